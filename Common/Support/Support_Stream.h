@@ -1,0 +1,97 @@
+// Support_Stream.h: CStream, the in-memory byte stream through which both programs
+// read and write every file and record (typed values, blocks, images, hex text, scrambler).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+class CBitmap;
+
+// Raised by a read past the end, a negative block count or a block that does not inflate.
+class EStreamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raised by CONVERTFROMSTRING on a pair that is not two hexadecimal digits.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CStream {
+public:
+    CStream() = default;
+    explicit CStream(std::vector<std::uint8_t> bytes) : buf(std::move(bytes)) {}
+
+    // The growable memory stream underneath.
+    std::int64_t size() const { return static_cast<std::int64_t>(buf.size()); }
+    std::int64_t position() const { return pos; }
+    void setPosition(std::int64_t p) { pos = p < 0 ? 0 : p; }
+    std::int64_t remaining() const { return pos < size() ? size() - pos : 0; }
+    std::uint8_t* data() { return buf.data(); }
+    const std::uint8_t* data() const { return buf.data(); }
+    const std::vector<std::uint8_t>& bytes() const { return buf; }
+    void clear() { buf.clear(); pos = 0; }
+    void setSize(std::int64_t n);
+    // Reads up to n bytes at the position; returns how many were read.
+    std::int64_t read(void* out, std::int64_t n);
+    // Writes n bytes at the position, growing the buffer past its end.
+    void write(const void* in, std::int64_t n);
+    // Copies the whole of another stream into this one, replacing its contents.
+    void copyFrom(const CStream& other) { buf = other.buf; pos = 0; }
+    bool loadFromFile(const std::string& path);
+    bool saveToFile(const std::string& path) const;
+
+    std::int32_t READINTEGER();
+    double READREAL();
+    std::string READSTRING();
+    bool READBOOLEAN();
+    std::unique_ptr<CStream> READSTREAM();
+    std::unique_ptr<CStream> READSTREAMC();
+    std::unique_ptr<CBitmap> READBITMAP();
+
+    void WRITEINTEGER(std::int32_t v);
+    void WRITEREAL(double v);
+    void WRITESTRING(std::string_view s);
+    void WRITEBOOLEAN(bool b);
+    void WRITESTREAM(CStream& source);
+    void WRITESTREAMC(CStream& source);
+    void WRITEBITMAP(const CBitmap* bitmap);
+
+    std::string CONVERTTOSTRING() const;
+    void CONVERTFROMSTRING(std::string_view text);
+
+    void ENCRYPT(std::int32_t key, std::int64_t first, std::int64_t count);
+    void DECRYPT(std::int32_t key, std::int64_t first, std::int64_t count);
+    void ENCRYPT2(std::int32_t key, std::int64_t first, std::int64_t count);
+    void DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count);
+
+private:
+    void need(std::int64_t n) const;
+    bool range(std::int64_t& first, std::int64_t& count) const;
+
+    std::vector<std::uint8_t> buf;
+    std::int64_t pos = 0;
+};
+
+// The scrambler's tables for one seed: MAP1 forward, MAP2 its inverse.
+struct RScrambleMaps {
+    std::uint8_t MAP1[256];
+    std::uint8_t MAP2[256];
+};
+void SETKEY(std::int32_t key, RScrambleMaps& maps);
+
+// Seed with which script texts are scrambled in game data.
+inline constexpr std::int32_t SCRIPT_SCRAMBLE_SEED = 713294;
+
+// zlib framing (RFC 1950) at the default level; inflation raises EStreamError.
+std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n);
+std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n);
+
+}  // namespace common
