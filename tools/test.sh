@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests headless;
-# then runs the file readers' and the script engine's tests under ASan/UBSan.
+# then runs the headless tests (file readers, script engine, ...) under ASan/UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -12,7 +12,7 @@ cmake --build build -j "$jobs"
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON \
-  -DVELMORA_BENCH=OFF -DVELMORA_EDITOR=OFF
+  -DVELMORA_BENCH=OFF -DVELMORA_DISPLAY_TESTS=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build-asan -L sanitize --output-on-failure -j "$jobs" --timeout 900
+  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900

@@ -1,0 +1,348 @@
+// Tests of CStream: byte layouts, blocks, image blocks, hex text, scrambler, damaged input.
+#include "Support/Support_Stream.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "Support/Support_Bitmap.h"
+#include "support/LogCapture.h"
+
+using common::CStream;
+using common::EStreamError;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Bytes bytesOf(const CStream& s) { return s.bytes(); }
+
+CStream streamOf(Bytes b) { return CStream(std::move(b)); }
+
+}  // namespace
+
+TEST(CStream, ValueLayouts)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CStream&)> write;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"int 1", [](CStream& s) { s.WRITEINTEGER(1); }, {1, 0, 0, 0}},
+        {"int -2", [](CStream& s) { s.WRITEINTEGER(-2); }, {0xFE, 0xFF, 0xFF, 0xFF}},
+        {"int 0x12345678", [](CStream& s) { s.WRITEINTEGER(0x12345678); }, {0x78, 0x56, 0x34, 0x12}},
+        {"real 1.0", [](CStream& s) { s.WRITEREAL(1.0); }, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+        {"real -2.5", [](CStream& s) { s.WRITEREAL(-2.5); }, {0, 0, 0, 0, 0, 0, 0x04, 0xC0}},
+        {"empty string", [](CStream& s) { s.WRITESTRING(""); }, {0, 0, 0, 0}},
+        {"string", [](CStream& s) { s.WRITESTRING("ab\xE9"); }, {3, 0, 0, 0, 'a', 'b', 0xE9}},
+        {"true", [](CStream& s) { s.WRITEBOOLEAN(true); }, {1, 0, 0, 0}},
+        {"false", [](CStream& s) { s.WRITEBOOLEAN(false); }, {0, 0, 0, 0}},
+        {"raw block",
+         [](CStream& s) {
+             CStream src = streamOf({9, 8, 7});
+             src.setPosition(2);
+             s.WRITESTREAM(src);
+             EXPECT_EQ(src.position(), 2);
+         },
+         {3, 0, 0, 0, 9, 8, 7}},
+        {"sequence", [](CStream& s) { s.WRITEINTEGER(7); s.WRITESTRING("x"); }, {7, 0, 0, 0, 1, 0, 0, 0, 'x'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStream s;
+        c.write(s);
+        EXPECT_EQ(bytesOf(s), c.expected);
+    }
+}
+
+TEST(CStream, ReadsWhatItWrites)
+{
+    CStream s;
+    s.WRITEINTEGER(-123456);
+    s.WRITEREAL(3.25);
+    s.WRITESTRING("hello");
+    s.WRITEBOOLEAN(true);
+    s.WRITESTRING("");
+    s.setPosition(0);
+    EXPECT_EQ(s.READINTEGER(), -123456);
+    EXPECT_EQ(s.READREAL(), 3.25);
+    EXPECT_EQ(s.READSTRING(), "hello");
+    EXPECT_TRUE(s.READBOOLEAN());
+    EXPECT_EQ(s.READSTRING(), "");
+    EXPECT_EQ(s.remaining(), 0);
+}
+
+TEST(CStream, BooleansReadTrueAboveZero)
+{
+    const std::pair<std::int32_t, bool> cases[] = {{0, false}, {1, true}, {2, true}, {7, true}, {-1, false}};
+    for (auto [stored, expected] : cases) {
+        CStream s;
+        s.WRITEINTEGER(stored);
+        s.setPosition(0);
+        EXPECT_EQ(s.READBOOLEAN(), expected) << stored;
+    }
+}
+
+TEST(CStream, NegativeStringLengthReadsEmpty)
+{
+    CStream s = streamOf({0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b'});
+    EXPECT_EQ(s.READSTRING(), "");
+    EXPECT_EQ(s.position(), 4);
+}
+
+TEST(CStream, ShortReadsRaise)
+{
+    const Bytes inputs[] = {{}, {1, 2, 3}, {5, 0, 0, 0, 'a', 'b'}};
+    for (const Bytes& b : inputs) {
+        CStream a = streamOf(b), r = streamOf(b), s = streamOf(b);
+        if (b.size() < 4) {
+            EXPECT_THROW(a.READINTEGER(), EStreamError);
+        }
+        EXPECT_THROW(r.READREAL(), EStreamError);
+        if (b.size() != 4) {
+            EXPECT_THROW(s.READSTRING(), EStreamError);
+        }
+    }
+}
+
+TEST(CStream, HugeStringCountDoesNotAllocate)
+{
+    CStream s = streamOf({0xFF, 0xFF, 0xFF, 0x7F, 'a'});
+    EXPECT_THROW(s.READSTRING(), EStreamError);
+}
+
+TEST(CStream, RawBlockPastTheEndIsShortened)
+{
+    CStream s = streamOf({10, 0, 0, 0, 1, 2, 3});
+    std::unique_ptr<CStream> block = s.READSTREAM();
+    EXPECT_EQ(bytesOf(*block), (Bytes{1, 2, 3}));
+    EXPECT_EQ(block->position(), 0);
+    EXPECT_EQ(s.remaining(), 0);
+}
+
+TEST(CStream, NegativeBlockCountRaises)
+{
+    CStream raw = streamOf({0xFF, 0xFF, 0xFF, 0xFF, 1});
+    EXPECT_THROW(raw.READSTREAM(), EStreamError);
+    CStream packed = streamOf({0xFE, 0xFF, 0xFF, 0xFF, 1});
+    EXPECT_THROW(packed.READSTREAMC(), EStreamError);
+}
+
+TEST(CStream, CompressedBlockRoundTripsWithZlibFraming)
+{
+    Bytes payload;
+    for (int i = 0; i < 5000; ++i) payload.push_back(static_cast<std::uint8_t>(i * 7 % 13));
+    CStream source(payload);
+    source.setPosition(1234);
+    CStream s;
+    s.WRITESTREAMC(source);
+    EXPECT_EQ(source.position(), 1234);
+
+    // The block is exactly zlib's own output at the default level.
+    uLongf len = compressBound(payload.size());
+    Bytes expected(len);
+    ASSERT_EQ(compress2(expected.data(), &len, payload.data(), payload.size(), Z_DEFAULT_COMPRESSION), Z_OK);
+    expected.resize(len);
+    s.setPosition(0);
+    EXPECT_EQ(s.READINTEGER(), static_cast<std::int32_t>(len));
+    EXPECT_EQ(Bytes(s.bytes().begin() + 4, s.bytes().end()), expected);
+
+    s.setPosition(0);
+    std::unique_ptr<CStream> back = s.READSTREAMC();
+    EXPECT_EQ(bytesOf(*back), payload);
+    EXPECT_EQ(back->position(), 0);
+}
+
+TEST(CStream, EmptyCompressedBlock)
+{
+    CStream s = streamOf({0, 0, 0, 0});
+    std::unique_ptr<CStream> back = s.READSTREAMC();
+    EXPECT_EQ(back->size(), 0);
+    EXPECT_EQ(back->position(), 0);
+}
+
+TEST(CStream, DamagedCompressedBlocksRaise)
+{
+    CStream good;
+    CStream src = streamOf(Bytes(300, 'q'));
+    good.WRITESTREAMC(src);
+    Bytes truncated = good.bytes();
+    truncated.resize(truncated.size() - 3);
+    std::uint32_t shorter = static_cast<std::uint32_t>(truncated.size() - 4);
+    std::memcpy(truncated.data(), &shorter, 4);
+    Bytes garbage = {5, 0, 0, 0, 1, 2, 3, 4, 5};
+    Bytes countTooLarge = good.bytes();
+    countTooLarge[0] += 10;
+    for (const Bytes& b : {truncated, garbage, countTooLarge}) {
+        CStream s(b);
+        EXPECT_THROW(s.READSTREAMC(), EStreamError);
+    }
+}
+
+TEST(CStream, HexText)
+{
+    CStream s = streamOf({0x00, 0xAB, 0x10});
+    s.setPosition(2);
+    EXPECT_EQ(s.CONVERTTOSTRING(), "00AB10");
+    EXPECT_EQ(s.position(), 2);
+    EXPECT_EQ(CStream().CONVERTTOSTRING(), "");
+
+    CStream t;
+    t.CONVERTFROMSTRING("00ab1");
+    EXPECT_EQ(bytesOf(t), (Bytes{0x00, 0xAB}));
+    EXPECT_EQ(t.position(), 0);
+
+    Bytes all;
+    for (int i = 0; i < 256; ++i) all.push_back(static_cast<std::uint8_t>(i));
+    CStream u;
+    u.CONVERTFROMSTRING(CStream(all).CONVERTTOSTRING());
+    EXPECT_EQ(bytesOf(u), all);
+}
+
+TEST(CStream, BadHexKeepsBytesBeforeIt)
+{
+    CStream s;
+    EXPECT_THROW(s.CONVERTFROMSTRING("0102zz03"), common::EConvertError);
+    EXPECT_EQ(bytesOf(s), (Bytes{1, 2}));
+}
+
+TEST(CStream, ScramblerMatchesFixedTables)
+{
+    const Bytes plain = {0, 1, 2, 3, 0x41, 0xFF, 0x80, 0x7F};
+    struct Case {
+        std::int32_t key;
+        Bytes enc, enc2;
+    };
+    const Case cases[] = {
+        {713294, {0x00, 0x01, 0x03, 0x02, 0x40, 0xFF, 0x81, 0x7E}, {0x00, 0x03, 0x05, 0x07, 0x45, 0x05, 0x87, 0x87}},
+        {0, {0x00, 0x32, 0x34, 0x31, 0x72, 0x3D, 0x12, 0xB1}, {0x00, 0x34, 0x35, 0x37, 0x76, 0x35, 0xB7, 0xB7}},
+        {-1, {0x00, 0x01, 0x02, 0x04, 0x42, 0xFF, 0x7F, 0x80}, {0x00, 0x02, 0x03, 0x05, 0x46, 0x03, 0x85, 0x85}},
+        {12345, {0x00, 0x29, 0x2A, 0x2B, 0x6A, 0x23, 0xA8, 0xA7}, {0x00, 0x2A, 0x2C, 0x2E, 0x6E, 0x2C, 0xAE, 0xAE}},
+        {-64507, {0x00, 0x32, 0x33, 0x35, 0x72, 0x3E, 0xB2, 0xB0}, {0x00, 0x33, 0x31, 0x37, 0x21, 0x31, 0x10, 0x10}},
+        {-2000000000, {0x00, 0x01, 0x03, 0x02, 0x41, 0xFE, 0x81, 0x7E}, {0x00, 0x03, 0x04, 0x07, 0x44, 0x04, 0x87, 0x87}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        CStream a(plain), b(plain);
+        a.ENCRYPT(c.key, 0, 0);
+        b.ENCRYPT2(c.key, 0, 0);
+        EXPECT_EQ(bytesOf(a), c.enc);
+        EXPECT_EQ(bytesOf(b), c.enc2);
+        a.DECRYPT(c.key, 0, 0);
+        b.DECRYPT2(c.key, 0, 0);
+        EXPECT_EQ(bytesOf(a), plain);
+        EXPECT_EQ(bytesOf(b), plain);
+    }
+}
+
+TEST(CStream, ScramblerTablesArePermutationsFixingZero)
+{
+    for (std::int32_t key : {0, 1, -1, 250, 251, -251, 713294, INT32_MAX, INT32_MIN, -64507, -64508}) {
+        common::RScrambleMaps m;
+        common::SETKEY(key, m);
+        EXPECT_EQ(m.MAP1[0], 0);
+        for (int i = 0; i < 256; ++i) EXPECT_EQ(m.MAP2[m.MAP1[i]], i) << key;
+    }
+}
+
+TEST(CStream, ScramblerRangesRoundTrip)
+{
+    std::mt19937 rng(7);
+    Bytes original(1000);
+    for (auto& b : original) b = static_cast<std::uint8_t>(rng());
+    struct Range {
+        std::int64_t first, count;
+    };
+    for (std::int32_t key : {5, -77, 713294, INT32_MIN}) {
+        for (Range r : {Range{0, 0}, Range{5, 0}, Range{10, 20}, Range{999, 1}, Range{0, -3}, Range{990, 50}}) {
+            SCOPED_TRACE(testing::Message() << key << " " << r.first << " " << r.count);
+            CStream s(original), t(original);
+            s.ENCRYPT(key, r.first, r.count);
+            t.ENCRYPT2(key, r.first, r.count);
+            const std::int64_t end = r.count <= 0 ? 1000 : std::min<std::int64_t>(1000, r.first + r.count);
+            for (std::int64_t i = 0; i < 1000; ++i) {
+                if (i < r.first || i >= end) {
+                    ASSERT_EQ(s.bytes()[i], original[i]);
+                    ASSERT_EQ(t.bytes()[i], original[i]);
+                }
+            }
+            s.DECRYPT(key, r.first, r.count);
+            t.DECRYPT2(key, r.first, r.count);
+            EXPECT_EQ(bytesOf(s), original);
+            EXPECT_EQ(bytesOf(t), original);
+        }
+    }
+}
+
+TEST(CStream, ImageBlocksKeepPixelsAndAlpha)
+{
+    for (int bpp : {24, 32}) {
+        common::CBitmap bmp(5, 3, bpp);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) bmp.setArgb(x, y, 0x10203040u * (x + 1) + 0x00010101u * y);
+        CStream s;
+        s.WRITEBITMAP(&bmp);
+        s.WRITEBITMAP(nullptr);
+        s.setPosition(0);
+        std::unique_ptr<common::CBitmap> back = s.READBITMAP();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width(), 5);
+        EXPECT_EQ(back->height(), 3);
+        EXPECT_EQ(back->bitsPerPixel(), bpp);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) EXPECT_EQ(back->argbAt(x, y), bmp.argbAt(x, y));
+        EXPECT_EQ(s.READBITMAP(), nullptr);
+        EXPECT_EQ(s.remaining(), 0);
+    }
+}
+
+TEST(CStream, BadImageBytesGiveNoneAndALogEntry)
+{
+    testing_support::LogCapture log;
+    CStream notAnImage = streamOf({'n', 'o', 'p', 'e'});
+    CStream s;
+    s.WRITEBOOLEAN(true);
+    s.WRITESTREAMC(notAnImage);
+    s.setPosition(0);
+    EXPECT_EQ(s.READBITMAP(), nullptr);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].kind, common::TLogKind::Error);
+    EXPECT_EQ(log.entries()[0].message.rfind("Failed to LoadFromStream :", 0), 0u);
+    EXPECT_EQ(log.entries()[0].location, "CStream.ReadBitmap");
+}
+
+// Random and mutated bytes through every reader: errors only as EStreamError, no crash.
+TEST(CStreamFuzz, ReadersSurviveDamagedBytes)
+{
+    CStream seed;
+    seed.WRITEINTEGER(3);
+    seed.WRITESTRING("abc");
+    CStream inner = streamOf(Bytes(64, 'z'));
+    seed.WRITESTREAMC(inner);
+    common::CBitmap bmp(4, 4, 32);
+    seed.WRITEBITMAP(&bmp);
+    seed.WRITESTREAM(inner);
+    testing_support::LogCapture quiet;
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes b = seed.bytes();
+        const int edits = 1 + static_cast<int>(rng() % 6);
+        for (int e = 0; e < edits; ++e) {
+            if (rng() % 5 == 0 && !b.empty()) b.resize(rng() % b.size());
+            else if (!b.empty()) b[rng() % b.size()] = static_cast<std::uint8_t>(rng());
+        }
+        CStream s(b);
+        try {
+            s.READINTEGER();
+            s.READSTRING();
+            s.READSTREAMC();
+            s.READBITMAP();
+            s.READSTREAM();
+            s.READREAL();
+        } catch (const EStreamError&) {
+        }
+    }
+}

@@ -1,0 +1,22 @@
+// LogCapture.cpp: installs a log listener for the lifetime of the object.
+#include "support/LogCapture.h"
+
+namespace testing_support {
+
+LogCapture::LogCapture()
+{
+    previous = common::LOG_SETLISTENER([this](common::TLogKind kind, const std::string& m, const std::string& l) {
+        log.push_back({kind, m, l});
+    });
+}
+
+LogCapture::~LogCapture() { common::LOG_SETLISTENER(previous); }
+
+std::vector<std::string> LogCapture::messages() const
+{
+    std::vector<std::string> out;
+    for (const RLogEntry& e : log) out.push_back(e.message);
+    return out;
+}
+
+}  // namespace testing_support
