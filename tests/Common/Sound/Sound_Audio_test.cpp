@@ -29,7 +29,11 @@ protected:
         // millisecond: a pause then would not count.
         SDL_Delay(2);
     }
-    void TearDown() override { manager.reset(); }
+    void TearDown() override
+    {
+        manager.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 
     TSDLSoundEffect& addEffect(const CStream& bytes)
     {
@@ -273,6 +277,7 @@ TEST_F(AudioTest, ManagerSetsVolumeAndStopsEverything)
 
 TEST(AudioManager, AnUnusableDeviceRaisesWithTheMixerError)
 {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "velmora_no_such_driver", 1);
     try {
         TSDLAudioManager m(22050, 0x8010, 2, 1024);
@@ -282,4 +287,5 @@ TEST(AudioManager, AnUnusableDeviceRaisesWithTheMixerError)
         EXPECT_GT(std::string(e.what()).size(), 16u);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
