@@ -342,7 +342,7 @@ void CSettingsStore::setRoot(TSettingsRoot root)
     path = SETTINGS_FOLDER() + "/" + SETTINGS_FILENAME(root);
     current.clear();
     contents.keys.clear();
-    stamp = {};
+    stamp = {};  // a missing file: nothing to read yet
 }
 
 std::string CSettingsStore::resolve(std::string_view key) const
@@ -485,7 +485,7 @@ template <class Edit> bool CSettingsStore::commit(Edit edit)
         if (errno != EINTR) return false;
 
     // From here on the cached contents may run ahead of the file; read it again next time.
-    stamp = {};
+    stamp = kUnknownStamp;
     const TLoad load = loadFile(path, contents);
     if (load == TLoad::Unreadable) return false;
     // A damaged file is kept aside, not overwritten, so nothing in it is lost for good.

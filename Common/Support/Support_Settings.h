@@ -85,6 +85,8 @@ private:
         std::int64_t modified = 0;
         bool operator==(const RFileStamp&) const = default;
     };
+    // Matches no file, missing or not.
+    static constexpr RFileStamp kUnknownStamp{0, 0, -2, 0};
 
     std::string resolve(std::string_view key) const;
     bool hasKey(const std::string& normal);

@@ -294,6 +294,32 @@ TEST_F(SettingsStore, SurvivesAWriterKilledMidWrite)
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+TEST_F(SettingsStore, AFailedWriteReportsFalseAndChangesNothing)
+{
+    {
+        // The new file cannot be made where it should go, with or without an old file.
+        const std::string temporary = folder / (SETTINGS_FILENAME(TSettingsRoot::CurrentUser) + ".tmp");
+        std::filesystem::create_directory(temporary);
+        CSettingsStore store;
+        EXPECT_FALSE(store.writeInteger("New", 2));
+        EXPECT_FALSE(store.valueExists("New"));
+        std::filesystem::remove(temporary);
+        ASSERT_TRUE(store.writeInteger("Old", 1));
+        std::filesystem::create_directory(temporary);
+        EXPECT_FALSE(store.writeInteger("Old", 3));
+        std::int32_t v = 0;
+        EXPECT_TRUE(store.readInteger("Old", v));
+        EXPECT_EQ(v, 1);
+    }
+    // The folder itself cannot be made.
+    std::ofstream(folder / "plain") << "x";
+    CScopedEnv blocked("VELMORA_CONFIG_DIR", folder / "plain/sub");
+    CSettingsStore store;
+    EXPECT_FALSE(store.openKey(kPrefs, true));
+    EXPECT_FALSE(store.writeString("x", "y"));
+    EXPECT_FALSE(store.valueExists("x"));
+}
+
 TEST(SettingsParse, RejectsDamagedText)
 {
     const struct {
