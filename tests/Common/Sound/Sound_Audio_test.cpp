@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
 
 using namespace common;
@@ -278,7 +279,7 @@ TEST_F(AudioTest, ManagerSetsVolumeAndStopsEverything)
 TEST(AudioManager, AnUnusableDeviceRaisesWithTheMixerError)
 {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    setenv("SDL_AUDIODRIVER", "velmora_no_such_driver", 1);
+    testsupport::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
     try {
         TSDLAudioManager m(22050, 0x8010, 2, 1024);
         FAIL() << "opened";
@@ -286,6 +287,5 @@ TEST(AudioManager, AnUnusableDeviceRaisesWithTheMixerError)
         EXPECT_EQ(std::string(e.what()).rfind("Mix_OpenAudio : ", 0), 0u) << e.what();
         EXPECT_GT(std::string(e.what()).size(), 16u);
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -11,7 +11,9 @@
 #include <functional>
 #include <random>
 
+#include "Support/Support_File.h"
 #include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
 
 using namespace common;
@@ -62,32 +64,18 @@ CStream recordBytes(const RRecord& r)
     return s;
 }
 
-// Music sounds write their files into a folder of the test.
-std::string tempFolder;
-std::string testTempFile(const std::string& extension)
-{
-    static int n = 0;
-    return tempFolder + "/m" + std::to_string(++n) + extension;
-}
-
 class SoundTest : public testing::Test {
 protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_TRUE(soundUnitStart());
-        tempFolder = folder.path();
-        previousNamer = soundSetTempFileNamer(testTempFile);
     }
-    void TearDown() override
-    {
-        soundSetTempFileNamer(previousNamer);
-        soundUnitEnd();
-    }
+    void TearDown() override { soundUnitEnd(); }
 
     std::string wavFile(const std::string& name, int value = 8000)
     {
-        const std::string path = folder.file(name);
+        const std::string path = folder / name;
         EXPECT_TRUE(testing_support::writeFile(path, wav(value)));
         return path;
     }
@@ -100,8 +88,9 @@ protected:
         return s.S_SOUNDID < 0 ? nullptr : G_AUDIOMANAGER->FMUSICMANAGER.GETITEM(s.S_SOUNDID);
     }
 
-    testing_support::TempFolder folder;
-    TTempFileNamer previousNamer = nullptr;
+    // Music sounds write their bytes into the run's temporary folder.
+    CTempFolderScope runFolder;
+    testsupport::CScratchFolder folder;
 };
 
 }  // namespace
@@ -414,8 +403,8 @@ TEST_F(SoundTest, LoadingFromAFileKeepsTheKindGivenOrTakesItFromTheName)
     CSound s;
     s.S_KIND = 0;
     s.S_SOUND = std::make_unique<CStream>(Bytes{1});
-    EXPECT_FALSE(s.LOADFROMFILE(folder.file("missing.wav")));
-    EXPECT_FALSE(s.LOADFROMFILE(folder.file("missing.wav"), 0, true));
+    EXPECT_FALSE(s.LOADFROMFILE((folder / "missing.wav")));
+    EXPECT_FALSE(s.LOADFROMFILE((folder / "missing.wav"), 0, true));
     EXPECT_FALSE(s.LOADFROMFILE(folder.path(), 0, true));
     EXPECT_EQ(s.S_KIND, -1);
     EXPECT_EQ(s.S_SOUND, nullptr);
@@ -426,7 +415,7 @@ TEST_F(SoundTest, BytesThatAreNoSoundGiveAPreparedSoundThatPlaysNothing)
     const std::vector<Bytes> notSounds = {{}, Bytes(300, 0x41), {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0x7F}};
     for (const Bytes& bytes : notSounds) {
         SCOPED_TRACE(bytes.size());
-        const std::string path = folder.file("noise.wav");
+        const std::string path = (folder / "noise.wav");
         ASSERT_TRUE(testing_support::writeFile(path, bytes));
         CSound s;
         ASSERT_TRUE(s.LOADFROMFILE(path));
@@ -456,7 +445,9 @@ TEST_F(SoundTest, MusicPlaysThroughTheMusicList)
     TSDLMusic* music = musicOf(m);
     ASSERT_NE(music, nullptr);
     ASSERT_NE(music->music(), nullptr);
-    // The file the music plays from holds the sound's bytes.
+    // The file the music plays from lies in the run's folder and holds the sound's bytes.
+    EXPECT_EQ(m.S_FNAME.rfind(FILE_TEMPDIR() + "/a", 0), 0u) << m.S_FNAME;
+    EXPECT_EQ(m.S_FNAME.substr(m.S_FNAME.size() - 4), ".wav");
     CStream onDisk;
     ASSERT_TRUE(onDisk.loadFromFile(m.S_FNAME));
     EXPECT_EQ(onDisk.bytes(), wav());
@@ -617,30 +608,32 @@ TEST_F(SoundTest, AssignCopiesEverythingButTheMixerObject)
     EXPECT_EQ(b.S_KIND, -1);
     EXPECT_EQ(b.S_SOUND, nullptr);
 
-    const std::string out = folder.file("copy.wav");
+    const std::string out = (folder / "copy.wav");
     EXPECT_TRUE(a.SAVETOFILE(out));
     CStream written;
     ASSERT_TRUE(written.loadFromFile(out));
     EXPECT_EQ(written.bytes(), wav());
-    EXPECT_FALSE(b.SAVETOFILE(folder.file("none.wav")));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("none.wav")));
+    EXPECT_FALSE(b.SAVETOFILE((folder / "none.wav")));
+    EXPECT_FALSE(std::filesystem::exists((folder / "none.wav")));
 }
 
 TEST(CSoundWithoutDevice, EveryMixerOperationDoesNothing)
 {
     soundUnitEnd();
-    setenv("SDL_AUDIODRIVER", "velmora_no_such_driver", 1);
     testing_support::LogCapture log;
-    EXPECT_FALSE(soundUnitStart());
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        testsupport::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
+        EXPECT_FALSE(soundUnitStart());
+    }
     EXPECT_EQ(G_AUDIOMANAGER, nullptr);
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].kind, TLogKind::Error);
     EXPECT_EQ(log.entries()[0].message.rfind("Mix_OpenAudio : ", 0), 0u);
     EXPECT_GT(log.entries()[0].message.size(), 16u);
+    EXPECT_EQ(log.entries()[0].location, "TSDLAudioManager.Create");
 
-    testing_support::TempFolder folder;
-    const std::string path = folder.file("x.wav");
+    testsupport::CScratchFolder folder;
+    const std::string path = folder / "x.wav";
     ASSERT_TRUE(testing_support::writeFile(path, wav()));
     for (std::int32_t kind : {0, 1}) {
         SCOPED_TRACE(kind);
