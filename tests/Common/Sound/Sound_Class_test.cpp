@@ -69,9 +69,9 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_TRUE(soundUnitStart());
+        ASSERT_TRUE(SOUND_START());
     }
-    void TearDown() override { soundUnitEnd(); }
+    void TearDown() override { SOUND_END(); }
 
     std::string wavFile(const std::string& name, int value = 8000)
     {
@@ -428,6 +428,18 @@ TEST_F(SoundTest, BytesThatAreNoSoundGiveAPreparedSoundThatPlaysNothing)
         EXPECT_FALSE(s.ISPLAYING());
         s.STOP();
 
+        // The same bytes in a game's record: the record loads, the sound prepares silent.
+        RRecord r;
+        r.data = bytes;
+        CStream in = recordBytes(r);
+        CSound stored;
+        ASSERT_TRUE(stored.LOADFROMSTREAM(in));
+        stored.PREPARE();
+        EXPECT_GE(stored.S_SOUNDID, 0);
+        EXPECT_EQ(stored.S_KIND, SND_KIND_NORMAL);
+        stored.PLAY(0);
+        EXPECT_FALSE(stored.ISPLAYING());
+
         // The same as music: prepared, silent.
         CSound m;
         ASSERT_TRUE(m.LOADFROMFILE(path, SND_KIND_BACKGROUND, true));
@@ -619,11 +631,11 @@ TEST_F(SoundTest, AssignCopiesEverythingButTheMixerObject)
 
 TEST(CSoundWithoutDevice, EveryMixerOperationDoesNothing)
 {
-    soundUnitEnd();
+    SOUND_END();
     testing_support::LogCapture log;
     {
         testsupport::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
-        EXPECT_FALSE(soundUnitStart());
+        EXPECT_FALSE(SOUND_START());
     }
     EXPECT_EQ(G_AUDIOMANAGER, nullptr);
     ASSERT_EQ(log.entries().size(), 1u);
@@ -649,5 +661,5 @@ TEST(CSoundWithoutDevice, EveryMixerOperationDoesNothing)
         s.STOP();
         s.DISCARD();
     }
-    soundUnitEnd();
+    SOUND_END();
 }
