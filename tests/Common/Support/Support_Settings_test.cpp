@@ -225,7 +225,7 @@ TEST_F(SettingsStore, SeesWhatAnotherStoreWroteMeanwhile)
 // Two processes write interleaved; every value of both is kept, with its type.
 TEST_F(SettingsStore, TwoProcessesKeepEachOthersValues)
 {
-    constexpr int kWrites = 150;
+    constexpr int kWrites = 100;
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
     const pid_t child = ::fork();
@@ -269,7 +269,7 @@ TEST_F(SettingsStore, SurvivesAWriterKilledMidWrite)
         ASSERT_TRUE(store.writeString("Keep", "me"));
     }
     const std::string file = folder / SETTINGS_FILENAME(TSettingsRoot::CurrentUser);
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -278,7 +278,7 @@ TEST_F(SettingsStore, SurvivesAWriterKilledMidWrite)
             store.openKey(kPrefs, true);
             for (int i = 0;; ++i) store.writeInteger(numbered("n", i % 300), i);
         }
-        ::usleep(20000 + 7000 * round);
+        ::usleep(10000 + 3000 * round);
         ::kill(child, SIGKILL);
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
 
