@@ -35,7 +35,7 @@ public:
     unsigned bound = 0, source = 0, destination = 0, framebuffer = 0, nextName = 1;
     unsigned framebufferStatus = gl::FRAMEBUFFER_COMPLETE;
     unsigned pendingError = gl::NO_ERROR;
-    bool fbo = true, rectangle = true;
+    bool fbo = true, rectangle = true, failUploads = false;
     // What readPixels answers for every pixel (RGBA), and the kept copy's pixel.
     std::uint8_t backPixel[4] = {0, 0, 0, 0};
     std::uint8_t keptPixel[4] = {0, 0, 0, 0};
@@ -113,6 +113,7 @@ public:
     void texImage(unsigned, unsigned internalFormat, int w, int h, unsigned format, const void* pixels) override
     {
         const int bpp = format == gl::RGBA ? 4 : 3;
+        if (failUploads) pendingError = 0x0505;
         if (pixels) {
             const auto* p = static_cast<const std::uint8_t*>(pixels);
             uploads.emplace_back(p, p + std::size_t(w) * h * bpp);
