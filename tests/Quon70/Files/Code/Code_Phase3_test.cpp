@@ -176,7 +176,10 @@ TEST_F(Parser, NodePositions) {
 // instead of overflowing the stack of the parser or of a later walk.
 TEST_F(Parser, DepthLimit) {
     auto nested = [](int n) { return std::string(n, '(') + "a" + std::string(n, ')'); };
-    EXPECT_EQ(compileError(nested(5000), true).substr(0, 2), "OK");
+    // Brackets count as levels too: the root, 9998 brackets and the name make 10000.
+    EXPECT_EQ(compileError(nested(MAX_TREE_DEPTH - 2), true, false), "OK");
+    EXPECT_EQ(compileError(nested(MAX_TREE_DEPTH - 1), true, false),
+              "expr:" + std::to_string(MAX_TREE_DEPTH) + " Expression too complex.");
     std::string deep = compileError(nested(20000), true);
     EXPECT_EQ(deep, "expr:" + std::to_string(MAX_TREE_DEPTH) + " Expression too complex.");
 
@@ -186,7 +189,9 @@ TEST_F(Parser, DepthLimit) {
             s += "+a";
         return s;
     };
-    EXPECT_EQ(compileError(chain(5000)).substr(0, 2), "OK");
+    // Program, assignment, n additions, the variable and its object constant.
+    EXPECT_EQ(compileError(chain(MAX_TREE_DEPTH - 4), false, false), "OK");
+    EXPECT_EQ(compileError(chain(MAX_TREE_DEPTH - 3), false, false), "1:19998 Expression too complex.");
     std::string longChain = compileError(chain(30000));
     EXPECT_NE(longChain.find("Expression too complex."), std::string::npos) << longChain.substr(0, 80);
 

@@ -114,11 +114,11 @@ inline std::string compiled(std::string_view text, bool expression = false) {
 namespace quon::test {
 
 // "line:column message" of a failed compile, or the tree of a good one.
-inline std::string compileError(std::string_view text, bool expression = false) {
+inline std::string compileError(std::string_view text, bool expression = false, bool withTree = true) {
     CCode code(text, expression);
     CODE_ERROR_STRING.clear();
     if (code.COMPILE())
-        return "OK " + dump(code.I_TOKEN);
+        return withTree ? "OK " + dump(code.I_TOKEN) : "OK";
     const std::string& e = CODE_ERROR_STRING;
     if (expression) {
         std::size_t p = e.rfind("\r position ");
