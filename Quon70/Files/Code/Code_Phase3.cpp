@@ -111,6 +111,11 @@ private:
     [[gnu::noinline]] int dotSuffixes(int i, RToken& node);
     [[gnu::noinline]] int INTERPRET_FUNCTION(int i, RToken& node);
     [[gnu::noinline]] int statementChild(int i, RToken& node);
+    [[gnu::noinline]] int keyword(int i, RToken& node);
+    [[gnu::noinline]] int statementsToBlockEnd(int i, RToken& node);
+    [[gnu::noinline]] int expressionList(int i, RToken& node, std::int32_t close, std::string_view missingClose,
+                                         std::string_view badSeparator, int& nodeHeight);
+    [[gnu::noinline]] int headAndBody(int i, RToken& node, std::int32_t optionalWord);
     [[gnu::noinline]] static void wrap(RToken& node, std::int32_t kind, std::int32_t ind);
     [[gnu::noinline]] int expressionChild(int i, RToken& node);
 
@@ -160,7 +165,11 @@ int CParser::expressionChild(int i, RToken& node) { return INTERPRET_EXPRESSION(
 int CParser::INTERPRET_BLOCK(int i, RToken& node) {
     node.KIND = NODE_BLOCK;
     node.POSITION = position(i + 1);
-    ++i;
+    return statementsToBlockEnd(i + 1, node);
+}
+
+// Adds statements up to the block end and steps over it.
+int CParser::statementsToBlockEnd(int i, RToken& node) {
     while (sym(i) != SYM_END_BLOCK && !failed()) {
         if (sym(i) == SYM_END)
             return error(i, "Symbol } expected.");
@@ -186,11 +195,7 @@ int CParser::INTERPRET_STATEMENT(int i, RToken& node) {
     case SYM_REPEAT: i = INTERPRET_REPEAT(i, node); break;
     case SYM_EXIT:
     case SYM_BREAK:
-    case SYM_CONTINUE:
-        node.KIND = s;
-        node.POSITION = position(i + 1);
-        ++i;
-        break;
+    case SYM_CONTINUE: i = keyword(i, node); break;
     case SYM_WITH: i = INTERPRET_WITH(i, node); break;
     case SYM_RETURN: i = INTERPRET_RETURN(i, node); break;
     case SYM_SWITCH: i = INTERPRET_SWITCH(i, node); break;
@@ -229,9 +234,7 @@ int CParser::INTERPRET_ASSIGNMENT(int i, RToken& node) {
 
 // declaration -> ('var' | 'globalvar') (variable [','])*
 int CParser::INTERPRET_DECLARATION(int i, RToken& node) {
-    node.KIND = sym(i);
-    ++i;
-    node.POSITION = position(i);
+    i = keyword(i, node);
     while (sym(i) == SYM_VARIABLE) {
         const RToken2& name = token(i);
         if (name.IND < FIRST_USER_VARIABLE)
@@ -246,38 +249,38 @@ int CParser::INTERPRET_DECLARATION(int i, RToken& node) {
     return i;
 }
 
-// if -> 'if' expression ['then'] statement ['else' statement]
-int CParser::INTERPRET_IF(int i, RToken& node) {
-    node.KIND = NODE_IF;
+// Starts a statement node at its keyword: the kind is the keyword's code, the position
+// that of the token after it. Gives the index after the keyword.
+int CParser::keyword(int i, RToken& node) {
+    node.KIND = sym(i);
     node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
+    return i + 1;
+}
+
+// head -> expression [word] statement, after the keyword of if, while, with and repeat
+int CParser::headAndBody(int i, RToken& node, std::int32_t optionalWord) {
+    i = expressionChild(keyword(i, node), node);
     if (failed())
         return i;
-    if (sym(i) == SYM_THEN)
+    if (sym(i) == optionalWord)
         ++i;
-    i = statementChild(i, node);
+    return statementChild(i, node);
+}
+
+// if -> 'if' expression ['then'] statement ['else' statement]
+int CParser::INTERPRET_IF(int i, RToken& node) {
+    i = headAndBody(i, node, SYM_THEN);
     if (failed() || sym(i) != SYM_ELSE)
         return i;
     return statementChild(i + 1, node);
 }
 
 // while -> 'while' expression ['do'] statement
-int CParser::INTERPRET_WHILE(int i, RToken& node) {
-    node.KIND = NODE_WHILE;
-    node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
-    if (failed())
-        return i;
-    if (sym(i) == SYM_DO)
-        ++i;
-    return statementChild(i, node);
-}
+int CParser::INTERPRET_WHILE(int i, RToken& node) { return headAndBody(i, node, SYM_DO); }
 
 // do -> 'do' statement 'until' expression
 int CParser::INTERPRET_DO(int i, RToken& node) {
-    node.KIND = NODE_DO;
-    node.POSITION = position(i + 1);
-    i = statementChild(i + 1, node);
+    i = statementChild(keyword(i, node), node);
     if (failed())
         return i;
     if (sym(i) != SYM_UNTIL)
@@ -287,9 +290,7 @@ int CParser::INTERPRET_DO(int i, RToken& node) {
 
 // for -> 'for' '(' statement [';'] expression [';'] statement ')' statement
 int CParser::INTERPRET_FOR(int i, RToken& node) {
-    node.KIND = NODE_FOR;
-    node.POSITION = position(i + 1);
-    ++i;
+    i = keyword(i, node);
     if (sym(i) != SYM_OPEN)
         return error(i, "Symbol ( expected.");
     i = statementChild(i + 1, node);
@@ -311,57 +312,27 @@ int CParser::INTERPRET_FOR(int i, RToken& node) {
 }
 
 // repeat -> 'repeat' expression statement
-int CParser::INTERPRET_REPEAT(int i, RToken& node) {
-    node.KIND = NODE_REPEAT;
-    node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
-    if (failed())
-        return i;
-    return statementChild(i, node);
-}
+int CParser::INTERPRET_REPEAT(int i, RToken& node) { return headAndBody(i, node, SYM_BAD); }
 
 // with -> 'with' expression ['do'] statement
-int CParser::INTERPRET_WITH(int i, RToken& node) {
-    node.KIND = NODE_WITH;
-    node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
-    if (failed())
-        return i;
-    if (sym(i) == SYM_DO)
-        ++i;
-    return statementChild(i, node);
-}
+int CParser::INTERPRET_WITH(int i, RToken& node) { return headAndBody(i, node, SYM_DO); }
 
 // return -> 'return' expression
-int CParser::INTERPRET_RETURN(int i, RToken& node) {
-    node.KIND = NODE_RETURN;
-    node.POSITION = position(i + 1);
-    return expressionChild(i + 1, node);
-}
+int CParser::INTERPRET_RETURN(int i, RToken& node) { return expressionChild(keyword(i, node), node); }
 
 // switch -> 'switch' expression '{' statement* '}'
 int CParser::INTERPRET_SWITCH(int i, RToken& node) {
-    node.KIND = NODE_SWITCH;
-    node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
+    i = expressionChild(keyword(i, node), node);
     if (failed())
         return i;
     if (sym(i) != SYM_BEGIN)
         return error(i, "Symbol { expected.");
-    ++i;
-    while (sym(i) != SYM_END_BLOCK && !failed()) {
-        if (sym(i) == SYM_END)
-            return error(i, "Symbol } expected.");
-        i = statementChild(i, node);
-    }
-    return failed() ? i : i + 1;
+    return statementsToBlockEnd(i + 1, node);
 }
 
 // case -> 'case' expression ':'
 int CParser::INTERPRET_CASE(int i, RToken& node) {
-    node.KIND = NODE_CASE;
-    node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
+    i = expressionChild(keyword(i, node), node);
     if (failed())
         return i;
     if (sym(i) != SYM_COLON)
@@ -371,9 +342,7 @@ int CParser::INTERPRET_CASE(int i, RToken& node) {
 
 // default -> 'default' ':'
 int CParser::INTERPRET_DEFAULT(int i, RToken& node) {
-    node.KIND = NODE_DEFAULT;
-    node.POSITION = position(i + 1);
-    ++i;
+    i = keyword(i, node);
     if (sym(i) != SYM_COLON)
         return error(i, "Symbol : expected.");
     return i + 1;
@@ -485,26 +454,36 @@ int CParser::INTERPRET_VARIABLE(int i, RToken& node) {
     ++i;
     int nodeHeight = 2;
     if (sym(i) == SYM_OPEN_SQUARE) {
-        ++i;
-        while (sym(i) != SYM_CLOSE_SQUARE) {
-            if (sym(i) == SYM_END)
-                return error(i, "Symbol ] expected.");
-            i = expressionChild(i, node);
-            if (failed())
-                return i;
-            nodeHeight = std::max(nodeHeight, 1 + height);
-            if (sym(i) == SYM_COMMA)
-                ++i;
-            else if (sym(i) == SYM_END)
-                return error(i, "Symbol ] expected.");
-            else if (sym(i) != SYM_CLOSE_SQUARE)
-                return error(i, "Symbol , or ] expected.");
-        }
+        i = expressionList(i + 1, node, SYM_CLOSE_SQUARE, "Symbol ] expected.", "Symbol , or ] expected.",
+                           nodeHeight);
+        if (failed())
+            return i;
         ++i;
         if (node.ITEMNUMB() > 3)
             return error(i, "Only 1- and 2-dimensional arrays are supported.");
     }
     height = nodeHeight;
+    return i;
+}
+
+// list -> [expression (',' expression)* [',']] close; adds each expression to node and
+// stops at the closing symbol without stepping over it.
+int CParser::expressionList(int i, RToken& node, std::int32_t close, std::string_view missingClose,
+                            std::string_view badSeparator, int& nodeHeight) {
+    while (sym(i) != close) {
+        if (sym(i) == SYM_END)
+            return error(i, missingClose);
+        i = expressionChild(i, node);
+        if (failed())
+            return i;
+        nodeHeight = std::max(nodeHeight, 1 + height);
+        if (sym(i) == SYM_COMMA)
+            ++i;
+        else if (sym(i) == SYM_END)
+            return error(i, missingClose);
+        else if (sym(i) != close)
+            return error(i, badSeparator);
+    }
     return i;
 }
 
@@ -518,22 +497,10 @@ int CParser::INTERPRET_FUNCTION(int i, RToken& node) {
     ++i;
     if (sym(i) != SYM_OPEN)
         return error(i, "Symbol ( expected.");
-    ++i;
     int nodeHeight = 1;
-    while (sym(i) != SYM_CLOSE) {
-        if (sym(i) == SYM_END)
-            return error(i, "Symbol ) expected.");
-        i = expressionChild(i, node);
-        if (failed())
-            return i;
-        nodeHeight = std::max(nodeHeight, 1 + height);
-        if (sym(i) == SYM_COMMA)
-            ++i;
-        else if (sym(i) == SYM_END)
-            return error(i, "Symbol ) expected.");
-        else if (sym(i) != SYM_CLOSE)
-            return error(i, "Symbol , or ) expected.");
-    }
+    i = expressionList(i + 1, node, SYM_CLOSE, "Symbol ) expected.", "Symbol , or ) expected.", nodeHeight);
+    if (failed())
+        return i;
     const std::int32_t declared = FUNCTION_GETARGUMENTS(node.IND);
     if (node.ITEMNUMB() > MAX_ARGUMENTS || (declared >= 0 && declared != node.ITEMNUMB()))
         return error(i, "Wrong number of arguments to function or script.");
@@ -543,20 +510,24 @@ int CParser::INTERPRET_FUNCTION(int i, RToken& node) {
 
 }  // namespace
 
-bool CODE_CONVERT3_PROGRAM(const CCode& code, const RTokenList2& tokens, RToken& root) {
+namespace {
+
+bool parse(const CCode& code, const RTokenList2& tokens, RToken& root, int (CParser::*rule)(int, RToken&)) {
     G_CODE_ERROR_OCCURED = false;
     CParser parser(code, tokens);
     CODE_TOKEN_INIT(root, tokens.ITEMS.empty() ? 0 : parser.position(0));
-    parser.INTERPRET_PROGRAM(0, root);
+    (parser.*rule)(0, root);
     return !G_CODE_ERROR_OCCURED;
 }
 
+}  // namespace
+
+bool CODE_CONVERT3_PROGRAM(const CCode& code, const RTokenList2& tokens, RToken& root) {
+    return parse(code, tokens, root, &CParser::INTERPRET_PROGRAM);
+}
+
 bool CODE_CONVERT3_EXPRESSION(const CCode& code, const RTokenList2& tokens, RToken& root) {
-    G_CODE_ERROR_OCCURED = false;
-    CParser parser(code, tokens);
-    CODE_TOKEN_INIT(root, tokens.ITEMS.empty() ? 0 : parser.position(0));
-    parser.INTERPRET_ROOT_EXPRESSION(0, root);
-    return !G_CODE_ERROR_OCCURED;
+    return parse(code, tokens, root, &CParser::INTERPRET_ROOT_EXPRESSION);
 }
 
 }  // namespace quon
