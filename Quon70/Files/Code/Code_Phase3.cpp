@@ -46,7 +46,7 @@ public:
         : code(code), items(tokens.ITEMS.data()), count(tokens.ITEMS.size()) {}
 
     bool failed() const { return G_CODE_ERROR_OCCURED; }
-    std::int32_t position(int i) const { return token(i).POSITION; }
+    std::int32_t position(int i) const { return count == 0 ? 0 : token(i).POSITION; }
 
     // program -> end | block end | statement*
     [[gnu::noinline]] int INTERPRET_PROGRAM(int i, RToken& root);
@@ -77,7 +77,7 @@ private:
     // Kept out of line, as are the parse routines: inlined into the recursive routines,
     // their temporaries would multiply the stack each nesting level costs.
     [[gnu::noinline]] int error(int i, std::string_view message) {
-        CODE_REPORT_ERROR(code, count == 0 ? 0 : position(i), message);
+        CODE_REPORT_ERROR(code, position(i), message);
         return i;
     }
     // A left-deep fold pushes a subtree one level down; it must stay within the limit.
@@ -515,7 +515,7 @@ namespace {
 bool parse(const CCode& code, const RTokenList2& tokens, RToken& root, int (CParser::*rule)(int, RToken&)) {
     G_CODE_ERROR_OCCURED = false;
     CParser parser(code, tokens);
-    CODE_TOKEN_INIT(root, tokens.ITEMS.empty() ? 0 : parser.position(0));
+    CODE_TOKEN_INIT(root, parser.position(0));
     (parser.*rule)(0, root);
     return !G_CODE_ERROR_OCCURED;
 }

@@ -146,6 +146,17 @@ TEST_F(Parser, ExpressionErrors) {
     EXPECT_EQ(compileError("'x'.y", true), "expr:1 Left hand side must be a real value.");
 }
 
+// A token list without its end token (never made by the lexer) still parses safely.
+TEST_F(Parser, EmptyTokenList) {
+    CCode code("", false);
+    RTokenList2 none;
+    RToken root;
+    EXPECT_TRUE(CODE_CONVERT3_PROGRAM(code, none, root));
+    EXPECT_EQ(root.KIND, NODE_EMPTY_PROGRAM);
+    EXPECT_TRUE(CODE_CONVERT3_EXPRESSION(code, none, root));
+    EXPECT_EQ(root.KIND, NODE_CONSTANT);
+}
+
 TEST_F(Parser, UnknownFunctionIsLoggedNotRecorded) {
     test::CLogRecorder log;
     CODE_ERROR_STRING = "earlier";
