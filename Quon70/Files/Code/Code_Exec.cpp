@@ -364,8 +364,30 @@ int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
+inline const RValue* directValue(XEnv& e, const XNode& n);
+
 int xLocalIndexed(XEnv& e, const XNode& n, RValue& out)
 {
+    if (!n.c) {
+        // a[i] with i a real held in place: no temporaries.
+        if (const RValue* i = directValue(e, *n.b); i && i->KIND == VALUE_REAL) {
+            const double r = std::nearbyint(i->VAL);
+            const RVariable& v = e.locals[n.slot];
+            if (r >= 0 && r < ARRAY_ROW && v.IND != kUnmade) {
+                const auto k = static_cast<std::int32_t>(r);
+                const RValue* el = nullptr;
+                if (k == 0) {
+                    el = &v.SIMPLEVALUE;
+                } else if (!v.VALUE.empty() && static_cast<std::size_t>(k) < v.VALUE[0].size()) {
+                    el = &v.VALUE[0][k];
+                }
+                if (el) {
+                    out = *el;
+                    return OK;
+                }
+            }
+        }
+    }
     Place p;
     if (int s = evalPlace(e, n, p)) return s;
     RVariable& v = e.locals[n.slot];
@@ -447,7 +469,6 @@ inline const RValue* directValue(XEnv& e, const XNode& n)
 int xBinary(XEnv& e, const XNode& n, RValue& out)
 {
     const RValue* l = directValue(e, *n.a);
-    RValue lv;
     if (!l || l->KIND != VALUE_REAL) {
         // Evaluate into the result; both sides are always evaluated.
         if (int s = n.a->fn(e, *n.a, out)) return s;
@@ -501,8 +522,7 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
         // Checked here with room to spare, so the error lands on the call.
         if (!CODE_STACK_FITS(CODE_EXEC_DEPTH(*script->S_CODE) + 8)) return report(e, n.pos, RECURSION_TOO_DEEP);
     }
-    return SCRIPT_PERFORM(index, e.self, e.other, static_cast<std::int32_t>(n.items.size()), args.data(), out) ? OK
-                                                                                                              : FAIL;
+    return SCRIPT_PERFORM_SLOTS(index, e.self, e.other, args, out) ? OK : FAIL;
 }
 
 int xExtensionCall(XEnv& e, const XNode& n, RValue& out)
@@ -769,9 +789,20 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
 // A local without indexes.
 int aLocal(XEnv& e, const XNode& n, RValue& out)
 {
+    RVariable& v = e.locals[n.slot];
+    if (n.op != 0 && v.IND != kUnmade && v.SIMPLEVALUE.KIND == VALUE_REAL) {
+        // The common numeric case: no copies of the operand.
+        if (const RValue* r = directValue(e, *n.b); r && r->KIND == VALUE_REAL) {
+            double res;
+            if (realOp(n.op, v.SIMPLEVALUE.VAL, r->VAL, res)) {
+                v.SIMPLEVALUE.VAL = res;
+                out = v.SIMPLEVALUE;
+                return OK;
+            }
+        }
+    }
     RValue rhs;
     if (int s = n.b->fn(e, *n.b, rhs)) return s;
-    RVariable& v = e.locals[n.slot];
     if (v.IND == kUnmade) {
         if (n.op != 0) {
             if (!OPTION_VARIABLEERRORS) return missing(e, *n.a, n.id, 0, out);
@@ -1031,9 +1062,6 @@ private:
     void variable(XNode& n, const RToken& t, int depth)
     {
         n.id = t.IND;
-        // Every variable of the code may be reached as a local through a designator
-        // computed at run time, so each id gets a slot.
-        n.slot = slotFor(t.IND);
         bool constant = true;
         if (t.KIND == NODE_SIMPLE_VARIABLE) {
             n.designator = t.IND2;
@@ -1051,6 +1079,9 @@ private:
             if (t.ITEMS.size() > 2) n.c = expression(t.ITEMS[2], depth + 1);
         }
         n.fn = xVariable;
+        // Locals live in slots: those named as locals, and those a designator computed
+        // at run time may reach.
+        if (!constant || n.designator == DESIGNATOR_LOCAL) n.slot = slotFor(t.IND);
         if (!constant) return;
         if (n.b) {
             if (n.designator == DESIGNATOR_LOCAL) n.fn = xLocalIndexed;

@@ -36,17 +36,27 @@ bool SCRIPT_PREPARE()
     return true;
 }
 
-bool SCRIPT_PERFORM(std::int32_t index, CInstance* self, CInstance* other, std::int32_t count, RValue* args,
-                    RValue& result)
+namespace {
+
+void exchange(std::array<RValue, MAX_ARGUMENTS>& slots)
+{
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        RValue& a = slots[i];
+        RValue& b = ARGUMENT[i];
+        std::swap(a.KIND, b.KIND);
+        std::swap(a.VAL, b.VAL);
+        swap(a.STR, b.STR);
+    }
+}
+
+}  // namespace
+
+bool SCRIPT_PERFORM_SLOTS(std::int32_t index, CInstance* self, CInstance* other,
+                          std::array<RValue, MAX_ARGUMENTS>& slots, RValue& result)
 {
     CScript* script = SCRIPT_DATA(index);
     if (!script) return false;
-    // The call's own slots: its arguments, real 0 for the rest. They change places with
-    // the caller's slots for the run, so no text is copied either way.
-    std::array<RValue, MAX_ARGUMENTS> slots;
-    const std::int32_t n = std::clamp(count, 0, MAX_ARGUMENTS);
-    for (std::int32_t i = 0; i < n; ++i) slots[i] = std::move(args[i]);
-    ARGUMENT.swap(slots);
+    exchange(slots);
     bool ok = false;
     if (script->S_CODE) {
         ok = CODE_EXECUTE_SPECIAL(self, other, *script->S_CODE, result);
@@ -55,8 +65,18 @@ bool SCRIPT_PERFORM(std::int32_t index, CInstance* self, CInstance* other, std::
         result.KIND = VALUE_STRING;
         result.STR = "ERROR";
     }
-    ARGUMENT.swap(slots);
+    exchange(slots);
     return ok;
+}
+
+bool SCRIPT_PERFORM(std::int32_t index, CInstance* self, CInstance* other, std::int32_t count, RValue* args,
+                    RValue& result)
+{
+    if (!SCRIPT_EXISTS(index)) return false;
+    std::array<RValue, MAX_ARGUMENTS> slots;
+    const std::int32_t n = std::clamp(count, 0, MAX_ARGUMENTS);
+    for (std::int32_t i = 0; i < n; ++i) slots[i] = std::move(args[i]);
+    return SCRIPT_PERFORM_SLOTS(index, self, other, slots, result);
 }
 
 }  // namespace quon

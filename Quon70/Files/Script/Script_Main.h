@@ -1,5 +1,6 @@
 // Script_Main.h: the registry of the game's scripts and the script call.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,5 +29,9 @@ inline std::int32_t SCRIPT_NUMBER() { return SCRIPTS().NUMBER(); }
 // arguments are moved from.
 bool SCRIPT_PERFORM(std::int32_t index, CInstance* self, CInstance* other, std::int32_t count, RValue* args,
                     RValue& result);
+// The same with the call's 16 slots already filled (arguments, then real 0); they are
+// exchanged with the current slots for the run and back, so nothing is copied.
+bool SCRIPT_PERFORM_SLOTS(std::int32_t index, CInstance* self, CInstance* other,
+                          std::array<RValue, MAX_ARGUMENTS>& slots, RValue& result);
 
 }  // namespace quon
