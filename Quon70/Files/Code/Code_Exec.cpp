@@ -513,16 +513,53 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
+// Argument frames of script calls, one per nesting level, kept at real 0 between uses
+// so that a call fills only the slots it passes.
+class ArgumentFrames {
+public:
+    std::array<RValue, MAX_ARGUMENTS>& take()
+    {
+        if (depth == frames.size()) frames.push_back(std::make_unique<std::array<RValue, MAX_ARGUMENTS>>());
+        return *frames[depth++];
+    }
+    void give(std::array<RValue, MAX_ARGUMENTS>& frame, std::int32_t dirty)
+    {
+        for (std::int32_t i = 0; i < dirty; ++i) frame[i] = RValue();
+        --depth;
+    }
+
+private:
+    std::vector<std::unique_ptr<std::array<RValue, MAX_ARGUMENTS>>> frames;
+    std::size_t depth = 0;
+};
+
+ArgumentFrames& argumentFrames()
+{
+    static ArgumentFrames frames;
+    return frames;
+}
+
+int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
+               RValue& out)
+{
+    if (int s = evalArguments(e, n, args.data())) return s;
+    CScript* script = SCRIPT_DATA(n.id - FIRST_SCRIPT_ID);
+    if (!script) return FAIL;
+    // The stack is checked here, so that the error lands on the call.
+    if (script->S_CODE && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*script->S_CODE) + 8))
+        return report(e, n.pos, RECURSION_TOO_DEEP);
+    return SCRIPT_PERFORM_SLOTS(*script, e.self, e.other, args, count, out, true) ? OK : FAIL;
+}
+
 int xScriptCall(XEnv& e, const XNode& n, RValue& out)
 {
-    std::array<RValue, MAX_ARGUMENTS> args;
-    if (int s = evalArguments(e, n, args.data())) return s;
-    const std::int32_t index = n.id - FIRST_SCRIPT_ID;
-    if (CScript* script = SCRIPT_DATA(index); script && script->S_CODE) {
-        // Checked here with room to spare, so the error lands on the call.
-        if (!CODE_STACK_FITS(CODE_EXEC_DEPTH(*script->S_CODE) + 8)) return report(e, n.pos, RECURSION_TOO_DEEP);
-    }
-    return SCRIPT_PERFORM_SLOTS(index, e.self, e.other, args, out) ? OK : FAIL;
+    ArgumentFrames& frames = argumentFrames();
+    std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
+    const auto count = static_cast<std::int32_t>(n.items.size());
+    const int s = callScript(e, n, args, count, out);
+    // The frame now holds what the exchange left in it: the slots that were in use.
+    frames.give(args, std::max(count, ARGUMENT_HIGH));
+    return s;
 }
 
 int xExtensionCall(XEnv& e, const XNode& n, RValue& out)
@@ -1203,6 +1240,11 @@ std::int32_t CODE_EXEC_DEPTH(CCode& code)
 
 bool EXECUTEIT(CInstance* self, CInstance* other, CCode& code, RValue& result)
 {
+    return EXECUTEIT_CHECKED(self, other, code, result, false);
+}
+
+bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& result, bool stackChecked)
+{
     G_CODE_ERROR_OCCURED = false;
     if (!code.I_COMPILED) {
         CODE_REPORT_ERROR(code, 0, "Internal Error: Executing non-compiled code.");
@@ -1216,7 +1258,7 @@ bool EXECUTEIT(CInstance* self, CInstance* other, CCode& code, RValue& result)
         CODE_REPORT_ERROR(code, 0, "Internal Error: Executing code for nil instance.");
         return false;
     }
-    if (!CODE_STACK_FITS(CODE_EXEC_DEPTH(code) + 1)) {
+    if (!stackChecked && !CODE_STACK_FITS(CODE_EXEC_DEPTH(code) + 1)) {
         CODE_REPORT_ERROR(code, 0, RECURSION_TOO_DEEP);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Instance/Instance_Class.h"
+#include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
 
 namespace quon {
@@ -86,6 +87,7 @@ bool getArgument(CInstance*, std::int32_t index, RValue& v)
 }
 bool setArgument(CInstance*, std::int32_t index, const RValue& v)
 {
+    ARGUMENT_TOUCH(argumentSlot(index));
     ARGUMENT[argumentSlot(index)] = v;
     return true;
 }
@@ -98,6 +100,7 @@ bool getArgumentN(CInstance*, std::int32_t, RValue& v)
 template <int N>
 bool setArgumentN(CInstance*, std::int32_t, const RValue& v)
 {
+    ARGUMENT_TOUCH(N);
     ARGUMENT[N] = v;
     return true;
 }
