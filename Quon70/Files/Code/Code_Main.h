@@ -33,9 +33,10 @@ public:
     RString(RString&& other) noexcept : buf(other.buf) { other.buf = nullptr; }
     // Inline: values are copied and dropped on every step of the interpreter.
     RString& operator=(const RString& other) noexcept {
-        if (other.buf) ++other.buf->refs;
+        Buffer* kept = other.buf;  // read first: other may be this string
+        if (kept) ++kept->refs;
         release();
-        buf = other.buf;
+        buf = kept;
         return *this;
     }
     RString& operator=(RString&& other) noexcept {
