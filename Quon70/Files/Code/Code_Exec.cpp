@@ -165,11 +165,11 @@ constexpr std::size_t kReserveBytes = 1024 * 1024;
 constexpr std::size_t kLevelBytes = 1536;
 constexpr std::size_t kReserveBytes = 1024 * 1024;
 #else
-constexpr std::size_t kLevelBytes = 384;
+constexpr std::size_t kLevelBytes = 512;
 constexpr std::size_t kReserveBytes = 256 * 1024;
 #endif
 #else
-constexpr std::size_t kLevelBytes = 384;
+constexpr std::size_t kLevelBytes = 512;
 constexpr std::size_t kReserveBytes = 256 * 1024;
 #endif
 
