@@ -72,6 +72,7 @@ struct XNode {
     std::int32_t pos = 0;
     mutable std::int32_t hint = 0;  // remembered position in a variable store
     bool pure = false;              // reals only, no side effects: see numeric()
+    bool quietRight = false;        // a binary whose right side has no side effects
     std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
     const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;
@@ -510,12 +511,14 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
         }
     }
     const RValue* l = directValue(e, *n.a);
+    // An argument slot cannot change while a right side without side effects runs.
+    if (!l && n.a->fn == xArgument && n.quietRight) l = &ARGUMENT[n.a->op];
     if (!l || l->KIND != VALUE_REAL) {
         // Evaluate into the result; both sides are always evaluated.
         if (int s = n.a->fn(e, *n.a, out)) return s;
         l = nullptr;
     }
-    const RValue* r = directValue(e, *n.b);
+    const RValue* r = n.b->fn == xArgument ? &ARGUMENT[n.b->op] : directValue(e, *n.b);
     RValue rv;
     if (!r) {
         if (int s = n.b->fn(e, *n.b, rv)) {
@@ -1152,6 +1155,7 @@ public:
             n.op = t.IND;
             n.a = expression(t.ITEMS[0], depth + 1);
             n.b = expression(t.ITEMS[1], depth + 1);
+            n.quietRight = n.b->pure || n.b->fn == xArgument || n.b->fn == xConstant || n.b->fn == xLocal;
             break;
         default: n.fn = xBadExpression; break;
         }
