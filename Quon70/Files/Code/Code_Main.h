@@ -187,6 +187,8 @@ public:
     std::string I_STR;      // the source text, scrambled
     RToken I_TOKEN;
     RValue I_VALUE;
+    // The interpreter's prepared form of I_TOKEN, made on the first run.
+    std::shared_ptr<void> I_EXEC;
 };
 
 // The byte substitution that keeps source text unreadable in memory.

@@ -23,3 +23,4 @@ public:
 inline IWorld* RUN_WORLD = nullptr;
 
 }  // namespace quon
+
