@@ -156,15 +156,17 @@ bool PERFORMBINARYOPERATION(const CCode& code, std::int32_t position, std::int32
         if (left.KIND != VALUE_REAL || right.KIND != VALUE_STRING)
             return fail(code, position, wrongKinds(op));
         {
-            const std::int64_t count = ROUND_INT64(a);
+            // The count is rounded as a real so that huge counts are refused, not wrapped.
+            const double count = std::nearbyint(a);
             const std::string_view unit = right.STR.view();
             RValue result = RValue::string({});
             if (count > 0 && !unit.empty()) {
-                if (count > RString::MAX_LENGTH / static_cast<std::int64_t>(unit.size()))
+                if (count > static_cast<double>(RString::MAX_LENGTH / static_cast<std::int64_t>(unit.size())))
                     return fail(code, position, TOO_LONG);
+                const auto times = static_cast<std::size_t>(count);
                 std::string bytes;
-                bytes.reserve(static_cast<std::size_t>(count) * unit.size());
-                for (std::int64_t i = 0; i < count; ++i)
+                bytes.reserve(times * unit.size());
+                for (std::size_t i = 0; i < times; ++i)
                     bytes.append(unit);
                 result.STR = bytes;
             }
