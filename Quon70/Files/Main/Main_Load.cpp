@@ -96,10 +96,15 @@ bool LOADGAME(const std::string& fileName)
         return false;
     }
     common::LOGSTATUS("Loading Game File : " + fileName, "LoadGame");
+    common::CStream stream;
+    if (!stream.loadFromFile(fileName)) return fail("Error: Cannot read the game file.", "LoadGame");
+    stream.setPosition(0);
+    return LOADGAMESTREAM(stream);
+}
+
+bool LOADGAMESTREAM(common::CStream& stream)
+{
     try {
-        common::CStream stream;
-        if (!stream.loadFromFile(fileName)) throw common::EStreamError("Stream read error");
-        stream.setPosition(0);
         return LOADGAMEDATA(stream);
     } catch (const std::exception&) {
         // Short data, a block that does not inflate, or memory exhausted by a damaged file.

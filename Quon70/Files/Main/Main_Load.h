@@ -45,6 +45,8 @@ std::array<RGameSection, SECTION_COUNT>& GAME_SECTIONS();
 
 // Reads the file into memory and loads it; false (with the reason logged) on any failure.
 bool LOADGAME(const std::string& fileName);
+// Loads a game file held in memory; a read failure anywhere is logged as a damaged file.
+bool LOADGAMESTREAM(common::CStream& stream);
 // The outer layout; opens the window and the loading screen before the body.
 bool LOADGAMEDATA(common::CStream& stream);
 // The inflated body: filler, seed, descrambling, game id and guid, then every section.
