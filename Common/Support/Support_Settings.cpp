@@ -342,7 +342,7 @@ void CSettingsStore::setRoot(TSettingsRoot root)
     path = SETTINGS_FOLDER() + "/" + SETTINGS_FILENAME(root);
     current.clear();
     contents.keys.clear();
-    stamp = {};
+    stamp = {};  // a missing file: nothing to read yet
 }
 
 std::string CSettingsStore::resolve(std::string_view key) const
@@ -352,13 +352,17 @@ std::string CSettingsStore::resolve(std::string_view key) const
 }
 
 // Reads the file again when another writer replaced or changed it.
-void CSettingsStore::refresh()
+CSettingsStore::RFileStamp CSettingsStore::stampOf(const std::string& file)
 {
     struct stat st {};
-    RFileStamp now;
-    if (::stat(path.c_str(), &st) == 0)
-        now = {st.st_dev, st.st_ino, st.st_size,
-               static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino, st.st_size,
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void CSettingsStore::refresh()
+{
+    const RFileStamp now = stampOf(path);
     if (now == stamp) return;
     loadFile(path, contents);
     stamp = now;
@@ -485,7 +489,7 @@ template <class Edit> bool CSettingsStore::commit(Edit edit)
         if (errno != EINTR) return false;
 
     // From here on the cached contents may run ahead of the file; read it again next time.
-    stamp = {};
+    stamp = kUnknownStamp;
     const TLoad load = loadFile(path, contents);
     if (load == TLoad::Unreadable) return false;
     // A damaged file is kept aside, not overwritten, so nothing in it is lost for good.
@@ -501,11 +505,13 @@ template <class Edit> bool CSettingsStore::commit(Edit edit)
             return false;
         }
     }
+    // The file now holds exactly the contents; only another writer's change reads it again.
+    const RFileStamp written = stampOf(temporary);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    refresh();
+    stamp = written;
     return true;
 }
 

@@ -85,7 +85,10 @@ private:
         std::int64_t modified = 0;
         bool operator==(const RFileStamp&) const = default;
     };
+    // Matches no file, missing or not.
+    static constexpr RFileStamp kUnknownStamp{0, 0, -2, 0};
 
+    static RFileStamp stampOf(const std::string& file);
     std::string resolve(std::string_view key) const;
     bool hasKey(const std::string& normal);
     void refresh();
