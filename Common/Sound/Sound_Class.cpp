@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <random>
 
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_File.h"
 
 namespace common {
 
@@ -26,23 +25,6 @@ constexpr std::int32_t kFrequency = 22050;
 constexpr std::uint16_t kFormat = 0x8010;  // signed 16-bit little-endian
 constexpr std::int32_t kChannels = 2;
 constexpr std::int32_t kChunkSize = 1024;
-
-std::string systemTempFile(const std::string& extension)
-{
-    static std::minstd_rand rng(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    std::filesystem::path name;
-    do {
-        std::string file = "a";
-        file += std::to_string(rng() % 100000);
-        file += extension;
-        name = folder / file;
-    } while (std::filesystem::exists(name, ec));
-    return name.string();
-}
-
-TTempFileNamer tempFileNamer = systemTempFile;
 
 // Round to nearest, halves to even, held to the int32 range; NaN gives 0.
 std::int32_t roundToInt(double v)
@@ -105,13 +87,6 @@ std::int32_t soundKindOfExtension(std::string_view extension)
     if (is(".wav")) return SND_KIND_NORMAL;
     if (is(".mid")) return SND_KIND_BACKGROUND;
     return SND_KIND_MMPLAYER;
-}
-
-TTempFileNamer soundSetTempFileNamer(TTempFileNamer namer)
-{
-    TTempFileNamer previous = tempFileNamer;
-    tempFileNamer = namer ? namer : systemTempFile;
-    return previous;
 }
 
 std::uint8_t soundPanLevel(double pan)
@@ -259,7 +234,7 @@ void CSound::RESTORE()
     }
     try {
         if (S_SOUND) {
-            const std::string name = tempFileNamer(S_EXTENSION);
+            const std::string name = FILE_TEMPFILE(S_EXTENSION);
             if (S_SOUND->saveToFile(name)) S_FNAME = name;
         }
         if (S_FNAME.empty()) return;

@@ -32,11 +32,6 @@ void soundUnitEnd();
 // The kind an extension gives, without regard to case: ".wav" 0, ".mid" 1, any other 3.
 std::int32_t soundKindOfExtension(std::string_view extension);
 
-// Where music sounds write their bytes to play from: a fresh file name ending in the
-// extension. Replaceable, for the run's temporary folder.
-using TTempFileNamer = std::string (*)(const std::string& extension);
-TTempFileNamer soundSetTempFileNamer(TTempFileNamer namer);
-
 class CSound {
 public:
     CSound();

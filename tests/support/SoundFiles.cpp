@@ -1,9 +1,6 @@
 // SoundFiles.cpp: the WAV writer and temporary folder of the tests.
 #include "support/SoundFiles.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 
 namespace testing_support {
@@ -52,18 +49,6 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);
-}
-
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora_test_XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ec;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace testing_support

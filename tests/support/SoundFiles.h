@@ -13,20 +13,6 @@ std::vector<std::uint8_t> makeWav(int rate, int channels, int bits, int frames, 
 // Writes bytes to a file; false when it cannot.
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// A fresh folder under the system's temporary folder, removed with its contents at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return dir; }
-    std::string file(const std::string& name) const { return dir + "/" + name; }
-
-private:
-    std::string dir;
-};
-
 }  // namespace testing_support
 
 namespace testing_support {

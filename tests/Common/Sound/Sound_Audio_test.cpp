@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
 
 using namespace common;
@@ -29,7 +30,11 @@ protected:
         // millisecond: a pause then would not count.
         SDL_Delay(2);
     }
-    void TearDown() override { manager.reset(); }
+    void TearDown() override
+    {
+        manager.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 
     TSDLSoundEffect& addEffect(const CStream& bytes)
     {
@@ -273,7 +278,8 @@ TEST_F(AudioTest, ManagerSetsVolumeAndStopsEverything)
 
 TEST(AudioManager, AnUnusableDeviceRaisesWithTheMixerError)
 {
-    setenv("SDL_AUDIODRIVER", "velmora_no_such_driver", 1);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    testsupport::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
     try {
         TSDLAudioManager m(22050, 0x8010, 2, 1024);
         FAIL() << "opened";
@@ -281,5 +287,5 @@ TEST(AudioManager, AnUnusableDeviceRaisesWithTheMixerError)
         EXPECT_EQ(std::string(e.what()).rfind("Mix_OpenAudio : ", 0), 0u) << e.what();
         EXPECT_GT(std::string(e.what()).size(), 16u);
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
