@@ -24,10 +24,11 @@ RString::RString(std::string_view text) {
 }
 
 RString& RString::operator=(const RString& other) noexcept {
-    if (other.buf)
-        ++other.buf->refs;
+    Buffer* kept = other.buf;  // read first: other may be this string
+    if (kept)
+        ++kept->refs;
     release();
-    buf = other.buf;
+    buf = kept;
     return *this;
 }
 
