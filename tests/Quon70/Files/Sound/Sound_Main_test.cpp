@@ -3,6 +3,7 @@
 
 #include "GameWriter/GameWriter.h"
 #include "Sound/Sound_Main.h"
+#include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
 
 namespace {
@@ -21,7 +22,7 @@ RSlot sound(const char* name) { return RSlot{name, gamewriter::SoundRecord({.dat
 class SoundRegistryTest : public ::testing::Test {
 protected:
     void TearDown() override { SOUND_INIT(); }
-    testing_support::TempFolder folder;
+    testsupport::CScratchFolder folder;
 };
 
 TEST_F(SoundRegistryTest, SectionWithAHole)
@@ -51,14 +52,14 @@ TEST_F(SoundRegistryTest, FindTakesTheLowerExactName)
 
 TEST_F(SoundRegistryTest, AddReplaceAndDeleteKeepIndices)
 {
-    const std::string wav = folder.file("s.wav");
+    const std::string wav = folder / "s.wav";
     ASSERT_TRUE(testing_support::writeFile(wav, testing_support::makeWav(22050, 1, 16, 10)));
     ASSERT_TRUE(loadSounds({sound("a"), sound("b"), sound("c")}));
     ASSERT_TRUE(SOUND_DELETE(0));
     EXPECT_EQ(SOUND_ADD(wav, 0, false), 3);
     EXPECT_EQ(SOUND_NAME(3), "__newsound3");
     EXPECT_FALSE(SOUND_EXISTS(0));
-    EXPECT_EQ(SOUND_ADD(folder.file("none.wav"), 0, false), -1);
+    EXPECT_EQ(SOUND_ADD(folder / "none.wav", 0, false), -1);
     EXPECT_EQ(SOUND_NUMBER(), 4);
 
     EXPECT_TRUE(SOUND_REPLACE(0, wav, 1, false));
