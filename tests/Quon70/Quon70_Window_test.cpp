@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "GameWriter/GameWriter.h"
+#include "support/FileText.h"
 #include "support/ScratchFolder.h"
 
 extern char** environ;
@@ -20,12 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path builtBundle() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "Quon70.app"; }
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // A copy of the built bundle in the scratch folder.
 fs::path makeBundle(const fs::path& where)
@@ -81,7 +76,7 @@ TEST_F(RunnerProgram, PlaysTheGameFoundInItsBundle)
     ASSERT_TRUE(gamewriter::WriteGameFile(game, (bundle / "Contents/Resources/game.v70").string()));
 
     ASSERT_EQ(run(bundle, scratch.path(), {}), 0);
-    const std::string log = readFile(bundle / "Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Loading Game File : " + (bundle / "Contents/MacOS/../Resources/game.v70").string()),
               std::string::npos)
         << log;
@@ -90,7 +85,7 @@ TEST_F(RunnerProgram, PlaysTheGameFoundInItsBundle)
     EXPECT_EQ(log.find("Failed"), std::string::npos) << log;
     // Exported at preparation; removed at the end unless the game keeps it.
     EXPECT_FALSE(fs::exists(scratch / "level.txt"));
-    EXPECT_EQ(readFile(scratch / "kept.txt"), "K");
+    EXPECT_EQ(testing_support::readFileText(scratch / "kept.txt"), "K");
 }
 
 TEST_F(RunnerProgram, ArgumentNamesTheGame)
@@ -99,7 +94,7 @@ TEST_F(RunnerProgram, ArgumentNamesTheGame)
     ASSERT_TRUE(gamewriter::WriteGameFile({}, (bundle / "Contents/Resources/game.v70").string()));
     const std::string missing = scratch / "missing.v70";
     ASSERT_EQ(run(bundle, scratch.path(), {missing}), 0);
-    const std::string log = readFile(bundle / "Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Unable to load Game File : " + missing + " IN : LoadGame"), std::string::npos) << log;
     EXPECT_EQ(log.find("game.v70"), std::string::npos) << log;
 }
@@ -112,7 +107,7 @@ TEST_F(RunnerProgram, DamagedGameEndsWithItsLogLine)
     std::ofstream(scratch / "cut.v70", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                                 std::streamsize(bytes.size()));
     ASSERT_EQ(run(bundle, scratch.path(), {scratch / "cut.v70"}), 0);
-    const std::string log = readFile(bundle / "Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Error: Cannot read the game file. IN : LoadGame"), std::string::npos) << log;
 }
 
