@@ -125,6 +125,9 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
         common::LOGERROR(std::string("Unexpected error occured when running the game. Error : ") + e.what(),
                          "DoTheWork");
         return false;
+    } catch (...) {
+        common::LOGERROR("Unexpected error occured when running the game. Error : ", "DoTheWork");
+        return false;
     }
     return true;
 }
