@@ -8,9 +8,12 @@
 
 #include "DataNew/DataNew_Main.h"
 #include "GameWriter/GameWriter.h"
+#include "Main/Main_Load.h"
 #include "Main/Main_Screen.h"
 #include "Main/Main_Start.h"
+#include "Code/Code_Function.h"
 #include "Option/Option_Main.h"
+#include "Script/Script_Main.h"
 #include "Quon70/Files/Graphics/Graphics_Recorder.h"
 #include "Sound/Sound_Class.h"
 #include "Support/Support_File.h"
@@ -118,6 +121,29 @@ TEST_F(StartTest, AFailingStepEndsPreparation)
         EXPECT_EQ(int(screen.calls.size()), c.steps);
         EXPECT_EQ(order.empty(), !c.timelines);
     }
+}
+
+TEST_F(StartTest, AScriptThatDoesNotCompileStopsBeforeTimeLines)
+{
+    CODE_REGISTER_ALL();
+    START_HOOKS().TIMELINE_PREPARE = [this] { order.push_back("timelines"); return true; };
+    struct Case {
+        const char* text;
+        bool prepared;
+    };
+    for (const Case c : {Case{"x = 1; return x + 1;", true}, Case{"x = ;", false}}) {
+        SCOPED_TRACE(c.text);
+        order.clear();
+        gamewriter::RGame game;
+        game.sections[gamewriter::SEC_SCRIPTS] =
+            gamewriter::RegistrySection(400, {gamewriter::RSlot{"scr", gamewriter::ScriptRecord(c.text)}});
+        ASSERT_TRUE(LOADGAME(writeGame(game)));
+        EXPECT_EQ(SCRIPT_DATA(0)->GETTEXT(), c.text);
+        EXPECT_EQ(PREPAREGAME(), c.prepared);
+        EXPECT_EQ(hasError("Failed to compile the scripts.", "PrepareGame"), !c.prepared);
+        EXPECT_EQ(order.empty(), !c.prepared);
+    }
+    SCRIPT_INIT();
 }
 
 TEST_F(StartTest, DisplayModeFromTheOptions)
