@@ -9,20 +9,15 @@
 #include "Graphics/Graphics_Picture.h"
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_Stream.h"
+#include "support/ImageRecords.h"
 
 using common::CBitmap32;
 using common::TRect;
+using testing_support::imageOf;
 
 namespace {
 
 constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
-
-CBitmap32 imageOf(int w, int h, const std::vector<std::uint32_t>& words)
-{
-    CBitmap32 b(w, h);
-    b.WORDS() = words;
-    return b;
-}
 
 // An image record: version, created flag, and when created the size and the
 // compressed pixel bytes (given raw, so damaged blocks can be made too).
