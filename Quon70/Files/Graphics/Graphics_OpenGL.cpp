@@ -9,7 +9,7 @@
 #include "Graphics/Graphics_Display.h"
 #include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Texture.h"
-#include "Graphics/Graphics_Window.h"
+#include "Graphics/Graphics_WindowSettings.h"
 
 namespace quon {
 

@@ -1,6 +1,6 @@
-// Graphics_Window.cpp: window settings; changes re-apply the screen through the
+// Graphics_WindowSettings.cpp: window settings; changes re-apply the screen through the
 // mode change of Graphics_SDL.
-#include "Graphics/Graphics_Window.h"
+#include "Graphics/Graphics_WindowSettings.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-// Graphics_Window.h: the window settings (size, position, full screen, border, region
+// Graphics_WindowSettings.h: the window settings (size, position, full screen, border, region
 // and its scale, window colour, caption, cursor) and their application to the screen.
 #pragma once
 #include <cstdint>
