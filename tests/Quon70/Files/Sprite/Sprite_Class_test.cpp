@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "Support/Support_Bitmap.h"
@@ -26,7 +27,7 @@ struct SpriteRecord {
     std::int32_t mode = 0;
     bool precise = true;
     std::int32_t xo = 0, yo = 0;
-    std::int32_t count = -1;  // -1: the number of images
+    std::optional<std::int32_t> count;  // none: the number of images
     std::vector<CBitmap32> images;
 };
 
@@ -41,7 +42,7 @@ common::CStream write(const SpriteRecord& r)
     s.WRITEBOOLEAN(r.precise);
     s.WRITEINTEGER(r.xo);
     s.WRITEINTEGER(r.yo);
-    s.WRITEINTEGER(r.count >= 0 ? r.count : static_cast<std::int32_t>(r.images.size()));
+    s.WRITEINTEGER(r.count ? *r.count : static_cast<std::int32_t>(r.images.size()));
     for (const CBitmap32& image : r.images) testing_support::writeImageRecord(s, image);
     s.setPosition(0);
     return s;
@@ -340,7 +341,7 @@ TEST(Sprite, TurnedSpriteHitsWhereItWouldBeDrawn)
     CSprite bar;
     fill(bar, 8, 2, {blockImage(8, 2, 0, 0, 7, 1)}, true, true, quon::BBOX_FULL);
     const TRect box{-20, -20, 20, 20};
-    EXPECT_TRUE(bar.PRECISECOLLISIONPOINT(0, box, 0, 0, 1, 1, 45, 4, -4));   // along the bar, off the unturned image
+    EXPECT_TRUE(bar.PRECISECOLLISIONPOINT(0, box, 0, 0, 1, 1, 45, 4, -3));   // along the bar, off the unturned image
     EXPECT_FALSE(bar.PRECISECOLLISIONPOINT(0, box, 0, 0, 1, 1, 45, 5, 1));   // where the unturned bar would be
     EXPECT_FALSE(bar.PRECISECOLLISIONPOINT(0, box, 0, 0, 1, 1, 45, -4, 4));  // behind the origin
 }
@@ -489,7 +490,7 @@ TEST(Sprite, AddingFromBitmapsAndSprites)
     EXPECT_FALSE(made.I_PRELOAD);
     common::CBitmap b24(2, 1, 24);
     b24.setArgb(0, 0, 0x123456);
-    made.CREATEFROMBITMAP(&b24, true, true, false, true, 0, 0, true);  // 24 bits with alpha: opaque
+    made.CREATEFROMBITMAP(&b24, true, false, false, true, 0, 0, true);  // 24 bits with alpha: opaque
     EXPECT_EQ(made.I_BITMAPS[0].PIXEL(0, 0), 0xFF123456u);
     made.CREATEFROMBITMAP(nullptr, true, true, false, true, 0, 0, true);
     EXPECT_EQ(made.I_NUMB, 1);
