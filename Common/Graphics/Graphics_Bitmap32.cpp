@@ -272,6 +272,15 @@ CBitmap32 CBitmap32::CREATEFROMBITMAP32(const CBitmap* bitmap, bool masked, bool
     return out;
 }
 
+CBitmap32 bitmap32WithAlpha(const CBitmap& bitmap, bool masked, bool smooth)
+{
+    if (bitmap.bitsPerPixel() == 32) return CBitmap32::CREATEFROMBITMAP32(&bitmap, masked, smooth);
+    CBitmap copy(bitmap.width(), bitmap.height(), 32);
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) copy.setArgb(x, y, bitmap.rgbAt(x, y) | kAlphaMask);
+    return CBitmap32::CREATEFROMBITMAP32(&copy, masked, smooth);
+}
+
 void CBitmap32::REMOVEBACKGROUND()
 {
     if (!created || w < 1 || h < 1) return;

@@ -68,6 +68,10 @@ private:
     std::vector<std::uint32_t> words;
 };
 
+// The image of a platform bitmap with its alpha: a 32-bit bitmap as it is, any other
+// converted to 32 bits (opaque) first.
+CBitmap32 bitmap32WithAlpha(const CBitmap& bitmap, bool masked, bool smooth);
+
 // The opaque pixel word of a colour value 0x00BBGGRR.
 constexpr std::uint32_t BITMAP32_WORD(TGraphicsColor col)
 {

@@ -19,16 +19,6 @@ bool isGif(const std::string& fname)
     return ext == ".gif";
 }
 
-// A bitmap as a 32-bit copy when it has another depth, so its alpha can be used.
-common::CBitmap32 imageWithAlpha(const common::CBitmap& bbb, bool masked, bool smooth)
-{
-    if (bbb.bitsPerPixel() == 32) return common::CBitmap32::CREATEFROMBITMAP32(&bbb, masked, smooth);
-    common::CBitmap copy(bbb.width(), bbb.height(), 32);
-    for (int y = 0; y < bbb.height(); ++y)
-        for (int x = 0; x < bbb.width(); ++x) copy.setArgb(x, y, bbb.rgbAt(x, y) | 0xFF000000u);
-    return common::CBitmap32::CREATEFROMBITMAP32(&copy, masked, smooth);
-}
-
 }  // namespace
 
 bool CSprite::LOADFROMFILE(const std::string& fname, std::int32_t imgnumb, bool precise, bool transp, bool smooth,
@@ -110,7 +100,7 @@ void CSprite::CREATEFROMBITMAP(const common::CBitmap* bbb, bool precise, bool tr
                                std::int32_t xo, std::int32_t yo, bool usealpha)
 {
     if (bbb == nullptr) return;
-    common::CBitmap32 image = usealpha ? imageWithAlpha(*bbb, transp, smooth)
+    common::CBitmap32 image = usealpha ? common::bitmap32WithAlpha(*bbb, transp, smooth)
                                        : common::CBitmap32::CREATEFROMBITMAP(bbb, transp, smooth);
     // A bitmap that gives no image (no pixels, or too large) changes nothing.
     if (!image.CREATED()) return;
@@ -136,7 +126,7 @@ void CSprite::ADDFROMBITMAP(const common::CBitmap* bbb, bool usealpha)
         I_W = bbb->width();
         I_H = bbb->height();
     }
-    common::CBitmap32 image = usealpha ? imageWithAlpha(*bbb, I_TRANSP, I_SMOOTH)
+    common::CBitmap32 image = usealpha ? common::bitmap32WithAlpha(*bbb, I_TRANSP, I_SMOOTH)
                                        : common::CBitmap32::CREATEFROMBITMAP(bbb, I_TRANSP, I_SMOOTH);
     if (!image.CREATED()) return;
     image.STRETCH(I_W, I_H);
