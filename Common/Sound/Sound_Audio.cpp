@@ -1,0 +1,339 @@
+// Sound_Audio.cpp: the mixer calls behind effects, music, their lists and the manager.
+#include "Sound/Sound_Audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace common {
+
+// ---- TSDLAudio: the flags every sound keeps ----
+
+void TSDLAudio::PLAY(std::int32_t)
+{
+    FPLAYING = true;
+    FPAUSED = false;
+}
+
+void TSDLAudio::RESUME()
+{
+    FPLAYING = true;
+    FPAUSED = false;
+}
+
+void TSDLAudio::STOP()
+{
+    FPLAYING = false;
+    FPAUSED = true;
+}
+
+void TSDLAudio::PAUSE()
+{
+    FPLAYING = false;
+    FPAUSED = true;
+}
+
+void TSDLAudio::FADEIN(std::int32_t, std::int32_t) { FFADING = MIX_FADING_IN; }
+void TSDLAudio::FADEOUT(std::int32_t) { FFADING = MIX_FADING_OUT; }
+void TSDLAudio::LOADFROMFILE(const std::string&) { UNLOAD(); }
+void TSDLAudio::LOADFROMSTREAM(const CStream&) { UNLOAD(); }
+void TSDLAudio::UNLOAD() { STOP(); }
+
+// ---- TSDLSoundEffect ----
+
+TSDLSoundEffect::TSDLSoundEffect(const std::string& fileName) { LOADFROMFILE(fileName); }
+
+TSDLSoundEffect::TSDLSoundEffect(const CStream& stream) { LOADFROMSTREAM(stream); }
+
+TSDLSoundEffect::~TSDLSoundEffect() { UNLOAD(); }
+
+void TSDLSoundEffect::LOADFROMFILE(const std::string& fileName)
+{
+    TSDLAudio::LOADFROMFILE(fileName);
+    FMIX_CHUNK = Mix_LoadWAV(fileName.c_str());
+}
+
+void TSDLSoundEffect::LOADFROMSTREAM(const CStream& stream)
+{
+    TSDLAudio::LOADFROMSTREAM(stream);
+    // No bytes: nothing to decode, and no reader is needed.
+    if (stream.size() <= 0) return;
+    SDL_RWops* reader = SDL_RWFromConstMem(stream.data(), static_cast<int>(stream.size()));
+    if (!reader) throw ESDLSoundEffect(std::string("SDL_RWFromConstMem : ") + SDL_GetError());
+    // The validating loader checks the header against the bytes and converts other rates
+    // and sample formats to the mixer's; it closes the reader itself.
+    FMIX_CHUNK = Mix_LoadWAV_RW(reader, 1);
+}
+
+void TSDLSoundEffect::UNLOAD()
+{
+    TSDLAudio::UNLOAD();
+    // Freeing also halts every channel still playing the chunk.
+    if (FMIX_CHUNK) Mix_FreeChunk(FMIX_CHUNK);
+    FMIX_CHUNK = nullptr;
+}
+
+std::int32_t TSDLSoundEffect::GETVOLUME() { return FMIX_CHUNK ? Mix_VolumeChunk(FMIX_CHUNK, -1) : 0; }
+
+void TSDLSoundEffect::SETVOLUME(std::int32_t value)
+{
+    if (FMIX_CHUNK) Mix_VolumeChunk(FMIX_CHUNK, value);
+}
+
+bool TSDLSoundEffect::onChannel() const { return FMIX_CHUNK && Mix_GetChunk(FCHANNEL) == FMIX_CHUNK; }
+
+Mix_Fading TSDLSoundEffect::GETFADING() { return onChannel() ? Mix_FadingChannel(FCHANNEL) : MIX_NO_FADING; }
+bool TSDLSoundEffect::GETPAUSED() { return onChannel() && Mix_Paused(FCHANNEL) == 1; }
+bool TSDLSoundEffect::GETPLAYING() { return onChannel() && Mix_Playing(FCHANNEL) == 1; }
+
+void TSDLSoundEffect::PLAY(std::int32_t loops)
+{
+    TSDLAudio::PLAY(loops);
+    if (FMIX_CHUNK) Mix_PlayChannelTimed(FCHANNEL, FMIX_CHUNK, loops, -1);
+}
+
+void TSDLSoundEffect::STOP()
+{
+    TSDLAudio::STOP();
+    if (onChannel()) Mix_HaltChannel(FCHANNEL);
+}
+
+void TSDLSoundEffect::PAUSE()
+{
+    TSDLAudio::PAUSE();
+    if (onChannel()) Mix_Pause(FCHANNEL);
+}
+
+void TSDLSoundEffect::RESUME()
+{
+    TSDLAudio::RESUME();
+    if (onChannel()) Mix_Resume(FCHANNEL);
+}
+
+void TSDLSoundEffect::FADEIN(std::int32_t time, std::int32_t loops)
+{
+    TSDLAudio::FADEIN(time, loops);
+    if (FMIX_CHUNK) Mix_FadeInChannelTimed(FCHANNEL, FMIX_CHUNK, loops, time, -1);
+}
+
+void TSDLSoundEffect::FADEOUT(std::int32_t time)
+{
+    TSDLAudio::FADEOUT(time);
+    if (onChannel()) Mix_FadeOutChannel(FCHANNEL, time);
+}
+
+void TSDLSoundEffect::SETPANNING(std::uint8_t val)
+{
+    FPANNING = val;
+    Mix_SetPanning(FCHANNEL, val, static_cast<std::uint8_t>(255 - val));
+}
+
+// ---- TSDLMusic ----
+
+TSDLMusic::TSDLMusic(const std::string& fileName) { LOADFROMFILE(fileName); }
+
+TSDLMusic::TSDLMusic(const CStream& stream) { LOADFROMSTREAM(stream); }
+
+TSDLMusic::~TSDLMusic() { UNLOAD(); }
+
+void TSDLMusic::LOADFROMFILE(const std::string& fileName)
+{
+    TSDLAudio::LOADFROMFILE(fileName);
+    FMIX_MUSIC = Mix_LoadMUS(fileName.c_str());
+}
+
+void TSDLMusic::LOADFROMSTREAM(const CStream& stream)
+{
+    TSDLAudio::LOADFROMSTREAM(stream);
+    if (stream.size() <= 0) return;
+    streamBytes = stream.bytes();
+    streamReader = SDL_RWFromConstMem(streamBytes.data(), static_cast<int>(streamBytes.size()));
+    if (!streamReader) throw ESDLMusic(std::string("SDL_RWFromConstMem : ") + SDL_GetError());
+    FMIX_MUSIC = Mix_LoadMUS_RW(streamReader);
+}
+
+void TSDLMusic::UNLOAD()
+{
+    // Only the flags of STOP: halting here would cut off another music that is playing.
+    // Freeing halts this music when it is the one playing.
+    TSDLAudio::STOP();
+    if (FMIX_MUSIC) Mix_FreeMusic(FMIX_MUSIC);
+    FMIX_MUSIC = nullptr;
+    if (streamReader) SDL_RWclose(streamReader);
+    streamReader = nullptr;
+    streamBytes.clear();
+}
+
+std::int32_t TSDLMusic::GETVOLUME() { return Mix_VolumeMusic(-1); }
+void TSDLMusic::SETVOLUME(std::int32_t value) { Mix_VolumeMusic(value); }
+Mix_Fading TSDLMusic::GETFADING() { return Mix_FadingMusic(); }
+bool TSDLMusic::GETPAUSED() { return Mix_PausedMusic() == 1; }
+bool TSDLMusic::GETPLAYING() { return Mix_PlayingMusic() == 1; }
+
+void TSDLMusic::PLAY(std::int32_t loops)
+{
+    TSDLAudio::PLAY(loops);
+    if (FMIX_MUSIC && Mix_PlayingMusic() == 0) Mix_PlayMusic(FMIX_MUSIC, loops);
+}
+
+void TSDLMusic::STOP()
+{
+    TSDLAudio::STOP();
+    Mix_HaltMusic();
+}
+
+void TSDLMusic::PAUSE()
+{
+    TSDLAudio::PAUSE();
+    Mix_PauseMusic();
+}
+
+void TSDLMusic::RESUME()
+{
+    TSDLAudio::RESUME();
+    Mix_ResumeMusic();
+}
+
+void TSDLMusic::FADEIN(std::int32_t time, std::int32_t loops)
+{
+    TSDLAudio::FADEIN(time, loops);
+    if (FMIX_MUSIC) Mix_FadeInMusic(FMIX_MUSIC, loops, time);
+}
+
+void TSDLMusic::FADEOUT(std::int32_t time)
+{
+    TSDLAudio::FADEOUT(time);
+    Mix_FadeOutMusic(time);
+}
+
+// ---- The lists ----
+
+template <class T>
+std::int32_t TSDLAudioList<T>::ADD(std::unique_ptr<T> object, const std::string& name)
+{
+    if (!name.empty() && INDEXOFNAME(name) >= 0) return -1;  // object is freed here
+    if (object) adopt(*object);
+    items.push_back(std::move(object));
+    names.push_back(name);
+    return COUNT() - 1;
+}
+
+template <class T>
+void TSDLAudioList<T>::SETITEM(std::int32_t index, std::unique_ptr<T> object)
+{
+    std::unique_ptr<T>& slot = items.at(static_cast<std::size_t>(index));
+    // Free the old object first so that what it held is free for the new one.
+    slot.reset();
+    if (object) adopt(*object);
+    slot = std::move(object);
+}
+
+template <class T>
+std::int32_t TSDLAudioList<T>::INDEXOF(const T* object) const
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].get() == object) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+template <class T>
+std::int32_t TSDLAudioList<T>::INDEXOFNAME(const std::string& name) const
+{
+    if (name.empty()) return -1;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+template <class T>
+std::unique_ptr<T> TSDLAudioList<T>::EXTRACT(const T* object)
+{
+    const std::int32_t i = object ? INDEXOF(object) : -1;
+    if (i < 0) return nullptr;
+    std::unique_ptr<T> out = std::move(items[static_cast<std::size_t>(i)]);
+    items.erase(items.begin() + i);
+    names.erase(names.begin() + i);
+    return out;
+}
+
+template <class T>
+std::unique_ptr<T> TSDLAudioList<T>::EXTRACT(const std::string& name)
+{
+    const std::int32_t i = INDEXOFNAME(name);
+    return i < 0 ? nullptr : EXTRACT(items[static_cast<std::size_t>(i)].get());
+}
+
+template <class T>
+std::int32_t TSDLAudioList<T>::REMOVE(const T* object)
+{
+    const std::int32_t i = object ? INDEXOF(object) : -1;
+    EXTRACT(object);
+    return i;
+}
+
+template <class T>
+std::int32_t TSDLAudioList<T>::REMOVE(const std::string& name)
+{
+    const std::int32_t i = INDEXOFNAME(name);
+    if (i >= 0) EXTRACT(items[static_cast<std::size_t>(i)].get());
+    return i;
+}
+
+template <class T>
+void TSDLAudioList<T>::CLEAR()
+{
+    items.clear();
+    names.clear();
+}
+
+template class TSDLAudioList<TSDLMusic>;
+template class TSDLAudioList<TSDLSoundEffect>;
+
+void TSDLSoundEffectManager::adopt(TSDLSoundEffect& effect)
+{
+    std::vector<bool> used(items.size() + 1, false);
+    for (const auto& e : items)
+        if (e && e.get() != &effect && e->FCHANNEL >= 0 && static_cast<std::size_t>(e->FCHANNEL) < used.size())
+            used[static_cast<std::size_t>(e->FCHANNEL)] = true;
+    const auto freeChannel = std::find(used.begin(), used.end(), false) - used.begin();
+    const int channel = static_cast<int>(freeChannel);
+    if (channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(channel + 1);
+    // A channel given up by a freed effect keeps that effect's panning until cleared.
+    Mix_UnregisterAllEffects(channel);
+    effect.FCHANNEL = channel;
+}
+
+// ---- TSDLAudioManager ----
+
+TSDLAudioManager::TSDLAudioManager(std::int32_t frequency, std::uint16_t format, std::int32_t channels,
+                                   std::int32_t chunkSize)
+{
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (Mix_OpenAudio(frequency, format, channels, chunkSize) < 0)
+        throw ESDLAudioException(std::string("Mix_OpenAudio : ") + Mix_GetError());
+}
+
+TSDLAudioManager::~TSDLAudioManager()
+{
+    FMUSICMANAGER.CLEAR();
+    FSOUNDEFFECTMANAGER.CLEAR();
+    Mix_CloseAudio();
+}
+
+void TSDLAudioManager::SETVOLUME(std::int32_t value)
+{
+    for (std::int32_t i = 0; i < FMUSICMANAGER.COUNT(); ++i)
+        if (TSDLMusic* m = FMUSICMANAGER.GETITEM(i)) m->SETVOLUME(value);
+    for (std::int32_t i = 0; i < FSOUNDEFFECTMANAGER.COUNT(); ++i)
+        if (TSDLSoundEffect* e = FSOUNDEFFECTMANAGER.GETITEM(i)) e->SETVOLUME(value);
+}
+
+void TSDLAudioManager::STOP()
+{
+    for (std::int32_t i = 0; i < FMUSICMANAGER.COUNT(); ++i)
+        if (TSDLMusic* m = FMUSICMANAGER.GETITEM(i)) m->STOP();
+    for (std::int32_t i = 0; i < FSOUNDEFFECTMANAGER.COUNT(); ++i)
+        if (TSDLSoundEffect* e = FSOUNDEFFECTMANAGER.GETITEM(i)) e->STOP();
+}
+
+}  // namespace common

@@ -1,0 +1,67 @@
+// Support_Dialog.h: the one interface through which both programs show message boxes,
+// questions and file dialogs. The programs install a windowed implementation; without one,
+// or when VELMORA_NONINTERACTIVE is set, every box is logged and answered by its default.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+enum class TDialogKind { Information, Warning, Error, Confirmation };
+
+enum class TDialogButton : unsigned { None = 0, OK = 1, Cancel = 2, Yes = 4, No = 8 };
+
+// A set of buttons, e.g. DB_YES | DB_NO.
+using TDialogButtons = unsigned;
+constexpr TDialogButtons DB_OK = static_cast<unsigned>(TDialogButton::OK);
+constexpr TDialogButtons DB_CANCEL = static_cast<unsigned>(TDialogButton::Cancel);
+constexpr TDialogButtons DB_YES = static_cast<unsigned>(TDialogButton::Yes);
+constexpr TDialogButtons DB_NO = static_cast<unsigned>(TDialogButton::No);
+
+// The answer a box gets when nobody can press a button: Cancel when the box has one,
+// else No, else OK (a box without buttons counts as an OK box).
+TDialogButton DIALOG_DEFAULTBUTTON(TDialogButtons buttons);
+
+// What an open or save dialog starts with. The filter uses the toolkit's form,
+// "Images (*.png *.bmp);;All files (*)".
+struct RFileDialog {
+    std::string title;
+    std::string folder;
+    std::string fileName;
+    std::string filter;
+};
+
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+    // Shows text with the given buttons and returns the button pressed.
+    virtual TDialogButton messageBox(std::string_view text, TDialogKind kind, TDialogButtons buttons) = 0;
+    // Return the chosen path, or empty when the dialog was cancelled.
+    virtual std::string openFile(const RFileDialog& options) = 0;
+    virtual std::string saveFile(const RFileDialog& options) = 0;
+};
+
+// Logs each box as a warning and answers it with its default; file dialogs are cancelled.
+class CNonInteractiveDialogs final : public IDialogs {
+public:
+    TDialogButton messageBox(std::string_view text, TDialogKind kind, TDialogButtons buttons) override;
+    std::string openFile(const RFileDialog& options) override;
+    std::string saveFile(const RFileDialog& options) override;
+};
+
+// True when VELMORA_NONINTERACTIVE is set (to anything, even empty).
+bool DIALOG_NONINTERACTIVE();
+
+// The current implementation: the installed one, else the non-interactive one.
+IDialogs& DIALOGS();
+// Installs an implementation (none: back to the non-interactive one) and returns the
+// one it replaces, so a caller can put it back.
+std::unique_ptr<IDialogs> DIALOGS_SET(std::unique_ptr<IDialogs> dialogs);
+
+// Shorthands for the common boxes through the current implementation.
+TDialogButton SHOWMESSAGE(std::string_view text, TDialogKind kind = TDialogKind::Information,
+                          TDialogButtons buttons = DB_OK);
+bool SHOWQUESTION(std::string_view text);  // Yes and No; true on Yes
+
+}  // namespace common

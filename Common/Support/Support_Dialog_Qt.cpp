@@ -1,0 +1,93 @@
+// Support_Dialog_Qt.cpp: message boxes and file dialogs shown with Qt widgets.
+#include "Support/Support_Dialog_Qt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QString>
+
+namespace common {
+
+namespace {
+
+bool canShow()
+{
+    return !DIALOG_NONINTERACTIVE() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QString toQt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon iconOf(TDialogKind kind)
+{
+    switch (kind) {
+    case TDialogKind::Information: return QMessageBox::Information;
+    case TDialogKind::Warning: return QMessageBox::Warning;
+    case TDialogKind::Error: return QMessageBox::Critical;
+    case TDialogKind::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonPair {
+    TDialogButton ours;
+    QMessageBox::StandardButton qt;
+};
+constexpr ButtonPair buttonPairs[] = {
+    {TDialogButton::Yes, QMessageBox::Yes},
+    {TDialogButton::No, QMessageBox::No},
+    {TDialogButton::OK, QMessageBox::Ok},
+    {TDialogButton::Cancel, QMessageBox::Cancel},
+};
+
+// The folder and file name the dialog opens on.
+QString startPath(const RFileDialog& options)
+{
+    QString start = toQt(options.folder);
+    if (options.fileName.empty()) return start;
+    return start.isEmpty() ? toQt(options.fileName) : start + "/" + toQt(options.fileName);
+}
+
+}  // namespace
+
+TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TDialogButtons buttons)
+{
+    if (!canShow()) return headless.messageBox(text, kind, buttons);
+    if (buttons == 0) buttons = DB_OK;
+    QMessageBox box(iconOf(kind), QApplication::applicationName(), toQt(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    for (const ButtonPair& b : buttonPairs)
+        if (buttons & static_cast<unsigned>(b.ours)) box.addButton(b.qt);
+    // Closing the box (Escape, the window's close button) answers the default button.
+    const TDialogButton fallback = DIALOG_DEFAULTBUTTON(buttons);
+    for (const ButtonPair& b : buttonPairs)
+        if (b.ours == fallback) box.setEscapeButton(b.qt);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const ButtonPair& b : buttonPairs)
+        if (clicked && box.standardButton(clicked) == b.qt) return b.ours;
+    return fallback;
+}
+
+std::string CQtDialogs::openFile(const RFileDialog& options)
+{
+    if (!canShow()) return headless.openFile(options);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), toQt(options.title), startPath(options), toQt(options.filter))
+        .toStdString();
+}
+
+std::string CQtDialogs::saveFile(const RFileDialog& options)
+{
+    if (!canShow()) return headless.saveFile(options);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), toQt(options.title), startPath(options), toQt(options.filter))
+        .toStdString();
+}
+
+void DIALOGS_USEQT()
+{
+    DIALOGS_SET(std::make_unique<CQtDialogs>());
+}
+
+}  // namespace common

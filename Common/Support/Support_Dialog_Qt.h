@@ -1,0 +1,22 @@
+// Support_Dialog_Qt.h: the dialog implementation of the programs, modal Qt boxes and file
+// dialogs. It needs the QApplication the program created; without one, or when
+// VELMORA_NONINTERACTIVE is set, it answers like the non-interactive implementation.
+#pragma once
+#include "Support/Support_Dialog.h"
+
+namespace common {
+
+class CQtDialogs final : public IDialogs {
+public:
+    TDialogButton messageBox(std::string_view text, TDialogKind kind, TDialogButtons buttons) override;
+    std::string openFile(const RFileDialog& options) override;
+    std::string saveFile(const RFileDialog& options) override;
+
+private:
+    CNonInteractiveDialogs headless;
+};
+
+// Installs CQtDialogs as the current implementation; called by the programs' mains.
+void DIALOGS_USEQT();
+
+}  // namespace common

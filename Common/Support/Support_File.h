@@ -1,0 +1,49 @@
+// Support_File.h: the run's private temporary folder and fresh file names in it, files of
+// the application bundle, removal of temporary folders left by earlier runs, and starting
+// external programs (also to edit a text in an external editor).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// Makes the run's temporary folder; the programs call it at start, before anything uses
+// the folder. A second call without FILE_END in between does nothing.
+void FILE_START();
+// Removes the run's folder with everything in it and forgets it; called at exit.
+void FILE_END();
+
+// Calls FILE_START when made and FILE_END when it goes.
+class CTempFolderScope {
+public:
+    CTempFolderScope() { FILE_START(); }
+    ~CTempFolderScope() { FILE_END(); }
+    CTempFolderScope(const CTempFolderScope&) = delete;
+    CTempFolderScope& operator=(const CTempFolderScope&) = delete;
+};
+
+// The root in which the run's folder was made, and the folder itself (root + "/vl_ttt_" + n).
+const std::string& TEMPMAIN();
+const std::string& TEMPDIR();
+
+std::string FILE_TEMPDIR();
+// A name in the run's folder that no file has yet: "/a" + a number + ext (with its dot).
+std::string FILE_TEMPFILE(std::string_view ext);
+// The file name in the bundle's resources folder (beside the executable's folder).
+std::string FILE_GETEMBEDDEDRESOURCE(std::string_view name);
+// Offers to remove the temporary folders earlier runs left behind.
+void FILE_REMOVETEMPDIRS();
+// Starts a program with one argument in a working folder (empty: the current one) and,
+// with wait, waits for it to end. False when it could not be started.
+bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std::string_view workingDir, bool wait);
+// Lets the user edit text in the external program editor and returns the edited text.
+std::string FILE_EDITEXTERNAL(std::string_view text, std::string_view editor);
+// Removes subDir with its contents; files are deleted only when subDir begins with mainDir.
+void DESTROYDIR(std::string_view mainDir, std::string_view subDir);
+
+// The argument vector FILE_SHELLEXECUTE starts: "open" opens a file or address with
+// xdg-open, or runs a bundle's executable for a ".app" path; other programs run as given.
+std::vector<std::string> shellExecuteCommand(std::string_view program, std::string_view argument);
+
+}  // namespace common

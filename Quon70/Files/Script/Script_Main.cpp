@@ -1,0 +1,62 @@
+// Script_Main.cpp: the scripts' registry and SCRIPT_PERFORM.
+#include "Script/Script_Main.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Code/Code_Exec.h"
+#include "SDL/SDL_Logger.h"
+
+namespace quon {
+
+TRegistry<CScript>& SCRIPTS()
+{
+    static TRegistry<CScript> registry(400, "");
+    return registry;
+}
+
+void SCRIPT_INIT() { SCRIPTS().INIT(); }
+
+bool SCRIPT_LOAD(common::CStream& in)
+{
+    return SCRIPTS().LOAD(in, [](CScript& s, common::CStream& stream) { return s.LOADFROMSTREAM(stream); });
+}
+
+bool SCRIPT_PREPARE()
+{
+    TRegistry<CScript>& r = SCRIPTS();
+    for (std::int32_t i = 0; i < r.NUMBER(); ++i) {
+        CScript* s = r.DATA(i);
+        if (!s) continue;
+        if (!s->COMPILE()) {
+            common::LOGERROR("COMPILATION ERROR in Script: " + r.NAMES[i], "Script_Prepare");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SCRIPT_PERFORM(std::int32_t index, CInstance* self, CInstance* other, std::int32_t count, RValue* args,
+                    RValue& result)
+{
+    CScript* script = SCRIPT_DATA(index);
+    if (!script) return false;
+    // The call's own slots: its arguments, real 0 for the rest. They change places with
+    // the caller's slots for the run, so no text is copied either way.
+    std::array<RValue, MAX_ARGUMENTS> slots;
+    const std::int32_t n = std::clamp(count, 0, MAX_ARGUMENTS);
+    for (std::int32_t i = 0; i < n; ++i) slots[i] = std::move(args[i]);
+    ARGUMENT.swap(slots);
+    bool ok = false;
+    if (script->S_CODE) {
+        ok = CODE_EXECUTE_SPECIAL(self, other, *script->S_CODE, result);
+    } else {
+        // Never prepared: there is no code to run.
+        result.KIND = VALUE_STRING;
+        result.STR = "ERROR";
+    }
+    ARGUMENT.swap(slots);
+    return ok;
+}
+
+}  // namespace quon

@@ -1,0 +1,99 @@
+// Tests of the dialog interface: default answers, the non-interactive implementation and
+// installing another implementation.
+#include "Support/Support_Dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SDL/SDL_Logger.h"
+#include "support/ScriptedDialogs.h"
+
+using namespace common;
+
+namespace {
+
+struct RLogged {
+    TLogKind kind;
+    std::string message, location;
+};
+
+// Records the log's entries while it lives.
+class CLogRecorder {
+public:
+    CLogRecorder()
+    {
+        previous = LOG_SETLISTENER([this](TLogKind kind, const std::string& message, const std::string& location) {
+            entries.push_back({kind, message, location});
+        });
+    }
+    ~CLogRecorder() { LOG_SETLISTENER(previous); }
+    std::vector<RLogged> entries;
+
+private:
+    TLogListener previous;
+};
+
+TEST(Dialogs, DefaultButtonIsCancelThenNoThenOK)
+{
+    const struct {
+        TDialogButtons buttons;
+        TDialogButton answer;
+    } cases[] = {
+        {DB_OK, TDialogButton::OK},
+        {0, TDialogButton::OK},
+        {DB_YES | DB_NO, TDialogButton::No},
+        {DB_YES | DB_NO | DB_CANCEL, TDialogButton::Cancel},
+        {DB_OK | DB_CANCEL, TDialogButton::Cancel},
+        {DB_YES, TDialogButton::OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        EXPECT_EQ(DIALOG_DEFAULTBUTTON(c.buttons), c.answer);
+    }
+}
+
+TEST(Dialogs, NonInteractiveLogsEveryBoxAndAnswersItsDefault)
+{
+    CLogRecorder log;
+    CNonInteractiveDialogs dialogs;
+    EXPECT_EQ(dialogs.messageBox("Do you want to save?", TDialogKind::Confirmation, DB_YES | DB_NO | DB_CANCEL),
+              TDialogButton::Cancel);
+    EXPECT_EQ(dialogs.messageBox("Done.", TDialogKind::Information, DB_OK), TDialogButton::OK);
+    EXPECT_EQ(dialogs.openFile({"Open a game", "/games", "", "Games (*.vlk)"}), "");
+    EXPECT_EQ(dialogs.saveFile({"Save the game", "", "a.vlk", ""}), "");
+    ASSERT_EQ(log.entries.size(), 4u);
+    for (const RLogged& e : log.entries) EXPECT_EQ(e.kind, TLogKind::Warning);
+    EXPECT_EQ(log.entries[0].message, "Do you want to save?");
+    EXPECT_EQ(log.entries[1].message, "Done.");
+    EXPECT_NE(log.entries[2].message.find("Open a game"), std::string::npos);
+    EXPECT_NE(log.entries[3].message.find("Save the game"), std::string::npos);
+}
+
+TEST(Dialogs, TheInstalledImplementationAnswersUntilRemoved)
+{
+    CLogRecorder log;
+    {
+        testsupport::CScopedDialogs fake;
+        fake->answers = {TDialogButton::Yes, TDialogButton::No};
+        fake->paths = {"/games/a.vlk"};
+        EXPECT_TRUE(SHOWQUESTION("Really?"));
+        EXPECT_FALSE(SHOWQUESTION("Really, really?"));
+        EXPECT_FALSE(SHOWQUESTION("Out of answers: the default"));
+        EXPECT_EQ(SHOWMESSAGE("Hello"), TDialogButton::OK);
+        EXPECT_EQ(DIALOGS().openFile({"Open", "", "", ""}), "/games/a.vlk");
+        ASSERT_EQ(fake->calls.size(), 5u);
+        EXPECT_EQ(fake->calls[0].text, "Really?");
+        EXPECT_EQ(fake->calls[0].kind, TDialogKind::Confirmation);
+        EXPECT_EQ(fake->calls[0].buttons, DB_YES | DB_NO);
+        EXPECT_EQ(fake->calls[3].kind, TDialogKind::Information);
+        EXPECT_EQ(fake->calls[4].what, testsupport::RDialogCall::TWhat::Open);
+        EXPECT_TRUE(log.entries.empty());
+    }
+    // Back to the non-interactive answers.
+    EXPECT_FALSE(SHOWQUESTION("Nobody installed"));
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].message, "Nobody installed");
+}
+
+}  // namespace

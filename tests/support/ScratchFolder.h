@@ -1,0 +1,36 @@
+// ScratchFolder.h: a fresh folder for one test, removed with its contents afterwards, and
+// an environment variable set (or unset) for one test.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+class CScratchFolder {
+public:
+    CScratchFolder();
+    ~CScratchFolder();
+    CScratchFolder(const CScratchFolder&) = delete;
+    CScratchFolder& operator=(const CScratchFolder&) = delete;
+    const std::string& path() const { return folder; }
+    // path() + "/" + name
+    std::string operator/(const std::string& name) const { return folder + "/" + name; }
+
+private:
+    std::string folder;
+};
+
+// Sets name to value (unsets it for none) and restores the old state when it goes.
+class CScopedEnv {
+public:
+    CScopedEnv(std::string name, const std::optional<std::string>& value);
+    ~CScopedEnv();
+    CScopedEnv(const CScopedEnv&) = delete;
+    CScopedEnv& operator=(const CScopedEnv&) = delete;
+
+private:
+    std::string name;
+    std::optional<std::string> old;
+};
+
+}  // namespace testsupport

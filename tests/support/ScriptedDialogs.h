@@ -1,0 +1,50 @@
+// ScriptedDialogs.h: a dialog implementation for tests that records every box with its
+// exact text and answers from a script (the default answer once the script runs out).
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Support/Support_Dialog.h"
+
+namespace testsupport {
+
+struct RDialogCall {
+    enum class TWhat { Message, Open, Save } what;
+    std::string text;  // the message, or the file dialog's title
+    common::TDialogKind kind = common::TDialogKind::Information;
+    common::TDialogButtons buttons = 0;
+};
+
+class CScriptedDialogs final : public common::IDialogs {
+public:
+    common::TDialogButton messageBox(std::string_view text, common::TDialogKind kind,
+                                     common::TDialogButtons buttons) override;
+    std::string openFile(const common::RFileDialog& options) override;
+    std::string saveFile(const common::RFileDialog& options) override;
+
+    std::deque<common::TDialogButton> answers;  // for message boxes, in order
+    std::deque<std::string> paths;              // for file dialogs, in order
+    std::vector<RDialogCall> calls;
+
+private:
+    std::string nextPath();
+};
+
+// Installs a CScriptedDialogs for one test and puts the previous implementation back.
+class CScopedDialogs {
+public:
+    CScopedDialogs();
+    ~CScopedDialogs();
+    CScopedDialogs(const CScopedDialogs&) = delete;
+    CScopedDialogs& operator=(const CScopedDialogs&) = delete;
+    CScriptedDialogs& operator*() { return *fake; }
+    CScriptedDialogs* operator->() { return fake; }
+
+private:
+    CScriptedDialogs* fake;  // owned by the dialog registry while installed
+    std::unique_ptr<common::IDialogs> previous;
+};
+
+}  // namespace testsupport
