@@ -4,8 +4,23 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace common {
+
+namespace {
+
+// A reader over bytes in memory; the mixer's readers take an int size.
+SDL_RWops* readerOver(const std::uint8_t* bytes, std::size_t count)
+{
+    if (count > static_cast<std::size_t>(INT_MAX)) {
+        SDL_SetError("sound data too large");
+        return nullptr;
+    }
+    return SDL_RWFromConstMem(bytes, static_cast<int>(count));
+}
+
+}  // namespace
 
 // ---- TSDLAudio: the flags every sound keeps ----
 
@@ -58,7 +73,7 @@ void TSDLSoundEffect::LOADFROMSTREAM(const CStream& stream)
     TSDLAudio::LOADFROMSTREAM(stream);
     // No bytes: nothing to decode, and no reader is needed.
     if (stream.size() <= 0) return;
-    SDL_RWops* reader = SDL_RWFromConstMem(stream.data(), static_cast<int>(stream.size()));
+    SDL_RWops* reader = readerOver(stream.data(), static_cast<std::size_t>(stream.size()));
     if (!reader) throw ESDLSoundEffect(std::string("SDL_RWFromConstMem : ") + SDL_GetError());
     // The validating loader checks the header against the bytes and converts other rates
     // and sample formats to the mixer's; it closes the reader itself.
@@ -147,7 +162,7 @@ void TSDLMusic::LOADFROMSTREAM(const CStream& stream)
     TSDLAudio::LOADFROMSTREAM(stream);
     if (stream.size() <= 0) return;
     streamBytes = stream.bytes();
-    streamReader = SDL_RWFromConstMem(streamBytes.data(), static_cast<int>(streamBytes.size()));
+    streamReader = readerOver(streamBytes.data(), streamBytes.size());
     if (!streamReader) throw ESDLMusic(std::string("SDL_RWFromConstMem : ") + SDL_GetError());
     FMIX_MUSIC = Mix_LoadMUS_RW(streamReader);
 }

@@ -59,7 +59,7 @@ bool isFile(const std::string& path)
 
 }  // namespace
 
-bool soundUnitStart()
+bool SOUND_START()
 {
     if (G_AUDIOMANAGER) return true;
     try {
@@ -71,7 +71,7 @@ bool soundUnitStart()
     return true;
 }
 
-void soundUnitEnd()
+void SOUND_END()
 {
     G_AUDIOMANAGER.reset();
     if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -24,10 +24,10 @@ extern std::unique_ptr<TSDLAudioManager> G_AUDIOMANAGER;
 // The unit's start: opens the audio device (22050 Hz, signed 16-bit, stereo, chunks of
 // 1024 samples) and creates G_AUDIOMANAGER when none exists. A device that cannot be
 // opened is logged as an error and leaves it none. True when a manager exists afterwards.
-bool soundUnitStart();
+bool SOUND_START();
 // The unit's end: frees G_AUDIOMANAGER with every sound object, closes the device and
 // shuts SDL's audio down.
-void soundUnitEnd();
+void SOUND_END();
 
 // The kind an extension gives, without regard to case: ".wav" 0, ".mid" 1, any other 3.
 std::int32_t soundKindOfExtension(std::string_view extension);

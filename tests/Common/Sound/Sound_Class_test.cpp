@@ -69,9 +69,9 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_TRUE(soundUnitStart());
+        ASSERT_TRUE(SOUND_START());
     }
-    void TearDown() override { soundUnitEnd(); }
+    void TearDown() override { SOUND_END(); }
 
     std::string wavFile(const std::string& name, int value = 8000)
     {
@@ -162,7 +162,6 @@ TEST(CSoundRecord, WritesTheNewestVersionByteExact)
     s.S_KIND = 3;
     s.S_EXTENSION = ".ogg";
     s.S_ORIGNAME = "tune.ogg";
-    s.S_SOUND = std::make_unique<CStream>(Bytes{9, 8, 7, 6});
     s.S_EFFECTS = 18;
     s.S_VOLUME = 0.5;
     s.S_PAN = 1.0;
@@ -172,42 +171,37 @@ TEST(CSoundRecord, WritesTheNewestVersionByteExact)
     struct Field {
         const char* name;
         std::function<void(CStream&)> write;
+        bool onlyWithData = false;
     };
     const Field fields[] = {
         {"version", [](CStream& o) { o.WRITEINTEGER(600); }},
         {"kind", [](CStream& o) { o.WRITEINTEGER(3); }},
         {"extension", [](CStream& o) { o.WRITESTRING(".ogg"); }},
         {"source file name", [](CStream& o) { o.WRITESTRING("tune.ogg"); }},
-        {"data flag", [](CStream& o) { o.WRITEINTEGER(1); }},
-        {"data", [&](CStream& o) { o.WRITESTREAMC(data); }},
+        {"data flag", [&](CStream& o) { o.WRITEINTEGER(s.S_SOUND ? 1 : 0); }},
+        {"data", [&](CStream& o) { o.WRITESTREAMC(data); }, true},
         {"effects", [](CStream& o) { o.WRITEINTEGER(18); }},
         {"volume", [](CStream& o) { o.WRITEREAL(0.5); }},
         {"pan", [](CStream& o) { o.WRITEREAL(1.0); }},
         {"preload", [](CStream& o) { o.WRITEINTEGER(0); }},
     };
-    CStream out;
-    EXPECT_TRUE(s.SAVETOSTREAM(out));
-    out.setPosition(0);
-    for (const Field& f : fields) {
-        SCOPED_TRACE(f.name);
-        CStream want;
-        f.write(want);
-        Bytes got(static_cast<std::size_t>(want.size()));
-        ASSERT_EQ(out.read(got.data(), want.size()), want.size());
-        EXPECT_EQ(got, want.bytes());
+    for (bool withData : {true, false}) {
+        SCOPED_TRACE(withData ? "with data" : "without data");
+        s.S_SOUND = withData ? std::make_unique<CStream>(data.bytes()) : nullptr;
+        CStream out;
+        EXPECT_TRUE(s.SAVETOSTREAM(out));
+        out.setPosition(0);
+        for (const Field& f : fields) {
+            if (f.onlyWithData && !withData) continue;
+            SCOPED_TRACE(f.name);
+            CStream want;
+            f.write(want);
+            Bytes got(static_cast<std::size_t>(want.size()));
+            ASSERT_EQ(out.read(got.data(), want.size()), want.size());
+            EXPECT_EQ(got, want.bytes());
+        }
+        EXPECT_EQ(out.remaining(), 0);
     }
-    EXPECT_EQ(out.remaining(), 0);
-
-    // Without bytes: the flag is false and no block follows.
-    s.S_SOUND.reset();
-    CStream bare;
-    s.SAVETOSTREAM(bare);
-    EXPECT_EQ(bare.size(), out.size() - (data.size() == 0 ? 0 : (out.size() - bare.size())));
-    CSound back;
-    bare.setPosition(0);
-    ASSERT_TRUE(back.LOADFROMSTREAM(bare));
-    EXPECT_EQ(back.S_SOUND, nullptr);
-    EXPECT_EQ(back.S_EFFECTS, 18);
 
     // A record read and written again gives the same bytes.
     RRecord r;
@@ -428,6 +422,18 @@ TEST_F(SoundTest, BytesThatAreNoSoundGiveAPreparedSoundThatPlaysNothing)
         EXPECT_FALSE(s.ISPLAYING());
         s.STOP();
 
+        // The same bytes in a game's record: the record loads, the sound prepares silent.
+        RRecord r;
+        r.data = bytes;
+        CStream in = recordBytes(r);
+        CSound stored;
+        ASSERT_TRUE(stored.LOADFROMSTREAM(in));
+        stored.PREPARE();
+        EXPECT_GE(stored.S_SOUNDID, 0);
+        EXPECT_EQ(stored.S_KIND, SND_KIND_NORMAL);
+        stored.PLAY(0);
+        EXPECT_FALSE(stored.ISPLAYING());
+
         // The same as music: prepared, silent.
         CSound m;
         ASSERT_TRUE(m.LOADFROMFILE(path, SND_KIND_BACKGROUND, true));
@@ -619,11 +625,11 @@ TEST_F(SoundTest, AssignCopiesEverythingButTheMixerObject)
 
 TEST(CSoundWithoutDevice, EveryMixerOperationDoesNothing)
 {
-    soundUnitEnd();
+    SOUND_END();
     testing_support::LogCapture log;
     {
         testsupport::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
-        EXPECT_FALSE(soundUnitStart());
+        EXPECT_FALSE(SOUND_START());
     }
     EXPECT_EQ(G_AUDIOMANAGER, nullptr);
     ASSERT_EQ(log.entries().size(), 1u);
@@ -649,5 +655,5 @@ TEST(CSoundWithoutDevice, EveryMixerOperationDoesNothing)
         s.STOP();
         s.DISCARD();
     }
-    soundUnitEnd();
+    SOUND_END();
 }
