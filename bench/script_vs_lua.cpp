@@ -1,7 +1,11 @@
 // script_vs_lua: runs the ten script benchmark programs in our engine and their Lua 5.4
 // twins in the same run, checks every checksum exactly and prints the time ratios.
 // Usage: script_vs_lua [folder with bN.code/bN.lua] [rounds]; see bench/README.md.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,23 +64,35 @@ std::string format17(const RValue& v)
     return buf;
 }
 
-double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+// Processor time, not wall time: on a busy machine waiting for a core says nothing
+// about either engine.
+double cpuNow()
 {
-    return std::chrono::duration<double>(b - a).count();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double childrenCpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto sec = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6; };
+    return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
 // Runs the Lua twin, returns its wall time and output.
 bool runLua(const fs::path& file, double& time, std::string& output)
 {
     const std::string cmd = "lua5.4 '" + file.string() + "'";
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = childrenCpu();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return false;
     char buf[256];
     output.clear();
     while (std::fgets(buf, sizeof buf, p)) output += buf;
     const int rc = pclose(p);
-    time = seconds(t0, std::chrono::steady_clock::now());
+    time = childrenCpu() - t0;
     output = trim(output);
     return rc == 0;
 }
@@ -112,7 +128,7 @@ int main(int argc, char** argv)
     // The setting: obj_ctrl with one instance that runs the programs, obj_bench with 100,
     // and the script bm_fib.
     CODE_REGISTER_ALL();
-    CONST_RESOURCE_FINDERS.push_back(objectByName);
+    CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = objectByName;
     auto fib = std::make_unique<CScript>();
     fib->S_TEXT = SCRIPT_TEXT_STREAM(readFile(folder / "b7.bm_fib.script"));
     SCRIPTS().put(0, "bm_fib", std::move(fib));
@@ -150,9 +166,9 @@ int main(int argc, char** argv)
                 break;
             }
             RValue result;
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = cpuNow();
             const bool ok = CODE_EXECUTE(ctrl, ctrl, *code, result);
-            best = std::min(best, seconds(t0, std::chrono::steady_clock::now()));
+            best = std::min(best, cpuNow() - t0);
             got = ok ? format17(result) : "run error";
         }
         double luaBest = 1e30;

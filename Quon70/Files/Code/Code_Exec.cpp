@@ -38,9 +38,18 @@ constexpr int CONTINUE = -4;
 
 // A local slot not yet written in this run.
 constexpr std::int32_t kUnmade = INT32_MIN;
+// The most numbers a flattened subtree may keep on its stack.
+constexpr int kFlatStack = 32;
 
 struct XNode;
 struct XProgram;
+
+// One step of a pure numeric subtree flattened into postfix order.
+struct XNumOp {
+    enum Kind : std::int8_t { CONSTANT, LOCAL, BINARY, UNARY } kind;
+    std::int32_t arg;  // slot, or operator code
+    double value;
+};
 
 // The state of one run.
 struct XEnv {
@@ -62,6 +71,9 @@ struct XNode {
     std::int32_t designator = 0;  // constant object designator
     std::int32_t pos = 0;
     mutable std::int32_t hint = 0;  // remembered position in a variable store
+    bool pure = false;              // reals only, no side effects: see numeric()
+    std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
+    const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;
     TROUTINE routine = nullptr;
     TGETVARROUTINE getter = nullptr;
@@ -165,11 +177,11 @@ constexpr std::size_t kReserveBytes = 1024 * 1024;
 constexpr std::size_t kLevelBytes = 1536;
 constexpr std::size_t kReserveBytes = 1024 * 1024;
 #else
-constexpr std::size_t kLevelBytes = 384;
+constexpr std::size_t kLevelBytes = 512;
 constexpr std::size_t kReserveBytes = 256 * 1024;
 #endif
 #else
-constexpr std::size_t kLevelBytes = 384;
+constexpr std::size_t kLevelBytes = 512;
 constexpr std::size_t kReserveBytes = 256 * 1024;
 #endif
 
@@ -213,12 +225,6 @@ int missing(XEnv& e, const XNode& n, std::int32_t id, std::int32_t index, RValue
     return report(e, n.pos, text);
 }
 
-inline void setReal(RValue& out, double v)
-{
-    out.KIND = VALUE_REAL;
-    out.VAL = v;
-    if (!out.STR.empty()) out.STR.clear();
-}
 
 // ---------------------------------------------------------------------------------
 // Variable places
@@ -358,35 +364,61 @@ int xSelfBuiltin(XEnv& e, const XNode& n, RValue& out)
     n.getter(e.self, 0, out);
     return OK;
 }
+// argument0 .. argument15 of self, read straight from their slot.
+int xArgument(XEnv&, const XNode& n, RValue& out)
+{
+    out = ARGUMENT[n.op];
+    return OK;
+}
+
 int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out)
 {
     n.getter(e.other, 0, out);
     return OK;
 }
 
-inline const RValue* directValue(XEnv& e, const XNode& n);
+// A constant or a written local: read in place.
+inline const RValue* simpleValue(XEnv& e, const XNode& n)
+{
+    if (n.fn == xConstant) return &n.value;
+    if (n.fn == xLocal) {
+        const RVariable& v = e.locals[n.slot];
+        if (v.IND != kUnmade) return &v.SIMPLEVALUE;
+    }
+    return nullptr;
+}
+
+// An index held in place and within 0 .. 31999, or -1.
+inline std::int32_t simpleIndex(XEnv& e, const XNode& n)
+{
+    const RValue* i = simpleValue(e, n);
+    if (!i || i->KIND != VALUE_REAL) return -1;
+    const double r = std::nearbyint(i->VAL);
+    return r >= 0 && r < ARRAY_ROW ? static_cast<std::int32_t>(r) : -1;
+}
+
+// The element of a local array node whose indexes are held in place, or null (the
+// general path then decides, errors included).
+inline const RValue* localElement(XEnv& e, const XNode& n)
+{
+    const RVariable& v = e.locals[n.slot];
+    if (v.IND == kUnmade) return nullptr;
+    const std::int32_t i = simpleIndex(e, *n.b);
+    if (i < 0) return nullptr;
+    std::int32_t k = i;
+    if (n.c) {
+        const std::int32_t j = simpleIndex(e, *n.c);
+        if (j < 0) return nullptr;
+        k = i * ARRAY_ROW + j;
+    }
+    return const_cast<RVariable&>(v).element(k);
+}
 
 int xLocalIndexed(XEnv& e, const XNode& n, RValue& out)
 {
-    if (!n.c) {
-        // a[i] with i a real held in place: no temporaries.
-        if (const RValue* i = directValue(e, *n.b); i && i->KIND == VALUE_REAL) {
-            const double r = std::nearbyint(i->VAL);
-            const RVariable& v = e.locals[n.slot];
-            if (r >= 0 && r < ARRAY_ROW && v.IND != kUnmade) {
-                const auto k = static_cast<std::int32_t>(r);
-                const RValue* el = nullptr;
-                if (k == 0) {
-                    el = &v.SIMPLEVALUE;
-                } else if (!v.VALUE.empty() && static_cast<std::size_t>(k) < v.VALUE[0].size()) {
-                    el = &v.VALUE[0][k];
-                }
-                if (el) {
-                    out = *el;
-                    return OK;
-                }
-            }
-        }
+    if (const RValue* el = localElement(e, n)) {
+        out = *el;
+        return OK;
     }
     Place p;
     if (int s = evalPlace(e, n, p)) return s;
@@ -456,18 +488,27 @@ inline bool realOp(std::int32_t op, double a, double b, double& r)
 }
 
 // Where an operand's value can be read without copying: a constant or a written local.
+// Where an operand's value can be read without copying: a constant, a written local or
+// an element of a local array. None of these can change while an expression runs.
 inline const RValue* directValue(XEnv& e, const XNode& n)
 {
-    if (n.fn == xConstant) return &n.value;
-    if (n.fn == xLocal) {
-        const RVariable& v = e.locals[n.slot];
-        if (v.IND != kUnmade) return &v.SIMPLEVALUE;
-    }
-    return nullptr;
+    if (n.fn == xLocalIndexed) return localElement(e, n);
+    return simpleValue(e, n);
 }
+
+bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
 
 int xBinary(XEnv& e, const XNode& n, RValue& out)
 {
+    if (n.pure) {
+        double v;
+        const RValue* leftmost;
+        if (numeric(e, n, v, leftmost)) {
+            out = *leftmost;
+            out.VAL = v;
+            return OK;
+        }
+    }
     const RValue* l = directValue(e, *n.a);
     if (!l || l->KIND != VALUE_REAL) {
         // Evaluate into the result; both sides are always evaluated.
@@ -477,19 +518,100 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     const RValue* r = directValue(e, *n.b);
     RValue rv;
     if (!r) {
-        if (int s = n.b->fn(e, *n.b, rv)) return s;
+        if (int s = n.b->fn(e, *n.b, rv)) {
+            // The left value stays in the result, as when it was evaluated there.
+            if (l) out = *l;
+            return s;
+        }
         r = &rv;
     }
     const RValue& left = l ? *l : out;
     if (left.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
         double res;
         if (realOp(n.op, left.VAL, r->VAL, res)) {
-            setReal(out, res);
+            // As the operator does: the left value with its number replaced.
+            if (l) out = *l;
+            out.VAL = res;
             return OK;
         }
     }
     if (l) out = *l;
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, *r) ? OK : FAIL;
+}
+
+// A pure subtree (constants, locals, local array elements and the arithmetic of those)
+// worked out on plain numbers. False when a value is not a real or an operator needs
+// the full path; having no side effects, the subtree is then simply run again the
+// ordinary way, which also reports any error. LEFTMOST receives the value whose text a
+// binary result keeps (operators replace the number of their left value).
+// Runs a flattened subtree on a small stack of numbers.
+bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
+{
+    double stack[kFlatStack];
+    int sp = 0;
+    for (const XNumOp& o : n.flat) {
+        switch (o.kind) {
+        case XNumOp::CONSTANT: stack[sp++] = o.value; break;
+        case XNumOp::LOCAL: {
+            const RVariable& x = e.locals[o.arg];
+            if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+            stack[sp++] = x.SIMPLEVALUE.VAL;
+            break;
+        }
+        case XNumOp::BINARY: {
+            --sp;
+            if (!realOp(o.arg, stack[sp - 1], stack[sp], stack[sp - 1])) return false;
+            break;
+        }
+        case XNumOp::UNARY: {
+            double& a = stack[sp - 1];
+            if (o.arg == SYM_MINUS) a = -a;
+            else if (o.arg == SYM_NOT) a = TRUTH(a) ? 0.0 : 1.0;
+            else if (o.arg != SYM_PLUS) return false;
+            break;
+        }
+        }
+    }
+    v = stack[0];
+    const XNumOp& first = n.flat.front();
+    leftmost = first.kind == XNumOp::LOCAL ? &e.locals[first.arg].SIMPLEVALUE : n.flatFirst;
+    return true;
+}
+
+bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
+{
+    if (!n.flat.empty()) return numericFlat(e, n, v, leftmost);
+    if (n.fn == xLocal) {
+        const RVariable& x = e.locals[n.slot];
+        if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+        v = x.SIMPLEVALUE.VAL;
+        leftmost = &x.SIMPLEVALUE;
+        return true;
+    }
+    if (n.fn == xConstant) {
+        if (n.value.KIND != VALUE_REAL) return false;
+        v = n.value.VAL;
+        leftmost = &n.value;
+        return true;
+    }
+    if (n.fn == xBinary) {
+        double b;
+        const RValue* ignored;
+        if (!numeric(e, *n.a, v, leftmost) || !numeric(e, *n.b, b, ignored)) return false;
+        return realOp(n.op, v, b, v);
+    }
+    if (n.fn == xUnary) {
+        if (!numeric(e, *n.a, v, leftmost)) return false;
+        if (n.op == SYM_MINUS) v = -v;
+        else if (n.op == SYM_NOT) v = TRUTH(v) ? 0.0 : 1.0;
+        else if (n.op != SYM_PLUS) return false;
+        return true;
+    }
+    const RValue* x = directValue(e, n);
+    if (!x || x->KIND != VALUE_REAL) return false;
+    v = x->VAL;
+    leftmost = x;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------
@@ -505,13 +627,6 @@ int evalArguments(XEnv& e, const XNode& n, RValue* args)
     return OK;
 }
 
-int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
-{
-    std::array<RValue, MAX_ARGUMENTS> args;
-    if (int s = evalArguments(e, n, args.data())) return s;
-    out = n.routine(e.self, e.other, static_cast<std::int32_t>(n.items.size()), args.data());
-    return OK;
-}
 
 // Argument frames of script calls, one per nesting level, kept at real 0 between uses
 // so that a call fills only the slots it passes.
@@ -537,6 +652,17 @@ ArgumentFrames& argumentFrames()
 {
     static ArgumentFrames frames;
     return frames;
+}
+
+int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
+{
+    ArgumentFrames& frames = argumentFrames();
+    std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
+    const auto count = static_cast<std::int32_t>(n.items.size());
+    const int s = evalArguments(e, n, args.data());
+    if (s == OK) out = n.routine(e.self, e.other, count, args.data());
+    frames.give(args, count);
+    return s;
 }
 
 int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
@@ -608,17 +734,31 @@ inline int condition(XEnv& e, const XNode& c, const char* message, double thresh
 inline int loopCondition(XEnv& e, const XNode& c, const char* message)
 {
     if (c.fn == xBinary) {
-        const RValue* l = directValue(e, *c.a);
-        const RValue* r = directValue(e, *c.b);
+        // `local < constant` and the like, read in place.
+        const RValue* l = simpleValue(e, *c.a);
+        const RValue* r = simpleValue(e, *c.b);
         double res;
         if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res))
             return TRUTH(res) ? 1 : 0;
+    }
+    if (c.pure) {
+        double v;
+        const RValue* leftmost;
+        if (numeric(e, c, v, leftmost)) return TRUTH(v) ? 1 : 0;
     }
     return condition(e, c, message, 0.5, false);
 }
 
 int xIf(XEnv& e, const XNode& n, RValue& out)
 {
+    if (n.a->pure) {
+        double v;
+        const RValue* leftmost;
+        if (numeric(e, *n.a, v, leftmost)) {
+            if (v > 0.5) return n.b->fn(e, *n.b, out);
+            return n.c ? n.c->fn(e, *n.c, out) : OK;
+        }
+    }
     RValue v;
     if (int s = n.a->fn(e, *n.a, v)) return s;
     if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Expression expected");
@@ -817,7 +957,11 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
         target = std::move(rhs);
     } else {
         if (!out.STR.empty() && out.STR.view().data() == target.STR.view().data()) out.STR.clear();
-        if (int s = combine(e, n, target, rhs)) return s;
+        if (int s = combine(e, n, target, rhs)) {
+            // The result holds the value read, as when it was read into it.
+            out = target;
+            return s;
+        }
     }
     out = target;
     return OK;
@@ -827,24 +971,16 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
 int aLocal(XEnv& e, const XNode& n, RValue& out)
 {
     RVariable& v = e.locals[n.slot];
-    if (n.op != 0 && v.IND != kUnmade && v.SIMPLEVALUE.KIND == VALUE_REAL) {
-        // The common numeric case: no copies of the operand.
-        if (const RValue* r = directValue(e, *n.b); r && r->KIND == VALUE_REAL) {
-            double res;
-            if (realOp(n.op, v.SIMPLEVALUE.VAL, r->VAL, res)) {
-                v.SIMPLEVALUE.VAL = res;
-                out = v.SIMPLEVALUE;
-                return OK;
-            }
-        }
-    }
     RValue rhs;
     if (int s = n.b->fn(e, *n.b, rhs)) return s;
     if (v.IND == kUnmade) {
         if (n.op != 0) {
             if (!OPTION_VARIABLEERRORS) return missing(e, *n.a, n.id, 0, out);
             RValue cur;
-            if (int s = combine(e, n, cur, rhs)) return s;
+            if (int s = combine(e, n, cur, rhs)) {
+                out = RValue();
+                return s;
+            }
             rhs = std::move(cur);
         }
         v.IND = n.id;
@@ -855,6 +991,46 @@ int aLocal(XEnv& e, const XNode& n, RValue& out)
     return assignInPlace(e, n, v.SIMPLEVALUE, rhs, out);
 }
 
+// numeric() with the two commonest leaves handled in place.
+inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
+{
+    if (n.fn == xConstant && n.value.KIND == VALUE_REAL) {
+        v = n.value.VAL;
+        return true;
+    }
+    if (n.fn == xLocal) {
+        const RVariable& x = e.locals[n.slot];
+        if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+        v = x.SIMPLEVALUE.VAL;
+        return true;
+    }
+    const RValue* leftmost;
+    return numeric(e, n, v, leftmost);
+}
+
+// `local op= pure numbers`, the commonest statement of loops: kept small, with the
+// general form behind it. OP is the operator when it is known to be + or -, else 0.
+template <std::int32_t OP>
+int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
+{
+    RVariable& var = e.locals[n.slot];
+    RValue& v = var.SIMPLEVALUE;
+    double r;
+    if (var.IND != kUnmade && v.KIND == VALUE_REAL && numericLeaf(e, *n.b, r)) {
+        if constexpr (OP == SYM_PLUS) {
+            v.VAL += r;
+        } else if constexpr (OP == SYM_MINUS) {
+            v.VAL -= r;
+        } else {
+            if (!realOp(n.op, v.VAL, r, r)) return aLocal(e, n, out);
+            v.VAL = r;
+        }
+        out = v;
+        return OK;
+    }
+    return aLocal(e, n, out);
+}
+
 // A user variable in a store, without indexes.
 inline int assignStore(XEnv& e, const XNode& n, CVariableList& store, RValue& rhs, RValue& out)
 {
@@ -863,7 +1039,10 @@ inline int assignStore(XEnv& e, const XNode& n, CVariableList& store, RValue& rh
         if (n.op != 0) {
             if (!OPTION_VARIABLEERRORS) return missing(e, *n.a, n.id, 0, out);
             RValue cur;
-            if (int s = combine(e, n, cur, rhs)) return s;
+            if (int s = combine(e, n, cur, rhs)) {
+                out = RValue();
+                return s;
+            }
             rhs = std::move(cur);
         }
         v = &store.find(n.id, n.hint);
@@ -897,6 +1076,22 @@ int aUnprefixed(XEnv& e, const XNode& n, RValue& out)
     RValue rhs;
     if (int s = n.b->fn(e, *n.b, rhs)) return s;
     return assignStore(e, n, VARIABLE_GLOBAL_DECLARED(n.id) ? VARIABLE_GLOBAL : e.self->I_VARS, rhs, out);
+}
+
+// A built-in variable of self, written through its setter.
+int aSelfBuiltin(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue rhs;
+    if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    const RVARIABLEROUTINE& r = BUILTIN_VARIABLES[n.id];
+    if (n.op != 0) {
+        r.F_GETROUTINE(e.self, 0, out);
+        if (int s = combine(e, n, out, rhs)) return s;
+    } else {
+        out = std::move(rhs);
+    }
+    if (!r.F_CANSET || !r.F_SETROUTINE(e.self, 0, out)) return report(e, n.pos, "Cannot assign to the variable");
+    return OK;
 }
 
 // Any other target: find the place first, then evaluate, combine and store.
@@ -960,6 +1155,7 @@ public:
             break;
         default: n.fn = xBadExpression; break;
         }
+        markPure(n);
         return &n;
     }
 
@@ -1054,6 +1250,57 @@ public:
     }
 
 private:
+    static bool pureLeaf(const XNode& n)
+    {
+        if (n.fn == xConstant || n.fn == xLocal) return true;
+        return n.fn == xLocalIndexed && (!n.b || n.b->pure) && (!n.c || n.c->pure);
+    }
+    static void markPure(XNode& n)
+    {
+        if (n.fn == xBinary) n.pure = n.a->pure && n.b->pure;
+        else if (n.fn == xUnary) n.pure = n.a->pure;
+        else n.pure = pureLeaf(n);
+        if (n.pure && (n.fn == xBinary || n.fn == xUnary)) flatten(n);
+    }
+    // Flattens a pure operator subtree of constants and locals into postfix order;
+    // leaves it as it is when another kind of leaf or too deep a stack is met.
+    static void flatten(XNode& n)
+    {
+        std::vector<XNumOp> ops;
+        int depth = 0, most = 0;
+        const RValue* first = nullptr;
+        bool ok = true;
+        auto walk = [&](auto&& self, const XNode& x) -> void {
+            if (!ok) return;
+            if (x.fn == xConstant) {
+                if (x.value.KIND != VALUE_REAL) {
+                    ok = false;
+                    return;
+                }
+                if (ops.empty()) first = &x.value;
+                ops.push_back({XNumOp::CONSTANT, 0, x.value.VAL});
+                most = std::max(most, ++depth);
+            } else if (x.fn == xLocal) {
+                ops.push_back({XNumOp::LOCAL, x.slot, 0});
+                most = std::max(most, ++depth);
+            } else if (x.fn == xBinary) {
+                self(self, *x.a);
+                self(self, *x.b);
+                ops.push_back({XNumOp::BINARY, x.op, 0});
+                --depth;
+            } else if (x.fn == xUnary) {
+                self(self, *x.a);
+                ops.push_back({XNumOp::UNARY, x.op, 0});
+            } else {
+                ok = false;
+            }
+        };
+        walk(walk, n);
+        if (!ok || most > kFlatStack) return;
+        n.flat = std::move(ops);
+        n.flatFirst = first;
+    }
+
     XNode& make(const RToken& t)
     {
         prog.nodes.emplace_back();
@@ -1132,6 +1379,13 @@ private:
             if (builtin) {
                 n.fn = xSelfBuiltin;
                 n.getter = BUILTIN_VARIABLES[n.id].F_GETROUTINE;
+                // The numbered argument variables follow each other in the table.
+                const std::int32_t first = VARIABLE_BUILTIN_FIND("argument0");
+                if (first >= 0 && n.id >= first && n.id < first + MAX_ARGUMENTS &&
+                    BUILTIN_VARIABLES[n.id].F_NAME == "argument" + std::to_string(n.id - first)) {
+                    n.fn = xArgument;
+                    n.op = n.id - first;
+                }
             } else if (n.id >= BUILTIN_LIMIT) {
                 n.fn = n.designator == DESIGNATOR_SELF ? xSelf : xUnprefixed;
             }
@@ -1166,17 +1420,26 @@ private:
         if (target.a || target.b) return;
         const bool user = n.id >= BUILTIN_LIMIT;
         switch (target.designator) {
-        case DESIGNATOR_LOCAL: n.fn = aLocal; break;
+        case DESIGNATOR_LOCAL:
+            n.fn = aLocal;
+            if (n.op != 0 && n.b->pure) {
+                n.fn = n.op == SYM_PLUS ? aLocalNumeric<SYM_PLUS>
+                     : n.op == SYM_MINUS ? aLocalNumeric<SYM_MINUS>
+                                         : aLocalNumeric<0>;
+            }
+            break;
         case DESIGNATOR_SELF:
-            if (user) n.fn = aSelf;
+        case DESIGNATOR_UNPREFIXED:
+            if (user) {
+                n.fn = target.designator == DESIGNATOR_SELF ? aSelf : aUnprefixed;
+            } else if (n.id >= 0 && n.id < BUILTIN_NUMB()) {
+                n.fn = aSelfBuiltin;
+            }
             break;
         case DESIGNATOR_OTHER:
             if (user) n.fn = aOther;
             break;
         case DESIGNATOR_GLOBAL: n.fn = aGlobal; break;
-        case DESIGNATOR_UNPREFIXED:
-            if (user) n.fn = aUnprefixed;
-            break;
         default: break;
         }
     }

@@ -14,13 +14,6 @@ namespace quon {
 
 namespace {
 
-RValue realOf(double d)
-{
-    RValue v;
-    v.VAL = d;
-    return v;
-}
-
 // Rounds half to even in 64 bits and keeps the low 32 bits.
 std::int32_t roundLow32(double v)
 {
@@ -34,7 +27,7 @@ bool asBool(double v) { return std::nearbyint(v) > 0.5; }
 template <double CInstance::*F>
 bool getReal(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->*F);
+    v = RValue::real(inst->*F);
     return true;
 }
 template <double CInstance::*F>
@@ -46,7 +39,7 @@ bool setReal(CInstance* inst, std::int32_t, const RValue& v)
 template <std::int32_t CInstance::*F>
 bool getInt(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->*F);
+    v = RValue::real(inst->*F);
     return true;
 }
 template <std::int32_t CInstance::*F>
@@ -58,7 +51,7 @@ bool setInt(CInstance* inst, std::int32_t, const RValue& v)
 template <bool CInstance::*F>
 bool getBool(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->*F ? 1 : 0);
+    v = RValue::real(inst->*F ? 1 : 0);
     return true;
 }
 template <bool CInstance::*F>
@@ -108,14 +101,14 @@ bool setArgumentN(CInstance*, std::int32_t, const RValue& v)
 }
 bool getArgumentRelative(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf(ARGUMENT_RELATIVE ? 1 : 0);
+    v = RValue::real(ARGUMENT_RELATIVE ? 1 : 0);
     return true;
 }
 
 std::int32_t alarmSlot(std::int32_t index) { return index >= 0 && index < 12 ? index : 0; }
 bool getAlarm(CInstance* inst, std::int32_t index, RValue& v)
 {
-    v = realOf(inst->I_ALARM[alarmSlot(index)]);
+    v = RValue::real(inst->I_ALARM[alarmSlot(index)]);
     return true;
 }
 bool setAlarm(CInstance* inst, std::int32_t index, const RValue& v)
@@ -125,7 +118,7 @@ bool setAlarm(CInstance* inst, std::int32_t index, const RValue& v)
 }
 bool getImageBlend(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(static_cast<double>(inst->I_IMAGEBLEND));
+    v = RValue::real(static_cast<double>(inst->I_IMAGEBLEND));
     return true;
 }
 bool setImageBlend(CInstance* inst, std::int32_t, const RValue& v)
@@ -135,7 +128,7 @@ bool setImageBlend(CInstance* inst, std::int32_t, const RValue& v)
 }
 bool getImageSingle(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->I_IMAGESPEED == 0 ? inst->I_IMAGEINDEX : -1);
+    v = RValue::real(inst->I_IMAGESPEED == 0 ? inst->I_IMAGEINDEX : -1);
     return true;
 }
 bool setImageSingle(CInstance* inst, std::int32_t, const RValue& v)
