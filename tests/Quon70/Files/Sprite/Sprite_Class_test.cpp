@@ -493,10 +493,7 @@ TEST(Sprite, FuzzedRecordsNeverCrash)
     r.images = {CBitmap32::CREATECOLOR(2, 2, 0x123456), blockImage(2, 2, 0, 0, 0, 0)};
     const common::CStream seed = write(r);
     for (int round = 0; round < 500; ++round) {
-        std::vector<std::uint8_t> bytes = seed.bytes();
-        const int flips = 1 + static_cast<int>(random() % 4);
-        for (int k = 0; k < flips; ++k) bytes[random() % bytes.size()] = std::uint8_t(random());
-        if (round % 4 == 0) bytes.resize(random() % bytes.size());
+        const std::vector<std::uint8_t> bytes = testing_support::mutated(seed.bytes(), random, round);
         common::CStream s(bytes);
         CSprite spr;
         if (spr.LOADFROMSTREAM(s)) {
