@@ -23,25 +23,34 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double kSecondsPerRun = 1.5;
+// The two loops take turns in short slices, so a change in machine load during the
+// run falls on both alike.
+constexpr int kRounds = 8;
+constexpr double kSecondsPerSlice = 0.2;
 
 struct Sprite {
     float x, y;
 };
 
-template <class Frame>
-double framesPerSecond(Frame frame)
-{
-    frame();  // warm up
+struct Tally {
     int frames = 0;
+    double seconds = 0;
+    double fps() const { return frames / seconds; }
+};
+
+template <class Frame>
+void slice(Frame frame, Tally& tally)
+{
     const auto start = Clock::now();
     double elapsed = 0;
-    while (elapsed < kSecondsPerRun || frames < 3) {
+    int frames = 0;
+    while (elapsed < kSecondsPerSlice || frames < 1) {
         frame();
         ++frames;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    return frames / elapsed;
+    tally.frames += frames;
+    tally.seconds += elapsed;
 }
 
 }  // namespace
@@ -65,19 +74,16 @@ int main()
         std::vector<Sprite> sprites(n);
         for (Sprite& s : sprites) s = {float(rng() % 608), float(rng() % 448)};
 
-        const double ours = framesPerSecond([&] {
+        auto ours = [&] {
             GR_D3D_START_FRAME();
             GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
             GR_DRAW_CLEAR(0);
             for (const Sprite& s : sprites) GR_TEXTURE_DRAW(tex, 0, 0, s.x, s.y, 0.5, 0.5, 0, 0xFFFFFF, 1);
             GR_D3D_FINISH_FRAME();
-        });
+        };
 
-        // The minimal loop: same projection and blending, its own vertex array.
-        GR_D3D_START_FRAME();
-        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-        GR_CONTEXT().flush();
-        GR_CONTEXT().invalidate();
+        // The minimal loop: the same projection and blending, its own vertex array,
+        // built once.
         std::vector<RDeviceVertex> quads(std::size_t(n) * 4);
         for (int i = 0; i < n; ++i) {
             const float x = sprites[i].x, y = sprites[i].y;
@@ -87,7 +93,7 @@ int main()
             quads[4 * i + 2] = {x + 32, y + 32, 0, white, 1, 1};
             quads[4 * i + 3] = {x, y + 32, 0, white, 0, 1};
         }
-        const double raw = framesPerSecond([&] {
+        auto raw = [&] {
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glEnable(GL_TEXTURE_2D);
@@ -104,13 +110,24 @@ int main()
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
             glFlush();
             SDL_GL_SwapBuffers();
-        });
-        GR_CONTEXT().invalidate();
-        GR_D3D_FINISH_FRAME();
+        };
+        Tally oursTally, rawTally;
+        ours();  // warm up both
+        raw();
+        for (int round = 0; round < kRounds; ++round) {
+            GR_CONTEXT().invalidate();  // the minimal loop changed GL state behind it
+            slice(ours, oursTally);
+            GR_D3D_START_FRAME();
+            GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+            GR_CONTEXT().flush();
+            slice(raw, rawTally);
+            GR_CONTEXT().invalidate();
+            GR_D3D_FINISH_FRAME();
+        }
 
-        const double ratio = ours / raw;
+        const double ratio = oursTally.fps() / rawTally.fps();
         minRatio = std::min(minRatio, ratio);
-        std::printf("sprites=%d ours_fps=%.1f raw_gl_fps=%.1f ratio=%.3f\n", n, ours, raw, ratio);
+        std::printf("sprites=%d ours_fps=%.1f raw_gl_fps=%.1f ratio=%.3f\n", n, oursTally.fps(), rawTally.fps(), ratio);
     }
     GR_TEXTURE_FREE(tex);
     GRAPHICS_SET_VIDEO(nullptr);

@@ -285,8 +285,6 @@ void GR_DRAW_CIRCLE_PRECISION(std::int32_t numb)
     fillCircleTables(s);
 }
 
-std::int32_t GR_DRAW_GET_CIRCLE_PRECISION() { return state().CIRC_STEPS; }
-
 void GR_DRAW_CIRCLE(double xm, double ym, double r, bool outline)
 {
     ellipse(xm - r, ym - r, xm + r, ym + r, state().DRAW_COLOR, state().DRAW_COLOR, outline, false);
@@ -402,7 +400,5 @@ void GR_DRAW_PRIMITIVE_END()
     dev.draw(modes[s.PRIM_KIND - 1], s.PRIM_V.data(), s.PRIM_NUMB, GR_TEXTURE_EXISTS(s.PRIM_TEX));
     GR_TEXTURE_SET(-1);
 }
-
-std::int32_t GR_DRAW_PRIMITIVE_COUNT() { return state().PRIM_NUMB; }
 
 }  // namespace quon

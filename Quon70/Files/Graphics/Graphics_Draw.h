@@ -39,7 +39,6 @@ void GR_DRAW_RECTANGLE(double x1, double y1, double x2, double y2, bool outline)
 void GR_DRAW_RECTANGLE_EXT(double x1, double y1, double x2, double y2, TGraphicsColor c1, TGraphicsColor c2,
                            TGraphicsColor c3, TGraphicsColor c4, bool outline);
 void GR_DRAW_CIRCLE_PRECISION(std::int32_t numb);
-std::int32_t GR_DRAW_GET_CIRCLE_PRECISION();
 void GR_DRAW_CIRCLE(double xm, double ym, double r, bool outline);
 void GR_DRAW_CIRCLE_EXT(double xm, double ym, double r, TGraphicsColor c1, TGraphicsColor c2, bool outline);
 void GR_DRAW_ELLIPSE(double x1, double y1, double x2, double y2, bool outline);
@@ -60,6 +59,5 @@ void GR_DRAW_VERTEX_COLOR(double xx, double yy, TGraphicsColor col, double alpha
 void GR_DRAW_VERTEX_TEXTURE(double xx, double yy, double u, double v);
 void GR_DRAW_VERTEX_TEXTURE_COLOR(double xx, double yy, double u, double v, TGraphicsColor col, double alpha);
 void GR_DRAW_PRIMITIVE_END();
-std::int32_t GR_DRAW_PRIMITIVE_COUNT();
 
 }  // namespace quon

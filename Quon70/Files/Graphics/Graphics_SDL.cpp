@@ -60,6 +60,8 @@ bool G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT = false;
 
 void GRAPHICS_SET_VIDEO(std::unique_ptr<CVideoSystem> video)
 {
+    // The device's GL objects belong to the old window's context: drop them first.
+    if (videoSlot()) GR_CONTEXT().setDevice(nullptr);
     videoSlot() = std::move(video);
     G_SCREEN = nullptr;
     G_VIDEOINFO = nullptr;
@@ -163,6 +165,10 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
         screen = video->setVideoMode(width, height, 0, G_VIDEO_FLAGS);
         if (!screen) {
             common::LOGERROR("Unable to Set SDL Video Mode : " + video->error(), "Graphics_Set_Screen_SDL");
+            // The old surface went with the old mode; without a screen nothing is
+            // presented or read until a later mode change succeeds.
+            G_SCREEN = nullptr;
+            GR_CONTEXT().setDevice(nullptr);
             return false;
         }
     }
@@ -229,9 +235,12 @@ TSurfacePtr GRAPHICS_CREATESDLSURFACEFROMWORDARRAY(const std::uint32_t* words, i
 void GRAPHICS_FLIP_SDL()
 {
     CGraphicsDevice& dev = GR_CONTEXT().device();
-    if (G_SCREEN) dev.keepFrame(G_SCREEN->w, G_SCREEN->h);
+    CVideoSystem* video = GRAPHICS_VIDEO();
+    // No window mode, no buffers to swap (a failed start or mode change).
+    if (!G_SCREEN || !video) return;
+    dev.keepFrame(G_SCREEN->w, G_SCREEN->h);
     dev.flush();
-    if (CVideoSystem* video = GRAPHICS_VIDEO()) video->swapBuffers();
+    video->swapBuffers();
 }
 
 std::unique_ptr<common::CBitmap> GRAPHICS_SCREENSHOT_SDL(int x, int y, int w, int h)

@@ -23,8 +23,14 @@ class GLDrawing : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-        ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
+        // The display server may still be starting when the first tests run; never
+        // fall back to a text-mode video driver.
+        setenv("SDL_VIDEODRIVER", "x11", 0);
+        for (int attempt = 0; attempt < 20 && !ready; ++attempt) {
+            if (attempt > 0) SDL_Delay(250);
+            GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
+            ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
+        }
     }
     static void TearDownTestSuite() { GRAPHICS_SET_VIDEO(nullptr); }
 
@@ -37,7 +43,10 @@ protected:
         GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
         GR_DRAW_CLEAR(0);
     }
-    void TearDown() override { GR_D3D_FINISH_FRAME(); }
+    void TearDown() override
+    {
+        if (ready) GR_D3D_FINISH_FRAME();
+    }
 
     // A w x h texture of one pixel word, or left half and right half words.
     static std::int32_t texture(int w, int h, std::uint32_t left, std::uint32_t right)
@@ -187,14 +196,23 @@ TEST_F(GLDrawing, ModeChangeKeepsMirroredSpritesAndWideLines)
     GR_D3D_SET_REGION(320, 240);
     ASSERT_TRUE(GRAPHICS_SET_SCREEN_SDL(320, 240, 32));
     const std::int32_t red = texture(4, 4, 0xFFFF0000u, 0xFFFF0000u);
-    GR_D3D_START_FRAME();
-    // Each frame sets its view area after the start, as the room drawing does.
-    GR_D3D_SET_VIEW_AREA(0, 0, 320, 240, 0);
-    GR_DRAW_CLEAR(0);
-    GR_TEXTURE_DRAW(red, 0, 0, 50, 10, -4, 4, 0, kWhite, 1);
-    GR_DRAW_SET_COLOR(kGreen);
-    GR_DRAW_LINE_WIDTH(10, 100, 100, 100, 4);
-    expectPixels({{45, 15, kRed}, {50, 100, kGreen}});
+    // The X server resizes the window on its own time and the GL driver may replace
+    // the buffers of the first frames after it; a few frames are allowed to settle.
+    common::TGraphicsColor sprite = 0, line = 0;
+    for (int frame = 0; frame < 5 && !(near(sprite, kRed) && near(line, kGreen)); ++frame) {
+        if (frame > 0) GR_D3D_FINISH_FRAME();
+        GR_D3D_START_FRAME();
+        // Each frame sets its view area after the start, as the room drawing does.
+        GR_D3D_SET_VIEW_AREA(0, 0, 320, 240, 0);
+        GR_DRAW_CLEAR(0);
+        GR_TEXTURE_DRAW(red, 0, 0, 50, 10, -4, 4, 0, kWhite, 1);
+        GR_DRAW_SET_COLOR(kGreen);
+        GR_DRAW_LINE_WIDTH(10, 100, 100, 100, 4);
+        sprite = GR_D3D_GETPIXEL(45, 15);
+        line = GR_D3D_GETPIXEL(50, 100);
+    }
+    EXPECT_TRUE(near(sprite, kRed));
+    EXPECT_TRUE(near(line, kGreen));
     GR_TEXTURE_FREE(red);
     GR_D3D_FINISH_FRAME();
     GR_D3D_SET_REGION(640, 480);

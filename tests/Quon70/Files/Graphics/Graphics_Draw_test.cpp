@@ -83,7 +83,6 @@ TEST(Draw2D, CirclePrecision)
     const int cases[][2] = {{2, 4}, {30, 28}, {100, 64}, {24, 24}, {-7, 4}};
     for (const auto& c : cases) {
         GR_DRAW_CIRCLE_PRECISION(c[0]);
-        EXPECT_EQ(GR_DRAW_GET_CIRCLE_PRECISION(), c[1]);
         d.draws.clear();
         GR_DRAW_CIRCLE(50, 50, 10, false);
         EXPECT_EQ(lastDraw(d).vertices.size(), std::size_t(c[1] + 2));
@@ -140,7 +139,6 @@ TEST(Draw2D, Primitives)
 
     GR_DRAW_PRIMITIVE_BEGIN(6, -1);
     for (int i = 0; i < 1200; ++i) GR_DRAW_VERTEX_COLOR(i, i, 0xFF, 0.5);
-    EXPECT_EQ(GR_DRAW_PRIMITIVE_COUNT(), 1001);
     GR_DRAW_PRIMITIVE_END();
     EXPECT_EQ(lastDraw(d).vertices.size(), 1001u);
     EXPECT_EQ(lastDraw(d).vertices[1000].x, 1000);

@@ -128,6 +128,12 @@ TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
     v.failingDepths = {32, 0};
     EXPECT_FALSE(GRAPHICS_SET_SCREEN_SDL(1024, 768, 32));
     EXPECT_EQ(log.lines.size(), 3u);
+    // With no mode left nothing is presented, and nothing crashes.
+    EXPECT_EQ(G_SCREEN, nullptr);
+    const int swaps = v.swaps;
+    GR_D3D_FINISH_FRAME();
+    EXPECT_EQ(v.swaps, swaps);
+    EXPECT_EQ(GR_D3D_GETPIXEL(0, 0), 0);
     GRAPHICS_SET_VIDEO(nullptr);
 }
 
