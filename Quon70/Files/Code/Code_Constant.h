@@ -25,5 +25,12 @@ void ADDREALCONSTANT(std::string_view name, double value);
 void CODE_CONSTANT_REGISTER();
 bool CODE_CONSTANT_FIND(std::string_view name, RValue& value);
 bool CHECKCONSTNAME(std::string_view name);
+// Evaluates a value text as an expression for a temporary instance.
+bool COMPUTECONSTVALUE(std::string_view text, RValue& value);
+// Adds one user constant: a valid name and a value text that evaluates. A bad name or
+// value is reported and nothing is added.
+bool CODE_CONSTANT_ADD(std::string_view name, std::string_view valueText);
+// Adds the game's user constants in order, stopping at the first that fails.
+bool CODE_CONSTANT_PREPARE();
 
 }  // namespace quon

@@ -364,8 +364,30 @@ int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
+inline const RValue* directValue(XEnv& e, const XNode& n);
+
 int xLocalIndexed(XEnv& e, const XNode& n, RValue& out)
 {
+    if (!n.c) {
+        // a[i] with i a real held in place: no temporaries.
+        if (const RValue* i = directValue(e, *n.b); i && i->KIND == VALUE_REAL) {
+            const double r = std::nearbyint(i->VAL);
+            const RVariable& v = e.locals[n.slot];
+            if (r >= 0 && r < ARRAY_ROW && v.IND != kUnmade) {
+                const auto k = static_cast<std::int32_t>(r);
+                const RValue* el = nullptr;
+                if (k == 0) {
+                    el = &v.SIMPLEVALUE;
+                } else if (!v.VALUE.empty() && static_cast<std::size_t>(k) < v.VALUE[0].size()) {
+                    el = &v.VALUE[0][k];
+                }
+                if (el) {
+                    out = *el;
+                    return OK;
+                }
+            }
+        }
+    }
     Place p;
     if (int s = evalPlace(e, n, p)) return s;
     RVariable& v = e.locals[n.slot];
@@ -447,7 +469,6 @@ inline const RValue* directValue(XEnv& e, const XNode& n)
 int xBinary(XEnv& e, const XNode& n, RValue& out)
 {
     const RValue* l = directValue(e, *n.a);
-    RValue lv;
     if (!l || l->KIND != VALUE_REAL) {
         // Evaluate into the result; both sides are always evaluated.
         if (int s = n.a->fn(e, *n.a, out)) return s;
@@ -492,17 +513,53 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
+// Argument frames of script calls, one per nesting level, kept at real 0 between uses
+// so that a call fills only the slots it passes.
+class ArgumentFrames {
+public:
+    std::array<RValue, MAX_ARGUMENTS>& take()
+    {
+        if (depth == frames.size()) frames.push_back(std::make_unique<std::array<RValue, MAX_ARGUMENTS>>());
+        return *frames[depth++];
+    }
+    void give(std::array<RValue, MAX_ARGUMENTS>& frame, std::int32_t dirty)
+    {
+        for (std::int32_t i = 0; i < dirty; ++i) frame[i] = RValue();
+        --depth;
+    }
+
+private:
+    std::vector<std::unique_ptr<std::array<RValue, MAX_ARGUMENTS>>> frames;
+    std::size_t depth = 0;
+};
+
+ArgumentFrames& argumentFrames()
+{
+    static ArgumentFrames frames;
+    return frames;
+}
+
+int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
+               RValue& out)
+{
+    if (int s = evalArguments(e, n, args.data())) return s;
+    CScript* script = SCRIPT_DATA(n.id - FIRST_SCRIPT_ID);
+    if (!script) return FAIL;
+    // The stack is checked here, so that the error lands on the call.
+    if (script->S_CODE && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*script->S_CODE) + 8))
+        return report(e, n.pos, RECURSION_TOO_DEEP);
+    return SCRIPT_PERFORM_SLOTS(*script, e.self, e.other, args, count, out, true) ? OK : FAIL;
+}
+
 int xScriptCall(XEnv& e, const XNode& n, RValue& out)
 {
-    std::array<RValue, MAX_ARGUMENTS> args;
-    if (int s = evalArguments(e, n, args.data())) return s;
-    const std::int32_t index = n.id - FIRST_SCRIPT_ID;
-    if (CScript* script = SCRIPT_DATA(index); script && script->S_CODE) {
-        // Checked here with room to spare, so the error lands on the call.
-        if (!CODE_STACK_FITS(CODE_EXEC_DEPTH(*script->S_CODE) + 8)) return report(e, n.pos, RECURSION_TOO_DEEP);
-    }
-    return SCRIPT_PERFORM(index, e.self, e.other, static_cast<std::int32_t>(n.items.size()), args.data(), out) ? OK
-                                                                                                              : FAIL;
+    ArgumentFrames& frames = argumentFrames();
+    std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
+    const auto count = static_cast<std::int32_t>(n.items.size());
+    const int s = callScript(e, n, args, count, out);
+    // The frame now holds what the exchange left in it: the slots that were in use.
+    frames.give(args, std::max(count, ARGUMENT_HIGH));
+    return s;
 }
 
 int xExtensionCall(XEnv& e, const XNode& n, RValue& out)
@@ -769,9 +826,20 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
 // A local without indexes.
 int aLocal(XEnv& e, const XNode& n, RValue& out)
 {
+    RVariable& v = e.locals[n.slot];
+    if (n.op != 0 && v.IND != kUnmade && v.SIMPLEVALUE.KIND == VALUE_REAL) {
+        // The common numeric case: no copies of the operand.
+        if (const RValue* r = directValue(e, *n.b); r && r->KIND == VALUE_REAL) {
+            double res;
+            if (realOp(n.op, v.SIMPLEVALUE.VAL, r->VAL, res)) {
+                v.SIMPLEVALUE.VAL = res;
+                out = v.SIMPLEVALUE;
+                return OK;
+            }
+        }
+    }
     RValue rhs;
     if (int s = n.b->fn(e, *n.b, rhs)) return s;
-    RVariable& v = e.locals[n.slot];
     if (v.IND == kUnmade) {
         if (n.op != 0) {
             if (!OPTION_VARIABLEERRORS) return missing(e, *n.a, n.id, 0, out);
@@ -1031,9 +1099,6 @@ private:
     void variable(XNode& n, const RToken& t, int depth)
     {
         n.id = t.IND;
-        // Every variable of the code may be reached as a local through a designator
-        // computed at run time, so each id gets a slot.
-        n.slot = slotFor(t.IND);
         bool constant = true;
         if (t.KIND == NODE_SIMPLE_VARIABLE) {
             n.designator = t.IND2;
@@ -1051,6 +1116,9 @@ private:
             if (t.ITEMS.size() > 2) n.c = expression(t.ITEMS[2], depth + 1);
         }
         n.fn = xVariable;
+        // Locals live in slots: those named as locals, and those a designator computed
+        // at run time may reach.
+        if (!constant || n.designator == DESIGNATOR_LOCAL) n.slot = slotFor(t.IND);
         if (!constant) return;
         if (n.b) {
             if (n.designator == DESIGNATOR_LOCAL) n.fn = xLocalIndexed;
@@ -1172,6 +1240,11 @@ std::int32_t CODE_EXEC_DEPTH(CCode& code)
 
 bool EXECUTEIT(CInstance* self, CInstance* other, CCode& code, RValue& result)
 {
+    return EXECUTEIT_CHECKED(self, other, code, result, false);
+}
+
+bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& result, bool stackChecked)
+{
     G_CODE_ERROR_OCCURED = false;
     if (!code.I_COMPILED) {
         CODE_REPORT_ERROR(code, 0, "Internal Error: Executing non-compiled code.");
@@ -1185,7 +1258,7 @@ bool EXECUTEIT(CInstance* self, CInstance* other, CCode& code, RValue& result)
         CODE_REPORT_ERROR(code, 0, "Internal Error: Executing code for nil instance.");
         return false;
     }
-    if (!CODE_STACK_FITS(CODE_EXEC_DEPTH(code) + 1)) {
+    if (!stackChecked && !CODE_STACK_FITS(CODE_EXEC_DEPTH(code) + 1)) {
         CODE_REPORT_ERROR(code, 0, RECURSION_TOO_DEEP);
         return false;
     }

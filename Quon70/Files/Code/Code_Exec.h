@@ -12,6 +12,8 @@ class CInstance;
 
 // Runs a code object; true unless the run ended with an error.
 bool EXECUTEIT(CInstance* self, CInstance* other, CCode& code, RValue& result);
+// EXECUTEIT, told whether the caller has already checked the stack for this run.
+bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& result, bool stackChecked);
 // EXECUTEIT; a failed run's error is shown with the action context and the flag cleared.
 bool CODE_EXECUTE(CInstance* self, CInstance* other, CCode& code, RValue& result);
 // EXECUTEIT; a failed run makes the result the string "ERROR" and leaves the error for

@@ -3,14 +3,20 @@
 
 #include "Code/Code_Constant.h"
 #include "Function/Function_Math.h"
+#include "Names/Names_Builtin.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
 
 namespace quon {
 
 namespace {
+
 constexpr std::size_t kMaxNameLength = 64;
-}
+
+// A built-in whose family is not here yet: it gives real 0.
+RValue F_NOT_YET(CInstance*, CInstance*, std::int32_t, RValue*) { return RValue(); }
+
+}  // namespace
 
 void FUNCTION_ADD(std::string_view name, TROUTINE routine, std::int32_t argumentCount)
 {
@@ -29,7 +35,13 @@ void CODE_REGISTER_ALL()
 {
     CODE_CONSTANT_REGISTER();
     VARIABLE_BUILTIN_REGISTER();
-    if (THE_FUNCTIONS.empty()) INITMATHFUNCTIONS();
+    if (THE_FUNCTIONS.empty()) {
+        // The name table gives the order (and so the ids) and the argument counts.
+        for (const auto& f : common::BUILTIN_FUNCTIONS) {
+            TROUTINE r = MATH_ROUTINE(f.name);
+            FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
+        }
+    }
     RCodeFinders& f = CODE_FINDERS();
     f.SCRIPT_FIND = [](std::string_view name) { return SCRIPT_FIND(name); };
     f.BUILTIN_FUNCTION_FIND = FUNCTION_FIND_BUILTIN;

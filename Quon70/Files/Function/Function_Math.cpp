@@ -68,13 +68,18 @@ std::string REALTOSTRING(double x)
     return s;
 }
 
-void INITMATHFUNCTIONS()
+TROUTINE MATH_ROUTINE(std::string_view name)
 {
-    FUNCTION_ADD("abs", F_ABS, 1);
-    FUNCTION_ADD("floor", F_FLOOR, 1);
-    FUNCTION_ADD("max", F_MAX, -1);
-    FUNCTION_ADD("string", F_STRING, 1);
-    FUNCTION_ADD("string_length", F_STRING_LENGTH, 1);
+    struct RHandler {
+        std::string_view name;
+        TROUTINE routine;
+    };
+    static const RHandler handlers[] = {
+        {"abs", F_ABS}, {"floor", F_FLOOR}, {"max", F_MAX}, {"string", F_STRING}, {"string_length", F_STRING_LENGTH},
+    };
+    for (const RHandler& h : handlers)
+        if (h.name == name) return h.routine;
+    return nullptr;
 }
 
 }  // namespace quon

@@ -2,11 +2,14 @@
 #pragma once
 #include <string>
 
-#include "Code/Code_Main.h"
+#include <string_view>
+
+#include "Code/Code_Function.h"
 
 namespace quon {
 
-void INITMATHFUNCTIONS();
+// The handler of a mathematical or string built-in, or null.
+TROUTINE MATH_ROUTINE(std::string_view name);
 // The text a real becomes: whole numbers as digits, others with two decimals.
 std::string REALTOSTRING(double x);
 

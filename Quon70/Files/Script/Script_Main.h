@@ -1,5 +1,6 @@
 // Script_Main.h: the registry of the game's scripts and the script call.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,15 @@ namespace quon {
 class CInstance;
 
 TRegistry<CScript>& SCRIPTS();
+
+// The argument slots from this one up hold real 0 with no text. Script calls use it to
+// exchange only the slots in use; anything that writes a slot directly calls
+// ARGUMENT_TOUCH first.
+inline std::int32_t ARGUMENT_HIGH = 0;
+inline void ARGUMENT_TOUCH(std::int32_t slot)
+{
+    if (slot >= ARGUMENT_HIGH) ARGUMENT_HIGH = slot + 1;
+}
 
 void SCRIPT_INIT();
 bool SCRIPT_LOAD(common::CStream& in);
@@ -28,5 +38,10 @@ inline std::int32_t SCRIPT_NUMBER() { return SCRIPTS().NUMBER(); }
 // arguments are moved from.
 bool SCRIPT_PERFORM(std::int32_t index, CInstance* self, CInstance* other, std::int32_t count, RValue* args,
                     RValue& result);
+// The same with the call's 16 slots already filled (COUNT arguments, then real 0); they
+// are exchanged with the current slots for the run and back, so nothing is copied.
+bool SCRIPT_PERFORM_SLOTS(CScript& script, CInstance* self, CInstance* other,
+                          std::array<RValue, MAX_ARGUMENTS>& slots, std::int32_t count, RValue& result,
+                          bool stackChecked);
 
 }  // namespace quon

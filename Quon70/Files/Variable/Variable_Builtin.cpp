@@ -1,10 +1,13 @@
-// Variable_Builtin.cpp: the built-in variables' names, getters and setters, registered in
-// the order that gives them their ids: the 49 instance variables, then the 102 globals.
+// Variable_Builtin.cpp: the built-in variables' getters and setters, registered in the
+// order of the name table, which gives them their ids: the instance variables, then the
+// global ones.
 // Variables whose owners (room, input, views, motion) are not here yet read 0 or the
 // empty text and accept writes without effect.
 #include <cmath>
 
 #include "Instance/Instance_Class.h"
+#include "Names/Names_Builtin.h"
+#include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
 
 namespace quon {
@@ -86,6 +89,7 @@ bool getArgument(CInstance*, std::int32_t index, RValue& v)
 }
 bool setArgument(CInstance*, std::int32_t index, const RValue& v)
 {
+    ARGUMENT_TOUCH(argumentSlot(index));
     ARGUMENT[argumentSlot(index)] = v;
     return true;
 }
@@ -98,6 +102,7 @@ bool getArgumentN(CInstance*, std::int32_t, RValue& v)
 template <int N>
 bool setArgumentN(CInstance*, std::int32_t, const RValue& v)
 {
+    ARGUMENT_TOUCH(N);
     ARGUMENT[N] = v;
     return true;
 }
@@ -154,7 +159,9 @@ constexpr TGETVARROUTINE Z = getZero;
 constexpr TGETVARROUTINE T = getEmptyText;
 constexpr TSETVARROUTINE S = setIgnored;
 
-const RBuiltin kInstanceVariables[] = {
+// Handlers by name; the name table gives the order (and so the ids) and which variables
+// can be written.
+const RBuiltin kHandlers[] = {
     {"x", getReal<&CInstance::I_X>, setReal<&CInstance::I_X>},
     {"y", getReal<&CInstance::I_Y>, setReal<&CInstance::I_Y>},
     {"xprevious", getReal<&CInstance::I_XPREVIOUS>, setReal<&CInstance::I_XPREVIOUS>},
@@ -205,9 +212,6 @@ const RBuiltin kInstanceVariables[] = {
     {"timeline_index", getInt<&CInstance::I_TIMELINEINDEX>, setInt<&CInstance::I_TIMELINEINDEX>},
     {"timeline_position", getReal<&CInstance::I_TIMELINEPOSITION>, setReal<&CInstance::I_TIMELINEPOSITION>},
     {"timeline_speed", getReal<&CInstance::I_TIMELINESPEED>, setReal<&CInstance::I_TIMELINESPEED>},
-};
-
-const RBuiltin kGlobalVariables[] = {
     {"argument_relative", getArgumentRelative, nullptr},
     {"argument", getArgument, setArgument},
     {"argument0", getArgumentN<0>, setArgumentN<0>},
@@ -312,16 +316,25 @@ const RBuiltin kGlobalVariables[] = {
     {"error_last", T, S},
 };
 
-static_assert(std::size(kInstanceVariables) == 49);
-static_assert(std::size(kGlobalVariables) == 102);
+const RBuiltin* handlerOf(std::string_view name)
+{
+    for (const RBuiltin& b : kHandlers)
+        if (name == b.name) return &b;
+    return nullptr;
+}
 
 }  // namespace
 
 void VARIABLE_BUILTIN_REGISTER()
 {
     if (!BUILTIN_VARIABLES.empty()) return;
-    for (const RBuiltin& b : kInstanceVariables) VARIABLE_BUILTIN_ADD(b.name, b.get, b.set, b.set != nullptr);
-    for (const RBuiltin& b : kGlobalVariables) VARIABLE_BUILTIN_ADD(b.name, b.get, b.set, b.set != nullptr);
+    for (const auto& v : common::BUILTIN_VARIABLES) {
+        const RBuiltin* h = handlerOf(v.name);
+        // A name without a handler yet reads 0 and takes writes without effect.
+        TGETVARROUTINE get = h ? h->get : getZero;
+        TSETVARROUTINE set = h && h->set ? h->set : setIgnored;
+        VARIABLE_BUILTIN_ADD(v.name, get, v.writable ? set : nullptr, v.writable);
+    }
 }
 
 }  // namespace quon
