@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Support/Support_Bitmap.h"
+#include "Support/Support_Stream.h"
 
 namespace quon {
 
@@ -49,5 +50,8 @@ inline std::vector<std::string> OPTION_CONST_VAL;
 
 // Every option back to its default; the images are dropped and the constants emptied.
 void OPTION_INIT();
+// Reads the options block of the game data file after resetting every option; false for
+// a block version other than 702.
+bool OPTION_LOAD(common::CStream& stream);
 
 }  // namespace quon

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Main/Main_Read.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
@@ -31,21 +32,16 @@ public:
     bool LOAD(common::CStream& in, Reader&& read)
     {
         INIT();
-        try {
-            if (in.READINTEGER() != version) return false;
-            const std::int32_t count = in.READINTEGER();
-            // Each slot takes at least its 4-byte flag: a damaged count must not allocate.
-            if (count < 0 || count > in.remaining() / 4) return false;
-            ITEMS.resize(static_cast<std::size_t>(count));
-            NAMES.resize(static_cast<std::size_t>(count));
-            for (std::int32_t i = 0; i < count; ++i) {
-                if (!in.READBOOLEAN()) continue;
-                NAMES[i] = in.READSTRING();
-                ITEMS[i] = std::make_unique<T>();
-                if (!read(*ITEMS[i], in)) return false;
-            }
-        } catch (const common::EStreamError&) {
-            return false;
+        if (in.READINTEGER() != version) return false;
+        // Each slot takes at least its 4-byte flag; a damaged count is a short read.
+        const std::int32_t count = readCount(in, 4);
+        ITEMS.resize(static_cast<std::size_t>(count));
+        NAMES.resize(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (!in.READBOOLEAN()) continue;
+            NAMES[i] = in.READSTRING();
+            ITEMS[i] = std::make_unique<T>();
+            if (!read(*ITEMS[i], in)) return false;
         }
         return true;
     }
@@ -103,6 +99,53 @@ public:
         if (!EXISTS(index)) return false;
         ITEMS[index].reset();
         NAMES[index].clear();
+        return true;
+    }
+
+    // Appends a new resource filled by LOADER (bool(T&)); on failure the slot is taken
+    // back and the result is -1.
+    template <class Loader>
+    std::int32_t ADD(Loader&& loader)
+    {
+        const std::int32_t index = append(std::make_unique<T>());
+        if (loader(*ITEMS[index])) return index;
+        dropLast();
+        return -1;
+    }
+
+    // Reloads slot INDEX with LOADER, creating a resource in an empty slot first (its name
+    // unchanged); false for an index out of range, else the loader's result.
+    template <class Loader>
+    bool REPLACE(std::int32_t index, Loader&& loader)
+    {
+        if (index < 0 || index >= NUMBER()) return false;
+        if (!ITEMS[index]) ITEMS[index] = std::make_unique<T>();
+        return loader(*ITEMS[index]);
+    }
+
+    // Appends a new, empty resource; returns its index.
+    std::int32_t ADDEMPTY() { return append(std::make_unique<T>()); }
+
+    // Appends a copy of slot INDEX made by COPY (void(T& to, const T& from)); -1 when the
+    // source does not exist.
+    template <class Copy>
+    std::int32_t DUPLICATE(std::int32_t index, Copy&& copy)
+    {
+        if (!EXISTS(index)) return -1;
+        const std::int32_t added = append(std::make_unique<T>());
+        copy(*ITEMS[added], *ITEMS[index]);
+        return added;
+    }
+
+    // Copies slot SOURCE into slot INDEX (created when empty, name kept); false with
+    // nothing changed unless SOURCE exists and INDEX is a slot.
+    template <class Copy>
+    bool ASSIGN(std::int32_t index, std::int32_t source, Copy&& copy)
+    {
+        if (!EXISTS(source) || index < 0 || index >= NUMBER()) return false;
+        if (index == source) return true;
+        if (!ITEMS[index]) ITEMS[index] = std::make_unique<T>();
+        copy(*ITEMS[index], *ITEMS[source]);
         return true;
     }
 
