@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         CODE_REGISTER_ALL();
-        CONST_RESOURCE_FINDERS = {testObjects};
+        CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = testObjects;
         CONST_NAMES.resize(static_cast<std::size_t>(builtinConstants()));
         CONST_VALUES.resize(CONST_NAMES.size());
         OPTION_INIT();
@@ -68,7 +68,7 @@ protected:
     {
         RUN_WORLD = nullptr;
         SCRIPT_INIT();
-        CONST_RESOURCE_FINDERS.clear();
+        CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = nullptr;
         CODE_FINDERS_RESET();
         OPTION_INIT();
         G_CODE_ERROR_OCCURED = false;
