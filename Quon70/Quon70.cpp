@@ -56,7 +56,7 @@ int main(int argc, char** argv)
 {
     common::LOG_INIT();
     common::CTempFolderScope temp;
-    common::soundUnitStart();
+    common::SOUND_START();
     quon::CODE_REGISTER_ALL();
     common::DIALOGS_SET(std::make_unique<CLazyQtDialogs>(argc, argv));
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
 
     quon::LOAD_SETSCREEN(nullptr);
     quon::GRAPHICS_SET_VIDEO(nullptr);
-    common::soundUnitEnd();
+    common::SOUND_END();
     common::DIALOGS_SET(nullptr);
     common::LOG_CLOSE();
     return 0;

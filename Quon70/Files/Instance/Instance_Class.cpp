@@ -47,12 +47,6 @@ double roundEven(double v)
     return r;
 }
 
-RWorldLinks& WORLD_LINKS()
-{
-    static RWorldLinks links;
-    return links;
-}
-
 void CInstance::CREATE(double x, double y, std::int32_t id, std::int32_t object)
 {
     CInstance fresh;

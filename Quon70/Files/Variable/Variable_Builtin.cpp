@@ -14,6 +14,7 @@
 #include "Instance/Instance_Links.h"
 #include "Names/Names_Builtin.h"
 #include "Room/Room_Main.h"
+#include "Event/Event_Main.h"
 #include "Run/Run_Global.h"
 #include "Script/Script_Main.h"
 #include "Sprite/Sprite_Class.h"
