@@ -54,7 +54,7 @@ int main(int argc, char** argv)
 {
     common::LOG_INIT();
     common::CTempFolderScope temp;
-    common::soundUnitStart();
+    common::SOUND_START();
     quon::CODE_REGISTER_ALL();
     common::DIALOGS_SET(std::make_unique<CLazyQtDialogs>(argc, argv));
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
 
     quon::LOAD_SETSCREEN(nullptr);
     quon::GRAPHICS_SET_VIDEO(nullptr);
-    common::soundUnitEnd();
+    common::SOUND_END();
     common::DIALOGS_SET(nullptr);
     common::LOG_CLOSE();
     return 0;
