@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     for (int s = 0; s < steps; ++s) PERFORM_EVENT_ALL(3, 0);
     const double run = seconds(t0);
     const double events = double(instances) * steps;
-    std::printf("objects lists rebuilt in %.3f ms (11 objects)\n", lists * 1e3);
+    std::printf("object lists rebuilt in %.3f ms (11 objects)\n", lists * 1e3);
     std::printf("%d instances x %d steps: %.1f ns per step event (%d actions), %.1f ns per action\n", instances,
                 steps, run / events * 1e9, actions, run / events / actions * 1e9);
 
