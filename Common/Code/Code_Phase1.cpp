@@ -2,6 +2,8 @@
 // checks the end of the text first.
 #include "Code/Code_Phase1.h"
 
+#include <cstdint>
+
 namespace common {
 
 namespace {
@@ -117,6 +119,11 @@ RToken1 NEXT_TOKEN(std::string_view text, std::int32_t& p) {
 
 bool CODE_CONVERT1(std::string_view text, RTokenList1& out) {
     out.ITEMS.clear();
+    // Positions are 32-bit; a text too long for them is refused as a whole.
+    if (text.size() >= static_cast<std::size_t>(INT32_MAX - 8)) {
+        out.ITEMS.push_back(TOKEN_CREATE(SYM_BAD, {}, 1));
+        return false;
+    }
     std::int32_t p = 1;
     for (;;) {
         out.ITEMS.push_back(NEXT_TOKEN(text, p));

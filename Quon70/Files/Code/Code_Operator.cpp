@@ -12,9 +12,18 @@ namespace quon {
 
 using namespace common;
 
+double ROUND_HALF_EVEN(double x) noexcept {
+    const double down = std::floor(x);
+    const double rest = x - down;   // exact for every finite double
+    if (rest > 0.5)
+        return down + 1;
+    if (rest < 0.5)
+        return down;
+    return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
 std::int64_t ROUND_INT64(double x) noexcept {
-    // The default rounding mode rounds halves to even.
-    double r = std::nearbyint(x);
+    const double r = ROUND_HALF_EVEN(x);
     // 2^63 is exact as a double; anything at or beyond it (and NaN) has no int64.
     if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
         return std::numeric_limits<std::int64_t>::min();
@@ -157,7 +166,7 @@ bool PERFORMBINARYOPERATION(const CCode& code, std::int32_t position, std::int32
             return fail(code, position, wrongKinds(op));
         {
             // The count is rounded as a real so that huge counts are refused, not wrapped.
-            const double count = std::nearbyint(a);
+            const double count = ROUND_HALF_EVEN(a);
             const std::string_view unit = right.STR.view();
             RValue result = RValue::string({});
             if (count > 0 && !unit.empty()) {

@@ -32,7 +32,7 @@ bool isAssignOperator(std::int32_t symbol) {
            (symbol >= SYM_OR_ASSIGN && symbol <= SYM_XOR_ASSIGN);
 }
 
-RToken constantNode(RValue value, std::int32_t position) {
+[[gnu::noinline]] RToken constantNode(RValue value, std::int32_t position) {
     RToken node;
     node.KIND = NODE_CONSTANT;
     node.VALUE = std::move(value);
@@ -42,96 +42,108 @@ RToken constantNode(RValue value, std::int32_t position) {
 
 class CParser {
 public:
-    CParser(const CCode& code, const RTokenList2& tokens) : code(code), tokens(tokens.ITEMS) {}
+    CParser(const CCode& code, const RTokenList2& tokens)
+        : code(code), items(tokens.ITEMS.data()), count(tokens.ITEMS.size()) {}
 
     bool failed() const { return G_CODE_ERROR_OCCURED; }
-    std::int32_t position(int i) const { return token(i).POSITION; }
+    std::int32_t position(int i) const { return count == 0 ? 0 : token(i).POSITION; }
 
     // program -> end | block end | statement*
-    int INTERPRET_PROGRAM(int i, RToken& root);
+    [[gnu::noinline]] int INTERPRET_PROGRAM(int i, RToken& root);
     // expression -> level-1 expression (the rest of the text is ignored)
-    int INTERPRET_ROOT_EXPRESSION(int i, RToken& root);
+    [[gnu::noinline]] int INTERPRET_ROOT_EXPRESSION(int i, RToken& root);
 
 private:
-    // Counts one level of the tree being built; past the limit the compile fails.
-    class CNest {
-    public:
-        CNest(CParser& parser, int i) : parser(parser) {
-            if (++parser.depth > MAX_TREE_DEPTH)
-                parser.error(i, "Expression too complex.");
-        }
-        ~CNest() { --parser.depth; }
-        CNest(const CNest&) = delete;
-        CNest& operator=(const CNest&) = delete;
-
-    private:
-        CParser& parser;
-    };
+    // Counts one level of the tree being built; past the limit the compile fails. The
+    // recursive routines keep no nodes in their own frames, so that the stack a level
+    // costs stays small.
+    bool enter(int i) {
+        if (++depth <= MAX_TREE_DEPTH)
+            return true;
+        error(i, "Expression too complex.");
+        return false;
+    }
+    int leave(int i) {
+        --depth;
+        return i;
+    }
 
     const RToken2& token(int i) const {
         // The list always ends with the end token; never read past it.
-        return tokens[std::min<std::size_t>(static_cast<std::size_t>(i), tokens.size() - 1)];
+        std::size_t k = static_cast<std::size_t>(i);
+        return items[k < count ? k : count - 1];
     }
-    std::int32_t sym(int i) const { return tokens.empty() ? SYM_END : token(i).SYMBOL; }
-    int error(int i, std::string_view message) {
-        CODE_REPORT_ERROR(code, tokens.empty() ? 0 : position(i), message);
+    std::int32_t sym(int i) const { return count == 0 ? SYM_END : token(i).SYMBOL; }
+    // Kept out of line, as are the parse routines: inlined into the recursive routines,
+    // their temporaries would multiply the stack each nesting level costs.
+    [[gnu::noinline]] int error(int i, std::string_view message) {
+        CODE_REPORT_ERROR(code, position(i), message);
         return i;
     }
     // A left-deep fold pushes a subtree one level down; it must stay within the limit.
-    bool tooDeep(int i, int subtreeHeight) {
+    [[gnu::noinline]] bool tooDeep(int i, int subtreeHeight) {
         if (depth + subtreeHeight <= MAX_TREE_DEPTH)
             return false;
         error(i, "Expression too complex.");
         return true;
     }
-    void add(RToken& node, RToken&& child) { node.ITEMS.push_back(std::move(child)); }
+    [[gnu::noinline]] static void add(RToken& node, RToken&& child) { node.ITEMS.push_back(std::move(child)); }
+    [[gnu::noinline]] static RToken& newChild(RToken& node) { return node.ITEMS.emplace_back(); }
 
-    int INTERPRET_BLOCK(int i, RToken& node);
-    int INTERPRET_STATEMENT(int i, RToken& node);
-    int INTERPRET_ASSIGNMENT(int i, RToken& node);
-    int INTERPRET_DECLARATION(int i, RToken& node);
-    int INTERPRET_IF(int i, RToken& node);
-    int INTERPRET_WHILE(int i, RToken& node);
-    int INTERPRET_DO(int i, RToken& node);
-    int INTERPRET_FOR(int i, RToken& node);
-    int INTERPRET_REPEAT(int i, RToken& node);
-    int INTERPRET_WITH(int i, RToken& node);
-    int INTERPRET_RETURN(int i, RToken& node);
-    int INTERPRET_SWITCH(int i, RToken& node);
-    int INTERPRET_CASE(int i, RToken& node);
-    int INTERPRET_DEFAULT(int i, RToken& node);
-    int INTERPRET_EXPRESSION(int i, RToken& node, int level);
-    int INTERPRET_VARIABLE2(int i, RToken& node);
-    int INTERPRET_TERM(int i, RToken& node);
-    int INTERPRET_VARIABLE(int i, RToken& node);
-    int INTERPRET_FUNCTION(int i, RToken& node);
-    int statementChild(int i, RToken& node);
-    int expressionChild(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_BLOCK(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_STATEMENT(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_ASSIGNMENT(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_DECLARATION(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_IF(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_WHILE(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_DO(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_FOR(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_REPEAT(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_WITH(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_RETURN(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_SWITCH(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_CASE(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_DEFAULT(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_EXPRESSION(int i, RToken& node, int level);
+    [[gnu::noinline]] int INTERPRET_VARIABLE2(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_TERM(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_VARIABLE(int i, RToken& node);
+    [[gnu::noinline]] int dotSuffixes(int i, RToken& node);
+    [[gnu::noinline]] int INTERPRET_FUNCTION(int i, RToken& node);
+    [[gnu::noinline]] int statementChild(int i, RToken& node);
+    [[gnu::noinline]] int keyword(int i, RToken& node);
+    [[gnu::noinline]] int statementsToBlockEnd(int i, RToken& node);
+    [[gnu::noinline]] int expressionList(int i, RToken& node, std::int32_t close, std::string_view missingClose,
+                                         std::string_view badSeparator, int& nodeHeight);
+    [[gnu::noinline]] int headAndBody(int i, RToken& node, std::int32_t optionalWord);
+    [[gnu::noinline]] static void wrap(RToken& node, std::int32_t kind, std::int32_t ind);
+    [[gnu::noinline]] int expressionChild(int i, RToken& node);
 
     const CCode& code;
-    const std::vector<RToken2>& tokens;
+    // The tokens as a plain array: no container calls in the recursive routines.
+    const RToken2* items;
+    std::size_t count;
     int depth = 0;    // tree levels above the node being built
     int height = 0;   // height of the expression subtree parsed last
 };
 
 int CParser::INTERPRET_PROGRAM(int i, RToken& root) {
-    CNest nest(*this, i);
-    if (failed())
-        return i;
+    if (!enter(i))
+        return leave(i);
     if (sym(i) == SYM_END) {
         root.KIND = NODE_EMPTY_PROGRAM;
-        return i;
+        return leave(i);
     }
     if (sym(i) == SYM_BEGIN) {
         i = INTERPRET_BLOCK(i, root);
         if (!failed() && sym(i) != SYM_END)
             error(i, "Program ends before end of the code.");
-        return i;
+        return leave(i);
     }
     root.KIND = NODE_BLOCK;
     while (sym(i) != SYM_END && !failed())
         i = statementChild(i, root);
-    return i;
+    return leave(i);
 }
 
 int CParser::INTERPRET_ROOT_EXPRESSION(int i, RToken& root) {
@@ -139,31 +151,25 @@ int CParser::INTERPRET_ROOT_EXPRESSION(int i, RToken& root) {
         root = constantNode(RValue::real(0), position(i));
         return i;
     }
-    CNest nest(*this, i);
-    if (failed())
-        return i;
-    return INTERPRET_EXPRESSION(i, root, 1);
+    if (!enter(i))
+        return leave(i);
+    return leave(INTERPRET_EXPRESSION(i, root, 1));
 }
 
-int CParser::statementChild(int i, RToken& node) {
-    RToken child;
-    i = INTERPRET_STATEMENT(i, child);
-    add(node, std::move(child));
-    return i;
-}
+// Children are parsed in place: a node's vector never changes while a child is parsed.
+int CParser::statementChild(int i, RToken& node) { return INTERPRET_STATEMENT(i, newChild(node)); }
 
-int CParser::expressionChild(int i, RToken& node) {
-    RToken child;
-    i = INTERPRET_EXPRESSION(i, child, 1);
-    add(node, std::move(child));
-    return i;
-}
+int CParser::expressionChild(int i, RToken& node) { return INTERPRET_EXPRESSION(i, newChild(node), 1); }
 
 // block -> '{' statement* '}'
 int CParser::INTERPRET_BLOCK(int i, RToken& node) {
     node.KIND = NODE_BLOCK;
     node.POSITION = position(i + 1);
-    ++i;
+    return statementsToBlockEnd(i + 1, node);
+}
+
+// Adds statements up to the block end and steps over it.
+int CParser::statementsToBlockEnd(int i, RToken& node) {
     while (sym(i) != SYM_END_BLOCK && !failed()) {
         if (sym(i) == SYM_END)
             return error(i, "Symbol } expected.");
@@ -175,12 +181,11 @@ int CParser::INTERPRET_BLOCK(int i, RToken& node) {
 // statement -> call | block | if | while | do | for | repeat | exit | break | continue
 //            | with | return | switch | case | default | var | globalvar | ';' | assignment
 int CParser::INTERPRET_STATEMENT(int i, RToken& node) {
-    CNest nest(*this, i);
-    if (failed())
-        return i;
+    if (!enter(i))
+        return leave(i);
     const std::int32_t s = sym(i);
     switch (s) {
-    case SYM_END: return error(i, "Unexpected end of code reached.");
+    case SYM_END: return leave(error(i, "Unexpected end of code reached."));
     case SYM_FUNCTION: i = INTERPRET_FUNCTION(i, node); break;
     case SYM_BEGIN: i = INTERPRET_BLOCK(i, node); break;
     case SYM_IF: i = INTERPRET_IF(i, node); break;
@@ -190,11 +195,7 @@ int CParser::INTERPRET_STATEMENT(int i, RToken& node) {
     case SYM_REPEAT: i = INTERPRET_REPEAT(i, node); break;
     case SYM_EXIT:
     case SYM_BREAK:
-    case SYM_CONTINUE:
-        node.KIND = s;
-        node.POSITION = position(i + 1);
-        ++i;
-        break;
+    case SYM_CONTINUE: i = keyword(i, node); break;
     case SYM_WITH: i = INTERPRET_WITH(i, node); break;
     case SYM_RETURN: i = INTERPRET_RETURN(i, node); break;
     case SYM_SWITCH: i = INTERPRET_SWITCH(i, node); break;
@@ -210,23 +211,21 @@ int CParser::INTERPRET_STATEMENT(int i, RToken& node) {
     default: i = INTERPRET_ASSIGNMENT(i, node); break;
     }
     if (failed())
-        return i;
+        return leave(i);
     while (sym(i) == SYM_SEMICOLON)
         ++i;
-    return i;
+    return leave(i);
 }
 
 // assignment -> operand ('=' | ':=' | '+=' | '-=' | '*=' | '/=' | '|=' | '&=' | '^=') expression
 int CParser::INTERPRET_ASSIGNMENT(int i, RToken& node) {
     node.KIND = NODE_ASSIGN;
     node.POSITION = position(i);
-    RToken target;
-    i = INTERPRET_VARIABLE2(i, target);
+    i = INTERPRET_VARIABLE2(i, newChild(node));
     if (failed())
         return i;
-    if (target.KIND != NODE_VARIABLE)
+    if (node.ITEMS[0].KIND != NODE_VARIABLE)
         return error(i, "Variable name expected.");
-    add(node, std::move(target));
     if (!isAssignOperator(sym(i)))
         return error(i, "Assignment operator expected.");
     node.IND = sym(i);
@@ -235,9 +234,7 @@ int CParser::INTERPRET_ASSIGNMENT(int i, RToken& node) {
 
 // declaration -> ('var' | 'globalvar') (variable [','])*
 int CParser::INTERPRET_DECLARATION(int i, RToken& node) {
-    node.KIND = sym(i);
-    ++i;
-    node.POSITION = position(i);
+    i = keyword(i, node);
     while (sym(i) == SYM_VARIABLE) {
         const RToken2& name = token(i);
         if (name.IND < FIRST_USER_VARIABLE)
@@ -252,38 +249,38 @@ int CParser::INTERPRET_DECLARATION(int i, RToken& node) {
     return i;
 }
 
-// if -> 'if' expression ['then'] statement ['else' statement]
-int CParser::INTERPRET_IF(int i, RToken& node) {
-    node.KIND = NODE_IF;
+// Starts a statement node at its keyword: the kind is the keyword's code, the position
+// that of the token after it. Gives the index after the keyword.
+int CParser::keyword(int i, RToken& node) {
+    node.KIND = sym(i);
     node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
+    return i + 1;
+}
+
+// head -> expression [word] statement, after the keyword of if, while, with and repeat
+int CParser::headAndBody(int i, RToken& node, std::int32_t optionalWord) {
+    i = expressionChild(keyword(i, node), node);
     if (failed())
         return i;
-    if (sym(i) == SYM_THEN)
+    if (sym(i) == optionalWord)
         ++i;
-    i = statementChild(i, node);
+    return statementChild(i, node);
+}
+
+// if -> 'if' expression ['then'] statement ['else' statement]
+int CParser::INTERPRET_IF(int i, RToken& node) {
+    i = headAndBody(i, node, SYM_THEN);
     if (failed() || sym(i) != SYM_ELSE)
         return i;
     return statementChild(i + 1, node);
 }
 
 // while -> 'while' expression ['do'] statement
-int CParser::INTERPRET_WHILE(int i, RToken& node) {
-    node.KIND = NODE_WHILE;
-    node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
-    if (failed())
-        return i;
-    if (sym(i) == SYM_DO)
-        ++i;
-    return statementChild(i, node);
-}
+int CParser::INTERPRET_WHILE(int i, RToken& node) { return headAndBody(i, node, SYM_DO); }
 
 // do -> 'do' statement 'until' expression
 int CParser::INTERPRET_DO(int i, RToken& node) {
-    node.KIND = NODE_DO;
-    node.POSITION = position(i + 1);
-    i = statementChild(i + 1, node);
+    i = statementChild(keyword(i, node), node);
     if (failed())
         return i;
     if (sym(i) != SYM_UNTIL)
@@ -293,9 +290,7 @@ int CParser::INTERPRET_DO(int i, RToken& node) {
 
 // for -> 'for' '(' statement [';'] expression [';'] statement ')' statement
 int CParser::INTERPRET_FOR(int i, RToken& node) {
-    node.KIND = NODE_FOR;
-    node.POSITION = position(i + 1);
-    ++i;
+    i = keyword(i, node);
     if (sym(i) != SYM_OPEN)
         return error(i, "Symbol ( expected.");
     i = statementChild(i + 1, node);
@@ -317,57 +312,27 @@ int CParser::INTERPRET_FOR(int i, RToken& node) {
 }
 
 // repeat -> 'repeat' expression statement
-int CParser::INTERPRET_REPEAT(int i, RToken& node) {
-    node.KIND = NODE_REPEAT;
-    node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
-    if (failed())
-        return i;
-    return statementChild(i, node);
-}
+int CParser::INTERPRET_REPEAT(int i, RToken& node) { return headAndBody(i, node, SYM_BAD); }
 
 // with -> 'with' expression ['do'] statement
-int CParser::INTERPRET_WITH(int i, RToken& node) {
-    node.KIND = NODE_WITH;
-    node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
-    if (failed())
-        return i;
-    if (sym(i) == SYM_DO)
-        ++i;
-    return statementChild(i, node);
-}
+int CParser::INTERPRET_WITH(int i, RToken& node) { return headAndBody(i, node, SYM_DO); }
 
 // return -> 'return' expression
-int CParser::INTERPRET_RETURN(int i, RToken& node) {
-    node.KIND = NODE_RETURN;
-    node.POSITION = position(i + 1);
-    return expressionChild(i + 1, node);
-}
+int CParser::INTERPRET_RETURN(int i, RToken& node) { return expressionChild(keyword(i, node), node); }
 
 // switch -> 'switch' expression '{' statement* '}'
 int CParser::INTERPRET_SWITCH(int i, RToken& node) {
-    node.KIND = NODE_SWITCH;
-    node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
+    i = expressionChild(keyword(i, node), node);
     if (failed())
         return i;
     if (sym(i) != SYM_BEGIN)
         return error(i, "Symbol { expected.");
-    ++i;
-    while (sym(i) != SYM_END_BLOCK && !failed()) {
-        if (sym(i) == SYM_END)
-            return error(i, "Symbol } expected.");
-        i = statementChild(i, node);
-    }
-    return failed() ? i : i + 1;
+    return statementsToBlockEnd(i + 1, node);
 }
 
 // case -> 'case' expression ':'
 int CParser::INTERPRET_CASE(int i, RToken& node) {
-    node.KIND = NODE_CASE;
-    node.POSITION = position(i + 1);
-    i = expressionChild(i + 1, node);
+    i = expressionChild(keyword(i, node), node);
     if (failed())
         return i;
     if (sym(i) != SYM_COLON)
@@ -377,9 +342,7 @@ int CParser::INTERPRET_CASE(int i, RToken& node) {
 
 // default -> 'default' ':'
 int CParser::INTERPRET_DEFAULT(int i, RToken& node) {
-    node.KIND = NODE_DEFAULT;
-    node.POSITION = position(i + 1);
-    ++i;
+    i = keyword(i, node);
     if (sym(i) != SYM_COLON)
         return error(i, "Symbol : expected.");
     return i + 1;
@@ -388,7 +351,8 @@ int CParser::INTERPRET_DEFAULT(int i, RToken& node) {
 // expression(level) -> operand (operator-of-this-level-or-tighter operand)*, left to right;
 // levels 1..6 bind ever tighter, and an operand of level 7 is a dotted term.
 int CParser::INTERPRET_EXPRESSION(int i, RToken& node, int level) {
-    i = INTERPRET_VARIABLE2(i, node);
+    i = INTERPRET_TERM(i, node);
+    i = dotSuffixes(i, node);
     int nodeHeight = height;
     while (!failed()) {
         const std::int32_t op = sym(i);
@@ -396,46 +360,45 @@ int CParser::INTERPRET_EXPRESSION(int i, RToken& node, int level) {
         if (opLevel < level || opLevel == 0)
             break;
         const int opIndex = i;
-        RToken right;
-        {
-            CNest nest(*this, i);
-            if (failed())
-                return i;
-            i = INTERPRET_EXPRESSION(i + 1, right, opLevel + 1);
-        }
+        wrap(node, NODE_BINARY, op);
+        if (!enter(i))
+            return leave(i);
+        i = leave(INTERPRET_EXPRESSION(i + 1, newChild(node), opLevel + 1));
         if (failed())
             return i;
         nodeHeight = 1 + std::max(nodeHeight, height);
         if (tooDeep(opIndex, nodeHeight))
             return i;
-        RToken binary;
-        binary.KIND = NODE_BINARY;
-        binary.IND = op;
-        binary.POSITION = node.POSITION;
-        binary.ITEMS.reserve(2);
-        binary.ITEMS.push_back(std::move(node));
-        binary.ITEMS.push_back(std::move(right));
-        node = std::move(binary);
     }
     height = nodeHeight;
     return i;
 }
 
+// Makes node the first child of a new node of that kind, in place.
+void CParser::wrap(RToken& node, std::int32_t kind, std::int32_t ind) {
+    RToken outer;
+    outer.KIND = kind;
+    outer.IND = ind;
+    outer.POSITION = node.POSITION;
+    outer.ITEMS.reserve(2);
+    outer.ITEMS.push_back(std::move(node));
+    node = std::move(outer);
+}
+
 // operand -> term ('.' variable)*; the part before each dot becomes the variable's object
-int CParser::INTERPRET_VARIABLE2(int i, RToken& node) {
-    i = INTERPRET_TERM(i, node);
+int CParser::INTERPRET_VARIABLE2(int i, RToken& node) { return dotSuffixes(INTERPRET_TERM(i, node), node); }
+
+int CParser::dotSuffixes(int i, RToken& node) {
     int nodeHeight = height;
     while (!failed() && sym(i) == SYM_DOT) {
         const int dotIndex = i;
-        RToken variable;
-        i = INTERPRET_VARIABLE(i + 1, variable);
+        wrap(node, NODE_VARIABLE, 0);
+        i = INTERPRET_VARIABLE(i + 1, node);
         if (failed())
             return i;
         nodeHeight = 1 + std::max(nodeHeight, height);
         if (tooDeep(dotIndex, nodeHeight))
             return i;
-        variable.ITEMS[0] = std::move(node);
-        node = std::move(variable);
     }
     height = nodeHeight;
     return i;
@@ -443,24 +406,25 @@ int CParser::INTERPRET_VARIABLE2(int i, RToken& node) {
 
 // term -> constant | call | variable | '(' expression ')' | ('!' | '+' | '-' | '~') operand
 int CParser::INTERPRET_TERM(int i, RToken& node) {
-    CNest nest(*this, i);
-    if (failed())
-        return i;
+    if (!enter(i))
+        return leave(i);
     const std::int32_t s = sym(i);
     switch (s) {
     case SYM_CONSTANT:
-        node = constantNode(token(i).VAL, position(i));
+        node.KIND = NODE_CONSTANT;
+        node.VALUE = token(i).VAL;
+        node.POSITION = position(i);
         height = 1;
-        return i + 1;
-    case SYM_FUNCTION: return INTERPRET_FUNCTION(i, node);
-    case SYM_VARIABLE: return INTERPRET_VARIABLE(i, node);
+        return leave(i + 1);
+    case SYM_FUNCTION: return leave(INTERPRET_FUNCTION(i, node));
+    case SYM_VARIABLE: return leave(INTERPRET_VARIABLE(i, node));
     case SYM_OPEN:
         i = INTERPRET_EXPRESSION(i + 1, node, 1);
         if (failed())
-            return i;
+            return leave(i);
         if (sym(i) != SYM_CLOSE)
-            return error(i, "Symbol ) expected.");
-        return i + 1;
+            return leave(error(i, "Symbol ) expected."));
+        return leave(i + 1);
     case SYM_NOT:
     case SYM_PLUS:
     case SYM_MINUS:
@@ -468,47 +432,58 @@ int CParser::INTERPRET_TERM(int i, RToken& node) {
         node.KIND = NODE_UNARY;
         node.IND = s;
         node.POSITION = position(i);
-        RToken operand;
-        i = INTERPRET_VARIABLE2(i + 1, operand);
-        add(node, std::move(operand));
+        RToken& operand = newChild(node);
+        i = dotSuffixes(INTERPRET_TERM(i + 1, operand), operand);
         ++height;
-        return i;
+        return leave(i);
     }
-    default: return error(i, "Unexpected symbol in expression.");
+    default: return leave(error(i, "Unexpected symbol in expression."));
     }
 }
 
 // variable -> name ['[' [expression (',' expression)*] ']']
+// A node that already holds a child is a dotted variable: that child is its object.
 int CParser::INTERPRET_VARIABLE(int i, RToken& node) {
     if (sym(i) != SYM_VARIABLE)
         return error(i, "Variable name expected.");
     node.KIND = NODE_VARIABLE;
     node.IND = token(i).IND;
     node.POSITION = position(i);
-    add(node, constantNode(RValue::real(DESIGNATOR_UNPREFIXED), position(i)));
+    if (node.ITEMS.empty())
+        add(node, constantNode(RValue::real(DESIGNATOR_UNPREFIXED), position(i)));
     ++i;
     int nodeHeight = 2;
     if (sym(i) == SYM_OPEN_SQUARE) {
-        ++i;
-        while (sym(i) != SYM_CLOSE_SQUARE) {
-            if (sym(i) == SYM_END)
-                return error(i, "Symbol ] expected.");
-            i = expressionChild(i, node);
-            if (failed())
-                return i;
-            nodeHeight = std::max(nodeHeight, 1 + height);
-            if (sym(i) == SYM_COMMA)
-                ++i;
-            else if (sym(i) == SYM_END)
-                return error(i, "Symbol ] expected.");
-            else if (sym(i) != SYM_CLOSE_SQUARE)
-                return error(i, "Symbol , or ] expected.");
-        }
+        i = expressionList(i + 1, node, SYM_CLOSE_SQUARE, "Symbol ] expected.", "Symbol , or ] expected.",
+                           nodeHeight);
+        if (failed())
+            return i;
         ++i;
         if (node.ITEMNUMB() > 3)
             return error(i, "Only 1- and 2-dimensional arrays are supported.");
     }
     height = nodeHeight;
+    return i;
+}
+
+// list -> [expression (',' expression)* [',']] close; adds each expression to node and
+// stops at the closing symbol without stepping over it.
+int CParser::expressionList(int i, RToken& node, std::int32_t close, std::string_view missingClose,
+                            std::string_view badSeparator, int& nodeHeight) {
+    while (sym(i) != close) {
+        if (sym(i) == SYM_END)
+            return error(i, missingClose);
+        i = expressionChild(i, node);
+        if (failed())
+            return i;
+        nodeHeight = std::max(nodeHeight, 1 + height);
+        if (sym(i) == SYM_COMMA)
+            ++i;
+        else if (sym(i) == SYM_END)
+            return error(i, missingClose);
+        else if (sym(i) != close)
+            return error(i, badSeparator);
+    }
     return i;
 }
 
@@ -522,22 +497,10 @@ int CParser::INTERPRET_FUNCTION(int i, RToken& node) {
     ++i;
     if (sym(i) != SYM_OPEN)
         return error(i, "Symbol ( expected.");
-    ++i;
     int nodeHeight = 1;
-    while (sym(i) != SYM_CLOSE) {
-        if (sym(i) == SYM_END)
-            return error(i, "Symbol ) expected.");
-        i = expressionChild(i, node);
-        if (failed())
-            return i;
-        nodeHeight = std::max(nodeHeight, 1 + height);
-        if (sym(i) == SYM_COMMA)
-            ++i;
-        else if (sym(i) == SYM_END)
-            return error(i, "Symbol ) expected.");
-        else if (sym(i) != SYM_CLOSE)
-            return error(i, "Symbol , or ) expected.");
-    }
+    i = expressionList(i + 1, node, SYM_CLOSE, "Symbol ) expected.", "Symbol , or ) expected.", nodeHeight);
+    if (failed())
+        return i;
     const std::int32_t declared = FUNCTION_GETARGUMENTS(node.IND);
     if (node.ITEMNUMB() > MAX_ARGUMENTS || (declared >= 0 && declared != node.ITEMNUMB()))
         return error(i, "Wrong number of arguments to function or script.");
@@ -547,20 +510,24 @@ int CParser::INTERPRET_FUNCTION(int i, RToken& node) {
 
 }  // namespace
 
-bool CODE_CONVERT3_PROGRAM(const CCode& code, const RTokenList2& tokens, RToken& root) {
+namespace {
+
+bool parse(const CCode& code, const RTokenList2& tokens, RToken& root, int (CParser::*rule)(int, RToken&)) {
     G_CODE_ERROR_OCCURED = false;
     CParser parser(code, tokens);
-    CODE_TOKEN_INIT(root, tokens.ITEMS.empty() ? 0 : parser.position(0));
-    parser.INTERPRET_PROGRAM(0, root);
+    CODE_TOKEN_INIT(root, parser.position(0));
+    (parser.*rule)(0, root);
     return !G_CODE_ERROR_OCCURED;
 }
 
+}  // namespace
+
+bool CODE_CONVERT3_PROGRAM(const CCode& code, const RTokenList2& tokens, RToken& root) {
+    return parse(code, tokens, root, &CParser::INTERPRET_PROGRAM);
+}
+
 bool CODE_CONVERT3_EXPRESSION(const CCode& code, const RTokenList2& tokens, RToken& root) {
-    G_CODE_ERROR_OCCURED = false;
-    CParser parser(code, tokens);
-    CODE_TOKEN_INIT(root, tokens.ITEMS.empty() ? 0 : parser.position(0));
-    parser.INTERPRET_ROOT_EXPRESSION(0, root);
-    return !G_CODE_ERROR_OCCURED;
+    return parse(code, tokens, root, &CParser::INTERPRET_ROOT_EXPRESSION);
 }
 
 }  // namespace quon

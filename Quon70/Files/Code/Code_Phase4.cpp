@@ -16,12 +16,20 @@ public:
     explicit COptimizer(const CCode& code) : code(code) {}
 
     void OPTIMIZE_TOKEN(RToken& node) {
-        // The parser keeps trees within MAX_TREE_DEPTH, which bounds this recursion.
-        for (RToken& child : node.ITEMS) {
-            OPTIMIZE_TOKEN(child);
+        // The parser keeps trees within MAX_TREE_DEPTH, which bounds this recursion; the
+        // frame holds no more than an index so that each level costs little stack.
+        RToken* children = node.ITEMS.data();
+        const std::size_t count = node.ITEMS.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            OPTIMIZE_TOKEN(children[k]);
             if (G_CODE_ERROR_OCCURED)
                 return;
         }
+        rewrite(node);
+    }
+
+private:
+    [[gnu::noinline]] void rewrite(RToken& node) {
         switch (node.KIND) {
         case NODE_VAR: ADD_LOCAL(node); break;
         case NODE_VARIABLE:
@@ -34,7 +42,6 @@ public:
         }
     }
 
-private:
     // Locals have no count limit: a set replaces the fixed table of declared ids.
     void ADD_LOCAL(const RToken& node) {
         for (const RToken& child : node.ITEMS)

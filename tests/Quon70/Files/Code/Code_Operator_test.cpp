@@ -132,6 +132,14 @@ TEST(Operator, Unary) {
 }
 
 TEST(Operator, RoundingHalvesToEven) {
+    const double cases[][2] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {0.49999999999999994, 0},
+                               {2.6, 3}, {-2.6, -3}, {4503599627370497.0, 4503599627370497.0}, {1e300, 1e300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(ROUND_HALF_EVEN(c[0]), c[1]);
+    }
+    EXPECT_TRUE(std::isnan(ROUND_HALF_EVEN(NAN)));
+    EXPECT_EQ(ROUND_HALF_EVEN(-INFINITY), -INFINITY);
     EXPECT_EQ(ROUND_INT64(0.5), 0);
     EXPECT_EQ(ROUND_INT64(1.5), 2);
     EXPECT_EQ(ROUND_INT64(-2.5), -2);

@@ -44,12 +44,12 @@ std::string resolved(std::string_view text) {
             out += " ";
         out += std::to_string(t.SYMBOL);
         if (t.SYMBOL == SYM_CONSTANT)
-            out += ":" + test::valueText(t.VAL);
+            out += test::cat(":", test::valueText(t.VAL));
         else if (t.SYMBOL == SYM_FUNCTION)
-            out += ":" + std::to_string(t.IND);
+            out += test::cat(":", std::to_string(t.IND));
         else if (t.SYMBOL == SYM_VARIABLE)
-            out += ":" + CODE_VARIABLE_FIND_NAME(t.IND);
-        out += "@" + std::to_string(t.POSITION);
+            out += test::cat(":", CODE_VARIABLE_FIND_NAME(t.IND));
+        out += test::cat("@", std::to_string(t.POSITION));
     }
     return out;
 }

@@ -146,6 +146,17 @@ TEST_F(Parser, ExpressionErrors) {
     EXPECT_EQ(compileError("'x'.y", true), "expr:1 Left hand side must be a real value.");
 }
 
+// A token list without its end token (never made by the lexer) still parses safely.
+TEST_F(Parser, EmptyTokenList) {
+    CCode code("", false);
+    RTokenList2 none;
+    RToken root;
+    EXPECT_TRUE(CODE_CONVERT3_PROGRAM(code, none, root));
+    EXPECT_EQ(root.KIND, NODE_EMPTY_PROGRAM);
+    EXPECT_TRUE(CODE_CONVERT3_EXPRESSION(code, none, root));
+    EXPECT_EQ(root.KIND, NODE_CONSTANT);
+}
+
 TEST_F(Parser, UnknownFunctionIsLoggedNotRecorded) {
     test::CLogRecorder log;
     CODE_ERROR_STRING = "earlier";
@@ -176,7 +187,10 @@ TEST_F(Parser, NodePositions) {
 // instead of overflowing the stack of the parser or of a later walk.
 TEST_F(Parser, DepthLimit) {
     auto nested = [](int n) { return std::string(n, '(') + "a" + std::string(n, ')'); };
-    EXPECT_EQ(compileError(nested(5000), true).substr(0, 2), "OK");
+    // Brackets count as levels too: the root, 9998 brackets and the name make 10000.
+    EXPECT_EQ(compileError(nested(MAX_TREE_DEPTH - 2), true, false), "OK");
+    EXPECT_EQ(compileError(nested(MAX_TREE_DEPTH - 1), true, false),
+              "expr:" + std::to_string(MAX_TREE_DEPTH) + " Expression too complex.");
     std::string deep = compileError(nested(20000), true);
     EXPECT_EQ(deep, "expr:" + std::to_string(MAX_TREE_DEPTH) + " Expression too complex.");
 
@@ -186,7 +200,9 @@ TEST_F(Parser, DepthLimit) {
             s += "+a";
         return s;
     };
-    EXPECT_EQ(compileError(chain(5000)).substr(0, 2), "OK");
+    // Program, assignment, n additions, the variable and its object constant.
+    EXPECT_EQ(compileError(chain(MAX_TREE_DEPTH - 4), false, false), "OK");
+    EXPECT_EQ(compileError(chain(MAX_TREE_DEPTH - 3), false, false), "1:19998 Expression too complex.");
     std::string longChain = compileError(chain(30000));
     EXPECT_NE(longChain.find("Expression too complex."), std::string::npos) << longChain.substr(0, 80);
 

@@ -14,6 +14,14 @@
 
 namespace quon::test {
 
+// Joins texts by appending (building with "text" + string trips a false warning).
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+    std::string out;
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
+
 inline std::string symbolText(std::int32_t symbol) {
     if (symbol == common::SYM_ASSIGN)
         return "=";
@@ -28,7 +36,7 @@ inline std::string symbolText(std::int32_t symbol) {
 
 inline std::string valueText(const RValue& v) {
     if (v.isString())
-        return "'" + v.STR.str() + "'";
+        return cat("'", v.STR.view(), "'");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.17g", v.VAL);
     return buf;
@@ -40,28 +48,28 @@ inline std::string dump(const RToken& t) {
     auto list = [](const RToken& node, std::size_t from, const char* sep) {
         std::string out;
         for (std::size_t i = from; i < node.ITEMS.size(); ++i)
-            out += (i > from ? sep : "") + dump(node.ITEMS[i]);
+            out.append(i > from ? sep : "").append(dump(node.ITEMS[i]));
         return out;
     };
     switch (t.KIND) {
     case NODE_EMPTY_PROGRAM: return "<empty>";
     case NODE_EMPTY: return ";";
     case NODE_CONSTANT: return valueText(t.VALUE);
-    case NODE_FUNCTION: return "f" + std::to_string(t.IND) + "(" + list(t, 0, ",") + ")";
+    case NODE_FUNCTION: return cat("f", std::to_string(t.IND), "(", list(t, 0, ","), ")");
     case NODE_VARIABLE: {
-        std::string out = CODE_VARIABLE_FIND_NAME(t.IND) + "@" + dump(t.ITEMS[0]);
+        std::string out = cat(CODE_VARIABLE_FIND_NAME(t.IND), "@", dump(t.ITEMS[0]));
         if (t.ITEMS.size() > 1)
-            out += "[" + list(t, 1, ",") + "]";
+            out.append(cat("[", list(t, 1, ","), "]"));
         return out;
     }
-    case NODE_SIMPLE_VARIABLE: return CODE_VARIABLE_FIND_NAME(t.IND) + "#" + std::to_string(t.IND2);
-    case NODE_ASSIGN: return dump(t.ITEMS[0]) + " " + symbolText(t.IND) + " " + dump(t.ITEMS[1]);
-    case NODE_BLOCK: return "{" + list(t, 0, "; ") + "}";
-    case NODE_UNARY: return "(" + symbolText(t.IND) + dump(t.ITEMS[0]) + ")";
-    case NODE_BINARY: return "(" + dump(t.ITEMS[0]) + " " + symbolText(t.IND) + " " + dump(t.ITEMS[1]) + ")";
+    case NODE_SIMPLE_VARIABLE: return cat(CODE_VARIABLE_FIND_NAME(t.IND), "#", std::to_string(t.IND2));
+    case NODE_ASSIGN: return cat(dump(t.ITEMS[0]), " ", symbolText(t.IND), " ", dump(t.ITEMS[1]));
+    case NODE_BLOCK: return cat("{", list(t, 0, "; "), "}");
+    case NODE_UNARY: return cat("(", symbolText(t.IND), dump(t.ITEMS[0]), ")");
+    case NODE_BINARY: return cat("(", dump(t.ITEMS[0]), " ", symbolText(t.IND), " ", dump(t.ITEMS[1]), ")");
     default: {
         std::string name = symbolText(t.KIND);
-        return t.ITEMS.empty() ? name : name + "(" + list(t, 0, ", ") + ")";
+        return t.ITEMS.empty() ? name : cat(name, "(", list(t, 0, ", "), ")");
     }
     }
 }
@@ -114,11 +122,11 @@ inline std::string compiled(std::string_view text, bool expression = false) {
 namespace quon::test {
 
 // "line:column message" of a failed compile, or the tree of a good one.
-inline std::string compileError(std::string_view text, bool expression = false) {
+inline std::string compileError(std::string_view text, bool expression = false, bool withTree = true) {
     CCode code(text, expression);
     CODE_ERROR_STRING.clear();
     if (code.COMPILE())
-        return "OK " + dump(code.I_TOKEN);
+        return withTree ? "OK " + dump(code.I_TOKEN) : "OK";
     const std::string& e = CODE_ERROR_STRING;
     if (expression) {
         std::size_t p = e.rfind("\r position ");

@@ -1,0 +1,55 @@
+// code_compile: how fast the script front end compiles (lexer to optimiser). Compiles a
+// mix of typical programs many times and prints microseconds per compile and per kilobyte.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Code/Code_Error.h"
+#include "Code/Code_Main.h"
+
+namespace {
+
+const char* const PROGRAMS[] = {
+    "var i, s; s = 0; i = 0; while (i < 30000000) { s += i; i += 1; } return s;",
+    "var i, s; s = 0; for (i = 1; i <= 10000000; i += 1) s += (i * 3 + 7) mod 11 - (i div 7) / 3 + i / 2; return s;",
+    "var s; s = \"\"; repeat (50000) s += \"ab\"; return string_length(s);",
+    "var i, n, t; n = 0; for (i = 0; i < 2000000; i += 1) { t = \"x\" + string(i mod 1000) + \"y\"; n += string_length(t); } return n;",
+    "var g, i, j, r, s; for (i = 0; i < 200; i += 1) for (j = 0; j < 200; j += 1) g[i, j] = i + j; s = 0; "
+    "for (r = 0; r < 250; r += 1) for (i = 0; i < 200; i += 1) for (j = 0; j < 200; j += 1) s += g[i, j]; return s;",
+    "if (argument0 < 2) return argument0; return bm_fib(argument0 - 1) + bm_fib(argument0 - 2);",
+    "var k; step_size = 1; total = 0; with (obj_bench) count = 0; for (k = 0; k < 100000; k += 1) "
+    "with (obj_bench) count += other.step_size; with (obj_bench) other.total += count; return total;",
+    "switch (state) { case 0: x += 2 * pi; break; case 1: y -= $FF & 7 << 2; break; default: exit }",
+};
+
+}  // namespace
+
+int main() {
+    quon::RCodeFinders& f = quon::CODE_FINDERS();
+    f.SCRIPT_FIND = [](std::string_view n) { return n == "bm_fib" ? 0 : -1; };
+    auto constants = f.CODE_CONSTANT_FIND;
+    f.CODE_CONSTANT_FIND = [constants](std::string_view n, quon::RValue& v) {
+        if (n == "obj_bench") {
+            v = quon::RValue::real(1);
+            return true;
+        }
+        return constants(n, v);
+    };
+    std::size_t bytes = 0;
+    for (const char* p : PROGRAMS)
+        bytes += std::string(p).size();
+    const int rounds = 20000;
+    int failures = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < rounds; ++r)
+        for (const char* p : PROGRAMS) {
+            quon::CCode code(p, false);
+            failures += code.COMPILE() ? 0 : 1;
+        }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double compiles = static_cast<double>(rounds) * std::size(PROGRAMS);
+    std::printf("code_compile: %.2f us per compile, %.2f us per KiB, %d failures\n", seconds * 1e6 / compiles,
+                seconds * 1e6 / (static_cast<double>(rounds) * bytes / 1024.0), failures);
+    return failures == 0 ? 0 : 1;
+}
