@@ -1,8 +1,75 @@
-// Quon70: the runner's process entry. Hands the command line to the main program.
-#include <cstdio>
+// Quon70: the runner's process entry. Starts the units, plays the game named on the command
+// line (or found in the bundle) and ends them again.
+#include <SDL.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Code/Code_Function.h"
+#include "Graphics/Graphics_OpenGLDevice.h"
+#include "Graphics/Graphics_SDL.h"
+#include "Main/Main_Screen.h"
+#include "Main/Main_Start.h"
+#include "SDL/SDL_Logger.h"
+#include "Sound/Sound_Class.h"
+#include "Support/Support_Dialog.h"
+#include "Support/Support_Dialog_Qt.h"
+#include "Support/Support_File.h"
+
+namespace {
+
+// The runner rarely shows a dialog, so the widget toolkit starts only for the first one.
+class CLazyQtDialogs final : public common::IDialogs {
+public:
+    CLazyQtDialogs(int& argc, char** argv) : argc(argc), argv(argv) {}
+
+    common::TDialogButton messageBox(std::string_view text, common::TDialogKind kind,
+                                     common::TDialogButtons buttons) override
+    {
+        return qt().messageBox(text, kind, buttons);
+    }
+    std::string openFile(const common::RFileDialog& options) override { return qt().openFile(options); }
+    std::string saveFile(const common::RFileDialog& options) override { return qt().saveFile(options); }
+
+private:
+    common::IDialogs& qt()
+    {
+        if (!common::DIALOG_NONINTERACTIVE() && !app) {
+            app = std::make_unique<QApplication>(argc, argv);
+            QApplication::setApplicationName("Quon70 Game Player");
+        }
+        return dialogs;
+    }
+    int& argc;
+    char** argv;
+    std::unique_ptr<QApplication> app;
+    common::CQtDialogs dialogs;
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    std::fprintf(stderr, "Quon70: no game can be played yet.\n");
-    return 1;
+    common::LOG_INIT();
+    common::CTempFolderScope temp;
+    common::soundUnitStart();
+    quon::CODE_REGISTER_ALL();
+    common::DIALOGS_SET(std::make_unique<CLazyQtDialogs>(argc, argv));
+
+    quon::GRAPHICS_SET_VIDEO(quon::GRAPHICS_MAKE_SDL_VIDEO());
+    quon::CWindowLoadScreen screen;
+    quon::LOAD_SETSCREEN(&screen);
+    quon::START_HOOKS().SHUTDOWN = [] { SDL_Quit(); };
+
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    quon::DOTHEWORK(arguments);
+
+    quon::LOAD_SETSCREEN(nullptr);
+    quon::GRAPHICS_SET_VIDEO(nullptr);
+    common::soundUnitEnd();
+    common::DIALOGS_SET(nullptr);
+    common::LOG_CLOSE();
+    return 0;
 }
