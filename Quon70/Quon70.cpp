@@ -10,8 +10,11 @@
 #include "Code/Code_Function.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Graphics/Graphics_SDL.h"
+#include "IO/IO_Main.h"
 #include "Main/Main_Screen.h"
 #include "Main/Main_Start.h"
+#include "Run/Run_Main.h"
+#include "Run/Run_Platform.h"
 #include "SDL/SDL_Logger.h"
 #include "Sound/Sound_Class.h"
 #include "Support/Support_Dialog.h"
@@ -54,7 +57,7 @@ int main(int argc, char** argv)
 {
     common::LOG_INIT();
     common::CTempFolderScope temp;
-    common::soundUnitStart();
+    common::SOUND_START();
     quon::CODE_REGISTER_ALL();
     common::DIALOGS_SET(std::make_unique<CLazyQtDialogs>(argc, argv));
 
@@ -62,13 +65,21 @@ int main(int argc, char** argv)
     quon::CWindowLoadScreen screen;
     quon::LOAD_SETSCREEN(&screen);
     quon::START_HOOKS().SHUTDOWN = [] { SDL_Quit(); };
+    // The game runs on SDL's clock and window events.
+    quon::TIMING_SET_SOURCE(quon::RUN_MAKE_SDL_TICKS());
+    const auto events = quon::RUN_MAKE_SDL_EVENTS();
+    quon::RUN_HOOKS().events = events.get();
+    quon::START_HOOKS().IO_INIT = quon::IO_INIT;
+    quon::START_HOOKS().RUN_START = quon::RUN_START;
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     quon::DOTHEWORK(arguments);
 
+    quon::RUN_HOOKS() = quon::RRunHooks{};
+    quon::TIMING_SET_SOURCE(nullptr);
     quon::LOAD_SETSCREEN(nullptr);
     quon::GRAPHICS_SET_VIDEO(nullptr);
-    common::soundUnitEnd();
+    common::SOUND_END();
     common::DIALOGS_SET(nullptr);
     common::LOG_CLOSE();
     return 0;

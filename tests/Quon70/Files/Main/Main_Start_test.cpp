@@ -80,7 +80,7 @@ TEST_F(StartTest, PreparationRunsEveryStepInOrder)
     owners.BACKGROUND_INITTEXTURES = [this] { order.push_back("backgrounds"); };
     owners.SPRITE_INITTEXTURES = [this] { order.push_back("sprites"); };
     owners.FONT_INITTEXTURES = [this] { order.push_back("fonts"); };
-    common::soundUnitStart();
+    common::SOUND_START();
     ASSERT_TRUE(PREPAREGAME());
     const std::vector<std::string> steps = {
         "50 Extracting included files", "54 Preparing extension pacakges", "56 Preparing constants",
@@ -200,7 +200,7 @@ TEST_F(StartTest, FileSearchAndTheRoad)
 
 TEST_F(StartTest, MixerThatCannotOpenEndsTheRun)
 {
-    common::soundUnitEnd();
+    common::SOUND_END();
     testsupport::CScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
     const std::string file = writeGame();
     EXPECT_FALSE(DOTHEWORK({file}));
