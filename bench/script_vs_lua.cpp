@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     // The setting: obj_ctrl with one instance that runs the programs, obj_bench with 100,
     // and the script bm_fib.
     CODE_REGISTER_ALL();
-    CONST_RESOURCE_FINDERS.push_back(objectByName);
+    CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = objectByName;
     auto fib = std::make_unique<CScript>();
     fib->S_TEXT = SCRIPT_TEXT_STREAM(readFile(folder / "b7.bm_fib.script"));
     SCRIPTS().put(0, "bm_fib", std::move(fib));

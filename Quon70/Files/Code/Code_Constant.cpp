@@ -34,7 +34,7 @@ void CODE_CONSTANT_REGISTER()
 bool CODE_CONSTANT_FIND(std::string_view name, RValue& value)
 {
     for (TResourceFinder find : CONST_RESOURCE_FINDERS) {
-        const std::int32_t index = find(name);
+        const std::int32_t index = find ? find(name) : -1;
         if (index >= 0) {
             value = RValue();
             value.VAL = index;

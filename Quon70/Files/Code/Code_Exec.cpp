@@ -213,12 +213,6 @@ int missing(XEnv& e, const XNode& n, std::int32_t id, std::int32_t index, RValue
     return report(e, n.pos, text);
 }
 
-inline void setReal(RValue& out, double v)
-{
-    out.KIND = VALUE_REAL;
-    out.VAL = v;
-    if (!out.STR.empty()) out.STR.clear();
-}
 
 // ---------------------------------------------------------------------------------
 // Variable places
@@ -477,14 +471,20 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     const RValue* r = directValue(e, *n.b);
     RValue rv;
     if (!r) {
-        if (int s = n.b->fn(e, *n.b, rv)) return s;
+        if (int s = n.b->fn(e, *n.b, rv)) {
+            // The left value stays in the result, as when it was evaluated there.
+            if (l) out = *l;
+            return s;
+        }
         r = &rv;
     }
     const RValue& left = l ? *l : out;
     if (left.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
         double res;
         if (realOp(n.op, left.VAL, r->VAL, res)) {
-            setReal(out, res);
+            // As the operator does: the left value with its number replaced.
+            if (l) out = *l;
+            out.VAL = res;
             return OK;
         }
     }
@@ -817,7 +817,11 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
         target = std::move(rhs);
     } else {
         if (!out.STR.empty() && out.STR.view().data() == target.STR.view().data()) out.STR.clear();
-        if (int s = combine(e, n, target, rhs)) return s;
+        if (int s = combine(e, n, target, rhs)) {
+            // The result holds the value read, as when it was read into it.
+            out = target;
+            return s;
+        }
     }
     out = target;
     return OK;
@@ -844,7 +848,10 @@ int aLocal(XEnv& e, const XNode& n, RValue& out)
         if (n.op != 0) {
             if (!OPTION_VARIABLEERRORS) return missing(e, *n.a, n.id, 0, out);
             RValue cur;
-            if (int s = combine(e, n, cur, rhs)) return s;
+            if (int s = combine(e, n, cur, rhs)) {
+                out = RValue();
+                return s;
+            }
             rhs = std::move(cur);
         }
         v.IND = n.id;
@@ -863,7 +870,10 @@ inline int assignStore(XEnv& e, const XNode& n, CVariableList& store, RValue& rh
         if (n.op != 0) {
             if (!OPTION_VARIABLEERRORS) return missing(e, *n.a, n.id, 0, out);
             RValue cur;
-            if (int s = combine(e, n, cur, rhs)) return s;
+            if (int s = combine(e, n, cur, rhs)) {
+                out = RValue();
+                return s;
+            }
             rhs = std::move(cur);
         }
         v = &store.find(n.id, n.hint);
