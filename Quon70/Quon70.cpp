@@ -9,6 +9,7 @@
 
 #include "Code/Code_Function.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
+#include "Background/Background_Main.h"
 #include "Graphics/Graphics_SDL.h"
 #include "IO/IO_Main.h"
 #include "Main/Main_Screen.h"
@@ -17,6 +18,7 @@
 #include "Run/Run_Platform.h"
 #include "SDL/SDL_Logger.h"
 #include "Sound/Sound_Class.h"
+#include "Sprite/Sprite_Main.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_Dialog_Qt.h"
 #include "Support/Support_File.h"
@@ -62,6 +64,12 @@ int main(int argc, char** argv)
     common::DIALOGS_SET(std::make_unique<CLazyQtDialogs>(argc, argv));
 
     quon::GRAPHICS_SET_VIDEO(quon::GRAPHICS_MAKE_SDL_VIDEO());
+    // The kinds that own textures make them once the renderer is up and after mode changes.
+    quon::RTextureOwners& owners = quon::GRAPHICS_TEXTURE_OWNERS();
+    owners.BACKGROUND_FREETEXTURES = quon::BACKGROUND_FREETEXTURES;
+    owners.SPRITE_FREETEXTURES = quon::SPRITE_FREETEXTURES;
+    owners.SPRITE_INITTEXTURES = quon::SPRITE_INITTEXTURES;
+    owners.BACKGROUND_INITTEXTURES = quon::BACKGROUND_INITTEXTURES;
     quon::CWindowLoadScreen screen;
     quon::LOAD_SETSCREEN(&screen);
     quon::START_HOOKS().SHUTDOWN = [] { SDL_Quit(); };
