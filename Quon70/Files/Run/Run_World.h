@@ -5,12 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "Instance/Instance_Class.h"
+#include "Room/Room_Class.h"
 #include "Run/Run_Main.h"
 
 namespace quon {
-
-class CRoom;
-class CInstance;
 
 // Per room index the running copy of a persistent room that was left, else none.
 inline std::vector<std::unique_ptr<CRoom>> RUN_ROOM_LIST;
