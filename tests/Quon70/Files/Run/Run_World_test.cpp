@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "IO/IO_Main.h"
 #include "Quon70/Files/Event/Event_TestTools.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_DrawRoom.h"
 #include "Run/Run_Global.h"
+#include "Run/Run_Handle.h"
 #include "Run/Run_Main.h"
 #include "support/TestClock.h"
 #include "../tools/demo/GameRecords.h"
@@ -261,6 +264,38 @@ TEST_F(GamePlay, CollisionsBothWaysWithSolidMoveBack)
     // Back at its previous place before its event runs; the wall's event follows.
     EXPECT_EQ(notes(), "m4w20");
     EXPECT_EQ(RUN_ROOM->GETINSTANCE(0)->I_X, 4);
+}
+
+TEST_F(GamePlay, BroadPhaseRaisesWhatThePlainWalkRaises)
+{
+    blockSprite();
+    // Bouncing and solid instances move each other inside the events (the shorthand
+    // splits event lists at spaces, so the code has none).
+    const std::int32_t a = object("a", -1, {{4, 1, "code:test_note(id-100000,'_');hspeed=-hspeed"}});
+    const std::int32_t b = object("b", -1, {{4, 0, "code:test_note(id-100000,'/');x+=3"}});
+    OBJECTS().DATA(a)->O_SPRITEINDEX = 0;
+    OBJECTS().DATA(b)->O_SPRITEINDEX = 0;
+    OBJECTS().DATA(b)->O_SOLID = true;
+    std::vector<std::tuple<std::int32_t, double, double>> placed;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> at(0, 150);
+    for (int i = 0; i < 120; ++i) placed.emplace_back(i % 2 ? b : a, at(random), at(random));
+    std::string seen[2];
+    for (bool broad : {true, false}) {
+        SCOPED_TRACE(broad);
+        COLLISION_BROADPHASE = broad;
+        ROOM_MAXID = 100000;
+        room(0, placed);
+        start();
+        for (std::int32_t i = 0; i < RUN_ROOM->R_NUMB(); ++i) RUN_ROOM->GETINSTANCE(i)->SET_HSPEED(i % 5 - 2);
+        notes().clear();
+        MAINLOOP(6);
+        seen[broad] = notes();
+        RUN_ENDGAME();
+    }
+    COLLISION_BROADPHASE = true;
+    EXPECT_GT(seen[1].size(), 100u);
+    EXPECT_EQ(seen[1], seen[0]);
 }
 
 TEST_F(GamePlay, OutsideAndBoundaryWithAShape)
