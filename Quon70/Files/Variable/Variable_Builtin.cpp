@@ -25,13 +25,6 @@ namespace quon {
 
 namespace {
 
-RValue realOf(double d)
-{
-    RValue v;
-    v.VAL = d;
-    return v;
-}
-
 // Rounds half to even in 64 bits and keeps the low 32 bits.
 std::int32_t roundLow32(double v)
 {
@@ -45,7 +38,7 @@ bool asBool(double v) { return roundEven(v) > 0.5; }
 template <double CInstance::*F>
 bool getReal(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->*F);
+    v = RValue::real(inst->*F);
     return true;
 }
 template <double CInstance::*F>
@@ -57,7 +50,7 @@ bool setReal(CInstance* inst, std::int32_t, const RValue& v)
 template <std::int32_t CInstance::*F>
 bool getInt(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->*F);
+    v = RValue::real(inst->*F);
     return true;
 }
 template <std::int32_t CInstance::*F>
@@ -69,7 +62,7 @@ bool setInt(CInstance* inst, std::int32_t, const RValue& v)
 template <bool CInstance::*F>
 bool getBool(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->*F ? 1 : 0);
+    v = RValue::real(inst->*F ? 1 : 0);
     return true;
 }
 template <bool CInstance::*F>
@@ -119,7 +112,7 @@ bool setArgumentN(CInstance*, std::int32_t, const RValue& v)
 }
 bool getArgumentRelative(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf(ARGUMENT_RELATIVE ? 1 : 0);
+    v = RValue::real(ARGUMENT_RELATIVE ? 1 : 0);
     return true;
 }
 
@@ -187,7 +180,7 @@ bool getSpriteSize(CInstance* inst, std::int32_t, RValue& v)
 }
 bool getImageBlend(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(static_cast<double>(inst->I_IMAGEBLEND));
+    v = RValue::real(static_cast<double>(inst->I_IMAGEBLEND));
     return true;
 }
 bool setImageBlend(CInstance* inst, std::int32_t, const RValue& v)
@@ -197,7 +190,7 @@ bool setImageBlend(CInstance* inst, std::int32_t, const RValue& v)
 }
 bool getImageSingle(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->I_IMAGESPEED == 0 ? inst->I_IMAGEINDEX : -1);
+    v = RValue::real(inst->I_IMAGESPEED == 0 ? inst->I_IMAGEINDEX : -1);
     return true;
 }
 bool setImageSingle(CInstance* inst, std::int32_t, const RValue& v)
