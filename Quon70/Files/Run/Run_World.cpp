@@ -117,13 +117,21 @@ void CRunWorld::STARTROOM(std::int32_t index, bool starting)
     NEW_ROOM = NEW_ROOM_NONE;
     IO_CLEAR();
     EFFECT_CLEAR();
-    if (index < 0) index = 0;
+    // A room that exists neither kept nor in the game cannot be played: stop.
+    if (index < 0 || (static_cast<std::size_t>(index) >= RUN_ROOM_LIST.size() && !ROOM_DATA(index))) {
+        NEW_ROOM = NEW_ROOM_ERROR;
+        return;
+    }
     if (static_cast<std::size_t>(index) >= RUN_ROOM_LIST.size()) RUN_ROOM_LIST.resize(index + 1);
+    if (!RUN_ROOM_LIST[index] && !ROOM_DATA(index)) {
+        NEW_ROOM = NEW_ROOM_ERROR;
+        return;
+    }
     CURRENT_ROOM = index;
     bool fresh = false;
     if (!RUN_ROOM_LIST[index]) {
         auto room = std::make_unique<CRoom>();
-        if (const CRoom* tmpl = ROOM_DATA(index)) room->ASSIGN(tmpl);
+        room->ASSIGN(ROOM_DATA(index));
         RUN_ROOM_LIST[index] = std::move(room);
         fresh = true;
     }

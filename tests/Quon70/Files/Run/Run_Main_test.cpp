@@ -93,6 +93,9 @@ protected:
         RUN_HOOKS() = RRunHooks{};
         TIMING_SET_SOURCE(nullptr);
         RUN_RUNNING = false;
+        // The loop's counters are read by other tests.
+        FPS = 0;
+        CURSOR_SUBIMAGE = 0;
         DRAW_AUTOMATIC = true;
         NEW_ROOM = NEW_ROOM_NONE;
         IO_INIT();

@@ -62,6 +62,9 @@ protected:
     void TearDown() override
     {
         world.freeRooms();
+        // The loop's counters are read by other tests.
+        FPS = 0;
+        CURSOR_SUBIMAGE = 0;
         RUN_HOOKS() = RRunHooks{};
         TIMING_SET_SOURCE(nullptr);
         ROOM_INIT();
@@ -225,6 +228,7 @@ TEST_F(GamePlay, EscapeEndsTheGame)
 {
     const std::int32_t o = object("o", -1, {{kOther, 3, "g"}});
     room(0, {{o, 0, 0}});
+    ROOMLIST = {0};
     RUN_RUNNING = false;
     events.queue = {{RWindowEvent::EKind::KeyDown, 27}};
     notes().clear();
@@ -335,6 +339,24 @@ TEST_F(GamePlay, MouseThroughAView)
         EXPECT_EQ(notes(), c.notes);
         events.queue = {{RWindowEvent::EKind::ButtonUp, 0, 0, 1, c.x, c.y}};
         MAINLOOP(1);
+    }
+}
+
+TEST_F(GamePlay, MissingRoomStopsTheGame)
+{
+    const std::int32_t o = object("o", -1, {{kOther, 5, "e"}, {3, 0, "code:test_goto(5)"}});
+    room(0, {{o, 0, 0}});
+    struct Case { std::vector<std::int32_t> order; const char* notes; };
+    // A first room that is not there, and a change to a room that is not there.
+    const Case cases[] = {{{4}, ""}, {{0}, "e"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notes);
+        ROOMLIST = c.order;
+        RUN_RUNNING = false;
+        notes().clear();
+        RUN_START();
+        EXPECT_FALSE(RUN_RUNNING);
+        EXPECT_EQ(notes(), c.notes);
     }
 }
 
