@@ -15,25 +15,13 @@
 #include "Run/Run_World.h"
 #include "Sprite/Sprite_Main.h"
 #include "support/GLWindowTest.h"
+#include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
 
 namespace quon {
 namespace {
 
 class DemoGame : public testing_support::GLWindowTest {};
-
-// Window events handed out one frame's worth at a time.
-class CQueue final : public IEventSource {
-public:
-    std::vector<RWindowEvent> events;
-    bool poll(RWindowEvent& e) override
-    {
-        if (events.empty()) return false;
-        e = events.front();
-        events.erase(events.begin());
-        return true;
-    }
-};
 
 bool loadSection(const std::vector<std::uint8_t>& bytes, bool (*load)(common::CStream&))
 {
@@ -56,16 +44,16 @@ TEST_F(DemoGame, ArrowKeysMoveThePlayer)
 
     TIMING_SET_SOURCE(std::make_unique<test_support::CTestTicks>());
     CRunWorld world;
-    CQueue events;
+    test_support::CScriptedEvents events;
     RUN_HOOKS().world = &world;
     RUN_HOOKS().events = &events;
     IO_INIT();
     RUN_RUNNING = true;
     STARTGAME();
     // Right arrow held for 50 steps, then 150 steps more without keys.
-    events.events = {{RWindowEvent::EKind::KeyDown, 275}};
+    events.queue = {{RWindowEvent::EKind::KeyDown, 275}};
     MAINLOOP(50);
-    events.events = {{RWindowEvent::EKind::KeyUp, 275}};
+    events.queue = {{RWindowEvent::EKind::KeyUp, 275}};
     MAINLOOP(150);
 
     const std::int32_t x = demo::kPlayerX + 50 * demo::kPlayerStep;

@@ -9,6 +9,7 @@
 
 #include "IO/IO_Main.h"
 #include "Run/Run_Global.h"
+#include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
 #include "support/LogCapture.h"
 
@@ -275,24 +276,11 @@ TEST(Timing, SleepWaitsCoarseThenFine)
     TIMING_SET_SOURCE(nullptr);
 }
 
-// Window events from a list.
-class CScriptedEvents final : public IEventSource {
-public:
-    std::vector<RWindowEvent> events;
-    std::size_t next = 0;
-    bool poll(RWindowEvent& e) override
-    {
-        if (next >= events.size()) return false;
-        e = events[next++];
-        return true;
-    }
-};
-
 TEST_F(MainLoop, QuitRunsCloseButtonAndFinishesTheFrame)
 {
-    CScriptedEvents source;
-    source.events.push_back({RWindowEvent::EKind::Active});
-    source.events.push_back({RWindowEvent::EKind::Quit});
+    test_support::CScriptedEvents source;
+    source.queue.push_back({RWindowEvent::EKind::Active});
+    source.queue.push_back({RWindowEvent::EKind::Quit});
     RUN_HOOKS().events = &source;
     RUN_RUNNING = false;
     RUN_START();
@@ -307,9 +295,9 @@ TEST_F(MainLoop, QuitRunsCloseButtonAndFinishesTheFrame)
 
 TEST_F(MainLoop, EventsReachTheInputState)
 {
-    CScriptedEvents source;
+    test_support::CScriptedEvents source;
     using K = RWindowEvent::EKind;
-    source.events = {{K::KeyDown, 97}, {K::KeyUp, 97}, {K::ButtonDown, 0, 0, 3, 10, 20},
+    source.queue = {{K::KeyDown, 97}, {K::KeyUp, 97}, {K::ButtonDown, 0, 0, 3, 10, 20},
                      {K::ButtonDown, 0, 0, 4}, {K::Motion, 0, 0, 0, 7, 9}};
     RUN_HOOKS().events = &source;
     STARTGAME();

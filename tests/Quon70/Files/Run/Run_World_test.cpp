@@ -11,6 +11,7 @@
 #include "Run/Run_Global.h"
 #include "Run/Run_Handle.h"
 #include "Run/Run_Main.h"
+#include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
 #include "../tools/demo/GameRecords.h"
 #include "Graphics/Graphics_WindowViews.h"
@@ -30,16 +31,7 @@ constexpr std::int32_t kOther = 7;
 class GamePlay : public EventTest {
 protected:
     CRunWorld world;
-    struct CEvents final : IEventSource {
-        std::vector<RWindowEvent> queue;
-        bool poll(RWindowEvent& e) override
-        {
-            if (queue.empty()) return false;
-            e = queue.front();
-            queue.erase(queue.begin());
-            return true;
-        }
-    } events;
+    test_support::CScriptedEvents events;
 
     void SetUp() override
     {
