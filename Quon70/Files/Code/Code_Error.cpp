@@ -1,0 +1,87 @@
+// Code_Error.cpp: error texts with line, column and source line, and the action prefix.
+#include "Code/Code_Error.h"
+
+#include "SDL/SDL_Logger.h"
+
+namespace quon {
+
+namespace {
+
+constexpr char CR = '\r';
+
+}  // namespace
+
+std::string CODE_ERROR_TEXT(const CCode& code, std::int32_t position, std::string_view message) {
+    const std::string text = code.GETTEXT();
+    const std::int64_t length = static_cast<std::int64_t>(text.size());
+    std::int64_t p = position;
+    if (p < 1)
+        p = 1;
+    if (p > length)
+        p = length;
+    // Only a carriage return separates lines; a line feed counts as an ordinary character.
+    std::int64_t line = 1, column = 0;
+    for (std::int64_t i = 1; i <= p; ++i) {
+        if (text[i - 1] == CR) {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    std::int64_t start = p;
+    while (start > 1 && text[start - 2] != CR)
+        --start;
+    std::string sourceLine;
+    if (start >= 1) {
+        std::size_t from = static_cast<std::size_t>(start - 1);
+        std::size_t end = text.find(CR, from);
+        sourceLine = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    }
+    std::string out;
+    if (code.I_KIND == CODE_PROGRAM) {
+        out = "Error in code at line " + std::to_string(line) + ":" + CR + "   " + sourceLine + CR + CR +
+              "at position " + std::to_string(column) + ": ";
+    } else {
+        out = "Error in expression:" + text + CR + " position " + std::to_string(column) + ": ";
+    }
+    out.append(message);
+    return out;
+}
+
+void CODE_REPORT_ERROR(const CCode& code, std::int32_t position, std::string_view message) {
+    if (G_CODE_ERROR_OCCURED)
+        return;
+    G_CODE_ERROR_OCCURED = true;
+    CODE_ERROR_STRING = CODE_ERROR_TEXT(code, position, message);
+    common::LOGERROR(CODE_ERROR_STRING, "Code_Report_Error");
+}
+
+RErrorContext& ERROR_CONTEXT() {
+    static RErrorContext context;
+    return context;
+}
+
+void ERROR_SHOW(std::string_view text, bool /*fatal*/) { common::LOGERROR(text, "Error_Show"); }
+
+std::string ERROR_ACTION_TEXT(std::string_view text, bool fatal) {
+    const RErrorContext& c = ERROR_CONTEXT();
+    const std::string crlf = "\r\n";
+    std::string out = fatal ? "FATAL " : "";
+    out += "ERROR in" + crlf + "action number " + std::to_string(static_cast<std::int64_t>(c.CURRENT_ACTION_INDEX) + 1) +
+           crlf;
+    if (c.CURRENT_EVENT_TYPE == TIMELINE_EVENT_TYPE) {
+        out += "at time step " + std::to_string(c.CURRENT_EVENT_NUMBER) + crlf + "of time line " +
+               (c.TIMELINE_NAME ? c.TIMELINE_NAME(c.CURRENT_OBJECT) : std::string());
+    } else {
+        out += "of " + (c.GET_EVENT_NAME ? c.GET_EVENT_NAME(c.CURRENT_EVENT_TYPE, c.CURRENT_EVENT_NUMBER) : std::string()) +
+               crlf + "for object " + (c.OBJECT_NAME ? c.OBJECT_NAME(c.CURRENT_OBJECT) : std::string());
+    }
+    out += ":" + crlf + crlf;
+    out.append(text);
+    return out;
+}
+
+void ERROR_SHOW_ACTION(std::string_view text, bool fatal) { ERROR_SHOW(ERROR_ACTION_TEXT(text, fatal), fatal); }
+
+}  // namespace quon

@@ -1,0 +1,258 @@
+// Code_Main.cpp: the shared string, tree clearing, the code object's life and the
+// compile pipeline, the in-memory text scrambling and the name finders.
+#include "Code/Code_Main.h"
+
+#include <utility>
+
+#include "Code/Code_Error.h"
+#include "Code/Code_Phase2.h"
+#include "Code/Code_Phase3.h"
+#include "Code/Code_Phase4.h"
+#include "Code/Code_Variable.h"
+#include "Names/Names_Builtin.h"
+#include "SDL/SDL_Logger.h"
+
+namespace quon {
+
+// ---- RString ----
+
+RString::RString(std::string_view text) {
+    if (!text.empty()) {
+        buf = std::make_unique<Buffer>().release();
+        buf->bytes.assign(text);
+    }
+}
+
+void RString::freeBuffer() noexcept {
+    std::unique_ptr<Buffer> last(buf);  // the last holder frees the bytes
+}
+
+std::string& RString::own() {
+    if (!buf) {
+        buf = std::make_unique<Buffer>().release();
+    } else if (buf->refs > 1) {
+        auto copy = std::make_unique<Buffer>();
+        copy->bytes = buf->bytes;
+        --buf->refs;
+        buf = copy.release();
+    }
+    return buf->bytes;
+}
+
+void RString::assign(std::string_view text) {
+    if (text.empty()) {
+        release();
+        return;
+    }
+    if (buf && buf->refs == 1) {
+        buf->bytes.assign(text.data(), text.size());  // may alias: assign copes
+        return;
+    }
+    RString fresh(text);
+    *this = std::move(fresh);
+}
+
+void RString::append(std::string_view text) {
+    if (text.empty())
+        return;
+    if (buf && buf->refs > 1) {
+        // Shared: build the joined bytes once rather than copying then appending.
+        auto joined = std::make_unique<Buffer>();
+        joined->bytes.reserve(buf->bytes.size() + text.size());
+        joined->bytes.append(buf->bytes).append(text);
+        --buf->refs;
+        buf = joined.release();
+        return;
+    }
+    own().append(text.data(), text.size());
+}
+
+void RString::reserve(std::size_t n) {
+    if (n > 0)
+        own().reserve(n);
+}
+
+// ---- tree nodes ----
+
+void CODE_TOKEN_INIT(RToken& token, std::int32_t position) {
+    CODE_TOKEN_CLEAR(token);
+    token.POSITION = position;
+}
+
+void CODE_TOKEN_CLEAR(RToken& token) {
+    token.ITEMS.clear();
+    token.ITEMS.shrink_to_fit();
+    token.KIND = NODE_EMPTY;
+    token.IND = 0;
+    token.IND2 = 0;
+    token.VALUE = RValue();
+    token.SLOT = -1;
+    token.CACHE = nullptr;
+}
+
+// ---- scrambling ----
+
+namespace {
+
+struct RScrambleMaps {
+    unsigned char forward[256];
+    unsigned char backward[256];
+};
+
+// A fixed seed and a fixed number of swaps drive a small generator over the identity;
+// any bijection will do since the scrambled text never leaves the program.
+constexpr RScrambleMaps makeMaps() {
+    RScrambleMaps maps{};
+    for (int i = 0; i < 256; ++i)
+        maps.forward[i] = static_cast<unsigned char>(i);
+    std::uint32_t seed = 0x5EED1234u;
+    for (int n = 0; n < 1000; ++n) {
+        seed = seed * 1664525u + 1013904223u;
+        int a = static_cast<int>((seed >> 8) & 255u);
+        int b = static_cast<int>((seed >> 16) & 255u);
+        unsigned char t = maps.forward[a];
+        maps.forward[a] = maps.forward[b];
+        maps.forward[b] = t;
+    }
+    for (int i = 0; i < 256; ++i)
+        maps.backward[maps.forward[i]] = static_cast<unsigned char>(i);
+    return maps;
+}
+
+constexpr RScrambleMaps MAPS = makeMaps();
+
+std::string mapBytes(std::string_view text, const unsigned char (&map)[256]) {
+    std::string out(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[i] = static_cast<char>(map[static_cast<unsigned char>(text[i])]);
+    return out;
+}
+
+}  // namespace
+
+std::string STR_ENCRYPT(std::string_view text) { return mapBytes(text, MAPS.forward); }
+std::string STR_DECRYPT(std::string_view text) { return mapBytes(text, MAPS.backward); }
+
+// ---- the code object ----
+
+CCode::CCode(std::string_view text, bool isExpression)
+    : I_KIND(isExpression ? CODE_EXPRESSION : CODE_PROGRAM), I_STR(STR_ENCRYPT(text)) {}
+
+std::string CCode::GETTEXT() const { return STR_DECRYPT(I_STR); }
+
+bool CCode::COMPILE() {
+    constexpr std::string_view where = "CCode.Compile";
+    if (I_COMPILED) {
+        common::LOGERROR("Internal Error: Recompiling compiled code.", where);
+        G_CODE_ERROR_OCCURED = true;
+        return false;
+    }
+    const std::string text = GETTEXT();
+    RTokenList1 list1;
+    G_CODE_ERROR_OCCURED = false;
+    if (!common::CODE_CONVERT1(text, list1)) {
+        CODE_REPORT_ERROR(*this, list1.ITEMS.back().POSITION, "Unexpected symbol.");
+        common::LOGERROR("Code_Convert1 FAILED.", where);
+        return false;
+    }
+    RTokenList2 list2;
+    if (!CODE_CONVERT2(*this, list1, list2)) {
+        common::LOGERROR("Code_Convert2 FAILED.", where);
+        return false;
+    }
+    list1 = RTokenList1();
+    RToken root;
+    if (I_KIND == CODE_PROGRAM) {
+        if (!CODE_CONVERT3_PROGRAM(*this, list2, root)) {
+            common::LOGERROR("Code_Convert3_Program FAILED.", where);
+            return false;
+        }
+    } else if (!CODE_CONVERT3_EXPRESSION(*this, list2, root)) {
+        common::LOGERROR("Code_Convert3_Expression FAILED.", where);
+        return false;
+    }
+    list2 = RTokenList2();
+    if (!CODE_OPTIMIZE(*this, root)) {
+        common::LOGERROR("Code_Optimize FAILED.", where);
+        return false;
+    }
+    I_TOKEN = std::move(root);
+    if (I_KIND == CODE_EXPRESSION && I_TOKEN.KIND == NODE_CONSTANT) {
+        I_VALUE = I_TOKEN.VALUE;
+        I_KIND = CODE_CONSTANT;
+    }
+    I_COMPILED = true;
+    return true;
+}
+
+// ---- finders ----
+
+namespace {
+
+RCodeFinders defaultFinders() {
+    RCodeFinders f;
+    f.BUILTIN_FUNCTION_FIND = [](std::string_view name) {
+        return common::BUILTIN_INDEX(common::BUILTIN_FUNCTIONS, name);
+    };
+    f.BUILTIN_FUNCTION_GETARGUMENTS = [](std::int32_t id) -> std::int32_t {
+        constexpr auto count = static_cast<std::int32_t>(std::size(common::BUILTIN_FUNCTIONS));
+        return id >= 0 && id < count ? common::BUILTIN_FUNCTIONS[id].argumentCount : -100;
+    };
+    f.CODE_CONSTANT_FIND = [](std::string_view name, RValue& value) {
+        std::int32_t i = common::BUILTIN_INDEX(common::BUILTIN_CONSTANTS, name);
+        if (i < 0)
+            return false;
+        value = RValue::real(common::BUILTIN_CONSTANTS[i].value);
+        return true;
+    };
+    f.VARIABLE_BUILTIN_FIND = [](std::string_view name) {
+        return common::BUILTIN_INDEX(common::BUILTIN_VARIABLES, name);
+    };
+    f.VARIABLE_BUILTIN_FIND_NAME = [](std::int32_t id) {
+        constexpr auto count = static_cast<std::int32_t>(std::size(common::BUILTIN_VARIABLES));
+        return id >= 0 && id < count ? std::string(common::BUILTIN_VARIABLES[id].name) : std::string();
+    };
+    return f;
+}
+
+RCodeFinders& finders() {
+    static RCodeFinders theFinders = defaultFinders();
+    return theFinders;
+}
+
+}  // namespace
+
+RCodeFinders& CODE_FINDERS() { return finders(); }
+
+void CODE_FINDERS_RESET() { finders() = defaultFinders(); }
+
+bool CODE_FUNCTION_FIND(std::string_view name, std::int32_t& id) {
+    const RCodeFinders& f = finders();
+    std::int32_t found = f.SCRIPT_FIND ? f.SCRIPT_FIND(name) : -1;
+    if (found >= 0) {
+        id = FIRST_SCRIPT_ID + found;
+        return true;
+    }
+    found = f.EXTENSION_FUNCTION_GETID ? f.EXTENSION_FUNCTION_GETID(name) : -1;
+    if (found >= 0) {
+        id = FIRST_EXTENSION_ID + found;
+        return true;
+    }
+    found = f.BUILTIN_FUNCTION_FIND ? f.BUILTIN_FUNCTION_FIND(name) : -1;
+    id = found;
+    return found >= 0;
+}
+
+std::int32_t FUNCTION_GETARGUMENTS(std::int32_t id) {
+    const RCodeFinders& f = finders();
+    if (id >= FIRST_EXTENSION_ID)
+        return f.EXTENSION_FUNCTION_GETARGUMENTS ? f.EXTENSION_FUNCTION_GETARGUMENTS(id - FIRST_EXTENSION_ID)
+                                                 : -100;
+    if (id >= FIRST_SCRIPT_ID)
+        return -1;
+    if (id < 0 || !f.BUILTIN_FUNCTION_GETARGUMENTS)
+        return -100;
+    return f.BUILTIN_FUNCTION_GETARGUMENTS(id);
+}
+
+}  // namespace quon

@@ -1,0 +1,246 @@
+// Graphics_Device_GL.cpp: the graphics device over OpenGL 1.x with client arrays and
+// the framebuffer-object extension.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "Graphics/Graphics_OpenGLDevice.h"
+
+namespace quon {
+
+namespace {
+
+using PFNGenFramebuffers = void (*)(GLsizei, GLuint*);
+using PFNDeleteFramebuffers = void (*)(GLsizei, const GLuint*);
+using PFNBindFramebuffer = void (*)(GLenum, GLuint);
+using PFNGenRenderbuffers = void (*)(GLsizei, GLuint*);
+using PFNDeleteRenderbuffers = void (*)(GLsizei, const GLuint*);
+using PFNBindRenderbuffer = void (*)(GLenum, GLuint);
+using PFNFramebufferTexture2D = void (*)(GLenum, GLenum, GLenum, GLuint, GLint);
+using PFNRenderbufferStorage = void (*)(GLenum, GLenum, GLsizei, GLsizei);
+using PFNFramebufferRenderbuffer = void (*)(GLenum, GLenum, GLenum, GLuint);
+using PFNCheckFramebufferStatus = GLenum (*)(GLenum);
+
+template <class F>
+F proc(const char* name)
+{
+    return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+}
+
+class COpenGLDevice final : public CGraphicsDevice {
+public:
+    COpenGLDevice()
+    {
+        const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        extensions = ext ? ext : "";
+        genFb = proc<PFNGenFramebuffers>("glGenFramebuffersEXT");
+        deleteFb = proc<PFNDeleteFramebuffers>("glDeleteFramebuffersEXT");
+        bindFb = proc<PFNBindFramebuffer>("glBindFramebufferEXT");
+        genRb = proc<PFNGenRenderbuffers>("glGenRenderbuffersEXT");
+        deleteRb = proc<PFNDeleteRenderbuffers>("glDeleteRenderbuffersEXT");
+        bindRb = proc<PFNBindRenderbuffer>("glBindRenderbufferEXT");
+        fbTexture = proc<PFNFramebufferTexture2D>("glFramebufferTexture2DEXT");
+        rbStorage = proc<PFNRenderbufferStorage>("glRenderbufferStorageEXT");
+        fbRenderbuffer = proc<PFNFramebufferRenderbuffer>("glFramebufferRenderbufferEXT");
+        checkFb = proc<PFNCheckFramebufferStatus>("glCheckFramebufferStatusEXT");
+        hasFbo = genFb && deleteFb && bindFb && genRb && deleteRb && bindRb && fbTexture && rbStorage &&
+                 fbRenderbuffer && checkFb;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        // 2D drawing has no normals; only these arrays are read.
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+    }
+    ~COpenGLDevice() override
+    {
+        if (kept) glDeleteTextures(1, &kept);
+    }
+
+    void enable(unsigned cap) override { glEnable(cap); }
+    void disable(unsigned cap) override { glDisable(cap); }
+    void blendFunc(unsigned s, unsigned d) override { glBlendFunc(s, d); }
+    void frontFace(unsigned mode) override { glFrontFace(mode); }
+    void shadeModel(unsigned mode) override { glShadeModel(mode); }
+    void depthFunc(unsigned func) override { glDepthFunc(func); }
+    void alphaFunc(unsigned func, float ref) override { glAlphaFunc(func, ref); }
+    void hint(unsigned target, unsigned mode) override { glHint(target, mode); }
+    void clearColor(float r, float g, float b, float a) override { glClearColor(r, g, b, a); }
+    void clearDepth(double depth) override { glClearDepth(depth); }
+    void clear(unsigned mask) override { glClear(mask); }
+    void viewport(int x, int y, int w, int h) override { glViewport(x, y, w, h); }
+    void scissor(int x, int y, int w, int h) override { glScissor(x, y, w, h); }
+    void matrixMode(unsigned mode) override { glMatrixMode(mode); }
+    void loadIdentity() override { glLoadIdentity(); }
+    void loadMatrix(const float* m) override { glLoadMatrixf(m); }
+    void fogi(unsigned name, int value) override { glFogi(name, value); }
+    void fogf(unsigned name, float value) override { glFogf(name, value); }
+    void fogColor(const float* rgba) override { glFogfv(GL_FOG_COLOR, rgba); }
+
+    unsigned genTexture() override
+    {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        return name;
+    }
+    void deleteTexture(unsigned name) override
+    {
+        const GLuint n = name;
+        glDeleteTextures(1, &n);
+    }
+    void bindTexture(unsigned target, unsigned name) override { glBindTexture(target, name); }
+    void texParameter(unsigned target, unsigned name, int value) override { glTexParameteri(target, name, value); }
+    void texImage(unsigned target, unsigned internalFormat, int w, int h, unsigned format, const void* pixels) override
+    {
+        glTexImage2D(target, 0, GLint(internalFormat), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    }
+    unsigned getError() override { return glGetError(); }
+    std::string errorText(unsigned code) override
+    {
+        switch (code) {
+        case GL_INVALID_ENUM: return "invalid enumerant";
+        case GL_INVALID_VALUE: return "invalid value";
+        case GL_INVALID_OPERATION: return "invalid operation";
+        case GL_OUT_OF_MEMORY: return "out of memory";
+        default: return "error " + std::to_string(code);
+        }
+    }
+
+    bool hasExtension(const char* name) override
+    {
+        if (std::strcmp(name, "GL_EXT_framebuffer_object") == 0 && !hasFbo) return false;
+        const std::string n(name);
+        for (std::size_t at = extensions.find(n); at != std::string::npos; at = extensions.find(n, at + 1)) {
+            const std::size_t end = at + n.size();
+            if ((at == 0 || extensions[at - 1] == ' ') && (end == extensions.size() || extensions[end] == ' '))
+                return true;
+        }
+        return false;
+    }
+    unsigned genFramebuffer() override
+    {
+        GLuint n = 0;
+        if (hasFbo) genFb(1, &n);
+        return n;
+    }
+    void deleteFramebuffer(unsigned name) override
+    {
+        const GLuint n = name;
+        if (hasFbo) deleteFb(1, &n);
+    }
+    void bindFramebuffer(unsigned name) override
+    {
+        if (hasFbo) bindFb(GL_FRAMEBUFFER_EXT, name);
+    }
+    unsigned boundFramebuffer() override
+    {
+        GLint n = 0;
+        if (hasFbo) glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &n);
+        return static_cast<unsigned>(n);
+    }
+    unsigned genRenderbuffer() override
+    {
+        GLuint n = 0;
+        if (hasFbo) genRb(1, &n);
+        return n;
+    }
+    void deleteRenderbuffer(unsigned name) override
+    {
+        const GLuint n = name;
+        if (hasFbo) deleteRb(1, &n);
+    }
+    void bindRenderbuffer(unsigned name) override
+    {
+        if (hasFbo) bindRb(GL_RENDERBUFFER_EXT, name);
+    }
+    unsigned attachRenderTarget(unsigned texture, unsigned renderbuffer, int w, int h) override
+    {
+        if (!hasFbo) return 0;
+        fbTexture(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+        rbStorage(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, w, h);
+        fbRenderbuffer(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderbuffer);
+        return checkFb(GL_FRAMEBUFFER_EXT);
+    }
+
+    void draw(unsigned mode, const RDeviceVertex* v, int count, bool textured) override
+    {
+        if (count <= 0) return;
+        glVertexPointer(3, GL_FLOAT, sizeof(RDeviceVertex), &v->x);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(RDeviceVertex), &v->rgba);
+        if (textured) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(RDeviceVertex), &v->u);
+        }
+        glDrawArrays(mode, 0, count);
+        if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    void readPixels(int x, int y, int w, int h, std::uint8_t* rgba) override
+    {
+        glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+    void keepFrame(int w, int h) override
+    {
+        // A copy inside GL: the picture stays readable after the swap without a
+        // read back every frame.
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        if (!kept) glGenTextures(1, &kept);
+        glBindTexture(GL_TEXTURE_2D, kept);
+        if (w != keptW || h != keptH) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            keptW = w;
+            keptH = h;
+        }
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    }
+    bool readKeptFrame(int x, int y, int w, int h, std::uint8_t* rgba) override
+    {
+        if (!kept || keptW < 1 || keptH < 1) return false;
+        keptPixels.resize(std::size_t(keptW) * keptH * 4);
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glBindTexture(GL_TEXTURE_2D, kept);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, keptPixels.data());
+        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const int sx = x + col, sy = y + row;
+                std::uint8_t* out = rgba + (std::size_t(row) * w + col) * 4;
+                if (sx < 0 || sy < 0 || sx >= keptW || sy >= keptH)
+                    std::memset(out, 0, 4);
+                else
+                    std::memcpy(out, keptPixels.data() + (std::size_t(sy) * keptW + sx) * 4, 4);
+            }
+        return true;
+    }
+    void flush() override { glFlush(); }
+
+private:
+    std::string extensions;
+    bool hasFbo = false;
+    PFNGenFramebuffers genFb = nullptr;
+    PFNDeleteFramebuffers deleteFb = nullptr;
+    PFNBindFramebuffer bindFb = nullptr;
+    PFNGenRenderbuffers genRb = nullptr;
+    PFNDeleteRenderbuffers deleteRb = nullptr;
+    PFNBindRenderbuffer bindRb = nullptr;
+    PFNFramebufferTexture2D fbTexture = nullptr;
+    PFNRenderbufferStorage rbStorage = nullptr;
+    PFNFramebufferRenderbuffer fbRenderbuffer = nullptr;
+    PFNCheckFramebufferStatus checkFb = nullptr;
+    GLuint kept = 0;
+    int keptW = 0, keptH = 0;
+    std::vector<std::uint8_t> keptPixels;
+};
+
+}  // namespace
+
+std::unique_ptr<CGraphicsDevice> GRAPHICS_MAKE_GL_DEVICE() { return std::make_unique<COpenGLDevice>(); }
+
+}  // namespace quon

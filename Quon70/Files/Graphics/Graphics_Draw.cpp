@@ -1,0 +1,408 @@
+// Graphics_Draw.cpp: 2D shapes and primitives. Each shape fills the fixed vertex
+// buffer from index 0 and draws it in one call; nothing is allocated per shape.
+#include "Graphics/Graphics_Draw.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "Graphics/Graphics_3D.h"
+#include "Graphics/Graphics_Context.h"
+#include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_Support.h"
+#include "Graphics/Graphics_Texture.h"
+
+namespace quon {
+
+namespace {
+
+struct RDrawState {
+    std::uint32_t DRAW_COLOR = 0xFF000000u;
+    double DRAW_ALPHA = 1.0;
+    std::int32_t CIRC_STEPS = 24;
+    std::array<double, 65> CIRC_COS{};
+    std::array<double, 65> CIRC_SIN{};
+    std::array<RDeviceVertex, kPrimitiveVertices> V{};
+    std::array<RDeviceVertex, kPrimitiveVertices> PRIM_V{};
+    std::int32_t PRIM_NUMB = 0;
+    std::int32_t PRIM_KIND = 0;
+    std::int32_t PRIM_TEX = -1;
+};
+
+RDrawState& state()
+{
+    static RDrawState s;
+    return s;
+}
+
+void fillCircleTables(RDrawState& s)
+{
+    for (int i = 0; i <= s.CIRC_STEPS; ++i) {
+        const double a = 2 * M_PI * i / s.CIRC_STEPS;
+        s.CIRC_COS[i] = std::cos(a);
+        s.CIRC_SIN[i] = std::sin(a);
+    }
+}
+
+bool tablesReady = [] {
+    fillCircleTables(state());
+    return true;
+}();
+
+std::uint32_t word(TGraphicsColor c) { return common::GR_COLOR_TO_D3DCOLOR(c, state().DRAW_ALPHA); }
+
+void put(int i, double x, double y, std::uint32_t colour)
+{
+    state().V[i] = RDeviceVertex{float(x), float(y), float(GR_DEPTH), deviceColor(colour), 0, 0};
+}
+
+// The common frame: no texture, the shade model, blending with the pair in force.
+void drawV(unsigned mode, int first, int count, bool smooth)
+{
+    GR_TEXTURE_SET(-1);
+    CRenderContext& ctx = GR_CONTEXT();
+    const RRenderSettings& s = GR_D3D_SETTINGS();
+    ctx.blendFunc(static_cast<unsigned>(s.SET_SBLEND), static_cast<unsigned>(s.SET_DBLEND));
+    ctx.enable(gl::BLEND);
+    CGraphicsDevice& dev = ctx.device();
+    dev.shadeModel(smooth ? gl::SMOOTH : gl::FLAT);
+    dev.draw(mode, state().V.data() + first, count, false);
+}
+
+void sortCorners(double& x1, double& y1, double& x2, double& y2)
+{
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+}
+
+// The right and bottom edges move a hundredth outwards so whole-pixel boxes cover
+// their last column and row.
+void widenWhole(double& x2, double& y2)
+{
+    if (x2 == std::floor(x2)) x2 += 0.01;
+    if (y2 == std::floor(y2)) y2 += 0.01;
+}
+
+void rectangle(double x1, double y1, double x2, double y2, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3,
+               std::uint32_t c4, bool outline, bool smooth)
+{
+    sortCorners(x1, y1, x2, y2);
+    widenWhole(x2, y2);
+    put(0, x1, y1, c1);
+    put(1, x2, y1, c2);
+    put(2, x2, y2, c3);
+    put(3, x1, y2, c4);
+    if (outline) {
+        state().V[4] = state().V[0];
+        drawV(gl::LINE_STRIP, 0, 5, smooth);
+    } else {
+        drawV(gl::TRIANGLE_FAN, 0, 4, smooth);
+    }
+}
+
+void ellipse(double x1, double y1, double x2, double y2, std::uint32_t c1, std::uint32_t c2, bool outline,
+             bool smooth)
+{
+    RDrawState& s = state();
+    const int steps = s.CIRC_STEPS;
+    const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    const double rx = std::fabs(x1 - x2) / 2, ry = std::fabs(y1 - y2) / 2;
+    put(0, cx, cy, c1);
+    for (int i = 1; i <= steps + 1; ++i) put(i, cx + rx * s.CIRC_COS[i - 1], cy + ry * s.CIRC_SIN[i - 1], c2);
+    if (outline) {
+        s.V[0] = s.V[steps];
+        drawV(gl::LINE_STRIP, 0, steps + 1, smooth);
+    } else {
+        drawV(gl::TRIANGLE_FAN, 0, steps + 2, smooth);
+    }
+}
+
+void roundRect(double x1, double y1, double x2, double y2, double w, double h, std::uint32_t c1, std::uint32_t c2,
+               bool outline, bool smooth)
+{
+    RDrawState& s = state();
+    sortCorners(x1, y1, x2, y2);
+    widenWhole(x2, y2);
+    const int steps = s.CIRC_STEPS, q = steps / 4;
+    w = std::min(w, std::fabs(x2 - x1));
+    h = std::min(h, std::fabs(y2 - y1));
+    const double xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
+    const double rx = std::fabs(x2 - x1) / 2 - w / 2, ry = std::fabs(y2 - y1) / 2 - h / 2;
+    put(0, xm, ym, c1);
+    auto arc = [&](int from, int to, int offset, double ax, double ay) {
+        for (int i = from; i <= to; ++i) put(i + offset, ax + w / 2 * s.CIRC_COS[i], ay + h / 2 * s.CIRC_SIN[i], c2);
+    };
+    arc(0, q, 1, xm + rx, ym + ry);
+    arc(q, steps / 2, 2, xm - rx, ym + ry);
+    arc(steps / 2, 3 * q, 3, xm - rx, ym - ry);
+    arc(3 * q, steps, 4, xm + rx, ym - ry);
+    s.V[steps + 5] = s.V[1];
+    if (outline) {
+        s.V[0] = s.V[steps + 5];
+        drawV(gl::LINE_STRIP, 0, steps + 6, smooth);
+    } else {
+        drawV(gl::TRIANGLE_FAN, 0, steps + 6, smooth);
+    }
+}
+
+void wideLine(double x1, double y1, double x2, double y2, double w, std::uint32_t c1, std::uint32_t c2, bool smooth)
+{
+    const double l = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    if (l == 0) return;
+    const double dx = w * 0.5 * (x2 - x1) / l, dy = w * 0.5 * (y2 - y1) / l;
+    put(0, x1 - dy, y1 + dx, c1);
+    put(1, x2 - dy, y2 + dx, c2);
+    put(2, x2 + dy, y2 - dx, c2);
+    put(3, x1 + dy, y1 - dx, c1);
+    drawV(gl::TRIANGLE_FAN, 0, 4, smooth);
+}
+
+void triangle(double x1, double y1, double x2, double y2, double x3, double y3, std::uint32_t c1, std::uint32_t c2,
+              std::uint32_t c3, bool outline, bool smooth)
+{
+    put(0, x1, y1, c1);
+    put(1, x2, y2, c2);
+    put(2, x3, y3, c3);
+    if (outline) {
+        state().V[3] = state().V[0];
+        drawV(gl::LINE_STRIP, 0, 4, smooth);
+    } else {
+        drawV(gl::TRIANGLES, 0, 3, smooth);
+    }
+}
+
+void addVertex(double xx, double yy, std::uint32_t colour, double u, double v)
+{
+    RDrawState& s = state();
+    if (s.PRIM_NUMB >= kPrimitiveVertices) return;
+    s.PRIM_V[s.PRIM_NUMB++] = RDeviceVertex{float(xx), float(yy), float(GR_DEPTH), deviceColor(colour), float(u),
+                                            float(v)};
+}
+
+}  // namespace
+
+void GR_DRAW_INIT()
+{
+    RDrawState& s = state();
+    s.DRAW_COLOR = 0xFF000000u;
+    s.DRAW_ALPHA = 1.0;
+    s.PRIM_NUMB = 0;
+    s.PRIM_KIND = 0;
+    s.PRIM_TEX = -1;
+    GR_DRAW_CIRCLE_PRECISION(24);
+}
+
+void GR_DRAW_SET_COLOR(TGraphicsColor col) { state().DRAW_COLOR = common::GR_COLOR_TO_D3DCOLOR(col, state().DRAW_ALPHA); }
+
+void GR_DRAW_SET_ALPHA(double alpha)
+{
+    RDrawState& s = state();
+    s.DRAW_ALPHA = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
+    s.DRAW_COLOR = common::GR_D3DCOLOR_CHANGE_ALPHA(s.DRAW_COLOR, s.DRAW_ALPHA);
+}
+
+TGraphicsColor GR_DRAW_GET_COLOR() { return common::GR_D3DCOLOR_TO_COLOR(state().DRAW_COLOR); }
+
+double GR_DRAW_GET_ALPHA() { return state().DRAW_ALPHA; }
+
+std::uint32_t GR_DRAW_GET_D3DCOLOR() { return state().DRAW_COLOR; }
+
+void GR_DRAW_CLEAR(TGraphicsColor col) { GR_DRAW_CLEAR_ALPHA(col, 0.0); }
+
+void GR_DRAW_CLEAR_ALPHA(TGraphicsColor col, double alpha)
+{
+    const std::uint32_t c = static_cast<std::uint32_t>(col);
+    CGraphicsDevice& dev = GR_CONTEXT().device();
+    dev.clearColor((c & 0xFF) / 255.0f, (c >> 8 & 0xFF) / 255.0f, (c >> 16 & 0xFF) / 255.0f, float(alpha));
+    dev.clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
+}
+
+void GR_DRAW_POINT(double x1, double y1)
+{
+    put(0, x1, y1, state().DRAW_COLOR);
+    drawV(gl::POINTS, 0, 1, false);
+}
+
+void GR_DRAW_POINT_EXT(double x1, double y1, TGraphicsColor c1)
+{
+    put(0, x1, y1, word(c1));
+    drawV(gl::POINTS, 0, 1, true);
+}
+
+void GR_DRAW_LINE(double x1, double y1, double x2, double y2)
+{
+    put(0, x1, y1, state().DRAW_COLOR);
+    put(1, x2, y2, state().DRAW_COLOR);
+    drawV(gl::LINES, 0, 2, false);
+}
+
+void GR_DRAW_LINE_EXT(double x1, double y1, double x2, double y2, TGraphicsColor c1, TGraphicsColor c2)
+{
+    put(0, x1, y1, word(c1));
+    put(1, x2, y2, word(c2));
+    drawV(gl::LINES, 0, 2, true);
+}
+
+void GR_DRAW_LINE_WIDTH(double x1, double y1, double x2, double y2, double w)
+{
+    wideLine(x1, y1, x2, y2, w, state().DRAW_COLOR, state().DRAW_COLOR, false);
+}
+
+void GR_DRAW_LINE_WIDTH_EXT(double x1, double y1, double x2, double y2, double w, TGraphicsColor c1,
+                            TGraphicsColor c2)
+{
+    wideLine(x1, y1, x2, y2, w, word(c1), word(c2), true);
+}
+
+void GR_DRAW_TRIANGLE(double x1, double y1, double x2, double y2, double x3, double y3, bool outline)
+{
+    const std::uint32_t c = state().DRAW_COLOR;
+    triangle(x1, y1, x2, y2, x3, y3, c, c, c, outline, false);
+}
+
+void GR_DRAW_TRIANGLE_EXT(double x1, double y1, double x2, double y2, double x3, double y3, TGraphicsColor c1,
+                          TGraphicsColor c2, TGraphicsColor c3, bool outline)
+{
+    triangle(x1, y1, x2, y2, x3, y3, word(c1), word(c2), word(c3), outline, true);
+}
+
+void GR_DRAW_RECTANGLE(double x1, double y1, double x2, double y2, bool outline)
+{
+    const std::uint32_t c = state().DRAW_COLOR;
+    rectangle(x1, y1, x2, y2, c, c, c, c, outline, false);
+}
+
+void GR_DRAW_RECTANGLE_EXT(double x1, double y1, double x2, double y2, TGraphicsColor c1, TGraphicsColor c2,
+                           TGraphicsColor c3, TGraphicsColor c4, bool outline)
+{
+    rectangle(x1, y1, x2, y2, word(c1), word(c2), word(c3), word(c4), outline, true);
+}
+
+void GR_DRAW_CIRCLE_PRECISION(std::int32_t numb)
+{
+    RDrawState& s = state();
+    s.CIRC_STEPS = std::clamp(numb, 4, 64) / 4 * 4;
+    fillCircleTables(s);
+}
+
+std::int32_t GR_DRAW_GET_CIRCLE_PRECISION() { return state().CIRC_STEPS; }
+
+void GR_DRAW_CIRCLE(double xm, double ym, double r, bool outline)
+{
+    ellipse(xm - r, ym - r, xm + r, ym + r, state().DRAW_COLOR, state().DRAW_COLOR, outline, false);
+}
+
+void GR_DRAW_CIRCLE_EXT(double xm, double ym, double r, TGraphicsColor c1, TGraphicsColor c2, bool outline)
+{
+    ellipse(xm - r, ym - r, xm + r, ym + r, word(c1), word(c2), outline, true);
+}
+
+void GR_DRAW_ELLIPSE(double x1, double y1, double x2, double y2, bool outline)
+{
+    ellipse(x1, y1, x2, y2, state().DRAW_COLOR, state().DRAW_COLOR, outline, false);
+}
+
+void GR_DRAW_ELLIPSE_EXT(double x1, double y1, double x2, double y2, TGraphicsColor c1, TGraphicsColor c2,
+                         bool outline)
+{
+    ellipse(x1, y1, x2, y2, word(c1), word(c2), outline, true);
+}
+
+void GR_DRAW_ROUNDRECT(double x1, double y1, double x2, double y2, double w, double h, bool outline)
+{
+    roundRect(x1, y1, x2, y2, w, h, state().DRAW_COLOR, state().DRAW_COLOR, outline, false);
+}
+
+void GR_DRAW_ROUNDRECT_EXT(double x1, double y1, double x2, double y2, double w, double h, TGraphicsColor c1,
+                           TGraphicsColor c2, bool outline)
+{
+    roundRect(x1, y1, x2, y2, w, h, word(c1), word(c2), outline, true);
+}
+
+void GR_DRAW_ARROW(double x1, double y1, double x2, double y2, double size)
+{
+    const double d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    if (d == 0) return;
+    size = std::min(size, d);
+    const double xx = (x2 - x1) * size / d, yy = (y2 - y1) * size / d;
+    GR_DRAW_LINE(x1, y1, x2, y2);
+    GR_DRAW_TRIANGLE(x2 - xx - yy / 3, y2 - yy + xx / 3, x2, y2, x2 - xx + yy / 3, y2 - yy - xx / 3, false);
+}
+
+void GR_DRAW_BUTTON(double x1, double y1, double x2, double y2, bool down)
+{
+    const TGraphicsColor white = 16777215, grey = 8421504;
+    const TGraphicsColor upper = down ? white : grey, lower = down ? grey : white;
+    GR_DRAW_TRIANGLE_EXT(x1, y1, x2, y1, x1, y2, upper, upper, upper, false);
+    GR_DRAW_TRIANGLE_EXT(x1, y2, x2, y1, x2, y2, lower, lower, lower, false);
+    GR_DRAW_RECTANGLE(x1 + 2, y1 + 2, x2 - 2, y2 - 2, false);
+}
+
+void GR_DRAW_HEALTHBAR(double x1, double y1, double x2, double y2, double amount, TGraphicsColor backcol,
+                       TGraphicsColor mincol, TGraphicsColor midcol, TGraphicsColor maxcol, std::int32_t direction,
+                       bool showback, bool showborder)
+{
+    auto box = [](double a, double b, double c, double d, TGraphicsColor col, bool outline) {
+        GR_DRAW_RECTANGLE_EXT(a, b, c, d, col, col, col, col, outline);
+    };
+    if (showback) {
+        box(x1, y1, x2, y2, backcol, false);
+        if (showborder) box(x1, y1, x2, y2, 0, true);
+    }
+    amount = std::isnan(amount) ? 0.0 : std::clamp(amount, 0.0, 100.0);
+    const double f = amount / 100;
+    double bx1 = x1, by1 = y1, bx2 = x2, by2 = y2;
+    switch (direction) {
+    case 1: bx1 = x2 - (x2 - x1) * f; break;
+    case 2: by2 = y1 + (y2 - y1) * f; break;
+    case 3: by1 = y2 - (y2 - y1) * f; break;
+    default: bx2 = x1 + (x2 - x1) * f; break;
+    }
+    const TGraphicsColor col = amount > 50 ? common::GR_COLOR_MERGE(midcol, maxcol, (amount - 50) / 50)
+                                           : common::GR_COLOR_MERGE(mincol, midcol, amount / 50);
+    box(bx1, by1, bx2, by2, col, false);
+    if (showborder) box(bx1, by1, bx2, by2, 0, true);
+}
+
+void GR_DRAW_PRIMITIVE_BEGIN(std::int32_t kind, std::int32_t tex)
+{
+    RDrawState& s = state();
+    s.PRIM_NUMB = 0;
+    s.PRIM_KIND = kind;
+    s.PRIM_TEX = tex;
+}
+
+void GR_DRAW_VERTEX(double xx, double yy) { addVertex(xx, yy, state().DRAW_COLOR, 0, 0); }
+
+void GR_DRAW_VERTEX_COLOR(double xx, double yy, TGraphicsColor col, double alpha)
+{
+    addVertex(xx, yy, common::GR_COLOR_TO_D3DCOLOR(col, alpha), 0, 0);
+}
+
+void GR_DRAW_VERTEX_TEXTURE(double xx, double yy, double u, double v) { addVertex(xx, yy, state().DRAW_COLOR, u, v); }
+
+void GR_DRAW_VERTEX_TEXTURE_COLOR(double xx, double yy, double u, double v, TGraphicsColor col, double alpha)
+{
+    addVertex(xx, yy, common::GR_COLOR_TO_D3DCOLOR(col, alpha), u, v);
+}
+
+void GR_DRAW_PRIMITIVE_END()
+{
+    static constexpr unsigned modes[] = {gl::POINTS,    gl::LINES,          gl::LINE_STRIP,
+                                         gl::TRIANGLES, gl::TRIANGLE_STRIP, gl::TRIANGLE_FAN};
+    RDrawState& s = state();
+    if (s.PRIM_KIND < 1 || s.PRIM_KIND > 6) return;
+    CRenderContext& ctx = GR_CONTEXT();
+    GR_TEXTURE_SET(s.PRIM_TEX);
+    const RRenderSettings& rs = GR_D3D_SETTINGS();
+    ctx.blendFunc(static_cast<unsigned>(rs.SET_SBLEND), static_cast<unsigned>(rs.SET_DBLEND));
+    ctx.enable(gl::BLEND);
+    CGraphicsDevice& dev = ctx.device();
+    dev.shadeModel(gl::SMOOTH);
+    dev.draw(modes[s.PRIM_KIND - 1], s.PRIM_V.data(), s.PRIM_NUMB, GR_TEXTURE_EXISTS(s.PRIM_TEX));
+    GR_TEXTURE_SET(-1);
+}
+
+std::int32_t GR_DRAW_PRIMITIVE_COUNT() { return state().PRIM_NUMB; }
+
+}  // namespace quon

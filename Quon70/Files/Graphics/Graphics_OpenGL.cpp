@@ -1,0 +1,345 @@
+// Graphics_OpenGL.cpp: the stored render settings and how each one reaches GL.
+#include "Graphics/Graphics_OpenGL.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Graphics/Graphics_3D.h"
+#include "Graphics/Graphics_Context.h"
+#include "Graphics/Graphics_Display.h"
+#include "Graphics/Graphics_SDL.h"
+#include "Graphics/Graphics_Texture.h"
+#include "Graphics/Graphics_WindowSettings.h"
+
+namespace quon {
+
+namespace {
+
+RRenderSettings settings;
+TResetHook resetHook = nullptr;
+bool inFrame = false;
+
+constexpr std::int32_t kScriptFactors[] = {0,   1,   768, 769, 770, 771,
+                                          772, 773, 774, 775, 776};
+
+void applyTextureParams()
+{
+    CRenderContext& ctx = GR_CONTEXT();
+    const int filter = settings.SET_TEXLINEAR ? gl::LINEAR : gl::NEAREST;
+    ctx.texParameter(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, filter);
+    ctx.texParameter(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, filter);
+    GR_TEXTURE_NOTE_BOUND_FILTER(settings.SET_TEXLINEAR);
+}
+
+void applyRepeat()
+{
+    CRenderContext& ctx = GR_CONTEXT();
+    const int wrap = settings.SET_TEXREPEAT ? gl::REPEAT : gl::CLAMP_TO_EDGE;
+    ctx.texParameter(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, wrap);
+    ctx.texParameter(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, wrap);
+}
+
+void loadMatrix(const TMATRIX& m)
+{
+    const TGLMATRIX g = CREATEGLMATRIX(m);
+    GR_CONTEXT().device().loadMatrix(g.data());
+}
+
+}  // namespace
+
+const RRenderSettings& GR_D3D_SETTINGS() { return settings; }
+
+void GR_D3D_DEFAULTS()
+{
+    settings = RRenderSettings{};
+    inFrame = false;
+}
+
+std::int32_t VLTOGL(std::int32_t scriptFactor)
+{
+    if (scriptFactor < 1 || scriptFactor > 11) return gl::SRC_ALPHA;
+    return kScriptFactors[scriptFactor - 1];
+}
+
+void GR_D3D_SET_RESET_HOOK(TResetHook hook) { resetHook = hook; }
+
+bool GR_D3D_INIT(std::uint32_t, std::int32_t width, std::int32_t height, bool sync)
+{
+    settings.SET_SYNC = sync;
+    settings.REGION_WIDTH = std::min(width, GR_DISPLAY_GET_WIDTH());
+    settings.REGION_HEIGHT = std::min(height, GR_DISPLAY_GET_HEIGHT());
+    CRenderContext& ctx = GR_CONTEXT();
+    CGraphicsDevice& dev = ctx.device();
+    dev.clearColor(0, 0, 0, 0);
+    dev.clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
+    ctx.enable(gl::CULL_FACE);
+    dev.frontFace(gl::CW);
+    GR_D3D_SET_VIEW_PORT(0, 0, settings.REGION_WIDTH, settings.REGION_HEIGHT);
+    GR_D3D_SET_VIEW_AREA(0, 0, settings.REGION_WIDTH, settings.REGION_HEIGHT, 0);
+    GR_TEXTURE_INIT();
+    GR_D3D_SETTINGS_INIT();
+    return true;
+}
+
+bool GR_D3D_RESET()
+{
+    if (resetHook) resetHook();
+    settings.SET_FOG = false;
+    CGraphicsDevice& dev = GR_CONTEXT().device();
+    dev.clearColor(0, 0, 0, 0);
+    dev.clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
+    GR_D3D_SETTINGS_INIT();
+    return true;
+}
+
+void GR_D3D_SETTINGS_INIT()
+{
+    GR_CONTEXT().enable(gl::BLEND);
+    GR_D3D_SET_CULLING(settings.SET_CULL);
+    GR_D3D_SET_BLEND_EXTINT(settings.SET_SBLEND, settings.SET_DBLEND);
+    GR_D3D_SET_LIGHTING(settings.SET_LIGHTING);
+    GR_D3D_SET_SHADING(settings.SET_SMOOTH);
+    GR_D3D_SET_ZBUFFER(settings.SET_ZBUFFER);
+    GR_D3D_SET_FOG(settings.SET_FOG, settings.SET_FOG_COLOR, settings.SET_FOG_NEAR, settings.SET_FOG_FAR);
+    GR_D3D_SET_TEXTURE_INTERPOLATION(settings.SET_TEXLINEAR);
+    GR_D3D_SET_TEXTURE_BLENDING(settings.SET_TEXBLEND);
+    GR_D3D_SET_TEXTURE_REPEAT(settings.SET_TEXREPEAT);
+}
+
+void GR_D3D_SET_SYNCHRONIZATION(bool sync) { settings.SET_SYNC = sync; }
+
+void GR_D3D_SET_PERSPECTIVE(bool perspective) { settings.SET_PERSPECTIVE = perspective; }
+
+void GR_D3D_SET_ZBUFFER(bool on)
+{
+    settings.SET_ZBUFFER = on;
+    CRenderContext& ctx = GR_CONTEXT();
+    if (GR_3DMODE && on) {
+        ctx.enable(gl::DEPTH_TEST);
+        ctx.enable(gl::ALPHA_TEST);
+        ctx.device().alphaFunc(gl::GREATER, 0.0f);
+    } else {
+        ctx.disable(gl::DEPTH_TEST);
+        ctx.disable(gl::ALPHA_TEST);
+    }
+}
+
+void GR_D3D_SET_LIGHTING(bool on)
+{
+    settings.SET_LIGHTING = on;
+    if (on)
+        GR_CONTEXT().enable(gl::LIGHTING);
+    else
+        GR_CONTEXT().disable(gl::LIGHTING);
+}
+
+void GR_D3D_SET_SHADING(bool smooth)
+{
+    settings.SET_SMOOTH = smooth;
+    GR_CONTEXT().device().shadeModel(smooth ? gl::SMOOTH : gl::FLAT);
+}
+
+void GR_D3D_SET_FOG(bool on, common::TGraphicsColor colour, float nearDistance, float farDistance)
+{
+    settings.SET_FOG = on;
+    settings.SET_FOG_COLOR = colour;
+    settings.SET_FOG_NEAR = nearDistance;
+    settings.SET_FOG_FAR = farDistance;
+    CRenderContext& ctx = GR_CONTEXT();
+    if (!on) {
+        ctx.disable(gl::FOG);
+        return;
+    }
+    const std::uint32_t c = static_cast<std::uint32_t>(colour);
+    const float rgba[4] = {(c & 0xFF) / 255.0f, (c >> 8 & 0xFF) / 255.0f, (c >> 16 & 0xFF) / 255.0f,
+                           (c >> 24 & 0xFF) / 255.0f};
+    CGraphicsDevice& dev = ctx.device();
+    dev.fogi(gl::FOG_MODE, gl::EXP);
+    switch (GR_D3D_CAP_FOG()) {
+    case 1: dev.fogi(gl::FOG_MODE, gl::EXP2); break;
+    case 2: dev.fogi(gl::FOG_MODE, gl::LINEAR); break;
+    default: break;
+    }
+    dev.fogColor(rgba);
+    dev.fogf(gl::FOG_DENSITY, 0.015f);
+    dev.hint(gl::FOG_HINT, gl::DONT_CARE);
+    dev.fogf(gl::FOG_START, nearDistance);
+    dev.fogf(gl::FOG_END, farDistance);
+    ctx.enable(gl::FOG);
+}
+
+void GR_D3D_SET_CULLING(bool on)
+{
+    settings.SET_CULL = on;
+    CRenderContext& ctx = GR_CONTEXT();
+    if (on) {
+        ctx.enable(gl::CULL_FACE);
+        ctx.device().frontFace(gl::CW);
+    } else {
+        ctx.disable(gl::CULL_FACE);
+    }
+}
+
+void GR_D3D_SET_TEXTURE_INTERPOLATION(bool linear)
+{
+    settings.SET_TEXLINEAR = linear;
+    applyTextureParams();
+}
+
+void GR_D3D_SET_TEXTURE_BLENDING(bool on)
+{
+    settings.SET_TEXBLEND = on;
+    if (on)
+        GR_CONTEXT().enable(gl::TEXTURE_2D);
+    else
+        GR_CONTEXT().disable(gl::TEXTURE_2D);
+}
+
+void GR_D3D_SET_TEXTURE_REPEAT(bool on)
+{
+    settings.SET_TEXREPEAT = on;
+    applyRepeat();
+}
+
+bool GR_D3D_GET_TEXTURE_REPEAT() { return settings.SET_TEXREPEAT; }
+
+bool GR_D3D_GET_TEXTURE_INTERPOLATION() { return settings.SET_TEXLINEAR; }
+
+void GR_D3D_GET_REGION(std::int32_t& width, std::int32_t& height)
+{
+    width = settings.REGION_WIDTH;
+    height = settings.REGION_HEIGHT;
+}
+
+void GR_D3D_SET_BLEND(std::int32_t mode)
+{
+    switch (mode) {
+    case 1: GR_D3D_SET_BLEND_EXTINT(gl::SRC_ALPHA, gl::ONE); break;
+    case 2: GR_D3D_SET_BLEND_EXTINT(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_COLOR); break;
+    case 3: GR_D3D_SET_BLEND_EXTINT(gl::ZERO, gl::ONE_MINUS_SRC_COLOR); break;
+    case 4: GR_D3D_SET_BLEND_EXTINT(gl::SRC_ALPHA, gl::SRC_COLOR); break;
+    default: GR_D3D_SET_BLEND_EXTINT(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA); break;
+    }
+}
+
+void GR_D3D_SET_BLEND_EXT(std::int32_t source, std::int32_t destination)
+{
+    GR_D3D_SET_BLEND_EXTINT(VLTOGL(source), VLTOGL(destination));
+}
+
+void GR_D3D_SET_BLEND_EXTINT(std::int32_t source, std::int32_t destination)
+{
+    settings.SET_SBLEND = source;
+    settings.SET_DBLEND = destination;
+    CRenderContext& ctx = GR_CONTEXT();
+    ctx.blendFunc(static_cast<unsigned>(source), static_cast<unsigned>(destination));
+    ctx.enable(gl::BLEND);
+}
+
+void GR_D3D_SET_REGION(std::int32_t width, std::int32_t height)
+{
+    width = std::min(width, GR_DISPLAY_GET_WIDTH());
+    height = std::min(height, GR_DISPLAY_GET_HEIGHT());
+    if (width == settings.REGION_WIDTH && height == settings.REGION_HEIGHT) return;
+    settings.REGION_WIDTH = width;
+    settings.REGION_HEIGHT = height;
+    GR_D3D_SET_VIEW_PORT(0, 0, width, height);
+    GR_D3D_SET_VIEW_AREA(0, 0, width, height, 0);
+}
+
+void GR_D3D_SET_VIEW_PORT(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
+{
+    CGraphicsDevice& dev = GR_CONTEXT().device();
+    dev.viewport(x, y, w, h);
+    dev.scissor(x, y, w, h);
+}
+
+void GR_D3D_SET_VIEW_AREA(double x, double y, double w, double h, double angle)
+{
+    CRenderContext& ctx = GR_CONTEXT();
+    CGraphicsDevice& dev = ctx.device();
+    const float cx = float(x + w / 2), cy = float(y + h / 2);
+    const double rad = -angle * M_PI / 180;
+    const TVECTOR up = VECTOR(float(std::sin(rad)), float(std::cos(rad)), 0);
+    const bool perspective = GR_3DMODE && settings.SET_PERSPECTIVE;
+    ctx.enable(gl::TEXTURE_2D);
+    if (!perspective) dev.shadeModel(gl::SMOOTH);
+    dev.clearColor(0, 0, 0, 0);
+    dev.clearDepth(1.0);
+    if (perspective) {
+        dev.depthFunc(gl::LEQUAL);
+        ctx.enable(gl::BLEND);
+        ctx.enable(gl::DEPTH_TEST);
+        dev.hint(gl::PERSPECTIVE_CORRECTION_HINT, gl::NICEST);
+        dev.matrixMode(gl::PROJECTION);
+        dev.loadIdentity();
+        PROJECTION = BUILDPROJECTIONMATRIXPERSPECTIVELH(1.0f, float(h / w), 1.0f, 32000.0f);
+        loadMatrix(PROJECTION);
+        dev.matrixMode(gl::MODELVIEW);
+        VIEW = BUILDLOOKATMATRIXLH(VECTOR(cx, cy, float(-w)), VECTOR(cx, cy, 0), up);
+    } else {
+        dev.matrixMode(gl::PROJECTION);
+        dev.loadIdentity();
+        ctx.enable(gl::DEPTH_TEST);
+        dev.depthFunc(gl::LEQUAL);
+        ctx.enable(gl::BLEND);
+        PROJECTION = BUILDORTHOGRAPHICMATRIXLH(float(w), float(-h), 1.0f, 32000.0f);
+        loadMatrix(PROJECTION);
+        dev.matrixMode(gl::MODELVIEW);
+        VIEW = BUILDLOOKATMATRIXLH(VECTOR(cx, cy, -16000), VECTOR(cx, cy, 0), up);
+    }
+    WORLD = IDENTITYMATRIX;
+    loadMatrix(MATRIXMULTIPLY(VIEW, WORLD));
+}
+
+bool GR_D3D_START_FRAME()
+{
+    CRenderContext& ctx = GR_CONTEXT();
+    ctx.enable(gl::SCISSOR_TEST);
+    CGraphicsDevice& dev = ctx.device();
+    dev.matrixMode(gl::MODELVIEW);
+    dev.loadIdentity();
+    inFrame = true;
+    return true;
+}
+
+bool GR_D3D_FINISH_FRAME()
+{
+    GR_CONTEXT().disable(gl::SCISSOR_TEST);
+    inFrame = false;
+    GRAPHICS_FLIP_SDL();
+    return true;
+}
+
+bool GR_D3D_REFRESH()
+{
+    inFrame = false;
+    GRAPHICS_FLIP_SDL();
+    return true;
+}
+
+bool GR_D3D_IN_FRAME() { return inFrame; }
+
+std::unique_ptr<common::CBitmap> GR_D3D_SCREENSHOT_PART(std::int32_t x, std::int32_t y, std::int32_t w,
+                                                        std::int32_t h)
+{
+    return GRAPHICS_SCREENSHOT_SDL(x, GR_WINDOW_GET_HEIGHT() - y - h, w, h);
+}
+
+std::unique_ptr<common::CBitmap> GR_D3D_SCREENSHOT_FULL()
+{
+    return GR_D3D_SCREENSHOT_PART(0, 0, settings.REGION_WIDTH, settings.REGION_HEIGHT);
+}
+
+common::TGraphicsColor GR_D3D_GETPIXEL(std::int32_t x, std::int32_t y)
+{
+    const auto bitmap = GR_D3D_SCREENSHOT_PART(x, y, 1, 1);
+    if (!bitmap) return 0;
+    const std::uint32_t rgb = bitmap->rgbAt(0, 0);
+    // 0x00RRGGBB to the colour value 0x00BBGGRR.
+    return static_cast<common::TGraphicsColor>((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
+}
+
+std::int32_t GR_D3D_CAP_FOG() { return 2; }
+
+}  // namespace quon

@@ -1,0 +1,81 @@
+// Graphics_SDL.h: the runner's one window with its OpenGL context: opening it, the
+// initial GL state, video mode changes with texture rebuild, SDL surfaces made from
+// bitmaps and pixel words, presenting a frame and reading pixels back.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Graphics/Graphics_Device.h"
+#include "Support/Support_Bitmap.h"
+
+namespace quon {
+
+// The window side of SDL. The front supplies the real one; tests a fake.
+class CVideoSystem {
+public:
+    virtual ~CVideoSystem() = default;
+    virtual bool initVideo() = 0;
+    virtual const SDL_VideoInfo* videoInfo() = 0;
+    virtual void setAttribute(SDL_GLattr attribute, int value) = 0;
+    virtual void setCaption(const std::string& title) = 0;
+    virtual std::string caption() = 0;
+    virtual SDL_Surface* setVideoMode(int w, int h, int bpp, std::uint32_t flags) = 0;
+    virtual std::string error() = 0;
+    virtual void enableKeyRepeat(int delay, int interval) = 0;
+    virtual void swapBuffers() = 0;
+    // The graphics device of the context made by the last successful mode set.
+    virtual std::unique_ptr<CGraphicsDevice> makeDevice() = 0;
+    virtual int showCursor(int toggle) = 0;
+    virtual void mouseState(int& x, int& y) = 0;
+    virtual void warpMouse(int x, int y) = 0;
+};
+
+// Installs the video system (the front's, or a test's); none means no window.
+void GRAPHICS_SET_VIDEO(std::unique_ptr<CVideoSystem> video);
+CVideoSystem* GRAPHICS_VIDEO();
+
+// The resource kinds that own textures free them before a mode change and make them
+// again after it; they register here.
+struct RTextureOwners {
+    std::function<void()> BACKGROUND_FREETEXTURES, SPRITE_FREETEXTURES, FONT_FREETEXTURES;
+    std::function<void()> SPRITE_INITTEXTURES, BACKGROUND_INITTEXTURES, FONT_INITTEXTURES;
+};
+RTextureOwners& GRAPHICS_TEXTURE_OWNERS();
+
+extern SDL_Surface* G_SCREEN;
+extern const SDL_VideoInfo* G_VIDEOINFO;
+extern std::int32_t G_RESOLUTION_WIDTH, G_RESOLUTION_HEIGHT;
+extern std::uint32_t G_VIDEO_FLAGS;
+extern bool G_SUPPORTS_GL_ARB_TEXTURE_RECTANGLE;
+extern bool G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT;
+
+bool GRAPHICS_INIT_SDL();
+void GRAPHICS_INIT_GL();
+// force sets the mode even at the current size (the window flags changed).
+bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force = false);
+
+struct RSurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using TSurfacePtr = std::unique_ptr<SDL_Surface, RSurfaceFree>;
+
+TSurfacePtr GRAPHICS_CREATESDLSURFACEFROMBITMAP(const common::CBitmap& bitmap);
+// A surface whose bytes run red, green, blue, alpha per pixel, made from pixel words
+// 0xAARRGGBB; the words stay the caller's.
+TSurfacePtr GRAPHICS_CREATESDLSURFACEFROMWORDARRAY(const std::uint32_t* words, int width, int height,
+                                                   bool transparent);
+
+void GRAPHICS_FLIP_SDL();
+// A rectangle in GL window coordinates (y from the bottom) as a 24-bit bitmap with
+// rows from the top. While a frame is being drawn it reads what is drawn so far;
+// otherwise the last presented picture.
+std::unique_ptr<common::CBitmap> GRAPHICS_SCREENSHOT_SDL(int x, int y, int w, int h);
+
+// Hook between transition frames; does nothing.
+void GR_WAITFORBLANK();
+
+}  // namespace quon

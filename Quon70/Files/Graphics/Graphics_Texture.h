@@ -1,0 +1,91 @@
+// Graphics_Texture.h: the texture table (every GL texture of the runner, power-of-two
+// sized, free slots reused lowest first, render targets with framebuffer objects) and
+// the textured quads that draw sprites, backgrounds, glyphs and surfaces.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Graphics/Graphics_Bitmap32.h"
+#include "Support/Support_Color.h"
+
+namespace quon {
+
+struct RTexture {
+    std::int32_t TEX = -1;
+    bool ISRENDERTARGET = false;
+    std::uint32_t FRAMEBUFFER = 0;
+    std::uint32_t RENDERBUFFER = 0;
+    std::int32_t W = 0, H = 0;
+    std::int32_t WT = 0, HT = 0;
+    bool USED = false;
+    // The filter last given to this texture (true linear), so a bind applies the
+    // stored interpolation only when it differs.
+    bool linearApplied = true;
+};
+
+// The table (read only; the operations below change it) and its count.
+const std::vector<RTexture>& TEX_TEXTURES();
+std::int32_t TEX_NUMB();
+
+void GR_TEXTURE_INIT();
+bool GR_TEXTURE_EXISTS(std::int32_t id);
+std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool renderTarget);
+// Uploads a 32-bit (bytes red, green, blue, alpha) or 24-bit (blue, green, red)
+// surface of at least the texture's image size.
+bool GR_TEXTURE_FILL(std::int32_t id, const SDL_Surface* surface);
+// Uploads W x H pixel words 0xAARRGGBB.
+bool GR_TEXTURE_FILL(std::int32_t id, const std::uint32_t* words);
+std::int32_t GR_TEXTURE_CREATE_DIRECT(const common::CBitmap32* image);
+std::int32_t GR_TEXTURE_CREATE_BYTES(std::int32_t w, std::int32_t h, const std::uint8_t* bytes);
+void GR_TEXTURE_FREE(std::int32_t id);
+double GR_TEXTURE_GET_WIDTH(std::int32_t id);
+double GR_TEXTURE_GET_HEIGHT(std::int32_t id);
+double GR_TEXTURE_GET_ACTUALWIDTH(std::int32_t id);
+double GR_TEXTURE_GET_ACTUALHEIGHT(std::int32_t id);
+void GR_TEXTURE_PRELOAD(std::int32_t id);
+void GR_TEXTURE_SET_PRIORITY(std::int32_t id, std::int32_t priority);
+void GR_TEXTURE_SET(std::int32_t id);
+bool GR_D3D_SETRENDERTARGET(std::int32_t id);
+std::int32_t GR_D3D_GETRENDERTARGET();
+std::int32_t GETPOWEROF2(std::int32_t n);
+void SETDEFAULTGLTEXPARAMS(unsigned target);
+unsigned GETGLTEXTURETARGET(std::int32_t w, std::int32_t h);
+// The render state tells the table which filter the bound texture now has.
+void GR_TEXTURE_NOTE_BOUND_FILTER(bool linear);
+
+// Enlarges a w x h image of bpp bytes a pixel (rows srcPitch bytes apart) to wt x ht
+// by the bilinear rule of the table; the result has rows of wt x bpp bytes.
+void GR_TEXTURE_ENLARGE(const std::uint8_t* src, int w, int h, int srcPitch, int bpp, int wt, int ht,
+                        std::uint8_t* dst);
+
+// Quad emitters: corners top-left, top-right, bottom-right, bottom-left; colour words
+// 0xAARRGGBB. The caller has bound the texture.
+void DRAWIT_SIMPLE(double x1, double y1, double x2, double y2, double u1, double v1, double u2, double v2,
+                   std::uint32_t colour);
+void DRAWIT_ROT(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, double u1,
+                double v1, double u2, double v2, std::uint32_t colour);
+void DRAWIT_COLOR(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                  double u1, double v1, double u2, double v2, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3,
+                  std::uint32_t c4);
+
+// Angles in radians, counter-clockwise on the screen.
+void GR_TEXTURE_DRAW_SIMPLE(std::int32_t id, double x, double y);
+void GR_TEXTURE_DRAW(std::int32_t id, double xorig, double yorig, double x, double y, double xscale, double yscale,
+                     double angle, common::TGraphicsColor colour, double alpha);
+void GR_TEXTURE_DRAW_PART(std::int32_t id, double left, double top, double width, double height, double x,
+                          double y, double xscale, double yscale, double angle, common::TGraphicsColor colour,
+                          double alpha);
+void GR_TEXTURE_DRAW_PART_COLOR(std::int32_t id, double left, double top, double width, double height, double x,
+                                double y, double xscale, double yscale, double angle, common::TGraphicsColor c1,
+                                common::TGraphicsColor c2, common::TGraphicsColor c3, common::TGraphicsColor c4,
+                                double alpha);
+void GR_TEXTURE_DRAW_TILED(std::int32_t id, double xorig, double yorig, double x, double y, double xscale,
+                           double yscale, bool htiled, bool vtiled, double areaX, double areaY, double areaW,
+                           double areaH, common::TGraphicsColor colour, double alpha);
+void GR_TEXTURE_DRAW_SIMPLE(const SDL_Surface* surface, double x, double y);
+void GR_TEXTURE_DRAW_STRETCHED(const SDL_Surface* surface, double x, double y, double width, double height,
+                               common::TGraphicsColor colour, double alpha);
+
+}  // namespace quon

@@ -1,0 +1,119 @@
+// bench_gl_sprites: frames per second drawing N 32 x 32 sprites from one 64 x 64
+// texture through the runner's texture drawing, against a minimal OpenGL loop that
+// binds the texture once and draws all quads from one client vertex array.
+// Run under a display: xvfb-run -a build/bench/bench_gl_sprites
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "Graphics/Graphics_Context.h"
+#include "Graphics/Graphics_Draw.h"
+#include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_OpenGLDevice.h"
+#include "Graphics/Graphics_SDL.h"
+#include "Graphics/Graphics_Texture.h"
+
+using namespace quon;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kSecondsPerRun = 1.5;
+
+struct Sprite {
+    float x, y;
+};
+
+template <class Frame>
+double framesPerSecond(Frame frame)
+{
+    frame();  // warm up
+    int frames = 0;
+    const auto start = Clock::now();
+    double elapsed = 0;
+    while (elapsed < kSecondsPerRun || frames < 3) {
+        frame();
+        ++frames;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    return frames / elapsed;
+}
+
+}  // namespace
+
+int main()
+{
+    GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
+    if (!GRAPHICS_INIT_SDL() || !GR_D3D_INIT(0, 640, 480, false)) {
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    common::CBitmap32 image(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) image.SETPIXEL(x, y, 0xFF000000u | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 4) << 8);
+    const std::int32_t tex = GR_TEXTURE_CREATE_DIRECT(&image);
+    const GLuint glName = static_cast<GLuint>(TEX_TEXTURES()[tex].TEX);
+
+    double minRatio = 1e9;
+    for (int n : {1000, 10000, 50000}) {
+        std::mt19937 rng(n);
+        std::vector<Sprite> sprites(n);
+        for (Sprite& s : sprites) s = {float(rng() % 608), float(rng() % 448)};
+
+        const double ours = framesPerSecond([&] {
+            GR_D3D_START_FRAME();
+            GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+            GR_DRAW_CLEAR(0);
+            for (const Sprite& s : sprites) GR_TEXTURE_DRAW(tex, 0, 0, s.x, s.y, 0.5, 0.5, 0, 0xFFFFFF, 1);
+            GR_D3D_FINISH_FRAME();
+        });
+
+        // The minimal loop: same projection and blending, its own vertex array.
+        GR_D3D_START_FRAME();
+        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+        GR_CONTEXT().flush();
+        GR_CONTEXT().invalidate();
+        std::vector<RDeviceVertex> quads(std::size_t(n) * 4);
+        for (int i = 0; i < n; ++i) {
+            const float x = sprites[i].x, y = sprites[i].y;
+            const std::uint32_t white = 0xFFFFFFFFu;
+            quads[4 * i + 0] = {x, y, 0, white, 0, 0};
+            quads[4 * i + 1] = {x + 32, y, 0, white, 1, 0};
+            quads[4 * i + 2] = {x + 32, y + 32, 0, white, 1, 1};
+            quads[4 * i + 3] = {x, y + 32, 0, white, 0, 1};
+        }
+        const double raw = framesPerSecond([&] {
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, glName);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glVertexPointer(3, GL_FLOAT, sizeof(RDeviceVertex), &quads[0].x);
+            glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(RDeviceVertex), &quads[0].rgba);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(RDeviceVertex), &quads[0].u);
+            glDrawArrays(GL_QUADS, 0, n * 4);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glFlush();
+            SDL_GL_SwapBuffers();
+        });
+        GR_CONTEXT().invalidate();
+        GR_D3D_FINISH_FRAME();
+
+        const double ratio = ours / raw;
+        minRatio = std::min(minRatio, ratio);
+        std::printf("sprites=%d ours_fps=%.1f raw_gl_fps=%.1f ratio=%.3f\n", n, ours, raw, ratio);
+    }
+    GR_TEXTURE_FREE(tex);
+    GRAPHICS_SET_VIDEO(nullptr);
+    std::printf("min_ratio_vs_raw_gl=%.3f\n", minRatio);
+    return 0;
+}

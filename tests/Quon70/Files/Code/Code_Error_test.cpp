@@ -1,0 +1,74 @@
+// Error texts: line, column and source line of compile errors, the expression form,
+// the first-error rule, and the action prefix of errors shown during events.
+#include "Code/Code_Error.h"
+
+#include <gtest/gtest.h>
+
+#include "Code_TestTools.h"
+
+namespace quon {
+namespace {
+
+class Errors : public test::CodeTest {};
+
+TEST_F(Errors, ProgramAndExpressionTexts) {
+    struct Case { const char* text; bool expression; std::int32_t position; const char* result; };
+    const Case cases[] = {
+        {"x = ;", false, 5, "Error in code at line 1:\r   x = ;\r\rat position 5: M"},
+        {"a\rbb\rccc", false, 4, "Error in code at line 2:\r   bb\r\rat position 2: M"},
+        {"a\rbb\rccc", false, 5, "Error in code at line 3:\r   bb\r\rat position 0: M"},  // at the CR
+        {"a\rbb\rccc", false, 8, "Error in code at line 3:\r   ccc\r\rat position 3: M"},
+        {"x", false, 0, "Error in code at line 1:\r   x\r\rat position 1: M"},
+        {"", false, 3, "Error in code at line 1:\r   \r\rat position 0: M"},
+        {"a\nb\nc", false, 5, "Error in code at line 1:\r   a\nb\nc\r\rat position 5: M"},
+        {"ab\r", false, 9, "Error in code at line 2:\r   ab\r\rat position 0: M"},
+        {"a +", true, 4, "Error in expression:a +\r position 3: M"},
+        {"", true, 1, "Error in expression:\r position 0: M"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CCode code(c.text, c.expression);
+        EXPECT_EQ(CODE_ERROR_TEXT(code, c.position, "M"), c.result);
+    }
+}
+
+TEST_F(Errors, OnlyTheFirstErrorIsRecorded) {
+    test::CLogRecorder log;
+    CCode code("abc", false);
+    CODE_REPORT_ERROR(code, 1, "first");
+    CODE_REPORT_ERROR(code, 2, "second");
+    EXPECT_TRUE(G_CODE_ERROR_OCCURED);
+    EXPECT_EQ(CODE_ERROR_STRING, "Error in code at line 1:\r   abc\r\rat position 1: first");
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0], "Code_Report_Error: " + CODE_ERROR_STRING);
+}
+
+TEST_F(Errors, ActionPrefix) {
+    RErrorContext saved = ERROR_CONTEXT();
+    RErrorContext& c = ERROR_CONTEXT();
+    c.GET_EVENT_NAME = [](std::int32_t type, std::int32_t number) {
+        return "event " + std::to_string(type) + "/" + std::to_string(number);
+    };
+    c.OBJECT_NAME = [](std::int32_t i) { return "obj" + std::to_string(i); };
+    c.TIMELINE_NAME = [](std::int32_t i) { return "tl" + std::to_string(i); };
+    c.CURRENT_EVENT_TYPE = 3;
+    c.CURRENT_EVENT_NUMBER = 0;
+    c.CURRENT_OBJECT = 4;
+    c.CURRENT_ACTION_INDEX = 2;
+    EXPECT_EQ(ERROR_ACTION_TEXT("bad", true),
+              "FATAL ERROR in\r\naction number 3\r\nof event 3/0\r\nfor object obj4:\r\n\r\nbad");
+    c.CURRENT_EVENT_TYPE = TIMELINE_EVENT_TYPE;
+    c.CURRENT_EVENT_NUMBER = 25;
+    c.CURRENT_OBJECT = 1;
+    c.CURRENT_ACTION_INDEX = 0;
+    EXPECT_EQ(ERROR_ACTION_TEXT("bad", false),
+              "ERROR in\r\naction number 1\r\nat time step 25\r\nof time line tl1:\r\n\r\nbad");
+    test::CLogRecorder log;
+    ERROR_SHOW_ACTION("x", false);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0], "Error_Show: " + ERROR_ACTION_TEXT("x", false));
+    c = saved;
+}
+
+}  // namespace
+}  // namespace quon

@@ -1,0 +1,203 @@
+// Pixels drawn through the real OpenGL device in an SDL window (run under xvfb).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "Graphics/Graphics_3D.h"
+#include "Graphics/Graphics_Context.h"
+#include "Graphics/Graphics_Draw.h"
+#include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_OpenGLDevice.h"
+#include "Graphics/Graphics_SDL.h"
+#include "Graphics/Graphics_Texture.h"
+
+using namespace quon;
+
+namespace {
+
+constexpr common::TGraphicsColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF,
+                                 kGrey = 0x808080;
+
+class GLDrawing : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
+        ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
+    }
+    static void TearDownTestSuite() { GRAPHICS_SET_VIDEO(nullptr); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(ready);
+        GR_D3D_SET_BLEND(0);
+        GR_DRAW_INIT();
+        GR_D3D_START_FRAME();
+        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+        GR_DRAW_CLEAR(0);
+    }
+    void TearDown() override { GR_D3D_FINISH_FRAME(); }
+
+    // A w x h texture of one pixel word, or left half and right half words.
+    static std::int32_t texture(int w, int h, std::uint32_t left, std::uint32_t right)
+    {
+        common::CBitmap32 b(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) b.SETPIXEL(x, y, x < w / 2 ? left : right);
+        return GR_TEXTURE_CREATE_DIRECT(&b);
+    }
+
+    static bool ready;
+};
+bool GLDrawing::ready = false;
+
+::testing::AssertionResult near(common::TGraphicsColor got, common::TGraphicsColor want, int tolerance = 3)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(((got >> shift) & 0xFF) - ((want >> shift) & 0xFF)) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << "got 0x" << unsigned(got) << ", want 0x" << unsigned(want);
+    return ::testing::AssertionSuccess();
+}
+
+struct Probe {
+    int x, y;
+    common::TGraphicsColor colour;
+};
+
+// Gradients and edges round differently between drivers: a few levels of slack.
+void expectPixels(std::initializer_list<Probe> probes)
+{
+    for (const Probe& p : probes) EXPECT_TRUE(near(GR_D3D_GETPIXEL(p.x, p.y), p.colour, 8)) << p.x << "," << p.y;
+}
+
+}  // namespace
+
+TEST_F(GLDrawing, TexturedQuads)
+{
+    const std::int32_t red = texture(4, 4, 0xFFFF0000u, 0xFFFF0000u);
+    const std::int32_t halves = texture(20, 10, 0xFFFF0000u, 0xFF0000FFu);
+    const std::int32_t white = texture(4, 4, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    GR_D3D_SET_TEXTURE_INTERPOLATION(false);
+    GR_TEXTURE_DRAW(red, 0, 0, 10, 10, 4, 4, 0, kWhite, 1);
+    GR_TEXTURE_DRAW(white, 0, 0, 40, 10, 4, 4, 0, kWhite, 0.5);
+    GR_TEXTURE_DRAW(white, 0, 0, 70, 10, 4, 4, 0, kGreen, 1);
+    GR_TEXTURE_DRAW(halves, 0, 0, 100, 50, -1, 1, 0, kWhite, 1);
+    GR_TEXTURE_DRAW(halves, 0, 0, 200, 100, 1, 1, M_PI / 2, kWhite, 1);
+    GR_TEXTURE_DRAW_PART(halves, 10, 0, 10, 10, 300, 10, 2, 2, 0, kWhite, 1);
+    expectPixels({{15, 15, kRed},
+                  {9, 15, 0},
+                  {45, 15, kGrey},
+                  {75, 15, kGreen},
+                  {82, 55, kBlue},
+                  {98, 55, kRed},
+                  {205, 98, kRed},
+                  {205, 82, kBlue},
+                  {305, 15, kBlue},
+                  {321, 15, 0}});
+    GR_D3D_SET_TEXTURE_INTERPOLATION(true);
+    for (std::int32_t id : {red, halves, white}) GR_TEXTURE_FREE(id);
+}
+
+TEST_F(GLDrawing, Shapes)
+{
+    GR_DRAW_RECTANGLE_EXT(0, 100, 100, 200, kRed, kGreen, kBlue, kWhite, false);
+    GR_DRAW_SET_COLOR(kRed);
+    GR_DRAW_LINE_WIDTH(10, 300, 100, 300, 4);
+    GR_DRAW_CIRCLE_PRECISION(4);
+    GR_DRAW_CIRCLE(200, 300, 20, false);
+    GR_DRAW_CIRCLE_PRECISION(64);
+    GR_DRAW_CIRCLE(300, 300, 20, false);
+    GR_DRAW_SET_ALPHA(0.5);
+    GR_DRAW_SET_COLOR(kWhite);
+    GR_DRAW_RECTANGLE(400, 100, 450, 150, false);
+    expectPixels({{1, 101, kRed},
+                  {98, 101, kGreen},
+                  {98, 198, kBlue},
+                  {1, 198, kWhite},
+                  {50, 299, kRed},
+                  {50, 305, 0},
+                  {200, 300, kRed},
+                  {212, 312, 0},
+                  {312, 312, kRed},
+                  {425, 125, kGrey}});
+}
+
+TEST_F(GLDrawing, BlendModes)
+{
+    struct Case {
+        int mode;
+        common::TGraphicsColor source, result;
+    };
+    // Over a grey of 128 in every channel.
+    const Case cases[] = {{0, 0x000064, 0x000064},
+                          {1, 0x000064, 0x8080E4},
+                          {2, 0x0000C8, 0x8080E4},
+                          {3, 0x0000FF, 0x808000},
+                          {4, 0x000064, 0x000096}};
+    int x = 0;
+    for (const Case& c : cases) {
+        GR_D3D_SET_BLEND(0);
+        GR_DRAW_SET_COLOR(kGrey);
+        GR_DRAW_RECTANGLE(x, 0, x + 20, 20, false);
+        GR_D3D_SET_BLEND(c.mode);
+        GR_DRAW_SET_COLOR(c.source);
+        GR_DRAW_RECTANGLE(x, 0, x + 20, 20, false);
+        EXPECT_TRUE(near(GR_D3D_GETPIXEL(x + 10, 10), c.result)) << "mode " << c.mode;
+        x += 30;
+    }
+}
+
+TEST_F(GLDrawing, LongPrimitiveKeepsItsFirstVertices)
+{
+    GR_DRAW_SET_COLOR(kRed);
+    GR_DRAW_PRIMITIVE_BEGIN(4, -1);
+    for (int i = 0; i < 400; ++i) {
+        const double cx = 10 * (i % 20), cy = 10 * (i / 20);
+        GR_DRAW_VERTEX(cx, cy);
+        GR_DRAW_VERTEX(cx + 9, cy);
+        GR_DRAW_VERTEX(cx, cy + 9);
+    }
+    GR_DRAW_PRIMITIVE_END();
+    // 1001 vertices: triangles 0 to 332 are whole, 333 is not.
+    auto at = [](int i) { return Probe{10 * (i % 20) + 2, 10 * (i / 20) + 2, 0}; };
+    const Probe last = at(332), missing = at(333);
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(last.x, last.y), kRed));
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(missing.x, missing.y), 0));
+}
+
+TEST_F(GLDrawing, PresentedPictureStaysReadable)
+{
+    GR_DRAW_SET_COLOR(kBlue);
+    GR_DRAW_POINT(0.5, 0.5);
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(0, 0), kBlue));
+    GR_D3D_FINISH_FRAME();
+    // After the swap (a step event, a screenshot key) the presented picture is read.
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(0, 0), kBlue));
+    auto shot = GR_D3D_SCREENSHOT_FULL();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 640);
+    EXPECT_EQ(shot->rgbAt(0, 0), 0x0000FFu);
+    GR_D3D_START_FRAME();
+}
+
+TEST_F(GLDrawing, ModeChangeKeepsMirroredSpritesAndWideLines)
+{
+    GR_D3D_FINISH_FRAME();
+    GR_D3D_SET_REGION(320, 240);
+    ASSERT_TRUE(GRAPHICS_SET_SCREEN_SDL(320, 240, 32));
+    const std::int32_t red = texture(4, 4, 0xFFFF0000u, 0xFFFF0000u);
+    GR_D3D_START_FRAME();
+    // Each frame sets its view area after the start, as the room drawing does.
+    GR_D3D_SET_VIEW_AREA(0, 0, 320, 240, 0);
+    GR_DRAW_CLEAR(0);
+    GR_TEXTURE_DRAW(red, 0, 0, 50, 10, -4, 4, 0, kWhite, 1);
+    GR_DRAW_SET_COLOR(kGreen);
+    GR_DRAW_LINE_WIDTH(10, 100, 100, 100, 4);
+    expectPixels({{45, 15, kRed}, {50, 100, kGreen}});
+    GR_TEXTURE_FREE(red);
+    GR_D3D_FINISH_FRAME();
+    GR_D3D_SET_REGION(640, 480);
+    ASSERT_TRUE(GRAPHICS_SET_SCREEN_SDL(640, 480, 32));
+    GR_D3D_START_FRAME();
+}

@@ -1,0 +1,178 @@
+// 2D shapes and primitives, recorded.
+#include <gtest/gtest.h>
+
+#include "Graphics_Recorder.h"
+
+using namespace quon;
+using namespace quon::test;
+
+namespace {
+
+const RRecordedDraw& lastDraw(CRecordingDevice& d)
+{
+    EXPECT_FALSE(d.draws.empty());
+    return d.draws.back();
+}
+
+}  // namespace
+
+TEST(Draw2D, ColourAndAlpha)
+{
+    CRecordingDevice& d = freshGraphics();
+    EXPECT_EQ(GR_DRAW_GET_D3DCOLOR(), 0xFF000000u);
+    GR_DRAW_SET_COLOR(255);
+    GR_DRAW_SET_ALPHA(0.5);
+    EXPECT_EQ(GR_DRAW_GET_D3DCOLOR(), 0x80FF0000u);
+    EXPECT_EQ(GR_DRAW_GET_COLOR(), 255);
+    GR_DRAW_SET_ALPHA(2);
+    EXPECT_EQ(GR_DRAW_GET_ALPHA(), 1);
+    GR_DRAW_SET_ALPHA(-1);
+    EXPECT_EQ(GR_DRAW_GET_ALPHA(), 0);
+    GR_DRAW_SET_ALPHA(1);
+    GR_DRAW_RECTANGLE(0, 0, 4, 4, false);
+    const RRecordedDraw& r = lastDraw(d);
+    EXPECT_EQ(r.vertices[0].rgba, 0xFF0000FFu);  // red, green, blue, alpha bytes
+    EXPECT_TRUE(r.blend);
+    EXPECT_EQ(r.blendSource, 770u);
+    EXPECT_FALSE(r.textured);
+    EXPECT_EQ(r.texture, 0u);
+}
+
+TEST(Draw2D, ShapeVertices)
+{
+    CRecordingDevice& d = freshGraphics();
+    struct Case {
+        const char* name;
+        void (*draw)();
+        unsigned mode;
+        std::vector<std::pair<float, float>> points;
+    };
+    const Case cases[] = {
+        {"rectangle sorted, right and bottom widened", [] { GR_DRAW_RECTANGLE(30, 40, 10, 20, false); },
+         gl::TRIANGLE_FAN, {{10, 20}, {30.01f, 20}, {30.01f, 40.01f}, {10, 40.01f}}},
+        {"rectangle outline closed", [] { GR_DRAW_RECTANGLE(0.5, 0.5, 2.5, 2.5, true); }, gl::LINE_STRIP,
+         {{0.5f, 0.5f}, {2.5f, 0.5f}, {2.5f, 2.5f}, {0.5f, 2.5f}, {0.5f, 0.5f}}},
+        {"wide line", [] { GR_DRAW_LINE_WIDTH(10, 10, 30, 10, 4); }, gl::TRIANGLE_FAN,
+         {{10, 12}, {30, 12}, {30, 8}, {10, 8}}},
+        {"triangle outline closed", [] { GR_DRAW_TRIANGLE(0, 0, 5, 0, 0, 5, true); }, gl::LINE_STRIP,
+         {{0, 0}, {5, 0}, {0, 5}, {0, 0}}},
+        {"line", [] { GR_DRAW_LINE(1, 2, 3, 4); }, gl::LINES, {{1, 2}, {3, 4}}},
+        {"point", [] { GR_DRAW_POINT(7, 8); }, gl::POINTS, {{7, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.draws.clear();
+        c.draw();
+        const RRecordedDraw& r = lastDraw(d);
+        EXPECT_EQ(r.mode, c.mode);
+        ASSERT_EQ(r.vertices.size(), c.points.size());
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            EXPECT_FLOAT_EQ(r.vertices[i].x, c.points[i].first);
+            EXPECT_FLOAT_EQ(r.vertices[i].y, c.points[i].second);
+        }
+    }
+    d.draws.clear();
+    GR_DRAW_LINE_WIDTH(5, 5, 5, 5, 3);
+    GR_DRAW_ARROW(5, 5, 5, 5, 3);
+    EXPECT_TRUE(d.draws.empty());
+}
+
+TEST(Draw2D, CirclePrecision)
+{
+    CRecordingDevice& d = freshGraphics();
+    const int cases[][2] = {{2, 4}, {30, 28}, {100, 64}, {24, 24}, {-7, 4}};
+    for (const auto& c : cases) {
+        GR_DRAW_CIRCLE_PRECISION(c[0]);
+        EXPECT_EQ(GR_DRAW_GET_CIRCLE_PRECISION(), c[1]);
+        d.draws.clear();
+        GR_DRAW_CIRCLE(50, 50, 10, false);
+        EXPECT_EQ(lastDraw(d).vertices.size(), std::size_t(c[1] + 2));
+        GR_DRAW_CIRCLE(50, 50, 10, true);
+        EXPECT_EQ(lastDraw(d).vertices.size(), std::size_t(c[1] + 1));
+        GR_DRAW_ROUNDRECT(0, 0, 40, 20, 8, 8, false);
+        EXPECT_EQ(lastDraw(d).vertices.size(), std::size_t(c[1] + 6));
+    }
+    // Centre colour at the hub, rim colour around.
+    GR_DRAW_CIRCLE_EXT(50, 50, 10, 255, 0xFF0000, false);
+    EXPECT_EQ(lastDraw(d).vertices[0].rgba, 0xFF0000FFu);
+    EXPECT_EQ(lastDraw(d).vertices[1].rgba, 0xFFFF0000u);
+}
+
+TEST(Draw2D, HealthBar)
+{
+    CRecordingDevice& d = freshGraphics();
+    struct Case {
+        double amount;
+        int direction;
+        float right, bottom;
+        std::uint32_t rgba;
+    };
+    // min red, mid green, max blue; colours as device bytes.
+    const Case cases[] = {{75, 0, 75.01f, 10.01f, 0xFF808000u},
+                          {-5, 0, 0.01f, 10.01f, 0xFF0000FFu},
+                          {100, 2, 100.01f, 10.01f, 0xFFFF0000u},
+                          {50, 9, 50.01f, 10.01f, 0xFF00FF00u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        d.draws.clear();
+        GR_DRAW_HEALTHBAR(0, 0, 100, 10, c.amount, 0x808080, 255, 0xFF00, 0xFF0000, c.direction, false, false);
+        ASSERT_EQ(d.draws.size(), 1u);
+        EXPECT_FLOAT_EQ(d.draws[0].vertices[2].x, c.right);
+        EXPECT_FLOAT_EQ(d.draws[0].vertices[2].y, c.bottom);
+        EXPECT_EQ(d.draws[0].vertices[0].rgba, c.rgba);
+    }
+    d.draws.clear();
+    GR_DRAW_HEALTHBAR(0, 0, 100, 10, 50, 0, 0, 0, 0, 0, false, true);
+    EXPECT_EQ(d.draws.size(), 2u);  // the bar and its border only
+    d.draws.clear();
+    GR_DRAW_HEALTHBAR(0, 0, 100, 10, 50, 0, 0, 0, 0, 0, true, true);
+    EXPECT_EQ(d.draws.size(), 4u);
+}
+
+TEST(Draw2D, Primitives)
+{
+    CRecordingDevice& d = freshGraphics();
+    GR_DRAW_PRIMITIVE_BEGIN(2, -1);
+    for (int i = 0; i < 5; ++i) GR_DRAW_VERTEX(i, i);
+    GR_DRAW_PRIMITIVE_END();
+    EXPECT_EQ(lastDraw(d).mode, gl::LINES);
+    EXPECT_EQ(lastDraw(d).vertices.size(), 5u);
+
+    GR_DRAW_PRIMITIVE_BEGIN(6, -1);
+    for (int i = 0; i < 1200; ++i) GR_DRAW_VERTEX_COLOR(i, i, 0xFF, 0.5);
+    EXPECT_EQ(GR_DRAW_PRIMITIVE_COUNT(), 1001);
+    GR_DRAW_PRIMITIVE_END();
+    EXPECT_EQ(lastDraw(d).vertices.size(), 1001u);
+    EXPECT_EQ(lastDraw(d).vertices[1000].x, 1000);
+    EXPECT_EQ(lastDraw(d).vertices[0].rgba, 0x800000FFu);
+
+    const std::size_t before = d.draws.size();
+    const int badKinds[] = {0, 7, -1};
+    for (int kind : badKinds) {
+        GR_DRAW_PRIMITIVE_BEGIN(kind, -1);
+        GR_DRAW_VERTEX(0, 0);
+        GR_DRAW_PRIMITIVE_END();
+    }
+    EXPECT_EQ(d.draws.size(), before);
+
+    // A textured primitive binds its texture; the next shape is untextured.
+    common::CBitmap32 b(4, 4);
+    const std::int32_t tex = GR_TEXTURE_CREATE_DIRECT(&b);
+    GR_DRAW_PRIMITIVE_BEGIN(4, tex);
+    GR_DRAW_VERTEX_TEXTURE(0, 0, 0, 0);
+    GR_DRAW_VERTEX_TEXTURE(1, 0, 1, 0);
+    GR_DRAW_VERTEX_TEXTURE_COLOR(1, 1, 1, 1, 0, 1);
+    GR_DRAW_PRIMITIVE_END();
+    EXPECT_TRUE(lastDraw(d).textured);
+    EXPECT_EQ(lastDraw(d).texture, unsigned(TEX_TEXTURES()[tex].TEX));
+    GR_DRAW_RECTANGLE(0, 0, 1, 1, false);
+    EXPECT_EQ(lastDraw(d).texture, 0u);
+}
+
+TEST(Draw2D, Clear)
+{
+    CRecordingDevice& d = freshGraphics();
+    GR_DRAW_CLEAR(0xFF0000);
+    EXPECT_EQ(d.count("clearColor 0.000000 0.000000 1.000000 0.000000"), 1);
+    EXPECT_EQ(d.calls.back(), "clear " + std::to_string(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT));
+}

@@ -1,0 +1,165 @@
+// Window opening, mode changes with texture rebuild, SDL surfaces from pixel words.
+#include <gtest/gtest.h>
+
+#include "Graphics_Recorder.h"
+#include "SDL/SDL_Logger.h"
+
+using namespace quon;
+using namespace quon::test;
+
+namespace {
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture()
+    {
+        common::LOG_SETLISTENER([this](common::TLogKind, const std::string& m, const std::string& l) {
+            lines.push_back(m + " @ " + l);
+        });
+    }
+    ~LogCapture() { common::LOG_SETLISTENER(nullptr); }
+};
+
+CFakeVideo& installVideo()
+{
+    freshGraphics();
+    auto video = std::make_unique<CFakeVideo>();
+    CFakeVideo& v = *video;
+    GRAPHICS_SET_VIDEO(std::move(video));
+    return v;
+}
+
+}  // namespace
+
+TEST(GraphicsSDL, InitOpensTheWindow)
+{
+    CFakeVideo& v = installVideo();
+    v.info.hw_available = 1;
+    LogCapture log;
+    ASSERT_TRUE(GRAPHICS_INIT_SDL());
+    EXPECT_EQ(v.modes, (std::vector<std::string>{"640x480x32"}));
+    EXPECT_EQ(v.title, "Quon Games Player");
+    EXPECT_EQ(G_RESOLUTION_WIDTH, 1280);
+    EXPECT_EQ(G_VIDEO_FLAGS, std::uint32_t(SDL_OPENGL | SDL_DOUBLEBUF | SDL_HWPALETTE | SDL_HWSURFACE));
+    EXPECT_TRUE(G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT);
+    EXPECT_TRUE(log.lines.empty());
+    ASSERT_NE(v.lastDevice, nullptr);
+    EXPECT_TRUE(v.lastDevice->caps[gl::CULL_FACE]);
+    GRAPHICS_SET_VIDEO(nullptr);
+}
+
+TEST(GraphicsSDL, InitFailuresAreLogged)
+{
+    struct Case {
+        bool init, info;
+        int failingDepth;
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, true, 0, "Unable to Initialise SDL : no such mode @ Graphics_Init_SDL"},
+        {true, false, 0, "Video query failed : no such mode @ Graphics_Init_SDL"},
+        {true, true, 32, "Unable to Set SDL Video Mode : no such mode @ Graphics_Init_SDL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CFakeVideo& v = installVideo();
+        v.initOk = c.init;
+        v.infoOk = c.info;
+        if (c.failingDepth) v.failingDepths.push_back(c.failingDepth);
+        LogCapture log;
+        EXPECT_FALSE(GRAPHICS_INIT_SDL());
+        EXPECT_EQ(log.lines, (std::vector<std::string>{c.line}));
+    }
+    GRAPHICS_SET_VIDEO(nullptr);
+}
+
+TEST(GraphicsSDL, MissingExtensionsAreLoggedNotFatal)
+{
+    CFakeVideo& v = installVideo();
+    ASSERT_TRUE(GRAPHICS_INIT_SDL());
+    v.lastDevice->fbo = false;
+    v.lastDevice->rectangle = false;
+    LogCapture log;
+    GRAPHICS_INIT_GL();
+    EXPECT_FALSE(G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"ARB Texture Rectangle not supported @ Graphics_Init_GL",
+                                                   "EXT Framebuffers not supported @ Graphics_Init_GL"}));
+    EXPECT_FALSE(GR_D3D_SETRENDERTARGET(-1));
+    GRAPHICS_SET_VIDEO(nullptr);
+}
+
+TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
+{
+    CFakeVideo& v = installVideo();
+    ASSERT_TRUE(GRAPHICS_INIT_SDL());
+    GR_D3D_INIT(0, 640, 480, false);
+    GR_D3D_SET_BLEND(1);
+    static std::string order;
+    order.clear();
+    RTextureOwners& o = GRAPHICS_TEXTURE_OWNERS();
+    o.BACKGROUND_FREETEXTURES = [] { order += "fb "; };
+    o.SPRITE_FREETEXTURES = [] { order += "fs "; };
+    o.FONT_FREETEXTURES = [] { order += "ff "; };
+    o.SPRITE_INITTEXTURES = [] { order += "is "; };
+    o.BACKGROUND_INITTEXTURES = [] { order += "ib "; };
+    o.FONT_INITTEXTURES = [] { order += "if "; };
+
+    // Same size at another depth: nothing happens.
+    EXPECT_TRUE(GRAPHICS_SET_SCREEN_SDL(640, 480, 16));
+    EXPECT_EQ(order, "");
+    EXPECT_EQ(v.modes.size(), 1u);
+
+    v.failingDepths = {24};
+    LogCapture log;
+    EXPECT_TRUE(GRAPHICS_SET_SCREEN_SDL(800, 600, 24));
+    EXPECT_EQ(order, "fb fs ff is ib if ");
+    EXPECT_EQ(v.modes.back(), "800x600x0");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Unable to Set SDL Video Mode : no such mode. Retrying with "
+                                                   "ColorDepth 0. @ Graphics_Set_Screen_SDL"}));
+    // The new context gets the stored settings and the region's view back: no face
+    // culling (mirrored sprites stay visible), the blend pair, the region's port.
+    CRecordingDevice& d = *v.lastDevice;
+    EXPECT_FALSE(d.caps[gl::CULL_FACE]);
+    EXPECT_EQ(d.source, 770u);
+    EXPECT_EQ(d.destination, 1u);
+    EXPECT_EQ(d.calls.back(), "loadMatrix");
+    EXPECT_GE(d.count("viewport 0 0 640 480"), 1);
+
+    v.failingDepths = {32, 0};
+    EXPECT_FALSE(GRAPHICS_SET_SCREEN_SDL(1024, 768, 32));
+    EXPECT_EQ(log.lines.size(), 3u);
+    GRAPHICS_SET_VIDEO(nullptr);
+}
+
+TEST(GraphicsSDL, WordSurfaceHoldsRgbaBytes)
+{
+    const std::uint32_t words[] = {0x80FF0000u, 0xFF00FF00u, 0x400000FFu, 0x00123456u};
+    TSurfacePtr s = GRAPHICS_CREATESDLSURFACEFROMWORDARRAY(words, 2, 2, true);
+    ASSERT_TRUE(s);
+    const auto* row0 = static_cast<const std::uint8_t*>(s->pixels);
+    const auto* row1 = row0 + s->pitch;
+    const std::uint8_t expect0[] = {255, 0, 0, 128, 0, 255, 0, 255};
+    const std::uint8_t expect1[] = {0, 0, 255, 64, 0x12, 0x34, 0x56, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(row0, row0 + 8), std::vector<std::uint8_t>(expect0, expect0 + 8));
+    EXPECT_EQ(std::vector<std::uint8_t>(row1, row1 + 8), std::vector<std::uint8_t>(expect1, expect1 + 8));
+    LogCapture log;
+    EXPECT_FALSE(GRAPHICS_CREATESDLSURFACEFROMWORDARRAY(words, 0, 2, false));
+    EXPECT_FALSE(GRAPHICS_CREATESDLSURFACEFROMWORDARRAY(nullptr, 2, 2, false));
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST(GraphicsSDL, BitmapSurface)
+{
+    common::CBitmap b(3, 2, 24);
+    b.setArgb(1, 1, 0xFF102030u);
+    TSurfacePtr s = GRAPHICS_CREATESDLSURFACEFROMBITMAP(b);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, 3);
+    EXPECT_EQ(s->h, 2);
+    Uint8 r, g, bl;
+    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + s->pitch + 3;
+    SDL_GetRGB(p[0] | p[1] << 8 | p[2] << 16, s->format, &r, &g, &bl);
+    EXPECT_EQ(r, 0x10);
+    EXPECT_EQ(g, 0x20);
+    EXPECT_EQ(bl, 0x30);
+}
