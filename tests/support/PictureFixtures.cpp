@@ -2,6 +2,8 @@
 // loader reads them with.
 #include "support/PictureFixtures.h"
 
+#include "support/SoundFiles.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -9,8 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 extern "C" {
@@ -118,25 +118,10 @@ std::vector<std::uint8_t> makeQtPicture(const char* format, int width, int heigh
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-ScratchFolder::ScratchFolder()
+std::string fileWith(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    folder = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-std::string ScratchFolder::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
-{
-    const std::string p = path(name);
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return p;
+    if (!writeFile(path, bytes)) throw std::runtime_error("cannot write " + path);
+    return path;
 }
 
 }  // namespace testing_support

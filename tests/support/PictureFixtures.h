@@ -27,19 +27,7 @@ std::vector<std::uint8_t> makeJpeg(int width, int height, const std::vector<std:
 std::vector<std::uint8_t> makeQtPicture(const char* format, int width, int height,
                                         const std::vector<std::uint32_t>& argb);
 
-// A fresh folder for the test's files, removed with the object.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    // Writes bytes to a file of that name in the folder and returns its path.
-    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
-    std::string path(const std::string& name) const { return folder + "/" + name; }
-
-private:
-    std::string folder;
-};
+// Writes bytes to a file (writeFile of SoundFiles.h) and returns its path.
+std::string fileWith(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "support/PictureFixtures.h"
+#include "support/ScratchFolder.h"
 
 using common::RGifAnimation;
 using common::RPicture;
@@ -102,12 +103,12 @@ TEST(Picture, EveryFormatGivesItsPixels)
 
 TEST(Picture, FileVersionReadsTheFile)
 {
-    testing_support::ScratchFolder folder;
+    testsupport::CScratchFolder folder;
     RPicture p;
-    EXPECT_TRUE(common::PICTURE_LOADFROMFILE(folder.write("a.bmp", bmpOf(kOpaque)), p));
+    EXPECT_TRUE(common::PICTURE_LOADFROMFILE(testing_support::fileWith(folder / "a.bmp", bmpOf(kOpaque)), p));
     EXPECT_EQ(p.bitmap.argbAt(3, 1), 0xFF808080u);
-    EXPECT_FALSE(common::PICTURE_LOADFROMFILE(folder.path("missing.png"), p));
-    EXPECT_FALSE(common::PICTURE_LOADFROMFILE(folder.write("empty.png", {}), p));
+    EXPECT_FALSE(common::PICTURE_LOADFROMFILE((folder / "missing.png"), p));
+    EXPECT_FALSE(common::PICTURE_LOADFROMFILE(testing_support::fileWith(folder / "empty.png", {}), p));
 }
 
 TEST(Picture, DamagedFilesFail)

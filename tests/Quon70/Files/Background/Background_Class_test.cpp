@@ -9,6 +9,7 @@
 #include "Support/Support_Bitmap.h"
 #include "support/ImageRecords.h"
 #include "support/PictureFixtures.h"
+#include "support/ScratchFolder.h"
 
 using common::CBitmap32;
 using quon::CBackground;
@@ -110,10 +111,10 @@ TEST(Background, AlphaFromAnotherBackground)
 
 TEST(Background, PictureFiles)
 {
-    testing_support::ScratchFolder folder;
+    testsupport::CScratchFolder folder;
     // White on the bottom left and enclosed; a half-transparent pixel.
     const std::vector<std::uint32_t> words = {0xFF0000FF, 0xFFFFFFFF, 0x80FF0000, 0xFFFFFFFF, 0xFF00FF00, 0xFF00FF00};
-    const std::string png = folder.write("p.dat", testing_support::makeQtPicture("png", 3, 2, words));
+    const std::string png = testing_support::fileWith(folder / "p.dat", testing_support::makeQtPicture("png", 3, 2, words));
     CBackground b;
     ASSERT_TRUE(b.LOADFROMFILE(png, true, false, false, true));  // alpha kept
     EXPECT_EQ(std::make_pair(b.I_W, b.I_H), std::make_pair(3, 2));
@@ -128,10 +129,10 @@ TEST(Background, PictureFiles)
     EXPECT_TRUE(b.I_TRANSP);
     CBackground kept;
     kept.CREATECOLOR(4, 4, 0x123456, false);
-    folder.write("junk.png", {0x89, 'P', 'N', 'G', 1, 2});
+    testing_support::fileWith(folder / "junk.png", {0x89, 'P', 'N', 'G', 1, 2});
     for (const char* name : {"missing.png", "junk.png"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(kept.LOADFROMFILE(folder.path(name), true, false, false, false));
+        EXPECT_FALSE(kept.LOADFROMFILE((folder / name), true, false, false, false));
         EXPECT_EQ(kept.I_W, 4);
         EXPECT_EQ(kept.I_BITMAP->PIXEL(0, 0), 0xFF563412u);
     }

@@ -4,49 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <random>
 
 #include "Support/Support_Bitmap.h"
 #include "support/ImageRecords.h"
 #include "support/PictureFixtures.h"
+#include "support/ScratchFolder.h"
 
 using common::CBitmap32;
 using quon::CSprite;
 using quon::TRect;
 using testing_support::imageOf;
+using testing_support::SpriteRecord;
+using testing_support::write;
 
 namespace {
 
 constexpr std::uint32_t O = 0xFF000000, T = 0x00000000, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
-
-struct SpriteRecord {
-    std::int32_t version = 542, w = 2, h = 2;
-    std::int32_t left = 0, right = 1, bottom = 1, top = 0;
-    bool transp = true, smooth = false, preload = true;
-    std::int32_t mode = 0;
-    bool precise = true;
-    std::int32_t xo = 0, yo = 0;
-    std::optional<std::int32_t> count;  // none: the number of images
-    std::vector<CBitmap32> images;
-};
-
-common::CStream write(const SpriteRecord& r)
-{
-    common::CStream s;
-    for (std::int32_t v : {r.version, r.w, r.h, r.left, r.right, r.bottom, r.top}) s.WRITEINTEGER(v);
-    s.WRITEBOOLEAN(r.transp);
-    s.WRITEBOOLEAN(r.smooth);
-    s.WRITEBOOLEAN(r.preload);
-    s.WRITEINTEGER(r.mode);
-    s.WRITEBOOLEAN(r.precise);
-    s.WRITEINTEGER(r.xo);
-    s.WRITEINTEGER(r.yo);
-    s.WRITEINTEGER(r.count ? *r.count : static_cast<std::int32_t>(r.images.size()));
-    for (const CBitmap32& image : r.images) testing_support::writeImageRecord(s, image);
-    s.setPosition(0);
-    return s;
-}
 
 // A sprite of the given images as the run-time changes leave it.
 void fill(CSprite& s, int w, int h, std::vector<CBitmap32> images, bool precise = true, bool transp = true,
@@ -348,14 +322,14 @@ TEST(Sprite, TurnedSpriteHitsWhereItWouldBeDrawn)
 
 TEST(Sprite, StripsFromPictureFiles)
 {
-    testing_support::ScratchFolder folder;
+    testsupport::CScratchFolder folder;
     // 100 x 20: each column's red is its index, the bottom-left pixel white.
     common::CBitmap picture(100, 20, 24);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 100; ++x) picture.setArgb(x, y, 0xFF000000u | std::uint32_t(x) << 16);
     picture.setArgb(0, 19, kWhite);
     picture.setArgb(50, 3, kWhite);
-    const std::string file = folder.write("strip.bmp", picture.saveBMP());
+    const std::string file = testing_support::fileWith(folder / "strip.bmp", picture.saveBMP());
     struct Case {
         int imgnumb;
         int count, width;
@@ -385,10 +359,10 @@ TEST(Sprite, StripsFromPictureFiles)
 
     // Failures leave the sprite as it was.
     const char* bad[] = {"missing.bmp", "nothing.png"};
-    folder.write("nothing.png", {1, 2, 3});
+    testing_support::fileWith(folder / "nothing.png", {1, 2, 3});
     for (const char* name : bad) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(s.LOADFROMFILE(folder.path(name), 1, true, true, false, true, 0, 0, false));
+        EXPECT_FALSE(s.LOADFROMFILE((folder / name), 1, true, true, false, true, 0, 0, false));
         EXPECT_EQ(s.I_NUMB, 3);
     }
     // Narrower than the count asked for.
@@ -398,9 +372,9 @@ TEST(Sprite, StripsFromPictureFiles)
 
 TEST(Sprite, AlphaOfTheFileIsKept)
 {
-    testing_support::ScratchFolder folder;
+    testsupport::CScratchFolder folder;
     const std::string file =
-        folder.write("a.png", testing_support::makeQtPicture("png", 2, 1, {0x80FF0000, 0xFF00FF00}));
+        testing_support::fileWith(folder / "a.png", testing_support::makeQtPicture("png", 2, 1, {0x80FF0000, 0xFF00FF00}));
     CSprite withAlpha, masked;
     ASSERT_TRUE(withAlpha.LOADFROMFILE(file, 1, true, true, false, true, 0, 0, true));
     EXPECT_EQ(withAlpha.I_BITMAPS[0].PIXEL(0, 0), 0x80FF0000u);
@@ -412,14 +386,14 @@ TEST(Sprite, AlphaOfTheFileIsKept)
 
 TEST(Sprite, GifFramesBecomeSubImages)
 {
-    testing_support::ScratchFolder folder;
+    testsupport::CScratchFolder folder;
     // Frame 1 red square at (0, 0); frame 2 blue dot at (2, 1) with the first kept.
     const std::vector<testing_support::RGifFrameSpec> frames = {
         {0, 0, 2, 2, {1, 1, 1, 1}, 1},
         {2, 1, 1, 1, {2}, 0},
     };
     const std::string file =
-        folder.write("anim.GIF", testing_support::makeGif(3, 2, {0x000000, 0xFF0000, 0x0000FF}, frames));
+        testing_support::fileWith(folder / "anim.GIF", testing_support::makeGif(3, 2, {0x000000, 0xFF0000, 0x0000FF}, frames));
     CSprite s;
     ASSERT_TRUE(s.LOADFROMFILE(file, 7, true, false, false, true, 0, 0, false));
     EXPECT_EQ(s.I_NUMB, 2);
@@ -433,7 +407,7 @@ TEST(Sprite, GifFramesBecomeSubImages)
     EXPECT_EQ(s.I_BITMAPS[0].PIXEL(0, 0) >> 24, 0u);
     EXPECT_EQ(s.I_BBOX, (TRect{2, 0, 2, 1}));
     // A damaged GIF leaves the sprite as it was.
-    const std::string bad = folder.write("bad.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0});
+    const std::string bad = testing_support::fileWith(folder / "bad.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0});
     EXPECT_FALSE(s.LOADFROMFILE(bad, 1, true, true, false, true, 0, 0, false));
     EXPECT_EQ(s.I_NUMB, 2);
 }
