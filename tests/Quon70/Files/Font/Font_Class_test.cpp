@@ -7,7 +7,7 @@
 
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
-#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
 #include "Support/Support_Stream.h"
 
 using namespace quon;
@@ -46,18 +46,7 @@ common::CStream record(const RRecord& r)
     return s;
 }
 
-// Sprites the fonts see, by index.
-std::vector<std::unique_ptr<CSprite>>& sprites()
-{
-    static std::vector<std::unique_ptr<CSprite>> list;
-    return list;
-}
-const CSprite* lookup(std::int32_t i)
-{
-    return i >= 0 && i < std::int32_t(sprites().size()) ? sprites()[i].get() : nullptr;
-}
-
-// A 16 x 16 sprite: image 0 fully opaque, image 1 visible in columns 3 to 10 only, image 2
+// Sprite 0, 16 x 16: image 0 fully opaque, image 1 visible in columns 3 to 10 only, image 2
 // fully transparent.
 void addSprite()
 {
@@ -71,7 +60,7 @@ void addSprite()
         s->I_BITMAPS.push_back(std::move(img));
     }
     s->I_NUMB = 3;
-    sprites().push_back(std::move(s));
+    SPRITES().put(0, "glyphs", std::move(s));
 }
 
 class FontTest : public ::testing::Test {
@@ -79,15 +68,13 @@ protected:
     void SetUp() override
     {
         FONT_INIT();
-        sprites().clear();
+        SPRITE_INIT();
         addSprite();
-        FONT_SET_SPRITE_LOOKUP(lookup);
     }
     void TearDown() override
     {
         FONT_INIT();
-        FONT_SET_SPRITE_LOOKUP(nullptr);
-        sprites().clear();
+        SPRITE_INIT();
     }
 };
 
