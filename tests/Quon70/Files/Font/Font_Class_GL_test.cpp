@@ -4,12 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Font/Font_Class.h"
-#include "Graphics/Graphics_Context.h"
-#include "Graphics/Graphics_Draw.h"
-#include "Graphics/Graphics_OpenGL.h"
-#include "Graphics/Graphics_OpenGLDevice.h"
-#include "Graphics/Graphics_SDL.h"
 #include "Sprite/Sprite_Main.h"
+#include "support/GLFrame.h"
 
 using namespace quon;
 
@@ -17,28 +13,18 @@ namespace {
 
 constexpr common::TGraphicsColor kBlack = 0x000000, kWhite = 0xFFFFFF;
 
-class GLSpriteFont : public ::testing::Test {
+class GLSpriteFont : public testsupport::CGLFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-        ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
-    }
     static void TearDownTestSuite()
     {
         SPRITE_INIT();
-        GRAPHICS_SET_VIDEO(nullptr);
+        CGLFrameTest::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(ready);
-        GR_D3D_SET_BLEND(0);
-        GR_D3D_SET_TEXTURE_INTERPOLATION(false);
-        GR_DRAW_INIT();
-        GR_D3D_START_FRAME();
-        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-        GR_DRAW_CLEAR(0);
+        CGLFrameTest::SetUp();
+        if (HasFatalFailure()) return;
         // Sprite 0: 16 x 16 white images visible in columns 3 to 10, origin (2, 2).
         SPRITE_INIT();
         auto s = std::make_unique<CSprite>();
@@ -55,11 +41,7 @@ protected:
         s->INITTEXTURE();
         SPRITES().put(0, "glyphs", std::move(s));
     }
-    void TearDown() override { GR_D3D_FINISH_FRAME(); }
-
-    static bool ready;
 };
-bool GLSpriteFont::ready = false;
 
 // The first and last lit columns of row Y between X0 and X1; (-1, -1) when none.
 std::pair<int, int> litColumns(int y, int x0, int x1)
