@@ -7,6 +7,9 @@
 
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
+#include "GameWriter/GameWriter.h"
+#include "Graphics/Graphics_SDL.h"
+#include "Main/Main_Load.h"
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_Stream.h"
 
@@ -287,4 +290,37 @@ TEST_F(FontTest, RegistryAddReplaceDelete)
     ASSERT_TRUE(FONT_REPLACE(0, "DejaVu Sans", 10, false, false, 32, 127)) << "an emptied slot takes a font";
     EXPECT_TRUE(FONT_EXISTS(0));
     EXPECT_EQ(FONT_NUMBER(), 2);
+}
+
+TEST_F(FontTest, InstalledSectionReadsTheGamesFonts)
+{
+    const TSectionLoader pending = GAME_SECTIONS()[SECTION_FONTS].load;
+    FONT_INSTALL();
+    EXPECT_EQ(GAME_SECTIONS()[SECTION_FONTS].load, &FONT_LOAD);
+    EXPECT_TRUE(GRAPHICS_TEXTURE_OWNERS().FONT_FREETEXTURES && GRAPHICS_TEXTURE_OWNERS().FONT_INITTEXTURES);
+
+    const std::vector<std::uint8_t> font = record({}).bytes();
+    struct Case {
+        const char* name;
+        std::int32_t version;
+        std::vector<std::uint8_t> record;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"a font and an empty slot", 540, font, true},
+        {"another section version", 541, font, false},
+        {"a damaged record", 540, record({.version = 400}).bytes(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::CStream section(
+            gamewriter::RegistrySection(c.version, {gamewriter::RSlot{"fnt_a", c.record}, std::nullopt}));
+        EXPECT_EQ(GAME_SECTIONS()[SECTION_FONTS].load(section), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(FONT_NUMBER(), 2);
+        EXPECT_EQ(FONT_FIND("fnt_a"), 0);
+        EXPECT_FALSE(FONT_EXISTS(1));
+        EXPECT_EQ(FONT_DATA(0)->S_BYTES.size(), 8u);
+    }
+    GAME_SECTIONS()[SECTION_FONTS].load = pending;
 }

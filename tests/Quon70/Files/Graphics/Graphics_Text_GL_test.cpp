@@ -177,3 +177,27 @@ TEST_F(GLText, SystemFontInkStaysInItsCells)
         EXPECT_LT(ink.bottom, 200 + h);
     }
 }
+
+TEST_F(GLText, CharacterOutsideTheRangeLeavesAGap)
+{
+    // Code 1 has no glyph: it advances as the blank does and draws nothing.
+    GR_TEXT_DRAW(100, 100, "A\x01" "B", -1, -1);
+    EXPECT_EQ(inkBox(90, 95, 140, 115), (RBox{100, 100, 121, 109}));
+    EXPECT_EQ(GR_D3D_GETPIXEL(110, 105), kBlack);
+    EXPECT_EQ(GR_D3D_GETPIXEL(116, 105), kWhite);
+}
+
+TEST_F(GLText, ScreenChangeRemakesTheFontTextures)
+{
+    FONT_INSTALL();
+    MAKEDEFAULTFONT();
+    ASSERT_GE(DEFFONT()->S_TEX, 0);
+    GRAPHICS_TEXTURE_OWNERS().FONT_FREETEXTURES();
+    EXPECT_EQ(DEFFONT()->S_TEX, -1);
+    EXPECT_EQ(FONT_DATA(0)->S_TEX, -1);
+    GRAPHICS_TEXTURE_OWNERS().FONT_INITTEXTURES();
+    EXPECT_GE(DEFFONT()->S_TEX, 0);
+    EXPECT_GE(FONT_DATA(0)->S_TEX, 0);
+    GR_TEXT_DRAW(100, 100, "A", -1, -1);
+    EXPECT_EQ(GR_D3D_GETPIXEL(102, 105), kWhite);
+}
