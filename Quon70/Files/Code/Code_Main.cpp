@@ -23,27 +23,8 @@ RString::RString(std::string_view text) {
     }
 }
 
-RString& RString::operator=(const RString& other) noexcept {
-    Buffer* kept = other.buf;  // read first: other may be this string
-    if (kept)
-        ++kept->refs;
-    release();
-    buf = kept;
-    return *this;
-}
-
-RString& RString::operator=(RString&& other) noexcept {
-    if (this != &other) {
-        release();
-        buf = std::exchange(other.buf, nullptr);
-    }
-    return *this;
-}
-
-void RString::release() noexcept {
-    if (buf && --buf->refs == 0)
-        std::unique_ptr<Buffer> last(buf);  // the last holder frees the bytes
-    buf = nullptr;
+void RString::freeBuffer() noexcept {
+    std::unique_ptr<Buffer> last(buf);  // the last holder frees the bytes
 }
 
 std::string& RString::own() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Code/Code_Phase1.h"
@@ -30,8 +31,22 @@ public:
     RString(std::string_view text);
     RString(const RString& other) noexcept : buf(other.buf) { if (buf) ++buf->refs; }
     RString(RString&& other) noexcept : buf(other.buf) { other.buf = nullptr; }
-    RString& operator=(const RString& other) noexcept;
-    RString& operator=(RString&& other) noexcept;
+    // Inline: values are copied and dropped on every step of the interpreter.
+    RString& operator=(const RString& other) noexcept {
+        Buffer* kept = other.buf;  // read first: other may be this string
+        if (kept) ++kept->refs;
+        release();
+        buf = kept;
+        return *this;
+    }
+    RString& operator=(RString&& other) noexcept {
+        if (this != &other) {
+            release();
+            buf = other.buf;
+            other.buf = nullptr;
+        }
+        return *this;
+    }
     RString& operator=(std::string_view text) { assign(text); return *this; }
     ~RString() { release(); }
 
@@ -51,6 +66,7 @@ public:
     void clear() noexcept { release(); }
 
     friend bool operator==(const RString& a, const RString& b) noexcept { return a.view() == b.view(); }
+    friend void swap(RString& a, RString& b) noexcept { std::swap(a.buf, b.buf); }
     friend bool operator==(const RString& a, std::string_view b) noexcept { return a.view() == b; }
 
 private:
@@ -58,7 +74,11 @@ private:
         std::int32_t refs = 1;
         std::string bytes;
     };
-    void release() noexcept;
+    void release() noexcept {
+        if (buf && --buf->refs == 0) freeBuffer();
+        buf = nullptr;
+    }
+    void freeBuffer() noexcept;
     // Makes the buffer this string's own (copying shared bytes) and returns its bytes.
     std::string& own();
     Buffer* buf = nullptr;
@@ -187,6 +207,8 @@ public:
     std::string I_STR;      // the source text, scrambled
     RToken I_TOKEN;
     RValue I_VALUE;
+    // The interpreter's prepared form of I_TOKEN, made on the first run.
+    std::shared_ptr<void> I_EXEC;
 };
 
 // The byte substitution that keeps source text unreadable in memory.

@@ -1,0 +1,44 @@
+// Graphics_Picture.h: the picture loader. Decodes image files (JPEG, GIF, BMP, PNG, ICO,
+// PBM/PGM/PPM, XPM) from bytes into 32-bit bitmaps, and GIF files into composed frames.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Support/Support_Bitmap.h"
+
+namespace common {
+
+// Largest decoded image (or set of GIF frames) the loader accepts, in bytes.
+inline constexpr std::size_t PICTURE_MAX_BYTES = std::size_t(256) << 20;
+
+// A loaded picture: a 32-bit bitmap (B, G, R, A bytes) and whether the picture has an
+// alpha channel or transparent pixels of its own; without one every alpha byte is 255.
+struct RPicture {
+    CBitmap bitmap;
+    bool hasAlpha = false;
+};
+
+// Decodes a picture of any format the loader reads; false for data that is no picture,
+// is damaged or would exceed PICTURE_MAX_BYTES. A GIF gives its first frame.
+bool PICTURE_LOAD(const std::uint8_t* data, std::size_t n, RPicture& out);
+bool PICTURE_LOADFROMFILE(const std::string& path, RPicture& out);
+
+// The frames of a GIF composed on its logical screen: images of width x height pixel
+// words 0xAARRGGBB, rows from the top.
+struct RGifAnimation {
+    int width = 0;
+    int height = 0;
+    std::vector<std::vector<std::uint32_t>> frames;
+};
+
+// Composes every frame of a GIF: the canvas starts filled with the word BACKGROUND;
+// each frame is drawn at its position (its transparent pixels leave the canvas) and the
+// canvas is taken as the next image; then disposal 2 refills the frame's rectangle with
+// BACKGROUND and disposal 3 the whole canvas. False for damaged data, a GIF without
+// frames, or frames that would exceed PICTURE_MAX_BYTES.
+bool GIF_LOAD(const std::uint8_t* data, std::size_t n, std::uint32_t background, RGifAnimation& out);
+bool GIF_LOADFROMFILE(const std::string& path, std::uint32_t background, RGifAnimation& out);
+
+}  // namespace common

@@ -1,0 +1,40 @@
+// Code_Constant.h: the named constants of the script language (built-in ones first, the
+// game's own after them) and the lookup that also turns resource names into indexes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Code/Code_Main.h"
+
+namespace quon {
+
+inline std::vector<std::string> CONST_NAMES;
+inline std::vector<RValue> CONST_VALUES;
+
+// Resource names are asked before the constants, kind by kind in this order; each
+// registry fills its entry with its finder (an index or -1).
+enum TResourceKind {
+    RESOURCE_OBJECT, RESOURCE_SPRITE, RESOURCE_SOUND, RESOURCE_BACKGROUND, RESOURCE_PATH,
+    RESOURCE_FONT, RESOURCE_TIMELINE, RESOURCE_SCRIPT, RESOURCE_ROOM, RESOURCE_KINDS
+};
+using TResourceFinder = std::int32_t (*)(std::string_view name);
+inline TResourceFinder CONST_RESOURCE_FINDERS[RESOURCE_KINDS] = {};
+
+inline std::int32_t CONST_NUMB() { return static_cast<std::int32_t>(CONST_NAMES.size()); }
+void ADDCONSTANT(std::string_view name, const RValue& value);
+void ADDREALCONSTANT(std::string_view name, double value);
+// Registers the built-in constants once.
+void CODE_CONSTANT_REGISTER();
+bool CODE_CONSTANT_FIND(std::string_view name, RValue& value);
+bool CHECKCONSTNAME(std::string_view name);
+// Evaluates a value text as an expression for a temporary instance.
+bool COMPUTECONSTVALUE(std::string_view text, RValue& value);
+// Adds one user constant: a valid name and a value text that evaluates. A bad name or
+// value is reported and nothing is added.
+bool CODE_CONSTANT_ADD(std::string_view name, std::string_view valueText);
+// Adds the game's user constants in order, stopping at the first that fails.
+bool CODE_CONSTANT_PREPARE();
+
+}  // namespace quon

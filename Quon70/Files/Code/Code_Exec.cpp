@@ -1,0 +1,1290 @@
+// Code_Exec.cpp: the interpreter. Each tree is prepared once into XNodes whose handler
+// is chosen for the node's shape (a local slot, self's store with a remembered
+// position, a built-in's getter, an operator on reals), so a run does no lookups by name
+// and no allocation for its locals beyond their values.
+#include "Code/Code_Exec.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Operator.h"
+#include "Code/Code_Symbols.h"
+#include "Code/Code_Variable.h"
+#include "Instance/Instance_Class.h"
+#include "Instance/Instance_World.h"
+#include "Option/Option_Main.h"
+#include "Script/Script_Main.h"
+#include "Variable/Variable_Main.h"
+
+namespace quon {
+
+using namespace common;
+
+namespace {
+
+constexpr int OK = 0;
+constexpr int FAIL = -1;
+constexpr int EXIT = -2;
+constexpr int BREAK = -3;
+constexpr int CONTINUE = -4;
+
+// A local slot not yet written in this run.
+constexpr std::int32_t kUnmade = INT32_MIN;
+
+struct XNode;
+struct XProgram;
+
+// The state of one run.
+struct XEnv {
+    CInstance* self;
+    CInstance* other;
+    RVariable* locals;
+    CCode* code;
+    const XProgram* prog;
+};
+
+using XFn = int (*)(XEnv&, const XNode&, RValue&);
+
+struct XNode {
+    XFn fn = nullptr;
+    std::int32_t kind = 0;
+    std::int32_t op = 0;          // operator code
+    std::int32_t id = 0;          // variable or function id
+    std::int32_t slot = -1;       // local slot of the variable
+    std::int32_t designator = 0;  // constant object designator
+    std::int32_t pos = 0;
+    mutable std::int32_t hint = 0;  // remembered position in a variable store
+    RValue value;
+    TROUTINE routine = nullptr;
+    TGETVARROUTINE getter = nullptr;
+    const XNode* a = nullptr;
+    const XNode* b = nullptr;
+    const XNode* c = nullptr;
+    const XNode* d = nullptr;
+    std::vector<const XNode*> items;
+};
+
+struct XProgram {
+    std::deque<XNode> nodes;
+    const XNode* root = nullptr;
+    std::vector<std::int32_t> slotIds;  // slot -> variable id
+    std::int32_t depth = 0;
+    bool expression = false;
+
+    std::int32_t slotOf(std::int32_t id) const
+    {
+        for (std::size_t i = 0; i < slotIds.size(); ++i)
+            if (slotIds[i] == id) return static_cast<std::int32_t>(i);
+        return -1;
+    }
+};
+
+// ---------------------------------------------------------------------------------
+// Locals: one frame of slots per run, taken from chunks that never move.
+
+class LocalStack {
+public:
+    RVariable* push(std::size_t n)
+    {
+        if (n == 0) return nullptr;
+        if (chunk >= chunks.size() || used + n > chunks[chunk].size) {
+            // Move on to a chunk with room; the current one's tail stays unused.
+            marks.push_back({chunk, used});
+            std::size_t next = chunk < chunks.size() ? chunk + 1 : chunks.size();
+            while (next < chunks.size() && chunks[next].size < n) ++next;
+            if (next >= chunks.size()) {
+                chunks.push_back({std::make_unique<RVariable[]>(std::max(n, kChunk)), std::max(n, kChunk)});
+                next = chunks.size() - 1;
+            }
+            chunk = next;
+            used = 0;
+            jumped.push_back(true);
+        } else {
+            jumped.push_back(false);
+        }
+        RVariable* frame = chunks[chunk].slots.get() + used;
+        used += n;
+        for (std::size_t i = 0; i < n; ++i) frame[i].IND = kUnmade;
+        return frame;
+    }
+    void pop(RVariable* frame, std::size_t n)
+    {
+        if (n == 0) return;
+        for (std::size_t i = 0; i < n; ++i) {
+            RVariable& v = frame[i];
+            if (v.IND == kUnmade) continue;
+            v.SIMPLEVALUE = RValue();
+            v.VALUE.clear();
+            v.IND = kUnmade;
+        }
+        used -= n;
+        const bool j = jumped.back();
+        jumped.pop_back();
+        if (j) {
+            chunk = marks.back().first;
+            used = marks.back().second;
+            marks.pop_back();
+        }
+    }
+
+private:
+    static constexpr std::size_t kChunk = 4096;
+    struct Chunk {
+        std::unique_ptr<RVariable[]> slots;
+        std::size_t size;
+    };
+    std::vector<Chunk> chunks;
+    std::vector<std::pair<std::size_t, std::size_t>> marks;
+    std::vector<bool> jumped;
+    std::size_t chunk = SIZE_MAX;
+    std::size_t used = 0;
+};
+
+LocalStack& localStack()
+{
+    static LocalStack stack;
+    return stack;
+}
+
+// ---------------------------------------------------------------------------------
+// Stack budget: nested runs and deep trees both use the game thread's stack.
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kLevelBytes = 1536;
+constexpr std::size_t kReserveBytes = 1024 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kLevelBytes = 1536;
+constexpr std::size_t kReserveBytes = 1024 * 1024;
+#else
+constexpr std::size_t kLevelBytes = 384;
+constexpr std::size_t kReserveBytes = 256 * 1024;
+#endif
+#else
+constexpr std::size_t kLevelBytes = 384;
+constexpr std::size_t kReserveBytes = 256 * 1024;
+#endif
+
+const char* stackLimit()
+{
+    static const char* limit = [] {
+        pthread_attr_t attr;
+        void* low = nullptr;
+        std::size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            pthread_attr_getstack(&attr, &low, &size);
+            pthread_attr_destroy(&attr);
+        }
+        if (!low || size == 0) {
+            // Unknown: assume 1 MiB below the current frame.
+            return static_cast<const char*>(__builtin_frame_address(0)) - 1024 * 1024 + kReserveBytes;
+        }
+        return static_cast<const char*>(low) + kReserveBytes;
+    }();
+    return limit;
+}
+
+// ---------------------------------------------------------------------------------
+// Errors
+
+int report(XEnv& e, std::int32_t pos, std::string_view message)
+{
+    CODE_REPORT_ERROR(*e.code, pos, message);
+    return FAIL;
+}
+
+// A read that found nothing: 0 when unset variables read as 0, else the error.
+int missing(XEnv& e, const XNode& n, std::int32_t id, std::int32_t index, RValue& out)
+{
+    if (OPTION_VARIABLEERRORS) {
+        out = RValue();
+        return OK;
+    }
+    std::string text = "Unknown variable " + CODE_VARIABLE_FIND_NAME(id);
+    if (index != 0) text += " or array index out of bounds";
+    return report(e, n.pos, text);
+}
+
+inline void setReal(RValue& out, double v)
+{
+    out.KIND = VALUE_REAL;
+    out.VAL = v;
+    if (!out.STR.empty()) out.STR.clear();
+}
+
+// ---------------------------------------------------------------------------------
+// Variable places
+
+struct Place {
+    std::int32_t designator;
+    std::int32_t id;
+    std::int32_t index;
+};
+
+// Evaluates the object expression and indexes of a variable node (as prepared: a = the
+// object expression, b and c the indexes).
+int evalPlace(XEnv& e, const XNode& n, Place& p)
+{
+    p.id = n.id;
+    p.index = 0;
+    if (!n.a) {
+        p.designator = n.designator;
+    } else {
+        RValue v;
+        if (int s = n.a->fn(e, *n.a, v)) return s;
+        if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Wrong type of variable index");
+        p.designator = static_cast<std::int32_t>(ROUND_INT64(v.VAL));
+    }
+    if (!n.b) return OK;
+    std::int64_t idx[2] = {0, 0};
+    const XNode* ix[2] = {n.b, n.c};
+    for (int k = 0; k < 2 && ix[k]; ++k) {
+        RValue v;
+        if (int s = ix[k]->fn(e, *ix[k], v)) return s;
+        if (v.KIND != VALUE_REAL) return report(e, ix[k]->pos, "Wrong type of array index");
+        const std::int64_t i = ROUND_INT64(v.VAL);
+        if (i < 0) return report(e, ix[k]->pos, "Negative array index");
+        if (i >= ARRAY_ROW) return report(e, ix[k]->pos, "Array index >= 32000");
+        idx[k] = i;
+    }
+    p.index = static_cast<std::int32_t>(n.c ? idx[0] * ARRAY_ROW + idx[1] : idx[0]);
+    return OK;
+}
+
+RVariable* localOf(XEnv& e, std::int32_t id, bool create)
+{
+    const std::int32_t slot = e.prog->slotOf(id);
+    if (slot < 0) return nullptr;
+    RVariable& v = e.locals[slot];
+    if (v.IND == kUnmade) {
+        if (!create) return nullptr;
+        v.IND = id;
+    }
+    return &v;
+}
+
+// Reads a variable of a place; false when nothing was found (before the missing rule).
+bool readPlace(XEnv& e, const Place& p, RValue& out)
+{
+    switch (p.designator) {
+    case DESIGNATOR_LOCAL: {
+        RVariable* v = localOf(e, p.id, false);
+        RValue* el = v ? v->element(p.index) : nullptr;
+        if (!el) return false;
+        out = *el;
+        return true;
+    }
+    case DESIGNATOR_UNPREFIXED:
+        if (VARIABLE_GLOBAL_DECLARED(p.id)) return VARIABLE_GLOBAL_GETVAR(p.id, p.index, out);
+        return VARIABLE_GETVALUE_DIRECT(e.self, p.id, p.index, out);
+    case DESIGNATOR_GLOBAL: return VARIABLE_GLOBAL_GETVAR(p.id, p.index, out);
+    case DESIGNATOR_NOONE: return false;
+    case DESIGNATOR_OTHER: return VARIABLE_GETVALUE_DIRECT(e.other, p.id, p.index, out);
+    case DESIGNATOR_SELF: return VARIABLE_GETVALUE_DIRECT(e.self, p.id, p.index, out);
+    default: return VARIABLE_GETVALUE(p.designator, p.id, p.index, out);
+    }
+}
+
+bool writePlace(XEnv& e, const Place& p, const RValue& value)
+{
+    switch (p.designator) {
+    case DESIGNATOR_LOCAL: localOf(e, p.id, true)->grow(p.index) = value; return true;
+    case DESIGNATOR_UNPREFIXED:
+        if (VARIABLE_GLOBAL_DECLARED(p.id)) {
+            VARIABLE_GLOBAL_SETVAR(p.id, p.index, value);
+            return true;
+        }
+        return VARIABLE_SETVALUE_DIRECT(e.self, p.id, p.index, value);
+    case DESIGNATOR_GLOBAL: VARIABLE_GLOBAL_SETVAR(p.id, p.index, value); return true;
+    case DESIGNATOR_NOONE: return false;
+    case DESIGNATOR_OTHER: return VARIABLE_SETVALUE_DIRECT(e.other, p.id, p.index, value);
+    case DESIGNATOR_SELF: return VARIABLE_SETVALUE_DIRECT(e.self, p.id, p.index, value);
+    default: return VARIABLE_SETVALUE(p.designator, p.id, p.index, value);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Expressions
+
+int xConstant(XEnv&, const XNode& n, RValue& out)
+{
+    out = n.value;
+    return OK;
+}
+
+int xVariable(XEnv& e, const XNode& n, RValue& out)
+{
+    Place p;
+    if (int s = evalPlace(e, n, p)) return s;
+    if (readPlace(e, p, out)) return OK;
+    return missing(e, n, p.id, p.index, out);
+}
+
+int xLocal(XEnv& e, const XNode& n, RValue& out)
+{
+    const RVariable& v = e.locals[n.slot];
+    if (v.IND == kUnmade) return missing(e, n, n.id, 0, out);
+    out = v.SIMPLEVALUE;
+    return OK;
+}
+
+// A user variable of a store, found through the node's remembered position.
+inline int readStore(XEnv& e, const XNode& n, CVariableList& store, RValue& out)
+{
+    if (RVariable* v = store.lookup(n.id, n.hint)) {
+        out = v->SIMPLEVALUE;
+        return OK;
+    }
+    return missing(e, n, n.id, 0, out);
+}
+
+int xSelf(XEnv& e, const XNode& n, RValue& out) { return readStore(e, n, e.self->I_VARS, out); }
+int xOther(XEnv& e, const XNode& n, RValue& out) { return readStore(e, n, e.other->I_VARS, out); }
+int xGlobal(XEnv& e, const XNode& n, RValue& out) { return readStore(e, n, VARIABLE_GLOBAL, out); }
+int xUnprefixed(XEnv& e, const XNode& n, RValue& out)
+{
+    return readStore(e, n, VARIABLE_GLOBAL_DECLARED(n.id) ? VARIABLE_GLOBAL : e.self->I_VARS, out);
+}
+int xSelfBuiltin(XEnv& e, const XNode& n, RValue& out)
+{
+    n.getter(e.self, 0, out);
+    return OK;
+}
+int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out)
+{
+    n.getter(e.other, 0, out);
+    return OK;
+}
+
+inline const RValue* directValue(XEnv& e, const XNode& n);
+
+int xLocalIndexed(XEnv& e, const XNode& n, RValue& out)
+{
+    if (!n.c) {
+        // a[i] with i a real held in place: no temporaries.
+        if (const RValue* i = directValue(e, *n.b); i && i->KIND == VALUE_REAL) {
+            const double r = std::nearbyint(i->VAL);
+            const RVariable& v = e.locals[n.slot];
+            if (r >= 0 && r < ARRAY_ROW && v.IND != kUnmade) {
+                const auto k = static_cast<std::int32_t>(r);
+                const RValue* el = nullptr;
+                if (k == 0) {
+                    el = &v.SIMPLEVALUE;
+                } else if (!v.VALUE.empty() && static_cast<std::size_t>(k) < v.VALUE[0].size()) {
+                    el = &v.VALUE[0][k];
+                }
+                if (el) {
+                    out = *el;
+                    return OK;
+                }
+            }
+        }
+    }
+    Place p;
+    if (int s = evalPlace(e, n, p)) return s;
+    RVariable& v = e.locals[n.slot];
+    if (v.IND != kUnmade) {
+        if (const RValue* el = v.element(p.index)) {
+            out = *el;
+            return OK;
+        }
+    }
+    return missing(e, n, n.id, p.index, out);
+}
+
+int xUnary(XEnv& e, const XNode& n, RValue& out)
+{
+    if (int s = n.a->fn(e, *n.a, out)) return s;
+    if (out.KIND == VALUE_REAL) {
+        switch (n.op) {
+        case SYM_MINUS: out.VAL = -out.VAL; return OK;
+        case SYM_NOT: out.VAL = TRUTH(out.VAL) ? 0.0 : 1.0; return OK;
+        case SYM_PLUS: return OK;
+        default: break;
+        }
+    }
+    return PERFORMUNARYOPERATION(*e.code, n.a->pos, n.op, out) ? OK : FAIL;
+}
+
+// The arithmetic and comparisons of two reals; false when the operator needs the full
+// path (an error, or bit operations).
+inline bool realOp(std::int32_t op, double a, double b, double& r)
+{
+    switch (op) {
+    case SYM_PLUS: r = a + b; return true;
+    case SYM_MINUS: r = a - b; return true;
+    case SYM_TIMES: r = a * b; return true;
+    case SYM_DIVIDE:
+        if (b == 0) return false;
+        r = a / b;
+        return true;
+    case SYM_LESS: r = (a - b) < 0 ? 1.0 : 0.0; return true;
+    case SYM_GREATER: r = (a - b) > 0 ? 1.0 : 0.0; return true;
+    case SYM_LESS_EQUAL: {
+        const double d = a - b;
+        r = (d < 0 || d == 0) ? 1.0 : 0.0;
+        return true;
+    }
+    case SYM_GREATER_EQUAL: {
+        const double d = a - b;
+        r = (d > 0 || d == 0) ? 1.0 : 0.0;
+        return true;
+    }
+    case SYM_ASSIGN:
+    case SYM_EQUAL: r = (a - b) == 0 ? 1.0 : 0.0; return true;
+    case SYM_NOT_EQUAL: r = (a - b) != 0 ? 1.0 : 0.0; return true;
+    case SYM_AND: r = (TRUTH(a) && TRUTH(b)) ? 1.0 : 0.0; return true;
+    case SYM_OR: r = (TRUTH(a) || TRUTH(b)) ? 1.0 : 0.0; return true;
+    case SYM_DIV:
+    case SYM_MOD: {
+        if (b == 0) return false;
+        double q = std::trunc(a / b);
+        if (q >= -2147483648.0 && q <= 2147483647.0) q = static_cast<double>(static_cast<std::int32_t>(q));
+        r = op == SYM_DIV ? q : a - b * q;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Where an operand's value can be read without copying: a constant or a written local.
+inline const RValue* directValue(XEnv& e, const XNode& n)
+{
+    if (n.fn == xConstant) return &n.value;
+    if (n.fn == xLocal) {
+        const RVariable& v = e.locals[n.slot];
+        if (v.IND != kUnmade) return &v.SIMPLEVALUE;
+    }
+    return nullptr;
+}
+
+int xBinary(XEnv& e, const XNode& n, RValue& out)
+{
+    const RValue* l = directValue(e, *n.a);
+    if (!l || l->KIND != VALUE_REAL) {
+        // Evaluate into the result; both sides are always evaluated.
+        if (int s = n.a->fn(e, *n.a, out)) return s;
+        l = nullptr;
+    }
+    const RValue* r = directValue(e, *n.b);
+    RValue rv;
+    if (!r) {
+        if (int s = n.b->fn(e, *n.b, rv)) return s;
+        r = &rv;
+    }
+    const RValue& left = l ? *l : out;
+    if (left.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
+        double res;
+        if (realOp(n.op, left.VAL, r->VAL, res)) {
+            setReal(out, res);
+            return OK;
+        }
+    }
+    if (l) out = *l;
+    return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, *r) ? OK : FAIL;
+}
+
+// ---------------------------------------------------------------------------------
+// Calls
+
+int evalArguments(XEnv& e, const XNode& n, RValue* args)
+{
+    const std::size_t count = n.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const XNode& a = *n.items[i];
+        if (int s = a.fn(e, a, args[i])) return s;
+    }
+    return OK;
+}
+
+int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
+{
+    std::array<RValue, MAX_ARGUMENTS> args;
+    if (int s = evalArguments(e, n, args.data())) return s;
+    out = n.routine(e.self, e.other, static_cast<std::int32_t>(n.items.size()), args.data());
+    return OK;
+}
+
+// Argument frames of script calls, one per nesting level, kept at real 0 between uses
+// so that a call fills only the slots it passes.
+class ArgumentFrames {
+public:
+    std::array<RValue, MAX_ARGUMENTS>& take()
+    {
+        if (depth == frames.size()) frames.push_back(std::make_unique<std::array<RValue, MAX_ARGUMENTS>>());
+        return *frames[depth++];
+    }
+    void give(std::array<RValue, MAX_ARGUMENTS>& frame, std::int32_t dirty)
+    {
+        for (std::int32_t i = 0; i < dirty; ++i) frame[i] = RValue();
+        --depth;
+    }
+
+private:
+    std::vector<std::unique_ptr<std::array<RValue, MAX_ARGUMENTS>>> frames;
+    std::size_t depth = 0;
+};
+
+ArgumentFrames& argumentFrames()
+{
+    static ArgumentFrames frames;
+    return frames;
+}
+
+int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
+               RValue& out)
+{
+    if (int s = evalArguments(e, n, args.data())) return s;
+    CScript* script = SCRIPT_DATA(n.id - FIRST_SCRIPT_ID);
+    if (!script) return FAIL;
+    // The stack is checked here, so that the error lands on the call.
+    if (script->S_CODE && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*script->S_CODE) + 8))
+        return report(e, n.pos, RECURSION_TOO_DEEP);
+    return SCRIPT_PERFORM_SLOTS(*script, e.self, e.other, args, count, out, true) ? OK : FAIL;
+}
+
+int xScriptCall(XEnv& e, const XNode& n, RValue& out)
+{
+    ArgumentFrames& frames = argumentFrames();
+    std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
+    const auto count = static_cast<std::int32_t>(n.items.size());
+    const int s = callScript(e, n, args, count, out);
+    // The frame now holds what the exchange left in it: the slots that were in use.
+    frames.give(args, std::max(count, ARGUMENT_HIGH));
+    return s;
+}
+
+int xExtensionCall(XEnv& e, const XNode& n, RValue& out)
+{
+    std::array<RValue, MAX_ARGUMENTS> args;
+    if (int s = evalArguments(e, n, args.data())) return s;
+    if (!EXTENSION_HOOKS_PERFORM) return FAIL;
+    return EXTENSION_HOOKS_PERFORM(n.id - FIRST_EXTENSION_ID, e.self, e.other,
+                                   static_cast<std::int32_t>(n.items.size()), args.data(), out)
+               ? OK
+               : FAIL;
+}
+
+int xBadExpression(XEnv& e, const XNode& n, RValue&) { return report(e, n.pos, "(Sub-)expression expected."); }
+
+// ---------------------------------------------------------------------------------
+// Statements
+
+int xBlock(XEnv& e, const XNode& n, RValue& out)
+{
+    for (const XNode* s : n.items)
+        if (int st = s->fn(e, *s, out)) return st;
+    return OK;
+}
+
+int xFail(XEnv& e, const XNode& n, RValue&)
+{
+    return report(e, n.pos, n.value.STR.view());
+}
+
+int xNothing(XEnv&, const XNode&, RValue&) { return OK; }
+int xExit(XEnv&, const XNode&, RValue&) { return EXIT; }
+int xBreak(XEnv&, const XNode&, RValue&) { return BREAK; }
+int xContinue(XEnv&, const XNode&, RValue&) { return CONTINUE; }
+
+// Evaluates a loop condition: 1 true, 0 false, or the failing status.
+inline int condition(XEnv& e, const XNode& c, const char* message, double threshold, bool strict)
+{
+    RValue v;
+    if (int s = c.fn(e, c, v)) return s;
+    if (v.KIND != VALUE_REAL) return report(e, c.pos, message);
+    return (strict ? v.VAL > threshold : v.VAL >= threshold) ? 1 : 0;
+}
+
+// A fast condition for `local < constant` and the like, else the general one.
+inline int loopCondition(XEnv& e, const XNode& c, const char* message)
+{
+    if (c.fn == xBinary) {
+        const RValue* l = directValue(e, *c.a);
+        const RValue* r = directValue(e, *c.b);
+        double res;
+        if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res))
+            return TRUTH(res) ? 1 : 0;
+    }
+    return condition(e, c, message, 0.5, false);
+}
+
+int xIf(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue v;
+    if (int s = n.a->fn(e, *n.a, v)) return s;
+    if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Expression expected");
+    if (v.VAL > 0.5) return n.b->fn(e, *n.b, out);
+    return n.c ? n.c->fn(e, *n.c, out) : OK;
+}
+
+int xWhile(XEnv& e, const XNode& n, RValue& out)
+{
+    for (;;) {
+        const int c = loopCondition(e, *n.a, "Boolean expression expected");
+        if (c < 0) return c;
+        if (c == 0) return OK;
+        const int s = n.b->fn(e, *n.b, out);
+        if (s == BREAK) return OK;
+        if (s != OK && s != CONTINUE) return s;
+    }
+}
+
+int xDo(XEnv& e, const XNode& n, RValue& out)
+{
+    for (;;) {
+        const int s = n.a->fn(e, *n.a, out);
+        if (s == BREAK) return OK;
+        if (s != OK && s != CONTINUE) return s;
+        const int c = loopCondition(e, *n.b, "Boolean expression expected");
+        if (c < 0) return c;
+        if (c == 1) return OK;
+    }
+}
+
+int xFor(XEnv& e, const XNode& n, RValue& out)
+{
+    // The initial and step statements write a scratch value, never the result.
+    RValue scratch;
+    if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    for (;;) {
+        const int c = loopCondition(e, *n.b, "Expression expected");
+        if (c < 0) return c;
+        if (c == 0) return OK;
+        const int s = n.d->fn(e, *n.d, out);
+        if (s == BREAK) return OK;
+        if (s != OK && s != CONTINUE) return s;
+        if (int st = n.c->fn(e, *n.c, scratch)) return st;
+    }
+}
+
+int xRepeat(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue v;
+    if (int s = n.a->fn(e, *n.a, v)) return s;
+    if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Repeat count must be a number");
+    const std::int64_t count = ROUND_INT64(v.VAL);
+    for (std::int64_t i = 0; i < count; ++i) {
+        const int s = n.b->fn(e, *n.b, out);
+        if (s == BREAK) return OK;
+        if (s != OK && s != CONTINUE) return s;
+    }
+    return OK;
+}
+
+int xReturn(XEnv& e, const XNode& n, RValue& out)
+{
+    return n.a->fn(e, *n.a, out) == OK ? EXIT : FAIL;
+}
+
+int xGlobalvar(XEnv&, const XNode& n, RValue&)
+{
+    for (const XNode* v : n.items) VARIABLE_GLOBAL_DECLARE(v->id);
+    return OK;
+}
+
+int doWith(XEnv& e, CInstance* inst, const XNode& body, RValue& out)
+{
+    CInstance* oldSelf = e.self;
+    CInstance* oldOther = e.other;
+    e.other = e.self;
+    e.self = inst;
+    const int s = body.fn(e, body, out);
+    e.self = oldSelf;
+    e.other = oldOther;
+    return s;
+}
+
+int xWith(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue v;
+    if (int s = n.a->fn(e, *n.a, v)) return s;
+    if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Object id expected");
+    const std::int64_t d = ROUND_INT64(v.VAL);
+    const XNode& body = *n.b;
+    auto single = [&](CInstance* inst) {
+        const int s = doWith(e, inst, body, out);
+        return s == CONTINUE ? OK : s;
+    };
+    if (d == DESIGNATOR_LOCAL) return report(e, n.pos, "Cannot use local in with statement.");
+    if (d == DESIGNATOR_GLOBAL) return report(e, n.pos, "Cannot use global in with statement.");
+    if (d == DESIGNATOR_NOONE) return OK;
+    if (d == DESIGNATOR_SELF || d == DESIGNATOR_UNPREFIXED) return single(e.self);
+    if (d == DESIGNATOR_OTHER) return single(e.other);
+    IWorld* w = RUN_WORLD;
+    if (!w) return OK;
+    if (d == DESIGNATOR_ALL || (d >= 0 && d < FIRST_USER_VARIABLE)) {
+        const bool all = d == DESIGNATOR_ALL;
+        const auto object = static_cast<std::int32_t>(d);
+        // The count is fixed when the loop starts; the list may shrink meanwhile
+        // (deactivation), so each pass also checks the current length.
+        const std::int32_t count = all ? w->instanceCount() : w->objectCount(object);
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (i >= (all ? w->instanceCount() : w->objectCount(object))) break;
+            CInstance* inst = all ? w->instanceAt(i) : w->objectInstance(object, i);
+            if (!inst || inst->I_MARKED) continue;
+            const int s = doWith(e, inst, body, out);
+            if (s == BREAK) return OK;
+            if (s != OK && s != CONTINUE) return s;
+        }
+        return OK;
+    }
+    if (d < 0) return OK;
+    for (std::int32_t i = 0; i < w->instanceCount(); ++i) {
+        CInstance* inst = w->instanceAt(i);
+        if (inst && inst->I_ID == d) return inst->I_MARKED ? OK : single(inst);
+    }
+    return OK;
+}
+
+int xSwitch(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue v;
+    if (int s = n.a->fn(e, *n.a, v)) return s;
+    std::size_t start = n.items.size();
+    for (std::size_t i = 0; i < n.items.size(); ++i) {
+        const XNode& it = *n.items[i];
+        if (it.kind == NODE_DEFAULT) {
+            start = i;
+            break;
+        }
+        if (it.kind == NODE_CASE && it.a) {
+            RValue label;
+            if (int s = it.a->fn(e, *it.a, label)) return s;
+            const bool match = label.KIND == v.KIND &&
+                               (v.KIND == VALUE_REAL ? label.VAL == v.VAL : label.STR.view() == v.STR.view());
+            if (match) {
+                start = i;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = start; i < n.items.size(); ++i) {
+        const XNode& it = *n.items[i];
+        if (it.kind == NODE_CASE || it.kind == NODE_DEFAULT) continue;
+        const int s = it.fn(e, it, out);
+        if (s == BREAK) return OK;
+        if (s != OK) return s;
+    }
+    return OK;
+}
+
+// ---------------------------------------------------------------------------------
+// Assignments
+
+std::int32_t binaryOf(std::int32_t assignOp)
+{
+    switch (assignOp) {
+    case SYM_ADD_ASSIGN: return SYM_PLUS;
+    case SYM_SUB_ASSIGN: return SYM_MINUS;
+    case SYM_MUL_ASSIGN: return SYM_TIMES;
+    case SYM_DIV_ASSIGN: return SYM_DIVIDE;
+    case SYM_OR_ASSIGN: return SYM_BIT_OR;
+    case SYM_AND_ASSIGN: return SYM_BIT_AND;
+    case SYM_XOR_ASSIGN: return SYM_BIT_XOR;
+    default: return 0;
+    }
+}
+
+// Combines the current value (in OUT) with the expression's value for a compound
+// assignment, appending strings in place.
+inline int combine(XEnv& e, const XNode& n, RValue& cur, const RValue& rhs)
+{
+    if (cur.KIND == VALUE_REAL && rhs.KIND == VALUE_REAL) {
+        double r;
+        if (realOp(n.op, cur.VAL, rhs.VAL, r)) {
+            cur.VAL = r;
+            return OK;
+        }
+    }
+    return PERFORMBINARYOPERATION(*e.code, n.pos, n.op, cur, rhs) ? OK : FAIL;
+}
+
+// Stores into a value held in place (a local or a store entry) and gives the result.
+// The result shares the stored text; it lets go of it first, so that appending to a
+// string held by one variable stays in place.
+inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, RValue& out)
+{
+    if (n.op == 0) {
+        target = std::move(rhs);
+    } else {
+        if (!out.STR.empty() && out.STR.view().data() == target.STR.view().data()) out.STR.clear();
+        if (int s = combine(e, n, target, rhs)) return s;
+    }
+    out = target;
+    return OK;
+}
+
+// A local without indexes.
+int aLocal(XEnv& e, const XNode& n, RValue& out)
+{
+    RVariable& v = e.locals[n.slot];
+    if (n.op != 0 && v.IND != kUnmade && v.SIMPLEVALUE.KIND == VALUE_REAL) {
+        // The common numeric case: no copies of the operand.
+        if (const RValue* r = directValue(e, *n.b); r && r->KIND == VALUE_REAL) {
+            double res;
+            if (realOp(n.op, v.SIMPLEVALUE.VAL, r->VAL, res)) {
+                v.SIMPLEVALUE.VAL = res;
+                out = v.SIMPLEVALUE;
+                return OK;
+            }
+        }
+    }
+    RValue rhs;
+    if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    if (v.IND == kUnmade) {
+        if (n.op != 0) {
+            if (!OPTION_VARIABLEERRORS) return missing(e, *n.a, n.id, 0, out);
+            RValue cur;
+            if (int s = combine(e, n, cur, rhs)) return s;
+            rhs = std::move(cur);
+        }
+        v.IND = n.id;
+        v.SIMPLEVALUE = std::move(rhs);
+        out = v.SIMPLEVALUE;
+        return OK;
+    }
+    return assignInPlace(e, n, v.SIMPLEVALUE, rhs, out);
+}
+
+// A user variable in a store, without indexes.
+inline int assignStore(XEnv& e, const XNode& n, CVariableList& store, RValue& rhs, RValue& out)
+{
+    RVariable* v = store.lookup(n.id, n.hint);
+    if (!v) {
+        if (n.op != 0) {
+            if (!OPTION_VARIABLEERRORS) return missing(e, *n.a, n.id, 0, out);
+            RValue cur;
+            if (int s = combine(e, n, cur, rhs)) return s;
+            rhs = std::move(cur);
+        }
+        v = &store.find(n.id, n.hint);
+        v->SIMPLEVALUE = std::move(rhs);
+        out = v->SIMPLEVALUE;
+        return OK;
+    }
+    return assignInPlace(e, n, v->SIMPLEVALUE, rhs, out);
+}
+
+int aSelf(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue rhs;
+    if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    return assignStore(e, n, e.self->I_VARS, rhs, out);
+}
+int aOther(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue rhs;
+    if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    return assignStore(e, n, e.other->I_VARS, rhs, out);
+}
+int aGlobal(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue rhs;
+    if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    return assignStore(e, n, VARIABLE_GLOBAL, rhs, out);
+}
+int aUnprefixed(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue rhs;
+    if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    return assignStore(e, n, VARIABLE_GLOBAL_DECLARED(n.id) ? VARIABLE_GLOBAL : e.self->I_VARS, rhs, out);
+}
+
+// Any other target: find the place first, then evaluate, combine and store.
+int aGeneral(XEnv& e, const XNode& n, RValue& out)
+{
+    Place p;
+    if (int s = evalPlace(e, *n.a, p)) return s;
+    RValue rhs;
+    if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    if (n.op != 0) {
+        if (!readPlace(e, p, out)) {
+            if (int s = missing(e, *n.a, p.id, p.index, out)) return s;
+        }
+        if (int s = combine(e, n, out, rhs)) return s;
+    } else {
+        out = std::move(rhs);
+    }
+    if (p.designator == DESIGNATOR_LOCAL) {
+        // In place, so that a string held by one local is appended to without copying.
+        RValue& el = localOf(e, p.id, true)->grow(p.index);
+        el = out;
+        return OK;
+    }
+    if (!writePlace(e, p, out)) return report(e, n.pos, "Cannot assign to the variable");
+    return OK;
+}
+
+// ---------------------------------------------------------------------------------
+// Preparing a tree
+
+class Builder {
+public:
+    explicit Builder(XProgram& p) : prog(p) {}
+
+    const XNode* expression(const RToken& t, int depth)
+    {
+        note(depth);
+        XNode& n = make(t);
+        switch (t.KIND) {
+        case NODE_CONSTANT:
+            n.fn = xConstant;
+            n.value = t.VALUE;
+            break;
+        case NODE_FUNCTION: call(n, t, depth); break;
+        case NODE_VARIABLE:
+        case NODE_SIMPLE_VARIABLE: variable(n, t, depth); break;
+        case NODE_UNARY:
+            n.fn = t.ITEMS.empty() ? xBadExpression : xUnary;
+            n.op = t.IND;
+            if (!t.ITEMS.empty()) n.a = expression(t.ITEMS[0], depth + 1);
+            break;
+        case NODE_BINARY:
+            if (t.ITEMS.size() < 2) {
+                n.fn = xBadExpression;
+                break;
+            }
+            n.fn = xBinary;
+            n.op = t.IND;
+            n.a = expression(t.ITEMS[0], depth + 1);
+            n.b = expression(t.ITEMS[1], depth + 1);
+            break;
+        default: n.fn = xBadExpression; break;
+        }
+        return &n;
+    }
+
+    const XNode* statement(const RToken& t, int depth)
+    {
+        note(depth);
+        XNode& n = make(t);
+        const auto& it = t.ITEMS;
+        auto child = [&](std::size_t i) { return i < it.size() ? statement(it[i], depth + 1) : nullptr; };
+        auto expr = [&](std::size_t i) { return i < it.size() ? expression(it[i], depth + 1) : nullptr; };
+        switch (t.KIND) {
+        case NODE_FUNCTION: call(n, t, depth); break;
+        case NODE_IF:
+            n.fn = xIf;
+            n.a = expr(0);
+            n.b = child(1);
+            n.c = child(2);
+            break;
+        case NODE_WHILE:
+            n.fn = xWhile;
+            n.a = expr(0);
+            n.b = child(1);
+            break;
+        case NODE_DO:
+            n.fn = xDo;
+            n.a = child(0);
+            n.b = expr(1);
+            break;
+        case NODE_FOR:
+            n.fn = xFor;
+            n.a = child(0);
+            n.b = expr(1);
+            n.c = child(2);
+            n.d = child(3);
+            break;
+        case NODE_REPEAT:
+            n.fn = xRepeat;
+            n.a = expr(0);
+            n.b = child(1);
+            break;
+        case NODE_EXIT: n.fn = xExit; break;
+        case NODE_BREAK: n.fn = xBreak; break;
+        case NODE_CONTINUE: n.fn = xContinue; break;
+        case NODE_WITH:
+            n.fn = xWith;
+            n.a = expr(0);
+            n.b = child(1);
+            break;
+        case NODE_RETURN:
+            n.fn = xReturn;
+            n.a = expr(0);
+            break;
+        case NODE_SWITCH:
+            n.fn = xSwitch;
+            n.a = expr(0);
+            for (std::size_t i = 1; i < it.size(); ++i) {
+                const RToken& c = it[i];
+                if (c.KIND == NODE_CASE || c.KIND == NODE_DEFAULT) {
+                    XNode& label = make(c);
+                    label.a = c.ITEMS.empty() ? nullptr : expression(c.ITEMS[0], depth + 2);
+                    n.items.push_back(&label);
+                } else {
+                    n.items.push_back(statement(c, depth + 1));
+                }
+            }
+            break;
+        case NODE_CASE: failWith(n, "Case statement only allowed inside switch statement."); break;
+        case NODE_DEFAULT: failWith(n, "Default statement only allowed inside switch statement."); break;
+        case NODE_VAR: n.fn = xNothing; break;
+        case NODE_GLOBALVAR:
+            n.fn = xGlobalvar;
+            for (const RToken& v : it) {
+                XNode& d = make(v);
+                d.id = v.IND;
+                n.items.push_back(&d);
+            }
+            break;
+        case NODE_ASSIGN: assignment(n, t, depth); break;
+        case NODE_BLOCK:
+            n.fn = xBlock;
+            for (const RToken& s : it) n.items.push_back(statement(s, depth + 1));
+            break;
+        default: failWith(n, "Statement expected."); break;
+        }
+        // Missing parts of a malformed tree fail at run time rather than crash.
+        if ((n.fn == xIf || n.fn == xWhile || n.fn == xRepeat || n.fn == xWith) && (!n.a || !n.b))
+            failWith(n, "Statement expected.");
+        if ((n.fn == xDo) && (!n.a || !n.b)) failWith(n, "Statement expected.");
+        if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
+        if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
+        return &n;
+    }
+
+private:
+    XNode& make(const RToken& t)
+    {
+        prog.nodes.emplace_back();
+        XNode& n = prog.nodes.back();
+        n.kind = t.KIND;
+        n.pos = t.POSITION;
+        return n;
+    }
+    void note(int depth) { prog.depth = std::max(prog.depth, depth + 1); }
+    void failWith(XNode& n, const char* message)
+    {
+        n.fn = xFail;
+        n.value = RValue::string(message);
+    }
+
+    std::int32_t slotFor(std::int32_t id)
+    {
+        std::int32_t s = prog.slotOf(id);
+        if (s >= 0) return s;
+        prog.slotIds.push_back(id);
+        return static_cast<std::int32_t>(prog.slotIds.size()) - 1;
+    }
+
+    void call(XNode& n, const RToken& t, int depth)
+    {
+        n.id = t.IND;
+        for (const RToken& a : t.ITEMS) n.items.push_back(expression(a, depth + 1));
+        if (n.items.size() > static_cast<std::size_t>(MAX_ARGUMENTS)) n.items.resize(MAX_ARGUMENTS);
+        if (t.IND >= FIRST_EXTENSION_ID) {
+            n.fn = xExtensionCall;
+        } else if (t.IND >= FIRST_SCRIPT_ID) {
+            n.fn = xScriptCall;
+        } else if (t.IND >= 0 && t.IND < THE_NUMB() && THE_FUNCTIONS[t.IND].F_ROUTINE) {
+            n.fn = xBuiltinCall;
+            n.routine = THE_FUNCTIONS[t.IND].F_ROUTINE;
+        } else {
+            failWith(n, "Unknown function or script.");
+        }
+    }
+
+    // Sets the variable node's place: a constant designator (a), or the object
+    // expression, and the index expressions (b, c).
+    void variable(XNode& n, const RToken& t, int depth)
+    {
+        n.id = t.IND;
+        bool constant = true;
+        if (t.KIND == NODE_SIMPLE_VARIABLE) {
+            n.designator = t.IND2;
+        } else {
+            const RToken* obj = t.ITEMS.empty() ? nullptr : &t.ITEMS[0];
+            if (obj && obj->KIND == NODE_CONSTANT && obj->VALUE.KIND == VALUE_REAL) {
+                n.designator = static_cast<std::int32_t>(ROUND_INT64(obj->VALUE.VAL));
+            } else if (obj) {
+                constant = false;
+                n.a = expression(*obj, depth + 1);
+            } else {
+                n.designator = DESIGNATOR_UNPREFIXED;
+            }
+            if (t.ITEMS.size() > 1) n.b = expression(t.ITEMS[1], depth + 1);
+            if (t.ITEMS.size() > 2) n.c = expression(t.ITEMS[2], depth + 1);
+        }
+        n.fn = xVariable;
+        // Locals live in slots: those named as locals, and those a designator computed
+        // at run time may reach.
+        if (!constant || n.designator == DESIGNATOR_LOCAL) n.slot = slotFor(t.IND);
+        if (!constant) return;
+        if (n.b) {
+            if (n.designator == DESIGNATOR_LOCAL) n.fn = xLocalIndexed;
+            return;
+        }
+        const bool builtin = n.id >= 0 && n.id < BUILTIN_LIMIT && n.id < BUILTIN_NUMB();
+        switch (n.designator) {
+        case DESIGNATOR_LOCAL: n.fn = xLocal; break;
+        case DESIGNATOR_SELF:
+        case DESIGNATOR_UNPREFIXED:
+            if (builtin) {
+                n.fn = xSelfBuiltin;
+                n.getter = BUILTIN_VARIABLES[n.id].F_GETROUTINE;
+            } else if (n.id >= BUILTIN_LIMIT) {
+                n.fn = n.designator == DESIGNATOR_SELF ? xSelf : xUnprefixed;
+            }
+            break;
+        case DESIGNATOR_OTHER:
+            if (builtin) {
+                n.fn = xOtherBuiltin;
+                n.getter = BUILTIN_VARIABLES[n.id].F_GETROUTINE;
+            } else if (n.id >= BUILTIN_LIMIT) {
+                n.fn = xOther;
+            }
+            break;
+        case DESIGNATOR_GLOBAL: n.fn = xGlobal; break;
+        default: break;
+        }
+    }
+
+    void assignment(XNode& n, const RToken& t, int depth)
+    {
+        if (t.ITEMS.size() < 2 ||
+            (t.ITEMS[0].KIND != NODE_VARIABLE && t.ITEMS[0].KIND != NODE_SIMPLE_VARIABLE)) {
+            failWith(n, "Cannot assign to the variable");
+            return;
+        }
+        n.op = t.IND == SYM_ASSIGN ? 0 : binaryOf(t.IND);
+        n.a = expression(t.ITEMS[0], depth + 1);
+        n.b = expression(t.ITEMS[1], depth + 1);
+        const XNode& target = *n.a;
+        n.id = target.id;
+        n.slot = target.slot;
+        n.fn = aGeneral;
+        if (target.a || target.b) return;
+        const bool user = n.id >= BUILTIN_LIMIT;
+        switch (target.designator) {
+        case DESIGNATOR_LOCAL: n.fn = aLocal; break;
+        case DESIGNATOR_SELF:
+            if (user) n.fn = aSelf;
+            break;
+        case DESIGNATOR_OTHER:
+            if (user) n.fn = aOther;
+            break;
+        case DESIGNATOR_GLOBAL: n.fn = aGlobal; break;
+        case DESIGNATOR_UNPREFIXED:
+            if (user) n.fn = aUnprefixed;
+            break;
+        default: break;
+        }
+    }
+
+    XProgram& prog;
+};
+
+XProgram& prepared(CCode& code)
+{
+    if (!code.I_EXEC) {
+        auto prog = std::make_shared<XProgram>();
+        Builder b(*prog);
+        if (code.I_KIND == CODE_PROGRAM) {
+            if (code.I_TOKEN.KIND == NODE_EMPTY_PROGRAM) {
+                XNode& n = prog->nodes.emplace_back();
+                n.fn = xNothing;
+                prog->root = &n;
+            } else if (code.I_TOKEN.KIND == NODE_BLOCK) {
+                prog->root = b.statement(code.I_TOKEN, 0);
+            } else {
+                XNode& n = prog->nodes.emplace_back();
+                n.fn = xFail;
+                n.value = RValue::string("This is not a program.");
+                prog->root = &n;
+            }
+        } else {
+            prog->expression = true;
+            prog->root = b.expression(code.I_TOKEN, 0);
+        }
+        code.I_EXEC = prog;
+    }
+    return *static_cast<XProgram*>(code.I_EXEC.get());
+}
+
+}  // namespace
+
+bool CODE_STACK_FITS(std::int32_t depth)
+{
+    const char* sp = static_cast<const char*>(__builtin_frame_address(0));
+    const std::size_t need = static_cast<std::size_t>(std::max(depth, 0)) * kLevelBytes;
+    const char* limit = stackLimit();
+    return sp > limit && static_cast<std::size_t>(sp - limit) > need;
+}
+
+std::int32_t CODE_EXEC_DEPTH(CCode& code)
+{
+    if (code.I_KIND == CODE_CONSTANT || !code.I_COMPILED) return 0;
+    if (code.I_EXEC) return static_cast<XProgram*>(code.I_EXEC.get())->depth;
+    // Not prepared yet: preparing walks the tree as deep as it is. Measured without
+    // recursion, so that the check itself cannot overflow.
+    std::int32_t deepest = 0;
+    std::vector<std::pair<const RToken*, std::int32_t>> pending{{&code.I_TOKEN, 1}};
+    while (!pending.empty()) {
+        auto [t, d] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, d);
+        for (const RToken& c : t->ITEMS) pending.emplace_back(&c, d + 1);
+    }
+    return deepest;
+}
+
+bool EXECUTEIT(CInstance* self, CInstance* other, CCode& code, RValue& result)
+{
+    return EXECUTEIT_CHECKED(self, other, code, result, false);
+}
+
+bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& result, bool stackChecked)
+{
+    G_CODE_ERROR_OCCURED = false;
+    if (!code.I_COMPILED) {
+        CODE_REPORT_ERROR(code, 0, "Internal Error: Executing non-compiled code.");
+        return false;
+    }
+    if (code.I_KIND == CODE_CONSTANT) {
+        result = code.I_VALUE;
+        return true;
+    }
+    if (!self || !other) {
+        CODE_REPORT_ERROR(code, 0, "Internal Error: Executing code for nil instance.");
+        return false;
+    }
+    if (!stackChecked && !CODE_STACK_FITS(CODE_EXEC_DEPTH(code) + 1)) {
+        CODE_REPORT_ERROR(code, 0, RECURSION_TOO_DEEP);
+        return false;
+    }
+    const XProgram& prog = prepared(code);
+    LocalStack& stack = localStack();
+    const std::size_t slots = prog.slotIds.size();
+    XEnv env{self, other, stack.push(slots), &code, &prog};
+    const int status = prog.root->fn(env, *prog.root, result);
+    stack.pop(env.locals, slots);
+    return status != FAIL;
+}
+
+bool CODE_EXECUTE(CInstance* self, CInstance* other, CCode& code, RValue& result)
+{
+    if (EXECUTEIT(self, other, code, result)) return true;
+    ERROR_SHOW_ACTION(CODE_ERROR_STRING, false);
+    G_CODE_ERROR_OCCURED = false;
+    return false;
+}
+
+bool CODE_EXECUTE_SPECIAL(CInstance* self, CInstance* other, CCode& code, RValue& result)
+{
+    if (EXECUTEIT(self, other, code, result)) return true;
+    result.KIND = VALUE_STRING;
+    result.STR = "ERROR";
+    return false;
+}
+
+}  // namespace quon

@@ -1,0 +1,57 @@
+// Code_Function.cpp: registration and lookup of built-in functions.
+#include "Code/Code_Function.h"
+
+#include "Code/Code_Constant.h"
+#include "Function/Function_Math.h"
+#include "Names/Names_Builtin.h"
+#include "Script/Script_Main.h"
+#include "Variable/Variable_Main.h"
+
+namespace quon {
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 64;
+
+// A built-in whose family is not here yet: it gives real 0.
+RValue F_NOT_YET(CInstance*, CInstance*, std::int32_t, RValue*) { return RValue(); }
+
+}  // namespace
+
+void FUNCTION_ADD(std::string_view name, TROUTINE routine, std::int32_t argumentCount)
+{
+    if (THE_FUNCTIONS.size() == THE_FUNCTIONS.capacity()) THE_FUNCTIONS.reserve(THE_FUNCTIONS.size() + 10);
+    THE_FUNCTIONS.push_back({std::string(name.substr(0, kMaxNameLength)), routine, argumentCount});
+}
+
+std::int32_t FUNCTION_FIND_BUILTIN(std::string_view name)
+{
+    for (std::int32_t i = 0; i < THE_NUMB(); ++i)
+        if (THE_FUNCTIONS[i].F_NAME == name) return i;
+    return -1;
+}
+
+void CODE_REGISTER_ALL()
+{
+    CODE_CONSTANT_REGISTER();
+    VARIABLE_BUILTIN_REGISTER();
+    if (THE_FUNCTIONS.empty()) {
+        // The name table gives the order (and so the ids) and the argument counts.
+        for (const auto& f : common::BUILTIN_FUNCTIONS) {
+            TROUTINE r = MATH_ROUTINE(f.name);
+            FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
+        }
+    }
+    CONST_RESOURCE_FINDERS[RESOURCE_SCRIPT] = [](std::string_view name) { return SCRIPT_FIND(name); };
+    RCodeFinders& f = CODE_FINDERS();
+    f.SCRIPT_FIND = [](std::string_view name) { return SCRIPT_FIND(name); };
+    f.BUILTIN_FUNCTION_FIND = FUNCTION_FIND_BUILTIN;
+    f.BUILTIN_FUNCTION_GETARGUMENTS = [](std::int32_t id) {
+        return id >= 0 && id < THE_NUMB() ? THE_FUNCTIONS[id].F_ARGNUMB : -100;
+    };
+    f.CODE_CONSTANT_FIND = CODE_CONSTANT_FIND;
+    f.VARIABLE_BUILTIN_FIND = VARIABLE_BUILTIN_FIND;
+    f.VARIABLE_BUILTIN_FIND_NAME = VARIABLE_BUILTIN_FIND_NAME;
+}
+
+}  // namespace quon

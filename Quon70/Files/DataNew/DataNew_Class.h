@@ -1,0 +1,56 @@
+// DataNew_Class.h: one included file of a game: its bytes, where preparation exports it,
+// and whether the exported copy is deleted when the game ends.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Support/Support_Stream.h"
+
+namespace quon {
+
+inline constexpr std::int32_t EXP_NOTHING = 0;
+inline constexpr std::int32_t EXP_TEMP = 1;
+inline constexpr std::int32_t EXP_WORKING = 2;
+inline constexpr std::int32_t EXP_DIR = 3;
+
+inline constexpr std::int32_t DATAFILE_RECORD_VERSION = 620;
+// The smallest record: version, two empty strings, four flags and integers, no data block,
+// export action, empty folder and three flags.
+inline constexpr std::int64_t DATAFILE_RECORD_MINBYTES = 48;
+
+class CDataFile {
+public:
+    CDataFile();
+
+    std::string S_FILENAME;
+    std::string S_ORIGNAME;
+    bool S_EXISTS = false;
+    std::int32_t S_SIZE = 0;
+    bool S_STORE = false;
+    std::unique_ptr<common::CStream> S_DATA;
+    std::int32_t S_EXPORTACTION = EXP_WORKING;
+    std::string S_EXPORTDIR;
+    bool S_OVERWRITE = false;
+    bool S_FREEDATA = true;
+    bool S_REMOVEEND = true;
+
+    void CLEAR();
+    bool LOADFROMSTREAM(common::CStream& stream);
+    // Writes the bytes to fileName; false without bytes, for a kept existing file, or on error.
+    bool EXPORTIT(const std::string& fileName);
+    // Exports as the export action says, then releases the bytes when asked to.
+    bool PREPARE();
+    void DISCARD();
+    // Deletes the exported copy at the end of the game; only a copy this run wrote is deleted.
+    bool REMOVE();
+
+private:
+    // The path the export action points at, or empty for none.
+    std::string targetPath() const;
+    // Absolute paths this run wrote; a file the user already had is never deleted.
+    std::vector<std::string> written;
+};
+
+}  // namespace quon

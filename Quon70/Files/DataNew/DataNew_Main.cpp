@@ -1,0 +1,58 @@
+// DataNew_Main.cpp: the list of included files.
+#include "DataNew/DataNew_Main.h"
+
+#include <memory>
+#include <vector>
+
+#include "Main/Main_Read.h"
+
+namespace quon {
+namespace {
+
+std::vector<std::unique_ptr<CDataFile>> ITEMS;
+
+}  // namespace
+
+void DATAFILE_INIT() { ITEMS.clear(); }
+
+bool DATAFILE_LOAD(common::CStream& stream)
+{
+    DATAFILE_INIT();
+    if (stream.READINTEGER() != DATAFILE_SECTION_VERSION) return false;
+    const std::int32_t count = readCount(stream, DATAFILE_RECORD_MINBYTES);
+    ITEMS.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        ITEMS.push_back(std::make_unique<CDataFile>());
+        if (!ITEMS.back()->LOADFROMSTREAM(stream)) return false;
+    }
+    return true;
+}
+
+std::int32_t DATAFILE_NUMBER() { return static_cast<std::int32_t>(ITEMS.size()); }
+
+std::int32_t DATAFILE_FIND(const std::string& name)
+{
+    for (std::size_t i = 0; i < ITEMS.size(); ++i)
+        if (ITEMS[i]->S_FILENAME == name) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+CDataFile* DATAFILE_DATA(std::int32_t index)
+{
+    if (index < 0 || index >= DATAFILE_NUMBER()) return nullptr;
+    return ITEMS[static_cast<std::size_t>(index)].get();
+}
+
+bool DATAFILE_PREPARE()
+{
+    for (auto& file : ITEMS) file->PREPARE();
+    return true;
+}
+
+bool DATAFILE_REMOVE()
+{
+    for (auto& file : ITEMS) file->REMOVE();
+    return true;
+}
+
+}  // namespace quon

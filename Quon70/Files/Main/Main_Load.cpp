@@ -1,0 +1,167 @@
+// Main_Load.cpp: the game data file reader.
+#include "Main/Main_Load.h"
+
+#include <filesystem>
+#include <new>
+
+#include "DataNew/DataNew_Main.h"
+#include "Extension/Extension_Main.h"
+#include "Help/Help_Main.h"
+#include "Main/Main_Read.h"
+#include "Main/Main_Screen.h"
+#include "Option/Option_Main.h"
+#include "Run/Run_Global.h"
+#include "SDL/SDL_Logger.h"
+#include "Script/Script_Main.h"
+#include "Sound/Sound_Main.h"
+
+namespace quon {
+namespace {
+
+bool fail(const char* message, const char* location)
+{
+    common::LOGERROR(message, location);
+    return false;
+}
+
+// The section of a kind whose records are read by a later part of the runner: empty
+// slots are read, a resource fails until its reader is installed in GAME_SECTIONS.
+template <std::int32_t Version>
+bool pendingRegistry(common::CStream& stream)
+{
+    if (stream.READINTEGER() != Version) return false;
+    const std::int32_t count = readCount(stream, 4);
+    for (std::int32_t i = 0; i < count; ++i)
+        if (stream.READBOOLEAN()) return false;
+    return true;
+}
+
+// Rooms: the registry section, then the highest instance and tile ids.
+bool pendingRooms(common::CStream& stream)
+{
+    if (!pendingRegistry<420>(stream)) return false;
+    stream.READINTEGER();
+    stream.READINTEGER();
+    return true;
+}
+
+// The action libraries' start code, read past until the action interpreter keeps it.
+bool readInitCode(common::CStream& stream)
+{
+    if (stream.READINTEGER() != 500) return false;
+    const std::int32_t count = readCount(stream, 4);
+    for (std::int32_t i = 0; i < count; ++i) stream.READSTRING();
+    return true;
+}
+
+// The room order, checked and read past until the room registry keeps it.
+bool readRoomOrder(common::CStream& stream)
+{
+    if (stream.READINTEGER() != 700) return false;
+    const std::int32_t count = stream.READINTEGER();
+    if (count <= 0) return false;
+    if (count > stream.remaining() / 4) throw common::EStreamError("Stream read error");
+    stream.setPosition(stream.position() + std::int64_t(count) * 4);
+    return true;
+}
+
+}  // namespace
+
+std::array<RGameSection, SECTION_COUNT>& GAME_SECTIONS()
+{
+    static std::array<RGameSection, SECTION_COUNT> sections = {{
+        {0, "Loading extension packages", EXTENSION_LOAD},
+        {5, "Loading sounds", SOUND_LOAD},
+        {10, "Loading sprites", pendingRegistry<400>},
+        {23, "Loading backgrounds", pendingRegistry<400>},
+        {30, "Loading paths", pendingRegistry<420>},
+        {32, "Loading scripts", SCRIPT_LOAD},
+        {34, "Loading fonts", pendingRegistry<540>},
+        {36, "Loading time lines", pendingRegistry<500>},
+        {38, "Loading objects", pendingRegistry<400>},
+        {40, "Loading rooms", pendingRooms},
+        {43, "Loading included files", DATAFILE_LOAD},
+        {45, "Loading help", HELP_LOAD},
+        {47, "Loading library init code", readInitCode},
+        {49, "Loading room order", readRoomOrder},
+    }};
+    return sections;
+}
+
+bool LOADGAME(const std::string& fileName)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) {
+        common::LOGERROR("Unable to load Game File : " + fileName, "LoadGame");
+        return false;
+    }
+    common::LOGSTATUS("Loading Game File : " + fileName, "LoadGame");
+    common::CStream stream;
+    if (!stream.loadFromFile(fileName)) return fail("Error: Cannot read the game file.", "LoadGame");
+    stream.setPosition(0);
+    return LOADGAMESTREAM(stream);
+}
+
+bool LOADGAMESTREAM(common::CStream& stream)
+{
+    try {
+        return LOADGAMEDATA(stream);
+    } catch (const std::exception&) {
+        // Short data, a block that does not inflate, or memory exhausted by a damaged file.
+        return fail("Error: Cannot read the game file.", "LoadGame");
+    }
+}
+
+bool LOADGAMEDATA(common::CStream& stream)
+{
+    if (stream.READINTEGER() != GAME_MAGIC) return fail("Error: Not a valid game file.", "LoadGameData");
+    if (stream.READINTEGER() != GAME_VERSION) return fail("Error: Wrong version number.", "LoadGameData");
+    DEBUGMODE = stream.READBOOLEAN();
+    if (!OPTION_LOAD(stream)) return fail("Error: Error in resource data.", "LoadGameData");
+    common::LOGSTATUS("Reading data", "LoadGameData");
+
+    // The packed file travels along with the game; the runner has no use for it.
+    stream.READSTRING();
+    stream.READSTREAMC();
+
+    std::string sdlError;
+    if (!LOAD_SCREEN().INITSDL(sdlError)) {
+        common::LOGERROR("Error: Failed to initialize SDL." + sdlError, "LoadGameData");
+        return false;
+    }
+    LOAD_SHOWFORM(DEBUGMODE);
+    common::LOGSTATUS("Ready to load the actual game data!", "LoadGameData");
+
+    std::unique_ptr<common::CStream> body = stream.READSTREAMC();
+    body->setPosition(0);
+    return LOADACTUALGAME(*body);
+}
+
+bool LOADACTUALGAME(common::CStream& stream)
+{
+    const std::int32_t pre = stream.READINTEGER();
+    const std::int32_t post = stream.READINTEGER();
+    // Filler values are skipped whole; a count past the end is damaged data.
+    auto skip = [&stream](std::int32_t count) {
+        if (count < 0) return;
+        if (count > stream.remaining() / 4) throw common::EStreamError("Stream read error");
+        stream.setPosition(stream.position() + std::int64_t(count) * 4);
+    };
+    skip(pre);
+    const std::int32_t seed = stream.READINTEGER();
+    skip(post);
+    stream.DECRYPT2(seed, stream.position() + 1, 0);
+    stream.READINTEGER();  // reserved
+
+    LOAD_SHOWLOGO();
+    GAME_ID = stream.READINTEGER();
+    if (stream.read(GAME_GUID.data(), 16) != 16) throw common::EStreamError("Stream read error");
+
+    for (const RGameSection& section : GAME_SECTIONS()) {
+        LOAD_DISPLAYPROGRESS(section.progress, section.caption);
+        if (!section.load(stream)) return fail("Error: Error in resource data.", "LoadActualGame");
+    }
+    return true;
+}
+
+}  // namespace quon

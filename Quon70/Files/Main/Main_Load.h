@@ -1,0 +1,55 @@
+// Main_Load.h: reading the game data file: the plain header with the options, then the
+// inflated and descrambled body with its sections in their fixed order.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Support/Support_Stream.h"
+
+namespace quon {
+
+inline constexpr std::int32_t GAME_MAGIC = 1234321;
+inline constexpr std::int32_t GAME_VERSION = 700;
+
+// Reads one section of the body; false when its data is rejected.
+using TSectionLoader = bool (*)(common::CStream& stream);
+
+struct RGameSection {
+    int progress;
+    const char* caption;
+    TSectionLoader load;
+};
+
+// The body's sections in file order.
+enum TGameSection {
+    SECTION_EXTENSIONS,
+    SECTION_SOUNDS,
+    SECTION_SPRITES,
+    SECTION_BACKGROUNDS,
+    SECTION_PATHS,
+    SECTION_SCRIPTS,
+    SECTION_FONTS,
+    SECTION_TIMELINES,
+    SECTION_OBJECTS,
+    SECTION_ROOMS,
+    SECTION_DATAFILES,
+    SECTION_HELP,
+    SECTION_INITCODE,
+    SECTION_ROOMORDER,
+    SECTION_COUNT
+};
+
+// The table the body is read by; a kind whose reader comes later installs it in its row.
+std::array<RGameSection, SECTION_COUNT>& GAME_SECTIONS();
+
+// Reads the file into memory and loads it; false (with the reason logged) on any failure.
+bool LOADGAME(const std::string& fileName);
+// Loads a game file held in memory; a read failure anywhere is logged as a damaged file.
+bool LOADGAMESTREAM(common::CStream& stream);
+// The outer layout; opens the window and the loading screen before the body.
+bool LOADGAMEDATA(common::CStream& stream);
+// The inflated body: filler, seed, descrambling, game id and guid, then every section.
+bool LOADACTUALGAME(common::CStream& stream);
+
+}  // namespace quon

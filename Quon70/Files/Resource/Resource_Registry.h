@@ -1,0 +1,160 @@
+// Resource_Registry.h: the registry every resource kind keeps: slots owning resources by
+// index, a parallel list of names, and the section reader shared by all kinds.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Main/Main_Read.h"
+#include "Support/Support_Stream.h"
+
+namespace quon {
+
+template <class T>
+class TRegistry {
+public:
+    // NEWPREFIX names the slots made at run time ("__newsound" + index); empty for kinds
+    // that never grow while the game runs.
+    TRegistry(std::int32_t sectionVersion, std::string newPrefix)
+        : version(sectionVersion), prefix(std::move(newPrefix)) {}
+
+    void INIT()
+    {
+        ITEMS.clear();
+        NAMES.clear();
+    }
+
+    // Reads a section: version, slot count, then per slot an exists flag and, when set,
+    // the name and the kind's record. READ is the record reader (bool(T&, CStream&)).
+    template <class Reader>
+    bool LOAD(common::CStream& in, Reader&& read)
+    {
+        INIT();
+        if (in.READINTEGER() != version) return false;
+        // Each slot takes at least its 4-byte flag; a damaged count is a short read.
+        const std::int32_t count = readCount(in, 4);
+        ITEMS.resize(static_cast<std::size_t>(count));
+        NAMES.resize(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (!in.READBOOLEAN()) continue;
+            NAMES[i] = in.READSTRING();
+            ITEMS[i] = std::make_unique<T>();
+            if (!read(*ITEMS[i], in)) return false;
+        }
+        return true;
+    }
+
+    std::int32_t NUMBER() const { return static_cast<std::int32_t>(ITEMS.size()); }
+
+    bool EXISTS(std::int32_t index) const
+    {
+        return index >= 0 && index < NUMBER() && ITEMS[index] != nullptr;
+    }
+
+    std::string NAME(std::int32_t index) const
+    {
+        return EXISTS(index) ? NAMES[index] : std::string("<undefined>");
+    }
+
+    std::int32_t FIND(std::string_view name) const
+    {
+        for (std::int32_t i = 0; i < NUMBER(); ++i)
+            if (ITEMS[i] && NAMES[i] == name) return i;
+        return -1;
+    }
+
+    T* DATA(std::int32_t index) const { return EXISTS(index) ? ITEMS[index].get() : nullptr; }
+
+    // Appends a slot named with the kind's prefix and its index, holding ITEM.
+    std::int32_t append(std::unique_ptr<T> item)
+    {
+        const auto index = NUMBER();
+        ITEMS.push_back(std::move(item));
+        NAMES.push_back(prefix + std::to_string(index));
+        return index;
+    }
+
+    // Takes back the last slot (a failed add).
+    void dropLast()
+    {
+        ITEMS.pop_back();
+        NAMES.pop_back();
+    }
+
+    // Puts a resource in a slot under a name (used by loaders and tests).
+    void put(std::int32_t index, std::string name, std::unique_ptr<T> item)
+    {
+        if (index >= NUMBER()) {
+            ITEMS.resize(static_cast<std::size_t>(index) + 1);
+            NAMES.resize(static_cast<std::size_t>(index) + 1);
+        }
+        NAMES[index] = std::move(name);
+        ITEMS[index] = std::move(item);
+    }
+
+    bool DELETE(std::int32_t index)
+    {
+        if (!EXISTS(index)) return false;
+        ITEMS[index].reset();
+        NAMES[index].clear();
+        return true;
+    }
+
+    // Appends a new resource filled by LOADER (bool(T&)); on failure the slot is taken
+    // back and the result is -1.
+    template <class Loader>
+    std::int32_t ADD(Loader&& loader)
+    {
+        const std::int32_t index = append(std::make_unique<T>());
+        if (loader(*ITEMS[index])) return index;
+        dropLast();
+        return -1;
+    }
+
+    // Reloads slot INDEX with LOADER, creating a resource in an empty slot first (its name
+    // unchanged); false for an index out of range, else the loader's result.
+    template <class Loader>
+    bool REPLACE(std::int32_t index, Loader&& loader)
+    {
+        if (index < 0 || index >= NUMBER()) return false;
+        if (!ITEMS[index]) ITEMS[index] = std::make_unique<T>();
+        return loader(*ITEMS[index]);
+    }
+
+    // Appends a new, empty resource; returns its index.
+    std::int32_t ADDEMPTY() { return append(std::make_unique<T>()); }
+
+    // Appends a copy of slot INDEX made by COPY (void(T& to, const T& from)); -1 when the
+    // source does not exist.
+    template <class Copy>
+    std::int32_t DUPLICATE(std::int32_t index, Copy&& copy)
+    {
+        if (!EXISTS(index)) return -1;
+        const std::int32_t added = append(std::make_unique<T>());
+        copy(*ITEMS[added], *ITEMS[index]);
+        return added;
+    }
+
+    // Copies slot SOURCE into slot INDEX (created when empty, name kept); false with
+    // nothing changed unless SOURCE exists and INDEX is a slot.
+    template <class Copy>
+    bool ASSIGN(std::int32_t index, std::int32_t source, Copy&& copy)
+    {
+        if (!EXISTS(source) || index < 0 || index >= NUMBER()) return false;
+        if (index == source) return true;
+        if (!ITEMS[index]) ITEMS[index] = std::make_unique<T>();
+        copy(*ITEMS[index], *ITEMS[source]);
+        return true;
+    }
+
+    std::vector<std::unique_ptr<T>> ITEMS;
+    std::vector<std::string> NAMES;
+
+private:
+    std::int32_t version;
+    std::string prefix;
+};
+
+}  // namespace quon

@@ -1,0 +1,11 @@
+// Run_Global.cpp: storage of the run-wide state.
+#include "Run/Run_Global.h"
+
+namespace quon {
+
+bool DEBUGMODE = false;
+std::int32_t GAME_ID = 0;
+std::array<std::uint8_t, 16> GAME_GUID{};
+bool SECURE_MODE = false;
+
+}  // namespace quon

@@ -1,0 +1,47 @@
+// Script_Main.h: the registry of the game's scripts and the script call.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Code/Code_Main.h"
+#include "Resource/Resource_Registry.h"
+#include "Script/Script_Class.h"
+
+namespace quon {
+
+class CInstance;
+
+TRegistry<CScript>& SCRIPTS();
+
+// The argument slots from this one up hold real 0 with no text. Script calls use it to
+// exchange only the slots in use; anything that writes a slot directly calls
+// ARGUMENT_TOUCH first.
+inline std::int32_t ARGUMENT_HIGH = 0;
+inline void ARGUMENT_TOUCH(std::int32_t slot)
+{
+    if (slot >= ARGUMENT_HIGH) ARGUMENT_HIGH = slot + 1;
+}
+
+void SCRIPT_INIT();
+bool SCRIPT_LOAD(common::CStream& in);
+// Compiles every script in slot order; stops at the first that fails.
+bool SCRIPT_PREPARE();
+inline bool SCRIPT_EXISTS(std::int32_t index) { return SCRIPTS().EXISTS(index); }
+inline std::string SCRIPT_NAME(std::int32_t index) { return SCRIPTS().NAME(index); }
+inline std::int32_t SCRIPT_FIND(std::string_view name) { return SCRIPTS().FIND(name); }
+inline CScript* SCRIPT_DATA(std::int32_t index) { return SCRIPTS().DATA(index); }
+inline std::int32_t SCRIPT_NUMBER() { return SCRIPTS().NUMBER(); }
+// Runs a script with COUNT arguments (at most 16) in the argument slots, the caller's
+// slots put back afterwards; false when it does not exist or its run failed. The
+// arguments are moved from.
+bool SCRIPT_PERFORM(std::int32_t index, CInstance* self, CInstance* other, std::int32_t count, RValue* args,
+                    RValue& result);
+// The same with the call's 16 slots already filled (COUNT arguments, then real 0); they
+// are exchanged with the current slots for the run and back, so nothing is copied.
+bool SCRIPT_PERFORM_SLOTS(CScript& script, CInstance* self, CInstance* other,
+                          std::array<RValue, MAX_ARGUMENTS>& slots, std::int32_t count, RValue& result,
+                          bool stackChecked);
+
+}  // namespace quon

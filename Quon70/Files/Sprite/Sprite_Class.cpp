@@ -1,0 +1,216 @@
+// Sprite_Class.cpp: the sprite record, bounding box, collision masks and textures.
+#include "Sprite/Sprite_Class.h"
+
+#include <algorithm>
+
+#include "Graphics/Graphics_Context.h"
+#include "Graphics/Graphics_Texture.h"
+#include "SDL/SDL_Logger.h"
+#include "Support/Support_Bitmap.h"
+#include "Support/Support_Stream.h"
+
+namespace quon {
+
+namespace {
+
+constexpr std::int32_t kRecordVersion = 542;
+// The smallest image record: its version and created flag.
+constexpr std::int64_t kMinImageBytes = 8;
+
+}  // namespace
+
+CSprite::~CSprite() { FREETEXTURE(); }
+
+void CSprite::CLEAR()
+{
+    FREETEXTURE();
+    I_TEX.clear();
+    I_BITMAPS.clear();
+    FREEMASK();
+    I_BBOX = TRect{};
+    I_NUMB = 0;
+    I_W = 1;
+    I_H = 1;
+    I_TRANSP = true;
+    I_SMOOTH = false;
+    I_PRELOAD = true;
+    I_BBOXMODE = BBOX_AUTOMATIC;
+    I_COLCHECK = true;
+    I_XORIG = 0;
+    I_YORIG = 0;
+}
+
+bool CSprite::LOADFROMSTREAM(common::CStream& str)
+{
+    CLEAR();
+    try {
+        if (str.READINTEGER() != kRecordVersion) return false;
+        I_W = str.READINTEGER();
+        I_H = str.READINTEGER();
+        I_BBOX.left = str.READINTEGER();
+        I_BBOX.right = str.READINTEGER();
+        I_BBOX.bottom = str.READINTEGER();
+        I_BBOX.top = str.READINTEGER();
+        I_TRANSP = str.READBOOLEAN();
+        I_SMOOTH = str.READBOOLEAN();
+        I_PRELOAD = str.READBOOLEAN();
+        I_BBOXMODE = str.READINTEGER();
+        I_COLCHECK = str.READBOOLEAN();
+        I_XORIG = str.READINTEGER();
+        I_YORIG = str.READINTEGER();
+        const std::int32_t count = str.READINTEGER();
+        if (count < 0 || count > str.remaining() / kMinImageBytes) {
+            CLEAR();
+            return false;
+        }
+        I_BITMAPS.resize(static_cast<std::size_t>(count));
+        for (common::CBitmap32& image : I_BITMAPS) {
+            // Masks and textures rely on every sub-image being a created I_W x I_H image.
+            if (!common::CBitmap32::CREATEFROMSTREAM(str, image) || !image.CREATED() || image.WIDTH() != I_W ||
+                image.HEIGHT() != I_H) {
+                CLEAR();
+                return false;
+            }
+        }
+        I_NUMB = count;
+    } catch (const common::EStreamError&) {
+        CLEAR();
+        return false;
+    }
+    CREATEMASK();
+    return true;
+}
+
+void CSprite::ASSIGN(const CSprite& spr)
+{
+    if (&spr == this) return;
+    CLEAR();
+    I_W = spr.I_W;
+    I_H = spr.I_H;
+    I_BBOX = spr.I_BBOX;
+    I_TRANSP = spr.I_TRANSP;
+    I_SMOOTH = spr.I_SMOOTH;
+    I_PRELOAD = spr.I_PRELOAD;
+    I_BBOXMODE = spr.I_BBOXMODE;
+    I_COLCHECK = spr.I_COLCHECK;
+    I_XORIG = spr.I_XORIG;
+    I_YORIG = spr.I_YORIG;
+    I_NUMB = spr.I_NUMB;
+    I_BITMAPS = spr.I_BITMAPS;
+    INITTEXTURE();
+    CREATEMASK();
+}
+
+void CSprite::COMPUTEBOUNDINGBOX()
+{
+    if (I_BBOXMODE == BBOX_MANUAL) return;
+    if (I_BBOXMODE == BBOX_FULL || !I_TRANSP) {
+        I_BBOX = TRect{0, 0, I_W - 1, I_H - 1};
+        return;
+    }
+    if (I_NUMB == 0) {
+        I_BBOX = TRect{};
+        return;
+    }
+    TRect box{I_W - 1, I_H - 1, 0, 0};
+    for (const common::CBitmap32& image : I_BITMAPS) {
+        const TRect b = image.BOUNDINGBOX();
+        box.left = std::min(box.left, b.left);
+        box.top = std::min(box.top, b.top);
+        box.right = std::max(box.right, b.right);
+        box.bottom = std::max(box.bottom, b.bottom);
+    }
+    I_BBOX = box;
+}
+
+void CSprite::SET_BOUNDINGBOX(const TRect& val)
+{
+    if (I_BBOXMODE == BBOX_MANUAL) I_BBOX = val;
+}
+
+void CSprite::SET_BOUNDINGBOXMODE(std::int32_t val)
+{
+    if (val < BBOX_AUTOMATIC || val > BBOX_MANUAL || val == I_BBOXMODE) return;
+    I_BBOXMODE = val;
+    COMPUTEBOUNDINGBOX();
+}
+
+void CSprite::SET_COLLISIONCHECKING(bool val)
+{
+    if (val == I_COLCHECK) return;
+    I_COLCHECK = val;
+    CREATEMASK();
+}
+
+void CSprite::CREATEMASK()
+{
+    FREEMASK();
+    if (!I_COLCHECK || !I_TRANSP || I_NUMB == 0) return;
+    const std::size_t w = static_cast<std::size_t>(std::max(I_W, 0)), h = static_cast<std::size_t>(std::max(I_H, 0));
+    I_COLMASK.assign(static_cast<std::size_t>(I_NUMB) * w * h, 0);
+    for (std::size_t i = 0; i < I_BITMAPS.size(); ++i) {
+        const std::uint32_t* words = I_BITMAPS[i].DATA();
+        std::uint8_t* mask = I_COLMASK.data() + i * w * h;
+        for (std::size_t y = 0; y < h; ++y)
+            for (std::size_t x = 0; x < w; ++x) mask[x * h + y] = (words[y * w + x] >> 24) != 0;
+    }
+    I_MASKCREATED = true;
+}
+
+void CSprite::FREEMASK()
+{
+    I_COLMASK.clear();
+    I_COLMASK.shrink_to_fit();
+    I_MASKCREATED = false;
+}
+
+// Without a renderer (before the window opens) the entries stay -1; the start-up's
+// texture pass makes them.
+void CSprite::INITTEXTURE()
+{
+    FREETEXTURE();
+    I_TEX.assign(static_cast<std::size_t>(I_NUMB), -1);
+    if (!GR_CONTEXT().hasDevice()) return;
+    for (std::size_t i = 0; i < I_BITMAPS.size(); ++i) {
+        I_TEX[i] = GR_TEXTURE_CREATE_DIRECT(&I_BITMAPS[i]);
+        if (I_TEX[i] < 0) common::LOGWARNING("Could not load sprite", "CSprite.InitTexture");
+        if (I_PRELOAD) GR_TEXTURE_PRELOAD(I_TEX[i]);
+    }
+}
+
+void CSprite::FREETEXTURE()
+{
+    for (std::int32_t& tex : I_TEX) {
+        if (tex < 0) continue;
+        if (GR_CONTEXT().hasDevice()) GR_TEXTURE_FREE(tex);
+        tex = -1;
+    }
+}
+
+std::int32_t CSprite::GETTEXTURE(std::int32_t ind) const
+{
+    if (I_NUMB <= 0) return -1;
+    const std::size_t i = static_cast<std::size_t>(wrap(ind));
+    return i < I_TEX.size() ? I_TEX[i] : -1;
+}
+
+TRect CSprite::GETBOUNDINGBOXIMG(std::int32_t ind) const
+{
+    if (ind < 0 || ind >= I_NUMB) return TRect{};
+    return I_BITMAPS[static_cast<std::size_t>(ind)].BOUNDINGBOX();
+}
+
+std::unique_ptr<common::CBitmap> CSprite::GETBITMAP24(std::int32_t ind) const
+{
+    if (ind < 0 || ind >= I_NUMB) return nullptr;
+    return I_BITMAPS[static_cast<std::size_t>(ind)].CREATEBITMAP24();
+}
+
+void CSprite::remake()
+{
+    INITTEXTURE();
+    COMPUTEBOUNDINGBOX();
+    CREATEMASK();
+}
+
+}  // namespace quon

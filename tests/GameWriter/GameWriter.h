@@ -1,0 +1,156 @@
+// GameWriter.h: writes game data files from small descriptions, byte for byte as the
+// runner reads them: header, options block, scrambled body and its sections. Used by the
+// runner's tests and by the demo generator.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace common {
+class CBitmap;
+}
+
+namespace gamewriter {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The global game options with their defaults; images are written only when given.
+struct ROptions {
+    std::int32_t version = 702;
+    bool fullscreen = false, interpolate = false, noBorder = false, showCursor = true;
+    std::int32_t scale = 100;
+    bool sizeable = false, stayOnTop = false;
+    std::int32_t windowColor = 0xffffff;
+    bool changeResolution = false;
+    std::int32_t colorDepth = 0, resolution = 0, frequency = 0;
+    bool noButtons = false, sync = false;
+    bool screenKey = true, helpKey = true, quitKey = true, saveKey = true, screenshotKey = true, closeEsc = true;
+    std::int32_t priority = 0;
+    bool freeze = false;
+    bool showProgress = true;
+    const common::CBitmap* backImage = nullptr;
+    const common::CBitmap* frontImage = nullptr;
+    const common::CBitmap* loadImage = nullptr;
+    bool loadTransparent = false;
+    std::int32_t loadAlpha = 255;
+    bool scaleProgress = true;
+    bool displayErrors = true, writeErrors = false, abortErrors = false, variableErrors = false;
+    std::vector<std::pair<std::string, std::string>> constants;  // name, value text
+};
+Bytes OptionsBlock(const ROptions& options);
+
+// Registry sections: version, slot count, then per slot an exists flag, name and record.
+struct RSlot {
+    std::string name;
+    Bytes record;
+};
+Bytes RegistrySection(std::int32_t version, const std::vector<std::optional<RSlot>>& slots, const Bytes& tail = {});
+// Counted lists: version, count, then the records.
+Bytes CountedList(std::int32_t version, const std::vector<Bytes>& records);
+
+struct RSound {
+    std::int32_t version = 600;
+    std::int32_t kind = 0;
+    std::string extension = ".wav";
+    std::string origName = "a.wav";
+    std::optional<Bytes> data;
+    std::int32_t effects = 0;
+    double volume = 1.0, pan = 0.0;
+    bool preload = true;
+};
+Bytes SoundRecord(const RSound& sound);
+
+struct RDataFile {
+    std::int32_t version = 620;
+    std::string fileName;
+    std::string origName;
+    bool exists = true;
+    std::int32_t size = 0;
+    bool store = true;
+    Bytes data;  // written only when exists and store
+    std::int32_t exportAction = 2;
+    std::string exportDir;
+    bool overwrite = false, freeData = true, removeEnd = true;
+};
+Bytes DataFileRecord(const RDataFile& file);
+
+struct RExtFunction {
+    std::int32_t version = 700;
+    std::string name, extName;
+    std::int32_t kind = 11;
+    std::int32_t id = 0;
+    std::int32_t argCount = 0;
+    std::array<std::int32_t, 17> argTypes{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    std::int32_t returnType = 2;
+};
+struct RExtConstant {
+    std::int32_t version = 700;
+    std::string name, value;
+};
+struct RExtFile {
+    std::int32_t version = 700;
+    std::string fileName;
+    std::int32_t kind = 4;
+    std::string init, final;
+    std::vector<RExtFunction> functions;
+    std::vector<RExtConstant> constants;
+    Bytes bytes;  // the file's contents, in the data block unless an action library (kind 3)
+};
+struct RExtPackage {
+    std::int32_t version = 700;
+    std::string name;
+    std::string folder = "temp1";
+    std::vector<RExtFile> files;
+    std::int32_t seed = 4321;
+};
+Bytes ExtensionPackageRecord(const RExtPackage& package);
+
+struct RHelp {
+    std::int32_t version = 600;
+    std::int32_t color = 0xffffff;
+    bool mimic = false;
+    std::string caption = "Game Information";
+    std::int32_t left = -1, top = -1, width = 600, height = 400;
+    bool border = true, sizeable = true, onTop = false, modal = true;
+    Bytes text;
+};
+Bytes HelpRecord(const RHelp& help);
+
+Bytes InitCodeSection(const std::vector<std::string>& codes, std::int32_t version = 500);
+Bytes RoomOrderSection(const std::vector<std::int32_t>& rooms, std::int32_t version = 700);
+
+enum TSection {
+    SEC_EXTENSIONS, SEC_SOUNDS, SEC_SPRITES, SEC_BACKGROUNDS, SEC_PATHS, SEC_SCRIPTS, SEC_FONTS,
+    SEC_TIMELINES, SEC_OBJECTS, SEC_ROOMS, SEC_DATAFILES, SEC_HELP, SEC_INITCODE, SEC_ROOMORDER, SEC_COUNT
+};
+// Every section empty but valid: no packages, no resources, one room in the order.
+std::array<Bytes, SEC_COUNT> DefaultSections();
+
+struct RGame {
+    std::int32_t magic = 1234321;
+    std::int32_t version = 700;
+    bool debug = false;
+    Bytes options = OptionsBlock({});
+    std::string packedName;
+    Bytes packedFile;
+    std::vector<std::int32_t> preFiller, postFiller;
+    std::int32_t seed = 1234;
+    std::optional<std::int32_t> storedSeed;  // a seed other than the one scrambled with
+    std::int32_t reserved = 0;
+    std::int32_t gameId = 0;
+    std::array<std::uint8_t, 16> guid{};
+    std::array<Bytes, SEC_COUNT> sections = DefaultSections();
+    Bytes bodyTrailer;  // filler after the room order (scrambled with the body)
+    Bytes fileTrailer;  // bytes after the body block
+};
+// The inflated, scrambled body, as the runner finds it after inflating.
+Bytes GameBody(const RGame& game);
+// The whole file.
+Bytes GameFile(const RGame& game);
+// Writes the whole file; false when it cannot be written.
+bool WriteGameFile(const RGame& game, const std::string& path);
+
+}  // namespace gamewriter

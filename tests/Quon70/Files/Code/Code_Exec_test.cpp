@@ -1,0 +1,394 @@
+// The interpreter: every statement kind, the designators, arrays, scripts and their
+// argument slots, built-in calls, the run errors and their texts, and the limits.
+#include "Code/Code_Exec.h"
+
+#include <gtest/gtest.h>
+
+#include "Code/Code_Variable.h"
+#include "Code_TestTools.h"
+#include "Exec_TestTools.h"
+
+namespace quon {
+namespace {
+
+class Exec : public test::ExecTest {};
+
+struct Case {
+    const char* text;
+    const char* expected;
+};
+
+void runTable(test::ExecTest& t, const Case* begin, const Case* end, std::string (test::ExecTest::*run)(std::string_view, bool))
+{
+    for (const Case* c = begin; c != end; ++c) {
+        SCOPED_TRACE(c->text);
+        EXPECT_EQ((t.*run)(c->text, false), c->expected);
+    }
+}
+
+TEST_F(Exec, Statements)
+{
+    const Case cases[] = {
+        {"return 1 + 2;", "ok:3"},
+        {"x = 1; y = 2", "ok:2"},
+        {"return 5; z = 1", "ok:5"},
+        {"f = 1; exit; f = 2", "ok:1"},
+        {"g = 1; break; g = 2", "ok:1"},
+        {"h = 1; continue; h = 2", "ok:1"},
+        {"if 0.5 return 1 else return 2", "ok:2"},
+        {"if 0.51 return 1 else return 2", "ok:1"},
+        {"if 0 return 1", "ok:0"},
+        {"return !0.5", "ok:0"},
+        {"var i; i = 0; while 0.5 { i += 1; if i > 3 break } return i", "ok:4"},
+        {"var i; i = 0; while i < 3 i += 1; return i", "ok:3"},
+        {"var i; i = 0; do i += 1 until i >= 3; return i", "ok:3"},
+        {"var i; i = 0; do { i += 1; if i < 5 continue; break } until 0; return i", "ok:5"},
+        {"var i, s; s = 0; for (i = 0; i < 5; i += 1) { if i == 2 continue; s += i } return s", "ok:8"},
+        {"var i; for (i = 0; i < 10; i += 1) if i == 4 break; return i", "ok:4"},
+        {"var n; n = 0; repeat (2.5) n += 1; return n", "ok:2"},
+        {"var n; n = 0; repeat (3.5) n += 1; return n", "ok:4"},
+        {"var n; n = 0; repeat (-3) n += 1; return n", "ok:0"},
+        {"var n; n = 0; repeat (9) { n += 1; if n == 3 break } return n", "ok:3"},
+        {"var n; n = 0; repeat (4) { continue; n += 1 } return n", "ok:0"},
+        {"switch (2) { case 1: return 10; case 2: return 20; default: return 30 }", "ok:20"},
+        {"switch (7) { case 1: return 10; default: return 30 }", "ok:30"},
+        {"var r; r = 0; switch (1) { case 1: r += 1; case 2: r += 10; break; case 3: r += 100 } return r", "ok:11"},
+        {"switch (2) { default: return 1; case 2: return 2 }", "ok:1"},
+        {"var r; r = 5; switch (\"\") { case 0: r = 1 } return r", "ok:5"},
+        {"switch (\"b\") { case \"a\": return 1; case \"b\": return 2 }", "ok:2"},
+        {"var i, s; s = 0; for (i = 0; i < 3; i += 1) switch (i) { case 1: continue; default: s += 1 } return s", "ok:2"},
+        {"var a; a = 2; return local.a", "ok:2"},
+        {"globalvar g; g = 3; return global.g", "ok:3"},
+        {"x = 1; x += 2; x *= 4; x -= 1; x /= 2; return x", "ok:5.5"},
+        {"x = 6; x |= 1; x &= 5; x ^= 3; return x", "ok:6"},
+        {"s = \"a\"; s += \"b\"; s += s; return s", "ok:'abab'"},
+        {"return 3 * \"ab\"", "ok:'ababab'"},
+        {"return 7 div 2 + (-7 mod 2) * 10", "ok:-7"},
+        {";", "error:Statement expected."},
+    };
+    runTable(*this, std::begin(cases), std::end(cases), &test::ExecTest::run);
+    EXPECT_EQ(var(self, "z"), "missing");
+}
+
+TEST_F(Exec, RunErrors)
+{
+    const Case cases[] = {
+        {"return c", "error:Unknown variable c"},
+        {"a[1] = 1; return a[2]", "error:Unknown variable a or array index out of bounds"},
+        {"b[1, 2] = 3; return b[1, 3]", "error:Unknown variable b or array index out of bounds"},
+        {"a[32000] = 1", "error:Array index >= 32000"},
+        {"a[1, 32000] = 1", "error:Array index >= 32000"},
+        {"a[-1] = 1", "error:Negative array index"},
+        {"a[\"x\"] = 1", "error:Wrong type of array index"},
+        {"var t; t = \"x\"; t.y = 1", "error:Wrong type of variable index"},
+        {"with (\"a\") {}", "error:Object id expected"},
+        {"with (local) {}", "error:Cannot use local in with statement."},
+        {"with (global) {}", "error:Cannot use global in with statement."},
+        {"repeat (\"a\") {}", "error:Repeat count must be a number"},
+        {"if \"a\" {}", "error:Expression expected"},
+        {"while \"a\" {}", "error:Boolean expression expected"},
+        {"do {} until \"a\"", "error:Boolean expression expected"},
+        {"var i; for (i = 0; \"a\"; i += 1) {}", "error:Expression expected"},
+        {"id = 3", "error:Cannot assign to the variable"},
+        {"noone.x = 1", "error:Cannot assign to the variable"},
+        {"return noone.x", "error:Unknown variable x"},
+        {"return 1 / 0", "compile:Division by 0."},
+        {"var z; z = 0; return 1 / z", "error:Division by 0."},
+        {"var z; z = 0; return 1 mod z", "error:Modulo by 0."},
+        {"hp = 1; hp -= \"a\"", "error:Wrong type of arguments to -."},
+        {"var v; v = \"a\"; return -v", "error:Wrong type of arguments to unary operator."},
+        {"var v; v = \"a\"; return v < 1", "error:Cannot compare arguments."},
+        {"u += 5", "error:Unknown variable u"},
+    };
+    runTable(*this, std::begin(cases), std::end(cases), &test::ExecTest::run);
+    EXPECT_EQ(var(self, "hp"), "1");  // the failed -= stored nothing
+}
+
+TEST_F(Exec, ErrorTextHasLineAndPosition)
+{
+    EXPECT_EQ(run("hp = 1;\rreturn c;"), "error:Unknown variable c");
+    EXPECT_EQ(lastError, "Error in code at line 2:\r   return c;\r\rat position 8: Unknown variable c");
+    // Statements before the error keep their effects.
+    EXPECT_EQ(var(self, "hp"), "1");
+}
+
+TEST_F(Exec, UnsetVariablesReadAsZeroWhenTheGameSaysSo)
+{
+    OPTION_VARIABLEERRORS = true;
+    EXPECT_EQ(run("u += 5; return u"), "ok:5");
+    EXPECT_EQ(run("var l; l += 2; return l"), "ok:2");
+    EXPECT_EQ(run("return nothing + a[3, 4] + global.none + other.none"), "ok:0");
+}
+
+TEST_F(Exec, Arrays)
+{
+    const Case cases[] = {
+        {"a[31999] = 4; return a[31999]", "ok:4"},
+        {"a[-0.4] = 5; return a", "ok:5"},
+        {"b[0, 0] = 6; return b[0]", "ok:6"},
+        {"c[1, 2] = 3; return c[1, 2] + c[1, 0]", "ok:3"},
+        {"var l; l[3] = 2; l[0] = 1; return l[3] + l + l[1]", "ok:3"},
+        {"var g; g[2, 1] = 7; return g[2, 1]", "ok:7"},
+        {"var s; s[2] = \"x\"; s[2] += \"y\"; return s[2]", "ok:'xy'"},
+        {"argument[20] = 9; return argument0 + argument[20]", "ok:18"},
+    };
+    runTable(*this, std::begin(cases), std::end(cases), &test::ExecTest::run);
+    EXPECT_EQ(var(self, "a", 31999), "4");
+    EXPECT_EQ(var(self, "c", 32002), "3");
+    EXPECT_EQ(var(self, "c", 1), "missing");  // row 0 exists and is empty
+}
+
+TEST_F(Exec, Designators)
+{
+    CInstance* third = add(100003, 1);
+    const Case cases[] = {
+        {"other.v = 4; return other.v", "ok:4"},
+        {"self.w = 2; return w", "ok:2"},
+        {"all.k = 1; return all.k", "ok:1"},
+        {"obj_b.m = 9; return obj_b.m + obj_a.m", "compile:"},
+        {"obj_b.m = 9; obj_a.m = 1; return obj_b.m + obj_a.m", "ok:10"},
+        {"var t; t = 100003; t.q = 5; return t.q", "ok:5"},
+        {"var t; t = 100009; t.q = 5; return 1", "ok:1"},
+        {"var t; t = 100009; return t.q", "error:Unknown variable q"},
+        {"var t; t = -3; return t.k", "ok:1"},
+        {"var t; t = -7; t.loc = 3; return loc", "error:Unknown variable loc"},
+        {"var t, loc; t = -7; t.loc = 3; return loc", "ok:3"},
+        {"global.gg = 2; globalvar gg; gg += 1; return global.gg", "ok:3"},
+        {"return x + other.x", "ok:0"},
+        {"other.x = 3; return other.x", "ok:3"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.expected) == "compile:") continue;
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(run(c.text), c.expected);
+    }
+    EXPECT_EQ(var(other, "v"), "4");
+    EXPECT_EQ(var(third, "k"), "1");
+    EXPECT_EQ(var(third, "m"), "9");
+    EXPECT_EQ(var(other, "m"), "9");
+    EXPECT_EQ(var(third, "q"), "5");
+    EXPECT_EQ(var(self, "loc"), "missing");
+    EXPECT_EQ(other->I_X, 3);
+}
+
+TEST_F(Exec, GlobalvarRoutesUnprefixedNamesForEveryone)
+{
+    EXPECT_EQ(run("score_x = 1; globalvar score_x; score_x = 5; return self.score_x"), "ok:1");
+    std::swap(self, other);
+    EXPECT_EQ(run("return score_x"), "ok:5");
+}
+
+TEST_F(Exec, With)
+{
+    CInstance* third = add(100003, 1);
+    const Case cases[] = {
+        {"with (obj_b) n = 1; with (obj_b) n += 1; return obj_b.n", "ok:2"},
+        {"with (all) { hits += 1; break }", "error:Unknown variable hits"},
+        {"hits = 0; other.hits = 0; with (all) { hits = 7; break } return hits", "ok:7"},
+        {"p = 1; with (obj_b) p = other.p + 1; return obj_b.p", "ok:2"},
+        {"with (noone) q = 1; return 0", "ok:0"},
+        {"with (-9) q = 1; with (55) q = 1; return 0", "ok:0"},
+        {"with (100003) r = 4; return (100003).r", "compile:"},
+        {"var t; t = 100003; with (t) r = 4; return t.r", "ok:4"},
+        {"var i; i = 0; while 1 { i += 1; with (other) break; i = 100 } return i", "ok:1"},
+        {"var i; i = 0; while i < 3 { i += 1; with (other) continue; i = 100 } return i", "ok:100"},
+        {"with (self) return 8", "ok:8"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.expected) == "compile:") continue;
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(run(c.text), c.expected);
+    }
+    EXPECT_EQ(var(self, "hits"), "7");
+    EXPECT_EQ(var(other, "hits"), "0");
+    EXPECT_EQ(var(third, "p"), "2");
+    EXPECT_EQ(var(self, "q"), "missing");
+}
+
+TEST_F(Exec, WithSkipsMarkedAndSurvivesAShrinkingList)
+{
+    CInstance* third = add(100003, 1);
+    other->I_MARKED = true;
+    EXPECT_EQ(run("with (obj_b) seen = 1; var t; t = 100002; with (t) seen = 2; return 0"), "ok:0");
+    EXPECT_EQ(var(other, "seen"), "missing");
+    EXPECT_EQ(var(third, "seen"), "1");
+    other->I_MARKED = false;
+
+    // A body that takes instances out of the room (as deactivation does) while the loop
+    // runs: the loop stops at the end of the current list.
+    static TListWorld* theWorld;
+    static std::vector<CInstance*> toRemove;
+    theWorld = &world;
+    toRemove = {other, third};
+    FUNCTION_ADD("test_shrink", [](CInstance*, CInstance*, std::int32_t, RValue*) {
+        for (CInstance* i : toRemove) theWorld->remove(i);
+        return RValue();
+    }, 0);
+    EXPECT_EQ(run("visits = 0; with (all) { test_shrink(); visits += 1 } with (obj_b) visits += 1; return visits"),
+              "ok:1");
+    THE_FUNCTIONS.pop_back();
+}
+
+TEST_F(Exec, Scripts)
+{
+    script("scr_add", "return argument0 + argument1 + argument2");
+    script("scr_set", "argument0 = 99; argument5 = 1; return argument0");
+    script("scr_slots", "return string(argument0) + string(argument1) + string(argument15)");
+    script("scr_fail", "return missing_var");
+    script("scr_none", "if 0 return 1");
+    script("scr_count", "return argument[3] + argument15");
+    ASSERT_TRUE(prepare());
+    const Case cases[] = {
+        {"return scr_add(1, 2)", "ok:3"},
+        {"return scr_add(1, 2, 3) + scr_add(scr_add(1, 1, 1), 0, 0)", "ok:9"},
+        {"argument0 = 5; scr_set(1); return argument0", "ok:5"},
+        {"argument5 = 7; scr_set(1); return argument5", "ok:7"},
+        {"argument1 = \"text\"; return scr_slots(4)", "ok:'400'"},
+        {"return scr_fail()", "error:Unknown variable missing_var"},
+        {"return scr_count(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16)", "ok:20"},
+        {"x = scr_none(); return x", "ok:0"},
+        {"scr_add(2, 3)", "ok:5"},
+    };
+    runTable(*this, std::begin(cases), std::end(cases), &test::ExecTest::run);
+}
+
+TEST_F(Exec, ScriptPerformKeepsTheCallersSlots)
+{
+    script("scr_look", "return argument0 + argument2");
+    script("scr_fail", "return missing_var");
+    ASSERT_TRUE(prepare());
+    for (int i = 0; i < MAX_ARGUMENTS; ++i) {
+        ARGUMENT_TOUCH(i);
+        ARGUMENT[i] = RValue::string("t" + std::to_string(i));
+    }
+    RValue args[2] = {RValue::string("a"), RValue::string("b")};
+    RValue result;
+    // Slot 2 is real 0 in the call, so string + real fails: the slots were filled.
+    EXPECT_FALSE(SCRIPT_PERFORM(0, self, other, 2, args, result));
+    EXPECT_EQ(test::valueOf(result), "'ERROR'");
+    for (int i = 0; i < MAX_ARGUMENTS; ++i) EXPECT_EQ(ARGUMENT[i].STR.str(), "t" + std::to_string(i));
+
+    RValue nums[3] = {RValue::real(1), RValue::real(9), RValue::real(2)};
+    EXPECT_TRUE(SCRIPT_PERFORM(0, self, other, 3, nums, result));
+    EXPECT_EQ(test::valueOf(result), "3");
+    EXPECT_FALSE(SCRIPT_PERFORM(1, self, other, 0, nums, result));
+    EXPECT_EQ(ARGUMENT[1].STR.str(), "t1");
+
+    RValue untouched = RValue::real(42);
+    EXPECT_FALSE(SCRIPT_PERFORM(-1, self, other, 0, nums, untouched));
+    EXPECT_FALSE(SCRIPT_PERFORM(SCRIPT_NUMBER(), self, other, 0, nums, untouched));
+    EXPECT_EQ(untouched.VAL, 42);
+}
+
+TEST_F(Exec, RunawayRecursionFailsThatRunOnly)
+{
+    script("scr_deep", "return scr_deep(argument0 + 1)");
+    ASSERT_TRUE(prepare());
+    test::CLogRecorder log;
+    auto code = CCode::CREATE("hp = 1; scr_deep(0); hp = 2", false);
+    ASSERT_TRUE(code->COMPILE());
+    RValue result;
+    EXPECT_FALSE(CODE_EXECUTE(self, other, *code, result));
+    EXPECT_FALSE(G_CODE_ERROR_OCCURED);
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_NE(log.entries.back().find("Script recursion too deep."), std::string::npos);
+    EXPECT_EQ(var(self, "hp"), "1");
+    // The game goes on: the next run works.
+    EXPECT_EQ(run("return 1"), "ok:1");
+}
+
+TEST_F(Exec, DeepTreesRun)
+{
+    std::string text = "return ";
+    for (int i = 0; i < 3000; ++i) text += "(1 + ";
+    text += "0";
+    for (int i = 0; i < 3000; ++i) text += ")";
+    EXPECT_EQ(run(text), "ok:3000");
+}
+
+TEST_F(Exec, BuiltinCalls)
+{
+    const Case cases[] = {
+        {"return string_length(string(12.5))", "ok:5"},
+        {"return max()", "ok:0"},
+        {"return max(\"b\", \"a\")", "ok:'b'"},
+        {"return max(3, 1, 2) + abs(-2) + floor(-1.5)", "ok:3"},
+        {"return string_length(1, 2)", "compile:Wrong number of arguments to function or script."},
+        {"return abs()", "compile:Wrong number of arguments to function or script."},
+        {"abs(-4)", "ok:4"},
+    };
+    runTable(*this, std::begin(cases), std::end(cases), &test::ExecTest::run);
+}
+
+TEST_F(Exec, EntryPoints)
+{
+    test::CLogRecorder log;
+    CCode notCompiled("x = 1", false);
+    RValue result;
+    EXPECT_FALSE(EXECUTEIT(self, other, notCompiled, result));
+    EXPECT_EQ(test::messageOf(CODE_ERROR_STRING), "Internal Error: Executing non-compiled code.");
+
+    CCode folded("3 * 4", true);
+    ASSERT_TRUE(folded.COMPILE());
+    EXPECT_TRUE(EXECUTEIT(nullptr, nullptr, folded, result));
+    EXPECT_EQ(result.VAL, 12);
+
+    CCode program("x = 1", false);
+    ASSERT_TRUE(program.COMPILE());
+    EXPECT_FALSE(EXECUTEIT(self, nullptr, program, result));
+    EXPECT_EQ(test::messageOf(CODE_ERROR_STRING), "Internal Error: Executing code for nil instance.");
+
+    CCode bad("return c", false);
+    ASSERT_TRUE(bad.COMPILE());
+    result = RValue::real(7);
+    EXPECT_FALSE(CODE_EXECUTE_SPECIAL(self, other, bad, result));
+    EXPECT_EQ(test::valueOf(result), "'ERROR'");
+    EXPECT_EQ(result.VAL, 7);
+    EXPECT_TRUE(G_CODE_ERROR_OCCURED);
+
+    log.entries.clear();
+    EXPECT_FALSE(CODE_EXECUTE(self, other, bad, result));
+    EXPECT_FALSE(G_CODE_ERROR_OCCURED);
+    ASSERT_EQ(log.entries.size(), 2u);  // the recorded error, then its showing
+    EXPECT_EQ(log.entries[1].rfind("Error_Show: ERROR in\r\naction number ", 0), 0u);
+
+    CCode expression("x + 1", true);
+    ASSERT_TRUE(expression.COMPILE());
+    self->I_X = 2;
+    EXPECT_TRUE(EXECUTEIT(self, other, expression, result));
+    EXPECT_EQ(result.VAL, 3);
+}
+
+TEST_F(Exec, BuiltinVariables)
+{
+    const Case cases[] = {
+        {"x = 10; xprevious = 3; return x + xprevious", "ok:13"},
+        {"alarm[12] = 4; return alarm[0] + alarm[12]", "ok:8"},
+        {"image_blend = -1; return image_blend", "ok:4294967295"},
+        {"image_single = 3; return image_single + image_index * 10 + image_speed * 100", "ok:33"},
+        {"image_single = -1; return image_single + image_speed", "ok:0"},
+        {"visible = 1.5; solid = 0.5; return visible * 10 + solid", "ok:10"},
+        {"sprite_index = 2.5; mask_index = 3.5; return sprite_index * 10 + mask_index", "ok:24"},
+        {"x[5] = 7; return x[2]", "ok:7"},
+        {"return id + object_index", "ok:100001"},
+        {"return other.id", "ok:100002"},
+        {"object_index = 1", "error:Cannot assign to the variable"},
+        {"return argument_relative", "ok:0"},
+    };
+    runTable(*this, std::begin(cases), std::end(cases), &test::ExecTest::run);
+}
+
+TEST_F(Exec, ResultSlotIsWrittenByCallsAssignmentsAndReturnOnly)
+{
+    const Case cases[] = {
+        {"x = 4; if x > 1 {}", "ok:4"},
+        {"x = 4; var i; for (i = 0; i < 3; i += 1) {}", "ok:4"},
+        {"x = 4; switch (9) {}", "ok:4"},
+        {"x = 4; with (self) {}", "ok:4"},
+        {"x = 4; repeat (x) {}", "ok:4"},
+    };
+    runTable(*this, std::begin(cases), std::end(cases), &test::ExecTest::run);
+}
+
+}  // namespace
+}  // namespace quon

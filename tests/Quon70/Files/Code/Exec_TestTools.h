@@ -1,0 +1,132 @@
+// Exec_TestTools.h: a small game for running script code in tests: the built-in tables,
+// two objects (obj_a = 0, obj_b = 1), a world of instances, scripts by name, and runs
+// that give their result or the message of their error.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Code/Code_Constant.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Exec.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Variable.h"
+#include "Instance/Instance_ListWorld.h"
+#include "Option/Option_Main.h"
+#include "Script/Script_Main.h"
+#include "Variable/Variable_Main.h"
+
+namespace quon::test {
+
+inline std::int32_t testObjects(std::string_view name)
+{
+    if (name == "obj_a") return 0;
+    if (name == "obj_b") return 1;
+    return -1;
+}
+
+// What a run gave: "ok:<value>" or "error:<message>" (the message without its place).
+inline std::string valueOf(const RValue& v)
+{
+    if (v.isString()) return "'" + v.STR.str() + "'";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", v.VAL);
+    return buf;
+}
+
+inline std::string messageOf(const std::string& error)
+{
+    std::size_t p = error.find("\r\rat position ");
+    if (p == std::string::npos) p = error.find("\r position ");
+    if (p == std::string::npos) return error;
+    return error.substr(error.find(": ", p) + 2);
+}
+
+class ExecTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CODE_REGISTER_ALL();
+        CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = testObjects;
+        CONST_NAMES.resize(static_cast<std::size_t>(builtinConstants()));
+        CONST_VALUES.resize(CONST_NAMES.size());
+        OPTION_INIT();
+        VARIABLE_GLOBAL_INIT();
+        SCRIPT_INIT();
+        for (RValue& a : ARGUMENT) a = RValue();
+        ARGUMENT_HIGH = 0;
+        G_CODE_ERROR_OCCURED = false;
+        self = add(100001, 0);
+        other = add(100002, 1);
+        RUN_WORLD = &world;
+    }
+    void TearDown() override
+    {
+        RUN_WORLD = nullptr;
+        SCRIPT_INIT();
+        CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = nullptr;
+        CODE_FINDERS_RESET();
+        OPTION_INIT();
+        G_CODE_ERROR_OCCURED = false;
+    }
+
+public:
+    static std::int32_t builtinConstants()
+    {
+        static const std::int32_t n = CONST_NUMB();
+        return n;
+    }
+
+    CInstance* add(std::int32_t id, std::int32_t object)
+    {
+        owned.push_back(std::make_unique<CInstance>(id, object));
+        world.add(owned.back().get());
+        return owned.back().get();
+    }
+
+    // Scripts are added in slot order, then compiled together.
+    void script(std::string name, std::string_view text)
+    {
+        auto s = std::make_unique<CScript>();
+        s->S_TEXT = SCRIPT_TEXT_STREAM(text);
+        SCRIPTS().put(SCRIPTS().NUMBER(), std::move(name), std::move(s));
+    }
+    bool prepare() { return SCRIPT_PREPARE(); }
+
+    // Runs text as a program (or expression) for self and other.
+    std::string run(std::string_view text, bool expression = false)
+    {
+        auto code = CCode::CREATE(text, expression);
+        CODE_ERROR_STRING.clear();
+        if (!code->COMPILE()) return "compile:" + messageOf(CODE_ERROR_STRING);
+        RValue result;
+        if (!EXECUTEIT(self, other, *code, result)) {
+            lastError = CODE_ERROR_STRING;
+            return "error:" + messageOf(CODE_ERROR_STRING);
+        }
+        return "ok:" + valueOf(result);
+    }
+
+    // A user variable of an instance, as text ("missing" when unset).
+    std::string var(CInstance* inst, std::string_view name, std::int32_t index = 0)
+    {
+        RValue v;
+        const bool errors = OPTION_VARIABLEERRORS;
+        OPTION_VARIABLEERRORS = false;
+        const bool found = inst->I_VARS.GETVAR(VARIABLE_FINDNAME(name), index, v);
+        OPTION_VARIABLEERRORS = errors;
+        return found ? valueOf(v) : "missing";
+    }
+
+    TListWorld world;
+    std::vector<std::unique_ptr<CInstance>> owned;
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    std::string lastError;
+};
+
+}  // namespace quon::test

@@ -1,0 +1,239 @@
+// The game data file: header checks, the scrambled body, sections in order and their data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DataNew/DataNew_Main.h"
+#include "Extension/Extension_Main.h"
+#include "GameWriter/GameWriter.h"
+#include "Help/Help_Main.h"
+#include "Main/Main_Load.h"
+#include "Option/Option_Main.h"
+#include "Run/Run_Global.h"
+#include "Sound/Sound_Main.h"
+#include "Support/Support_Bitmap.h"
+#include "Support/Support_File.h"
+#include "support/LoadScreenRecorder.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quon;
+using gamewriter::Bytes;
+using gamewriter::RGame;
+using testing_support::RLogEntry;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class LoadGameTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        EXTENSION_INIT();
+        SOUND_INIT();
+        DATAFILE_INIT();
+        OPTION_INIT();
+    }
+    // Loads a game through the file, as the runner does.
+    bool load(const RGame& game)
+    {
+        const std::string path = common::FILE_TEMPDIR() + "/game.v70";
+        EXPECT_TRUE(gamewriter::WriteGameFile(game, path));
+        return LOADGAME(path);
+    }
+    // The last error entry of the log.
+    RLogEntry lastError() const
+    {
+        for (auto it = log.entries().rbegin(); it != log.entries().rend(); ++it)
+            if (it->kind == common::TLogKind::Error) return *it;
+        return {};
+    }
+    common::CTempFolderScope temp;
+    testing_support::LogCapture log;
+    testing_support::LoadScreenRecorder screen;
+};
+
+TEST_F(LoadGameTest, ValidGameReadsEverySectionInOrder)
+{
+    RGame game;
+    game.debug = true;
+    game.gameId = 777;
+    game.guid[0] = 0xAB;
+    game.guid[15] = 0xCD;
+    game.preFiller = {1, 2, 3};
+    game.postFiller = {4};
+    game.bodyTrailer = Bytes(37, 0x5A);
+    game.fileTrailer = Bytes(11, 0xEE);
+    ASSERT_TRUE(load(game));
+    EXPECT_TRUE(DEBUGMODE);
+    EXPECT_EQ(GAME_ID, 777);
+    EXPECT_EQ(GAME_GUID[0], 0xAB);
+    EXPECT_EQ(GAME_GUID[15], 0xCD);
+    const std::vector<std::string> expected = {
+        "initsdl", "form debug", "logo",
+        "0 Loading extension packages", "5 Loading sounds", "10 Loading sprites", "23 Loading backgrounds",
+        "30 Loading paths", "32 Loading scripts", "34 Loading fonts", "36 Loading time lines",
+        "38 Loading objects", "40 Loading rooms", "43 Loading included files", "45 Loading help",
+        "47 Loading library init code", "49 Loading room order",
+    };
+    EXPECT_EQ(screen.calls, expected);
+    const std::vector<std::string> status = {
+        "Loading Game File : " + common::FILE_TEMPDIR() + "/game.v70", "Reading data",
+        "Ready to load the actual game data!",
+    };
+    std::vector<std::string> statusLogged;
+    for (const RLogEntry& e : log.entries())
+        if (e.kind == common::TLogKind::Status) statusLogged.push_back(e.message);
+    EXPECT_EQ(statusLogged, status);
+}
+
+TEST_F(LoadGameTest, HeaderAndBodyFailuresLogTheirLine)
+{
+    struct Case {
+        const char* what;
+        RGame game;
+        const char* message;
+        const char* location;
+    };
+    std::vector<Case> cases = {
+        {"magic", RGame{.magic = 1234320}, "Error: Not a valid game file.", "LoadGameData"},
+        {"version", RGame{.version = 701}, "Error: Wrong version number.", "LoadGameData"},
+        {"options version", RGame{.options = gamewriter::OptionsBlock({.version = 701})},
+         "Error: Error in resource data.", "LoadGameData"},
+        {"seed", RGame{.storedSeed = 99}, "", ""},
+        {"section version", RGame{}, "Error: Error in resource data.", "LoadActualGame"},
+        {"short body", RGame{}, "Error: Cannot read the game file.", "LoadGame"},
+        {"room order empty", RGame{}, "Error: Error in resource data.", "LoadActualGame"},
+    };
+    cases[4].game.sections[gamewriter::SEC_PATHS] = gamewriter::RegistrySection(400, {});
+    cases[5].game.sections[gamewriter::SEC_ROOMORDER] = {};
+    cases[6].game.sections[gamewriter::SEC_ROOMORDER] = gamewriter::RoomOrderSection({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        EXPECT_FALSE(load(c.game));
+        const RLogEntry e = lastError();
+        if (*c.message) {
+            EXPECT_EQ(e.message, c.message);
+            EXPECT_EQ(e.location, c.location);
+        } else {
+            // Descrambled with the wrong seed: garbage is either rejected or read short.
+            EXPECT_TRUE(e.message == "Error: Error in resource data." || e.message == "Error: Cannot read the game file.");
+        }
+    }
+}
+
+TEST_F(LoadGameTest, MissingFileAndFailingWindow)
+{
+    EXPECT_FALSE(LOADGAME(common::FILE_TEMPDIR() + "/none.v70"));
+    EXPECT_EQ(lastError().message, "Unable to load Game File : " + common::FILE_TEMPDIR() + "/none.v70");
+    EXPECT_EQ(lastError().location, "LoadGame");
+    screen.sdlError = "no video";
+    EXPECT_FALSE(load(RGame{}));
+    EXPECT_EQ(lastError().message, "Error: Failed to initialize SDL.no video");
+    EXPECT_EQ(lastError().location, "LoadGameData");
+}
+
+TEST_F(LoadGameTest, BodyWithoutFillerScramblesFromOffset13)
+{
+    RGame game{.seed = 55555, .reserved = 0x44332211};
+    const Bytes body = gamewriter::GameBody(game);
+    // pre, post, seed and the reserved value's first byte are plain.
+    const Bytes plain = {0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0xD9, 0, 0, 0x11};
+    ASSERT_GT(body.size(), plain.size());
+    EXPECT_EQ(Bytes(body.begin(), body.begin() + 13), plain);
+    common::CStream s(body);
+    EXPECT_TRUE(LOADACTUALGAME(s));
+    // Undone from offset 13 on, the reserved value is whole again.
+    common::CStream check(body);
+    check.DECRYPT2(55555, 13, 0);
+    check.setPosition(12);
+    EXPECT_EQ(check.READINTEGER(), 0x44332211);
+}
+
+TEST_F(LoadGameTest, SectionsCarryTheirData)
+{
+    RGame game;
+    game.sections[gamewriter::SEC_EXTENSIONS] = gamewriter::CountedList(
+        700, {gamewriter::ExtensionPackageRecord(
+                 {.name = "P", .folder = "temp7",
+                  .files = {{.fileName = "data.bin", .kind = 4, .bytes = {1, 2, 3}}}})});
+    const Bytes wav = {'R', 'I', 'F', 'F'};
+    game.sections[gamewriter::SEC_SOUNDS] = gamewriter::RegistrySection(
+        400, {gamewriter::RSlot{"snd_a", gamewriter::SoundRecord({.data = wav})}, std::nullopt,
+              gamewriter::RSlot{"snd_b", gamewriter::SoundRecord({.kind = 1, .extension = ".mid"})}});
+    game.sections[gamewriter::SEC_DATAFILES] =
+        gamewriter::CountedList(620, {gamewriter::DataFileRecord({.fileName = "inc.txt", .data = {'i'}})});
+    game.sections[gamewriter::SEC_HELP] = gamewriter::HelpRecord({.caption = "Info", .text = {'r'}});
+    game.sections[gamewriter::SEC_INITCODE] = gamewriter::InitCodeSection({"a = 1", "b = 2"});
+    game.sections[gamewriter::SEC_ROOMORDER] = gamewriter::RoomOrderSection({2, 0, 1});
+    ASSERT_TRUE(load(game));
+    ASSERT_EQ(EXTENSION_NUMBER(), 1);
+    EXPECT_EQ(readFile(common::FILE_TEMPDIR() + "/temp7/data.bin"), std::string("\1\2\3"));
+    EXPECT_EQ(SOUND_NUMBER(), 3);
+    EXPECT_EQ(SOUND_NAME(0), "snd_a");
+    EXPECT_FALSE(SOUND_EXISTS(1));
+    EXPECT_EQ(SOUND_DATA(2)->S_KIND, 1);
+    EXPECT_EQ(DATAFILE_FIND("inc.txt"), 0);
+    EXPECT_EQ(HELPOPT_CAPTION, "Info");
+    EXPECT_EQ(readFile(HELP_FILE()), "r");
+}
+
+TEST_F(LoadGameTest, PendingKindsAcceptOnlyEmptySlots)
+{
+    RGame game;
+    game.sections[gamewriter::SEC_SPRITES] = gamewriter::RegistrySection(400, {std::nullopt, std::nullopt});
+    EXPECT_TRUE(load(game));
+    game.sections[gamewriter::SEC_FONTS] = gamewriter::RegistrySection(540, {gamewriter::RSlot{"f", {}}});
+    EXPECT_FALSE(load(game));
+    EXPECT_EQ(lastError().message, "Error: Error in resource data.");
+}
+
+TEST_F(LoadGameTest, OptionsAreReadAndResetByTheNextBlock)
+{
+    common::CBitmap back(4, 2, 24), load(3, 3, 24);
+    gamewriter::ROptions o{.fullscreen = true, .scale = 50, .windowColor = 0x123456, .changeResolution = true,
+                           .colorDepth = 2, .resolution = 3, .frequency = 4, .sync = true, .quitKey = false,
+                           .priority = 2, .backImage = &back, .loadImage = &load, .loadAlpha = 7,
+                           .variableErrors = true, .constants = {{"a", "1"}, {"b", "\"x\""}}};
+    common::CStream first(gamewriter::OptionsBlock(o));
+    ASSERT_TRUE(OPTION_LOAD(first));
+    EXPECT_EQ(first.remaining(), 0);
+    EXPECT_TRUE(OPTION_FULLSCREEN && OPTION_CHANGERESOLUTION && OPTION_SYNC && OPTION_VARIABLEERRORS);
+    EXPECT_FALSE(OPTION_QUITKEY);
+    EXPECT_EQ(OPTION_SCALE + OPTION_COLORDEPTH + OPTION_RESOLUTION + OPTION_FREQUENCY + OPTION_PRIORITY, 61);
+    EXPECT_EQ(OPTION_WINDOWCOLOR, 0x123456);
+    EXPECT_EQ(OPTION_LOADALPHA, 7);
+    ASSERT_TRUE(OPTION_BACKIMAGE && OPTION_LOADIMAGE);
+    EXPECT_EQ(OPTION_BACKIMAGE->width(), 4);
+    EXPECT_FALSE(OPTION_FRONTIMAGE);
+    EXPECT_EQ(OPTION_CONST_NUMB, 2);
+    EXPECT_EQ(OPTION_CONST_VAL[1], "\"x\"");
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Could not Load Image : option_frontimage"});
+
+    // Without the bar the block holds no bar images; everything else is back to its default.
+    log.clear();
+    common::CStream second(gamewriter::OptionsBlock({.showProgress = false}));
+    ASSERT_TRUE(OPTION_LOAD(second));
+    EXPECT_EQ(second.remaining(), 0);
+    EXPECT_FALSE(OPTION_FULLSCREEN || OPTION_CHANGERESOLUTION || OPTION_SHOWPROGRESS || OPTION_VARIABLEERRORS);
+    EXPECT_TRUE(OPTION_QUITKEY && OPTION_SHOWCURSOR && OPTION_SCALEPROGRESS && OPTION_DISPLAYERRORS);
+    EXPECT_EQ(OPTION_SCALE, 100);
+    EXPECT_EQ(OPTION_LOADALPHA, 255);
+    EXPECT_FALSE(OPTION_BACKIMAGE || OPTION_LOADIMAGE);
+    EXPECT_EQ(OPTION_CONST_NUMB, 0);
+    EXPECT_TRUE(OPTION_CONST_NAME.empty() && OPTION_CONST_VAL.empty());
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Could not Load Image : option_loadimage"});
+
+    common::CStream wrong(gamewriter::OptionsBlock({.version = 700}));
+    EXPECT_FALSE(OPTION_LOAD(wrong));
+    EXPECT_EQ(wrong.position(), 4);
+}
+
+}  // namespace

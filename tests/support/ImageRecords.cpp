@@ -1,0 +1,29 @@
+// ImageRecords.cpp: image records for the tests, written by the format's own rules.
+#include "support/ImageRecords.h"
+
+namespace testing_support {
+
+void writeImageRecord(common::CStream& out, const common::CBitmap32& image)
+{
+    out.WRITEINTEGER(540);
+    out.WRITEBOOLEAN(image.CREATED());
+    if (!image.CREATED()) return;
+    out.WRITEINTEGER(image.WIDTH());
+    out.WRITEINTEGER(image.HEIGHT());
+    common::CStream pixels;
+    for (std::uint32_t word : image.WORDS()) {
+        const std::uint8_t b[4] = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16),
+                                   std::uint8_t(word >> 24)};
+        pixels.write(b, 4);
+    }
+    out.WRITESTREAMC(pixels);
+}
+
+common::CBitmap32 imageOf(int w, int h, const std::vector<std::uint32_t>& words)
+{
+    common::CBitmap32 b(w, h);
+    b.WORDS() = words;
+    return b;
+}
+
+}  // namespace testing_support
