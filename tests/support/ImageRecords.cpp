@@ -26,4 +26,21 @@ common::CBitmap32 imageOf(int w, int h, const std::vector<std::uint32_t>& words)
     return b;
 }
 
+common::CStream write(const SpriteRecord& r)
+{
+    common::CStream s;
+    for (std::int32_t v : {r.version, r.w, r.h, r.left, r.right, r.bottom, r.top}) s.WRITEINTEGER(v);
+    s.WRITEBOOLEAN(r.transp);
+    s.WRITEBOOLEAN(r.smooth);
+    s.WRITEBOOLEAN(r.preload);
+    s.WRITEINTEGER(r.mode);
+    s.WRITEBOOLEAN(r.precise);
+    s.WRITEINTEGER(r.xo);
+    s.WRITEINTEGER(r.yo);
+    s.WRITEINTEGER(r.count ? *r.count : static_cast<std::int32_t>(r.images.size()));
+    for (const common::CBitmap32& image : r.images) writeImageRecord(s, image);
+    s.setPosition(0);
+    return s;
+}
+
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 // and builds small images from word lists.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Graphics/Graphics_Bitmap32.h"
@@ -14,5 +15,19 @@ void writeImageRecord(common::CStream& out, const common::CBitmap32& image);
 
 // A created w x h image of the given words (row by row from the top).
 common::CBitmap32 imageOf(int w, int h, const std::vector<std::uint32_t>& words);
+
+// A sprite record; the count written is the number of images unless given.
+struct SpriteRecord {
+    std::int32_t version = 542, w = 2, h = 2;
+    std::int32_t left = 0, right = 1, bottom = 1, top = 0;
+    bool transp = true, smooth = false, preload = true;
+    std::int32_t mode = 0;
+    bool precise = true;
+    std::int32_t xo = 0, yo = 0;
+    std::optional<std::int32_t> count;
+    std::vector<common::CBitmap32> images;
+};
+// The record's bytes in a stream standing at its start.
+common::CStream write(const SpriteRecord& r);
 
 }  // namespace testing_support

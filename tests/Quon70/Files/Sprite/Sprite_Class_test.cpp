@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <random>
 
 #include "Support/Support_Bitmap.h"
@@ -16,38 +15,12 @@ using common::CBitmap32;
 using quon::CSprite;
 using quon::TRect;
 using testing_support::imageOf;
+using testing_support::SpriteRecord;
+using testing_support::write;
 
 namespace {
 
 constexpr std::uint32_t O = 0xFF000000, T = 0x00000000, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
-
-struct SpriteRecord {
-    std::int32_t version = 542, w = 2, h = 2;
-    std::int32_t left = 0, right = 1, bottom = 1, top = 0;
-    bool transp = true, smooth = false, preload = true;
-    std::int32_t mode = 0;
-    bool precise = true;
-    std::int32_t xo = 0, yo = 0;
-    std::optional<std::int32_t> count;  // none: the number of images
-    std::vector<CBitmap32> images;
-};
-
-common::CStream write(const SpriteRecord& r)
-{
-    common::CStream s;
-    for (std::int32_t v : {r.version, r.w, r.h, r.left, r.right, r.bottom, r.top}) s.WRITEINTEGER(v);
-    s.WRITEBOOLEAN(r.transp);
-    s.WRITEBOOLEAN(r.smooth);
-    s.WRITEBOOLEAN(r.preload);
-    s.WRITEINTEGER(r.mode);
-    s.WRITEBOOLEAN(r.precise);
-    s.WRITEINTEGER(r.xo);
-    s.WRITEINTEGER(r.yo);
-    s.WRITEINTEGER(r.count ? *r.count : static_cast<std::int32_t>(r.images.size()));
-    for (const CBitmap32& image : r.images) testing_support::writeImageRecord(s, image);
-    s.setPosition(0);
-    return s;
-}
 
 // A sprite of the given images as the run-time changes leave it.
 void fill(CSprite& s, int w, int h, std::vector<CBitmap32> images, bool precise = true, bool transp = true,
