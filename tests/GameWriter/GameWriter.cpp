@@ -109,6 +109,17 @@ Bytes SoundRecord(const RSound& sound)
     return take(s);
 }
 
+Bytes ScriptRecord(const std::string& text, std::int32_t version)
+{
+    common::CStream scrambled;
+    scrambled.WRITESTRING(text);
+    scrambled.ENCRYPT(common::SCRIPT_SCRAMBLE_SEED, 0, scrambled.size());
+    common::CStream s;
+    s.WRITEINTEGER(version);
+    s.WRITESTREAMC(scrambled);
+    return take(s);
+}
+
 Bytes DataFileRecord(const RDataFile& f)
 {
     common::CStream s;

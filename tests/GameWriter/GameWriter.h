@@ -63,6 +63,9 @@ struct RSound {
 };
 Bytes SoundRecord(const RSound& sound);
 
+// A script: its text as one string, scrambled with the script seed, in a compressed block.
+Bytes ScriptRecord(const std::string& text, std::int32_t version = 400);
+
 struct RDataFile {
     std::int32_t version = 620;
     std::string fileName;

@@ -1,4 +1,5 @@
-// ImageRecords.cpp: image records for the tests, written by the format's own rules.
+// ImageRecords.cpp: image and sprite records for the tests, written by the format's own
+// rules, and the byte mutations of the fuzz tests.
 #include "support/ImageRecords.h"
 
 namespace testing_support {
@@ -41,6 +42,16 @@ common::CStream write(const SpriteRecord& r)
     for (const common::CBitmap32& image : r.images) writeImageRecord(s, image);
     s.setPosition(0);
     return s;
+}
+
+std::vector<std::uint8_t> mutated(const std::vector<std::uint8_t>& seed, std::mt19937& random, int round)
+{
+    std::vector<std::uint8_t> bytes = seed;
+    if (bytes.empty()) return bytes;
+    const int flips = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < flips; ++k) bytes[random() % bytes.size()] = std::uint8_t(random());
+    if (round % 4 == 0) bytes.resize(random() % bytes.size());
+    return bytes;
 }
 
 }  // namespace testing_support

@@ -1,8 +1,9 @@
-// ImageRecords.h: writes the image records that sprite and background records hold,
-// and builds small images from word lists.
+// ImageRecords.h: writes the image records that sprite and background records hold and
+// sprite records, builds small images from word lists, and mutates bytes for fuzz tests.
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "Graphics/Graphics_Bitmap32.h"
@@ -29,5 +30,9 @@ struct SpriteRecord {
 };
 // The record's bytes in a stream standing at its start.
 common::CStream write(const SpriteRecord& r);
+
+// A copy of SEED with a few bytes changed at random, and on every fourth round also cut
+// short: the input of the readers' fuzz tests.
+std::vector<std::uint8_t> mutated(const std::vector<std::uint8_t>& seed, std::mt19937& random, int round);
 
 }  // namespace testing_support

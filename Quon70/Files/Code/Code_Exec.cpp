@@ -165,11 +165,11 @@ constexpr std::size_t kReserveBytes = 1024 * 1024;
 constexpr std::size_t kLevelBytes = 1536;
 constexpr std::size_t kReserveBytes = 1024 * 1024;
 #else
-constexpr std::size_t kLevelBytes = 384;
+constexpr std::size_t kLevelBytes = 512;
 constexpr std::size_t kReserveBytes = 256 * 1024;
 #endif
 #else
-constexpr std::size_t kLevelBytes = 384;
+constexpr std::size_t kLevelBytes = 512;
 constexpr std::size_t kReserveBytes = 256 * 1024;
 #endif
 
@@ -213,12 +213,6 @@ int missing(XEnv& e, const XNode& n, std::int32_t id, std::int32_t index, RValue
     return report(e, n.pos, text);
 }
 
-inline void setReal(RValue& out, double v)
-{
-    out.KIND = VALUE_REAL;
-    out.VAL = v;
-    if (!out.STR.empty()) out.STR.clear();
-}
 
 // ---------------------------------------------------------------------------------
 // Variable places
@@ -364,29 +358,48 @@ int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
-inline const RValue* directValue(XEnv& e, const XNode& n);
+// A constant or a written local: read in place.
+inline const RValue* simpleValue(XEnv& e, const XNode& n)
+{
+    if (n.fn == xConstant) return &n.value;
+    if (n.fn == xLocal) {
+        const RVariable& v = e.locals[n.slot];
+        if (v.IND != kUnmade) return &v.SIMPLEVALUE;
+    }
+    return nullptr;
+}
+
+// An index held in place and within 0 .. 31999, or -1.
+inline std::int32_t simpleIndex(XEnv& e, const XNode& n)
+{
+    const RValue* i = simpleValue(e, n);
+    if (!i || i->KIND != VALUE_REAL) return -1;
+    const double r = std::nearbyint(i->VAL);
+    return r >= 0 && r < ARRAY_ROW ? static_cast<std::int32_t>(r) : -1;
+}
+
+// The element of a local array node whose indexes are held in place, or null (the
+// general path then decides, errors included).
+inline const RValue* localElement(XEnv& e, const XNode& n)
+{
+    const RVariable& v = e.locals[n.slot];
+    if (v.IND == kUnmade) return nullptr;
+    const std::int32_t i = simpleIndex(e, *n.b);
+    if (i < 0) return nullptr;
+    std::int32_t k = i;
+    if (n.c) {
+        const std::int32_t j = simpleIndex(e, *n.c);
+        if (j < 0) return nullptr;
+        k = i * ARRAY_ROW + j;
+    }
+    return const_cast<RVariable&>(v).element(k);
+}
 
 int xLocalIndexed(XEnv& e, const XNode& n, RValue& out)
 {
-    if (!n.c) {
-        // a[i] with i a real held in place: no temporaries.
-        if (const RValue* i = directValue(e, *n.b); i && i->KIND == VALUE_REAL) {
-            const double r = std::nearbyint(i->VAL);
-            const RVariable& v = e.locals[n.slot];
-            if (r >= 0 && r < ARRAY_ROW && v.IND != kUnmade) {
-                const auto k = static_cast<std::int32_t>(r);
-                const RValue* el = nullptr;
-                if (k == 0) {
-                    el = &v.SIMPLEVALUE;
-                } else if (!v.VALUE.empty() && static_cast<std::size_t>(k) < v.VALUE[0].size()) {
-                    el = &v.VALUE[0][k];
-                }
-                if (el) {
-                    out = *el;
-                    return OK;
-                }
-            }
-        }
+    if (const RValue* el = localElement(e, n)) {
+        out = *el;
+        return OK;
     }
     Place p;
     if (int s = evalPlace(e, n, p)) return s;
@@ -456,14 +469,12 @@ inline bool realOp(std::int32_t op, double a, double b, double& r)
 }
 
 // Where an operand's value can be read without copying: a constant or a written local.
+// Where an operand's value can be read without copying: a constant, a written local or
+// an element of a local array. None of these can change while an expression runs.
 inline const RValue* directValue(XEnv& e, const XNode& n)
 {
-    if (n.fn == xConstant) return &n.value;
-    if (n.fn == xLocal) {
-        const RVariable& v = e.locals[n.slot];
-        if (v.IND != kUnmade) return &v.SIMPLEVALUE;
-    }
-    return nullptr;
+    if (n.fn == xLocalIndexed) return localElement(e, n);
+    return simpleValue(e, n);
 }
 
 int xBinary(XEnv& e, const XNode& n, RValue& out)
@@ -477,14 +488,20 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     const RValue* r = directValue(e, *n.b);
     RValue rv;
     if (!r) {
-        if (int s = n.b->fn(e, *n.b, rv)) return s;
+        if (int s = n.b->fn(e, *n.b, rv)) {
+            // The left value stays in the result, as when it was evaluated there.
+            if (l) out = *l;
+            return s;
+        }
         r = &rv;
     }
     const RValue& left = l ? *l : out;
     if (left.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
         double res;
         if (realOp(n.op, left.VAL, r->VAL, res)) {
-            setReal(out, res);
+            // As the operator does: the left value with its number replaced.
+            if (l) out = *l;
+            out.VAL = res;
             return OK;
         }
     }
@@ -505,13 +522,6 @@ int evalArguments(XEnv& e, const XNode& n, RValue* args)
     return OK;
 }
 
-int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
-{
-    std::array<RValue, MAX_ARGUMENTS> args;
-    if (int s = evalArguments(e, n, args.data())) return s;
-    out = n.routine(e.self, e.other, static_cast<std::int32_t>(n.items.size()), args.data());
-    return OK;
-}
 
 // Argument frames of script calls, one per nesting level, kept at real 0 between uses
 // so that a call fills only the slots it passes.
@@ -537,6 +547,17 @@ ArgumentFrames& argumentFrames()
 {
     static ArgumentFrames frames;
     return frames;
+}
+
+int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
+{
+    ArgumentFrames& frames = argumentFrames();
+    std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
+    const auto count = static_cast<std::int32_t>(n.items.size());
+    const int s = evalArguments(e, n, args.data());
+    if (s == OK) out = n.routine(e.self, e.other, count, args.data());
+    frames.give(args, count);
+    return s;
 }
 
 int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
@@ -817,7 +838,11 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
         target = std::move(rhs);
     } else {
         if (!out.STR.empty() && out.STR.view().data() == target.STR.view().data()) out.STR.clear();
-        if (int s = combine(e, n, target, rhs)) return s;
+        if (int s = combine(e, n, target, rhs)) {
+            // The result holds the value read, as when it was read into it.
+            out = target;
+            return s;
+        }
     }
     out = target;
     return OK;
@@ -844,7 +869,10 @@ int aLocal(XEnv& e, const XNode& n, RValue& out)
         if (n.op != 0) {
             if (!OPTION_VARIABLEERRORS) return missing(e, *n.a, n.id, 0, out);
             RValue cur;
-            if (int s = combine(e, n, cur, rhs)) return s;
+            if (int s = combine(e, n, cur, rhs)) {
+                out = RValue();
+                return s;
+            }
             rhs = std::move(cur);
         }
         v.IND = n.id;
@@ -863,7 +891,10 @@ inline int assignStore(XEnv& e, const XNode& n, CVariableList& store, RValue& rh
         if (n.op != 0) {
             if (!OPTION_VARIABLEERRORS) return missing(e, *n.a, n.id, 0, out);
             RValue cur;
-            if (int s = combine(e, n, cur, rhs)) return s;
+            if (int s = combine(e, n, cur, rhs)) {
+                out = RValue();
+                return s;
+            }
             rhs = std::move(cur);
         }
         v = &store.find(n.id, n.hint);

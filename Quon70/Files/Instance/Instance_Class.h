@@ -1,41 +1,126 @@
-// Instance_Class.h: CInstance, one instance of a running room: the fields that built-in
-// variables read and write, its own variable store, and its identity and destroy mark.
+// Instance_Class.h: CInstance, one live instance of an object in the running room: its
+// position and coupled motion, drawing state, alarms, path and time line, its own
+// variables, and the cached collision box every collision test starts from.
 #pragma once
 #include <cstdint>
+#include <string>
 
+#include "Support/Support_Rect.h"
 #include "Variable/Variable_List.h"
+
+namespace common {
+class CStream;
+}
 
 namespace quon {
 
+class CSprite;
+
+// The box of an instance without a collision sprite: far outside any room.
+inline constexpr std::int32_t FAR_BOX = -100000;
+
 class CInstance {
 public:
+    // A bare instance: only the id and the object index are set, nothing is looked up.
     CInstance() = default;
     CInstance(std::int32_t id, std::int32_t objectIndex) : I_ID(id), I_OBJECTINDEX(objectIndex) {}
     virtual ~CInstance() = default;
 
+    // Sets every field to its start value: the object's settings, then the box.
+    void CREATE(double x, double y, std::int32_t id, std::int32_t object);
+    // Copies every field, the variables deeply; nothing is recomputed.
+    void ASSIGN(const CInstance& source);
+    void SAVETOSTREAM(common::CStream& out) const;
+    // Reads the record blindly; a record cut short raises the stream's read error.
+    void LOADFROMSTREAM(common::CStream& in);
+
+    void SET_SPRITEINDEX(std::int32_t value);
+    void SET_MASKINDEX(std::int32_t value);
+    void SET_OBJECTINDEX(std::int32_t value);
+    void SET_IMAGESCALEX(double value);
+    void SET_IMAGESCALEY(double value);
+    void SET_IMAGEANGLE(double value);
+    void SET_DIRECTION(double value);
+    void SET_SPEED(double value);
+    void SET_HSPEED(double value);
+    void SET_VSPEED(double value);
+    void SETPOSITION(double x, double y);
+    void ADDTO_SPEED(double direction, double amount);
+    std::int32_t GET_TIMER(std::int32_t index) const { return index >= 0 && index < 12 ? I_TIMER[index] : -1; }
+    void SET_TIMER(std::int32_t index, std::int32_t value)
+    {
+        if (index >= 0 && index < 12) I_TIMER[index] = value;
+    }
+    std::int32_t GET_IMAGENUMBER() const;
+    void SET_PATHPOSITION(double value);
+    void SET_PATHPOSITIONPREVIOUS(double value);
+    void SET_PATHSPEED(double value) { I_PATHSPEED = value; }
+
+    void ADAPT_SPEED();
+    void ASSIGN_PATH(std::int32_t path, double speed, double scale, double orientation, bool relative,
+                     std::int32_t endAction);
+    bool ADAPT_PATH();
+
+    void COMPUTE_BOUNDINGBOX();
+    bool COLLISION_POINT(double x, double y, bool precise) const;
+    bool COLLISION_RECTANGLE(double x1, double y1, double x2, double y2, bool precise) const;
+    bool COLLISION_ELLIPSE(double x1, double y1, double x2, double y2, bool precise) const;
+    bool COLLISION_LINE(double x1, double y1, double x2, double y2, bool precise) const;
+    bool COLLISION_INSTANCE(const CInstance& other, bool precise) const;
+
+    // The mask sprite when one is set, else the sprite; none when it does not exist.
+    const CSprite* collisionSprite() const;
+
     std::int32_t I_ID = 0;
-    std::int32_t I_OBJECTINDEX = 0;
-    bool I_MARKED = false;
-
-    double I_X = 0, I_Y = 0;
-    double I_XPREVIOUS = 0, I_YPREVIOUS = 0;
-    double I_XSTART = 0, I_YSTART = 0;
-    double I_HSPEED = 0, I_VSPEED = 0, I_DIRECTION = 0, I_SPEED = 0;
-    double I_FRICTION = 0, I_GRAVITY = 0, I_GRAVITYDIR = 270;
-    bool I_SOLID = false, I_VISIBLE = true, I_PERSISTENT = false;
-    double I_DEPTH = 0;
-    std::int32_t I_SPRITEINDEX = -1, I_MASKINDEX = -1;
-    double I_IMAGEINDEX = 0, I_IMAGESPEED = 1;
-    double I_IMAGESCALEX = 1, I_IMAGESCALEY = 1, I_IMAGEANGLE = 0, I_IMAGEALPHA = 1;
+    std::int32_t I_SPRITEINDEX = -1;
+    double I_IMAGEINDEX = 0;
+    double I_IMAGESPEED = 1;
+    double I_IMAGESCALEX = 1;
+    double I_IMAGESCALEY = 1;
+    double I_IMAGEANGLE = 0;
+    double I_IMAGEALPHA = 1;
     std::uint32_t I_IMAGEBLEND = 0xffffff;
-    std::int32_t I_PATHINDEX = -1, I_PATHEND = 0;
-    double I_PATHPOSITION = 0, I_PATHPOSITIONPREVIOUS = 0, I_PATHSPEED = 0;
-    double I_PATHSCALE = 1, I_PATHORIENTATION = 0;
-    std::int32_t I_TIMELINEINDEX = -1;
-    double I_TIMELINEPOSITION = 0, I_TIMELINESPEED = 1;
-    std::int32_t I_ALARM[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
+    std::int32_t I_MASKINDEX = -1;
+    double I_DEPTH = 0;
+    bool I_PRECISE = false;
+    double I_X = 0, I_Y = 0;
+    double I_XSTART = 0, I_YSTART = 0;
+    double I_XPREVIOUS = 0, I_YPREVIOUS = 0;
+    double I_DIRECTION = 0;
+    double I_SPEED = 0;
+    double I_FRICTION = 0;
+    double I_GRAVITYDIR = 270;
+    double I_GRAVITY = 0;
+    double I_HSPEED = 0, I_VSPEED = 0;
+    common::TRect I_BBOX{FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX};
+    bool I_VISIBLE = true;
+    bool I_SOLID = false;
+    bool I_PERSISTENT = false;
+    std::int32_t I_OBJECTINDEX = 0;
+    std::int32_t I_TIMER[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     CVariableList I_VARS;
+    bool I_MARKED = false;
+    bool I_DEACTIVATED = false;
+    std::int32_t I_PATHINDEX = -1;
+    double I_PATHPOSITION = 0;
+    double I_PATHPOSITIONPREVIOUS = 0;
+    double I_PATHSPEED = 0;
+    double I_PATHSCALE = 1;
+    double I_PATHORIENTATION = 0;
+    std::int32_t I_PATHEND = 0;
+    double I_PATHXSTART = 0, I_PATHYSTART = 0;
+    std::int32_t I_TIMELINEINDEX = -1;
+    double I_TIMELINEPOSITION = 0;
+    double I_TIMELINESPEED = 1;
+    std::string I_INITCODE;
+
+private:
+    void COMPUTE_SPEED1();
+    void COMPUTE_SPEED2();
+    void pathPoint(std::int32_t path, double t, double& x, double& y) const;
 };
+
+// Round to nearest, halves to even, independent of the processor's rounding mode.
+double roundEven(double v);
 
 }  // namespace quon

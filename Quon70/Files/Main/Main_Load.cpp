@@ -4,16 +4,19 @@
 #include <filesystem>
 #include <new>
 
+#include "Background/Background_Main.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Help/Help_Main.h"
 #include "Main/Main_Read.h"
 #include "Main/Main_Screen.h"
 #include "Option/Option_Main.h"
+#include "Path/Path_Main.h"
 #include "Run/Run_Global.h"
 #include "SDL/SDL_Logger.h"
 #include "Script/Script_Main.h"
 #include "Sound/Sound_Main.h"
+#include "Sprite/Sprite_Main.h"
 
 namespace quon {
 namespace {
@@ -72,9 +75,9 @@ std::array<RGameSection, SECTION_COUNT>& GAME_SECTIONS()
     static std::array<RGameSection, SECTION_COUNT> sections = {{
         {0, "Loading extension packages", EXTENSION_LOAD},
         {5, "Loading sounds", SOUND_LOAD},
-        {10, "Loading sprites", pendingRegistry<400>},
-        {23, "Loading backgrounds", pendingRegistry<400>},
-        {30, "Loading paths", pendingRegistry<420>},
+        {10, "Loading sprites", SPRITE_LOAD},
+        {23, "Loading backgrounds", BACKGROUND_LOAD},
+        {30, "Loading paths", PATH_LOAD},
         {32, "Loading scripts", SCRIPT_LOAD},
         {34, "Loading fonts", pendingRegistry<540>},
         {36, "Loading time lines", pendingRegistry<500>},

@@ -1,6 +1,7 @@
 // Main_Screen.h: the loading screen as loading and preparation see it. The runner installs
 // the one drawn in the SDL window; without one, the calls do nothing (headless loads, tests).
 #pragma once
+#include <memory>
 #include <string>
 
 namespace quon {
@@ -18,6 +19,26 @@ public:
     virtual void DISPLAYPROGRESS(int value, const std::string& caption) = 0;
     // Clears the window to black and presents it (the last preparation step).
     virtual void CLEARSCREEN() = 0;
+};
+
+// The loading screen in the runner's window: the loading image centred, the progress bar
+// stretched along its bottom, each call drawn over the last and presented.
+class CWindowLoadScreen final : public CLoadScreen {
+public:
+    CWindowLoadScreen();
+    ~CWindowLoadScreen() override;
+    bool INITSDL(std::string& error) override;
+    void SHOWFORM(bool debug) override;
+    void SHOWLOGO() override;
+    void DISPLAYPROGRESS(int value, const std::string& caption) override;
+    void CLEARSCREEN() override;
+
+    // How long the start-up logo stays (tests shorten it).
+    int logoMilliseconds = 2000;
+
+private:
+    struct RSurfaces;
+    std::unique_ptr<RSurfaces> surfaces;
 };
 
 // Installs the screen used from now on (none: the silent one); returns the previous one.

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace quon {
 
@@ -12,5 +13,35 @@ extern std::int32_t GAME_ID;
 extern std::array<std::uint8_t, 16> GAME_GUID;
 // Secure mode refuses exports with folder parts and extension calls; false until it is computed.
 extern bool SECURE_MODE;
+
+// The world of the running game.
+class CRoom;
+// The pending request, acted on at the end of the frame: -1 none, a room index, or one of
+// the values below.
+inline constexpr std::int32_t NEW_ROOM_NONE = -1;
+inline constexpr std::int32_t NEW_ROOM_END = -100;
+inline constexpr std::int32_t NEW_ROOM_RESTART = -200;
+inline constexpr std::int32_t NEW_ROOM_LOAD = -300;
+inline constexpr std::int32_t NEW_ROOM_ERROR = -400;
+inline std::int32_t NEW_ROOM = NEW_ROOM_NONE;
+// The index of the room being played and its running copy (none before the first room).
+inline std::int32_t CURRENT_ROOM = 0;
+inline CRoom* RUN_ROOM = nullptr;
+// The transition used for the next room change.
+inline std::int32_t TRANSITION_KIND = 0;
+inline std::int32_t SCORE = 0;
+inline std::int32_t LIVES = -1;
+inline double HEALTH = 100;
+inline bool SCORE_SHOWCAPTION = true;
+inline bool SCORE_SHOWCAPTIONSET = false;
+inline bool LIVES_SHOWCAPTION = false;
+inline bool HEALTH_SHOWCAPTION = false;
+inline std::string SCORE_CAPTION = "Score: ";
+inline std::string LIVES_CAPTION = "Lives: ";
+inline std::string HEALTH_CAPTION = "Health: ";
+// The sprite drawn as mouse cursor, -1 for none.
+inline std::int32_t CURSOR_SPRITE = -1;
+// The frame rate the main loop measured.
+inline std::int32_t FPS = 0;
 
 }  // namespace quon

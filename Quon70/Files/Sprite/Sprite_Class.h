@@ -121,6 +121,7 @@ public:
 
 private:
     void remake();
+    void takeOptions(bool precise, bool transp, bool smooth, bool preload, std::int32_t xo, std::int32_t yo);
 
     // Per sub-image, column by column, one byte per pixel: a pair of overlapping boxes
     // reads only the bytes of the overlap.

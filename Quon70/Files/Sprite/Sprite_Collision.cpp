@@ -52,7 +52,41 @@ public:
         return solidImage(static_cast<std::int64_t>(u), static_cast<std::int64_t>(v));
     }
 
+    bool isInteger() const { return integer; }
+
+    // The common case: both sprites unscaled and unturned. Masks are stored column by
+    // column, so each room column of the overlap is one run of bytes in each mask.
+    friend bool overlapIntegers(const Placement& a, const Placement& b, std::int64_t left, std::int64_t right,
+                                std::int64_t top, std::int64_t bottom)
+    {
+        // Rows where both images have pixels.
+        const std::int64_t j0 = std::max({top, a.py - a.yo, b.py - b.yo});
+        const std::int64_t j1 = std::min({bottom, a.py - a.yo + a.h - 1, b.py - b.yo + b.h - 1});
+        if (j0 > j1) return false;
+        const std::int64_t i0 = std::max({left, a.px - a.xo, b.px - b.xo});
+        const std::int64_t i1 = std::min({right, a.px - a.xo + a.w - 1, b.px - b.xo + b.w - 1});
+        const std::int64_t n = j1 - j0 + 1;
+        for (std::int64_t i = i0; i <= i1; ++i) {
+            const std::uint8_t* ca = a.column(i - a.px + a.xo, j0 - a.py + a.yo);
+            const std::uint8_t* cb = b.column(i - b.px + b.xo, j0 - b.py + b.yo);
+            // A sprite without masks is solid over its whole image.
+            if (ca == nullptr && cb == nullptr) return true;
+            if (ca == nullptr) std::swap(ca, cb);
+            std::uint8_t any = 0;
+            if (cb == nullptr) {
+                for (std::int64_t k = 0; k < n; ++k) any |= ca[k];
+            } else {
+                for (std::int64_t k = 0; k < n; ++k) any |= ca[k] & cb[k];
+            }
+            if (any) return true;
+        }
+        return false;
+    }
+
 private:
+    // Mask bytes of image column u from row v on; none without masks.
+    const std::uint8_t* column(std::int64_t u, std::int64_t v) const { return mask ? mask + u * h + v : nullptr; }
+
     bool solidImage(std::int64_t u, std::int64_t v) const
     {
         if (u < 0 || v < 0 || u >= w || v >= h) return false;
@@ -79,6 +113,7 @@ bool CSprite::PRECISECOLLISION(std::int32_t img1, const TRect& bb1, std::int32_t
     if (left > right || top > bottom) return false;
     const Placement a(*this, img1, x1, y1, scale1x, scale1y, angle1);
     const Placement b(*spr, img2, x2, y2, scale2x, scale2y, angle2);
+    if (a.isInteger() && b.isInteger()) return overlapIntegers(a, b, left, right, top, bottom);
     for (std::int64_t i = left; i <= right; ++i)
         for (std::int64_t j = top; j <= bottom; ++j)
             if (a.solid(i, j) && b.solid(i, j)) return true;

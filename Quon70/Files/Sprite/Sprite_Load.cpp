@@ -21,6 +21,20 @@ bool isGif(const std::string& fname)
 
 }  // namespace
 
+// A sprite made anew: automatic box, the given flags and origin, then textures, box and
+// masks.
+void CSprite::takeOptions(bool precise, bool transp, bool smooth, bool preload, std::int32_t xo, std::int32_t yo)
+{
+    I_BBOXMODE = BBOX_AUTOMATIC;
+    I_COLCHECK = precise;
+    I_TRANSP = transp;
+    I_SMOOTH = smooth;
+    I_PRELOAD = preload;
+    I_XORIG = xo;
+    I_YORIG = yo;
+    remake();
+}
+
 bool CSprite::LOADFROMFILE(const std::string& fname, std::int32_t imgnumb, bool precise, bool transp, bool smooth,
                            bool preload, std::int32_t xo, std::int32_t yo, bool usealpha)
 {
@@ -29,14 +43,7 @@ bool CSprite::LOADFROMFILE(const std::string& fname, std::int32_t imgnumb, bool 
     const bool loaded = isGif(fname) ? LOADGIFFROMFILE(fname, transp, smooth)
                                      : LOADSTRIPFROMFILE(fname, imgnumb, transp, smooth, usealpha);
     if (!loaded) return false;
-    I_BBOXMODE = BBOX_AUTOMATIC;
-    I_TRANSP = transp;
-    I_SMOOTH = smooth;
-    I_PRELOAD = preload;
-    I_COLCHECK = precise;
-    I_XORIG = xo;
-    I_YORIG = yo;
-    remake();
+    takeOptions(precise, transp, smooth, preload, xo, yo);
     return true;
 }
 
@@ -107,16 +114,9 @@ void CSprite::CREATEFROMBITMAP(const common::CBitmap* bbb, bool precise, bool tr
     CLEAR();
     I_W = bbb->width();
     I_H = bbb->height();
-    I_BBOXMODE = BBOX_AUTOMATIC;
-    I_COLCHECK = precise;
-    I_TRANSP = transp;
-    I_SMOOTH = smooth;
-    I_PRELOAD = preload;
-    I_XORIG = xo;
-    I_YORIG = yo;
     I_BITMAPS.push_back(std::move(image));
     I_NUMB = 1;
-    remake();
+    takeOptions(precise, transp, smooth, preload, xo, yo);
 }
 
 void CSprite::ADDFROMBITMAP(const common::CBitmap* bbb, bool usealpha)

@@ -331,10 +331,7 @@ TEST(Bitmap32, FuzzedRecordsNeverCrash)
     std::mt19937 random(7);
     const common::CStream seed = imageRecord(540, true, 2, 2, std::vector<std::uint8_t>(16, 0x5A));
     for (int round = 0; round < 500; ++round) {
-        std::vector<std::uint8_t> bytes = seed.bytes();
-        const int flips = 1 + static_cast<int>(random() % 4);
-        for (int k = 0; k < flips; ++k) bytes[random() % bytes.size()] = std::uint8_t(random());
-        if (round % 4 == 0) bytes.resize(random() % bytes.size());
+        const std::vector<std::uint8_t> bytes = testing_support::mutated(seed.bytes(), random, round);
         common::CStream s(bytes);
         CBitmap32 b;
         if (CBitmap32::CREATEFROMSTREAM(s, b) && b.CREATED()) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "support/ImageRecords.h"
 #include "support/PictureFixtures.h"
 #include "support/ScratchFolder.h"
 
@@ -192,10 +193,7 @@ TEST(Picture, FuzzedBytesNeverCrash)
         text("P2\n4 2\n255\n0 85 170 255\n255 170 85 0\n")};
     for (const auto& seed : seeds) {
         for (int round = 0; round < 150; ++round) {
-            std::vector<std::uint8_t> bytes = seed;
-            const int flips = 1 + static_cast<int>(random() % 6);
-            for (int k = 0; k < flips; ++k) bytes[random() % bytes.size()] = std::uint8_t(random());
-            if (round % 5 == 0) bytes.resize(random() % bytes.size());
+            const std::vector<std::uint8_t> bytes = testing_support::mutated(seed, random, round);
             RPicture p;
             if (common::PICTURE_LOAD(bytes.data(), bytes.size(), p)) {
                 EXPECT_EQ(p.bitmap.bytes().size(), std::size_t(p.bitmap.width()) * p.bitmap.height() * 4);

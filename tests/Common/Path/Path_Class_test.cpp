@@ -8,6 +8,7 @@
 #include <random>
 
 #include "Support/Support_Stream.h"
+#include "support/ImageRecords.h"
 
 using common::CPath;
 using common::RIntPoint;
@@ -287,10 +288,7 @@ TEST(Path, FuzzedRecordsNeverCrash)
     std::mt19937 random(99);
     const common::CStream seed = record(530, 1, true, 4, 3, {0, 0, 1, 100, 0, 1, 100, 100, 1});
     for (int round = 0; round < 500; ++round) {
-        std::vector<std::uint8_t> bytes = seed.bytes();
-        const int flips = 1 + static_cast<int>(random() % 4);
-        for (int k = 0; k < flips; ++k) bytes[random() % bytes.size()] = std::uint8_t(random());
-        if (round % 4 == 0) bytes.resize(random() % bytes.size());
+        const std::vector<std::uint8_t> bytes = testing_support::mutated(seed.bytes(), random, round);
         common::CStream s(bytes);
         CPath p;
         if (p.LOADFROMSTREAM(s)) {

@@ -162,10 +162,7 @@ TEST(Background, FuzzedRecordsNeverCrash)
     std::mt19937 random(5);
     const common::CStream seed = record(543, 2, 2, true, CBitmap32::CREATECOLOR(2, 2, 0x445566));
     for (int round = 0; round < 500; ++round) {
-        std::vector<std::uint8_t> bytes = seed.bytes();
-        const int flips = 1 + static_cast<int>(random() % 4);
-        for (int k = 0; k < flips; ++k) bytes[random() % bytes.size()] = std::uint8_t(random());
-        if (round % 4 == 0) bytes.resize(random() % bytes.size());
+        const std::vector<std::uint8_t> bytes = testing_support::mutated(seed.bytes(), random, round);
         common::CStream s(bytes);
         CBackground b;
         if (b.LOADFROMSTREAM(s) && b.I_BITMAP) {

@@ -2,12 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "Background/Background_Class.h"
-#include "Graphics/Graphics_Context.h"
-#include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
-#include "Graphics/Graphics_OpenGLDevice.h"
-#include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Texture.h"
+#include "support/GLWindowTest.h"
 
 using namespace quon;
 
@@ -15,30 +12,7 @@ namespace {
 
 constexpr common::TGraphicsColor kBlack = 0x000000, kRed = 0x0000FF, kGreen = 0x00FF00;
 
-class GLBackground : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-        ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
-    }
-    static void TearDownTestSuite() { GRAPHICS_SET_VIDEO(nullptr); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(ready);
-        GR_D3D_SET_BLEND(0);
-        GR_D3D_SET_TEXTURE_INTERPOLATION(false);
-        GR_DRAW_INIT();
-        GR_D3D_START_FRAME();
-        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-        GR_DRAW_CLEAR(0);
-    }
-    void TearDown() override { GR_D3D_FINISH_FRAME(); }
-
-    static bool ready;
-};
-bool GLBackground::ready = false;
+using GLBackground = testing_support::GLWindowTest;
 
 }  // namespace
 

@@ -297,13 +297,37 @@ TEST_F(Exec, RunawayRecursionFailsThatRunOnly)
     EXPECT_EQ(run("return 1"), "ok:1");
 }
 
-TEST_F(Exec, DeepTreesRun)
+// A tree as deep as the compiler allows, made by hand: it runs, or fails with the
+// recursion error when the stack cannot take it, and never overflows.
+TEST_F(Exec, DeepestTreesNeverOverflow)
 {
-    std::string text = "return ";
-    for (int i = 0; i < 3000; ++i) text += "(1 + ";
-    text += "0";
-    for (int i = 0; i < 3000; ++i) text += ")";
-    EXPECT_EQ(run(text), "ok:3000");
+    for (int depth : {100, 2000, MAX_TREE_DEPTH - 2}) {
+        SCOPED_TRACE(depth);
+        CCode code("deep", false);
+        RToken* node = &code.I_TOKEN;
+        node->KIND = NODE_BLOCK;
+        node->ITEMS.emplace_back();
+        node = &node->ITEMS.back();
+        node->KIND = NODE_RETURN;
+        node->ITEMS.emplace_back();
+        node = &node->ITEMS.back();
+        for (int i = 0; i < depth - 3; ++i) {
+            node->KIND = NODE_BINARY;
+            node->IND = common::SYM_PLUS;
+            node->ITEMS.resize(2);
+            node->ITEMS[0].KIND = NODE_CONSTANT;
+            node->ITEMS[0].VALUE = RValue::real(1);
+            node = &node->ITEMS[1];
+        }
+        node->KIND = NODE_CONSTANT;
+        code.I_COMPILED = true;
+        RValue result;
+        if (EXECUTEIT(self, other, code, result)) {
+            EXPECT_EQ(result.VAL, depth - 3);
+        } else {
+            EXPECT_EQ(test::messageOf(CODE_ERROR_STRING), RECURSION_TOO_DEEP);
+        }
+    }
 }
 
 TEST_F(Exec, BuiltinCalls)

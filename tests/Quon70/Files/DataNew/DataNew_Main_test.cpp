@@ -7,6 +7,7 @@
 #include "DataNew/DataNew_Main.h"
 #include "GameWriter/GameWriter.h"
 #include "Support/Support_File.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -14,12 +15,6 @@ namespace fs = std::filesystem;
 using namespace quon;
 using gamewriter::Bytes;
 using gamewriter::RDataFile;
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -111,7 +106,7 @@ TEST_F(DataFileTest, PreparesByExportAction)
             continue;
         }
         const fs::path target = (c.where == "@" ? fs::path(common::FILE_TEMPDIR()) : work / c.where) / c.name;
-        EXPECT_EQ(readFile(target), c.store ? "x" : "");
+        EXPECT_EQ(testing_support::readFileText(target), c.store ? "x" : "");
         // Freed after preparation: a later export has nothing to write.
         EXPECT_FALSE(DATAFILE_DATA(0)->S_EXISTS);
         EXPECT_FALSE(DATAFILE_DATA(0)->EXPORTIT((work / "again.txt").string()));
@@ -130,12 +125,12 @@ TEST_F(DataFileTest, RemovesOnlyWhatThisRunExported)
         RDataFile{.fileName = "stay.txt", .data = {'n'}, .removeEnd = false},
     }));
     ASSERT_TRUE(DATAFILE_PREPARE());
-    EXPECT_EQ(readFile(work / "keep.txt"), "mine");
-    EXPECT_EQ(readFile(work / "over.txt"), "n");
-    EXPECT_EQ(readFile(work / "stay.txt"), "n");
+    EXPECT_EQ(testing_support::readFileText(work / "keep.txt"), "mine");
+    EXPECT_EQ(testing_support::readFileText(work / "over.txt"), "n");
+    EXPECT_EQ(testing_support::readFileText(work / "stay.txt"), "n");
     EXPECT_FALSE(DATAFILE_DATA(0)->REMOVE());
     ASSERT_TRUE(DATAFILE_REMOVE());
-    EXPECT_EQ(readFile(work / "keep.txt"), "mine");
+    EXPECT_EQ(testing_support::readFileText(work / "keep.txt"), "mine");
     EXPECT_FALSE(fs::exists(work / "over.txt"));
     EXPECT_TRUE(fs::exists(work / "stay.txt"));
 }

@@ -7,6 +7,7 @@
 #include "Extension/Extension_Main.h"
 #include "GameWriter/GameWriter.h"
 #include "Support/Support_File.h"
+#include "support/FileText.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -19,12 +20,6 @@ using gamewriter::RExtFunction;
 using gamewriter::RExtPackage;
 
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 bool loadPackages(const std::vector<RExtPackage>& packages)
 {
@@ -61,8 +56,8 @@ TEST_F(ExtensionTest, PackageRoundTripsAndWritesItsFiles)
     EXPECT_EQ(pkg->S_NAME, "Pack");
     ASSERT_EQ(pkg->S_CINCLUDES(), 4);
     EXPECT_EQ(pkg->FOLDER(), common::FILE_TEMPDIR() + "/temp42");
-    EXPECT_EQ(readFile(pkg->FOLDER() + "/lib.so"), "ELF");
-    EXPECT_EQ(readFile(pkg->FOLDER() + "/readme.txt"), "hi");
+    EXPECT_EQ(testing_support::readFileText(pkg->FOLDER() + "/lib.so"), "ELF");
+    EXPECT_EQ(testing_support::readFileText(pkg->FOLDER() + "/readme.txt"), "hi");
     EXPECT_FALSE(fs::exists(pkg->FOLDER() + "/actions.lib"));
     EXPECT_FALSE(fs::exists(pkg->FOLDER() + "/s.vll"));
 

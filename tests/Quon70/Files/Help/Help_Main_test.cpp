@@ -9,6 +9,7 @@
 #include "GameWriter/GameWriter.h"
 #include "Help/Help_Main.h"
 #include "Support/Support_File.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -16,12 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quon;
 using gamewriter::RHelp;
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 bool loadHelp(const RHelp& help)
 {
@@ -48,7 +43,7 @@ TEST_F(HelpTest, RecordIsReadAndItsTextWrittenToItsFile)
     ASSERT_TRUE(loadHelp(RHelp{.mimic = true, .caption = "About", .left = 5, .top = 6, .width = 7, .height = 8,
                                .border = false, .sizeable = false, .onTop = true, .modal = false,
                                .text = {'{', '\\', 'r', 't', 'f', '}'}}));
-    EXPECT_EQ(readFile(HELP_FILE()), "{\\rtf}");
+    EXPECT_EQ(testing_support::readFileText(HELP_FILE()), "{\\rtf}");
     EXPECT_EQ(HELP_FILE(), common::FILE_TEMPDIR() + "/Help.rtf");
     EXPECT_TRUE(HELPOPT_MIMIC);
     EXPECT_EQ(HELPOPT_CAPTION, "About");
@@ -59,7 +54,7 @@ TEST_F(HelpTest, RecordIsReadAndItsTextWrittenToItsFile)
     // An empty text still makes the file, replacing the older one.
     ASSERT_TRUE(loadHelp(RHelp{}));
     EXPECT_TRUE(fs::exists(HELP_FILE()));
-    EXPECT_EQ(readFile(HELP_FILE()), "");
+    EXPECT_EQ(testing_support::readFileText(HELP_FILE()), "");
 
     EXPECT_FALSE(loadHelp(RHelp{.version = 601}));
     EXPECT_TRUE(HELP_LOADFILE(HELP_FILE()));
@@ -78,7 +73,7 @@ TEST_F(HelpTest, ViewerGetsTheFileAsItsOneArgument)
     testing_support::LogCapture log;
     HELP_SHOW();
     ASSERT_TRUE(eventually([&] { return fs::exists(out); }));
-    EXPECT_EQ(readFile(out), HELP_FILE() + "|");
+    EXPECT_EQ(testing_support::readFileText(out), HELP_FILE() + "|");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(log.entries().empty());
 }

@@ -14,6 +14,7 @@
 #include "Sound/Sound_Main.h"
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_File.h"
+#include "support/FileText.h"
 #include "support/LoadScreenRecorder.h"
 #include "support/LogCapture.h"
 
@@ -24,12 +25,6 @@ using namespace quon;
 using gamewriter::Bytes;
 using gamewriter::RGame;
 using testing_support::RLogEntry;
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class LoadGameTest : public ::testing::Test {
 protected:
@@ -175,14 +170,14 @@ TEST_F(LoadGameTest, SectionsCarryTheirData)
     game.sections[gamewriter::SEC_ROOMORDER] = gamewriter::RoomOrderSection({2, 0, 1});
     ASSERT_TRUE(load(game));
     ASSERT_EQ(EXTENSION_NUMBER(), 1);
-    EXPECT_EQ(readFile(common::FILE_TEMPDIR() + "/temp7/data.bin"), std::string("\1\2\3"));
+    EXPECT_EQ(testing_support::readFileText(common::FILE_TEMPDIR() + "/temp7/data.bin"), std::string("\1\2\3"));
     EXPECT_EQ(SOUND_NUMBER(), 3);
     EXPECT_EQ(SOUND_NAME(0), "snd_a");
     EXPECT_FALSE(SOUND_EXISTS(1));
     EXPECT_EQ(SOUND_DATA(2)->S_KIND, 1);
     EXPECT_EQ(DATAFILE_FIND("inc.txt"), 0);
     EXPECT_EQ(HELPOPT_CAPTION, "Info");
-    EXPECT_EQ(readFile(HELP_FILE()), "r");
+    EXPECT_EQ(testing_support::readFileText(HELP_FILE()), "r");
 }
 
 TEST_F(LoadGameTest, PendingKindsAcceptOnlyEmptySlots)

@@ -493,14 +493,43 @@ TEST(Sprite, FuzzedRecordsNeverCrash)
     r.images = {CBitmap32::CREATECOLOR(2, 2, 0x123456), blockImage(2, 2, 0, 0, 0, 0)};
     const common::CStream seed = write(r);
     for (int round = 0; round < 500; ++round) {
-        std::vector<std::uint8_t> bytes = seed.bytes();
-        const int flips = 1 + static_cast<int>(random() % 4);
-        for (int k = 0; k < flips; ++k) bytes[random() % bytes.size()] = std::uint8_t(random());
-        if (round % 4 == 0) bytes.resize(random() % bytes.size());
+        const std::vector<std::uint8_t> bytes = testing_support::mutated(seed.bytes(), random, round);
         common::CStream s(bytes);
         CSprite spr;
         if (spr.LOADFROMSTREAM(s)) {
             EXPECT_EQ(spr.I_NUMB, static_cast<int>(spr.I_BITMAPS.size()));
         }
+    }
+}
+
+TEST(Sprite, UnscaledCollisionMatchesPixelByPixel)
+{
+    // Random masks and placements, against a pixel-by-pixel reading of the masks.
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        CSprite s[2];
+        int x[2], y[2];
+        for (int k = 0; k < 2; ++k) {
+            const int w = 1 + static_cast<int>(random() % 9), h = 1 + static_cast<int>(random() % 9);
+            CBitmap32 image(w, h);
+            for (std::uint32_t& word : image.WORDS()) word = random() % 6 == 0 ? O : T;
+            fill(s[k], w, h, {image}, round % 7 != 0, true, quon::BBOX_FULL);
+            s[k].I_XORIG = static_cast<int>(random() % 3);
+            s[k].I_YORIG = static_cast<int>(random() % 3);
+            x[k] = static_cast<int>(random() % 12);
+            y[k] = static_cast<int>(random() % 12);
+        }
+        const auto solid = [&](int k, int i, int j) {
+            const int u = i - x[k] + s[k].I_XORIG, v = j - y[k] + s[k].I_YORIG;
+            if (u < 0 || v < 0 || u >= s[k].I_W || v >= s[k].I_H) return false;
+            return !s[k].I_MASKCREATED || s[k].MASKDATA(0)[u * s[k].I_H + v] != 0;
+        };
+        bool expected = false;
+        const TRect b0 = placed(s[0], x[0], y[0]), b1 = placed(s[1], x[1], y[1]);
+        for (int i = std::max(b0.left, b1.left); i <= std::min(b0.right, b1.right); ++i)
+            for (int j = std::max(b0.top, b1.top); j <= std::min(b0.bottom, b1.bottom); ++j)
+                expected = expected || (solid(0, i, j) && solid(1, i, j));
+        SCOPED_TRACE(round);
+        EXPECT_EQ(s[0].PRECISECOLLISION(0, b0, x[0], y[0], 1, 1, 0, &s[1], 0, b1, x[1], y[1], 1, 1, 0), expected);
     }
 }

@@ -2,14 +2,10 @@
 // the origin places the image, stretched and part draws ignore it.
 #include <gtest/gtest.h>
 
-#include "Graphics/Graphics_Context.h"
-#include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
-#include "Graphics/Graphics_OpenGLDevice.h"
-#include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Sprite/Sprite_Class.h"
-#include "support/ImageRecords.h"
+#include "support/GLWindowTest.h"
 
 using namespace quon;
 
@@ -17,27 +13,8 @@ namespace {
 
 constexpr common::TGraphicsColor kBlack = 0x000000, kRed = 0x0000FF, kBlue = 0xFF0000;
 
-class GLSprite : public ::testing::Test {
+class GLSprite : public testing_support::GLWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-        ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
-    }
-    static void TearDownTestSuite() { GRAPHICS_SET_VIDEO(nullptr); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(ready);
-        GR_D3D_SET_BLEND(0);
-        GR_D3D_SET_TEXTURE_INTERPOLATION(false);
-        GR_DRAW_INIT();
-        GR_D3D_START_FRAME();
-        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-        GR_DRAW_CLEAR(0);
-    }
-    void TearDown() override { GR_D3D_FINISH_FRAME(); }
-
     // Sprite of sub-images 32 x 32: image 0 red, the others blue; origin (16, 16).
     static void make(CSprite& s, int count)
     {
@@ -48,10 +25,7 @@ protected:
         s.I_XORIG = s.I_YORIG = 16;
         s.INITTEXTURE();
     }
-
-    static bool ready;
 };
-bool GLSprite::ready = false;
 
 void expectRun(int y, int from, int to, common::TGraphicsColor inside)
 {

@@ -1,0 +1,131 @@
+// Event_Action.cpp: executing actions and the libraries' start code.
+#include "Event/Event_Action.h"
+
+#include <array>
+
+#include "Code/Code_Exec.h"
+#include "Code/Code_Function.h"
+#include "Instance/Instance_Class.h"
+#include "Main/Main_Read.h"
+#include "Script/Script_Main.h"
+
+namespace quon {
+namespace {
+
+using TSlots = std::array<RValue, MAX_ARGUMENTS>;
+
+// The first COUNT arguments: constants copied, expressions run (a failed run reports
+// itself; its value is used all the same).
+void evaluate(CInstance* self, CInstance* other, CAction& action, RValue* out, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (CCode* code = action.ACT_ARGCODE[i].get()) {
+            out[i] = RValue();
+            CODE_EXECUTE(self, other, *code, out[i]);
+        } else {
+            out[i] = action.ACT_ARGVALUE[i];
+        }
+    }
+}
+
+void setRelative(const CAction& action) { ARGUMENT_RELATIVE = action.ACT_USERELATIVE && action.ACT_RELATIVE; }
+
+// Calls the action's function; the result is left in RESULT.
+void call(CInstance* self, CInstance* other, CAction& action, RValue& result)
+{
+    setRelative(action);
+    TSlots args;
+    const std::int32_t count = action.callArguments();
+    evaluate(self, other, action, args.data(), count);
+    const std::int32_t id = action.ACT_FUNCTIONID;
+    if (id >= FIRST_EXTENSION_ID) {
+        if (EXTENSION_HOOKS_PERFORM) EXTENSION_HOOKS_PERFORM(id - FIRST_EXTENSION_ID, self, other, count, args.data(), result);
+    } else if (id >= FIRST_SCRIPT_ID) {
+        if (CScript* script = SCRIPT_DATA(id - FIRST_SCRIPT_ID))
+            SCRIPT_PERFORM_SLOTS(*script, self, other, args, count, result, false);
+    } else if (id >= 0 && id < THE_NUMB()) {
+        result = THE_FUNCTIONS[static_cast<std::size_t>(id)].F_ROUTINE(self, other, count, args.data());
+    }
+    // A function that was not found at load (-1) calls nothing.
+}
+
+// Runs the action's code with its arguments in the script argument slots.
+bool runCode(CInstance* self, CInstance* other, CAction& action, RValue& result)
+{
+    if (action.ACT_EXETYPE != EXECUTE_CODE || !action.ACT_CODECODE) return false;
+    const std::int32_t count = action.callArguments();
+    std::array<RValue, ACTION_CALL_ARGUMENTS> saved;
+    for (std::int32_t i = 0; i < count; ++i) saved[i] = ARGUMENT[i];
+    const bool relative = ARGUMENT_RELATIVE;
+    setRelative(action);
+    if (count > 0) ARGUMENT_TOUCH(count - 1);
+    evaluate(self, other, action, ARGUMENT.data(), count);
+    CODE_EXECUTE(self, other, *action.ACT_CODECODE, result);
+    for (std::int32_t i = 0; i < count; ++i) ARGUMENT[i] = std::move(saved[i]);
+    ARGUMENT_RELATIVE = relative;
+    return true;
+}
+
+}  // namespace
+
+void PERFORM_ACTION_NORMAL_CODE(CInstance* self, CInstance* other, CAction& action)
+{
+    RValue result;
+    runCode(self, other, action, result);
+}
+
+bool PERFORM_ACTION_QUESTION_CODE(CInstance* self, CInstance* other, CAction& action)
+{
+    RValue result;
+    return runCode(self, other, action, result) && result.VAL >= 0.5;
+}
+
+void PERFORM_ACTION_NORMAL(CInstance* self, CInstance* other, CAction& action)
+{
+    if (action.ACT_EXETYPE != EXECUTE_FUNCTION) {
+        PERFORM_ACTION_NORMAL_CODE(self, other, action);
+        return;
+    }
+    RValue result;
+    call(self, other, action, result);
+}
+
+bool PERFORM_ACTION_QUESTION(CInstance* self, CInstance* other, CAction& action)
+{
+    bool answer;
+    if (action.ACT_EXETYPE == EXECUTE_FUNCTION) {
+        RValue result;
+        call(self, other, action, result);
+        answer = result.VAL >= 0.5;
+    } else {
+        answer = PERFORM_ACTION_QUESTION_CODE(self, other, action);
+    }
+    return action.ACT_ISNOT ? !answer : answer;
+}
+
+bool LIBRARY_LOAD_INITCODE(common::CStream& in)
+{
+    LIBCODE.clear();
+    LIBNUMB = 0;
+    if (in.READINTEGER() != LIBCODE_VERSION) return false;
+    const std::int32_t count = readCount(in, 4);
+    LIBCODE.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) LIBCODE.push_back(in.READSTRING());
+    LIBNUMB = count;
+    return true;
+}
+
+bool LIBRARY_EXECUTE_INITCODE()
+{
+    for (const std::string& text : LIBCODE) {
+        if (text.empty()) continue;
+        CCode code(text, false);
+        if (!code.COMPILE()) continue;
+        CInstance temporary(0, 0);
+        RValue result;
+        CODE_EXECUTE(&temporary, &temporary, code, result);
+    }
+    return true;
+}
+
+}  // namespace quon

@@ -1,0 +1,77 @@
+// Event_Class.cpp: action lists, their record and the skip table.
+#include "Event/Event_Class.h"
+
+#include "Code/Code_Error.h"
+#include "Main/Main_Read.h"
+
+namespace quon {
+
+void CEvent::CLEAR()
+{
+    E_ACTIONS.clear();
+    skips.clear();
+}
+
+void CEvent::ADDCODEACTION(std::string_view text)
+{
+    E_ACTIONS.push_back(CAction::CREATECODE(text));
+    buildSkips();
+}
+
+bool CEvent::LOADFROMSTREAM(common::CStream& in)
+{
+    CLEAR();
+    if (in.READINTEGER() != EVENT_VERSION) return false;
+    const std::int32_t count = readCount(in, ACTION_MIN_BYTES);
+    E_ACTIONS.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto action = std::make_unique<CAction>(ACTION_NORMAL);
+        const bool ok = action->LOADFROMSTREAM(in);
+        E_ACTIONS.push_back(std::move(action));
+        if (!ok) {
+            buildSkips();
+            return false;
+        }
+    }
+    buildSkips();
+    return true;
+}
+
+bool CEvent::COMPILE()
+{
+    for (std::int32_t i = 0; i < E_NUMBER(); ++i) {
+        ERROR_CONTEXT().CURRENT_ACTION_INDEX = i;
+        if (!E_ACTIONS[static_cast<std::size_t>(i)]->COMPILE()) return false;
+    }
+    return true;
+}
+
+std::int32_t CEvent::SKIPACTION(std::int32_t i) const
+{
+    return i >= 0 && i < E_NUMBER() ? skips[static_cast<std::size_t>(i)] : ACTION_STOP;
+}
+
+// From the last action to the first, so that whatever an action governs is known
+// before it: no recursion, however deeply blocks and questions nest.
+void CEvent::buildSkips()
+{
+    const std::int32_t count = E_NUMBER();
+    skips.assign(static_cast<std::size_t>(count), 0);
+    for (std::int32_t i = count - 1; i >= 0; --i) {
+        const CAction& a = *E_ACTIONS[static_cast<std::size_t>(i)];
+        std::int32_t next;
+        if (a.ACT_KIND == ACTION_BEGIN) {
+            // A block: everything up to its end block, then the action after it.
+            std::int32_t j = i + 1;
+            while (j < count && E_ACTIONS[static_cast<std::size_t>(j)]->ACT_KIND != ACTION_END) j = SKIPACTION(j);
+            next = j + 1;
+        } else if (a.ACT_ISQUESTION || a.ACT_KIND == ACTION_REPEAT) {
+            next = SKIPACTION(i + 1);
+        } else {
+            next = i + 1;
+        }
+        skips[static_cast<std::size_t>(i)] = next;
+    }
+}
+
+}  // namespace quon

@@ -1,0 +1,50 @@
+// Event_Class.h: CEvent, the ordered action list of one object event or one time-line
+// moment, with its game-file record.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "Event/Action_Class.h"
+
+namespace quon {
+
+inline constexpr std::int32_t EVENT_VERSION = 400;
+// The smallest event record: version and an action count of 0.
+inline constexpr std::int64_t EVENT_MIN_BYTES = 8;
+
+class CEvent {
+public:
+    // Action I, or null outside 0 .. E_NUMBER() - 1.
+    CAction* GETACTION(std::int32_t i) const
+    {
+        return i >= 0 && i < E_NUMBER() ? E_ACTIONS[static_cast<std::size_t>(i)].get() : nullptr;
+    }
+    std::int32_t E_NUMBER() const { return static_cast<std::int32_t>(E_ACTIONS.size()); }
+    // Frees every action.
+    void CLEAR();
+    // Appends an uncompiled code action; the caller compiles it through GETACTION.
+    void ADDCODEACTION(std::string_view text);
+    // Reads the record; false on another version or an action record that is rejected.
+    bool LOADFROMSTREAM(common::CStream& in);
+    // Compiles the actions in order, naming each in the error context; false at the first
+    // that fails.
+    bool COMPILE();
+
+    // The index after action I and everything it governs (a block, or the action a
+    // question or repeat governs), without running anything; the stop value when I is
+    // not below E_NUMBER(). Taken from a table built whenever the list changes.
+    std::int32_t SKIPACTION(std::int32_t i) const;
+
+    std::vector<std::unique_ptr<CAction>> E_ACTIONS;
+
+private:
+    void buildSkips();
+    std::vector<std::int32_t> skips;
+};
+
+// What every interpreter routine returns when the event ends.
+inline constexpr std::int32_t ACTION_STOP = 10000000;
+
+}  // namespace quon

@@ -1,0 +1,194 @@
+// Main_Start.cpp: start-up, preparation and shutdown of the runner.
+#include "Main/Main_Start.h"
+
+#include <filesystem>
+
+#include "Code/Code_Constant.h"
+#include "DataNew/DataNew_Main.h"
+#include "Extension/Extension_Main.h"
+#include "Graphics/Graphics_Display.h"
+#include "Graphics/Graphics_Draw.h"
+#include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_SDL.h"
+#include "Graphics/Graphics_WindowSettings.h"
+#include "Main/Main_Load.h"
+#include "Main/Main_Screen.h"
+#include "Option/Option_Main.h"
+#include "SDL/SDL_Logger.h"
+#include "Script/Script_Main.h"
+#include "Sound/Sound_Class.h"
+#include "Sound/Sound_Main.h"
+#include "Support/Support_Dialog.h"
+#include "Support/Support_File.h"
+
+namespace quon {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class F>
+void runHook(const F& hook)
+{
+    if (hook) hook();
+}
+
+template <class F>
+bool runStep(const F& hook)
+{
+    return !hook || hook();
+}
+
+// The bundle's resources folder holds the particle shape images; "0.bmp" is always there.
+std::string bundledGameFile()
+{
+    const fs::path folder = fs::path(common::FILE_GETEMBEDDEDRESOURCE("0.bmp")).parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".v70") == 0)
+            return common::FILE_GETEMBEDDEDRESOURCE(name);
+    }
+    return {};
+}
+
+struct RStep {
+    int progress;
+    const char* caption;
+    bool (*run)();
+    const char* failure;  // nullptr: the step cannot fail
+};
+
+bool prepareSounds()
+{
+    // The device opened at start; when that failed, this second attempt raises the mixer's error.
+    if (!common::G_AUDIOMANAGER)
+        common::G_AUDIOMANAGER = std::make_unique<common::TSDLAudioManager>(22050, 0x8010, 2, 1024);
+    return SOUND_PREPARE();
+}
+
+bool readyScreen()
+{
+    LOAD_SCREEN().CLEARSCREEN();
+    return true;
+}
+
+const RStep kSteps[] = {
+    {50, "Extracting included files", DATAFILE_PREPARE, nullptr},
+    {54, "Preparing extension pacakges", EXTENSION_PREPARE, "Failed to prepare extension packages."},
+    {56, "Preparing constants", CODE_CONSTANT_PREPARE, "Failed to define the constants."},
+    {58, "Compiling scripts", SCRIPT_PREPARE, "Failed to compile the scripts."},
+    {70, "Compiling time line actions", [] { return runStep(START_HOOKS().TIMELINE_PREPARE); },
+     "Failed to compile the actions in the time lines."},
+    {72, "Compiling object actions", [] { return runStep(START_HOOKS().OBJECT_PREPARE); },
+     "Failed to compile the actions in the objects."},
+    {80, "Preparing sounds", prepareSounds, nullptr},
+    {90, "Preparing graphics", INITGRAPHICS, "Failed to prepare the graphics."},
+    {95, "Initialise Input", [] { runHook(START_HOOKS().IO_INIT); return true; }, nullptr},
+    {100, "Ready", readyScreen, nullptr},
+};
+
+}  // namespace
+
+RStartHooks& START_HOOKS()
+{
+    static RStartHooks hooks;
+    return hooks;
+}
+
+std::string FINDGAMEFILE(const std::vector<std::string>& arguments)
+{
+    if (!arguments.empty()) return arguments[0];
+    std::string file = bundledGameFile();
+    if (!file.empty()) return file;
+    return common::DIALOGS().openFile({.title = "", .folder = "", .fileName = "",
+                                       .filter = "Velmora Game Files (*.v70)"});
+}
+
+bool DOTHEWORK(const std::vector<std::string>& arguments)
+{
+    const std::string file = FINDGAMEFILE(arguments);
+    if (file.empty()) {
+        common::LOGERROR("Error: Game File does not exist.", "DoTheWork");
+        return false;
+    }
+    try {
+        if (!LOADGAME(file)) return false;
+    } catch (...) {
+        common::LOGERROR("Failed to load the game data. File seems corrupted.", "DoTheWork");
+        return false;
+    }
+    try {
+        if (!PREPAREGAME()) return false;
+        runHook(START_HOOKS().RUN_START);
+        ENDGAME();
+    } catch (const std::exception& e) {
+        common::LOGERROR(std::string("Unexpected error occured when running the game. Error : ") + e.what(),
+                         "DoTheWork");
+        return false;
+    } catch (...) {
+        common::LOGERROR("Unexpected error occured when running the game. Error : ", "DoTheWork");
+        return false;
+    }
+    return true;
+}
+
+bool PREPAREGAME()
+{
+    for (const RStep& step : kSteps) {
+        LOAD_DISPLAYPROGRESS(step.progress, step.caption);
+        if (!step.run() && step.failure) {
+            common::LOGERROR(step.failure, "PrepareGame");
+            return false;
+        }
+    }
+    return true;
+}
+
+RDisplayMode OPTIONDISPLAYMODE()
+{
+    RDisplayMode mode;
+    if (!OPTION_CHANGERESOLUTION) return mode;
+    static constexpr int widths[] = {320, 640, 800, 1024, 1280, 1600};
+    static constexpr int heights[] = {240, 480, 600, 768, 1024, 1200};
+    static constexpr int frequencies[] = {60, 70, 85, 100, 120};
+    if (OPTION_COLORDEPTH == 1) mode.depth = 16;
+    if (OPTION_COLORDEPTH == 2) mode.depth = 32;
+    if (OPTION_RESOLUTION >= 1 && OPTION_RESOLUTION <= 6) {
+        mode.width = widths[OPTION_RESOLUTION - 1];
+        mode.height = heights[OPTION_RESOLUTION - 1];
+    }
+    if (OPTION_FREQUENCY >= 1 && OPTION_FREQUENCY <= 5) mode.frequency = frequencies[OPTION_FREQUENCY - 1];
+    return mode;
+}
+
+bool INITGRAPHICS()
+{
+    if (OPTION_CHANGERESOLUTION) {
+        const RDisplayMode mode = OPTIONDISPLAYMODE();
+        GR_DISPLAY_SET_ALL(mode.width, mode.height, mode.frequency, mode.depth);
+    }
+    GR_WINDOW_INIT();
+    GR_WINDOW_SET_SHOWBORDER(!OPTION_NOBORDER);
+    GR_WINDOW_SET_SHOWICONS(!OPTION_NOBUTTONS);
+    GR_WINDOW_SET_FULLSCREEN(OPTION_FULLSCREEN);
+    if (!GR_D3D_INIT(GR_WINDOW_GET_HANDLE(), 640, 480, OPTION_SYNC)) return false;
+    GR_D3D_SET_TEXTURE_INTERPOLATION(OPTION_INTERPOLATE);
+    RTextureOwners& owners = GRAPHICS_TEXTURE_OWNERS();
+    runHook(owners.BACKGROUND_INITTEXTURES);
+    runHook(owners.SPRITE_INITTEXTURES);
+    runHook(owners.FONT_INITTEXTURES);
+    GR_D3D_START_FRAME();
+    return true;
+}
+
+void ENDGAME()
+{
+    DATAFILE_REMOVE();
+    if (common::G_AUDIOMANAGER) {
+        common::G_AUDIOMANAGER->STOP();
+        common::G_AUDIOMANAGER.reset();
+    }
+    runHook(START_HOOKS().SHUTDOWN);
+}
+
+}  // namespace quon

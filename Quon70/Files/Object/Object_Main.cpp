@@ -1,0 +1,37 @@
+// Object_Main.cpp: the object registry and its section.
+#include "Object/Object_Main.h"
+
+#include "Code/Code_Error.h"
+#include "SDL/SDL_Logger.h"
+
+namespace quon {
+
+TRegistry<CObject>& OBJECTS()
+{
+    static TRegistry<CObject> registry(OBJECT_SECTION_VERSION, "__newobject");
+    return registry;
+}
+
+bool OBJECT_LOAD(common::CStream& in)
+{
+    TRegistry<CObject>& r = OBJECTS();
+    return r.LOAD(in, [&r](CObject& object, common::CStream& stream) {
+        if (object.LOADFROMSTREAM(stream)) return true;
+        for (std::int32_t i = 0; i < r.NUMBER(); ++i)
+            if (r.ITEMS[i].get() == &object) common::LOGERROR("UNABLE to Load : " + r.NAMES[i], "Object_Load");
+        return false;
+    });
+}
+
+bool OBJECT_PREPARE()
+{
+    for (std::int32_t i = 0; i < OBJECT_NUMBER(); ++i) {
+        CObject* object = OBJECT_DATA(i);
+        if (!object) continue;
+        ERROR_CONTEXT().CURRENT_OBJECT = i;
+        if (!object->COMPILE()) return false;
+    }
+    return true;
+}
+
+}  // namespace quon

@@ -1,0 +1,520 @@
+// Room_Class.cpp: room settings, instance bookkeeping, per-object lists, activation,
+// depth order, tiles and the two room records.
+#include "Room/Room_Class.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Background/Background_Class.h"
+#include "Instance/Instance_Links.h"
+#include "Main/Main_Read.h"
+#include "Support/Support_Stream.h"
+
+namespace quon {
+
+namespace {
+
+constexpr std::int32_t kGameRecordVersion = 541;
+constexpr std::int32_t kSaveRecordVersion = 540;
+// Smallest encoded sizes, for checking counts against the bytes left.
+constexpr std::int64_t kPlacedInstanceBytes = 4 * 4 + 4;
+constexpr std::int64_t kPlacedTileBytes = 9 * 4;
+constexpr std::int64_t kSavedInstanceBytes = 30 * 4 + 29 * 8 + 4 + 4;
+constexpr std::int64_t kSavedTileBytes = 8 * 4 + 6 * 8;
+
+void addTo(std::vector<std::vector<CInstance*>>& lists, std::int32_t object, CInstance* inst)
+{
+    if (lists.size() <= static_cast<std::size_t>(object)) lists.resize(static_cast<std::size_t>(object) + 1);
+    lists[object].push_back(inst);
+}
+
+std::int32_t countOf(const std::vector<std::vector<CInstance*>>& lists, std::int32_t object)
+{
+    if (object < 0 || static_cast<std::size_t>(object) >= lists.size()) return 0;
+    return static_cast<std::int32_t>(lists[object].size());
+}
+
+CInstance* memberOf(const std::vector<std::vector<CInstance*>>& lists, std::int32_t object, std::int32_t n)
+{
+    if (n < 0 || n >= countOf(lists, object)) return nullptr;
+    return lists[object][n];
+}
+
+// Stable: equal depths keep their order, and nothing moves past a NaN depth.
+template <class T, class Depth>
+void sortByDepth(std::vector<T>& items, Depth depth)
+{
+    bool sorted = true, hasNaN = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (std::isnan(depth(items[i]))) hasNaN = true;
+        if (i > 0 && depth(items[i - 1]) < depth(items[i])) sorted = false;
+    }
+    if (sorted) return;
+    if (!hasNaN) {
+        // Without NaNs the merge sort gives the insertion sort's order.
+        std::stable_sort(items.begin(), items.end(),
+                         [&](const T& a, const T& b) { return depth(a) > depth(b); });
+        return;
+    }
+    for (std::size_t i = 1; i < items.size(); ++i)
+        for (std::size_t j = i; j > 0 && depth(items[j - 1]) < depth(items[j]); --j) std::swap(items[j - 1], items[j]);
+}
+
+bool tileHit(const RTile& t, double x, double y) { return t.X <= x && x < t.X + t.W && t.Y <= y && y < t.Y + t.H; }
+
+}  // namespace
+
+CRoom::CRoom() { CLEAR(); }
+
+void CRoom::CLEAR()
+{
+    R_CAPTION.clear();
+    R_SPEED = 30;
+    R_WIDTH = 640;
+    R_HEIGHT = 480;
+    R_PERSISTENT = false;
+    R_COLOR = 0xc0c0c0;
+    R_SHOWCOLOR = true;
+    for (CBack& b : R_BACKGROUND) b = CBack();
+    R_ENABLEVIEWS = false;
+    for (CView& v : R_VIEW) v = CView();
+    R_CODE.clear();
+    R_INSTANCE.clear();
+    R_INSTANCE_DEACT.clear();
+    R_TILE.clear();
+    R_LASTTILE = -1;
+    FREE_LISTS();
+}
+
+void CRoom::FREE_LISTS()
+{
+    for (auto& l : byObject) l.clear();
+    for (auto& l : byObjectRecursive) l.clear();
+}
+
+void CRoom::ASSIGN(const CRoom* source)
+{
+    CLEAR();
+    if (!source || source == this) return;
+    R_CAPTION = source->R_CAPTION;
+    R_WIDTH = source->R_WIDTH;
+    R_HEIGHT = source->R_HEIGHT;
+    R_SPEED = source->R_SPEED;
+    R_PERSISTENT = source->R_PERSISTENT;
+    R_COLOR = source->R_COLOR;
+    R_SHOWCOLOR = source->R_SHOWCOLOR;
+    R_CODE = source->R_CODE;
+    std::copy(std::begin(source->R_BACKGROUND), std::end(source->R_BACKGROUND), std::begin(R_BACKGROUND));
+    std::copy(std::begin(source->R_VIEW), std::end(source->R_VIEW), std::begin(R_VIEW));
+    R_ENABLEVIEWS = source->R_ENABLEVIEWS;
+    auto copyList = [](const auto& from, auto& to) {
+        to.reserve(from.size());
+        for (const auto& inst : from) {
+            auto copy = std::make_unique<CInstance>();
+            copy->CREATE(0, 0, 0, 0);
+            copy->ASSIGN(*inst);
+            to.push_back(std::move(copy));
+        }
+    };
+    copyList(source->R_INSTANCE, R_INSTANCE);
+    copyList(source->R_INSTANCE_DEACT, R_INSTANCE_DEACT);
+    R_TILE = source->R_TILE;
+    CREATE_LISTS();
+}
+
+CBack* CRoom::GETBACKGROUND(std::int32_t index)
+{
+    return index >= 0 && index < ROOM_LAYERS ? &R_BACKGROUND[index] : nullptr;
+}
+
+CView* CRoom::GETVIEW(std::int32_t index) { return index >= 0 && index < ROOM_VIEWS ? &R_VIEW[index] : nullptr; }
+
+CInstance* CRoom::GETINSTANCE(std::int32_t index) const
+{
+    return index >= 0 && index < R_NUMB() ? R_INSTANCE[index].get() : nullptr;
+}
+
+CInstance* CRoom::GETINSTANCEDEACT(std::int32_t index) const
+{
+    return index >= 0 && index < R_NUMB_DEACT() ? R_INSTANCE_DEACT[index].get() : nullptr;
+}
+
+std::int32_t CRoom::OBJ_NUMBER(std::int32_t object) const { return countOf(byObject, object); }
+CInstance* CRoom::OBJ_INSTANCE(std::int32_t object, std::int32_t n) const { return memberOf(byObject, object, n); }
+std::int32_t CRoom::OBJ_NUMBER_RECURSIVE(std::int32_t object) const { return countOf(byObjectRecursive, object); }
+CInstance* CRoom::OBJ_INSTANCE_RECURSIVE(std::int32_t object, std::int32_t n) const
+{
+    return memberOf(byObjectRecursive, object, n);
+}
+
+// Instances of objects outside the object registry (a damaged save, an object that is
+// gone) are kept in the room but in no per-object list.
+void CRoom::addToLists(CInstance* inst)
+{
+    const std::int32_t objects = LINK_OBJECT_NUMBER();
+    std::int32_t n = inst->I_OBJECTINDEX;
+    if (n < 0 || n >= objects) return;
+    addTo(byObject, n, inst);
+    RObjectLink o;
+    // The step bound keeps a parent loop in damaged data from hanging the game.
+    for (std::int32_t steps = 0; steps < objects && n >= 0 && n < objects && LINK_OBJECT(n, o); ++steps) {
+        addTo(byObjectRecursive, n, inst);
+        n = o.parent;
+    }
+}
+
+void CRoom::CREATE_LISTS()
+{
+    FREE_LISTS();
+    for (const auto& inst : R_INSTANCE) addToLists(inst.get());
+}
+
+CInstance* CRoom::ADDINSTANCE(double x, double y, std::int32_t object)
+{
+    ++ROOM_MAXID;
+    auto inst = std::make_unique<CInstance>();
+    inst->CREATE(x, y, ROOM_MAXID, object);
+    CInstance* added = inst.get();
+    R_INSTANCE.push_back(std::move(inst));
+    addToLists(added);
+    return added;
+}
+
+void CRoom::CLEARINSTANCES()
+{
+    R_INSTANCE.clear();
+    FREE_LISTS();
+}
+
+void CRoom::REMOVEMARKED()
+{
+    const auto before = R_INSTANCE.size();
+    std::erase_if(R_INSTANCE, [](const std::unique_ptr<CInstance>& i) { return i->I_MARKED; });
+    if (R_INSTANCE.size() != before) CREATE_LISTS();
+}
+
+void CRoom::UPDATEACTIVE()
+{
+    const auto flagged = [](const std::unique_ptr<CInstance>& i) { return i->I_DEACTIVATED; };
+    const auto cleared = [](const std::unique_ptr<CInstance>& i) { return !i->I_DEACTIVATED; };
+    const bool anyOut = std::any_of(R_INSTANCE.begin(), R_INSTANCE.end(), flagged);
+    const bool anyIn = std::any_of(R_INSTANCE_DEACT.begin(), R_INSTANCE_DEACT.end(), cleared);
+    if (!anyOut && !anyIn) return;
+    // Moves the matching instances of FROM to the end of TO, both keeping their order.
+    auto move = [](auto& from, auto& to, auto matches) {
+        auto keep = from.begin();
+        for (auto& inst : from) {
+            if (matches(inst))
+                to.push_back(std::move(inst));
+            else
+                *keep++ = std::move(inst);
+        }
+        from.erase(keep, from.end());
+    };
+    if (anyIn) move(R_INSTANCE_DEACT, R_INSTANCE, cleared);
+    if (anyOut) move(R_INSTANCE, R_INSTANCE_DEACT, flagged);
+    CREATE_LISTS();
+}
+
+void CRoom::SORTINSTANCES()
+{
+    sortByDepth(R_INSTANCE, [](const std::unique_ptr<CInstance>& i) { return i->I_DEPTH; });
+}
+
+void CRoom::SCROLLBACKGROUND()
+{
+    for (CBack& b : R_BACKGROUND) {
+        b.X += b.HSPEED;
+        b.Y += b.VSPEED;
+    }
+}
+
+std::int32_t CRoom::ADDTILE(const RTile& tile)
+{
+    R_TILE.push_back(tile);
+    R_TILE.back().ID = ++ROOM_MAXTILEID;
+    R_LASTTILE = R_TNUMB() - 1;
+    return R_LASTTILE;
+}
+
+void CRoom::CLEARTILES()
+{
+    R_TILE.clear();
+    R_TILE.shrink_to_fit();
+}
+
+void CRoom::DELETETILE(std::int32_t index)
+{
+    if (index >= 0 && index < R_TNUMB()) R_TILE.erase(R_TILE.begin() + index);
+}
+
+bool CRoom::GETTILE(std::int32_t index, RTile& out) const
+{
+    if (index < 0 || index >= R_TNUMB()) return false;
+    out = R_TILE[index];
+    return true;
+}
+
+void CRoom::SETTILE(std::int32_t index, const RTile& tile)
+{
+    if (index >= 0 && index < R_TNUMB()) R_TILE[index] = tile;
+}
+
+std::int32_t CRoom::FINDTILE(std::int32_t id)
+{
+    if (R_LASTTILE >= 0 && R_LASTTILE < R_TNUMB() && R_TILE[R_LASTTILE].ID == id) return R_LASTTILE;
+    for (std::int32_t i = 0; i < R_TNUMB(); ++i)
+        if (R_TILE[i].ID == id) return R_LASTTILE = i;
+    return -1;
+}
+
+std::int32_t CRoom::FINDTILEAT(std::int32_t x, std::int32_t y, bool foreground)
+{
+    for (std::int32_t i = 0; i < R_TNUMB(); ++i) {
+        const RTile& t = R_TILE[i];
+        if (tileHit(t, x, y) && (t.DEPTH < 0) == foreground) return R_LASTTILE = i;
+    }
+    return -1;
+}
+
+void CRoom::DELETETILESAT(std::int32_t x, std::int32_t y, bool foreground)
+{
+    std::erase_if(R_TILE, [&](const RTile& t) {
+        const bool inside = t.X <= x && x <= t.X + t.W && t.Y <= y && y <= t.Y + t.H;
+        return inside && (foreground ? t.DEPTH <= 0 : t.DEPTH >= 0);
+    });
+}
+
+void CRoom::SORTTILES()
+{
+    sortByDepth(R_TILE, [](const RTile& t) { return t.DEPTH; });
+}
+
+void CRoom::HIDETILESDEPTH(double depth)
+{
+    for (RTile& t : R_TILE)
+        if (t.DEPTH == depth) t.VISIBLE = false;
+}
+
+void CRoom::SHOWTILESDEPTH(double depth)
+{
+    for (RTile& t : R_TILE)
+        if (t.DEPTH == depth) t.VISIBLE = true;
+}
+
+void CRoom::DELETETILESDEPTH(double depth)
+{
+    std::erase_if(R_TILE, [&](const RTile& t) { return t.DEPTH == depth; });
+}
+
+void CRoom::SHIFTTILESDEPTH(double depth, double dx, double dy)
+{
+    for (RTile& t : R_TILE)
+        if (t.DEPTH == depth) {
+            t.X += dx;
+            t.Y += dy;
+        }
+}
+
+std::int32_t CRoom::FINDTILEATDEPTH(double depth, double x, double y)
+{
+    for (std::int32_t i = 0; i < R_TNUMB(); ++i)
+        if (R_TILE[i].DEPTH == depth && tileHit(R_TILE[i], x, y)) return R_LASTTILE = i;
+    return -1;
+}
+
+void CRoom::DELETETILESATDEPTH(double depth, double x, double y)
+{
+    std::erase_if(R_TILE, [&](const RTile& t) { return t.DEPTH == depth && tileHit(t, x, y); });
+}
+
+void CRoom::CHANGETILESDEPTH(double oldDepth, double newDepth)
+{
+    for (RTile& t : R_TILE)
+        if (t.DEPTH == oldDepth) t.DEPTH = newDepth;
+}
+
+bool CRoom::LOADFROMSTREAM(common::CStream& in)
+{
+    CLEAR();
+    if (in.READINTEGER() != kGameRecordVersion) return false;
+    R_CAPTION = in.READSTRING();
+    R_WIDTH = in.READINTEGER();
+    R_HEIGHT = in.READINTEGER();
+    R_SPEED = in.READINTEGER();
+    R_PERSISTENT = in.READBOOLEAN();
+    R_COLOR = in.READINTEGER();
+    R_SHOWCOLOR = in.READBOOLEAN();
+    R_CODE = in.READSTRING();
+    if (in.READINTEGER() != ROOM_LAYERS) return false;
+    for (CBack& b : R_BACKGROUND) {
+        b.VISIBLE = in.READBOOLEAN();
+        b.FOREGROUND = in.READBOOLEAN();
+        b.INDEX = in.READINTEGER();
+        b.X = in.READINTEGER();
+        b.Y = in.READINTEGER();
+        b.HTILED = in.READBOOLEAN();
+        b.VTILED = in.READBOOLEAN();
+        b.HSPEED = in.READINTEGER();
+        b.VSPEED = in.READINTEGER();
+        const bool stretch = in.READBOOLEAN();
+        b.BLEND = 0xffffff;
+        b.ALPHA = 1;
+        if (const CBackground* bg = stretch ? LINK_BACKGROUND(b.INDEX) : nullptr) {
+            if (bg->I_W > 0) b.XSCALE = double(R_WIDTH) / bg->I_W;
+            if (bg->I_H > 0) b.YSCALE = double(R_HEIGHT) / bg->I_H;
+        }
+    }
+    R_ENABLEVIEWS = in.READBOOLEAN();
+    if (in.READINTEGER() != ROOM_VIEWS) return false;
+    for (CView& v : R_VIEW) {
+        v.VISIBLE = in.READBOOLEAN();
+        for (std::int32_t* f : {&v.XVIEW, &v.YVIEW, &v.WVIEW, &v.HVIEW, &v.XPORT, &v.YPORT, &v.WPORT, &v.HPORT,
+                                &v.HBORDER, &v.VBORDER, &v.HSPEED, &v.VSPEED, &v.INDEX})
+            *f = in.READINTEGER();
+        v.ANGLE = 0;
+    }
+    const std::int32_t instances = readCount(in, kPlacedInstanceBytes);
+    R_INSTANCE.reserve(static_cast<std::size_t>(instances));
+    for (std::int32_t i = 0; i < instances; ++i) {
+        const std::int32_t x = in.READINTEGER();
+        const std::int32_t y = in.READINTEGER();
+        const std::int32_t object = in.READINTEGER();
+        const std::int32_t id = in.READINTEGER();
+        auto inst = std::make_unique<CInstance>();
+        inst->CREATE(x, y, id, object);
+        inst->I_INITCODE = in.READSTRING();
+        R_INSTANCE.push_back(std::move(inst));
+    }
+    const std::int32_t tiles = readCount(in, kPlacedTileBytes);
+    R_TILE.resize(static_cast<std::size_t>(tiles));
+    for (RTile& t : R_TILE) {
+        t.X = in.READINTEGER();
+        t.Y = in.READINTEGER();
+        t.INDEX = in.READINTEGER();
+        t.XO = in.READINTEGER();
+        t.YO = in.READINTEGER();
+        t.W = in.READINTEGER();
+        t.H = in.READINTEGER();
+        t.DEPTH = in.READINTEGER();
+        t.ID = in.READINTEGER();
+    }
+    CREATE_LISTS();
+    return true;
+}
+
+void CRoom::SAVEGAMETOSTREAM(common::CStream& out) const
+{
+    out.WRITEINTEGER(kSaveRecordVersion);
+    out.WRITESTRING(R_CAPTION);
+    out.WRITEINTEGER(R_WIDTH);
+    out.WRITEINTEGER(R_HEIGHT);
+    out.WRITEINTEGER(R_SPEED);
+    out.WRITEBOOLEAN(R_PERSISTENT);
+    out.WRITEINTEGER(R_COLOR);
+    out.WRITEBOOLEAN(R_SHOWCOLOR);
+    out.WRITESTRING(R_CODE);
+    out.WRITEINTEGER(ROOM_LAYERS);
+    for (const CBack& b : R_BACKGROUND) {
+        out.WRITEBOOLEAN(b.VISIBLE);
+        out.WRITEBOOLEAN(b.FOREGROUND);
+        out.WRITEINTEGER(b.INDEX);
+        out.WRITEREAL(b.X);
+        out.WRITEREAL(b.Y);
+        out.WRITEBOOLEAN(b.HTILED);
+        out.WRITEBOOLEAN(b.VTILED);
+        for (double d : {b.XSCALE, b.YSCALE, b.HSPEED, b.VSPEED}) out.WRITEREAL(d);
+        out.WRITEINTEGER(b.BLEND);
+        out.WRITEREAL(b.ALPHA);
+    }
+    out.WRITEBOOLEAN(R_ENABLEVIEWS);
+    out.WRITEINTEGER(ROOM_VIEWS);
+    for (const CView& v : R_VIEW) {
+        out.WRITEBOOLEAN(v.VISIBLE);
+        for (std::int32_t f : {v.XVIEW, v.YVIEW, v.WVIEW, v.HVIEW, v.XPORT, v.YPORT, v.WPORT, v.HPORT})
+            out.WRITEINTEGER(f);
+        out.WRITEREAL(v.ANGLE);
+        for (std::int32_t f : {v.HBORDER, v.VBORDER, v.HSPEED, v.VSPEED, v.INDEX}) out.WRITEINTEGER(f);
+    }
+    out.WRITEINTEGER(R_NUMB());
+    for (const auto& inst : R_INSTANCE) inst->SAVETOSTREAM(out);
+    out.WRITEINTEGER(R_NUMB_DEACT());
+    for (const auto& inst : R_INSTANCE_DEACT) inst->SAVETOSTREAM(out);
+    out.WRITEINTEGER(R_TNUMB());
+    for (const RTile& t : R_TILE) {
+        out.WRITEREAL(t.X);
+        out.WRITEREAL(t.Y);
+        for (std::int32_t f : {t.INDEX, t.XO, t.YO, t.W, t.H}) out.WRITEINTEGER(f);
+        out.WRITEREAL(t.DEPTH);
+        out.WRITEINTEGER(t.ID);
+        out.WRITEREAL(t.XSCALE);
+        out.WRITEREAL(t.YSCALE);
+        out.WRITEINTEGER(t.BLEND);
+        out.WRITEREAL(t.ALPHA);
+        out.WRITEBOOLEAN(t.VISIBLE);
+    }
+}
+
+bool CRoom::LOADGAMEFROMSTREAM(common::CStream& in)
+{
+    CLEAR();
+    if (in.READINTEGER() != kSaveRecordVersion) return false;
+    R_CAPTION = in.READSTRING();
+    R_WIDTH = in.READINTEGER();
+    R_HEIGHT = in.READINTEGER();
+    R_SPEED = in.READINTEGER();
+    R_PERSISTENT = in.READBOOLEAN();
+    R_COLOR = in.READINTEGER();
+    R_SHOWCOLOR = in.READBOOLEAN();
+    R_CODE = in.READSTRING();
+    if (in.READINTEGER() != ROOM_LAYERS) return false;
+    for (CBack& b : R_BACKGROUND) {
+        b.VISIBLE = in.READBOOLEAN();
+        b.FOREGROUND = in.READBOOLEAN();
+        b.INDEX = in.READINTEGER();
+        b.X = in.READREAL();
+        b.Y = in.READREAL();
+        b.HTILED = in.READBOOLEAN();
+        b.VTILED = in.READBOOLEAN();
+        for (double* d : {&b.XSCALE, &b.YSCALE, &b.HSPEED, &b.VSPEED}) *d = in.READREAL();
+        b.BLEND = in.READINTEGER();
+        b.ALPHA = in.READREAL();
+    }
+    R_ENABLEVIEWS = in.READBOOLEAN();
+    if (in.READINTEGER() != ROOM_VIEWS) return false;
+    for (CView& v : R_VIEW) {
+        v.VISIBLE = in.READBOOLEAN();
+        for (std::int32_t* f : {&v.XVIEW, &v.YVIEW, &v.WVIEW, &v.HVIEW, &v.XPORT, &v.YPORT, &v.WPORT, &v.HPORT})
+            *f = in.READINTEGER();
+        v.ANGLE = in.READREAL();
+        for (std::int32_t* f : {&v.HBORDER, &v.VBORDER, &v.HSPEED, &v.VSPEED, &v.INDEX}) *f = in.READINTEGER();
+    }
+    for (auto* list : {&R_INSTANCE, &R_INSTANCE_DEACT}) {
+        const std::int32_t count = readCount(in, kSavedInstanceBytes);
+        list->reserve(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            auto inst = std::make_unique<CInstance>();
+            inst->CREATE(0, 0, 0, 0);
+            inst->LOADFROMSTREAM(in);
+            list->push_back(std::move(inst));
+        }
+    }
+    const std::int32_t tiles = readCount(in, kSavedTileBytes);
+    R_TILE.resize(static_cast<std::size_t>(tiles));
+    for (RTile& t : R_TILE) {
+        t.X = in.READREAL();
+        t.Y = in.READREAL();
+        for (std::int32_t* f : {&t.INDEX, &t.XO, &t.YO, &t.W, &t.H}) *f = in.READINTEGER();
+        t.DEPTH = in.READREAL();
+        t.ID = in.READINTEGER();
+        t.XSCALE = in.READREAL();
+        t.YSCALE = in.READREAL();
+        t.BLEND = in.READINTEGER();
+        t.ALPHA = in.READREAL();
+        t.VISIBLE = in.READBOOLEAN();
+    }
+    CREATE_LISTS();
+    return true;
+}
+
+}  // namespace quon

@@ -1,0 +1,95 @@
+// TimeLine_Class.cpp: the time-line record and the moment operations.
+#include "TimeLine/TimeLine_Class.h"
+
+#include "Code/Code_Error.h"
+#include "Event/Event_Name.h"
+#include "Main/Main_Read.h"
+
+namespace quon {
+
+void CTimeLine::CLEAR()
+{
+    S_EVENT.clear();
+    S_STEP.clear();
+    S_COUNT = 0;
+}
+
+bool CTimeLine::LOADFROMSTREAM(common::CStream& in)
+{
+    CLEAR();
+    if (in.READINTEGER() != TIMELINE_VERSION) return false;
+    // Each moment takes at least its step and the smallest event record.
+    const std::int32_t count = readCount(in, 4 + EVENT_MIN_BYTES);
+    S_EVENT.resize(static_cast<std::size_t>(count));
+    S_STEP.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        S_STEP[i] = in.READINTEGER();
+        S_EVENT[i] = std::make_unique<CEvent>();
+        S_COUNT = i + 1;
+        if (!S_EVENT[i]->LOADFROMSTREAM(in)) return false;
+    }
+    return true;
+}
+
+bool CTimeLine::COMPILE()
+{
+    RErrorContext& context = ERROR_CONTEXT();
+    context.CURRENT_EVENT_TYPE = common::EV_TIMELINE;
+    for (std::int32_t i = 0; i < S_COUNT; ++i) {
+        context.CURRENT_EVENT_NUMBER = S_STEP[i];
+        if (!S_EVENT[i]->COMPILE()) return false;
+    }
+    return true;
+}
+
+CEvent* CTimeLine::GETEVENT(std::int32_t index) const
+{
+    return index >= 0 && index < S_COUNT ? S_EVENT[index].get() : nullptr;
+}
+
+std::int32_t CTimeLine::GETSTEP(std::int32_t index) const
+{
+    return index >= 0 && index < S_COUNT ? S_STEP[index] : 0;
+}
+
+std::int32_t CTimeLine::FIND(std::int32_t step) const
+{
+    for (std::int32_t i = 0; i < S_COUNT; ++i)
+        if (S_STEP[i] == step) return i;
+    return -1;
+}
+
+std::int32_t CTimeLine::FINDLARGER(double position) const
+{
+    if (S_COUNT == 0) return 0;
+    if (position > S_STEP[S_COUNT - 1]) return S_COUNT;
+    std::int32_t i = 0;
+    while (position > S_STEP[i]) ++i;
+    return i;
+}
+
+void CTimeLine::ADDMOMENT(std::int32_t step)
+{
+    std::int32_t i = 0;
+    while (i < S_COUNT && S_STEP[i] < step) ++i;
+    if (i < S_COUNT && S_STEP[i] == step) return;
+    // Entries past S_COUNT (left by a record cut short) go first.
+    S_EVENT.resize(static_cast<std::size_t>(S_COUNT));
+    S_STEP.resize(static_cast<std::size_t>(S_COUNT));
+    S_EVENT.insert(S_EVENT.begin() + i, std::make_unique<CEvent>());
+    S_STEP.insert(S_STEP.begin() + i, step);
+    ++S_COUNT;
+}
+
+void CTimeLine::DELETEMOMENT(std::int32_t step)
+{
+    if (S_COUNT == 0) return;
+    std::int32_t i = 0;
+    while (i < S_COUNT - 1 && S_STEP[i] < step) ++i;
+    if (S_STEP[i] != step) return;
+    S_EVENT.erase(S_EVENT.begin() + i);
+    S_STEP.erase(S_STEP.begin() + i);
+    --S_COUNT;
+}
+
+}  // namespace quon

@@ -1,0 +1,30 @@
+// TimeLine_Main.h: the registry of the game's time lines, its section reader and the
+// compilation of their actions before play.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Resource/Resource_Registry.h"
+#include "TimeLine/TimeLine_Class.h"
+
+namespace quon {
+
+TRegistry<CTimeLine>& TIMELINES();
+
+inline void TIMELINE_INIT() { TIMELINES().INIT(); }
+inline std::int32_t TIMELINE_NUMBER() { return TIMELINES().NUMBER(); }
+inline bool TIMELINE_EXISTS(std::int32_t index) { return TIMELINES().EXISTS(index); }
+inline std::string TIMELINE_NAME(std::int32_t index) { return TIMELINES().NAME(index); }
+inline std::int32_t TIMELINE_FIND(std::string_view name) { return TIMELINES().FIND(name); }
+inline CTimeLine* TIMELINE_DATA(std::int32_t index) { return TIMELINES().DATA(index); }
+// A new empty time line named "__newtimeline" and its index.
+inline std::int32_t TIMELINE_ADD() { return TIMELINES().ADDEMPTY(); }
+inline bool TIMELINE_DELETE(std::int32_t index) { return TIMELINES().DELETE(index); }
+
+bool TIMELINE_LOAD(common::CStream& in);
+// Compiles every time line in slot order, naming it in the error context; false at the
+// first failure.
+bool TIMELINE_PREPARE();
+
+}  // namespace quon

@@ -1,0 +1,198 @@
+// The interpreter against a plain step-by-step tree walker, on a table of programs and on
+// generated ones: the same results, the same errors and the same variables afterwards,
+// byte for byte as saved.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "Code_TestTools.h"
+#include "Exec_Literal.h"
+#include "Exec_TestTools.h"
+
+namespace quon {
+namespace {
+
+class Differential : public test::ExecTest {
+protected:
+    void SetUp() override
+    {
+        test::ExecTest::SetUp();
+        third = add(100003, 1);
+        script("scr_f", "var t; t = argument0; if is_big(t) return t * 2; return t + argument1");
+        script("is_big", "return argument0 > 10");
+        script("scr_rec", "if argument0 <= 0 return 0; return argument0 + scr_rec(argument0 - 1)");
+        ASSERT_TRUE(prepare());
+    }
+
+    void reset()
+    {
+        VARIABLE_GLOBAL_INIT();
+        for (auto& inst : owned) {
+            inst->I_VARS.CLEAR();
+            inst->I_X = inst->I_XPREVIOUS = 0;
+        }
+        for (RValue& a : ARGUMENT) a = RValue();
+        ARGUMENT_HIGH = 0;
+    }
+
+    // The outcome of one run and the state it left, as bytes.
+    std::string outcome(bool ok, const RValue& result)
+    {
+        common::CStream s;
+        s.WRITEBOOLEAN(ok);
+        if (ok) WRITEVALUE(s, result);
+        else s.WRITESTRING(CODE_ERROR_STRING);
+        for (auto& inst : owned) {
+            inst->I_VARS.SAVETOSTREAM(s);
+            s.WRITEREAL(inst->I_X);
+            s.WRITEREAL(inst->I_XPREVIOUS);
+        }
+        VARIABLE_GLOBAL_SAVETOSTREAM(s);
+        for (const RValue& a : ARGUMENT) WRITEVALUE(s, a);
+        return std::string(s.bytes().begin(), s.bytes().end());
+    }
+
+    void compare(const std::string& text)
+    {
+        SCOPED_TRACE(text);
+        auto code = CCode::CREATE(text, false);
+        if (!code->COMPILE()) return;
+        auto twin = CCode::CREATE(text, false);
+        ASSERT_TRUE(twin->COMPILE());
+        reset();
+        RValue fast;
+        const bool okFast = EXECUTEIT(self, other, *code, fast);
+        const std::string a = outcome(okFast, fast);
+        const std::string errorFast = okFast ? "" : CODE_ERROR_STRING;
+        reset();
+        RValue plain;
+        const bool okPlain = literal::executeit(self, other, *twin, plain);
+        const std::string b = outcome(okPlain, plain);
+        EXPECT_EQ(okFast, okPlain);
+        EXPECT_EQ(errorFast, okPlain ? "" : CODE_ERROR_STRING);
+        EXPECT_EQ(test::valueOf(fast), test::valueOf(plain));
+        EXPECT_TRUE(a == b);
+        ++compared;
+    }
+
+    CInstance* third = nullptr;
+    int compared = 0;
+};
+
+TEST_F(Differential, TableOfPrograms)
+{
+    const char* programs[] = {
+        "x = 1; y = 2",
+        "var a, b; a = \"s\"; b = a; a += \"t\"; return b + a",
+        "var s; s = \"\"; repeat (5) s += \"ab\"; return s",
+        "c = (\"a\" == \"a\"); d = c + 1; return d",
+        "var i; i = 0; while i < 5 { i += 1; if i == 2 continue; if i == 4 break; p += i } return i",
+        "p = 0; var i; for (i = 0; i < 4; i += 1) { p += i; with (obj_b) p = other.p } return p",
+        "with (all) { hp = id; break } return hp",
+        "with (obj_b) { k = id mod 7; other.total += k }",
+        "total = 0; with (obj_b) { k = id mod 7; other.total += k } return total",
+        "var l; l[2, 3] = 4; l[1] = \"x\"; return l[2, 3] + l[0, 1]",
+        "arr[5] = 1; arr[2, 1] = 2; return arr[5] + arr[2, 1] + arr[0, 5]",
+        "return scr_f(3, 4) + scr_f(20) + scr_rec(10)",
+        "argument0 = \"keep\"; argument3 = 2; scr_f(1, 2); return argument0 + string(argument3)",
+        "globalvar gv; gv = 2; gv *= 5; return global.gv",
+        "switch (3) { case 1: q = 1; case 3: q = 3; case 4: q += 1; break; default: q = 9 } return q",
+        "var t; t = 100003; t.z = 3; t.z += 1; obj_b.z2 = t.z; return all.z2",
+        "return 1 + \"a\"",
+        "var v; v = 3; v -= \"a\"",
+        "return undefined_thing",
+        "xprevious = 4; x = xprevious * 2; return x",
+        "var n; n = 0; do { n += 1 } until n >= 3; return n",
+        "return 7 div 2 + 7 mod -2 + 2.5 | 0 + (1 << 3) + (-1 >> 60)",
+        "var s; s = 3 * \"ab\"; s += s; return string_length(s)",
+        "exit",
+        "return max(\"b\", \"a\") + string(floor(-2.5)) + string(abs(-3))",
+    };
+    for (const char* p : programs) compare(p);
+    EXPECT_GT(compared, 20);
+}
+
+// Builds random programs from a small grammar: locals, instance, other, global and array
+// variables, the operators on reals and strings, calls, and statements whose loops are
+// bounded by construction.
+class Generator {
+public:
+    explicit Generator(std::uint32_t seed) : rng(seed) {}
+
+    std::string program()
+    {
+        std::string p = "var a, b, c, i, j, k; a = 1; b = 2; c = \"s\"; ";
+        const int n = 2 + pick(6);
+        for (int k = 0; k < n; ++k) p += statement(0) + "; ";
+        return p + "return " + expression(0);
+    }
+
+private:
+    int pick(int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); }
+
+    std::string target()
+    {
+        static const char* names[] = {"a", "b", "c", "p", "q", "other.p", "global.g", "self.q", "m[2]",
+                                      "m[1, 3]", "obj_b.r", "xprevious", "a[1]"};
+        return names[pick(std::size(names))];
+    }
+
+    std::string expression(int depth)
+    {
+        static const char* leaves[] = {"a", "b", "c", "p", "q", "other.p", "global.g", "m[2]", "m[1, 3]",
+                                       "xprevious", "3", "0.5", "-2", "\"x\"", "\"\"", "i", "obj_b.r", "id"};
+        if (depth > 3 || pick(3) == 0) return leaves[pick(std::size(leaves))];
+        static const char* ops[] = {"+", "-", "*", "/", "div", "mod", "<", "<=", "==", "!=", ">", "&&", "||",
+                                    "^^", "|", "&", "^", "<<", ">>"};
+        switch (pick(6)) {
+        case 0: return "-" + expression(depth + 1);
+        case 1: return "!" + expression(depth + 1);
+        case 2: {
+            static const char* fns[] = {"abs", "string", "string_length", "floor"};
+            return std::string(fns[pick(4)]) + "(" + expression(depth + 1) + ")";
+        }
+        case 3: return "max(" + expression(depth + 1) + ", " + expression(depth + 1) + ")";
+        case 4: return "scr_f(" + expression(depth + 1) + ", " + expression(depth + 1) + ")";
+        default:
+            return "(" + expression(depth + 1) + " " + ops[pick(std::size(ops))] + " " + expression(depth + 1) + ")";
+        }
+    }
+
+    std::string statement(int depth)
+    {
+        if (depth > 2) return target() + " = " + expression(2);
+        switch (pick(10)) {
+        case 0: return "if " + expression(1) + " " + statement(depth + 1) + " else " + statement(depth + 1);
+        case 1: return "repeat (" + std::to_string(pick(4)) + ") { " + statement(depth + 1) + "; " + statement(depth + 1) + " }";
+        case 2: {
+            // One loop variable per depth, so nested loops never reset an outer one.
+            const std::string v = depth == 0 ? "i" : depth == 1 ? "j" : "k";
+            return "for (" + v + " = 0; " + v + " < " + std::to_string(pick(4)) + "; " + v + " += 1) { " +
+                   statement(depth + 1) + " }";
+        }
+        case 3: return "with (" + std::string(pick(2) ? "obj_b" : "all") + ") " + statement(depth + 1);
+        case 4: return "switch (" + expression(2) + ") { case 1: " + statement(depth + 1) + "; case \"x\": " +
+                       statement(depth + 1) + "; break; default: " + statement(depth + 1) + " }";
+        case 5: return depth > 0 ? (pick(2) ? "break" : "continue") : "p = 1";
+        case 6: {
+            static const char* ops[] = {"+=", "-=", "*=", "/=", "|=", "&=", "^="};
+            return target() + " " + ops[pick(7)] + " " + expression(1);
+        }
+        default: return target() + " = " + expression(1);
+        }
+    }
+
+    std::mt19937 rng;
+};
+
+TEST_F(Differential, GeneratedPrograms)
+{
+    Generator g(20261214);
+    for (int k = 0; k < 400; ++k) compare(g.program());
+    OPTION_VARIABLEERRORS = true;
+    for (int k = 0; k < 400; ++k) compare(g.program());
+    EXPECT_GT(compared, 400);  // some generated texts do not compile
+}
+
+}  // namespace
+}  // namespace quon

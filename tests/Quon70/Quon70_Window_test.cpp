@@ -1,0 +1,114 @@
+// The runner program end to end: a bundle with a game in its resources folder, run as a
+// process under the test display.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "GameWriter/GameWriter.h"
+#include "support/FileText.h"
+#include "support/ScratchFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path builtBundle() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "Quon70.app"; }
+
+// A copy of the built bundle in the scratch folder.
+fs::path makeBundle(const fs::path& where)
+{
+    const fs::path bundle = where / "Game.app";
+    fs::create_directories(bundle / "Contents/MacOS");
+    fs::copy(builtBundle() / "Contents/Resources", bundle / "Contents/Resources", fs::copy_options::recursive);
+    fs::copy_file(builtBundle() / "Contents/MacOS/Quon70", bundle / "Contents/MacOS/Quon70");
+    return bundle;
+}
+
+// Runs the bundle's program in folder with the arguments; its exit status, or -1 after a minute.
+int run(const fs::path& bundle, const fs::path& folder, const std::vector<std::string>& arguments)
+{
+    const std::string program = (bundle / "Contents/MacOS/Quon70").string();
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    for (int i = 0; i < 600; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+class RunnerProgram : public ::testing::Test {
+protected:
+    // The runner plays sound to no device and answers every box by its default.
+    testsupport::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    testsupport::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+    testsupport::CScratchFolder scratch;
+};
+
+TEST_F(RunnerProgram, PlaysTheGameFoundInItsBundle)
+{
+    const fs::path bundle = makeBundle(scratch.path());
+    gamewriter::RGame game;
+    game.sections[gamewriter::SEC_DATAFILES] = gamewriter::CountedList(
+        620, {gamewriter::DataFileRecord({.fileName = "level.txt", .data = {'L'}}),
+              gamewriter::DataFileRecord({.fileName = "kept.txt", .data = {'K'}, .removeEnd = false})});
+    ASSERT_TRUE(gamewriter::WriteGameFile(game, (bundle / "Contents/Resources/game.v70").string()));
+
+    ASSERT_EQ(run(bundle, scratch.path(), {}), 0);
+    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
+    EXPECT_NE(log.find("Loading Game File : " + (bundle / "Contents/MacOS/../Resources/game.v70").string()),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Ready to load the actual game data!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("MSG : Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed"), std::string::npos) << log;
+    // Exported at preparation; removed at the end unless the game keeps it.
+    EXPECT_FALSE(fs::exists(scratch / "level.txt"));
+    EXPECT_EQ(testing_support::readFileText(scratch / "kept.txt"), "K");
+}
+
+TEST_F(RunnerProgram, ArgumentNamesTheGame)
+{
+    const fs::path bundle = makeBundle(scratch.path());
+    ASSERT_TRUE(gamewriter::WriteGameFile({}, (bundle / "Contents/Resources/game.v70").string()));
+    const std::string missing = scratch / "missing.v70";
+    ASSERT_EQ(run(bundle, scratch.path(), {missing}), 0);
+    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
+    EXPECT_NE(log.find("Unable to load Game File : " + missing + " IN : LoadGame"), std::string::npos) << log;
+    EXPECT_EQ(log.find("game.v70"), std::string::npos) << log;
+}
+
+TEST_F(RunnerProgram, DamagedGameEndsWithItsLogLine)
+{
+    const fs::path bundle = makeBundle(scratch.path());
+    gamewriter::Bytes bytes = gamewriter::GameFile({});
+    bytes.resize(bytes.size() - 20);
+    std::ofstream(scratch / "cut.v70", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                std::streamsize(bytes.size()));
+    ASSERT_EQ(run(bundle, scratch.path(), {scratch / "cut.v70"}), 0);
+    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
+    EXPECT_NE(log.find("Error: Cannot read the game file. IN : LoadGame"), std::string::npos) << log;
+}
+
+}  // namespace
