@@ -24,6 +24,17 @@ namespace {
 // Monochrome with the face's hinting: every pixel is ink or background.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
 
+// The installed fonts, loaded on the first lookup and released at exit (fontconfig's own
+// default configuration would never be released).
+FcConfig* fontConfig()
+{
+    struct RRelease {
+        void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+    };
+    static const std::unique_ptr<FcConfig, RRelease> config(FcInitLoadConfigAndFonts());
+    return config.get();
+}
+
 void clearRange(std::int32_t first, std::int32_t last, RGlyphSheet& sheet)
 {
     for (std::int32_t c = std::max(first, 0); c <= std::min(last, 255); ++c)
@@ -91,15 +102,16 @@ void CGlyphFace::DRAWCHAR(std::uint8_t ch, std::int32_t x, std::int32_t y, std::
 
 std::string FONT_FINDFILE(const std::string& name, bool bold, bool italic)
 {
-    FcPattern* pattern = FcPatternCreate();
+    FcConfig* config = fontConfig();
+    FcPattern* pattern = config ? FcPatternCreate() : nullptr;
     if (!pattern) return "";
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::string file;
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)

@@ -7,15 +7,11 @@
 
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Texture.h"
-#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
 namespace {
-
-TFontSpriteLookup spriteLookup = nullptr;
-
-const CSprite* spriteOf(std::int32_t index) { return spriteLookup ? spriteLookup(index) : nullptr; }
 
 std::int32_t clampToInt32(std::int64_t v)
 {
@@ -23,8 +19,6 @@ std::int32_t clampToInt32(std::int64_t v)
 }
 
 }  // namespace
-
-void FONT_SET_SPRITE_LOOKUP(TFontSpriteLookup lookup) { spriteLookup = lookup; }
 
 struct CFont::RCorners {
     common::TGraphicsColor c1, c2, c3, c4;
@@ -72,7 +66,7 @@ void CFont::CREATEFONT(const std::string& name, std::int32_t size, bool bold, bo
 void CFont::CREATEFROMSPRITE(std::int32_t ind, std::int32_t first, bool prop, std::int32_t sep)
 {
     CLEAR();
-    const CSprite* spr = spriteOf(ind);
+    const CSprite* spr = SPRITE_DATA(ind);
     if (!spr) return;
     S_SPR = ind;
     S_FIRST = std::clamp(first, 0, 255);
@@ -169,7 +163,7 @@ void CFont::drawLine(double x, double y, std::string_view str, double xscale, do
 {
     const CSprite* spr = nullptr;
     if (S_SPR >= 0) {
-        spr = spriteOf(S_SPR);
+        spr = SPRITE_DATA(S_SPR);
         if (!spr) return;
     } else if (S_TEX < 0) {
         return;

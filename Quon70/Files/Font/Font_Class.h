@@ -17,13 +17,6 @@ class CStream;
 
 namespace quon {
 
-class CSprite;
-
-// Where sprite fonts find their sprites (the sprite registry's lookup, none for a slot
-// that is empty). Until one is installed every sprite counts as missing.
-using TFontSpriteLookup = const CSprite* (*)(std::int32_t index);
-void FONT_SET_SPRITE_LOOKUP(TFontSpriteLookup lookup);
-
 inline constexpr std::int32_t FONT_RECORD_VERSION = 540;
 
 class CFont {

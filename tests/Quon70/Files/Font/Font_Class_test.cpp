@@ -7,7 +7,10 @@
 
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
-#include "Sprite/Sprite_Class.h"
+#include "GameWriter/GameWriter.h"
+#include "Graphics/Graphics_SDL.h"
+#include "Main/Main_Load.h"
+#include "Sprite/Sprite_Main.h"
 #include "Support/Support_Stream.h"
 
 using namespace quon;
@@ -46,18 +49,7 @@ common::CStream record(const RRecord& r)
     return s;
 }
 
-// Sprites the fonts see, by index.
-std::vector<std::unique_ptr<CSprite>>& sprites()
-{
-    static std::vector<std::unique_ptr<CSprite>> list;
-    return list;
-}
-const CSprite* lookup(std::int32_t i)
-{
-    return i >= 0 && i < std::int32_t(sprites().size()) ? sprites()[i].get() : nullptr;
-}
-
-// A 16 x 16 sprite: image 0 fully opaque, image 1 visible in columns 3 to 10 only, image 2
+// Sprite 0, 16 x 16: image 0 fully opaque, image 1 visible in columns 3 to 10 only, image 2
 // fully transparent.
 void addSprite()
 {
@@ -71,7 +63,7 @@ void addSprite()
         s->I_BITMAPS.push_back(std::move(img));
     }
     s->I_NUMB = 3;
-    sprites().push_back(std::move(s));
+    SPRITES().put(0, "glyphs", std::move(s));
 }
 
 class FontTest : public ::testing::Test {
@@ -79,15 +71,13 @@ protected:
     void SetUp() override
     {
         FONT_INIT();
-        sprites().clear();
+        SPRITE_INIT();
         addSprite();
-        FONT_SET_SPRITE_LOOKUP(lookup);
     }
     void TearDown() override
     {
         FONT_INIT();
-        FONT_SET_SPRITE_LOOKUP(nullptr);
-        sprites().clear();
+        SPRITE_INIT();
     }
 };
 
@@ -300,4 +290,37 @@ TEST_F(FontTest, RegistryAddReplaceDelete)
     ASSERT_TRUE(FONT_REPLACE(0, "DejaVu Sans", 10, false, false, 32, 127)) << "an emptied slot takes a font";
     EXPECT_TRUE(FONT_EXISTS(0));
     EXPECT_EQ(FONT_NUMBER(), 2);
+}
+
+TEST_F(FontTest, InstalledSectionReadsTheGamesFonts)
+{
+    const TSectionLoader pending = GAME_SECTIONS()[SECTION_FONTS].load;
+    FONT_INSTALL();
+    EXPECT_EQ(GAME_SECTIONS()[SECTION_FONTS].load, &FONT_LOAD);
+    EXPECT_TRUE(GRAPHICS_TEXTURE_OWNERS().FONT_FREETEXTURES && GRAPHICS_TEXTURE_OWNERS().FONT_INITTEXTURES);
+
+    const std::vector<std::uint8_t> font = record({}).bytes();
+    struct Case {
+        const char* name;
+        std::int32_t version;
+        std::vector<std::uint8_t> record;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"a font and an empty slot", 540, font, true},
+        {"another section version", 541, font, false},
+        {"a damaged record", 540, record({.version = 400}).bytes(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::CStream section(
+            gamewriter::RegistrySection(c.version, {gamewriter::RSlot{"fnt_a", c.record}, std::nullopt}));
+        EXPECT_EQ(GAME_SECTIONS()[SECTION_FONTS].load(section), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(FONT_NUMBER(), 2);
+        EXPECT_EQ(FONT_FIND("fnt_a"), 0);
+        EXPECT_FALSE(FONT_EXISTS(1));
+        EXPECT_EQ(FONT_DATA(0)->S_BYTES.size(), 8u);
+    }
+    GAME_SECTIONS()[SECTION_FONTS].load = pending;
 }

@@ -6,13 +6,8 @@
 #include <cstdlib>
 
 #include "Font/Font_Main.h"
-#include "Graphics/Graphics_Context.h"
-#include "Graphics/Graphics_Draw.h"
-#include "Graphics/Graphics_OpenGL.h"
-#include "Graphics/Graphics_OpenGLDevice.h"
-#include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Text.h"
-#include "Graphics/Graphics_Texture.h"
+#include "support/GLFrame.h"
 
 using namespace quon;
 
@@ -68,40 +63,26 @@ bool near(common::TGraphicsColor a, common::TGraphicsColor b)
     return true;
 }
 
-class GLText : public ::testing::Test {
+class GLText : public testsupport::CGLFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-        ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
-    }
     static void TearDownTestSuite()
     {
         FONT_INIT();
-        GRAPHICS_SET_VIDEO(nullptr);
+        CGLFrameTest::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(ready);
-        GR_D3D_SET_BLEND(0);
-        GR_D3D_SET_TEXTURE_INTERPOLATION(false);
-        GR_DRAW_INIT();
+        CGLFrameTest::SetUp();
+        if (HasFatalFailure()) return;
         GR_DRAW_SET_COLOR(kWhite);
-        GR_D3D_START_FRAME();
-        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-        GR_DRAW_CLEAR(0);
         FONT_INIT();
         FONTS().put(0, "block", blockFont(6, 10, 8));
         GR_TEXT_SET_FONT(0);
         GR_TEXT_SET_HALIGN(0);
         GR_TEXT_SET_VALIGN(0);
     }
-    void TearDown() override { GR_D3D_FINISH_FRAME(); }
-
-    static bool ready;
 };
-bool GLText::ready = false;
 
 }  // namespace
 
@@ -195,4 +176,28 @@ TEST_F(GLText, SystemFontInkStaysInItsCells)
         EXPECT_GE(ink.top, 200);
         EXPECT_LT(ink.bottom, 200 + h);
     }
+}
+
+TEST_F(GLText, CharacterOutsideTheRangeLeavesAGap)
+{
+    // Code 1 has no glyph: it advances as the blank does and draws nothing.
+    GR_TEXT_DRAW(100, 100, "A\x01" "B", -1, -1);
+    EXPECT_EQ(inkBox(90, 95, 140, 115), (RBox{100, 100, 121, 109}));
+    EXPECT_EQ(GR_D3D_GETPIXEL(110, 105), kBlack);
+    EXPECT_EQ(GR_D3D_GETPIXEL(116, 105), kWhite);
+}
+
+TEST_F(GLText, ScreenChangeRemakesTheFontTextures)
+{
+    FONT_INSTALL();
+    MAKEDEFAULTFONT();
+    ASSERT_GE(DEFFONT()->S_TEX, 0);
+    GRAPHICS_TEXTURE_OWNERS().FONT_FREETEXTURES();
+    EXPECT_EQ(DEFFONT()->S_TEX, -1);
+    EXPECT_EQ(FONT_DATA(0)->S_TEX, -1);
+    GRAPHICS_TEXTURE_OWNERS().FONT_INITTEXTURES();
+    EXPECT_GE(DEFFONT()->S_TEX, 0);
+    EXPECT_GE(FONT_DATA(0)->S_TEX, 0);
+    GR_TEXT_DRAW(100, 100, "A", -1, -1);
+    EXPECT_EQ(GR_D3D_GETPIXEL(102, 105), kWhite);
 }
