@@ -16,6 +16,8 @@
 #include "Main/Main_Start.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Platform.h"
+#include "Run/Run_World.h"
+#include "Event/Event_Main.h"
 #include "SDL/SDL_Logger.h"
 #include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Main.h"
@@ -77,6 +79,10 @@ int main(int argc, char** argv)
     quon::TIMING_SET_SOURCE(quon::RUN_MAKE_SDL_TICKS());
     const auto events = quon::RUN_MAKE_SDL_EVENTS();
     quon::RUN_HOOKS().events = events.get();
+    quon::EVENT_INSTALL();
+    quon::RUN_INSTALL();
+    quon::CRunWorld world;
+    quon::RUN_HOOKS().world = &world;
     quon::START_HOOKS().IO_INIT = quon::IO_INIT;
     quon::START_HOOKS().RUN_START = quon::RUN_START;
 

@@ -5,14 +5,12 @@
 #include <cstdint>
 
 #include "Event/Event_Class.h"
+#include "Run/Run_Global.h"  // NEW_ROOM: while a request is pending no event starts
 
 namespace quon {
 
 class CInstance;
 
-// The pending request of the main loop: -1 none, a room index, -100 end, -200 restart,
-// -300 load, -400 stop. While one is pending no event starts and running ones end.
-inline std::int32_t NEW_ROOM = -1;
 
 // Each routine runs from action I of EVENT and gives the index of the next action to
 // run, or ACTION_STOP when the event ends (also whenever a request is pending).

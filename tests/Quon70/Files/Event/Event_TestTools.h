@@ -168,7 +168,8 @@ protected:
     {
         ExecTest::SetUp();
         registerTestFunctions();
-        CONST_RESOURCE_FINDERS = {OBJECT_FIND, TIMELINE_FIND};
+        CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = OBJECT_FIND;
+        CONST_RESOURCE_FINDERS[RESOURCE_TIMELINE] = TIMELINE_FIND;
         OBJECT_INIT();
         TIMELINE_INIT();
         EVENT_INSTALL();

@@ -12,6 +12,7 @@
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_File.h"
 #include "support/LoadScreenRecorder.h"
+#include "support/LoadedGame.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -43,13 +44,7 @@ gamewriter::RGame richGame()
 
 class LoadFuzzTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        EXTENSION_INIT();
-        SOUND_INIT();
-        DATAFILE_INIT();
-        OPTION_INIT();
-    }
+    void TearDown() override { testing_support::forgetLoadedGame(); }
     common::CTempFolderScope temp;
     testing_support::LogCapture log;
     testing_support::LoadScreenRecorder screen;

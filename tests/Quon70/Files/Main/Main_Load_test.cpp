@@ -16,6 +16,7 @@
 #include "Support/Support_File.h"
 #include "support/FileText.h"
 #include "support/LoadScreenRecorder.h"
+#include "support/LoadedGame.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -28,13 +29,7 @@ using testing_support::RLogEntry;
 
 class LoadGameTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        EXTENSION_INIT();
-        SOUND_INIT();
-        DATAFILE_INIT();
-        OPTION_INIT();
-    }
+    void TearDown() override { testing_support::forgetLoadedGame(); }
     // Loads a game through the file, as the runner does.
     bool load(const RGame& game)
     {

@@ -102,24 +102,33 @@ TEST_F(StartTest, PreparationRunsEveryStepInOrder)
 TEST_F(StartTest, AFailingStepEndsPreparation)
 {
     struct Case {
+        const char* constant;  // a user constant's name, or none
         bool timelines, objects;
         const char* message;
         int steps;  // progress lines shown
     };
     const Case cases[] = {
-        {false, true, "Failed to compile the actions in the time lines.", 5},
-        {true, false, "Failed to compile the actions in the objects.", 6},
+        {"1bad", true, true, "Failed to define the constants.", 3},
+        {nullptr, false, true, "Failed to compile the actions in the time lines.", 5},
+        {nullptr, true, false, "Failed to compile the actions in the objects.", 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         screen.calls.clear();
         order.clear();
-        START_HOOKS().TIMELINE_PREPARE = [&] { return c.timelines; };
+        OPTION_INIT();
+        if (c.constant) {
+            OPTION_CONST_NUMB = 1;
+            OPTION_CONST_NAME = {c.constant};
+            OPTION_CONST_VAL = {"1"};
+        }
+        START_HOOKS().TIMELINE_PREPARE = [&] { order.push_back("timelines"); return c.timelines; };
         START_HOOKS().OBJECT_PREPARE = [&] { order.push_back("objects"); return c.objects; };
         EXPECT_FALSE(PREPAREGAME());
         EXPECT_TRUE(hasError(c.message, "PrepareGame"));
         EXPECT_EQ(int(screen.calls.size()), c.steps);
-        EXPECT_EQ(order.empty(), !c.timelines);
+        // The steps after the failing one stay undone.
+        EXPECT_EQ(order.size(), std::size_t(std::max(0, c.steps - 4)));
     }
 }
 

@@ -1,0 +1,19 @@
+// LoadedGame.h: empties what loading a game fills, so one test's game does not reach the
+// next (runner tests only).
+#pragma once
+#include "DataNew/DataNew_Main.h"
+#include "Extension/Extension_Main.h"
+#include "Option/Option_Main.h"
+#include "Sound/Sound_Main.h"
+
+namespace testing_support {
+
+inline void forgetLoadedGame()
+{
+    quon::EXTENSION_INIT();
+    quon::SOUND_INIT();
+    quon::DATAFILE_INIT();
+    quon::OPTION_INIT();
+}
+
+}  // namespace testing_support
