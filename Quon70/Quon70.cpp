@@ -18,6 +18,8 @@
 #include "Run/Run_Platform.h"
 #include "Run/Run_World.h"
 #include "Event/Event_Main.h"
+#include "Object/Object_Main.h"
+#include "TimeLine/TimeLine_Main.h"
 #include "SDL/SDL_Logger.h"
 #include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Main.h"
@@ -80,6 +82,8 @@ int main(int argc, char** argv)
     const auto events = quon::RUN_MAKE_SDL_EVENTS();
     quon::RUN_HOOKS().events = events.get();
     quon::EVENT_INSTALL();
+    quon::START_HOOKS().OBJECT_PREPARE = quon::OBJECT_PREPARE;
+    quon::START_HOOKS().TIMELINE_PREPARE = quon::TIMELINE_PREPARE;
     quon::RUN_INSTALL();
     quon::CRunWorld world;
     quon::RUN_HOOKS().world = &world;

@@ -1,5 +1,6 @@
 // room_steps: steps a room of N moving instances of three objects, two of which have
-// collision events with each other, with no window and drawing off; prints steps per second.
+// collision events with each other, with no window and drawing off; prints steps per second
+// with the collision broad phase on and off (off is left out at 50,000: it takes minutes).
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Object/Object_Class.h"
 #include "Object/Object_Main.h"
 #include "Room/Room_Main.h"
+#include "Run/Run_Handle.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_World.h"
 #include "Sprite/Sprite_Class.h"
@@ -89,13 +91,17 @@ int main()
     CRunWorld world;
     RUN_HOOKS().world = &world;
     DRAW_AUTOMATIC = false;
-    // Every pair of colliding instances is tested directly: no broad phase exists yet.
+    // The same rooms with the collision broad phase on and off.
     double at10000 = 0;
     for (std::int32_t n : {1000, 10000, 50000}) {
-        const double sps = stepsPerSecond(n);
-        std::printf("instances=%d steps_per_second=%.1f\n", n, sps);
-        if (n == 10000) at10000 = sps;
+        COLLISION_BROADPHASE = true;
+        const double on = stepsPerSecond(n);
+        COLLISION_BROADPHASE = false;
+        const double off = n > 10000 ? 0 : stepsPerSecond(n);
+        std::printf("instances=%d steps_per_second=%.1f broad_phase_off=%.1f\n", n, on, off);
+        if (n == 10000) at10000 = on;
     }
+    COLLISION_BROADPHASE = true;
     std::printf("steps_per_second_10000=%.1f\n", at10000);
     return 0;
 }

@@ -1,7 +1,11 @@
 // script_vs_lua: runs the ten script benchmark programs in our engine and their Lua 5.4
 // twins in the same run, checks every checksum exactly and prints the time ratios.
 // Usage: script_vs_lua [folder with bN.code/bN.lua] [rounds]; see bench/README.md.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,23 +64,35 @@ std::string format17(const RValue& v)
     return buf;
 }
 
-double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+// Processor time, not wall time: on a busy machine waiting for a core says nothing
+// about either engine.
+double cpuNow()
 {
-    return std::chrono::duration<double>(b - a).count();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double childrenCpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto sec = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6; };
+    return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
 // Runs the Lua twin, returns its wall time and output.
 bool runLua(const fs::path& file, double& time, std::string& output)
 {
     const std::string cmd = "lua5.4 '" + file.string() + "'";
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = childrenCpu();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return false;
     char buf[256];
     output.clear();
     while (std::fgets(buf, sizeof buf, p)) output += buf;
     const int rc = pclose(p);
-    time = seconds(t0, std::chrono::steady_clock::now());
+    time = childrenCpu() - t0;
     output = trim(output);
     return rc == 0;
 }
@@ -150,9 +166,9 @@ int main(int argc, char** argv)
                 break;
             }
             RValue result;
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = cpuNow();
             const bool ok = CODE_EXECUTE(ctrl, ctrl, *code, result);
-            best = std::min(best, seconds(t0, std::chrono::steady_clock::now()));
+            best = std::min(best, cpuNow() - t0);
             got = ok ? format17(result) : "run error";
         }
         double luaBest = 1e30;

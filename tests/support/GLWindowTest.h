@@ -2,7 +2,10 @@
 // once per suite and starts each test on a cleared 640 x 480 frame with plain blending
 // and no texture filtering. Header only: only the programs with a display include it.
 #pragma once
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -15,10 +18,20 @@ class GLWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        quon::GRAPHICS_SET_VIDEO(quon::GRAPHICS_MAKE_SDL_VIDEO());
-        ready() = quon::GRAPHICS_INIT_SDL() && quon::GR_D3D_INIT(0, 640, 480, false);
+        // The display server may still be starting when the first tests run; never
+        // fall back to a text-mode video driver.
+        setenv("SDL_VIDEODRIVER", "x11", 0);
+        for (int attempt = 0; attempt < 20 && !ready(); ++attempt) {
+            if (attempt > 0) SDL_Delay(250);
+            quon::GRAPHICS_SET_VIDEO(quon::GRAPHICS_MAKE_SDL_VIDEO());
+            ready() = quon::GRAPHICS_INIT_SDL() && quon::GR_D3D_INIT(0, 640, 480, false);
+        }
     }
-    static void TearDownTestSuite() { quon::GRAPHICS_SET_VIDEO(nullptr); }
+    static void TearDownTestSuite()
+    {
+        quon::GRAPHICS_SET_VIDEO(nullptr);
+        ready() = false;
+    }
 
     void SetUp() override
     {
@@ -30,9 +43,13 @@ protected:
         quon::GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
         quon::GR_DRAW_CLEAR(0);
     }
-    void TearDown() override { quon::GR_D3D_FINISH_FRAME(); }
+    void TearDown() override
+    {
+        if (ready()) quon::GR_D3D_FINISH_FRAME();
+    }
 
 private:
+    // Whether this suite's window is open; each suite opens its own.
     static bool& ready()
     {
         static bool opened = false;

@@ -38,9 +38,18 @@ constexpr int CONTINUE = -4;
 
 // A local slot not yet written in this run.
 constexpr std::int32_t kUnmade = INT32_MIN;
+// The most numbers a flattened subtree may keep on its stack.
+constexpr int kFlatStack = 32;
 
 struct XNode;
 struct XProgram;
+
+// One step of a pure numeric subtree flattened into postfix order.
+struct XNumOp {
+    enum Kind : std::int8_t { CONSTANT, LOCAL, BINARY, UNARY } kind;
+    std::int32_t arg;  // slot, or operator code
+    double value;
+};
 
 // The state of one run.
 struct XEnv {
@@ -62,6 +71,10 @@ struct XNode {
     std::int32_t designator = 0;  // constant object designator
     std::int32_t pos = 0;
     mutable std::int32_t hint = 0;  // remembered position in a variable store
+    bool pure = false;              // reals only, no side effects: see numeric()
+    bool quietRight = false;        // a binary whose right side has no side effects
+    std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
+    const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;
     TROUTINE routine = nullptr;
     TGETVARROUTINE getter = nullptr;
@@ -352,6 +365,13 @@ int xSelfBuiltin(XEnv& e, const XNode& n, RValue& out)
     n.getter(e.self, 0, out);
     return OK;
 }
+// argument0 .. argument15 of self, read straight from their slot.
+int xArgument(XEnv&, const XNode& n, RValue& out)
+{
+    out = ARGUMENT[n.op];
+    return OK;
+}
+
 int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out)
 {
     n.getter(e.other, 0, out);
@@ -477,15 +497,28 @@ inline const RValue* directValue(XEnv& e, const XNode& n)
     return simpleValue(e, n);
 }
 
+bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
+
 int xBinary(XEnv& e, const XNode& n, RValue& out)
 {
+    if (n.pure) {
+        double v;
+        const RValue* leftmost;
+        if (numeric(e, n, v, leftmost)) {
+            out = *leftmost;
+            out.VAL = v;
+            return OK;
+        }
+    }
     const RValue* l = directValue(e, *n.a);
+    // An argument slot cannot change while a right side without side effects runs.
+    if (!l && n.a->fn == xArgument && n.quietRight) l = &ARGUMENT[n.a->op];
     if (!l || l->KIND != VALUE_REAL) {
         // Evaluate into the result; both sides are always evaluated.
         if (int s = n.a->fn(e, *n.a, out)) return s;
         l = nullptr;
     }
-    const RValue* r = directValue(e, *n.b);
+    const RValue* r = n.b->fn == xArgument ? &ARGUMENT[n.b->op] : directValue(e, *n.b);
     RValue rv;
     if (!r) {
         if (int s = n.b->fn(e, *n.b, rv)) {
@@ -507,6 +540,81 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     }
     if (l) out = *l;
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, *r) ? OK : FAIL;
+}
+
+// A pure subtree (constants, locals, local array elements and the arithmetic of those)
+// worked out on plain numbers. False when a value is not a real or an operator needs
+// the full path; having no side effects, the subtree is then simply run again the
+// ordinary way, which also reports any error. LEFTMOST receives the value whose text a
+// binary result keeps (operators replace the number of their left value).
+// Runs a flattened subtree on a small stack of numbers.
+bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
+{
+    double stack[kFlatStack];
+    int sp = 0;
+    for (const XNumOp& o : n.flat) {
+        switch (o.kind) {
+        case XNumOp::CONSTANT: stack[sp++] = o.value; break;
+        case XNumOp::LOCAL: {
+            const RVariable& x = e.locals[o.arg];
+            if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+            stack[sp++] = x.SIMPLEVALUE.VAL;
+            break;
+        }
+        case XNumOp::BINARY: {
+            --sp;
+            if (!realOp(o.arg, stack[sp - 1], stack[sp], stack[sp - 1])) return false;
+            break;
+        }
+        case XNumOp::UNARY: {
+            double& a = stack[sp - 1];
+            if (o.arg == SYM_MINUS) a = -a;
+            else if (o.arg == SYM_NOT) a = TRUTH(a) ? 0.0 : 1.0;
+            else if (o.arg != SYM_PLUS) return false;
+            break;
+        }
+        }
+    }
+    v = stack[0];
+    const XNumOp& first = n.flat.front();
+    leftmost = first.kind == XNumOp::LOCAL ? &e.locals[first.arg].SIMPLEVALUE : n.flatFirst;
+    return true;
+}
+
+bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
+{
+    if (!n.flat.empty()) return numericFlat(e, n, v, leftmost);
+    if (n.fn == xLocal) {
+        const RVariable& x = e.locals[n.slot];
+        if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+        v = x.SIMPLEVALUE.VAL;
+        leftmost = &x.SIMPLEVALUE;
+        return true;
+    }
+    if (n.fn == xConstant) {
+        if (n.value.KIND != VALUE_REAL) return false;
+        v = n.value.VAL;
+        leftmost = &n.value;
+        return true;
+    }
+    if (n.fn == xBinary) {
+        double b;
+        const RValue* ignored;
+        if (!numeric(e, *n.a, v, leftmost) || !numeric(e, *n.b, b, ignored)) return false;
+        return realOp(n.op, v, b, v);
+    }
+    if (n.fn == xUnary) {
+        if (!numeric(e, *n.a, v, leftmost)) return false;
+        if (n.op == SYM_MINUS) v = -v;
+        else if (n.op == SYM_NOT) v = TRUTH(v) ? 0.0 : 1.0;
+        else if (n.op != SYM_PLUS) return false;
+        return true;
+    }
+    const RValue* x = directValue(e, n);
+    if (!x || x->KIND != VALUE_REAL) return false;
+    v = x->VAL;
+    leftmost = x;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------
@@ -629,17 +737,31 @@ inline int condition(XEnv& e, const XNode& c, const char* message, double thresh
 inline int loopCondition(XEnv& e, const XNode& c, const char* message)
 {
     if (c.fn == xBinary) {
-        const RValue* l = directValue(e, *c.a);
-        const RValue* r = directValue(e, *c.b);
+        // `local < constant` and the like, read in place.
+        const RValue* l = simpleValue(e, *c.a);
+        const RValue* r = simpleValue(e, *c.b);
         double res;
         if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res))
             return TRUTH(res) ? 1 : 0;
+    }
+    if (c.pure) {
+        double v;
+        const RValue* leftmost;
+        if (numeric(e, c, v, leftmost)) return TRUTH(v) ? 1 : 0;
     }
     return condition(e, c, message, 0.5, false);
 }
 
 int xIf(XEnv& e, const XNode& n, RValue& out)
 {
+    if (n.a->pure) {
+        double v;
+        const RValue* leftmost;
+        if (numeric(e, *n.a, v, leftmost)) {
+            if (v > 0.5) return n.b->fn(e, *n.b, out);
+            return n.c ? n.c->fn(e, *n.c, out) : OK;
+        }
+    }
     RValue v;
     if (int s = n.a->fn(e, *n.a, v)) return s;
     if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Expression expected");
@@ -852,17 +974,6 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
 int aLocal(XEnv& e, const XNode& n, RValue& out)
 {
     RVariable& v = e.locals[n.slot];
-    if (n.op != 0 && v.IND != kUnmade && v.SIMPLEVALUE.KIND == VALUE_REAL) {
-        // The common numeric case: no copies of the operand.
-        if (const RValue* r = directValue(e, *n.b); r && r->KIND == VALUE_REAL) {
-            double res;
-            if (realOp(n.op, v.SIMPLEVALUE.VAL, r->VAL, res)) {
-                v.SIMPLEVALUE.VAL = res;
-                out = v.SIMPLEVALUE;
-                return OK;
-            }
-        }
-    }
     RValue rhs;
     if (int s = n.b->fn(e, *n.b, rhs)) return s;
     if (v.IND == kUnmade) {
@@ -881,6 +992,46 @@ int aLocal(XEnv& e, const XNode& n, RValue& out)
         return OK;
     }
     return assignInPlace(e, n, v.SIMPLEVALUE, rhs, out);
+}
+
+// numeric() with the two commonest leaves handled in place.
+inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
+{
+    if (n.fn == xConstant && n.value.KIND == VALUE_REAL) {
+        v = n.value.VAL;
+        return true;
+    }
+    if (n.fn == xLocal) {
+        const RVariable& x = e.locals[n.slot];
+        if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+        v = x.SIMPLEVALUE.VAL;
+        return true;
+    }
+    const RValue* leftmost;
+    return numeric(e, n, v, leftmost);
+}
+
+// `local op= pure numbers`, the commonest statement of loops: kept small, with the
+// general form behind it. OP is the operator when it is known to be + or -, else 0.
+template <std::int32_t OP>
+int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
+{
+    RVariable& var = e.locals[n.slot];
+    RValue& v = var.SIMPLEVALUE;
+    double r;
+    if (var.IND != kUnmade && v.KIND == VALUE_REAL && numericLeaf(e, *n.b, r)) {
+        if constexpr (OP == SYM_PLUS) {
+            v.VAL += r;
+        } else if constexpr (OP == SYM_MINUS) {
+            v.VAL -= r;
+        } else {
+            if (!realOp(n.op, v.VAL, r, r)) return aLocal(e, n, out);
+            v.VAL = r;
+        }
+        out = v;
+        return OK;
+    }
+    return aLocal(e, n, out);
 }
 
 // A user variable in a store, without indexes.
@@ -928,6 +1079,22 @@ int aUnprefixed(XEnv& e, const XNode& n, RValue& out)
     RValue rhs;
     if (int s = n.b->fn(e, *n.b, rhs)) return s;
     return assignStore(e, n, VARIABLE_GLOBAL_DECLARED(n.id) ? VARIABLE_GLOBAL : e.self->I_VARS, rhs, out);
+}
+
+// A built-in variable of self, written through its setter.
+int aSelfBuiltin(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue rhs;
+    if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    const RVARIABLEROUTINE& r = BUILTIN_VARIABLES[n.id];
+    if (n.op != 0) {
+        r.F_GETROUTINE(e.self, 0, out);
+        if (int s = combine(e, n, out, rhs)) return s;
+    } else {
+        out = std::move(rhs);
+    }
+    if (!r.F_CANSET || !r.F_SETROUTINE(e.self, 0, out)) return report(e, n.pos, "Cannot assign to the variable");
+    return OK;
 }
 
 // Any other target: find the place first, then evaluate, combine and store.
@@ -988,9 +1155,11 @@ public:
             n.op = t.IND;
             n.a = expression(t.ITEMS[0], depth + 1);
             n.b = expression(t.ITEMS[1], depth + 1);
+            n.quietRight = n.b->pure || n.b->fn == xArgument || n.b->fn == xConstant || n.b->fn == xLocal;
             break;
         default: n.fn = xBadExpression; break;
         }
+        markPure(n);
         return &n;
     }
 
@@ -1085,6 +1254,57 @@ public:
     }
 
 private:
+    static bool pureLeaf(const XNode& n)
+    {
+        if (n.fn == xConstant || n.fn == xLocal) return true;
+        return n.fn == xLocalIndexed && (!n.b || n.b->pure) && (!n.c || n.c->pure);
+    }
+    static void markPure(XNode& n)
+    {
+        if (n.fn == xBinary) n.pure = n.a->pure && n.b->pure;
+        else if (n.fn == xUnary) n.pure = n.a->pure;
+        else n.pure = pureLeaf(n);
+        if (n.pure && (n.fn == xBinary || n.fn == xUnary)) flatten(n);
+    }
+    // Flattens a pure operator subtree of constants and locals into postfix order;
+    // leaves it as it is when another kind of leaf or too deep a stack is met.
+    static void flatten(XNode& n)
+    {
+        std::vector<XNumOp> ops;
+        int depth = 0, most = 0;
+        const RValue* first = nullptr;
+        bool ok = true;
+        auto walk = [&](auto&& self, const XNode& x) -> void {
+            if (!ok) return;
+            if (x.fn == xConstant) {
+                if (x.value.KIND != VALUE_REAL) {
+                    ok = false;
+                    return;
+                }
+                if (ops.empty()) first = &x.value;
+                ops.push_back({XNumOp::CONSTANT, 0, x.value.VAL});
+                most = std::max(most, ++depth);
+            } else if (x.fn == xLocal) {
+                ops.push_back({XNumOp::LOCAL, x.slot, 0});
+                most = std::max(most, ++depth);
+            } else if (x.fn == xBinary) {
+                self(self, *x.a);
+                self(self, *x.b);
+                ops.push_back({XNumOp::BINARY, x.op, 0});
+                --depth;
+            } else if (x.fn == xUnary) {
+                self(self, *x.a);
+                ops.push_back({XNumOp::UNARY, x.op, 0});
+            } else {
+                ok = false;
+            }
+        };
+        walk(walk, n);
+        if (!ok || most > kFlatStack) return;
+        n.flat = std::move(ops);
+        n.flatFirst = first;
+    }
+
     XNode& make(const RToken& t)
     {
         prog.nodes.emplace_back();
@@ -1163,6 +1383,13 @@ private:
             if (builtin) {
                 n.fn = xSelfBuiltin;
                 n.getter = BUILTIN_VARIABLES[n.id].F_GETROUTINE;
+                // The numbered argument variables follow each other in the table.
+                const std::int32_t first = VARIABLE_BUILTIN_FIND("argument0");
+                if (first >= 0 && n.id >= first && n.id < first + MAX_ARGUMENTS &&
+                    BUILTIN_VARIABLES[n.id].F_NAME == "argument" + std::to_string(n.id - first)) {
+                    n.fn = xArgument;
+                    n.op = n.id - first;
+                }
             } else if (n.id >= BUILTIN_LIMIT) {
                 n.fn = n.designator == DESIGNATOR_SELF ? xSelf : xUnprefixed;
             }
@@ -1197,17 +1424,26 @@ private:
         if (target.a || target.b) return;
         const bool user = n.id >= BUILTIN_LIMIT;
         switch (target.designator) {
-        case DESIGNATOR_LOCAL: n.fn = aLocal; break;
+        case DESIGNATOR_LOCAL:
+            n.fn = aLocal;
+            if (n.op != 0 && n.b->pure) {
+                n.fn = n.op == SYM_PLUS ? aLocalNumeric<SYM_PLUS>
+                     : n.op == SYM_MINUS ? aLocalNumeric<SYM_MINUS>
+                                         : aLocalNumeric<0>;
+            }
+            break;
         case DESIGNATOR_SELF:
-            if (user) n.fn = aSelf;
+        case DESIGNATOR_UNPREFIXED:
+            if (user) {
+                n.fn = target.designator == DESIGNATOR_SELF ? aSelf : aUnprefixed;
+            } else if (n.id >= 0 && n.id < BUILTIN_NUMB()) {
+                n.fn = aSelfBuiltin;
+            }
             break;
         case DESIGNATOR_OTHER:
             if (user) n.fn = aOther;
             break;
         case DESIGNATOR_GLOBAL: n.fn = aGlobal; break;
-        case DESIGNATOR_UNPREFIXED:
-            if (user) n.fn = aUnprefixed;
-            break;
         default: break;
         }
     }

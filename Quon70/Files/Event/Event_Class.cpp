@@ -15,7 +15,6 @@ void CEvent::CLEAR()
 void CEvent::ADDCODEACTION(std::string_view text)
 {
     E_ACTIONS.push_back(CAction::CREATECODE(text));
-    buildSkips();
 }
 
 bool CEvent::LOADFROMSTREAM(common::CStream& in)
@@ -28,12 +27,8 @@ bool CEvent::LOADFROMSTREAM(common::CStream& in)
         auto action = std::make_unique<CAction>(ACTION_NORMAL);
         const bool ok = action->LOADFROMSTREAM(in);
         E_ACTIONS.push_back(std::move(action));
-        if (!ok) {
-            buildSkips();
-            return false;
-        }
+        if (!ok) return false;
     }
-    buildSkips();
     return true;
 }
 
@@ -48,12 +43,14 @@ bool CEvent::COMPILE()
 
 std::int32_t CEvent::SKIPACTION(std::int32_t i) const
 {
-    return i >= 0 && i < E_NUMBER() ? skips[static_cast<std::size_t>(i)] : ACTION_STOP;
+    if (i < 0 || i >= E_NUMBER()) return ACTION_STOP;
+    if (skips.size() != E_ACTIONS.size()) buildSkips();
+    return skips[static_cast<std::size_t>(i)];
 }
 
 // From the last action to the first, so that whatever an action governs is known
 // before it: no recursion, however deeply blocks and questions nest.
-void CEvent::buildSkips()
+void CEvent::buildSkips() const
 {
     const std::int32_t count = E_NUMBER();
     skips.assign(static_cast<std::size_t>(count), 0);

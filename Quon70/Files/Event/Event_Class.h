@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Code/Code_Error.h"
 #include "Event/Action_Class.h"
 
 namespace quon {
@@ -34,15 +35,30 @@ public:
 
     // The index after action I and everything it governs (a block, or the action a
     // question or repeat governs), without running anything; the stop value when I is
-    // not below E_NUMBER(). Taken from a table built whenever the list changes.
+    // not below E_NUMBER(). Taken from a table made again whenever the number of actions
+    // changes.
     std::int32_t SKIPACTION(std::int32_t i) const;
 
     std::vector<std::unique_ptr<CAction>> E_ACTIONS;
 
 private:
-    void buildSkips();
-    std::vector<std::int32_t> skips;
+    void buildSkips() const;
+    mutable std::vector<std::int32_t> skips;
 };
+
+// Compiles every object or time line of REGISTRY in slot order, each named in the error
+// context as the running object; false at the first that fails.
+template <class Registry>
+bool COMPILE_EACH(Registry& registry)
+{
+    for (std::int32_t i = 0; i < registry.NUMBER(); ++i) {
+        auto* item = registry.DATA(i);
+        if (!item) continue;
+        ERROR_CONTEXT().CURRENT_OBJECT = i;
+        if (!item->COMPILE()) return false;
+    }
+    return true;
+}
 
 // What every interpreter routine returns when the event ends.
 inline constexpr std::int32_t ACTION_STOP = 10000000;

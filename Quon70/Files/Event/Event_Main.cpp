@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Exec.h"
 #include "Event/Event_Action.h"
@@ -10,6 +11,7 @@
 #include "Instance/Instance_Class.h"
 #include "Instance/Instance_World.h"
 #include "Main/Main_Load.h"
+#include "Main/Main_Start.h"
 #include "Object/Object_Main.h"
 #include "TimeLine/TimeLine_Main.h"
 
@@ -222,6 +224,11 @@ void EVENT_INSTALL()
     sections[SECTION_TIMELINES].load = TIMELINE_LOAD;
     sections[SECTION_OBJECTS].load = OBJECT_LOAD;
     sections[SECTION_INITCODE].load = LIBRARY_LOAD_INITCODE;
+    RStartHooks& start = START_HOOKS();
+    start.TIMELINE_PREPARE = TIMELINE_PREPARE;
+    start.OBJECT_PREPARE = OBJECT_PREPARE;
+    CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = OBJECT_FIND;
+    CONST_RESOURCE_FINDERS[RESOURCE_TIMELINE] = TIMELINE_FIND;
     RErrorContext& context = ERROR_CONTEXT();
     context.GET_EVENT_NAME = [](std::int32_t type, std::int32_t number) {
         return common::GET_EVENT_NAME(type, number, OBJECT_NAME);

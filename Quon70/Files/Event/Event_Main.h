@@ -5,12 +5,14 @@
 #include <cstdint>
 
 #include "Event/Event_Class.h"
-#include "Run/Run_Global.h"  // NEW_ROOM: while a request is pending no event starts
 
 namespace quon {
 
 class CInstance;
 
+// The pending request of the main loop: -1 none, a room index, -100 end, -200 restart,
+// -300 load, -400 stop. While one is pending no event starts and running ones end.
+inline std::int32_t NEW_ROOM = -1;
 
 // Each routine runs from action I of EVENT and gives the index of the next action to
 // run, or ACTION_STOP when the event ends (also whenever a request is pending).
@@ -38,7 +40,8 @@ void PERFORM_EVENT_TIMELINE(CInstance* self, CInstance* other, std::int32_t t, s
 void EVENT_INHERITED(CInstance* self, CInstance* other);
 
 // Installs the object, time-line and library start-code readers in the game file's
-// section table and the event, object and time-line names in the error reporter.
+// section table, their preparation in the start-up, their names as constants, and the
+// event, object and time-line names in the error reporter. The program calls it once.
 void EVENT_INSTALL();
 
 }  // namespace quon

@@ -11,21 +11,14 @@ namespace quon {
 
 namespace {
 
-RValue realOf(double d)
-{
-    RValue v;
-    v.VAL = d;
-    return v;
-}
-
-RValue F_ABS(CInstance*, CInstance*, std::int32_t, RValue* a) { return realOf(std::fabs(a[0].VAL)); }
+RValue F_ABS(CInstance*, CInstance*, std::int32_t, RValue* a) { return RValue::real(std::fabs(a[0].VAL)); }
 
 RValue F_FLOOR(CInstance*, CInstance*, std::int32_t, RValue* a)
 {
     const double f = std::floor(a[0].VAL);
     // Whole results in the 32-bit range, as the game expects; others stay as computed.
-    if (f >= -2147483648.0 && f <= 2147483647.0) return realOf(static_cast<std::int32_t>(f));
-    return realOf(f);
+    if (f >= -2147483648.0 && f <= 2147483647.0) return RValue::real(static_cast<std::int32_t>(f));
+    return RValue::real(f);
 }
 
 RValue F_MAX(CInstance*, CInstance*, std::int32_t n, RValue* a)
@@ -49,7 +42,7 @@ RValue F_STRING(CInstance*, CInstance*, std::int32_t, RValue* a)
 
 RValue F_STRING_LENGTH(CInstance*, CInstance*, std::int32_t, RValue* a)
 {
-    return realOf(static_cast<double>(a[0].STR.size()));
+    return RValue::real(static_cast<double>(a[0].STR.size()));
 }
 
 }  // namespace

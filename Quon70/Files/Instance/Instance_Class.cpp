@@ -47,12 +47,6 @@ double roundEven(double v)
     return r;
 }
 
-RWorldLinks& WORLD_LINKS()
-{
-    static RWorldLinks links;
-    return links;
-}
-
 void CInstance::CREATE(double x, double y, std::int32_t id, std::int32_t object)
 {
     CInstance fresh;
@@ -230,26 +224,18 @@ void CInstance::SET_OBJECTINDEX(std::int32_t value)
     COMPUTE_BOUNDINGBOX();
 }
 
-void CInstance::SET_IMAGESCALEX(double value)
+void CInstance::setShape(double& field, double value)
 {
-    if (value == I_IMAGESCALEX) return;
-    I_IMAGESCALEX = value;
+    if (value == field) return;
+    field = value;
     COMPUTE_BOUNDINGBOX();
 }
 
-void CInstance::SET_IMAGESCALEY(double value)
-{
-    if (value == I_IMAGESCALEY) return;
-    I_IMAGESCALEY = value;
-    COMPUTE_BOUNDINGBOX();
-}
+void CInstance::SET_IMAGESCALEX(double value) { setShape(I_IMAGESCALEX, value); }
 
-void CInstance::SET_IMAGEANGLE(double value)
-{
-    if (value == I_IMAGEANGLE) return;
-    I_IMAGEANGLE = value;
-    COMPUTE_BOUNDINGBOX();
-}
+void CInstance::SET_IMAGESCALEY(double value) { setShape(I_IMAGESCALEY, value); }
+
+void CInstance::SET_IMAGEANGLE(double value) { setShape(I_IMAGEANGLE, value); }
 
 void CInstance::SET_DIRECTION(double value)
 {

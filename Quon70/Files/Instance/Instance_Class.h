@@ -115,6 +115,8 @@ public:
     std::string I_INITCODE;
 
 private:
+    // Stores a scale or the angle when it changes, and recomputes the box.
+    void setShape(double& field, double value);
     void COMPUTE_SPEED1();
     void COMPUTE_SPEED2();
     void pathPoint(std::int32_t path, double t, double& x, double& y) const;

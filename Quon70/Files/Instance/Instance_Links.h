@@ -1,6 +1,7 @@
 // Instance_Links.h: what instances and rooms look up in the game's other registries
-// (sprites, backgrounds, paths, objects) and the event dispatch they ask to run. Each
-// owner installs its lookup when it is ready; an empty link answers "none".
+// (sprites, backgrounds, paths, objects) and the event dispatch they ask to run. The
+// links go to the game's registries; tests put small worlds of their own in their place,
+// and an empty link answers "none".
 #pragma once
 #include <cstdint>
 

@@ -12,6 +12,7 @@
 #include "Main/Main_Screen.h"
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
+#include "Room/Room_Main.h"
 #include "Run/Run_Global.h"
 #include "SDL/SDL_Logger.h"
 #include "Script/Script_Main.h"
@@ -39,32 +40,12 @@ bool pendingRegistry(common::CStream& stream)
     return true;
 }
 
-// Rooms: the registry section, then the highest instance and tile ids.
-bool pendingRooms(common::CStream& stream)
-{
-    if (!pendingRegistry<420>(stream)) return false;
-    stream.READINTEGER();
-    stream.READINTEGER();
-    return true;
-}
-
 // The action libraries' start code, read past until the action interpreter keeps it.
 bool readInitCode(common::CStream& stream)
 {
     if (stream.READINTEGER() != 500) return false;
     const std::int32_t count = readCount(stream, 4);
     for (std::int32_t i = 0; i < count; ++i) stream.READSTRING();
-    return true;
-}
-
-// The room order, checked and read past until the room registry keeps it.
-bool readRoomOrder(common::CStream& stream)
-{
-    if (stream.READINTEGER() != 700) return false;
-    const std::int32_t count = stream.READINTEGER();
-    if (count <= 0) return false;
-    if (count > stream.remaining() / 4) throw common::EStreamError("Stream read error");
-    stream.setPosition(stream.position() + std::int64_t(count) * 4);
     return true;
 }
 
@@ -82,11 +63,11 @@ std::array<RGameSection, SECTION_COUNT>& GAME_SECTIONS()
         {34, "Loading fonts", pendingRegistry<540>},
         {36, "Loading time lines", pendingRegistry<500>},
         {38, "Loading objects", pendingRegistry<400>},
-        {40, "Loading rooms", pendingRooms},
+        {40, "Loading rooms", ROOM_LOAD},
         {43, "Loading included files", DATAFILE_LOAD},
         {45, "Loading help", HELP_LOAD},
         {47, "Loading library init code", readInitCode},
-        {49, "Loading room order", readRoomOrder},
+        {49, "Loading room order", ROOM_LOADORDER},
     }};
     return sections;
 }

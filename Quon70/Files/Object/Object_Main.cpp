@@ -1,7 +1,6 @@
 // Object_Main.cpp: the object registry and its section.
 #include "Object/Object_Main.h"
 
-#include "Code/Code_Error.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {
@@ -23,15 +22,6 @@ bool OBJECT_LOAD(common::CStream& in)
     });
 }
 
-bool OBJECT_PREPARE()
-{
-    for (std::int32_t i = 0; i < OBJECT_NUMBER(); ++i) {
-        CObject* object = OBJECT_DATA(i);
-        if (!object) continue;
-        ERROR_CONTEXT().CURRENT_OBJECT = i;
-        if (!object->COMPILE()) return false;
-    }
-    return true;
-}
+bool OBJECT_PREPARE() { return COMPILE_EACH(OBJECTS()); }
 
 }  // namespace quon

@@ -334,10 +334,9 @@ void CRoom::CHANGETILESDEPTH(double oldDepth, double newDepth)
         if (t.DEPTH == oldDepth) t.DEPTH = newDepth;
 }
 
-bool CRoom::LOADFROMSTREAM(common::CStream& in)
+// The settings both room records begin with, up to the layer count, which must be 8.
+bool CRoom::readSettings(common::CStream& in)
 {
-    CLEAR();
-    if (in.READINTEGER() != kGameRecordVersion) return false;
     R_CAPTION = in.READSTRING();
     R_WIDTH = in.READINTEGER();
     R_HEIGHT = in.READINTEGER();
@@ -347,6 +346,14 @@ bool CRoom::LOADFROMSTREAM(common::CStream& in)
     R_SHOWCOLOR = in.READBOOLEAN();
     R_CODE = in.READSTRING();
     if (in.READINTEGER() != ROOM_LAYERS) return false;
+    return true;
+}
+
+bool CRoom::LOADFROMSTREAM(common::CStream& in)
+{
+    CLEAR();
+    if (in.READINTEGER() != kGameRecordVersion) return false;
+    if (!readSettings(in)) return false;
     for (CBack& b : R_BACKGROUND) {
         b.VISIBLE = in.READBOOLEAN();
         b.FOREGROUND = in.READBOOLEAN();
@@ -459,15 +466,7 @@ bool CRoom::LOADGAMEFROMSTREAM(common::CStream& in)
 {
     CLEAR();
     if (in.READINTEGER() != kSaveRecordVersion) return false;
-    R_CAPTION = in.READSTRING();
-    R_WIDTH = in.READINTEGER();
-    R_HEIGHT = in.READINTEGER();
-    R_SPEED = in.READINTEGER();
-    R_PERSISTENT = in.READBOOLEAN();
-    R_COLOR = in.READINTEGER();
-    R_SHOWCOLOR = in.READBOOLEAN();
-    R_CODE = in.READSTRING();
-    if (in.READINTEGER() != ROOM_LAYERS) return false;
+    if (!readSettings(in)) return false;
     for (CBack& b : R_BACKGROUND) {
         b.VISIBLE = in.READBOOLEAN();
         b.FOREGROUND = in.READBOOLEAN();

@@ -140,6 +140,7 @@ public:
     std::int32_t R_LASTTILE = -1;
 
 private:
+    bool readSettings(common::CStream& in);
     void addToLists(CInstance* inst);
     void FREE_LISTS();
 

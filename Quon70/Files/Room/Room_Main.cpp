@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Code/Code_Error.h"
+#include "Event/Event_Main.h"
 #include "Main/Main_Read.h"
 #include "Run/Run_Global.h"
 #include "Support/Support_Stream.h"

@@ -38,6 +38,11 @@ std::int32_t ROOM_LAST();
 std::int32_t ROOM_PREVIOUS(std::int32_t current);
 std::int32_t ROOM_NEXT(std::int32_t current);
 
+// Requests for the end of the frame, beside a room index (-1 is none).
+inline constexpr std::int32_t NEW_ROOM_END = -100;
+inline constexpr std::int32_t NEW_ROOM_RESTART = -200;
+inline constexpr std::int32_t NEW_ROOM_ERROR = -400;
+
 // Room requests: they record NEW_ROOM (and the transition) for the end of the frame.
 void COMMAND_GOTOROOM(std::int32_t room, std::int32_t trans);
 void COMMAND_PREVIOUSROOM(std::int32_t trans);

@@ -16,14 +16,6 @@ extern bool SECURE_MODE;
 
 // The world of the running game.
 class CRoom;
-// The pending request, acted on at the end of the frame: -1 none, a room index, or one of
-// the values below.
-inline constexpr std::int32_t NEW_ROOM_NONE = -1;
-inline constexpr std::int32_t NEW_ROOM_END = -100;
-inline constexpr std::int32_t NEW_ROOM_RESTART = -200;
-inline constexpr std::int32_t NEW_ROOM_LOAD = -300;
-inline constexpr std::int32_t NEW_ROOM_ERROR = -400;
-inline std::int32_t NEW_ROOM = NEW_ROOM_NONE;
 // The index of the room being played and its running copy (none before the first room).
 inline std::int32_t CURRENT_ROOM = 0;
 inline CRoom* RUN_ROOM = nullptr;

@@ -10,6 +10,10 @@ namespace quon {
 inline std::int32_t MOUSEX = 0, MOUSEY = 0;
 inline std::int32_t MOUSEXPREVIOUS = 0, MOUSEYPREVIOUS = 0;
 
+// Collisions test only the instances whose boxes can meet (on by default); off, every
+// instance of one object is tested against every instance of the other.
+inline bool COLLISION_BROADPHASE = true;
+
 void HANDLESTEP(std::int32_t number);
 void HANDLETIMELINE();
 void HANDLEALARM();

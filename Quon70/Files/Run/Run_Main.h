@@ -8,7 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "Event/Event_Main.h"  // NEW_ROOM, the pending request
+#include "Room/Room_Main.h"    // the requests to end, restart and stop
+
 namespace quon {
+
+// The pending request's other values: none, and loading a saved game.
+inline constexpr std::int32_t NEW_ROOM_NONE = -1;
+inline constexpr std::int32_t NEW_ROOM_LOAD = -300;
 
 // A game is running; the loop clears it on end, stop or window close.
 inline bool RUN_RUNNING = false;

@@ -1,8 +1,6 @@
 // TimeLine_Main.cpp: the time-line registry and its section.
 #include "TimeLine/TimeLine_Main.h"
 
-#include "Code/Code_Error.h"
-
 namespace quon {
 
 TRegistry<CTimeLine>& TIMELINES()
@@ -16,15 +14,6 @@ bool TIMELINE_LOAD(common::CStream& in)
     return TIMELINES().LOAD(in, [](CTimeLine& t, common::CStream& stream) { return t.LOADFROMSTREAM(stream); });
 }
 
-bool TIMELINE_PREPARE()
-{
-    for (std::int32_t i = 0; i < TIMELINE_NUMBER(); ++i) {
-        CTimeLine* t = TIMELINE_DATA(i);
-        if (!t) continue;
-        ERROR_CONTEXT().CURRENT_OBJECT = i;
-        if (!t->COMPILE()) return false;
-    }
-    return true;
-}
+bool TIMELINE_PREPARE() { return COMPILE_EACH(TIMELINES()); }
 
 }  // namespace quon

@@ -14,6 +14,7 @@
 #include "Instance/Instance_Links.h"
 #include "Names/Names_Builtin.h"
 #include "Room/Room_Main.h"
+#include "Event/Event_Main.h"
 #include "Run/Run_Global.h"
 #include "Script/Script_Main.h"
 #include "Sprite/Sprite_Class.h"
@@ -24,13 +25,6 @@
 namespace quon {
 
 namespace {
-
-RValue realOf(double d)
-{
-    RValue v;
-    v.VAL = d;
-    return v;
-}
 
 // Rounds half to even in 64 bits and keeps the low 32 bits.
 std::int32_t roundLow32(double v)
@@ -45,7 +39,7 @@ bool asBool(double v) { return roundEven(v) > 0.5; }
 template <double CInstance::*F>
 bool getReal(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->*F);
+    v = RValue::real(inst->*F);
     return true;
 }
 template <double CInstance::*F>
@@ -57,7 +51,7 @@ bool setReal(CInstance* inst, std::int32_t, const RValue& v)
 template <std::int32_t CInstance::*F>
 bool getInt(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->*F);
+    v = RValue::real(inst->*F);
     return true;
 }
 template <std::int32_t CInstance::*F>
@@ -69,7 +63,7 @@ bool setInt(CInstance* inst, std::int32_t, const RValue& v)
 template <bool CInstance::*F>
 bool getBool(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->*F ? 1 : 0);
+    v = RValue::real(inst->*F ? 1 : 0);
     return true;
 }
 template <bool CInstance::*F>
@@ -119,7 +113,7 @@ bool setArgumentN(CInstance*, std::int32_t, const RValue& v)
 }
 bool getArgumentRelative(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf(ARGUMENT_RELATIVE ? 1 : 0);
+    v = RValue::real(ARGUMENT_RELATIVE ? 1 : 0);
     return true;
 }
 
@@ -158,7 +152,7 @@ bool setY(CInstance* inst, std::int32_t, const RValue& v)
 std::int32_t alarmSlot(std::int32_t index) { return index >= 0 && index < 12 ? index : 0; }
 bool getAlarm(CInstance* inst, std::int32_t index, RValue& v)
 {
-    v = realOf(inst->GET_TIMER(alarmSlot(index)));
+    v = RValue::real(inst->GET_TIMER(alarmSlot(index)));
     return true;
 }
 bool setAlarm(CInstance* inst, std::int32_t index, const RValue& v)
@@ -169,12 +163,12 @@ bool setAlarm(CInstance* inst, std::int32_t index, const RValue& v)
 template <std::int32_t common::TRect::*F>
 bool getBox(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->I_BBOX.*F);
+    v = RValue::real(inst->I_BBOX.*F);
     return true;
 }
 bool getImageNumber(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->GET_IMAGENUMBER());
+    v = RValue::real(inst->GET_IMAGENUMBER());
     return true;
 }
 // The sprite's width, height or origin times the matching scale; 0 without a sprite.
@@ -182,12 +176,12 @@ template <std::int32_t CSprite::*F, double CInstance::*Scale>
 bool getSpriteSize(CInstance* inst, std::int32_t, RValue& v)
 {
     const CSprite* s = LINK_SPRITE(inst->I_SPRITEINDEX);
-    v = realOf(s ? (s->*F) * (inst->*Scale) : 0.0);
+    v = RValue::real(s ? (s->*F) * (inst->*Scale) : 0.0);
     return true;
 }
 bool getImageBlend(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(static_cast<double>(inst->I_IMAGEBLEND));
+    v = RValue::real(static_cast<double>(inst->I_IMAGEBLEND));
     return true;
 }
 bool setImageBlend(CInstance* inst, std::int32_t, const RValue& v)
@@ -197,7 +191,7 @@ bool setImageBlend(CInstance* inst, std::int32_t, const RValue& v)
 }
 bool getImageSingle(CInstance* inst, std::int32_t, RValue& v)
 {
-    v = realOf(inst->I_IMAGESPEED == 0 ? inst->I_IMAGEINDEX : -1);
+    v = RValue::real(inst->I_IMAGESPEED == 0 ? inst->I_IMAGEINDEX : -1);
     return true;
 }
 bool setImageSingle(CInstance* inst, std::int32_t, const RValue& v)
@@ -220,9 +214,9 @@ bool getGlobal(CInstance*, std::int32_t, RValue& v)
     if constexpr (std::is_same_v<T, std::string>)
         v = textOf(*G);
     else if constexpr (std::is_same_v<T, bool>)
-        v = realOf(*G ? 1 : 0);
+        v = RValue::real(*G ? 1 : 0);
     else
-        v = realOf(static_cast<double>(*G));
+        v = RValue::real(static_cast<double>(*G));
     return true;
 }
 template <auto* G>
@@ -242,7 +236,7 @@ bool setGlobal(CInstance*, std::int32_t, const RValue& v)
 
 bool getRoom(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf(CURRENT_ROOM);
+    v = RValue::real(CURRENT_ROOM);
     return true;
 }
 bool setRoom(CInstance*, std::int32_t, const RValue& v)
@@ -253,12 +247,12 @@ bool setRoom(CInstance*, std::int32_t, const RValue& v)
 template <std::int32_t (*F)()>
 bool getCall(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf(F());
+    v = RValue::real(F());
     return true;
 }
 bool getTransitionSteps(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf(GAME_SERVICES().GR_TRANSITION_GETSTEPS());
+    v = RValue::real(GAME_SERVICES().GR_TRANSITION_GETSTEPS());
     return true;
 }
 bool setTransitionSteps(CInstance*, std::int32_t, const RValue& v)
@@ -317,13 +311,13 @@ bool getProgramDirectory(CInstance*, std::int32_t, RValue& v)
 
 bool getInstanceCount(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf(RUN_ROOM ? RUN_ROOM->R_NUMB() : 0);
+    v = RValue::real(RUN_ROOM ? RUN_ROOM->R_NUMB() : 0);
     return true;
 }
 bool getInstanceId(CInstance*, std::int32_t index, RValue& v)
 {
     const CInstance* inst = RUN_ROOM ? RUN_ROOM->GETINSTANCE(index) : nullptr;
-    v = realOf(inst ? inst->I_ID : -4);
+    v = RValue::real(inst ? inst->I_ID : -4);
     return true;
 }
 template <auto CRoom::*F>
@@ -333,7 +327,7 @@ bool getRoomField(CInstance*, std::int32_t, RValue& v)
     if constexpr (std::is_same_v<T, std::string>)
         v = RUN_ROOM ? textOf(RUN_ROOM->*F) : textOf("");
     else
-        v = realOf(RUN_ROOM ? static_cast<double>(RUN_ROOM->*F) : 0.0);
+        v = RValue::real(RUN_ROOM ? static_cast<double>(RUN_ROOM->*F) : 0.0);
     return true;
 }
 template <auto CRoom::*F>
@@ -377,7 +371,7 @@ template <class C, class T, T C::*F>
 bool getEntry(CInstance*, std::int32_t index, RValue& v)
 {
     const C* e = entryOf<C>(index);
-    v = realOf(e ? static_cast<double>(e->*F) : 0.0);
+    v = RValue::real(e ? static_cast<double>(e->*F) : 0.0);
     return true;
 }
 template <class C, class T, T C::*F>
@@ -398,7 +392,7 @@ bool getBackgroundSize(CInstance*, std::int32_t index, RValue& v)
 {
     const CBack* b = entryOf<CBack>(index);
     const CBackground* bg = b ? LINK_BACKGROUND(b->INDEX) : nullptr;
-    v = realOf(bg ? bg->*F : 0);
+    v = RValue::real(bg ? bg->*F : 0);
     return true;
 }
 
@@ -407,7 +401,7 @@ bool getBackgroundSize(CInstance*, std::int32_t index, RValue& v)
 template <std::int32_t (IGameServices::*Get)()>
 bool getService(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf((GAME_SERVICES().*Get)());
+    v = RValue::real((GAME_SERVICES().*Get)());
     return true;
 }
 template <void (IGameServices::*Set)(std::int32_t)>
@@ -419,7 +413,7 @@ bool setService(CInstance*, std::int32_t, const RValue& v)
 template <double (IGameServices::*Get)()>
 bool getServiceReal(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf((GAME_SERVICES().*Get)());
+    v = RValue::real((GAME_SERVICES().*Get)());
     return true;
 }
 bool getLastChar(CInstance*, std::int32_t, RValue& v)
@@ -445,7 +439,7 @@ bool setKeyboardString(CInstance*, std::int32_t, const RValue& v)
 }
 bool getCurrentTime(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf(GAME_SERVICES().TICKS());
+    v = RValue::real(GAME_SERVICES().TICKS());
     return true;
 }
 
@@ -457,14 +451,14 @@ bool getClock(CInstance*, std::int32_t, RValue& v)
     if (DatePart) now += 864;
     std::tm parts{};
     localtime_r(&now, &parts);
-    v = realOf(parts.*F + Offset);
+    v = RValue::real(parts.*F + Offset);
     return true;
 }
 
 template <std::int32_t RErrorContext::*F>
 bool getEvent(CInstance*, std::int32_t, RValue& v)
 {
-    v = realOf(ERROR_CONTEXT().*F);
+    v = RValue::real(ERROR_CONTEXT().*F);
     return true;
 }
 

@@ -199,6 +199,14 @@ TEST_F(EventTest, EventsAreFoundThroughTheParentChain)
     PERFORM_EVENT(self, other, EV_STEP, 0);
     PERFORM_EVENT(self, other, EV_STEP, 1);
     EXPECT_EQ(notes(), "[0 3 0][2 3 1]");
+    // An event whose actions were cleared is absent: the parent's runs instead.
+    OBJECT_DATA(1)->CREATEEVENT(EV_STEP, 0)->ADDCODEACTION("test_note(\"b\")");
+    ASSERT_TRUE(OBJECT_DATA(1)->GETEVENTDIRECT(EV_STEP, 0)->COMPILE());
+    notes().clear();
+    PERFORM_EVENT(self, other, EV_STEP, 0);
+    OBJECT_DATA(1)->CREATEEVENT(EV_STEP, 0)->CLEAR();
+    PERFORM_EVENT(self, other, EV_STEP, 0);
+    EXPECT_EQ(notes(), "b[0 3 0]");
     std::int32_t defining = -7;
     EXPECT_NE(FIND_EVENT(2, EV_STEP, 0, defining), nullptr);
     EXPECT_EQ(defining, 0);

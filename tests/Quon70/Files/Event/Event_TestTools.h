@@ -168,8 +168,6 @@ protected:
     {
         ExecTest::SetUp();
         registerTestFunctions();
-        CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = OBJECT_FIND;
-        CONST_RESOURCE_FINDERS[RESOURCE_TIMELINE] = TIMELINE_FIND;
         OBJECT_INIT();
         TIMELINE_INIT();
         EVENT_INSTALL();
@@ -182,6 +180,7 @@ protected:
         OBJECT_INIT();
         TIMELINE_INIT();
         CREATE_OBJECT_LISTS();
+        CONST_RESOURCE_FINDERS[RESOURCE_TIMELINE] = nullptr;
         ExecTest::TearDown();
     }
 
@@ -199,7 +198,9 @@ protected:
             common::CStream s(shorthandEvent(list));
             CEvent* e = o->CREATEEVENT(type, number);
             EXPECT_TRUE(e->LOADFROMSTREAM(s));
-            if (compile) EXPECT_TRUE(e->COMPILE());
+            if (compile) {
+                EXPECT_TRUE(e->COMPILE());
+            }
         }
         const std::int32_t index = OBJECT_NUMBER();
         OBJECTS().put(index, name, std::move(o));

@@ -6,6 +6,7 @@
 #include "Code/Code_Error.h"
 #include "support/LogCapture.h"
 #include "Room/Room_Main.h"
+#include "Event/Event_Main.h"
 #include "Run/Run_Global.h"
 #include "Support/Support_Stream.h"
 

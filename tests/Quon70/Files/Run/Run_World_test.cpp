@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "IO/IO_Main.h"
 #include "Quon70/Files/Event/Event_TestTools.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_DrawRoom.h"
 #include "Run/Run_Global.h"
+#include "Run/Run_Handle.h"
 #include "Run/Run_Main.h"
 #include "support/TestClock.h"
+#include "../tools/demo/GameRecords.h"
+#include "Graphics/Graphics_WindowViews.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
 
 namespace quon {
 namespace {
@@ -59,6 +66,8 @@ protected:
         TIMING_SET_SOURCE(nullptr);
         ROOM_INIT();
         ROOMLIST.clear();
+        SPRITE_INIT();
+        for (std::int32_t v = 0; v < WINDOW_VIEW_COUNT; ++v) GR_WINDOW_VIEW_UNDEFINE(v);
         DRAW_AUTOMATIC = true;
         RUN_RUNNING = false;
         IO_INIT();
@@ -73,6 +82,15 @@ protected:
         CRoom& made = *r;
         ROOMS().put(index, "room" + std::to_string(index), std::move(r));
         return made;
+    }
+
+    // Sprite 0: a 16 x 16 block with its origin at the top left.
+    void blockSprite()
+    {
+        common::CStream record(records::solidSprite(16, 16, 0xffffffff));
+        auto sprite = std::make_unique<CSprite>();
+        ASSERT_TRUE(sprite->LOADFROMSTREAM(record));
+        SPRITES().put(0, "block", std::move(sprite));
     }
 
     void start()
@@ -225,6 +243,99 @@ TEST_F(GamePlay, InstanceCreatedInAPhaseWaitsForTheNextStep)
     notes().clear();
     MAINLOOP(1);
     EXPECT_EQ(notes(), "ss");
+}
+
+TEST_F(GamePlay, CollisionsBothWaysWithSolidMoveBack)
+{
+    blockSprite();
+    // Ids 100001 and 100002: the mover is object 0, the wall object 1.
+    const std::int32_t mover = object("mover", -1, {{4, 1, "code:test_note('m',x)"}});
+    const std::int32_t wall = object("wall", -1, {{4, 0, "code:test_note('w',x)"}});
+    OBJECTS().DATA(mover)->O_SPRITEINDEX = 0;
+    OBJECTS().DATA(wall)->O_SPRITEINDEX = 0;
+    OBJECTS().DATA(wall)->O_SOLID = true;
+    room(0, {{mover, 0, 0}, {wall, 20, 0}});
+    start();
+    RUN_ROOM->GETINSTANCE(0)->SET_HSPEED(4);
+    notes().clear();
+    MAINLOOP(1);
+    EXPECT_EQ(notes(), "");
+    MAINLOOP(1);
+    // Back at its previous place before its event runs; the wall's event follows.
+    EXPECT_EQ(notes(), "m4w20");
+    EXPECT_EQ(RUN_ROOM->GETINSTANCE(0)->I_X, 4);
+}
+
+TEST_F(GamePlay, BroadPhaseRaisesWhatThePlainWalkRaises)
+{
+    blockSprite();
+    // Bouncing and solid instances move each other inside the events (the shorthand
+    // splits event lists at spaces, so the code has none).
+    const std::int32_t a = object("a", -1, {{4, 1, "code:test_note(id-100000,'_');hspeed=-hspeed"}});
+    const std::int32_t b = object("b", -1, {{4, 0, "code:test_note(id-100000,'/');x+=3"}});
+    OBJECTS().DATA(a)->O_SPRITEINDEX = 0;
+    OBJECTS().DATA(b)->O_SPRITEINDEX = 0;
+    OBJECTS().DATA(b)->O_SOLID = true;
+    std::vector<std::tuple<std::int32_t, double, double>> placed;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> at(0, 150);
+    for (int i = 0; i < 120; ++i) placed.emplace_back(i % 2 ? b : a, at(random), at(random));
+    std::string seen[2];
+    for (bool broad : {true, false}) {
+        SCOPED_TRACE(broad);
+        COLLISION_BROADPHASE = broad;
+        ROOM_MAXID = 100000;
+        room(0, placed);
+        start();
+        for (std::int32_t i = 0; i < RUN_ROOM->R_NUMB(); ++i) RUN_ROOM->GETINSTANCE(i)->SET_HSPEED(i % 5 - 2);
+        notes().clear();
+        MAINLOOP(6);
+        seen[broad] = notes();
+        RUN_ENDGAME();
+    }
+    COLLISION_BROADPHASE = true;
+    EXPECT_GT(seen[1].size(), 100u);
+    EXPECT_EQ(seen[1], seen[0]);
+}
+
+TEST_F(GamePlay, OutsideAndBoundaryWithAShape)
+{
+    blockSprite();
+    const std::int32_t o = object("o", -1, {{kOther, 0, "o"}, {kOther, 1, "b"}});
+    OBJECTS().DATA(o)->O_SPRITEINDEX = 0;
+    room(0, {{o, -8, 0}, {o, -40, 0}, {o, 100, 100}}).R_WIDTH = 320;
+    start();
+    notes().clear();
+    MAINLOOP(1);
+    // Crossing the edge: boundary only; wholly outside: both.
+    EXPECT_EQ(notes(), "obb");
+}
+
+TEST_F(GamePlay, MouseThroughAView)
+{
+    blockSprite();
+    const std::int32_t o = object("o", -1, {{6, 0, "l"}, {6, 4, "L"}, {6, 12, "P"}, {6, 53, "G"}, {6, 3, "n"}});
+    OBJECTS().DATA(o)->O_SPRITEINDEX = 0;
+    CRoom& r = room(0, {{o, 150, 50}});
+    r.R_ENABLEVIEWS = true;
+    r.R_VIEW[0].VISIBLE = true;
+    r.R_VIEW[0].XVIEW = 100;
+    r.R_VIEW[0].YVIEW = 0;
+    r.R_VIEW[0].WVIEW = r.R_VIEW[0].HVIEW = r.R_VIEW[0].WPORT = r.R_VIEW[0].HPORT = 200;
+    start();
+    UPDATEVIEWS();
+    struct Case { std::int32_t x, y; const char* notes; };
+    // The window point (55, 55) is the room point (155, 55), on the instance.
+    const Case cases[] = {{55, 55, "lLPG"}, {5, 5, "PG"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        events.queue = {{RWindowEvent::EKind::ButtonDown, 0, 0, 1, c.x, c.y}};
+        notes().clear();
+        MAINLOOP(1);
+        EXPECT_EQ(notes(), c.notes);
+        events.queue = {{RWindowEvent::EKind::ButtonUp, 0, 0, 1, c.x, c.y}};
+        MAINLOOP(1);
+    }
 }
 
 TEST_F(GamePlay, Caption)

@@ -90,7 +90,8 @@ TEST_F(Scripts, DamagedSections)
     huge.WRITEINTEGER(400);
     huge.WRITEINTEGER(0x7fffffff);
     huge.setPosition(0);
-    EXPECT_FALSE(SCRIPT_LOAD(huge));
+    // A count the bytes cannot hold is a short read, reported by the game loader.
+    EXPECT_THROW(SCRIPT_LOAD(huge), common::EStreamError);
 
     // A text block whose bytes do not unscramble to one string.
     common::CStream badText;
@@ -120,7 +121,13 @@ TEST_F(Scripts, FuzzedSectionsNeverCrash)
             if (round % 3 == 0) bytes.resize(rng() % bytes.size());
         }
         common::CStream in(bytes);
-        if (SCRIPT_LOAD(in)) {
+        bool loaded = false;
+        try {
+            loaded = SCRIPT_LOAD(in);
+        } catch (const common::EStreamError&) {
+            // Short data: the game loader logs it as an unreadable file.
+        }
+        if (loaded) {
             SCRIPT_PREPARE();
             for (std::int32_t i = 0; i < SCRIPT_NUMBER(); ++i) {
                 RValue r;

@@ -77,3 +77,39 @@ TEST_F(GLSprite, TexturesFollowChanges)
     a.DRAW(0, 200, 50, 1, 1, 0, 0xFFFFFF, 1);  // no texture: nothing drawn
     EXPECT_EQ(GR_D3D_GETPIXEL(200, 50), kBlack);
 }
+
+TEST_F(GLSprite, TurnedSpriteCollidesWhereItIsDrawn)
+{
+    // A 16 x 8 bar turned by 45 degrees about its origin (its top-left pixel).
+    CSprite s;
+    s.I_W = 16;
+    s.I_H = 8;
+    s.I_BITMAPS = {common::CBitmap32::CREATECOLOR(16, 8, kRed)};
+    s.I_NUMB = 1;
+    s.CREATEMASK();
+    s.INITTEXTURE();
+    ASSERT_TRUE(s.I_MASKCREATED);
+    const int x0 = 300, y0 = 240;
+    s.DRAW(0, x0, y0, 1, 1, 45, 0xFFFFFF, 1);
+    const int left = x0 - 10, top = y0 - 20, size = 32;
+    std::vector<int> drawn(size * size);
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) drawn[j * size + i] = GR_D3D_GETPIXEL(left + i, top + j) != kBlack;
+    // The screen samples pixel centres and the test maps pixel corners, so turned shapes
+    // may differ by a pixel: only where the drawn shape has an edge next to the pixel.
+    int solid = 0;
+    for (int j = 1; j < size - 1; ++j)
+        for (int i = 1; i < size - 1; ++i) {
+            const bool hit = s.PRECISECOLLISIONPOINT(0, TRect{}, x0, y0, 1, 1, 45, left + i, top + j);
+            const int d = drawn[j * size + i];
+            solid += d;
+            if (hit == bool(d)) continue;
+            bool edge = false;
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di) edge = edge || drawn[(j + dj) * size + i + di] != d;
+            EXPECT_TRUE(edge) << "pixel " << left + i << "," << top + j;
+        }
+    EXPECT_GT(solid, 100);  // the bar is on the screen: about 16 x 8 pixels
+    EXPECT_TRUE(s.PRECISECOLLISIONPOINT(0, TRect{}, x0, y0, 1, 1, 45, x0 + 8, y0 - 4));
+    EXPECT_FALSE(s.PRECISECOLLISIONPOINT(0, TRect{}, x0, y0, 1, 1, 45, x0 + 8, y0 + 4));
+}

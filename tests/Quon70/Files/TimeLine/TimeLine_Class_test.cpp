@@ -132,8 +132,11 @@ TEST_F(EventTest, TimeLineRecordsAndSection)
         SCOPED_TRACE(c.what);
         CTimeLine t;
         common::CStream in(c.bytes);
-        if (c.throws) EXPECT_THROW(t.LOADFROMSTREAM(in), common::EStreamError);
-        else EXPECT_FALSE(t.LOADFROMSTREAM(in));
+        if (c.throws) {
+            EXPECT_THROW(t.LOADFROMSTREAM(in), common::EStreamError);
+        } else {
+            EXPECT_FALSE(t.LOADFROMSTREAM(in));
+        }
     }
 }
 

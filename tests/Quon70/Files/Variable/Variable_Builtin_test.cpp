@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Room/Room_Main.h"
+#include "Event/Event_Main.h"
 #include "Run/Run_Global.h"
 #include "Variable/Variable_Main.h"
 #include "support/WorldFixtures.h"

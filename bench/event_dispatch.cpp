@@ -1,0 +1,112 @@
+// event_dispatch: the cost of running step events through dispatch and the action
+// interpreter, and of rebuilding the per-event object lists.
+// Usage: event_dispatch [instances] [steps]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "Code/Code_Function.h"
+#include "Event/Event_Main.h"
+#include "Instance/Instance_ListWorld.h"
+#include "Object/Object_Lists.h"
+#include "Object/Object_Main.h"
+
+using namespace quon;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// A function action calling the built-in NAME with one expression argument.
+std::unique_ptr<CAction> callAction(const char* name, const char* argument, bool question = false)
+{
+    auto a = std::make_unique<CAction>(ACTION_NORMAL);
+    a->ACT_EXETYPE = EXECUTE_FUNCTION;
+    a->ACT_FUNCTIONID = FUNCTION_FIND_BUILTIN(name);
+    a->ACT_ISQUESTION = question;
+    a->ACT_ARGUMENTCOUNT = 1;
+    a->ACT_ARGTYPE[0] = ARG_EXPRESSION;
+    a->ACT_ARGSTRING[0] = argument;
+    return a;
+}
+
+std::unique_ptr<CAction> structure(std::int32_t kind, const char* argument = nullptr)
+{
+    auto a = std::make_unique<CAction>(kind);
+    if (argument) {
+        a->ACT_ARGUMENTCOUNT = 1;
+        a->ACT_ARGSTRING[0] = argument;
+    }
+    return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int instances = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int steps = argc > 2 ? std::atoi(argv[2]) : 1000;
+    CODE_REGISTER_ALL();
+
+    // The parent's step event: a question with a block and an else, a repeat of a
+    // function call and a code action; ten children inherit it.
+    auto parent = std::make_unique<CObject>();
+    CEvent* step = parent->CREATEEVENT(3, 0);
+    step->E_ACTIONS.push_back(callAction("abs", "x - 5", true));
+    step->E_ACTIONS.push_back(structure(ACTION_BEGIN));
+    step->E_ACTIONS.push_back(callAction("abs", "y"));
+    step->E_ACTIONS.push_back(structure(ACTION_END));
+    step->E_ACTIONS.push_back(structure(ACTION_ELSE));
+    step->E_ACTIONS.push_back(callAction("floor", "x"));
+    step->E_ACTIONS.push_back(structure(ACTION_REPEAT, "2"));
+    step->E_ACTIONS.push_back(callAction("abs", "x + y"));
+    step->ADDCODEACTION("x += 1");
+    if (!step->COMPILE()) return 1;
+    const std::int32_t actions = step->E_NUMBER();
+    OBJECTS().put(0, "parent", std::move(parent));
+    for (int i = 1; i <= 10; ++i) {
+        auto child = std::make_unique<CObject>();
+        child->O_PARENT = 0;
+        OBJECTS().put(i, "child", std::move(child));
+    }
+
+    std::vector<std::unique_ptr<CInstance>> owned;
+    TListWorld world;
+    for (int i = 0; i < instances; ++i) {
+        owned.push_back(std::make_unique<CInstance>(100001 + i, 1 + i % 10));
+        world.add(owned.back().get());
+    }
+    RUN_WORLD = &world;
+
+    auto t0 = Clock::now();
+    CREATE_OBJECT_LISTS();
+    const double lists = seconds(t0);
+
+    t0 = Clock::now();
+    for (int s = 0; s < steps; ++s) PERFORM_EVENT_ALL(3, 0);
+    const double run = seconds(t0);
+    const double events = double(instances) * steps;
+    std::printf("object lists rebuilt in %.3f ms (11 objects)\n", lists * 1e3);
+    std::printf("%d instances x %d steps: %.1f ns per step event (%d actions), %.1f ns per action\n", instances,
+                steps, run / events * 1e9, actions, run / events / actions * 1e9);
+
+    // Collision pairs among many objects, each with collisions against a few parents.
+    OBJECT_INIT();
+    const int many = 300;
+    for (int i = 0; i < many; ++i) {
+        auto o = std::make_unique<CObject>();
+        o->O_PARENT = i >= 10 ? i % 10 : -1;
+        if (i < 10) o->CREATEEVENT(4, (i + 1) % 10)->ADDCODEACTION("x = 1");
+        OBJECTS().put(i, "o", std::move(o));
+    }
+    t0 = Clock::now();
+    CREATE_OBJECT_LISTS();
+    std::printf("object lists rebuilt in %.3f ms (%d objects, %d collision pairs)\n", seconds(t0) * 1e3, many,
+                OBJ_COL_NUMB);
+    RUN_WORLD = nullptr;
+    return 0;
+}
