@@ -14,6 +14,7 @@
 #include "IO/IO_Main.h"
 #include "Main/Main_Screen.h"
 #include "Main/Main_Start.h"
+#include "Run/Run_Command.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Platform.h"
 #include "Run/Run_World.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     quon::RUN_INSTALL();
     quon::CRunWorld world;
     quon::RUN_HOOKS().world = &world;
+    quon::RUN_COMMAND_INSTALL();
     quon::START_HOOKS().IO_INIT = quon::IO_INIT;
     quon::START_HOOKS().RUN_START = quon::RUN_START;
 
