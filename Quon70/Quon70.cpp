@@ -11,8 +11,16 @@
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Background/Background_Main.h"
 #include "Graphics/Graphics_SDL.h"
+#include "IO/IO_Main.h"
 #include "Main/Main_Screen.h"
 #include "Main/Main_Start.h"
+#include "Run/Run_Command.h"
+#include "Run/Run_Main.h"
+#include "Run/Run_Platform.h"
+#include "Run/Run_World.h"
+#include "Event/Event_Main.h"
+#include "Object/Object_Main.h"
+#include "TimeLine/TimeLine_Main.h"
 #include "SDL/SDL_Logger.h"
 #include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Main.h"
@@ -70,10 +78,25 @@ int main(int argc, char** argv)
     quon::CWindowLoadScreen screen;
     quon::LOAD_SETSCREEN(&screen);
     quon::START_HOOKS().SHUTDOWN = [] { SDL_Quit(); };
+    // The game runs on SDL's clock and window events.
+    quon::TIMING_SET_SOURCE(quon::RUN_MAKE_SDL_TICKS());
+    const auto events = quon::RUN_MAKE_SDL_EVENTS();
+    quon::RUN_HOOKS().events = events.get();
+    quon::EVENT_INSTALL();
+    quon::START_HOOKS().OBJECT_PREPARE = quon::OBJECT_PREPARE;
+    quon::START_HOOKS().TIMELINE_PREPARE = quon::TIMELINE_PREPARE;
+    quon::RUN_INSTALL();
+    quon::CRunWorld world;
+    quon::RUN_HOOKS().world = &world;
+    quon::RUN_COMMAND_INSTALL();
+    quon::START_HOOKS().IO_INIT = quon::IO_INIT;
+    quon::START_HOOKS().RUN_START = quon::RUN_START;
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     quon::DOTHEWORK(arguments);
 
+    quon::RUN_HOOKS() = quon::RRunHooks{};
+    quon::TIMING_SET_SOURCE(nullptr);
     quon::LOAD_SETSCREEN(nullptr);
     quon::GRAPHICS_SET_VIDEO(nullptr);
     common::SOUND_END();

@@ -27,7 +27,10 @@ fs::path makeBundle(const fs::path& where)
 {
     const fs::path bundle = where / "Game.app";
     fs::create_directories(bundle / "Contents/MacOS");
-    fs::copy(builtBundle() / "Contents/Resources", bundle / "Contents/Resources", fs::copy_options::recursive);
+    // The bundle's own files only: a game staged in the built bundle is not this test's.
+    fs::create_directories(bundle / "Contents/Resources");
+    for (const auto& entry : fs::directory_iterator(builtBundle() / "Contents/Resources"))
+        if (entry.path().extension() != ".v70") fs::copy(entry.path(), bundle / "Contents/Resources" / entry.path().filename());
     fs::copy_file(builtBundle() / "Contents/MacOS/Quon70", bundle / "Contents/MacOS/Quon70");
     return bundle;
 }

@@ -1,0 +1,8 @@
+// Particle_Effect.cpp: no effect systems exist.
+#include "Particle/Particle_Effect.h"
+
+namespace quon {
+
+void EFFECT_CLEAR() {}
+
+}  // namespace quon

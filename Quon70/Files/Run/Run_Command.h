@@ -1,0 +1,100 @@
+// Run_Command.h: the commands through which the runner queries and changes the world of
+// the running room (RUN_ROOM), saves and loads games, and takes screenshots. Failures are
+// reported through the action error reporter; no command raises.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Motion/Motion_World.h"
+#include "Variable/Variable_List.h"
+
+namespace common {
+class CStream;
+}
+
+namespace quon {
+
+class CInstance;
+class CRoom;
+
+// Selectors: -3 every active instance in room order, 100000 and up one instance by id,
+// anything else the instances of that object and its descendants.
+inline constexpr std::int32_t SELECT_ALL = -3;
+
+CInstance* COMMAND_COLLISIONPOINT(const CInstance* inst, double x, double y, std::int32_t selector, bool prec,
+                                  bool notme);
+CInstance* COMMAND_COLLISIONRECTANGLE(const CInstance* inst, double x1, double y1, double x2, double y2,
+                                      std::int32_t selector, bool prec, bool notme);
+CInstance* COMMAND_COLLISIONELLIPSE(const CInstance* inst, double x1, double y1, double x2, double y2,
+                                    std::int32_t selector, bool prec, bool notme);
+CInstance* COMMAND_COLLISIONLINE(const CInstance* inst, double x1, double y1, double x2, double y2,
+                                 std::int32_t selector, bool prec, bool notme);
+std::int32_t COMMAND_INSTANCENUMBER(std::int32_t selector);
+CInstance* COMMAND_INSTANCEPOSITION(double x, double y, std::int32_t selector);
+CInstance* COMMAND_INSTANCENEAREST(double x, double y, std::int32_t selector);
+CInstance* COMMAND_INSTANCEFURTHEST(double x, double y, std::int32_t selector);
+CInstance* COMMAND_INSTANCEPLACE(CInstance& inst, double x, double y, std::int32_t selector);
+bool COMMAND_ISEMPTY(CInstance& inst, double x, double y);
+bool COMMAND_ISFREE(CInstance& inst, double x, double y);
+bool COMMAND_ISMEETING(CInstance& inst, std::int32_t selector, double x, double y);
+bool COMMAND_OBJECTAT(double x, double y, std::int32_t selector);
+
+void COMMAND_SNAP(CInstance& inst, double hsnap, double vsnap);
+void COMMAND_WRAP(CInstance& inst, bool hor, bool vert);
+void COMMAND_MOVETOWARDS(CInstance& inst, double x, double y, double speed);
+void COMMAND_MOVECONTACT(CInstance& inst, double dir, double maxdist, bool useall);
+void COMMAND_MOVEOUTSIDE(CInstance& inst, double dir, double maxdist, bool useall);
+void COMMAND_BOUNCE(CInstance& inst, bool advanced, bool useall);
+
+CInstance* COMMAND_CREATE(std::int32_t object, double x, double y);
+void COMMAND_DESTROY(CInstance& inst);
+void COMMAND_CHANGE(CInstance& inst, std::int32_t object, bool performevents);
+void COMMAND_DESTROYAT(double x, double y);
+void COMMAND_CHANGEAT(double x, double y, std::int32_t object, bool performevents);
+void COMMAND_SETSPRITE(CInstance& inst, std::int32_t sprite);
+
+// Writes a picture of the whole window to the file as a BMP, whatever the extension.
+void COMMAND_SCREENSHOT(const std::string& filename);
+// "screenshot" + n + ".bmp" with n the first number from 100 up whose file does not exist.
+std::string SCREENSHOT_FILENAME();
+
+// The running room as motion planning sees it.
+IMotionWorld& COMMAND_MOTION_WORLD();
+
+inline constexpr std::int32_t SAVEGAME_VERSION = 540;
+
+// A saved game read into new structures, not yet in effect.
+struct RSavedGame {
+    std::int32_t currentRoom = 0, transition = 0, score = 0, lives = 0;
+    double health = 0;
+    std::int32_t cursorSprite = -1, cursorSubimage = 0;
+    bool drawAutomatic = true;
+    bool hasGlobals = false;  // false when the globals record was of another version
+    CVariableList globals;
+    std::vector<char> globalDeclarations;
+    std::vector<std::unique_ptr<CRoom>> rooms;
+    std::int32_t maxId = 0, maxTileId = 0;
+};
+
+enum class TSaveRead { Ok, OtherVersion, OtherGame, Damaged };
+
+// The whole file for the running game, in memory.
+void SAVEGAME_WRITE(common::CStream& out, const std::vector<std::unique_ptr<CRoom>>& rooms);
+// Reads a whole file. Counts are bounded by the bytes left and the current room's entry
+// must be present; anything else is Damaged.
+TSaveRead SAVEGAME_READ(common::CStream& in, RSavedGame& out);
+// Puts a read game in effect: run-wide values, globals, rooms, RUN_ROOM and the id counters.
+void SAVEGAME_APPLY(RSavedGame& game, std::vector<std::unique_ptr<CRoom>>& rooms);
+
+// Save and load the running game with the rooms kept in RUN_ROOM_LIST.
+void COMMAND_SAVEGAME(const std::string& filename);
+void COMMAND_LOADGAME(const std::string& filename);
+
+// Gives the main loop its screenshot, save and load commands (the special keys and the
+// load request); start-up calls it once.
+void RUN_COMMAND_INSTALL();
+
+}  // namespace quon

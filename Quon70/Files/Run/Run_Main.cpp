@@ -1,0 +1,292 @@
+// Run_Main.cpp: the main loop, the order of a step and the requests between frames.
+#include "Run/Run_Main.h"
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "Extension/Extension_Main.h"
+#include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_WindowSettings.h"
+#include "Help/Help_Main.h"
+#include "IO/IO_Main.h"
+#include "Option/Option_Main.h"
+#include "Run/Run_Global.h"
+#include "SDL/SDL_Logger.h"
+#include "Support/Support_Various.h"
+#include "Variable/Variable_Main.h"
+
+namespace quon {
+
+namespace {
+
+constexpr std::int32_t kOtherEvent = 7;
+constexpr std::int32_t kCloseButton = 30;
+// The game started no room (its extensions failed): nothing to step or draw.
+bool roomStarted = false;
+
+IRunWorld* world() { return RUN_HOOKS().world; }
+
+bool requestPending() { return NEW_ROOM != NEW_ROOM_NONE; }
+
+void drainEvents()
+{
+    IEventSource* source = RUN_HOOKS().events;
+    if (!source) return;
+    RWindowEvent e;
+    while (source->poll(e)) {
+        using K = RWindowEvent::EKind;
+        switch (e.kind) {
+        case K::Active:
+            break;
+        case K::Quit:
+            if (world() && roomStarted) world()->performAll(kOtherEvent, kCloseButton);
+            RUN_RUNNING = false;
+            break;
+        case K::KeyDown:
+            KEYDOWNEVENT(e.key, e.modifiers);
+            break;
+        case K::KeyUp:
+            KEYUPEVENT(e.key);
+            break;
+        case K::ButtonDown:
+        case K::ButtonUp:
+            // The wheel arrives as buttons 4 and 5, on their press and release alike.
+            if (e.button == 4 || e.button == 5)
+                MOUSEWHEELEVENT(e.button);
+            else if (e.kind == K::ButtonDown)
+                MOUSEBUTTONDOWN(e.button);
+            else
+                MOUSEBUTTONUP(e.button);
+            MOUSEMOVEEVENT(e.x, e.y);
+            break;
+        case K::Motion:
+            MOUSEMOVEEVENT(e.x, e.y);
+            break;
+        }
+    }
+    source->pump();
+}
+
+// Acts on the pending request; false when the loop must stop.
+bool actOnRequest()
+{
+    switch (NEW_ROOM) {
+    case NEW_ROOM_NONE:
+        return true;
+    case NEW_ROOM_END:
+    case NEW_ROOM_ERROR:
+        RUN_RUNNING = false;
+        return false;
+    case NEW_ROOM_RESTART:
+        RUN_ENDGAME();
+        STARTGAME();
+        return true;
+    case NEW_ROOM_LOAD:
+        LOADGAME();
+        return true;
+    default:
+        SWITCHROOM(NEW_ROOM);
+        return true;
+    }
+}
+
+// Runs a phase and reports whether the step goes on.
+bool phaseThenCheck(IRunWorld& w, TStepPhase phase)
+{
+    w.PHASE(phase);
+    return !requestPending();
+}
+
+// The frame times of the loop: the end of the last wait and the frames-per-second count.
+struct RFramePace {
+    std::int64_t last = 0;
+    std::int64_t secondMark = 0;
+    std::int32_t frames = 0;
+};
+
+void pace(RFramePace& p)
+{
+    std::int64_t now = TIMING_TIME();
+    if (now < p.last) p.last = now;
+    std::int32_t speed = 1;
+    if (std::int32_t* roomSpeed = world() && roomStarted ? world()->roomSpeed() : nullptr) {
+        if (*roomSpeed <= 0) *roomSpeed = 1;
+        speed = *roomSpeed;
+    }
+    std::int64_t wait = 1000000 / speed - (now - p.last);
+    if (wait < 0) wait = 0;
+    if (wait > 1000000) wait = 1000000;
+    TIMING_SLEEP(wait);
+    p.last = now + wait;
+
+    if (p.last < p.secondMark) p.secondMark = p.last;
+    if (p.last / 1000000 > p.secondMark / 1000000) {
+        FPS = p.frames;
+        p.frames = 0;
+        p.secondMark = p.last;
+    }
+    ++p.frames;
+}
+
+void logLoopFailure(const char* message)
+{
+    const std::string platform = RUN_HOOKS().events ? RUN_HOOKS().events->lastError() : std::string();
+    common::LOGERROR(std::string("Error : ") + message + " SDL Error : " + platform, "MainLoop");
+}
+
+}  // namespace
+
+RRunHooks& RUN_HOOKS()
+{
+    static RRunHooks hooks;
+    return hooks;
+}
+
+std::string QUICKSAVE_NAME() { return "_save" + std::to_string(GAME_ID) + ".sav"; }
+
+void STARTGAME()
+{
+    IRunWorld* w = world();
+    if (w) w->prepareGame();
+    VARIABLE_GLOBAL_INIT();
+    SCORE = 0;
+    LIVES = -1;
+    CURSOR_SPRITE = -1;
+    CURSOR_SUBIMAGE = 0;
+    TRANSITION_KIND = 0;
+    std::srand(static_cast<unsigned>(TIMING_SOURCE().ticks()));
+    roomStarted = false;
+    // Without a room there is nothing to play: the loop stops at once.
+    if (!EXTENSION_INITIALIZE()) {
+        NEW_ROOM = NEW_ROOM_ERROR;
+        return;
+    }
+    GR_WINDOW_SET_CURSOR(OPTION_SHOWCURSOR ? 0 : -1);
+    if (!w) {
+        NEW_ROOM = NEW_ROOM_ERROR;
+        return;
+    }
+    w->resetRooms();
+    roomStarted = true;
+    w->STARTROOM(w->firstRoom(), true);
+}
+
+void RUN_ENDGAME()
+{
+    if (IRunWorld* w = world(); w && roomStarted) {
+        w->ENDROOM(true);
+        w->freeRooms();
+    }
+    roomStarted = false;
+    if (EXTENSION_FINALIZE()) GR_WINDOW_SET_CURSOR(0);
+}
+
+void LOADGAME()
+{
+    NEW_ROOM = NEW_ROOM_NONE;
+    IO_CLEAR();
+    if (RUN_HOOKS().COMMAND_LOADGAME) RUN_HOOKS().COMMAND_LOADGAME(LOAD_GAMENAME);
+}
+
+void SWITCHROOM(std::int32_t room)
+{
+    IRunWorld* w = world();
+    if (!w || !roomStarted) {
+        NEW_ROOM = NEW_ROOM_NONE;
+        return;
+    }
+    w->ENDROOM(false);
+    w->STARTROOM(room, false);
+}
+
+void HANDLESPECIALKEYS()
+{
+    const std::int32_t last = IO_KEY_LAST_GET();
+    auto takes = [last](bool enabled, std::int32_t key) {
+        if (!enabled || last != key) return false;
+        IO_KEY_LAST_SET(0);
+        return true;
+    };
+    if (takes(OPTION_HELPKEY, 112)) {
+        HELP_SHOW();
+        IO_CLEAR();
+    } else if (takes(OPTION_QUITKEY, 27)) {
+        NEW_ROOM = NEW_ROOM_END;
+    } else if (takes(OPTION_SCREENKEY, 115)) {
+        GR_WINDOW_SET_FULLSCREEN(!GR_WINDOW_GET_FULLSCREEN());
+    } else if (takes(OPTION_SAVEKEY, 116)) {
+        if (RUN_HOOKS().COMMAND_SAVEGAME) RUN_HOOKS().COMMAND_SAVEGAME(QUICKSAVE_NAME());
+    } else if (takes(OPTION_SAVEKEY, 117)) {
+        if (RUN_HOOKS().COMMAND_LOADGAME) RUN_HOOKS().COMMAND_LOADGAME(QUICKSAVE_NAME());
+    } else if (takes(OPTION_SCREENSHOTKEY, 113)) {
+        if (RUN_HOOKS().COMMAND_SCREENSHOT) RUN_HOOKS().COMMAND_SCREENSHOT();
+    }
+}
+
+void DOASTEP()
+{
+    HANDLESPECIALKEYS();
+    IRunWorld* w = world();
+    if (!w || !roomStarted) {
+        IO_START_STEP();
+        return;
+    }
+    w->PHASE(TStepPhase::SavePrevious);
+    try {
+        using P = TStepPhase;
+        for (P phase : {P::BeginStep, P::TimeLines, P::Alarms, P::Keyboard, P::Joystick, P::Mouse, P::Step})
+            if (!phaseThenCheck(*w, phase)) return;
+    } catch (...) {
+        // A failure in the input-driven phases ends the step without a message.
+        return;
+    }
+    w->PHASE(TStepPhase::Motion);
+    for (TStepPhase phase : {TStepPhase::Other, TStepPhase::Collision, TStepPhase::EndStep})
+        if (!phaseThenCheck(*w, phase)) return;
+    w->PHASE(TStepPhase::Particles);
+    w->PHASE(TStepPhase::RemoveMarked);
+    if (DRAW_AUTOMATIC) w->PHASE(TStepPhase::Draw);
+    w->PHASE(TStepPhase::ScrollBackground);
+    w->PHASE(TStepPhase::Animation);
+    ++CURSOR_SUBIMAGE;
+    IO_START_STEP();
+}
+
+void MAINLOOP(std::int64_t frameLimit)
+{
+    if (!actOnRequest()) return;
+    TIMING_INIT();
+    RFramePace p;
+    p.last = TIMING_TIME();
+    p.secondMark = p.last;
+    FPS = 0;
+    for (std::int64_t frame = 0; RUN_RUNNING && !RUN_PAUSED; ++frame) {
+        if (frameLimit >= 0 && frame >= frameLimit) break;
+        try {
+            drainEvents();
+            DOASTEP();
+            pace(p);
+            if (!requestPending() && DRAW_AUTOMATIC) {
+                GR_D3D_FINISH_FRAME();
+                GR_D3D_START_FRAME();
+            }
+            if (!actOnRequest()) break;
+        } catch (const std::exception& e) {
+            logLoopFailure(e.what());
+        }
+    }
+}
+
+void RUN_START()
+{
+    if (!RUN_RUNNING) {
+        RUN_RUNNING = true;
+        STARTGAME();
+    }
+    RUN_PAUSED = false;
+    MAINLOOP();
+    if (!RUN_RUNNING) RUN_ENDGAME();
+}
+
+}  // namespace quon

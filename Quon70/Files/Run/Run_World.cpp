@@ -1,0 +1,255 @@
+// Run_World.cpp: room start and end, and the phases of a step over the running room.
+#include "Run/Run_World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Background/Background_Main.h"
+#include "Code/Code_Exec.h"
+#include "Code/Code_Main.h"
+#include "Event/Event_Action.h"
+#include "Event/Event_Main.h"
+#include "Instance/Instance_Class.h"
+#include "Instance/Instance_Links.h"
+#include "Instance/Instance_World.h"
+#include "IO/IO_Main.h"
+#include "Main/Main_Load.h"
+#include "Object/Object_Lists.h"
+#include "Object/Object_Main.h"
+#include "Particle/Particle_Effect.h"
+#include "Particle/Particle_Main.h"
+#include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_Transition.h"
+#include "Graphics/Graphics_WindowSettings.h"
+#include "Room/Room_Main.h"
+#include "Run/Run_DrawRoom.h"
+#include "Run/Run_Global.h"
+#include "Run/Run_Handle.h"
+#include "SDL/SDL_Logger.h"
+#include "Sprite/Sprite_Main.h"
+
+namespace quon {
+
+namespace {
+
+// Compiles a piece of code as a program and runs it; false when it does not compile.
+bool runCode(const std::string& text, CInstance* self)
+{
+    CCode code(text, false);
+    if (!code.COMPILE()) return false;
+    RValue result;
+    CODE_EXECUTE(self, self, code, result);
+    return true;
+}
+
+void setRunRoom(CRoom* room)
+{
+    RUN_ROOM = room;
+    RUN_WORLD = room;
+}
+
+void moveAll(CRoom& room)
+{
+    const std::int32_t count = room.R_NUMB();
+    for (std::int32_t i = 0; i < count; ++i) {
+        CInstance* inst = room.GETINSTANCE(i);
+        if (!inst) continue;
+        inst->ADAPT_SPEED();
+        if (inst->ADAPT_PATH()) PERFORM_EVENT(inst, inst, common::EV_OTHER, common::EV_END_OF_PATH);
+        // The end-of-path event may change the room's list: look the instance up again.
+        inst = room.GETINSTANCE(i);
+        if (inst) inst->SETPOSITION(inst->I_X + inst->I_HSPEED, inst->I_Y + inst->I_VSPEED);
+    }
+}
+
+void animateAll(CRoom& room)
+{
+    const std::int32_t count = room.R_NUMB();
+    for (std::int32_t i = 0; i < count; ++i) {
+        CInstance* inst = room.GETINSTANCE(i);
+        if (!inst) continue;
+        inst->I_IMAGEINDEX += inst->I_IMAGESPEED;
+        const std::int32_t images = inst->GET_IMAGENUMBER();
+        if (std::floor(inst->I_IMAGEINDEX) >= images) {
+            inst->I_IMAGEINDEX -= images;
+            PERFORM_EVENT(inst, inst, common::EV_OTHER, common::EV_ANIMATION_END);
+        }
+    }
+}
+
+}  // namespace
+
+void RUN_INSTALL()
+{
+    auto& sections = GAME_SECTIONS();
+    sections[SECTION_ROOMS].load = ROOM_LOAD;
+    sections[SECTION_ROOMORDER].load = ROOM_LOADORDER;
+    RWorldLinks& links = WORLD_LINKS();
+    links.SPRITE = [](std::int32_t i) -> const CSprite* { return SPRITE_DATA(i); };
+    links.BACKGROUND = [](std::int32_t i) -> const CBackground* { return BACKGROUND_DATA(i); };
+    links.OBJECT = [](std::int32_t i, RObjectLink& out) {
+        const CObject* o = OBJECT_DATA(i);
+        if (!o) return false;
+        out = {o->O_SPRITEINDEX, o->O_MASK, o->O_DEPTH, o->O_PARENT, o->O_SOLID, o->O_VISIBLE, o->O_PERSISTENT};
+        return true;
+    };
+    links.OBJECT_NUMBER = [] { return OBJECT_NUMBER(); };
+    links.PERFORM_EVENT_ALL = PERFORM_EVENT_ALL;
+}
+
+void CRunWorld::prepareGame()
+{
+    CREATE_OBJECT_LISTS();
+    LIBRARY_EXECUTE_INITCODE();
+}
+
+void CRunWorld::resetRooms()
+{
+    RUN_ROOM_LIST.clear();
+    RUN_ROOM_LIST.resize(static_cast<std::size_t>(std::max(ROOM_NUMBER(), 0)));
+    PERSINST.clear();
+}
+
+std::int32_t CRunWorld::firstRoom() { return ROOM_FIRST(); }
+
+void CRunWorld::STARTROOM(std::int32_t index, bool starting)
+{
+    NEW_ROOM = NEW_ROOM_NONE;
+    IO_CLEAR();
+    EFFECT_CLEAR();
+    // A room that exists neither kept nor in the game cannot be played: stop.
+    if (index < 0 || (static_cast<std::size_t>(index) >= RUN_ROOM_LIST.size() && !ROOM_DATA(index))) {
+        NEW_ROOM = NEW_ROOM_ERROR;
+        return;
+    }
+    if (static_cast<std::size_t>(index) >= RUN_ROOM_LIST.size()) RUN_ROOM_LIST.resize(index + 1);
+    if (!RUN_ROOM_LIST[index] && !ROOM_DATA(index)) {
+        NEW_ROOM = NEW_ROOM_ERROR;
+        return;
+    }
+    CURRENT_ROOM = index;
+    bool fresh = false;
+    if (!RUN_ROOM_LIST[index]) {
+        auto room = std::make_unique<CRoom>();
+        room->ASSIGN(ROOM_DATA(index));
+        RUN_ROOM_LIST[index] = std::move(room);
+        fresh = true;
+    }
+    CRoom& room = *RUN_ROOM_LIST[index];
+    setRunRoom(&room);
+    DRAW_ROOM_SETSIZE();
+
+    // Carried instances replace the room's own instance of the same id.
+    const auto carried = static_cast<std::int32_t>(PERSINST.size());
+    for (auto& p : PERSINST) {
+        for (std::int32_t i = 0; i < room.R_NUMB(); ++i)
+            if (CInstance* own = room.GETINSTANCE(i); own && own->I_ID == p->I_ID) own->I_MARKED = true;
+        CInstance* added = room.ADDINSTANCE(p->I_X, p->I_Y, p->I_OBJECTINDEX);
+        added->ASSIGN(*p);
+    }
+    PERSINST.clear();
+
+    if (fresh) {
+        const std::int32_t own = room.R_NUMB() - carried;
+        for (std::int32_t i = 0; i < own; ++i) {
+            CInstance* inst = room.GETINSTANCE(i);
+            if (!inst || inst->I_MARKED) continue;
+            if (!inst->I_INITCODE.empty() && !runCode(inst->I_INITCODE, inst))
+                common::LOGERROR("COMPILATION ERROR in initialization code for instance", "StartRoom");
+            inst = room.GETINSTANCE(i);
+            if (inst) PERFORM_EVENT_OBJECT(inst, inst, inst->I_OBJECTINDEX, common::EV_CREATE, 0);
+        }
+    }
+    if (starting) PERFORM_EVENT_ALL(common::EV_OTHER, common::EV_GAME_START);
+    if (fresh && !room.R_CODE.empty()) {
+        CInstance temporary(0, 0);
+        if (!runCode(room.R_CODE, &temporary))
+            common::LOGERROR("COMPILATION ERROR in in room script", "StartRoom");
+    }
+    PERFORM_EVENT_ALL(common::EV_OTHER, common::EV_ROOM_START);
+    if (NEW_ROOM == NEW_ROOM_NONE && DRAW_AUTOMATIC) {
+        DRAW_ROOM();
+        GR_TRANSITION_FINISH();
+        GR_D3D_START_FRAME();
+        TRANSITION_KIND = 0;
+    }
+}
+
+void CRunWorld::ENDROOM(bool ending)
+{
+    CRoom* room = RUN_ROOM;
+    GR_TRANSITION_START(TRANSITION_KIND);
+    if (!room) return;
+    room->REMOVEMARKED();
+    const std::int32_t request = NEW_ROOM;
+    NEW_ROOM = NEW_ROOM_NONE;
+    PERFORM_EVENT_ALL(common::EV_OTHER, common::EV_ROOM_END);
+    if (ending) PERFORM_EVENT_ALL(common::EV_OTHER, common::EV_GAME_END);
+    NEW_ROOM = request;
+
+    PERSINST.clear();
+    const std::int32_t count = room->R_NUMB();
+    for (std::int32_t i = 0; i < count; ++i) {
+        CInstance* inst = room->GETINSTANCE(i);
+        if (!inst || inst->I_MARKED || !inst->I_PERSISTENT) continue;
+        auto copy = std::make_unique<CInstance>();
+        copy->CREATE(inst->I_X, inst->I_Y, inst->I_ID, inst->I_OBJECTINDEX);
+        copy->ASSIGN(*inst);
+        PERSINST.push_back(std::move(copy));
+        inst->I_MARKED = true;
+    }
+    if (!room->R_PERSISTENT) {
+        for (auto& kept : RUN_ROOM_LIST)
+            if (kept.get() == room) kept.reset();
+        setRunRoom(nullptr);
+    }
+}
+
+void CRunWorld::freeRooms()
+{
+    setRunRoom(nullptr);
+    RUN_ROOM_LIST.clear();
+    // Carried instances do not survive the end of the game.
+    PERSINST.clear();
+}
+
+void CRunWorld::performAll(std::int32_t type, std::int32_t number) { PERFORM_EVENT_ALL(type, number); }
+
+std::int32_t* CRunWorld::roomSpeed() { return RUN_ROOM ? &RUN_ROOM->R_SPEED : nullptr; }
+
+void CRunWorld::PHASE(TStepPhase phase)
+{
+    CRoom* room = RUN_ROOM;
+    if (!room) return;
+    switch (phase) {
+    case TStepPhase::SavePrevious: {
+        const std::int32_t count = room->R_NUMB();
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (CInstance* inst = room->GETINSTANCE(i)) {
+                inst->I_XPREVIOUS = inst->I_X;
+                inst->I_YPREVIOUS = inst->I_Y;
+                inst->SET_PATHPOSITIONPREVIOUS(inst->I_PATHPOSITION);
+            }
+        }
+        break;
+    }
+    case TStepPhase::BeginStep: HANDLESTEP(common::EV_STEP_BEGIN); break;
+    case TStepPhase::TimeLines: HANDLETIMELINE(); break;
+    case TStepPhase::Alarms: HANDLEALARM(); break;
+    case TStepPhase::Keyboard: HANDLEKEYBOARD(); break;
+    case TStepPhase::Joystick: HANDLEJOYSTICK(); break;
+    case TStepPhase::Mouse: HANDLEMOUSE(); break;
+    case TStepPhase::Step: HANDLESTEP(common::EV_STEP_NORMAL); break;
+    case TStepPhase::Motion: moveAll(*room); break;
+    case TStepPhase::Other: HANDLEOTHER(); break;
+    case TStepPhase::Collision: HANDLECOLLISION(); break;
+    case TStepPhase::EndStep: HANDLESTEP(common::EV_STEP_END); break;
+    case TStepPhase::Particles: PARTICLESYSTEM_UPDATEALL(); break;
+    case TStepPhase::RemoveMarked: room->REMOVEMARKED(); break;
+    case TStepPhase::Draw: DRAW_ROOM(); break;
+    case TStepPhase::ScrollBackground: room->SCROLLBACKGROUND(); break;
+    case TStepPhase::Animation: animateAll(*room); break;
+    }
+}
+
+}  // namespace quon

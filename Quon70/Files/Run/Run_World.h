@@ -1,0 +1,36 @@
+// Run_World.h: the running game's world for the main loop: entering and leaving rooms
+// with persistent instances and rooms, and the step phases over the running room.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Instance/Instance_Class.h"
+#include "Room/Room_Class.h"
+#include "Run/Run_Main.h"
+
+namespace quon {
+
+// Per room index the running copy of a persistent room that was left, else none.
+inline std::vector<std::unique_ptr<CRoom>> RUN_ROOM_LIST;
+// Instances carried into the next room.
+inline std::vector<std::unique_ptr<CInstance>> PERSINST;
+
+class CRunWorld final : public IRunWorld {
+public:
+    void prepareGame() override;
+    void resetRooms() override;
+    std::int32_t firstRoom() override;
+    void STARTROOM(std::int32_t room, bool starting) override;
+    void ENDROOM(bool ending) override;
+    void freeRooms() override;
+    void performAll(std::int32_t type, std::int32_t number) override;
+    std::int32_t* roomSpeed() override;
+    void PHASE(TStepPhase phase) override;
+};
+
+// Installs the lookups instances and rooms make into the game's registries, and the
+// readers of the rooms and the room order in the game file's section table.
+void RUN_INSTALL();
+
+}  // namespace quon

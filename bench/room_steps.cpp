@@ -1,0 +1,107 @@
+// room_steps: steps a room of N moving instances of three objects, two of which have
+// collision events with each other, with no window and drawing off; prints steps per second
+// with the collision broad phase on and off (off is left out at 50,000: it takes minutes).
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "../tools/demo/GameRecords.h"
+#include "Code/Code_Function.h"
+#include "Event/Event_Main.h"
+#include "Object/Object_Class.h"
+#include "Object/Object_Main.h"
+#include "Room/Room_Main.h"
+#include "Run/Run_Handle.h"
+#include "Run/Run_Main.h"
+#include "Run/Run_World.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
+
+namespace {
+
+using namespace quon;
+
+void loadGame()
+{
+    common::CStream spriteRecord(records::solidSprite(8, 8, 0xffffffff));
+    auto sprite = std::make_unique<CSprite>();
+    sprite->LOADFROMSTREAM(spriteRecord);
+    SPRITES().put(0, "block", std::move(sprite));
+
+    const records::RObject objects[] = {
+        {.sprite = 0, .events = {{4, 1, "hspeed = -hspeed"}}},
+        {.sprite = 0, .events = {{4, 0, "vspeed = -vspeed"}}},
+        {.sprite = 0},
+    };
+    for (std::int32_t i = 0; i < 3; ++i) {
+        common::CStream s(records::object(objects[i]));
+        auto o = std::make_unique<CObject>();
+        o->LOADFROMSTREAM(s);
+        o->COMPILE();
+        OBJECTS().put(i, "object" + std::to_string(i), std::move(o));
+    }
+}
+
+void makeRoom(std::int32_t n)
+{
+    ROOM_INIT();
+    auto room = std::make_unique<CRoom>();
+    room->R_WIDTH = room->R_HEIGHT = 4000;
+    // Fast enough that the frame wait never waits.
+    room->R_SPEED = 1000000;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> place(0, 3990), speed(-3, 3);
+    for (std::int32_t i = 0; i < n; ++i) {
+        CInstance* inst = room->ADDINSTANCE(place(random), place(random), i % 3);
+        inst->SET_HSPEED(speed(random));
+        inst->SET_VSPEED(speed(random));
+    }
+    ROOMS().put(0, "room", std::move(room));
+    ROOMLIST = {0};
+}
+
+double stepsPerSecond(std::int32_t n)
+{
+    makeRoom(n);
+    NEW_ROOM = NEW_ROOM_NONE;
+    RUN_RUNNING = true;
+    STARTGAME();
+    MAINLOOP(1);
+    std::int64_t steps = 0;
+    const auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
+    while (seconds < 1.0 || steps < 3) {
+        MAINLOOP(1);
+        ++steps;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    RUN_ENDGAME();
+    return static_cast<double>(steps) / seconds;
+}
+
+}  // namespace
+
+int main()
+{
+    CODE_REGISTER_ALL();
+    EVENT_INSTALL();
+    RUN_INSTALL();
+    loadGame();
+    CRunWorld world;
+    RUN_HOOKS().world = &world;
+    DRAW_AUTOMATIC = false;
+    // The same rooms with the collision broad phase on and off.
+    double at10000 = 0;
+    for (std::int32_t n : {1000, 10000, 50000}) {
+        COLLISION_BROADPHASE = true;
+        const double on = stepsPerSecond(n);
+        COLLISION_BROADPHASE = false;
+        const double off = n > 10000 ? 0 : stepsPerSecond(n);
+        std::printf("instances=%d steps_per_second=%.1f broad_phase_off=%.1f\n", n, on, off);
+        if (n == 10000) at10000 = on;
+    }
+    COLLISION_BROADPHASE = true;
+    std::printf("steps_per_second_10000=%.1f\n", at10000);
+    return 0;
+}

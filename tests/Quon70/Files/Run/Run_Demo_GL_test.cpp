@@ -1,0 +1,72 @@
+// The demo game played in a real window: arrow keys move the player, whose sprite is then
+// read back from the screen.
+#include <gtest/gtest.h>
+
+#include "../tools/demo/DemoGame.h"
+#include "Code/Code_Function.h"
+#include "Event/Event_Main.h"
+#include "Graphics/Graphics_WindowSettings.h"
+#include "IO/IO_Main.h"
+#include "Object/Object_Main.h"
+#include "Room/Room_Main.h"
+#include "Run/Run_DrawRoom.h"
+#include "Run/Run_Global.h"
+#include "Run/Run_Main.h"
+#include "Run/Run_World.h"
+#include "Sprite/Sprite_Main.h"
+#include "support/GLWindowTest.h"
+#include "support/ScriptedEvents.h"
+#include "support/TestClock.h"
+
+namespace quon {
+namespace {
+
+class DemoGame : public testing_support::GLWindowTest {};
+
+bool loadSection(const std::vector<std::uint8_t>& bytes, bool (*load)(common::CStream&))
+{
+    common::CStream s(bytes);
+    return load(s);
+}
+
+TEST_F(DemoGame, ArrowKeysMoveThePlayer)
+{
+    CODE_REGISTER_ALL();
+    EVENT_INSTALL();
+    RUN_INSTALL();
+    const gamewriter::RGame game = demo::demoGame();
+    ASSERT_TRUE(loadSection(game.sections[gamewriter::SEC_SPRITES], SPRITE_LOAD));
+    ASSERT_TRUE(loadSection(game.sections[gamewriter::SEC_OBJECTS], OBJECT_LOAD));
+    ASSERT_TRUE(loadSection(game.sections[gamewriter::SEC_ROOMS], ROOM_LOAD));
+    ASSERT_TRUE(loadSection(game.sections[gamewriter::SEC_ROOMORDER], ROOM_LOADORDER));
+    ASSERT_TRUE(OBJECT_PREPARE());
+    SPRITE_INITTEXTURES();
+
+    TIMING_SET_SOURCE(std::make_unique<test_support::CTestTicks>());
+    CRunWorld world;
+    test_support::CScriptedEvents events;
+    RUN_HOOKS().world = &world;
+    RUN_HOOKS().events = &events;
+    IO_INIT();
+    RUN_RUNNING = true;
+    STARTGAME();
+    // Right arrow held for 50 steps, then 150 steps more without keys.
+    events.queue = {{RWindowEvent::EKind::KeyDown, 275}};
+    MAINLOOP(50);
+    events.queue = {{RWindowEvent::EKind::KeyUp, 275}};
+    MAINLOOP(150);
+
+    const std::int32_t x = demo::kPlayerX + 50 * demo::kPlayerStep;
+    DRAW_ROOM();
+    EXPECT_EQ(GR_D3D_GETPIXEL(x + 8, demo::kPlayerY + 8), 0x40e040);
+    EXPECT_EQ(GR_D3D_GETPIXEL(demo::kPlayerX + 8, demo::kPlayerY + 8), demo::kRoomColour);
+    EXPECT_EQ(GR_WINDOW_GET_CAPTION().rfind("Velmora Demo", 0), 0u);
+
+    RUN_ENDGAME();
+    RUN_RUNNING = false;
+    RUN_HOOKS() = RRunHooks{};
+    TIMING_SET_SOURCE(nullptr);
+}
+
+}  // namespace
+}  // namespace quon

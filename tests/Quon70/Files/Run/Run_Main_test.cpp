@@ -1,0 +1,372 @@
+#include "Run/Run_Main.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "IO/IO_Main.h"
+#include "Run/Run_Global.h"
+#include "support/ScriptedEvents.h"
+#include "support/TestClock.h"
+#include "support/LogCapture.h"
+
+namespace quon {
+namespace {
+
+const char* phaseName(TStepPhase p)
+{
+    static const char* const names[] = {"save",  "begin",    "timelines", "alarms", "keyboard", "joystick",
+                                        "mouse", "step",     "motion",    "other",  "collision", "endstep",
+                                        "particles", "remove", "draw",    "scroll", "animation"};
+    return names[static_cast<int>(p)];
+}
+
+// A world that writes down what the loop asks of it, and makes requests where told.
+class CRecordingWorld final : public IRunWorld {
+public:
+    std::vector<std::string> log;
+    std::int32_t speed = 30;
+    bool hasRoom = false;
+    // A request made by the phase named, in the step counted from 1.
+    std::string requestPhase;
+    std::int32_t requestStep = 0, request = NEW_ROOM_NONE;
+    std::int32_t steps = 0;
+    // Microseconds each step takes.
+    std::uint64_t stepUs = 0;
+    test_support::CTestTicks* ticks = nullptr;
+    std::vector<std::int64_t> stepStarts;
+    // A phase that fails.
+    std::string throwPhase;
+
+    void prepareGame() override { log.push_back("prepare"); }
+    void resetRooms() override { log.push_back("reset"); }
+    std::int32_t firstRoom() override { return 3; }
+    void STARTROOM(std::int32_t room, bool starting) override
+    {
+        NEW_ROOM = NEW_ROOM_NONE;
+        hasRoom = true;
+        log.push_back("start " + std::to_string(room) + (starting ? " starting" : ""));
+    }
+    void ENDROOM(bool ending) override { log.push_back(ending ? "end ending" : "end"); }
+    void freeRooms() override { log.push_back("free"); }
+    void performAll(std::int32_t type, std::int32_t number) override
+    {
+        log.push_back("all " + std::to_string(type) + "," + std::to_string(number));
+    }
+    std::int32_t* roomSpeed() override { return hasRoom ? &speed : nullptr; }
+    void PHASE(TStepPhase phase) override
+    {
+        if (phase == TStepPhase::SavePrevious) {
+            ++steps;
+            stepStarts.push_back(TIMING_TIME());
+            if (ticks) ticks->nowUs += stepUs;
+        }
+        log.push_back(phaseName(phase));
+        if (throwPhase == phaseName(phase)) throw std::runtime_error("broken");
+        if (steps == requestStep && requestPhase == phaseName(phase)) NEW_ROOM = request;
+    }
+};
+
+class MainLoop : public ::testing::Test {
+protected:
+    CRecordingWorld world;
+    test_support::CTestTicks* ticks = nullptr;
+
+    void SetUp() override
+    {
+        auto source = std::make_unique<test_support::CTestTicks>();
+        ticks = source.get();
+        world.ticks = ticks;
+        TIMING_SET_SOURCE(std::move(source));
+        RUN_HOOKS() = RRunHooks{};
+        RUN_HOOKS().world = &world;
+        NEW_ROOM = NEW_ROOM_NONE;
+        RUN_RUNNING = true;
+        RUN_PAUSED = false;
+        DRAW_AUTOMATIC = false;
+        IO_INIT();
+    }
+    void TearDown() override
+    {
+        RUN_HOOKS() = RRunHooks{};
+        TIMING_SET_SOURCE(nullptr);
+        RUN_RUNNING = false;
+        // The loop's counters are read by other tests.
+        FPS = 0;
+        CURSOR_SUBIMAGE = 0;
+        DRAW_AUTOMATIC = true;
+        NEW_ROOM = NEW_ROOM_NONE;
+        IO_INIT();
+    }
+    // The entries of the log from the first step phase on.
+    std::vector<std::string> stepLog() const
+    {
+        std::vector<std::string> out;
+        bool on = false;
+        for (const auto& e : world.log) {
+            on = on || e == "save";
+            if (on) out.push_back(e);
+        }
+        return out;
+    }
+};
+
+TEST_F(MainLoop, GameStartsInTheFirstRoom)
+{
+    STARTGAME();
+    const std::vector<std::string> expected = {"prepare", "reset", "start 3 starting"};
+    EXPECT_EQ(world.log, expected);
+    EXPECT_EQ(SCORE, 0);
+    EXPECT_EQ(LIVES, -1);
+    EXPECT_EQ(CURSOR_SUBIMAGE, 0);
+}
+
+TEST_F(MainLoop, StepRunsItsPhasesInOrder)
+{
+    STARTGAME();
+    DRAW_AUTOMATIC = true;
+    MAINLOOP(1);
+    const std::vector<std::string> expected = {
+        "save",  "begin", "timelines", "alarms",    "keyboard", "joystick", "mouse", "step",     "motion",
+        "other", "collision", "endstep", "particles", "remove",   "draw",     "scroll", "animation"};
+    EXPECT_EQ(stepLog(), expected);
+    EXPECT_EQ(CURSOR_SUBIMAGE, 1);
+}
+
+TEST_F(MainLoop, RequestEndsTheStepAfterItsPhase)
+{
+    struct Case { const char* phase; const char* lastRun; };
+    const Case cases[] = {
+        {"begin", "begin"}, {"alarms", "alarms"}, {"mouse", "mouse"}, {"step", "step"},
+        // No check inside motion: the next phase still runs, then the check fires.
+        {"motion", "other"}, {"collision", "collision"}, {"endstep", "endstep"},
+        // After end step nothing checks: the step finishes.
+        {"particles", "animation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        world.log.clear();
+        world.steps = 0;
+        world.requestStep = 1;
+        world.requestPhase = c.phase;
+        world.request = 7;
+        STARTGAME();
+        MAINLOOP(1);
+        auto log = stepLog();
+        // The room switch after the frame follows the last phase of the step.
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_EQ(log[log.size() - 3], c.lastRun);
+        EXPECT_EQ(log[log.size() - 2], "end");
+        EXPECT_EQ(log.back(), "start 7");
+    }
+}
+
+TEST_F(MainLoop, RequestsAfterTheFrame)
+{
+    struct Case { std::int32_t request; std::vector<std::string> after; bool running; };
+    const Case cases[] = {
+        {NEW_ROOM_END, {}, false},
+        {NEW_ROOM_ERROR, {}, false},
+        {NEW_ROOM_RESTART, {"end ending", "free", "prepare", "reset", "start 3 starting"}, true},
+        {NEW_ROOM_LOAD, {}, true},
+        {2, {"end", "start 2"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        RUN_RUNNING = true;
+        STARTGAME();
+        std::string loaded;
+        RUN_HOOKS().COMMAND_LOADGAME = [&](const std::string& name) { loaded = name; };
+        LOAD_GAMENAME = "slot";
+        world.steps = 0;
+        world.requestStep = 1;
+        world.requestPhase = "animation";
+        world.request = c.request;
+        world.log.clear();
+        MAINLOOP(1);
+        // Sixteen phases: drawing is off in these tests.
+        ASSERT_GE(world.log.size(), 16u);
+        std::vector<std::string> after(world.log.begin() + 16, world.log.end());
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(RUN_RUNNING, c.running);
+        EXPECT_EQ(loaded, c.request == NEW_ROOM_LOAD ? "slot" : "");
+        if (c.request == NEW_ROOM_LOAD) {
+            EXPECT_EQ(NEW_ROOM, NEW_ROOM_NONE);
+        }
+    }
+}
+
+TEST_F(MainLoop, RequestMadeAtGameStartActsBeforeTheFirstFrame)
+{
+    STARTGAME();
+    NEW_ROOM = 5;
+    MAINLOOP(0);
+    EXPECT_EQ(world.log.back(), "start 5");
+}
+
+TEST_F(MainLoop, FramesWaitForTheRoomSpeed)
+{
+    STARTGAME();
+    struct Case { std::uint64_t stepUs; std::int64_t frameUs; };
+    // Speed 30: a short step is padded to 33,333 us; a long one is not made up later.
+    const Case cases[] = {{5000, 33333}, {50000, 50000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stepUs);
+        world.stepStarts.clear();
+        world.stepUs = c.stepUs;
+        MAINLOOP(4);
+        ASSERT_EQ(world.stepStarts.size(), 4u);
+        for (std::size_t i = 1; i < 4; ++i)
+            EXPECT_NEAR(world.stepStarts[i] - world.stepStarts[i - 1], c.frameUs, 1500);
+    }
+    EXPECT_FALSE(ticks->delays.empty());
+}
+
+TEST_F(MainLoop, RoomSpeedZeroBecomesOne)
+{
+    STARTGAME();
+    world.speed = 0;
+    MAINLOOP(1);
+    EXPECT_EQ(world.speed, 1);
+    EXPECT_NEAR(static_cast<double>(TIMING_TIME()), 1e6, 3000);
+}
+
+TEST_F(MainLoop, FailuresInAStep)
+{
+    struct Case { const char* phase; const char* nextRun; std::size_t logged; };
+    // In the input-driven phases a failure ends the step silently; later ones are logged
+    // and the loop goes on with the next frame.
+    const Case cases[] = {{"alarms", "save", 0}, {"motion", "save", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        STARTGAME();
+        world.throwPhase = c.phase;
+        world.log.clear();
+        testing_support::LogCapture capture;
+        MAINLOOP(2);
+        const auto at = std::find(world.log.begin(), world.log.end(), c.phase);
+        ASSERT_NE(at, world.log.end());
+        EXPECT_EQ(*(at + 1), c.nextRun);
+        ASSERT_EQ(capture.entries().size(), c.logged * 2);
+        if (c.logged) {
+            EXPECT_EQ(capture.entries()[0].message, "Error : broken SDL Error : ");
+            EXPECT_EQ(capture.entries()[0].location, "MainLoop");
+        }
+    }
+}
+
+TEST(Timing, SleepWaitsCoarseThenFine)
+{
+    auto source = std::make_unique<test_support::CTestTicks>();
+    auto* ticks = source.get();
+    TIMING_SET_SOURCE(std::move(source));
+    TIMING_INIT();
+    TIMING_SLEEP(28333);
+    ASSERT_EQ(ticks->delays.size(), 1u);
+    EXPECT_EQ(ticks->delays[0], 27u);
+    EXPECT_GE(TIMING_TIME(), 28000);
+    ticks->delays.clear();
+    TIMING_SLEEP(1500);  // under two milliseconds: no coarse wait
+    TIMING_SLEEP(0);
+    TIMING_SLEEP(-5);
+    EXPECT_TRUE(ticks->delays.empty());
+    TIMING_SET_SOURCE(nullptr);
+}
+
+TEST_F(MainLoop, QuitRunsCloseButtonAndFinishesTheFrame)
+{
+    test_support::CScriptedEvents source;
+    source.queue.push_back({RWindowEvent::EKind::Active});
+    source.queue.push_back({RWindowEvent::EKind::Quit});
+    RUN_HOOKS().events = &source;
+    RUN_RUNNING = false;
+    RUN_START();
+    EXPECT_FALSE(RUN_RUNNING);
+    const auto& log = world.log;
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ(log[3], "all 7,30");
+    EXPECT_EQ(log[4], "save");
+    EXPECT_EQ(log[log.size() - 2], "end ending");
+    EXPECT_EQ(log.back(), "free");
+}
+
+TEST_F(MainLoop, EventsReachTheInputState)
+{
+    test_support::CScriptedEvents source;
+    using K = RWindowEvent::EKind;
+    source.queue = {{K::KeyDown, 97}, {K::KeyUp, 97}, {K::ButtonDown, 0, 0, 3, 10, 20},
+                     {K::ButtonDown, 0, 0, 4}, {K::Motion, 0, 0, 0, 7, 9}};
+    RUN_HOOKS().events = &source;
+    STARTGAME();
+    bool pressed = false, released = false, right = false, wheel = false;
+    world.requestPhase = "";
+    // Read the input in the keyboard phase of the step.
+    class CReader final : public IRunWorld {
+    public:
+        CRecordingWorld& inner;
+        std::function<void()> read;
+        CReader(CRecordingWorld& w, std::function<void()> f) : inner(w), read(std::move(f)) {}
+        void prepareGame() override {}
+        void resetRooms() override {}
+        std::int32_t firstRoom() override { return 0; }
+        void STARTROOM(std::int32_t, bool) override {}
+        void ENDROOM(bool) override {}
+        void freeRooms() override {}
+        void performAll(std::int32_t, std::int32_t) override {}
+        std::int32_t* roomSpeed() override { return &inner.speed; }
+        void PHASE(TStepPhase p) override
+        {
+            if (p == TStepPhase::Keyboard) read();
+        }
+    } reader(world, [&] {
+        pressed = IO_KEY_PRESSED(65);
+        released = IO_KEY_RELEASED(65);
+        right = IO_BUTTON_PRESSED(2);
+        wheel = IO_WHEEL_UP();
+    });
+    RUN_HOOKS().world = &reader;
+    MAINLOOP(1);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(right);
+    EXPECT_TRUE(wheel);
+    EXPECT_EQ(IO_MOUSE_WINDOW_X(), 7);
+    EXPECT_EQ(IO_MOUSE_WINDOW_Y(), 9);
+    // The step's end clears the one-step flags.
+    EXPECT_FALSE(IO_KEY_PRESSED(65));
+    EXPECT_FALSE(IO_WHEEL_UP());
+}
+
+TEST_F(MainLoop, SpecialKeysActOncePerPress)
+{
+    struct Case { std::int32_t key; std::string command; std::int32_t request; };
+    const Case cases[] = {
+        {27, "", NEW_ROOM_END},
+        {116, "save _save42.sav", NEW_ROOM_NONE},
+        {117, "load _save42.sav", NEW_ROOM_NONE},
+        {113, "screenshot", NEW_ROOM_NONE},
+        {65, "", NEW_ROOM_NONE},
+    };
+    GAME_ID = 42;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string command;
+        RUN_HOOKS().COMMAND_SAVEGAME = [&](const std::string& n) { command = "save " + n; };
+        RUN_HOOKS().COMMAND_LOADGAME = [&](const std::string& n) { command = "load " + n; };
+        RUN_HOOKS().COMMAND_SCREENSHOT = [&] { command = "screenshot"; };
+        NEW_ROOM = NEW_ROOM_NONE;
+        IO_KEY_LAST_SET(c.key);
+        HANDLESPECIALKEYS();
+        EXPECT_EQ(command, c.command);
+        EXPECT_EQ(NEW_ROOM, c.request);
+        EXPECT_EQ(IO_KEY_LAST_GET(), c.command.empty() && c.request == NEW_ROOM_NONE ? c.key : 0);
+    }
+    GAME_ID = 0;
+    NEW_ROOM = NEW_ROOM_NONE;
+}
+
+}  // namespace
+}  // namespace quon

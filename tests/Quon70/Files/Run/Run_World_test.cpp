@@ -1,0 +1,381 @@
+#include "Run/Run_World.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "IO/IO_Main.h"
+#include "Quon70/Files/Event/Event_TestTools.h"
+#include "Room/Room_Main.h"
+#include "Run/Run_DrawRoom.h"
+#include "Run/Run_Global.h"
+#include "Run/Run_Handle.h"
+#include "Run/Run_Main.h"
+#include "support/ScriptedEvents.h"
+#include "support/TestClock.h"
+#include "../tools/demo/GameRecords.h"
+#include "Graphics/Graphics_WindowViews.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
+
+namespace quon {
+namespace {
+
+using test::EventTest;
+using test::notes;
+
+constexpr std::int32_t kOther = 7;
+
+// A game of objects with noting events and rooms placed from templates, played by the
+// main loop over the test clock with scripted window events.
+class GamePlay : public EventTest {
+protected:
+    CRunWorld world;
+    test_support::CScriptedEvents events;
+
+    void SetUp() override
+    {
+        EventTest::SetUp();
+        if (FUNCTION_FIND_BUILTIN("test_goto") < 0)
+            FUNCTION_ADD("test_goto", [](CInstance*, CInstance*, std::int32_t, RValue* args) {
+                NEW_ROOM = static_cast<std::int32_t>(args[0].VAL);
+                return RValue();
+            }, 1);
+        TIMING_SET_SOURCE(std::make_unique<test_support::CTestTicks>());
+        ROOM_INIT();
+        RUN_INSTALL();
+        RUN_HOOKS() = RRunHooks{};
+        RUN_HOOKS().world = &world;
+        RUN_HOOKS().events = &events;
+        DRAW_AUTOMATIC = false;
+        RUN_RUNNING = true;
+        IO_INIT();
+    }
+    void TearDown() override
+    {
+        world.freeRooms();
+        // The loop's counters are read by other tests.
+        FPS = 0;
+        CURSOR_SUBIMAGE = 0;
+        RUN_HOOKS() = RRunHooks{};
+        TIMING_SET_SOURCE(nullptr);
+        ROOM_INIT();
+        ROOMLIST.clear();
+        SPRITE_INIT();
+        for (std::int32_t v = 0; v < WINDOW_VIEW_COUNT; ++v) GR_WINDOW_VIEW_UNDEFINE(v);
+        DRAW_AUTOMATIC = true;
+        RUN_RUNNING = false;
+        IO_INIT();
+        EventTest::TearDown();
+    }
+
+    // A room template with instances of the objects at the positions given.
+    CRoom& room(std::int32_t index, const std::vector<std::tuple<std::int32_t, double, double>>& placed)
+    {
+        auto r = std::make_unique<CRoom>();
+        for (const auto& [object, x, y] : placed) r->ADDINSTANCE(x, y, object);
+        CRoom& made = *r;
+        ROOMS().put(index, "room" + std::to_string(index), std::move(r));
+        return made;
+    }
+
+    // Sprite 0: a 16 x 16 block with its origin at the top left.
+    void blockSprite()
+    {
+        common::CStream record(records::solidSprite(16, 16, 0xffffffff));
+        auto sprite = std::make_unique<CSprite>();
+        ASSERT_TRUE(sprite->LOADFROMSTREAM(record));
+        SPRITES().put(0, "block", std::move(sprite));
+    }
+
+    void start()
+    {
+        if (ROOMLIST.empty())
+            for (std::int32_t i = 0; i < ROOM_NUMBER(); ++i) ROOMLIST.push_back(i);
+        STARTGAME();
+    }
+};
+
+TEST_F(GamePlay, RoomStartOrder)
+{
+    const std::int32_t o = object("o", -1, {{0, 0, "C"}, {kOther, 2, "G"}, {kOther, 4, "S"}});
+    CRoom& r = room(0, {{o, 10, 10}});
+    r.GETINSTANCE(0)->I_INITCODE = "test_note('I')";
+    r.R_CODE = "test_note('R')";
+    start();
+    EXPECT_EQ(notes(), "ICGRS");
+    ASSERT_NE(RUN_ROOM, nullptr);
+    EXPECT_EQ(RUN_ROOM->R_NUMB(), 1);
+}
+
+TEST_F(GamePlay, BrokenCreationCodeIsLoggedAndSkipped)
+{
+    const std::int32_t o = object("o", -1, {{0, 0, "C"}});
+    CRoom& r = room(0, {{o, 0, 0}});
+    r.GETINSTANCE(0)->I_INITCODE = "x = ";
+    r.R_CODE = "y = ";
+    testing_support::LogCapture log;
+    start();
+    EXPECT_EQ(notes(), "C");
+    const auto messages = log.messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "COMPILATION ERROR in initialization code for instance"),
+              messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "COMPILATION ERROR in in room script"), messages.end());
+}
+
+TEST_F(GamePlay, EventOrderWithinAStep)
+{
+    // Without a sprite at x = -10 the instance is outside the room every step.
+    const std::int32_t o = object("o", -1,
+                                  {{3, 1, "b"}, {2, 0, "a"}, {5, 65, "k"}, {9, 65, "p"}, {10, 65, "r"},
+                                   {3, 0, "s"}, {kOther, 0, "o"}, {kOther, 1, "x"}, {3, 2, "e"}});
+    room(0, {{o, -10, 0}});
+    start();
+    RUN_ROOM->GETINSTANCE(0)->I_TIMER[0] = 1;
+    notes().clear();
+    // The letter a went down and up between two steps.
+    events.queue = {{RWindowEvent::EKind::KeyDown, 97}, {RWindowEvent::EKind::KeyUp, 97}};
+    MAINLOOP(1);
+    EXPECT_EQ(notes(), "bakprsoxe");
+    notes().clear();
+    MAINLOOP(1);
+    EXPECT_EQ(notes(), "bsoxe");
+}
+
+TEST_F(GamePlay, AlarmsFireInTheRightStep)
+{
+    const std::int32_t o = object("o", -1, {{2, 0, "A"}, {3, 0, "."}});
+    const std::int32_t silent = object("silent", -1, {{3, 0, ","}});
+    room(0, {{o, 0, 0}, {silent, 0, 0}});
+    start();
+    struct Case { std::int32_t timer; const char* notes; };
+    // Three steps each: the alarm phase comes before the step events.
+    const Case cases[] = {{1, "A.,.,.,"}, {3, ".,.,A.,"}, {0, ".,.,.,"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timer);
+        RUN_ROOM->GETINSTANCE(0)->I_TIMER[0] = c.timer;
+        RUN_ROOM->GETINSTANCE(1)->I_TIMER[0] = 5;
+        notes().clear();
+        MAINLOOP(3);
+        EXPECT_EQ(notes(), c.notes);
+        // An object without the alarm keeps its timer.
+        EXPECT_EQ(RUN_ROOM->GETINSTANCE(1)->I_TIMER[0], 5);
+    }
+}
+
+TEST_F(GamePlay, RoomChangeCarriesPersistentInstances)
+{
+    const std::int32_t keeper = object("keeper", -1, {{0, 0, "C"}, {kOther, 4, "S"}, {kOther, 5, "E"}});
+    const std::int32_t local = object("local", -1, {{0, 0, "c"}});
+    CRoom& first = room(0, {{keeper, 5, 5}, {local, 1, 1}});
+    first.GETINSTANCE(0)->I_PERSISTENT = true;
+    room(1, {{local, 2, 2}});
+    start();
+    const std::int32_t keeperId = RUN_ROOM->GETINSTANCE(0)->I_ID;
+    RUN_ROOM->GETINSTANCE(0)->I_X = 77;
+    notes().clear();
+    NEW_ROOM = 1;
+    MAINLOOP(0);
+    // Room End in the old room; the carried instance gets no Create, but Room Start.
+    EXPECT_EQ(notes(), "EcS");
+    EXPECT_EQ(CURRENT_ROOM, 1);
+    ASSERT_EQ(RUN_ROOM->R_NUMB(), 2);
+    EXPECT_EQ(RUN_ROOM->GETINSTANCE(1)->I_ID, keeperId);
+    EXPECT_EQ(RUN_ROOM->GETINSTANCE(1)->I_X, 77);
+}
+
+TEST_F(GamePlay, PersistentRoomKeepsItsState)
+{
+    const std::int32_t o = object("o", -1, {{0, 0, "C"}, {kOther, 4, "S"}});
+    room(0, {{o, 0, 0}}).R_PERSISTENT = true;
+    room(1, {});
+    start();
+    RUN_ROOM->GETINSTANCE(0)->I_X = 40;
+    NEW_ROOM = 1;
+    MAINLOOP(0);
+    notes().clear();
+    NEW_ROOM = 0;
+    MAINLOOP(0);
+    EXPECT_EQ(notes(), "S");
+    EXPECT_EQ(RUN_ROOM->GETINSTANCE(0)->I_X, 40);
+}
+
+TEST_F(GamePlay, GameEndAndRestart)
+{
+    const std::int32_t o = object("o", -1,
+                                  {{0, 0, "C"}, {kOther, 2, "G"}, {kOther, 3, "g"}, {kOther, 5, "E"},
+                                   {3, 0, "code:test_goto(-200)"}});
+    CRoom& r = room(0, {{o, 0, 0}});
+    r.GETINSTANCE(0)->I_PERSISTENT = true;
+    start();
+    notes().clear();
+    MAINLOOP(1);
+    // Room End and Game End, then a new game: Create and Game Start; nothing carried.
+    EXPECT_EQ(notes(), "EgCG");
+    EXPECT_EQ(RUN_ROOM->R_NUMB(), 1);
+    EXPECT_TRUE(PERSINST.empty());
+}
+
+TEST_F(GamePlay, EscapeEndsTheGame)
+{
+    const std::int32_t o = object("o", -1, {{kOther, 3, "g"}});
+    room(0, {{o, 0, 0}});
+    ROOMLIST = {0};
+    RUN_RUNNING = false;
+    events.queue = {{RWindowEvent::EKind::KeyDown, 27}};
+    notes().clear();
+    RUN_START();
+    EXPECT_FALSE(RUN_RUNNING);
+    EXPECT_EQ(notes(), "g");
+}
+
+TEST_F(GamePlay, InstanceCreatedInAPhaseWaitsForTheNextStep)
+{
+    const std::int32_t o = object("o", -1, {{3, 0, "s"}});
+    room(0, {{o, 0, 0}});
+    start();
+    // The step phase's count is taken before its walk.
+    RUN_ROOM->ADDINSTANCE(0, 0, o);
+    notes().clear();
+    MAINLOOP(1);
+    EXPECT_EQ(notes(), "ss");
+}
+
+TEST_F(GamePlay, CollisionsBothWaysWithSolidMoveBack)
+{
+    blockSprite();
+    // Ids 100001 and 100002: the mover is object 0, the wall object 1.
+    const std::int32_t mover = object("mover", -1, {{4, 1, "code:test_note('m',x)"}});
+    const std::int32_t wall = object("wall", -1, {{4, 0, "code:test_note('w',x)"}});
+    OBJECTS().DATA(mover)->O_SPRITEINDEX = 0;
+    OBJECTS().DATA(wall)->O_SPRITEINDEX = 0;
+    OBJECTS().DATA(wall)->O_SOLID = true;
+    room(0, {{mover, 0, 0}, {wall, 20, 0}});
+    start();
+    RUN_ROOM->GETINSTANCE(0)->SET_HSPEED(4);
+    notes().clear();
+    MAINLOOP(1);
+    EXPECT_EQ(notes(), "");
+    MAINLOOP(1);
+    // Back at its previous place before its event runs; the wall's event follows.
+    EXPECT_EQ(notes(), "m4w20");
+    EXPECT_EQ(RUN_ROOM->GETINSTANCE(0)->I_X, 4);
+}
+
+TEST_F(GamePlay, BroadPhaseRaisesWhatThePlainWalkRaises)
+{
+    blockSprite();
+    // Bouncing and solid instances move each other inside the events (the shorthand
+    // splits event lists at spaces, so the code has none).
+    const std::int32_t a = object("a", -1, {{4, 1, "code:test_note(id-100000,'_');hspeed=-hspeed"}});
+    const std::int32_t b = object("b", -1, {{4, 0, "code:test_note(id-100000,'/');x+=3"}});
+    OBJECTS().DATA(a)->O_SPRITEINDEX = 0;
+    OBJECTS().DATA(b)->O_SPRITEINDEX = 0;
+    OBJECTS().DATA(b)->O_SOLID = true;
+    std::vector<std::tuple<std::int32_t, double, double>> placed;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> at(0, 150);
+    for (int i = 0; i < 120; ++i) placed.emplace_back(i % 2 ? b : a, at(random), at(random));
+    std::string seen[2];
+    for (bool broad : {true, false}) {
+        SCOPED_TRACE(broad);
+        COLLISION_BROADPHASE = broad;
+        ROOM_MAXID = 100000;
+        room(0, placed);
+        start();
+        for (std::int32_t i = 0; i < RUN_ROOM->R_NUMB(); ++i) RUN_ROOM->GETINSTANCE(i)->SET_HSPEED(i % 5 - 2);
+        notes().clear();
+        MAINLOOP(6);
+        seen[broad] = notes();
+        RUN_ENDGAME();
+    }
+    COLLISION_BROADPHASE = true;
+    EXPECT_GT(seen[1].size(), 100u);
+    EXPECT_EQ(seen[1], seen[0]);
+}
+
+TEST_F(GamePlay, OutsideAndBoundaryWithAShape)
+{
+    blockSprite();
+    const std::int32_t o = object("o", -1, {{kOther, 0, "o"}, {kOther, 1, "b"}});
+    OBJECTS().DATA(o)->O_SPRITEINDEX = 0;
+    room(0, {{o, -8, 0}, {o, -40, 0}, {o, 100, 100}}).R_WIDTH = 320;
+    start();
+    notes().clear();
+    MAINLOOP(1);
+    // Crossing the edge: boundary only; wholly outside: both.
+    EXPECT_EQ(notes(), "obb");
+}
+
+TEST_F(GamePlay, MouseThroughAView)
+{
+    blockSprite();
+    const std::int32_t o = object("o", -1, {{6, 0, "l"}, {6, 4, "L"}, {6, 12, "P"}, {6, 53, "G"}, {6, 3, "n"}});
+    OBJECTS().DATA(o)->O_SPRITEINDEX = 0;
+    CRoom& r = room(0, {{o, 150, 50}});
+    r.R_ENABLEVIEWS = true;
+    r.R_VIEW[0].VISIBLE = true;
+    r.R_VIEW[0].XVIEW = 100;
+    r.R_VIEW[0].YVIEW = 0;
+    r.R_VIEW[0].WVIEW = r.R_VIEW[0].HVIEW = r.R_VIEW[0].WPORT = r.R_VIEW[0].HPORT = 200;
+    start();
+    UPDATEVIEWS();
+    struct Case { std::int32_t x, y; const char* notes; };
+    // The window point (55, 55) is the room point (155, 55), on the instance.
+    const Case cases[] = {{55, 55, "lLPG"}, {5, 5, "PG"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        events.queue = {{RWindowEvent::EKind::ButtonDown, 0, 0, 1, c.x, c.y}};
+        notes().clear();
+        MAINLOOP(1);
+        EXPECT_EQ(notes(), c.notes);
+        events.queue = {{RWindowEvent::EKind::ButtonUp, 0, 0, 1, c.x, c.y}};
+        MAINLOOP(1);
+    }
+}
+
+TEST_F(GamePlay, MissingRoomStopsTheGame)
+{
+    const std::int32_t o = object("o", -1, {{kOther, 5, "e"}, {3, 0, "code:test_goto(5)"}});
+    room(0, {{o, 0, 0}});
+    struct Case { std::vector<std::int32_t> order; const char* notes; };
+    // A first room that is not there, and a change to a room that is not there.
+    const Case cases[] = {{{4}, ""}, {{0}, "e"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notes);
+        ROOMLIST = c.order;
+        RUN_RUNNING = false;
+        notes().clear();
+        RUN_START();
+        EXPECT_FALSE(RUN_RUNNING);
+        EXPECT_EQ(notes(), c.notes);
+    }
+}
+
+TEST_F(GamePlay, Caption)
+{
+    room(0, {}).R_CAPTION = "Demo";
+    start();
+    struct Case { std::int32_t score; bool set, lives, health; double hp; const char* caption; };
+    const Case cases[] = {
+        {0, false, false, false, 100, "Demo"},
+        {5, false, false, false, 100, "Demo Score: 5"},
+        {0, true, false, false, 100, "Demo Score: 0"},
+        {3, false, true, true, 99.5, "Demo Score: 3 Lives: -1 Health: 100"},
+        {3, false, false, true, 98.5, "Demo Score: 3 Health: 98"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        SCORE = c.score;
+        SCORE_SHOWCAPTIONSET = c.set;
+        LIVES_SHOWCAPTION = c.lives;
+        HEALTH_SHOWCAPTION = c.health;
+        HEALTH = c.hp;
+        EXPECT_EQ(ROOM_CAPTION(), c.caption);
+    }
+    SCORE_SHOWCAPTIONSET = LIVES_SHOWCAPTION = HEALTH_SHOWCAPTION = false;
+    HEALTH = 100;
+}
+
+}  // namespace
+}  // namespace quon
