@@ -8,16 +8,15 @@
 #include <cstdlib>
 #include <random>
 
-#include "Instance/Instance_Links.h"
+#include "Main/Main_Game.h"
+#include "Object/Object_Main.h"
 #include "Room/Room_Class.h"
-#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
 
 using namespace quon;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-CSprite gSprite;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -26,17 +25,20 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 int main(int argc, char** argv)
 {
     const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
-    gSprite.I_W = gSprite.I_H = 16;
-    gSprite.I_NUMB = 1;
-    gSprite.I_BBOX = {0, 0, 15, 15};
-    gSprite.I_COLCHECK = false;
-    RWorldLinks& links = WORLD_LINKS();
-    links.SPRITE = [](std::int32_t) -> const CSprite* { return &gSprite; };
-    links.OBJECT_NUMBER = [] { return 2; };
-    links.OBJECT = [](std::int32_t i, RObjectLink& o) {
-        o = RObjectLink{0, -1, i, -1};
-        return true;
-    };
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    CGame game;
+    auto sprite = std::make_unique<CSprite>();
+    sprite->I_W = sprite->I_H = 16;
+    sprite->I_NUMB = 1;
+    sprite->I_BBOX = {0, 0, 15, 15};
+    sprite->I_COLCHECK = false;
+    SPRITES().put(0, "block", std::move(sprite));
+    for (std::int32_t i = 0; i < 2; ++i) {
+        auto object = std::make_unique<CObject>();
+        object->O_SPRITEINDEX = 0;
+        object->O_DEPTH = i;
+        OBJECTS().put(i, "object" + std::to_string(i), std::move(object));
+    }
     CRoom room;
     std::mt19937 random(3);
     std::uniform_real_distribution<double> place(0, 2048);

@@ -7,8 +7,7 @@
 #include <random>
 
 #include "../tools/demo/GameRecords.h"
-#include "Code/Code_Function.h"
-#include "Event/Event_Main.h"
+#include "Main/Main_Game.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Main.h"
 #include "Room/Room_Main.h"
@@ -84,12 +83,9 @@ double stepsPerSecond(std::int32_t n)
 
 int main()
 {
-    CODE_REGISTER_ALL();
-    EVENT_INSTALL();
-    RUN_INSTALL();
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    CGame game;
     loadGame();
-    CRunWorld world;
-    RUN_HOOKS().world = &world;
     DRAW_AUTOMATIC = false;
     // The same rooms with the collision broad phase on and off.
     double at10000 = 0;

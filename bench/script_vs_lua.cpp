@@ -21,6 +21,8 @@
 #include "Code/Code_Exec.h"
 #include "Code/Code_Function.h"
 #include "Instance/Instance_ListWorld.h"
+#include "Main/Main_Game.h"
+#include "Object/Object_Main.h"
 #include "Script/Script_Main.h"
 #include "SDL/SDL_Logger.h"
 #include "Variable/Variable_Main.h"
@@ -106,13 +108,6 @@ fs::path findFolder(int argc, char** argv)
     return "../shared/bench/script";
 }
 
-std::int32_t objectByName(std::string_view name)
-{
-    if (name == "obj_ctrl") return 0;
-    if (name == "obj_bench") return 1;
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -127,8 +122,10 @@ int main(int argc, char** argv)
 
     // The setting: obj_ctrl with one instance that runs the programs, obj_bench with 100,
     // and the script bm_fib.
-    CODE_REGISTER_ALL();
-    CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = objectByName;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    CGame game;
+    OBJECTS().put(0, "obj_ctrl", std::make_unique<CObject>());
+    OBJECTS().put(1, "obj_bench", std::make_unique<CObject>());
     auto fib = std::make_unique<CScript>();
     fib->S_TEXT = SCRIPT_TEXT_STREAM(readFile(folder / "b7.bm_fib.script"));
     SCRIPTS().put(0, "bm_fib", std::move(fib));

@@ -55,8 +55,7 @@ bool CPath::LOADFROMSTREAM(CStream& str)
         const std::int32_t k = str.READINTEGER();
         const bool c = str.READBOOLEAN();
         const std::int32_t p = str.READINTEGER();
-        const std::int32_t count = str.READINTEGER();
-        if (count < 0 || count > str.remaining() / kWayPointBytes) return false;
+        const std::int32_t count = str.readCount(kWayPointBytes);
         std::vector<RWayPoint> points(static_cast<std::size_t>(count));
         for (RWayPoint& w : points) {
             w.X = str.READREAL();

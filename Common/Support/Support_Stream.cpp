@@ -75,6 +75,13 @@ void CStream::need(std::int64_t n) const
     if (n > remaining()) throw EStreamError("Stream read error");
 }
 
+std::int32_t CStream::readCount(std::int64_t minBytes)
+{
+    const std::int32_t count = READINTEGER();
+    if (count < 0 || (minBytes > 0 && count > remaining() / minBytes)) throw EStreamError("Stream read error");
+    return count;
+}
+
 std::int32_t CStream::READINTEGER()
 {
     need(4);

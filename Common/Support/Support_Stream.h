@@ -49,6 +49,10 @@ public:
     bool saveToFile(const std::string& path) const;
 
     std::int32_t READINTEGER();
+    // Reads an int32 count of elements that take at least minBytes each. A count the bytes
+    // left cannot hold (or a negative one) is damaged data and raises the read error, as
+    // reading the elements would; there is no other limit, so large games load.
+    std::int32_t readCount(std::int64_t minBytes);
     double READREAL();
     std::string READSTRING();
     bool READBOOLEAN();

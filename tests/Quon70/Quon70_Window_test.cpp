@@ -96,7 +96,8 @@ TEST_F(RunnerProgram, ArgumentNamesTheGame)
     const fs::path bundle = makeBundle(scratch.path());
     ASSERT_TRUE(gamewriter::WriteGameFile({}, (bundle / "Contents/Resources/game.v70").string()));
     const std::string missing = scratch / "missing.v70";
-    ASSERT_EQ(run(bundle, scratch.path(), {missing}), 0);
+    // A game that cannot be played is a failure to whatever started the runner.
+    ASSERT_EQ(run(bundle, scratch.path(), {missing}), 1);
     const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Unable to load Game File : " + missing + " IN : LoadGame"), std::string::npos) << log;
     EXPECT_EQ(log.find("game.v70"), std::string::npos) << log;
@@ -109,7 +110,7 @@ TEST_F(RunnerProgram, DamagedGameEndsWithItsLogLine)
     bytes.resize(bytes.size() - 20);
     std::ofstream(scratch / "cut.v70", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                                 std::streamsize(bytes.size()));
-    ASSERT_EQ(run(bundle, scratch.path(), {scratch / "cut.v70"}), 0);
+    ASSERT_EQ(run(bundle, scratch.path(), {scratch / "cut.v70"}), 1);
     const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Error: Cannot read the game file. IN : LoadGame"), std::string::npos) << log;
 }

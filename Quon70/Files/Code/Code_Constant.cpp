@@ -4,10 +4,19 @@
 
 #include <string>
 
+#include "Background/Background_Main.h"
 #include "Code/Code_Exec.h"
+#include "Font/Font_Main.h"
 #include "Instance/Instance_Class.h"
 #include "Names/Names_Builtin.h"
+#include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
+#include "Path/Path_Main.h"
+#include "Room/Room_Main.h"
+#include "Script/Script_Main.h"
+#include "Sound/Sound_Main.h"
+#include "Sprite/Sprite_Main.h"
+#include "TimeLine/TimeLine_Main.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {
@@ -33,8 +42,13 @@ void CODE_CONSTANT_REGISTER()
 
 bool CODE_CONSTANT_FIND(std::string_view name, RValue& value)
 {
-    for (TResourceFinder find : CONST_RESOURCE_FINDERS) {
-        const std::int32_t index = find ? find(name) : -1;
+    // Resource names come before the constants, kind by kind in this order.
+    static constexpr std::int32_t (*kFinders[])(std::string_view) = {
+        OBJECT_FIND, SPRITE_FIND, SOUND_FIND, BACKGROUND_FIND, PATH_FIND,
+        FONT_FIND, TIMELINE_FIND, SCRIPT_FIND, ROOM_FIND,
+    };
+    for (auto find : kFinders) {
+        const std::int32_t index = find(name);
         if (index >= 0) {
             value = RValue();
             value.VAL = index;

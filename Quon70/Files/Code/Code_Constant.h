@@ -13,20 +13,13 @@ namespace quon {
 inline std::vector<std::string> CONST_NAMES;
 inline std::vector<RValue> CONST_VALUES;
 
-// Resource names are asked before the constants, kind by kind in this order; each
-// registry fills its entry with its finder (an index or -1).
-enum TResourceKind {
-    RESOURCE_OBJECT, RESOURCE_SPRITE, RESOURCE_SOUND, RESOURCE_BACKGROUND, RESOURCE_PATH,
-    RESOURCE_FONT, RESOURCE_TIMELINE, RESOURCE_SCRIPT, RESOURCE_ROOM, RESOURCE_KINDS
-};
-using TResourceFinder = std::int32_t (*)(std::string_view name);
-inline TResourceFinder CONST_RESOURCE_FINDERS[RESOURCE_KINDS] = {};
-
 inline std::int32_t CONST_NUMB() { return static_cast<std::int32_t>(CONST_NAMES.size()); }
 void ADDCONSTANT(std::string_view name, const RValue& value);
 void ADDREALCONSTANT(std::string_view name, double value);
 // Registers the built-in constants once.
 void CODE_CONSTANT_REGISTER();
+// A resource name (objects, sprites, sounds, backgrounds, paths, fonts, time lines,
+// scripts, rooms: the first kind that has it) gives its index; then the constants.
 bool CODE_CONSTANT_FIND(std::string_view name, RValue& value);
 bool CHECKCONSTNAME(std::string_view name);
 // Evaluates a value text as an expression for a temporary instance.

@@ -1,7 +1,10 @@
 // Code_Error.cpp: error texts with line, column and source line, and the action prefix.
 #include "Code/Code_Error.h"
 
+#include "Event/Event_Name.h"
+#include "Object/Object_Main.h"
 #include "SDL/SDL_Logger.h"
+#include "TimeLine/TimeLine_Main.h"
 
 namespace quon {
 
@@ -72,10 +75,10 @@ std::string ERROR_ACTION_TEXT(std::string_view text, bool fatal) {
            crlf;
     if (c.CURRENT_EVENT_TYPE == TIMELINE_EVENT_TYPE) {
         out += "at time step " + std::to_string(c.CURRENT_EVENT_NUMBER) + crlf + "of time line " +
-               (c.TIMELINE_NAME ? c.TIMELINE_NAME(c.CURRENT_OBJECT) : std::string());
+               TIMELINE_NAME(c.CURRENT_OBJECT);
     } else {
-        out += "of " + (c.GET_EVENT_NAME ? c.GET_EVENT_NAME(c.CURRENT_EVENT_TYPE, c.CURRENT_EVENT_NUMBER) : std::string()) +
-               crlf + "for object " + (c.OBJECT_NAME ? c.OBJECT_NAME(c.CURRENT_OBJECT) : std::string());
+        out += "of " + common::GET_EVENT_NAME(c.CURRENT_EVENT_TYPE, c.CURRENT_EVENT_NUMBER, OBJECT_NAME) + crlf +
+               "for object " + OBJECT_NAME(c.CURRENT_OBJECT);
     }
     out += ":" + crlf + crlf;
     out.append(text);

@@ -29,9 +29,6 @@ struct RErrorContext {
     std::int32_t CURRENT_EVENT_NUMBER = 0;   // or the time-line step
     std::int32_t CURRENT_OBJECT = 0;         // or the time line
     std::int32_t CURRENT_ACTION_INDEX = 0;   // 0-based
-    std::function<std::string(std::int32_t type, std::int32_t number)> GET_EVENT_NAME;
-    std::function<std::string(std::int32_t)> OBJECT_NAME;
-    std::function<std::string(std::int32_t)> TIMELINE_NAME;
 };
 RErrorContext& ERROR_CONTEXT();
 

@@ -691,15 +691,12 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     return s;
 }
 
-int xExtensionCall(XEnv& e, const XNode& n, RValue& out)
+// Extension functions are not bound to anything yet: a call evaluates its arguments and fails.
+int xExtensionCall(XEnv& e, const XNode& n, RValue&)
 {
     std::array<RValue, MAX_ARGUMENTS> args;
     if (int s = evalArguments(e, n, args.data())) return s;
-    if (!EXTENSION_HOOKS_PERFORM) return FAIL;
-    return EXTENSION_HOOKS_PERFORM(n.id - FIRST_EXTENSION_ID, e.self, e.other,
-                                   static_cast<std::int32_t>(n.items.size()), args.data(), out)
-               ? OK
-               : FAIL;
+    return FAIL;
 }
 
 int xBadExpression(XEnv& e, const XNode& n, RValue&) { return report(e, n.pos, "(Sub-)expression expected."); }

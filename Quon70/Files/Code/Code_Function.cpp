@@ -42,7 +42,6 @@ void CODE_REGISTER_ALL()
             FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
         }
     }
-    CONST_RESOURCE_FINDERS[RESOURCE_SCRIPT] = [](std::string_view name) { return SCRIPT_FIND(name); };
     RCodeFinders& f = CODE_FINDERS();
     f.SCRIPT_FIND = [](std::string_view name) { return SCRIPT_FIND(name); };
     f.BUILTIN_FUNCTION_FIND = FUNCTION_FIND_BUILTIN;

@@ -24,11 +24,6 @@ struct RFunction {
 inline std::vector<RFunction> THE_FUNCTIONS;
 inline std::int32_t THE_NUMB() { return static_cast<std::int32_t>(THE_FUNCTIONS.size()); }
 
-// Calls an extension function of the game, when a package layer is present.
-using TExtensionPerform = bool (*)(std::int32_t id, CInstance* self, CInstance* other, std::int32_t count,
-                                   RValue* args, RValue& result);
-inline TExtensionPerform EXTENSION_HOOKS_PERFORM = nullptr;
-
 void FUNCTION_ADD(std::string_view name, TROUTINE routine, std::int32_t argumentCount);
 // The first built-in of exactly this name, or -1.
 std::int32_t FUNCTION_FIND_BUILTIN(std::string_view name);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "Main/Main_Read.h"
 
 namespace quon {
 namespace {
@@ -19,7 +18,7 @@ bool DATAFILE_LOAD(common::CStream& stream)
 {
     DATAFILE_INIT();
     if (stream.READINTEGER() != DATAFILE_SECTION_VERSION) return false;
-    const std::int32_t count = readCount(stream, DATAFILE_RECORD_MINBYTES);
+    const std::int32_t count = stream.readCount(DATAFILE_RECORD_MINBYTES);
     ITEMS.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         ITEMS.push_back(std::make_unique<CDataFile>());

@@ -6,7 +6,6 @@
 #include "Code/Code_Exec.h"
 #include "Code/Code_Function.h"
 #include "Instance/Instance_Class.h"
-#include "Main/Main_Read.h"
 #include "Script/Script_Main.h"
 
 namespace quon {
@@ -38,9 +37,8 @@ void call(CInstance* self, CInstance* other, CAction& action, RValue& result)
     const std::int32_t count = action.callArguments();
     evaluate(self, other, action, args.data(), count);
     const std::int32_t id = action.ACT_FUNCTIONID;
-    if (id >= FIRST_EXTENSION_ID) {
-        if (EXTENSION_HOOKS_PERFORM) EXTENSION_HOOKS_PERFORM(id - FIRST_EXTENSION_ID, self, other, count, args.data(), result);
-    } else if (id >= FIRST_SCRIPT_ID) {
+    // Extension functions (ids from FIRST_EXTENSION_ID on) are not bound yet and do nothing.
+    if (id >= FIRST_SCRIPT_ID && id < FIRST_EXTENSION_ID) {
         if (CScript* script = SCRIPT_DATA(id - FIRST_SCRIPT_ID))
             SCRIPT_PERFORM_SLOTS(*script, self, other, args, count, result, false);
     } else if (id >= 0 && id < THE_NUMB()) {
@@ -108,7 +106,7 @@ bool LIBRARY_LOAD_INITCODE(common::CStream& in)
     LIBCODE.clear();
     LIBNUMB = 0;
     if (in.READINTEGER() != LIBCODE_VERSION) return false;
-    const std::int32_t count = readCount(in, 4);
+    const std::int32_t count = in.readCount(4);
     LIBCODE.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) LIBCODE.push_back(in.READSTRING());
     LIBNUMB = count;

@@ -2,7 +2,6 @@
 #include "Event/Event_Class.h"
 
 #include "Code/Code_Error.h"
-#include "Main/Main_Read.h"
 
 namespace quon {
 
@@ -21,7 +20,7 @@ bool CEvent::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();
     if (in.READINTEGER() != EVENT_VERSION) return false;
-    const std::int32_t count = readCount(in, ACTION_MIN_BYTES);
+    const std::int32_t count = in.readCount(ACTION_MIN_BYTES);
     E_ACTIONS.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         auto action = std::make_unique<CAction>(ACTION_NORMAL);

@@ -3,15 +3,12 @@
 
 #include <cmath>
 
-#include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Exec.h"
 #include "Event/Event_Action.h"
 #include "Event/Event_Name.h"
 #include "Instance/Instance_Class.h"
 #include "Instance/Instance_World.h"
-#include "Main/Main_Load.h"
-#include "Main/Main_Start.h"
 #include "Object/Object_Main.h"
 #include "TimeLine/TimeLine_Main.h"
 
@@ -216,25 +213,6 @@ void EVENT_INHERITED(CInstance* self, CInstance* other)
     const CObject* object = OBJECT_DATA(context.CURRENT_OBJECT);
     if (!object || !OBJECT_EXISTS(object->O_PARENT)) return;
     PERFORM_EVENT_OBJECT(self, other, object->O_PARENT, context.CURRENT_EVENT_TYPE, context.CURRENT_EVENT_NUMBER);
-}
-
-void EVENT_INSTALL()
-{
-    auto& sections = GAME_SECTIONS();
-    sections[SECTION_TIMELINES].load = TIMELINE_LOAD;
-    sections[SECTION_OBJECTS].load = OBJECT_LOAD;
-    sections[SECTION_INITCODE].load = LIBRARY_LOAD_INITCODE;
-    RStartHooks& start = START_HOOKS();
-    start.TIMELINE_PREPARE = TIMELINE_PREPARE;
-    start.OBJECT_PREPARE = OBJECT_PREPARE;
-    CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = OBJECT_FIND;
-    CONST_RESOURCE_FINDERS[RESOURCE_TIMELINE] = TIMELINE_FIND;
-    RErrorContext& context = ERROR_CONTEXT();
-    context.GET_EVENT_NAME = [](std::int32_t type, std::int32_t number) {
-        return common::GET_EVENT_NAME(type, number, OBJECT_NAME);
-    };
-    context.OBJECT_NAME = OBJECT_NAME;
-    context.TIMELINE_NAME = TIMELINE_NAME;
 }
 
 }  // namespace quon

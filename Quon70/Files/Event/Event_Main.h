@@ -39,9 +39,5 @@ void PERFORM_EVENT_TIMELINE(CInstance* self, CInstance* other, std::int32_t t, s
 // level per call).
 void EVENT_INHERITED(CInstance* self, CInstance* other);
 
-// Installs the object, time-line and library start-code readers in the game file's
-// section table, their preparation in the start-up, their names as constants, and the
-// event, object and time-line names in the error reporter. The program calls it once.
-void EVENT_INSTALL();
 
 }  // namespace quon

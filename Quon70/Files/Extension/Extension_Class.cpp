@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <random>
 
-#include "Main/Main_Read.h"
 #include "Support/Support_File.h"
 
 namespace quon {
@@ -95,12 +94,12 @@ bool CExtensionFile::LOADFROMEXESTREAM(common::CStream& stream)
     S_INIT = stream.READSTRING();
     S_FINAL = stream.READSTRING();
     // A nested record with another version leaves the stream mid-record, so it fails the file.
-    const std::int32_t functions = readCount(stream, kFunctionMinBytes);
+    const std::int32_t functions = stream.readCount(kFunctionMinBytes);
     for (std::int32_t i = 0; i < functions; ++i) {
         S_FUNCTIONS.push_back(std::make_unique<CExtensionFunction>());
         if (!S_FUNCTIONS.back()->LOADFROMEXESTREAM(stream)) return false;
     }
-    const std::int32_t constants = readCount(stream, kConstantMinBytes);
+    const std::int32_t constants = stream.readCount(kConstantMinBytes);
     for (std::int32_t i = 0; i < constants; ++i) {
         S_CONSTANTS.push_back(std::make_unique<CExtensionConstant>());
         if (!S_CONSTANTS.back()->LOADFROMEXESTREAM(stream)) return false;
@@ -171,7 +170,7 @@ bool CExtensionPackage::LOADFROMEXESTREAM(common::CStream& stream)
     if (stream.READINTEGER() != EXTENSION_RECORD_VERSION) return false;
     S_NAME = stream.READSTRING();
     S_FOLDER = stream.READSTRING();
-    const std::int32_t files = readCount(stream, kFileMinBytes);
+    const std::int32_t files = stream.readCount(kFileMinBytes);
     for (std::int32_t i = 0; i < files; ++i) {
         S_INCLUDES.push_back(std::make_unique<CExtensionFile>());
         if (!S_INCLUDES.back()->LOADFROMEXESTREAM(stream)) return false;

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "Main/Main_Read.h"
 #include "Support/Support_Dialog.h"
 
 namespace quon {
@@ -28,7 +27,7 @@ bool EXTENSION_LOAD(common::CStream& stream)
 {
     EXTENSION_INIT();
     if (stream.READINTEGER() != EXTENSION_RECORD_VERSION) return false;
-    const std::int32_t count = readCount(stream, kPackageMinBytes);
+    const std::int32_t count = stream.readCount(kPackageMinBytes);
     for (std::int32_t i = 0; i < count; ++i) {
         ITEMS.push_back(std::make_unique<CExtensionPackage>());
         if (!ITEMS.back()->LOADFROMEXESTREAM(stream)) {

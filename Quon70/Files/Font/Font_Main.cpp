@@ -3,9 +3,7 @@
 
 #include <memory>
 
-#include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Text.h"
-#include "Main/Main_Load.h"
 
 namespace quon {
 namespace {
@@ -63,31 +61,19 @@ bool FONT_REPLACESPRITE(std::int32_t index, std::int32_t spr, std::int32_t first
     return replaceWith(index, [&](CFont& f) { f.CREATEFROMSPRITE(spr, first, prop, sep); });
 }
 
+// The default font of text drawing loses its texture with a mode change too.
 void FONT_INITTEXTURES()
 {
     for (auto& f : FONTS().ITEMS)
         if (f) f->INITTEXTURE();
+    if (CFont* f = DEFFONT()) f->INITTEXTURE();
 }
 
 void FONT_FREETEXTURES()
 {
     for (auto& f : FONTS().ITEMS)
         if (f) f->FREETEXTURE();
-}
-
-void FONT_INSTALL()
-{
-    GAME_SECTIONS()[SECTION_FONTS].load = FONT_LOAD;
-    RTextureOwners& owners = GRAPHICS_TEXTURE_OWNERS();
-    // The default font of text drawing loses its texture with the mode change too.
-    owners.FONT_FREETEXTURES = [] {
-        FONT_FREETEXTURES();
-        if (CFont* f = DEFFONT()) f->FREETEXTURE();
-    };
-    owners.FONT_INITTEXTURES = [] {
-        FONT_INITTEXTURES();
-        if (CFont* f = DEFFONT()) f->INITTEXTURE();
-    };
+    if (CFont* f = DEFFONT()) f->FREETEXTURE();
 }
 
 }  // namespace quon

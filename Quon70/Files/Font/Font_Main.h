@@ -33,8 +33,4 @@ bool FONT_REPLACESPRITE(std::int32_t index, std::int32_t spr, std::int32_t first
 void FONT_INITTEXTURES();
 void FONT_FREETEXTURES();
 
-// Plugs the fonts into the game loader's section table and into the texture rebuild of a
-// screen mode change; the start-up calls it once.
-void FONT_INSTALL();
-
 }  // namespace quon

@@ -16,7 +16,6 @@ namespace quon {
 namespace {
 
 RRenderSettings settings;
-TResetHook resetHook = nullptr;
 bool inFrame = false;
 
 constexpr std::int32_t kScriptFactors[] = {0,   1,   768, 769, 770, 771,
@@ -61,7 +60,6 @@ std::int32_t VLTOGL(std::int32_t scriptFactor)
     return kScriptFactors[scriptFactor - 1];
 }
 
-void GR_D3D_SET_RESET_HOOK(TResetHook hook) { resetHook = hook; }
 
 bool GR_D3D_INIT(std::uint32_t, std::int32_t width, std::int32_t height, bool sync)
 {
@@ -83,7 +81,6 @@ bool GR_D3D_INIT(std::uint32_t, std::int32_t width, std::int32_t height, bool sy
 
 bool GR_D3D_RESET()
 {
-    if (resetHook) resetHook();
     settings.SET_FOG = false;
     CGraphicsDevice& dev = GR_CONTEXT().device();
     dev.clearColor(0, 0, 0, 0);

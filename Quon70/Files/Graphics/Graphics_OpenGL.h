@@ -41,9 +41,6 @@ std::int32_t VLTOGL(std::int32_t scriptFactor);
 bool GR_D3D_INIT(std::uint32_t windowHandle, std::int32_t width, std::int32_t height, bool sync);
 bool GR_D3D_RESET();
 void GR_D3D_SETTINGS_INIT();
-// Called by the reset to free every surface; set by the surface unit.
-using TResetHook = void (*)();
-void GR_D3D_SET_RESET_HOOK(TResetHook hook);
 
 void GR_D3D_SET_SYNCHRONIZATION(bool sync);
 void GR_D3D_SET_PERSPECTIVE(bool perspective);

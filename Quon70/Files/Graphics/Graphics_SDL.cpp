@@ -5,9 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Background/Background_Main.h"
+#include "Font/Font_Main.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "SDL/SDL_Logger.h"
+#include "Sprite/Sprite_Main.h"
 
 namespace quon {
 
@@ -21,11 +24,6 @@ std::unique_ptr<CVideoSystem>& videoSlot()
 
 // Reads larger than this are refused rather than allocated.
 constexpr int kMaxReadSide = 16384;
-
-void run(const std::function<void()>& f)
-{
-    if (f) f();
-}
 
 // Orthographic projection (left 0, right w, bottom h, top 0, near -1, far 32000) in
 // GL's column order, so y grows downwards.
@@ -68,12 +66,6 @@ void GRAPHICS_SET_VIDEO(std::unique_ptr<CVideoSystem> video)
 }
 
 CVideoSystem* GRAPHICS_VIDEO() { return videoSlot().get(); }
-
-RTextureOwners& GRAPHICS_TEXTURE_OWNERS()
-{
-    static RTextureOwners owners;
-    return owners;
-}
 
 bool GRAPHICS_INIT_SDL()
 {
@@ -151,10 +143,11 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
     if (!video) return false;
     if (!force && G_SCREEN && G_SCREEN->w == width && G_SCREEN->h == height) return true;
 
-    RTextureOwners& owners = GRAPHICS_TEXTURE_OWNERS();
-    run(owners.BACKGROUND_FREETEXTURES);
-    run(owners.SPRITE_FREETEXTURES);
-    run(owners.FONT_FREETEXTURES);
+    // Textures belong to the old context: the kinds that own them let go now and make
+    // them again once the new one is up.
+    BACKGROUND_FREETEXTURES();
+    SPRITE_FREETEXTURES();
+    FONT_FREETEXTURES();
     // Pending quads belong to the old context.
     GR_CONTEXT().flush();
 
@@ -175,9 +168,9 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
     G_SCREEN = screen;
     takeNewContext(*video);
     GRAPHICS_INIT_GL();
-    run(owners.SPRITE_INITTEXTURES);
-    run(owners.BACKGROUND_INITTEXTURES);
-    run(owners.FONT_INITTEXTURES);
+    SPRITE_INITTEXTURES();
+    BACKGROUND_INITTEXTURES();
+    FONT_INITTEXTURES();
     // The context set-up turns face culling on and resets the projection to the whole
     // window; put back the stored render settings and the region's view, or mirrored
     // sprites vanish and drawing leaves the region's coordinates.

@@ -38,14 +38,6 @@ public:
 void GRAPHICS_SET_VIDEO(std::unique_ptr<CVideoSystem> video);
 CVideoSystem* GRAPHICS_VIDEO();
 
-// The resource kinds that own textures free them before a mode change and make them
-// again after it; they register here.
-struct RTextureOwners {
-    std::function<void()> BACKGROUND_FREETEXTURES, SPRITE_FREETEXTURES, FONT_FREETEXTURES;
-    std::function<void()> SPRITE_INITTEXTURES, BACKGROUND_INITTEXTURES, FONT_INITTEXTURES;
-};
-RTextureOwners& GRAPHICS_TEXTURE_OWNERS();
-
 extern SDL_Surface* G_SCREEN;
 extern const SDL_VideoInfo* G_VIDEOINFO;
 extern std::int32_t G_RESOLUTION_WIDTH, G_RESOLUTION_HEIGHT;

@@ -7,9 +7,11 @@
 #include <limits>
 #include <numbers>
 
-#include "Instance/Instance_Links.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Stream.h"
+#include "Object/Object_Main.h"
+#include "Path/Path_Main.h"
+#include "Sprite/Sprite_Main.h"
 
 namespace quon {
 
@@ -188,12 +190,12 @@ void CInstance::LOADFROMSTREAM(common::CStream& in)
 
 const CSprite* CInstance::collisionSprite() const
 {
-    return LINK_SPRITE(I_MASKINDEX >= 0 ? I_MASKINDEX : I_SPRITEINDEX);
+    return SPRITE_DATA(I_MASKINDEX >= 0 ? I_MASKINDEX : I_SPRITEINDEX);
 }
 
 std::int32_t CInstance::GET_IMAGENUMBER() const
 {
-    const CSprite* s = LINK_SPRITE(I_SPRITEINDEX);
+    const CSprite* s = SPRITE_DATA(I_SPRITEINDEX);
     return s ? s->I_NUMB : 0;
 }
 
@@ -213,14 +215,14 @@ void CInstance::SET_MASKINDEX(std::int32_t value)
 void CInstance::SET_OBJECTINDEX(std::int32_t value)
 {
     I_OBJECTINDEX = value;
-    RObjectLink o;
-    if (!LINK_OBJECT(value, o)) return;
-    SET_SPRITEINDEX(o.sprite);
-    I_MASKINDEX = o.mask;
-    I_DEPTH = o.depth;
-    I_SOLID = o.solid;
-    I_VISIBLE = o.visible;
-    I_PERSISTENT = o.persistent;
+    const CObject* o = OBJECT_DATA(value);
+    if (!o) return;
+    SET_SPRITEINDEX(o->O_SPRITEINDEX);
+    I_MASKINDEX = o->O_MASK;
+    I_DEPTH = o->O_DEPTH;
+    I_SOLID = o->O_SOLID;
+    I_VISIBLE = o->O_VISIBLE;
+    I_PERSISTENT = o->O_PERSISTENT;
     COMPUTE_BOUNDINGBOX();
 }
 
@@ -320,15 +322,15 @@ namespace {
 
 double pathLength(std::int32_t path)
 {
-    auto f = WORLD_LINKS().PATH_LENGTH;
-    return f && path >= 0 ? f(path) : 0;
+    const common::CPath* p = PATH_DATA(path);
+    return p ? p->I_LENGTH() : 0;
 }
 
 void pathRaw(std::int32_t path, double t, double& x, double& y, double& speed)
 {
     x = y = 0;
     speed = 100;
-    if (auto f = WORLD_LINKS().PATH_POINT) f(path, t, x, y, speed);
+    if (const common::CPath* p = PATH_DATA(path)) p->GETPOSITION(t, x, y, speed);
 }
 
 }  // namespace

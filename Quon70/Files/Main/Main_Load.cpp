@@ -6,10 +6,12 @@
 
 #include "Background/Background_Main.h"
 #include "DataNew/DataNew_Main.h"
+#include "Event/Event_Action.h"
 #include "Extension/Extension_Main.h"
+#include "Font/Font_Main.h"
 #include "Help/Help_Main.h"
-#include "Main/Main_Read.h"
 #include "Main/Main_Screen.h"
+#include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
 #include "Room/Room_Main.h"
@@ -18,6 +20,7 @@
 #include "Script/Script_Main.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
+#include "TimeLine/TimeLine_Main.h"
 
 namespace quon {
 namespace {
@@ -28,49 +31,24 @@ bool fail(const char* message, const char* location)
     return false;
 }
 
-// The section of a kind whose records are read by a later part of the runner: empty
-// slots are read, a resource fails until its reader is installed in GAME_SECTIONS.
-template <std::int32_t Version>
-bool pendingRegistry(common::CStream& stream)
-{
-    if (stream.READINTEGER() != Version) return false;
-    const std::int32_t count = readCount(stream, 4);
-    for (std::int32_t i = 0; i < count; ++i)
-        if (stream.READBOOLEAN()) return false;
-    return true;
-}
-
-// The action libraries' start code, read past until the action interpreter keeps it.
-bool readInitCode(common::CStream& stream)
-{
-    if (stream.READINTEGER() != 500) return false;
-    const std::int32_t count = readCount(stream, 4);
-    for (std::int32_t i = 0; i < count; ++i) stream.READSTRING();
-    return true;
-}
-
 }  // namespace
 
-std::array<RGameSection, SECTION_COUNT>& GAME_SECTIONS()
-{
-    static std::array<RGameSection, SECTION_COUNT> sections = {{
-        {0, "Loading extension packages", EXTENSION_LOAD},
-        {5, "Loading sounds", SOUND_LOAD},
-        {10, "Loading sprites", SPRITE_LOAD},
-        {23, "Loading backgrounds", BACKGROUND_LOAD},
-        {30, "Loading paths", PATH_LOAD},
-        {32, "Loading scripts", SCRIPT_LOAD},
-        {34, "Loading fonts", pendingRegistry<540>},
-        {36, "Loading time lines", pendingRegistry<500>},
-        {38, "Loading objects", pendingRegistry<400>},
-        {40, "Loading rooms", ROOM_LOAD},
-        {43, "Loading included files", DATAFILE_LOAD},
-        {45, "Loading help", HELP_LOAD},
-        {47, "Loading library init code", readInitCode},
-        {49, "Loading room order", ROOM_LOADORDER},
-    }};
-    return sections;
-}
+const std::array<RGameSection, SECTION_COUNT> GAME_SECTIONS = {{
+    {0, "Loading extension packages", EXTENSION_LOAD},
+    {5, "Loading sounds", SOUND_LOAD},
+    {10, "Loading sprites", SPRITE_LOAD},
+    {23, "Loading backgrounds", BACKGROUND_LOAD},
+    {30, "Loading paths", PATH_LOAD},
+    {32, "Loading scripts", SCRIPT_LOAD},
+    {34, "Loading fonts", FONT_LOAD},
+    {36, "Loading time lines", TIMELINE_LOAD},
+    {38, "Loading objects", OBJECT_LOAD},
+    {40, "Loading rooms", ROOM_LOAD},
+    {43, "Loading included files", DATAFILE_LOAD},
+    {45, "Loading help", HELP_LOAD},
+    {47, "Loading library init code", LIBRARY_LOAD_INITCODE},
+    {49, "Loading room order", ROOM_LOADORDER},
+}};
 
 bool LOADGAME(const std::string& fileName)
 {
@@ -141,7 +119,7 @@ bool LOADACTUALGAME(common::CStream& stream)
     GAME_ID = stream.READINTEGER();
     if (stream.read(GAME_GUID.data(), 16) != 16) throw common::EStreamError("Stream read error");
 
-    for (const RGameSection& section : GAME_SECTIONS()) {
+    for (const RGameSection& section : GAME_SECTIONS) {
         LOAD_DISPLAYPROGRESS(section.progress, section.caption);
         if (!section.load(stream)) return fail("Error: Error in resource data.", "LoadActualGame");
     }

@@ -40,8 +40,8 @@ enum TGameSection {
     SECTION_COUNT
 };
 
-// The table the body is read by; a kind whose reader comes later installs it in its row.
-std::array<RGameSection, SECTION_COUNT>& GAME_SECTIONS();
+// The readers of the body's sections, in file order, with their progress and caption.
+extern const std::array<RGameSection, SECTION_COUNT> GAME_SECTIONS;
 
 // Reads the file into memory and loads it; false (with the reason logged) on any failure.
 bool LOADGAME(const std::string& fileName);

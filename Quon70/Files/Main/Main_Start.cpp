@@ -3,40 +3,35 @@
 
 #include <filesystem>
 
+#include "Background/Background_Main.h"
 #include "Code/Code_Constant.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
+#include "Font/Font_Main.h"
 #include "Graphics/Graphics_Display.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_WindowSettings.h"
+#include "IO/IO_Main.h"
 #include "Main/Main_Load.h"
 #include "Main/Main_Screen.h"
+#include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
+#include "Run/Run_Main.h"
 #include "SDL/SDL_Logger.h"
 #include "Script/Script_Main.h"
 #include "Sound/Sound_Class.h"
 #include "Sound/Sound_Main.h"
+#include "Sprite/Sprite_Main.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
+#include "TimeLine/TimeLine_Main.h"
 
 namespace quon {
 namespace {
 
 namespace fs = std::filesystem;
-
-template <class F>
-void runHook(const F& hook)
-{
-    if (hook) hook();
-}
-
-template <class F>
-bool runStep(const F& hook)
-{
-    return !hook || hook();
-}
 
 // The bundle's resources folder holds the particle shape images; "0.bmp" is always there.
 std::string bundledGameFile()
@@ -77,23 +72,15 @@ const RStep kSteps[] = {
     {54, "Preparing extension pacakges", EXTENSION_PREPARE, "Failed to prepare extension packages."},
     {56, "Preparing constants", CODE_CONSTANT_PREPARE, "Failed to define the constants."},
     {58, "Compiling scripts", SCRIPT_PREPARE, "Failed to compile the scripts."},
-    {70, "Compiling time line actions", [] { return runStep(START_HOOKS().TIMELINE_PREPARE); },
-     "Failed to compile the actions in the time lines."},
-    {72, "Compiling object actions", [] { return runStep(START_HOOKS().OBJECT_PREPARE); },
-     "Failed to compile the actions in the objects."},
+    {70, "Compiling time line actions", TIMELINE_PREPARE, "Failed to compile the actions in the time lines."},
+    {72, "Compiling object actions", OBJECT_PREPARE, "Failed to compile the actions in the objects."},
     {80, "Preparing sounds", prepareSounds, nullptr},
     {90, "Preparing graphics", INITGRAPHICS, "Failed to prepare the graphics."},
-    {95, "Initialise Input", [] { runHook(START_HOOKS().IO_INIT); return true; }, nullptr},
+    {95, "Initialise Input", [] { IO_INIT(); return true; }, nullptr},
     {100, "Ready", readyScreen, nullptr},
 };
 
 }  // namespace
-
-RStartHooks& START_HOOKS()
-{
-    static RStartHooks hooks;
-    return hooks;
-}
 
 std::string FINDGAMEFILE(const std::vector<std::string>& arguments)
 {
@@ -113,20 +100,18 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
     }
     try {
         if (!LOADGAME(file)) return false;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The loader turns a damaged file into false itself; this is what it did not foresee.
         common::LOGERROR("Failed to load the game data. File seems corrupted.", "DoTheWork");
         return false;
     }
     try {
         if (!PREPAREGAME()) return false;
-        runHook(START_HOOKS().RUN_START);
+        RUN_START();
         ENDGAME();
     } catch (const std::exception& e) {
         common::LOGERROR(std::string("Unexpected error occured when running the game. Error : ") + e.what(),
                          "DoTheWork");
-        return false;
-    } catch (...) {
-        common::LOGERROR("Unexpected error occured when running the game. Error : ", "DoTheWork");
         return false;
     }
     return true;
@@ -173,10 +158,9 @@ bool INITGRAPHICS()
     GR_WINDOW_SET_FULLSCREEN(OPTION_FULLSCREEN);
     if (!GR_D3D_INIT(GR_WINDOW_GET_HANDLE(), 640, 480, OPTION_SYNC)) return false;
     GR_D3D_SET_TEXTURE_INTERPOLATION(OPTION_INTERPOLATE);
-    RTextureOwners& owners = GRAPHICS_TEXTURE_OWNERS();
-    runHook(owners.BACKGROUND_INITTEXTURES);
-    runHook(owners.SPRITE_INITTEXTURES);
-    runHook(owners.FONT_INITTEXTURES);
+    BACKGROUND_INITTEXTURES();
+    SPRITE_INITTEXTURES();
+    FONT_INITTEXTURES();
     GR_D3D_START_FRAME();
     return true;
 }
@@ -188,7 +172,6 @@ void ENDGAME()
         common::G_AUDIOMANAGER->STOP();
         common::G_AUDIOMANAGER.reset();
     }
-    runHook(START_HOOKS().SHUTDOWN);
 }
 
 }  // namespace quon

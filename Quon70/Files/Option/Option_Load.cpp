@@ -1,5 +1,4 @@
 // Option_Load.cpp: reading the options block of the game data file.
-#include "Main/Main_Read.h"
 #include "Option/Option_Main.h"
 #include "SDL/SDL_Logger.h"
 
@@ -58,7 +57,7 @@ bool OPTION_LOAD(common::CStream& stream)
     OPTION_ABORTERRORS = stream.READBOOLEAN();
     OPTION_VARIABLEERRORS = stream.READBOOLEAN();
     // Each constant is two strings of at least their length fields.
-    OPTION_CONST_NUMB = readCount(stream, 8);
+    OPTION_CONST_NUMB = stream.readCount(8);
     OPTION_CONST_NAME.resize(static_cast<std::size_t>(OPTION_CONST_NUMB));
     OPTION_CONST_VAL.resize(static_cast<std::size_t>(OPTION_CONST_NUMB));
     for (std::int32_t i = 0; i < OPTION_CONST_NUMB; ++i) {

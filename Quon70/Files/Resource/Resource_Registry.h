@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Main/Main_Read.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
@@ -34,7 +33,7 @@ public:
         INIT();
         if (in.READINTEGER() != version) return false;
         // Each slot takes at least its 4-byte flag; a damaged count is a short read.
-        const std::int32_t count = readCount(in, 4);
+        const std::int32_t count = in.readCount(4);
         ITEMS.resize(static_cast<std::size_t>(count));
         NAMES.resize(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {

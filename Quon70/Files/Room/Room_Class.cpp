@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "Background/Background_Class.h"
-#include "Instance/Instance_Links.h"
-#include "Main/Main_Read.h"
 #include "Support/Support_Stream.h"
+#include "Background/Background_Main.h"
+#include "Object/Object_Main.h"
 
 namespace quon {
 
@@ -151,15 +151,16 @@ CInstance* CRoom::OBJ_INSTANCE_RECURSIVE(std::int32_t object, std::int32_t n) co
 // gone) are kept in the room but in no per-object list.
 void CRoom::addToLists(CInstance* inst)
 {
-    const std::int32_t objects = LINK_OBJECT_NUMBER();
+    const std::int32_t objects = OBJECT_NUMBER();
     std::int32_t n = inst->I_OBJECTINDEX;
     if (n < 0 || n >= objects) return;
     addTo(byObject, n, inst);
-    RObjectLink o;
     // The step bound keeps a parent loop in damaged data from hanging the game.
-    for (std::int32_t steps = 0; steps < objects && n >= 0 && n < objects && LINK_OBJECT(n, o); ++steps) {
+    for (std::int32_t steps = 0; steps < objects && n >= 0 && n < objects; ++steps) {
+        const CObject* o = OBJECT_DATA(n);
+        if (!o) break;
         addTo(byObjectRecursive, n, inst);
-        n = o.parent;
+        n = o->O_PARENT;
     }
 }
 
@@ -367,7 +368,7 @@ bool CRoom::LOADFROMSTREAM(common::CStream& in)
         const bool stretch = in.READBOOLEAN();
         b.BLEND = 0xffffff;
         b.ALPHA = 1;
-        if (const CBackground* bg = stretch ? LINK_BACKGROUND(b.INDEX) : nullptr) {
+        if (const CBackground* bg = stretch ? BACKGROUND_DATA(b.INDEX) : nullptr) {
             if (bg->I_W > 0) b.XSCALE = double(R_WIDTH) / bg->I_W;
             if (bg->I_H > 0) b.YSCALE = double(R_HEIGHT) / bg->I_H;
         }
@@ -381,7 +382,7 @@ bool CRoom::LOADFROMSTREAM(common::CStream& in)
             *f = in.READINTEGER();
         v.ANGLE = 0;
     }
-    const std::int32_t instances = readCount(in, kPlacedInstanceBytes);
+    const std::int32_t instances = in.readCount(kPlacedInstanceBytes);
     R_INSTANCE.reserve(static_cast<std::size_t>(instances));
     for (std::int32_t i = 0; i < instances; ++i) {
         const std::int32_t x = in.READINTEGER();
@@ -393,7 +394,7 @@ bool CRoom::LOADFROMSTREAM(common::CStream& in)
         inst->I_INITCODE = in.READSTRING();
         R_INSTANCE.push_back(std::move(inst));
     }
-    const std::int32_t tiles = readCount(in, kPlacedTileBytes);
+    const std::int32_t tiles = in.readCount(kPlacedTileBytes);
     R_TILE.resize(static_cast<std::size_t>(tiles));
     for (RTile& t : R_TILE) {
         t.X = in.READINTEGER();
@@ -489,7 +490,7 @@ bool CRoom::LOADGAMEFROMSTREAM(common::CStream& in)
         for (std::int32_t* f : {&v.HBORDER, &v.VBORDER, &v.HSPEED, &v.VSPEED, &v.INDEX}) *f = in.READINTEGER();
     }
     for (auto* list : {&R_INSTANCE, &R_INSTANCE_DEACT}) {
-        const std::int32_t count = readCount(in, kSavedInstanceBytes);
+        const std::int32_t count = in.readCount(kSavedInstanceBytes);
         list->reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
             auto inst = std::make_unique<CInstance>();
@@ -498,7 +499,7 @@ bool CRoom::LOADGAMEFROMSTREAM(common::CStream& in)
             list->push_back(std::move(inst));
         }
     }
-    const std::int32_t tiles = readCount(in, kSavedTileBytes);
+    const std::int32_t tiles = in.readCount(kSavedTileBytes);
     R_TILE.resize(static_cast<std::size_t>(tiles));
     for (RTile& t : R_TILE) {
         t.X = in.READREAL();

@@ -5,7 +5,6 @@
 
 #include "Code/Code_Error.h"
 #include "Event/Event_Main.h"
-#include "Main/Main_Read.h"
 #include "Run/Run_Global.h"
 #include "Support/Support_Stream.h"
 
@@ -44,9 +43,8 @@ bool ROOM_LOADORDER(common::CStream& in)
 {
     ROOMLIST.clear();
     if (in.READINTEGER() != kOrderVersion) return false;
-    const std::int32_t count = in.READINTEGER();
-    if (count <= 0) return false;
-    if (count > in.remaining() / 4) throw common::EStreamError("Stream read error");
+    const std::int32_t count = in.readCount(4);
+    if (count == 0) return false;
     ROOMLIST.resize(static_cast<std::size_t>(count));
     for (std::int32_t& r : ROOMLIST) r = in.READINTEGER();
     return true;

@@ -9,7 +9,6 @@
 #include "Event/Event_Main.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Instance/Instance_Class.h"
-#include "Instance/Instance_Links.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Global.h"
 #include "Run/Run_DrawRoom.h"
@@ -19,6 +18,8 @@
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_Stream.h"
 #include "Variable/Variable_Main.h"
+#include "Object/Object_Main.h"
+#include "Sprite/Sprite_Main.h"
 
 namespace quon {
 
@@ -31,11 +32,7 @@ constexpr std::int32_t kEventDestroy = 1;
 // Secure mode lets games write only to names without a folder part.
 bool hasFolderPart(std::string_view name) { return name.find_first_of("\\/") != std::string_view::npos; }
 
-bool objectExists(std::int32_t object)
-{
-    RObjectLink link;
-    return LINK_OBJECT(object, link);
-}
+bool objectExists(std::int32_t object) { return OBJECT_EXISTS(object); }
 
 // Calls visit on each unmarked instance the selector examines, in its order, until visit
 // returns true; gives that instance or none.
@@ -226,7 +223,7 @@ void COMMAND_WRAP(CInstance& inst, bool hor, bool vert)
 {
     const CRoom* room = RUN_ROOM;
     if (room == nullptr) return;
-    const CSprite* sprite = LINK_SPRITE(inst.I_SPRITEINDEX);
+    const CSprite* sprite = SPRITE_DATA(inst.I_SPRITEINDEX);
     const double w = sprite != nullptr ? sprite->I_W * inst.I_IMAGESCALEX : 0;
     const double h = sprite != nullptr ? sprite->I_H * inst.I_IMAGESCALEY : 0;
     if (hor) {
@@ -384,7 +381,7 @@ void COMMAND_CHANGEAT(double x, double y, std::int32_t object, bool performevent
 
 void COMMAND_SETSPRITE(CInstance& inst, std::int32_t sprite)
 {
-    if (LINK_SPRITE(sprite) == nullptr) {
+    if (SPRITE_DATA(sprite) == nullptr) {
         ERROR_SHOW_ACTION("Setting instance to non-existing sprite: " + std::to_string(sprite), false);
         return;
     }
@@ -558,14 +555,6 @@ void COMMAND_LOADGAME(const std::string& filename)
     }
     SAVEGAME_APPLY(game, RUN_ROOM_LIST);
     DRAW_ROOM_SETSIZE();
-}
-
-void RUN_COMMAND_INSTALL()
-{
-    RRunHooks& hooks = RUN_HOOKS();
-    hooks.COMMAND_SCREENSHOT = [] { COMMAND_SCREENSHOT(SCREENSHOT_FILENAME()); };
-    hooks.COMMAND_SAVEGAME = COMMAND_SAVEGAME;
-    hooks.COMMAND_LOADGAME = COMMAND_LOADGAME;
 }
 
 }  // namespace quon

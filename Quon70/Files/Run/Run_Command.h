@@ -93,8 +93,4 @@ void SAVEGAME_APPLY(RSavedGame& game, std::vector<std::unique_ptr<CRoom>>& rooms
 void COMMAND_SAVEGAME(const std::string& filename);
 void COMMAND_LOADGAME(const std::string& filename);
 
-// Gives the main loop its screenshot, save and load commands (the special keys and the
-// load request); start-up calls it once.
-void RUN_COMMAND_INSTALL();
-
 }  // namespace quon

@@ -6,9 +6,6 @@
 
 namespace quon {
 
-// The view being drawn; 0 outside drawing.
-inline std::int32_t CURRENT_VIEW = 0;
-
 void DRAW_ROOM();
 void DRAW_ROOM_SETSIZE();
 void UPDATEVIEWS();

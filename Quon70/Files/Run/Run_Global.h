@@ -33,6 +33,8 @@ inline std::string LIVES_CAPTION = "Lives: ";
 inline std::string HEALTH_CAPTION = "Health: ";
 // The sprite drawn as mouse cursor, -1 for none.
 inline std::int32_t CURSOR_SPRITE = -1;
+// The view being drawn; 0 outside drawing.
+inline std::int32_t CURRENT_VIEW = 0;
 // The frame rate the main loop measured.
 inline std::int32_t FPS = 0;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "Extension/Extension_Main.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -25,13 +26,16 @@ constexpr std::int32_t kCloseButton = 30;
 // The game started no room (its extensions failed): nothing to step or draw.
 bool roomStarted = false;
 
-IRunWorld* world() { return RUN_HOOKS().world; }
+IRunWorld* theWorld = nullptr;
+IEventSource* theEvents = nullptr;
+
+IRunWorld* world() { return theWorld; }
 
 bool requestPending() { return NEW_ROOM != NEW_ROOM_NONE; }
 
 void drainEvents()
 {
-    IEventSource* source = RUN_HOOKS().events;
+    IEventSource* source = theEvents;
     if (!source) return;
     RWindowEvent e;
     while (source->poll(e)) {
@@ -131,17 +135,15 @@ void pace(RFramePace& p)
 
 void logLoopFailure(const char* message)
 {
-    const std::string platform = RUN_HOOKS().events ? RUN_HOOKS().events->lastError() : std::string();
+    const std::string platform = theEvents ? theEvents->lastError() : std::string();
     common::LOGERROR(std::string("Error : ") + message + " SDL Error : " + platform, "MainLoop");
 }
 
 }  // namespace
 
-RRunHooks& RUN_HOOKS()
-{
-    static RRunHooks hooks;
-    return hooks;
-}
+IRunWorld* RUN_SET_WORLD(IRunWorld* world) { return std::exchange(theWorld, world); }
+
+IEventSource* RUN_SET_EVENTS(IEventSource* events) { return std::exchange(theEvents, events); }
 
 std::string QUICKSAVE_NAME() { return "_save" + std::to_string(GAME_ID) + ".sav"; }
 
@@ -186,7 +188,7 @@ void LOADGAME()
 {
     NEW_ROOM = NEW_ROOM_NONE;
     IO_CLEAR();
-    if (RUN_HOOKS().COMMAND_LOADGAME) RUN_HOOKS().COMMAND_LOADGAME(LOAD_GAMENAME);
+    if (IRunWorld* w = world()) w->LOADGAME(LOAD_GAMENAME);
 }
 
 void SWITCHROOM(std::int32_t room)
@@ -216,11 +218,11 @@ void HANDLESPECIALKEYS()
     } else if (takes(OPTION_SCREENKEY, 115)) {
         GR_WINDOW_SET_FULLSCREEN(!GR_WINDOW_GET_FULLSCREEN());
     } else if (takes(OPTION_SAVEKEY, 116)) {
-        if (RUN_HOOKS().COMMAND_SAVEGAME) RUN_HOOKS().COMMAND_SAVEGAME(QUICKSAVE_NAME());
+        if (IRunWorld* w = world()) w->SAVEGAME(QUICKSAVE_NAME());
     } else if (takes(OPTION_SAVEKEY, 117)) {
-        if (RUN_HOOKS().COMMAND_LOADGAME) RUN_HOOKS().COMMAND_LOADGAME(QUICKSAVE_NAME());
+        if (IRunWorld* w = world()) w->LOADGAME(QUICKSAVE_NAME());
     } else if (takes(OPTION_SCREENSHOTKEY, 113)) {
-        if (RUN_HOOKS().COMMAND_SCREENSHOT) RUN_HOOKS().COMMAND_SCREENSHOT();
+        if (IRunWorld* w = world()) w->SCREENSHOT();
     }
 }
 

@@ -73,17 +73,17 @@ public:
     // The speed of the running room; none before a room started.
     virtual std::int32_t* roomSpeed() = 0;
     virtual void PHASE(TStepPhase phase) = 0;
+    // The commands of the save, load and screenshot keys and of the load request.
+    virtual void SAVEGAME(const std::string& fileName) = 0;
+    virtual void LOADGAME(const std::string& fileName) = 0;
+    virtual void SCREENSHOT() = 0;
 };
 
-// The loop's collaborators. Commands that later parts of the runner fill stay empty.
-struct RRunHooks {
-    IRunWorld* world = nullptr;
-    IEventSource* events = nullptr;
-    std::function<void()> COMMAND_SCREENSHOT;
-    std::function<void(const std::string&)> COMMAND_SAVEGAME;
-    std::function<void(const std::string&)> COMMAND_LOADGAME;
-};
-RRunHooks& RUN_HOOKS();
+// The world the loop plays (the game's, or a test's recorder) and where its window
+// events come from; none of either until the program sets them. Each returns the one
+// it replaces.
+IRunWorld* RUN_SET_WORLD(IRunWorld* world);
+IEventSource* RUN_SET_EVENTS(IEventSource* events);
 
 // Plays the game until the loop ends.
 void RUN_START();

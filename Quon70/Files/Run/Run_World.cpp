@@ -10,10 +10,8 @@
 #include "Event/Event_Action.h"
 #include "Event/Event_Main.h"
 #include "Instance/Instance_Class.h"
-#include "Instance/Instance_Links.h"
 #include "Instance/Instance_World.h"
 #include "IO/IO_Main.h"
-#include "Main/Main_Load.h"
 #include "Object/Object_Lists.h"
 #include "Object/Object_Main.h"
 #include "Particle/Particle_Effect.h"
@@ -22,6 +20,7 @@
 #include "Graphics/Graphics_Transition.h"
 #include "Graphics/Graphics_WindowSettings.h"
 #include "Room/Room_Main.h"
+#include "Run/Run_Command.h"
 #include "Run/Run_DrawRoom.h"
 #include "Run/Run_Global.h"
 #include "Run/Run_Handle.h"
@@ -78,24 +77,6 @@ void animateAll(CRoom& room)
 }
 
 }  // namespace
-
-void RUN_INSTALL()
-{
-    auto& sections = GAME_SECTIONS();
-    sections[SECTION_ROOMS].load = ROOM_LOAD;
-    sections[SECTION_ROOMORDER].load = ROOM_LOADORDER;
-    RWorldLinks& links = WORLD_LINKS();
-    links.SPRITE = [](std::int32_t i) -> const CSprite* { return SPRITE_DATA(i); };
-    links.BACKGROUND = [](std::int32_t i) -> const CBackground* { return BACKGROUND_DATA(i); };
-    links.OBJECT = [](std::int32_t i, RObjectLink& out) {
-        const CObject* o = OBJECT_DATA(i);
-        if (!o) return false;
-        out = {o->O_SPRITEINDEX, o->O_MASK, o->O_DEPTH, o->O_PARENT, o->O_SOLID, o->O_VISIBLE, o->O_PERSISTENT};
-        return true;
-    };
-    links.OBJECT_NUMBER = [] { return OBJECT_NUMBER(); };
-    links.PERFORM_EVENT_ALL = PERFORM_EVENT_ALL;
-}
 
 void CRunWorld::prepareGame()
 {
@@ -212,6 +193,12 @@ void CRunWorld::freeRooms()
     // Carried instances do not survive the end of the game.
     PERSINST.clear();
 }
+
+void CRunWorld::SAVEGAME(const std::string& fileName) { COMMAND_SAVEGAME(fileName); }
+
+void CRunWorld::LOADGAME(const std::string& fileName) { COMMAND_LOADGAME(fileName); }
+
+void CRunWorld::SCREENSHOT() { COMMAND_SCREENSHOT(SCREENSHOT_FILENAME()); }
 
 void CRunWorld::performAll(std::int32_t type, std::int32_t number) { PERFORM_EVENT_ALL(type, number); }
 

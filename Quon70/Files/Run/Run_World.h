@@ -27,10 +27,9 @@ public:
     void performAll(std::int32_t type, std::int32_t number) override;
     std::int32_t* roomSpeed() override;
     void PHASE(TStepPhase phase) override;
+    void SAVEGAME(const std::string& fileName) override;
+    void LOADGAME(const std::string& fileName) override;
+    void SCREENSHOT() override;
 };
-
-// Installs the lookups instances and rooms make into the game's registries, and the
-// readers of the rooms and the room order in the game file's section table.
-void RUN_INSTALL();
 
 }  // namespace quon

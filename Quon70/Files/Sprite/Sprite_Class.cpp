@@ -58,11 +58,7 @@ bool CSprite::LOADFROMSTREAM(common::CStream& str)
         I_COLCHECK = str.READBOOLEAN();
         I_XORIG = str.READINTEGER();
         I_YORIG = str.READINTEGER();
-        const std::int32_t count = str.READINTEGER();
-        if (count < 0 || count > str.remaining() / kMinImageBytes) {
-            CLEAR();
-            return false;
-        }
+        const std::int32_t count = str.readCount(kMinImageBytes);
         I_BITMAPS.resize(static_cast<std::size_t>(count));
         for (common::CBitmap32& image : I_BITMAPS) {
             // Masks and textures rely on every sub-image being a created I_W x I_H image.

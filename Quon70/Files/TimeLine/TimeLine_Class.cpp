@@ -3,7 +3,6 @@
 
 #include "Code/Code_Error.h"
 #include "Event/Event_Name.h"
-#include "Main/Main_Read.h"
 
 namespace quon {
 
@@ -19,7 +18,7 @@ bool CTimeLine::LOADFROMSTREAM(common::CStream& in)
     CLEAR();
     if (in.READINTEGER() != TIMELINE_VERSION) return false;
     // Each moment takes at least its step and the smallest event record.
-    const std::int32_t count = readCount(in, 4 + EVENT_MIN_BYTES);
+    const std::int32_t count = in.readCount(4 + EVENT_MIN_BYTES);
     S_EVENT.resize(static_cast<std::size_t>(count));
     S_STEP.resize(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {

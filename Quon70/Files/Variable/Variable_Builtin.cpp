@@ -11,16 +11,21 @@
 #include "Background/Background_Class.h"
 #include "Code/Code_Error.h"
 #include "Instance/Instance_Class.h"
-#include "Instance/Instance_Links.h"
 #include "Names/Names_Builtin.h"
 #include "Room/Room_Main.h"
 #include "Event/Event_Main.h"
+#include "Event/Event_Name.h"
 #include "Run/Run_Global.h"
 #include "Script/Script_Main.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_File.h"
 #include "Variable/Variable_Main.h"
-#include "Variable/Variable_Services.h"
+#include "Graphics/Graphics_Transition.h"
+#include "Graphics/Graphics_WindowViews.h"
+#include "IO/IO_Main.h"
+#include "Support/Support_Various.h"
+#include "Background/Background_Main.h"
+#include "Sprite/Sprite_Main.h"
 
 namespace quon {
 
@@ -175,7 +180,7 @@ bool getImageNumber(CInstance* inst, std::int32_t, RValue& v)
 template <std::int32_t CSprite::*F, double CInstance::*Scale>
 bool getSpriteSize(CInstance* inst, std::int32_t, RValue& v)
 {
-    const CSprite* s = LINK_SPRITE(inst->I_SPRITEINDEX);
+    const CSprite* s = SPRITE_DATA(inst->I_SPRITEINDEX);
     v = RValue::real(s ? (s->*F) * (inst->*Scale) : 0.0);
     return true;
 }
@@ -252,12 +257,12 @@ bool getCall(CInstance*, std::int32_t, RValue& v)
 }
 bool getTransitionSteps(CInstance*, std::int32_t, RValue& v)
 {
-    v = RValue::real(GAME_SERVICES().GR_TRANSITION_GETSTEPS());
+    v = RValue::real(GR_TRANSITION_GETSTEPS());
     return true;
 }
 bool setTransitionSteps(CInstance*, std::int32_t, const RValue& v)
 {
-    GAME_SERVICES().GR_TRANSITION_SETSTEPS(roundLow32(v.VAL));
+    GR_TRANSITION_SETSTEPS(roundLow32(v.VAL));
     return true;
 }
 
@@ -265,7 +270,7 @@ bool setTransitionSteps(CInstance*, std::int32_t, const RValue& v)
 void fireWhenSpent(double before, double after, std::int32_t number)
 {
     if (before > 0 && after <= 0)
-        if (auto perform = WORLD_LINKS().PERFORM_EVENT_ALL) perform(7, number);
+        PERFORM_EVENT_ALL(common::EV_OTHER, number);
 }
 bool setLives(CInstance*, std::int32_t, const RValue& v)
 {
@@ -391,55 +396,54 @@ template <std::int32_t CBackground::*F>
 bool getBackgroundSize(CInstance*, std::int32_t index, RValue& v)
 {
     const CBack* b = entryOf<CBack>(index);
-    const CBackground* bg = b ? LINK_BACKGROUND(b->INDEX) : nullptr;
+    const CBackground* bg = b ? BACKGROUND_DATA(b->INDEX) : nullptr;
     v = RValue::real(bg ? bg->*F : 0);
     return true;
 }
 
-// Input and drawing state through the services.
+// Input, view and transition state, read and written where the owning unit keeps it.
 
-template <std::int32_t (IGameServices::*Get)()>
-bool getService(CInstance*, std::int32_t, RValue& v)
+template <std::int32_t (*Get)()>
+bool getInt(CInstance*, std::int32_t, RValue& v)
 {
-    v = RValue::real((GAME_SERVICES().*Get)());
+    v = RValue::real(Get());
     return true;
 }
-template <void (IGameServices::*Set)(std::int32_t)>
-bool setService(CInstance*, std::int32_t, const RValue& v)
+template <void (*Set)(std::int32_t)>
+bool setInt(CInstance*, std::int32_t, const RValue& v)
 {
-    (GAME_SERVICES().*Set)(roundLow32(v.VAL));
+    Set(roundLow32(v.VAL));
     return true;
 }
-template <double (IGameServices::*Get)()>
-bool getServiceReal(CInstance*, std::int32_t, RValue& v)
+bool getCurrentView(CInstance*, std::int32_t, RValue& v)
 {
-    v = RValue::real((GAME_SERVICES().*Get)());
+    v = RValue::real(CURRENT_VIEW);
     return true;
 }
 bool getLastChar(CInstance*, std::int32_t, RValue& v)
 {
-    v = textOf(std::string(1, GAME_SERVICES().IO_CHAR_LAST_GET()));
+    v = textOf(std::string(1, IO_CHAR_LAST_GET()));
     return true;
 }
 bool setLastChar(CInstance*, std::int32_t, const RValue& v)
 {
     const std::string_view text = v.STR.view();
-    if (!text.empty()) GAME_SERVICES().IO_CHAR_LAST_SET(text.front());
+    if (!text.empty()) IO_CHAR_LAST_SET(text.front());
     return true;
 }
 bool getKeyboardString(CInstance*, std::int32_t, RValue& v)
 {
-    v = textOf(GAME_SERVICES().IO_STRING_GET());
+    v = textOf(IO_STRING_GET());
     return true;
 }
 bool setKeyboardString(CInstance*, std::int32_t, const RValue& v)
 {
-    GAME_SERVICES().IO_STRING_SET(v.STR.str());
+    IO_STRING_SET(v.STR.str());
     return true;
 }
 bool getCurrentTime(CInstance*, std::int32_t, RValue& v)
 {
-    v = RValue::real(GAME_SERVICES().TICKS());
+    v = RValue::real(TIMING_SOURCE().ticks());
     return true;
 }
 
@@ -579,7 +583,7 @@ const RBuiltin kHandlers[] = {
     {"background_blend", getEntry<CBack, std::int32_t, &CBack::BLEND>, setEntry<CBack, std::int32_t, &CBack::BLEND>},
     {"background_alpha", getEntry<CBack, double, &CBack::ALPHA>, setEntry<CBack, double, &CBack::ALPHA>},
     {"view_enabled", getRoomField<&CRoom::R_ENABLEVIEWS>, setRoomField<&CRoom::R_ENABLEVIEWS>},
-    {"view_current", getService<&IGameServices::CURRENT_VIEW>, nullptr},
+    {"view_current", getCurrentView, nullptr},
     {"view_visible", getEntry<CView, bool, &CView::VISIBLE>, setEntry<CView, bool, &CView::VISIBLE>},
     {"view_xview", getEntry<CView, std::int32_t, &CView::XVIEW>, setEntry<CView, std::int32_t, &CView::XVIEW>},
     {"view_yview", getEntry<CView, std::int32_t, &CView::YVIEW>, setEntry<CView, std::int32_t, &CView::YVIEW>},
@@ -595,12 +599,12 @@ const RBuiltin kHandlers[] = {
     {"view_hspeed", getEntry<CView, std::int32_t, &CView::HSPEED>, setEntry<CView, std::int32_t, &CView::HSPEED>},
     {"view_vspeed", getEntry<CView, std::int32_t, &CView::VSPEED>, setEntry<CView, std::int32_t, &CView::VSPEED>},
     {"view_object", getEntry<CView, std::int32_t, &CView::INDEX>, setEntry<CView, std::int32_t, &CView::INDEX>},
-    {"mouse_x", getServiceReal<&IGameServices::GR_WINDOW_VIEWS_MOUSE_GET_X>, nullptr},
-    {"mouse_y", getServiceReal<&IGameServices::GR_WINDOW_VIEWS_MOUSE_GET_Y>, nullptr},
-    {"mouse_button", getService<&IGameServices::IO_BUTTON_CURRENT_GET>, setService<&IGameServices::IO_BUTTON_CURRENT_SET>},
-    {"mouse_lastbutton", getService<&IGameServices::IO_BUTTON_LAST_GET>, setService<&IGameServices::IO_BUTTON_LAST_SET>},
-    {"keyboard_key", getService<&IGameServices::IO_KEY_CURRENT_GET>, setService<&IGameServices::IO_KEY_CURRENT_SET>},
-    {"keyboard_lastkey", getService<&IGameServices::IO_KEY_LAST_GET>, setService<&IGameServices::IO_KEY_LAST_SET>},
+    {"mouse_x", getInt<GR_WINDOW_VIEWS_MOUSE_GET_X>, nullptr},
+    {"mouse_y", getInt<GR_WINDOW_VIEWS_MOUSE_GET_Y>, nullptr},
+    {"mouse_button", getInt<IO_BUTTON_CURRENT_GET>, setInt<IO_BUTTON_CURRENT_SET>},
+    {"mouse_lastbutton", getInt<IO_BUTTON_LAST_GET>, setInt<IO_BUTTON_LAST_SET>},
+    {"keyboard_key", getInt<IO_KEY_CURRENT_GET>, setInt<IO_KEY_CURRENT_SET>},
+    {"keyboard_lastkey", getInt<IO_KEY_LAST_GET>, setInt<IO_KEY_LAST_SET>},
     {"keyboard_lastchar", getLastChar, setLastChar},
     {"keyboard_string", getKeyboardString, setKeyboardString},
     {"cursor_sprite", getGlobal<&CURSOR_SPRITE>, setGlobal<&CURSOR_SPRITE>},
@@ -648,17 +652,5 @@ void VARIABLE_BUILTIN_REGISTER()
         VARIABLE_BUILTIN_ADD(v.name, get, v.writable ? set : nullptr, v.writable);
     }
 }
-
-namespace {
-IGameServices* installedServices = nullptr;
-}
-
-IGameServices& GAME_SERVICES()
-{
-    static IGameServices defaults;
-    return installedServices ? *installedServices : defaults;
-}
-
-void SET_GAME_SERVICES(IGameServices* services) { installedServices = services; }
 
 }  // namespace quon

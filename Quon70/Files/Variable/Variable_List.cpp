@@ -66,20 +66,17 @@ bool CVariableList::LOADFROMSTREAM(common::CStream& in)
     CLEAR();
     try {
         if (in.READINTEGER() != kStoreVersion) return true;
-        const std::int32_t n = in.READINTEGER();
-        if (n < 0 || n > in.remaining() / kVariableBytes) return false;
+        const std::int32_t n = in.readCount(kVariableBytes);
         V_VARS.reserve(static_cast<std::size_t>(n));
         std::unordered_set<std::int32_t> seen;
         for (std::int32_t i = 0; i < n; ++i) {
             RVariable v;
             v.IND = in.READINTEGER();
             v.SIMPLEVALUE = READVALUE(in);
-            const std::int32_t rows = in.READINTEGER();
-            if (rows < 0 || rows > in.remaining() / 4) return false;
+            const std::int32_t rows = in.readCount(4);
             v.VALUE.resize(static_cast<std::size_t>(rows));
             for (auto& row : v.VALUE) {
-                const std::int32_t len = in.READINTEGER();
-                if (len < 0 || len > in.remaining() / kValueBytes) return false;
+                const std::int32_t len = in.readCount(kValueBytes);
                 row.reserve(static_cast<std::size_t>(len));
                 for (std::int32_t j = 0; j < len; ++j) row.push_back(READVALUE(in));
             }

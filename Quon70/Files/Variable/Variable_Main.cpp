@@ -71,9 +71,8 @@ bool VARIABLE_GLOBAL_LOADFROMSTREAM(common::CStream& in)
     try {
         if (in.READINTEGER() != kGlobalsVersion) return true;
         if (!VARIABLE_GLOBAL.LOADFROMSTREAM(in)) return false;
-        const std::int32_t n = in.READINTEGER();
-        // One 4-byte flag each: a damaged count must not become a huge allocation.
-        if (n < 0 || n > in.remaining() / 4) return false;
+        // One 4-byte flag each.
+        const std::int32_t n = in.readCount(4);
         std::vector<char> flags(static_cast<std::size_t>(n));
         for (char& f : flags) f = in.READBOOLEAN() ? 1 : 0;
         GLOBDECL = std::move(flags);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Code_TestTools.h"
+#include "Event/Event_Name.h"
+#include "Object/Object_Main.h"
+#include "TimeLine/TimeLine_Main.h"
 
 namespace quon {
 namespace {
@@ -46,17 +49,15 @@ TEST_F(Errors, OnlyTheFirstErrorIsRecorded) {
 TEST_F(Errors, ActionPrefix) {
     RErrorContext saved = ERROR_CONTEXT();
     RErrorContext& c = ERROR_CONTEXT();
-    c.GET_EVENT_NAME = [](std::int32_t type, std::int32_t number) {
-        return "event " + std::to_string(type) + "/" + std::to_string(number);
-    };
-    c.OBJECT_NAME = [](std::int32_t i) { return "obj" + std::to_string(i); };
-    c.TIMELINE_NAME = [](std::int32_t i) { return "tl" + std::to_string(i); };
+    OBJECTS().put(4, "obj4", std::make_unique<CObject>());
+    TIMELINES().put(1, "tl1", std::make_unique<CTimeLine>());
     c.CURRENT_EVENT_TYPE = 3;
     c.CURRENT_EVENT_NUMBER = 0;
     c.CURRENT_OBJECT = 4;
     c.CURRENT_ACTION_INDEX = 2;
     EXPECT_EQ(ERROR_ACTION_TEXT("bad", true),
-              "FATAL ERROR in\r\naction number 3\r\nof event 3/0\r\nfor object obj4:\r\n\r\nbad");
+              "FATAL ERROR in\r\naction number 3\r\nof " + common::GET_EVENT_NAME(3, 0, OBJECT_NAME) +
+                  "\r\nfor object obj4:\r\n\r\nbad");
     c.CURRENT_EVENT_TYPE = TIMELINE_EVENT_TYPE;
     c.CURRENT_EVENT_NUMBER = 25;
     c.CURRENT_OBJECT = 1;
@@ -68,6 +69,8 @@ TEST_F(Errors, ActionPrefix) {
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0], "Error_Show: " + ERROR_ACTION_TEXT("x", false));
     c = saved;
+    OBJECT_INIT();
+    TIMELINE_INIT();
 }
 
 }  // namespace

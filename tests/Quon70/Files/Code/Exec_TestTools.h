@@ -16,18 +16,12 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "Instance/Instance_ListWorld.h"
+#include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
 
 namespace quon::test {
-
-inline std::int32_t testObjects(std::string_view name)
-{
-    if (name == "obj_a") return 0;
-    if (name == "obj_b") return 1;
-    return -1;
-}
 
 // What a run gave: "ok:<value>" or "error:<message>" (the message without its place).
 inline std::string valueOf(const RValue& v)
@@ -51,7 +45,9 @@ protected:
     void SetUp() override
     {
         CODE_REGISTER_ALL();
-        CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = testObjects;
+        OBJECT_INIT();
+        OBJECTS().put(0, "obj_a", std::make_unique<CObject>());
+        OBJECTS().put(1, "obj_b", std::make_unique<CObject>());
         CONST_NAMES.resize(static_cast<std::size_t>(builtinConstants()));
         CONST_VALUES.resize(CONST_NAMES.size());
         OPTION_INIT();
@@ -68,7 +64,7 @@ protected:
     {
         RUN_WORLD = nullptr;
         SCRIPT_INIT();
-        CONST_RESOURCE_FINDERS[RESOURCE_OBJECT] = nullptr;
+        OBJECT_INIT();
         CODE_FINDERS_RESET();
         OPTION_INIT();
         G_CODE_ERROR_OCCURED = false;

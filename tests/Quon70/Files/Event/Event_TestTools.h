@@ -170,7 +170,6 @@ protected:
         registerTestFunctions();
         OBJECT_INIT();
         TIMELINE_INIT();
-        EVENT_INSTALL();
         NEW_ROOM = -1;
         notes().clear();
     }
@@ -180,7 +179,6 @@ protected:
         OBJECT_INIT();
         TIMELINE_INIT();
         CREATE_OBJECT_LISTS();
-        CONST_RESOURCE_FINDERS[RESOURCE_TIMELINE] = nullptr;
         ExecTest::TearDown();
     }
 

@@ -292,12 +292,9 @@ TEST_F(FontTest, RegistryAddReplaceDelete)
     EXPECT_EQ(FONT_NUMBER(), 2);
 }
 
-TEST_F(FontTest, InstalledSectionReadsTheGamesFonts)
+TEST_F(FontTest, GameSectionReadsTheGamesFonts)
 {
-    const TSectionLoader pending = GAME_SECTIONS()[SECTION_FONTS].load;
-    FONT_INSTALL();
-    EXPECT_EQ(GAME_SECTIONS()[SECTION_FONTS].load, &FONT_LOAD);
-    EXPECT_TRUE(GRAPHICS_TEXTURE_OWNERS().FONT_FREETEXTURES && GRAPHICS_TEXTURE_OWNERS().FONT_INITTEXTURES);
+    EXPECT_EQ(GAME_SECTIONS[SECTION_FONTS].load, &FONT_LOAD);
 
     const std::vector<std::uint8_t> font = record({}).bytes();
     struct Case {
@@ -315,12 +312,11 @@ TEST_F(FontTest, InstalledSectionReadsTheGamesFonts)
         SCOPED_TRACE(c.name);
         common::CStream section(
             gamewriter::RegistrySection(c.version, {gamewriter::RSlot{"fnt_a", c.record}, std::nullopt}));
-        EXPECT_EQ(GAME_SECTIONS()[SECTION_FONTS].load(section), c.ok);
+        EXPECT_EQ(GAME_SECTIONS[SECTION_FONTS].load(section), c.ok);
         if (!c.ok) continue;
         EXPECT_EQ(FONT_NUMBER(), 2);
         EXPECT_EQ(FONT_FIND("fnt_a"), 0);
         EXPECT_FALSE(FONT_EXISTS(1));
         EXPECT_EQ(FONT_DATA(0)->S_BYTES.size(), 8u);
     }
-    GAME_SECTIONS()[SECTION_FONTS].load = pending;
 }

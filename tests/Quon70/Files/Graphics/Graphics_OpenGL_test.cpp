@@ -45,13 +45,8 @@ TEST(RenderState, ResetKeepsSettingsButFog)
     GR_D3D_SET_TEXTURE_INTERPOLATION(false);
     GR_D3D_SET_TEXTURE_REPEAT(true);
     GR_D3D_SET_FOG(true, 0xFF0000, 10, 100);
-    static int freed = 0;
-    GR_D3D_SET_RESET_HOOK([] { ++freed; });
-    freed = 0;
     d.calls.clear();
     EXPECT_TRUE(GR_D3D_RESET());
-    GR_D3D_SET_RESET_HOOK(nullptr);
-    EXPECT_EQ(freed, 1);
     const RRenderSettings& s = GR_D3D_SETTINGS();
     EXPECT_EQ(s.SET_SBLEND, 770);
     EXPECT_EQ(s.SET_DBLEND, 1);

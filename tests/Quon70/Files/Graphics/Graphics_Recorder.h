@@ -241,7 +241,6 @@ inline CRecordingDevice& freshGraphics()
     G_RESOLUTION_WIDTH = 1280;
     G_RESOLUTION_HEIGHT = 1024;
     G_VIDEO_FLAGS = 0;
-    GRAPHICS_TEXTURE_OWNERS() = RTextureOwners{};
     GR_D3D_DEFAULTS();
     GR_WINDOW_DEFAULTS();
     GR_TEXTURE_INIT();

@@ -1,7 +1,9 @@
 // Window opening, mode changes with texture rebuild, SDL surfaces from pixel words.
 #include <gtest/gtest.h>
 
+#include "Background/Background_Main.h"
 #include "Graphics_Recorder.h"
+#include "Sprite/Sprite_Main.h"
 #include "SDL/SDL_Logger.h"
 
 using namespace quon;
@@ -94,25 +96,34 @@ TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
     ASSERT_TRUE(GRAPHICS_INIT_SDL());
     GR_D3D_INIT(0, 640, 480, false);
     GR_D3D_SET_BLEND(1);
-    static std::string order;
-    order.clear();
-    RTextureOwners& o = GRAPHICS_TEXTURE_OWNERS();
-    o.BACKGROUND_FREETEXTURES = [] { order += "fb "; };
-    o.SPRITE_FREETEXTURES = [] { order += "fs "; };
-    o.FONT_FREETEXTURES = [] { order += "ff "; };
-    o.SPRITE_INITTEXTURES = [] { order += "is "; };
-    o.BACKGROUND_INITTEXTURES = [] { order += "ib "; };
-    o.FONT_INITTEXTURES = [] { order += "if "; };
+    // A sprite and a background with their textures in the first context.
+    auto sprite = std::make_unique<CSprite>();
+    sprite->I_W = sprite->I_H = 4;
+    sprite->I_NUMB = 1;
+    sprite->I_BITMAPS.emplace_back(4, 4);
+    SPRITES().put(0, "spr", std::move(sprite));
+    auto background = std::make_unique<CBackground>();
+    background->I_W = background->I_H = 4;
+    background->I_BITMAP = common::CBitmap32(4, 4);
+    BACKGROUNDS().put(0, "bg", std::move(background));
+    SPRITE_INITTEXTURES();
+    BACKGROUND_INITTEXTURES();
+    ASSERT_GE(SPRITE_DATA(0)->I_TEX[0], 0);
+    ASSERT_GE(BACKGROUND_DATA(0)->I_TEX, 0);
 
     // Same size at another depth: nothing happens.
+    CRecordingDevice* first = v.lastDevice;
     EXPECT_TRUE(GRAPHICS_SET_SCREEN_SDL(640, 480, 16));
-    EXPECT_EQ(order, "");
+    EXPECT_EQ(v.lastDevice, first);
     EXPECT_EQ(v.modes.size(), 1u);
 
     v.failingDepths = {24};
     LogCapture log;
     EXPECT_TRUE(GRAPHICS_SET_SCREEN_SDL(800, 600, 24));
-    EXPECT_EQ(order, "fb fs ff is ib if ");
+    // The new context made both textures again (and the default font's, when there is one).
+    EXPECT_GE(v.lastDevice->count("genTexture"), 2);
+    EXPECT_GE(SPRITE_DATA(0)->I_TEX[0], 0);
+    EXPECT_GE(BACKGROUND_DATA(0)->I_TEX, 0);
     EXPECT_EQ(v.modes.back(), "800x600x0");
     EXPECT_EQ(log.lines, (std::vector<std::string>{"Unable to Set SDL Video Mode : no such mode. Retrying with "
                                                    "ColorDepth 0. @ Graphics_Set_Screen_SDL"}));
@@ -135,6 +146,8 @@ TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
     EXPECT_EQ(v.swaps, swaps);
     EXPECT_EQ(GR_D3D_GETPIXEL(0, 0), 0);
     GRAPHICS_SET_VIDEO(nullptr);
+    SPRITE_INIT();
+    BACKGROUND_INIT();
 }
 
 TEST(GraphicsSDL, WordSurfaceHoldsRgbaBytes)

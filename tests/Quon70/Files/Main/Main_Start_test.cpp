@@ -13,7 +13,11 @@
 #include "Main/Main_Start.h"
 #include "Code/Code_Function.h"
 #include "Option/Option_Main.h"
+#include "Object/Object_Main.h"
+#include "Quon70/Files/Event/Event_TestTools.h"
 #include "Script/Script_Main.h"
+#include "Sprite/Sprite_Main.h"
+#include "TimeLine/TimeLine_Main.h"
 #include "Quon70/Files/Graphics/Graphics_Recorder.h"
 #include "Sound/Sound_Class.h"
 #include "Support/Support_File.h"
@@ -36,17 +40,28 @@ protected:
         video = v.get();
         GRAPHICS_SET_VIDEO(std::move(v));
         ASSERT_TRUE(GRAPHICS_INIT_SDL());
-        START_HOOKS() = {};
-        START_HOOKS().SHUTDOWN = [this] { order.push_back("shutdown"); };
-        GRAPHICS_TEXTURE_OWNERS() = {};
     }
     void TearDown() override
     {
-        START_HOOKS() = {};
-        GRAPHICS_TEXTURE_OWNERS() = {};
         GRAPHICS_SET_VIDEO(nullptr);
         DATAFILE_INIT();
         OPTION_INIT();
+        OBJECT_INIT();
+        TIMELINE_INIT();
+        SPRITE_INIT();
+        SCRIPT_INIT();
+    }
+    // An object and a time line, each with one code action (the text has no blanks).
+    static void addCode(const std::string& objectCode, const std::string& timeLineCode)
+    {
+        auto object = std::make_unique<CObject>();
+        common::CStream event(test::shorthandEvent("code:" + objectCode));
+        ASSERT_TRUE(object->CREATEEVENT(3, 0)->LOADFROMSTREAM(event));
+        OBJECTS().put(0, "obj", std::move(object));
+        auto timeLine = std::make_unique<CTimeLine>();
+        common::CStream moments(test::timeLineRecord({{1, test::shorthandEvent("code:" + timeLineCode)}}));
+        ASSERT_TRUE(timeLine->LOADFROMSTREAM(moments));
+        TIMELINES().put(0, "tl", std::move(timeLine));
     }
     bool hasError(const std::string& message, const std::string& location) const
     {
@@ -67,19 +82,17 @@ protected:
     testing_support::LogCapture log;
     testing_support::LoadScreenRecorder screen;
     test::CFakeVideo* video = nullptr;
-    std::vector<std::string> order;
 };
 
 TEST_F(StartTest, PreparationRunsEveryStepInOrder)
 {
-    RStartHooks& hooks = START_HOOKS();
-    hooks.TIMELINE_PREPARE = [this] { order.push_back("timelines"); return true; };
-    hooks.OBJECT_PREPARE = [this] { order.push_back("objects"); return true; };
-    hooks.IO_INIT = [this] { order.push_back("input"); };
-    RTextureOwners& owners = GRAPHICS_TEXTURE_OWNERS();
-    owners.BACKGROUND_INITTEXTURES = [this] { order.push_back("backgrounds"); };
-    owners.SPRITE_INITTEXTURES = [this] { order.push_back("sprites"); };
-    owners.FONT_INITTEXTURES = [this] { order.push_back("fonts"); };
+    CODE_REGISTER_ALL();
+    addCode("x=1", "y=2");
+    auto sprite = std::make_unique<CSprite>();
+    sprite->I_W = sprite->I_H = 4;
+    sprite->I_NUMB = 1;
+    sprite->I_BITMAPS.emplace_back(4, 4);
+    SPRITES().put(0, "spr", std::move(sprite));
     common::SOUND_START();
     ASSERT_TRUE(PREPAREGAME());
     const std::vector<std::string> steps = {
@@ -88,61 +101,56 @@ TEST_F(StartTest, PreparationRunsEveryStepInOrder)
         "80 Preparing sounds", "90 Preparing graphics", "95 Initialise Input", "100 Ready", "clear",
     };
     EXPECT_EQ(screen.calls, steps);
-    // The window set-up may remake textures on its own; the textures step comes last, in this order.
-    ASSERT_GE(order.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 2), (std::vector<std::string>{"timelines", "objects"}));
-    EXPECT_EQ(std::vector<std::string>(order.end() - 4, order.end()),
-              (std::vector<std::string>{"backgrounds", "sprites", "fonts", "input"}));
+    // The actions were compiled and the sprite has its texture.
+    EXPECT_TRUE(OBJECT_DATA(0)->GETEVENTDIRECT(3, 0)->E_ACTIONS[0]->ACT_CODECODE->I_COMPILED);
+    EXPECT_GE(SPRITE_DATA(0)->I_TEX[0], 0);
     EXPECT_TRUE(common::G_AUDIOMANAGER);
     ENDGAME();
     EXPECT_FALSE(common::G_AUDIOMANAGER);
-    EXPECT_EQ(order.back(), "shutdown");
 }
 
 TEST_F(StartTest, AFailingStepEndsPreparation)
 {
+    CODE_REGISTER_ALL();
     struct Case {
         const char* constant;  // a user constant's name, or none
-        bool timelines, objects;
+        const char* objectCode;
+        const char* timeLineCode;
         const char* message;
         int steps;  // progress lines shown
     };
     const Case cases[] = {
-        {"1bad", true, true, "Failed to define the constants.", 3},
-        {nullptr, false, true, "Failed to compile the actions in the time lines.", 5},
-        {nullptr, true, false, "Failed to compile the actions in the objects.", 6},
+        {"1bad", "x=1", "x=1", "Failed to define the constants.", 3},
+        {nullptr, "x=1", "x=;", "Failed to compile the actions in the time lines.", 5},
+        {nullptr, "x=;", "x=1", "Failed to compile the actions in the objects.", 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         screen.calls.clear();
-        order.clear();
         OPTION_INIT();
+        addCode(c.objectCode, c.timeLineCode);
         if (c.constant) {
             OPTION_CONST_NUMB = 1;
             OPTION_CONST_NAME = {c.constant};
             OPTION_CONST_VAL = {"1"};
         }
-        START_HOOKS().TIMELINE_PREPARE = [&] { order.push_back("timelines"); return c.timelines; };
-        START_HOOKS().OBJECT_PREPARE = [&] { order.push_back("objects"); return c.objects; };
         EXPECT_FALSE(PREPAREGAME());
         EXPECT_TRUE(hasError(c.message, "PrepareGame"));
-        EXPECT_EQ(int(screen.calls.size()), c.steps);
         // The steps after the failing one stay undone.
-        EXPECT_EQ(order.size(), std::size_t(std::max(0, c.steps - 4)));
+        EXPECT_EQ(int(screen.calls.size()), c.steps);
     }
 }
 
 TEST_F(StartTest, AScriptThatDoesNotCompileStopsBeforeTimeLines)
 {
     CODE_REGISTER_ALL();
-    START_HOOKS().TIMELINE_PREPARE = [this] { order.push_back("timelines"); return true; };
     struct Case {
         const char* text;
         bool prepared;
     };
     for (const Case c : {Case{"x = 1; return x + 1;", true}, Case{"x = ;", false}}) {
         SCOPED_TRACE(c.text);
-        order.clear();
+        screen.calls.clear();
         gamewriter::RGame game;
         game.sections[gamewriter::SEC_SCRIPTS] =
             gamewriter::RegistrySection(400, {gamewriter::RSlot{"scr", gamewriter::ScriptRecord(c.text)}});
@@ -150,9 +158,10 @@ TEST_F(StartTest, AScriptThatDoesNotCompileStopsBeforeTimeLines)
         EXPECT_EQ(SCRIPT_DATA(0)->GETTEXT(), c.text);
         EXPECT_EQ(PREPAREGAME(), c.prepared);
         EXPECT_EQ(hasError("Failed to compile the scripts.", "PrepareGame"), !c.prepared);
-        EXPECT_EQ(order.empty(), !c.prepared);
+        // Time lines come after the scripts.
+        EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "70 Compiling time line actions"),
+                  c.prepared ? 1 : 0);
     }
-    SCRIPT_INIT();
 }
 
 TEST_F(StartTest, DisplayModeFromTheOptions)
@@ -194,17 +203,19 @@ TEST_F(StartTest, FileSearchAndTheRoad)
     {
         testsupport::CScopedDialogs dialogs;
         dialogs->paths.push_back(file);
-        START_HOOKS().RUN_START = [this] { order.push_back("run"); };
+        common::SOUND_START();
+        // A game without rooms plays and ends at once; the end of the game closes the mixer.
         EXPECT_TRUE(DOTHEWORK({}));
-        EXPECT_EQ(order, (std::vector<std::string>{"run", "shutdown"}));
+        EXPECT_FALSE(common::G_AUDIOMANAGER);
     }
     // An argument is taken as it is, even when it names no file; no dialog is shown.
     testsupport::CScopedDialogs dialogs;
-    order.clear();
+    common::SOUND_START();
     EXPECT_FALSE(DOTHEWORK({file + ".none", file}));
     EXPECT_TRUE(hasError("Unable to load Game File : " + file + ".none", "LoadGame"));
     EXPECT_TRUE(dialogs->calls.empty());
-    EXPECT_TRUE(order.empty());  // no end of game after an early end
+    EXPECT_TRUE(common::G_AUDIOMANAGER);  // no end of game after an early end
+    common::SOUND_END();
 }
 
 TEST_F(StartTest, MixerThatCannotOpenEndsTheRun)
@@ -218,7 +229,6 @@ TEST_F(StartTest, MixerThatCannotOpenEndsTheRun)
     });
     ASSERT_NE(it, log.entries().end());
     EXPECT_EQ(it->location, "DoTheWork");
-    EXPECT_TRUE(order.empty());
 }
 
 TEST_F(StartTest, LoadingScreenDrawsTheBarAlongTheImage)

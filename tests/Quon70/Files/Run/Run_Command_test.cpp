@@ -101,11 +101,9 @@ TEST(Screenshot, KeyNamesCountFromOneHundred)
     std::ofstream("screenshot101.bmp") << "x";
     EXPECT_EQ(SCREENSHOT_FILENAME(), "screenshot102.bmp");
     // The main loop's key takes the next free name.
-    const RRunHooks saved = RUN_HOOKS();
-    RUN_COMMAND_INSTALL();
-    RUN_HOOKS().COMMAND_SCREENSHOT();
+    CRunWorld world;
+    world.SCREENSHOT();
     EXPECT_EQ(firstBytes("screenshot102.bmp", 2), "BM");
-    RUN_HOOKS() = saved;
 }
 
 namespace {

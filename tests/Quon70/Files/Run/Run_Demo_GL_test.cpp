@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../tools/demo/DemoGame.h"
-#include "Code/Code_Function.h"
-#include "Event/Event_Main.h"
+#include "Main/Main_Game.h"
 #include "Graphics/Graphics_WindowSettings.h"
 #include "IO/IO_Main.h"
 #include "Object/Object_Main.h"
@@ -31,22 +30,20 @@ bool loadSection(const std::vector<std::uint8_t>& bytes, bool (*load)(common::CS
 
 TEST_F(DemoGame, ArrowKeysMoveThePlayer)
 {
-    CODE_REGISTER_ALL();
-    EVENT_INSTALL();
-    RUN_INSTALL();
-    const gamewriter::RGame game = demo::demoGame();
-    ASSERT_TRUE(loadSection(game.sections[gamewriter::SEC_SPRITES], SPRITE_LOAD));
-    ASSERT_TRUE(loadSection(game.sections[gamewriter::SEC_OBJECTS], OBJECT_LOAD));
-    ASSERT_TRUE(loadSection(game.sections[gamewriter::SEC_ROOMS], ROOM_LOAD));
-    ASSERT_TRUE(loadSection(game.sections[gamewriter::SEC_ROOMORDER], ROOM_LOADORDER));
+    RPlatform platform;
+    auto scripted = std::make_unique<test_support::CScriptedEvents>();
+    test_support::CScriptedEvents& events = *scripted;
+    platform.events = std::move(scripted);
+    platform.clock = std::make_unique<test_support::CTestTicks>();
+    CGame running(std::move(platform));
+    const gamewriter::RGame demoGame = demo::demoGame();
+    ASSERT_TRUE(loadSection(demoGame.sections[gamewriter::SEC_SPRITES], SPRITE_LOAD));
+    ASSERT_TRUE(loadSection(demoGame.sections[gamewriter::SEC_OBJECTS], OBJECT_LOAD));
+    ASSERT_TRUE(loadSection(demoGame.sections[gamewriter::SEC_ROOMS], ROOM_LOAD));
+    ASSERT_TRUE(loadSection(demoGame.sections[gamewriter::SEC_ROOMORDER], ROOM_LOADORDER));
     ASSERT_TRUE(OBJECT_PREPARE());
     SPRITE_INITTEXTURES();
 
-    TIMING_SET_SOURCE(std::make_unique<test_support::CTestTicks>());
-    CRunWorld world;
-    test_support::CScriptedEvents events;
-    RUN_HOOKS().world = &world;
-    RUN_HOOKS().events = &events;
     IO_INIT();
     RUN_RUNNING = true;
     STARTGAME();
@@ -64,8 +61,6 @@ TEST_F(DemoGame, ArrowKeysMoveThePlayer)
 
     RUN_ENDGAME();
     RUN_RUNNING = false;
-    RUN_HOOKS() = RRunHooks{};
-    TIMING_SET_SOURCE(nullptr);
 }
 
 }  // namespace

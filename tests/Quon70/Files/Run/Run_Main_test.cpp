@@ -68,12 +68,18 @@ public:
         if (throwPhase == phaseName(phase)) throw std::runtime_error("broken");
         if (steps == requestStep && requestPhase == phaseName(phase)) NEW_ROOM = request;
     }
+    void SAVEGAME(const std::string& name) override { commands.push_back("save " + name); }
+    void LOADGAME(const std::string& name) override { commands.push_back("load " + name); }
+    void SCREENSHOT() override { commands.push_back("screenshot"); }
+    std::vector<std::string> commands;
 };
 
 class MainLoop : public ::testing::Test {
 protected:
     CRecordingWorld world;
     test_support::CTestTicks* ticks = nullptr;
+    IRunWorld* previousWorld = nullptr;
+    IEventSource* previousEvents = nullptr;
 
     void SetUp() override
     {
@@ -81,8 +87,8 @@ protected:
         ticks = source.get();
         world.ticks = ticks;
         TIMING_SET_SOURCE(std::move(source));
-        RUN_HOOKS() = RRunHooks{};
-        RUN_HOOKS().world = &world;
+        previousWorld = RUN_SET_WORLD(&world);
+        previousEvents = RUN_SET_EVENTS(nullptr);
         NEW_ROOM = NEW_ROOM_NONE;
         RUN_RUNNING = true;
         RUN_PAUSED = false;
@@ -91,7 +97,8 @@ protected:
     }
     void TearDown() override
     {
-        RUN_HOOKS() = RRunHooks{};
+        RUN_SET_WORLD(previousWorld);
+        RUN_SET_EVENTS(previousEvents);
         TIMING_SET_SOURCE(nullptr);
         RUN_RUNNING = false;
         // The loop's counters are read by other tests.
@@ -178,8 +185,7 @@ TEST_F(MainLoop, RequestsAfterTheFrame)
         SCOPED_TRACE(c.request);
         RUN_RUNNING = true;
         STARTGAME();
-        std::string loaded;
-        RUN_HOOKS().COMMAND_LOADGAME = [&](const std::string& name) { loaded = name; };
+        world.commands.clear();
         LOAD_GAMENAME = "slot";
         world.steps = 0;
         world.requestStep = 1;
@@ -192,7 +198,8 @@ TEST_F(MainLoop, RequestsAfterTheFrame)
         std::vector<std::string> after(world.log.begin() + 16, world.log.end());
         EXPECT_EQ(after, c.after);
         EXPECT_EQ(RUN_RUNNING, c.running);
-        EXPECT_EQ(loaded, c.request == NEW_ROOM_LOAD ? "slot" : "");
+        EXPECT_EQ(world.commands, c.request == NEW_ROOM_LOAD ? std::vector<std::string>{"load slot"}
+                                                             : std::vector<std::string>{});
         if (c.request == NEW_ROOM_LOAD) {
             EXPECT_EQ(NEW_ROOM, NEW_ROOM_NONE);
         }
@@ -281,7 +288,7 @@ TEST_F(MainLoop, QuitRunsCloseButtonAndFinishesTheFrame)
     test_support::CScriptedEvents source;
     source.queue.push_back({RWindowEvent::EKind::Active});
     source.queue.push_back({RWindowEvent::EKind::Quit});
-    RUN_HOOKS().events = &source;
+    RUN_SET_EVENTS(&source);
     RUN_RUNNING = false;
     RUN_START();
     EXPECT_FALSE(RUN_RUNNING);
@@ -299,7 +306,7 @@ TEST_F(MainLoop, EventsReachTheInputState)
     using K = RWindowEvent::EKind;
     source.queue = {{K::KeyDown, 97}, {K::KeyUp, 97}, {K::ButtonDown, 0, 0, 3, 10, 20},
                      {K::ButtonDown, 0, 0, 4}, {K::Motion, 0, 0, 0, 7, 9}};
-    RUN_HOOKS().events = &source;
+    RUN_SET_EVENTS(&source);
     STARTGAME();
     bool pressed = false, released = false, right = false, wheel = false;
     world.requestPhase = "";
@@ -321,13 +328,16 @@ TEST_F(MainLoop, EventsReachTheInputState)
         {
             if (p == TStepPhase::Keyboard) read();
         }
+        void SAVEGAME(const std::string&) override {}
+        void LOADGAME(const std::string&) override {}
+        void SCREENSHOT() override {}
     } reader(world, [&] {
         pressed = IO_KEY_PRESSED(65);
         released = IO_KEY_RELEASED(65);
         right = IO_BUTTON_PRESSED(2);
         wheel = IO_WHEEL_UP();
     });
-    RUN_HOOKS().world = &reader;
+    RUN_SET_WORLD(&reader);
     MAINLOOP(1);
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(released);
@@ -353,13 +363,11 @@ TEST_F(MainLoop, SpecialKeysActOncePerPress)
     GAME_ID = 42;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        std::string command;
-        RUN_HOOKS().COMMAND_SAVEGAME = [&](const std::string& n) { command = "save " + n; };
-        RUN_HOOKS().COMMAND_LOADGAME = [&](const std::string& n) { command = "load " + n; };
-        RUN_HOOKS().COMMAND_SCREENSHOT = [&] { command = "screenshot"; };
+        world.commands.clear();
         NEW_ROOM = NEW_ROOM_NONE;
         IO_KEY_LAST_SET(c.key);
         HANDLESPECIALKEYS();
+        const std::string command = world.commands.empty() ? "" : world.commands.back();
         EXPECT_EQ(command, c.command);
         EXPECT_EQ(NEW_ROOM, c.request);
         EXPECT_EQ(IO_KEY_LAST_GET(), c.command.empty() && c.request == NEW_ROOM_NONE ? c.key : 0);

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "IO/IO_Main.h"
+#include "Main/Main_Game.h"
 #include "Quon70/Files/Event/Event_TestTools.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_DrawRoom.h"
@@ -30,8 +31,8 @@ constexpr std::int32_t kOther = 7;
 // main loop over the test clock with scripted window events.
 class GamePlay : public EventTest {
 protected:
-    CRunWorld world;
-    test_support::CScriptedEvents events;
+    std::unique_ptr<CGame> game;
+    test_support::CScriptedEvents* scripted = nullptr;
 
     void SetUp() override
     {
@@ -41,24 +42,23 @@ protected:
                 NEW_ROOM = static_cast<std::int32_t>(args[0].VAL);
                 return RValue();
             }, 1);
-        TIMING_SET_SOURCE(std::make_unique<test_support::CTestTicks>());
+        RPlatform platform;
+        auto events = std::make_unique<test_support::CScriptedEvents>();
+        scripted = events.get();
+        platform.events = std::move(events);
+        platform.clock = std::make_unique<test_support::CTestTicks>();
+        game = std::make_unique<CGame>(std::move(platform));
         ROOM_INIT();
-        RUN_INSTALL();
-        RUN_HOOKS() = RRunHooks{};
-        RUN_HOOKS().world = &world;
-        RUN_HOOKS().events = &events;
         DRAW_AUTOMATIC = false;
         RUN_RUNNING = true;
         IO_INIT();
     }
     void TearDown() override
     {
-        world.freeRooms();
+        game.reset();
         // The loop's counters are read by other tests.
         FPS = 0;
         CURSOR_SUBIMAGE = 0;
-        RUN_HOOKS() = RRunHooks{};
-        TIMING_SET_SOURCE(nullptr);
         ROOM_INIT();
         ROOMLIST.clear();
         SPRITE_INIT();
@@ -134,7 +134,7 @@ TEST_F(GamePlay, EventOrderWithinAStep)
     RUN_ROOM->GETINSTANCE(0)->I_TIMER[0] = 1;
     notes().clear();
     // The letter a went down and up between two steps.
-    events.queue = {{RWindowEvent::EKind::KeyDown, 97}, {RWindowEvent::EKind::KeyUp, 97}};
+    scripted->queue = {{RWindowEvent::EKind::KeyDown, 97}, {RWindowEvent::EKind::KeyUp, 97}};
     MAINLOOP(1);
     EXPECT_EQ(notes(), "bakprsoxe");
     notes().clear();
@@ -222,7 +222,7 @@ TEST_F(GamePlay, EscapeEndsTheGame)
     room(0, {{o, 0, 0}});
     ROOMLIST = {0};
     RUN_RUNNING = false;
-    events.queue = {{RWindowEvent::EKind::KeyDown, 27}};
+    scripted->queue = {{RWindowEvent::EKind::KeyDown, 27}};
     notes().clear();
     RUN_START();
     EXPECT_FALSE(RUN_RUNNING);
@@ -325,11 +325,11 @@ TEST_F(GamePlay, MouseThroughAView)
     const Case cases[] = {{55, 55, "lLPG"}, {5, 5, "PG"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        events.queue = {{RWindowEvent::EKind::ButtonDown, 0, 0, 1, c.x, c.y}};
+        scripted->queue = {{RWindowEvent::EKind::ButtonDown, 0, 0, 1, c.x, c.y}};
         notes().clear();
         MAINLOOP(1);
         EXPECT_EQ(notes(), c.notes);
-        events.queue = {{RWindowEvent::EKind::ButtonUp, 0, 0, 1, c.x, c.y}};
+        scripted->queue = {{RWindowEvent::EKind::ButtonUp, 0, 0, 1, c.x, c.y}};
         MAINLOOP(1);
     }
 }

@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "Code/Code_Function.h"
+#include "Event/Event_Name.h"
+#include "Object/Object_Main.h"
+#include "Quon70/Files/Event/Event_TestTools.h"
 #include "Room/Room_Main.h"
 #include "Event/Event_Main.h"
 #include "Run/Run_Global.h"
@@ -231,17 +235,19 @@ TEST_F(BuiltinVariables, LivesAndHealthEvents)
         {"lives", 1, false}, {"lives", 1, false},   {"lives", 0.4, true}, {"health", 10, false},
         {"health", 0.5, false}, {"health", 0, true}, {"health", -1, false},
     };
-    const std::pair<std::int32_t, std::int32_t> livesEvent{7, 6}, healthEvent{7, 9};
+    // The instances' object notes in x which of its two "no more" events ran last.
+    CODE_REGISTER_ALL();
+    CObject& o = *OBJECT_DATA(object);
+    for (const auto& [number, code] : {std::pair{6, "x=6"}, std::pair{9, "x=9"}}) {
+        common::CStream event(test::shorthandEvent(std::string("code:") + code));
+        ASSERT_TRUE(o.CREATEEVENT(common::EV_OTHER, number)->LOADFROMSTREAM(event));
+    }
+    ASSERT_TRUE(o.COMPILE());
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.value));
-        world.eventsPerformed.clear();
+        self->I_X = 0;
         EXPECT_TRUE(write(r.name, 0, num(r.value)));
-        if (r.fires) {
-            ASSERT_EQ(world.eventsPerformed.size(), 1u);
-            EXPECT_EQ(world.eventsPerformed[0], std::string(r.name) == "lives" ? livesEvent : healthEvent);
-        } else {
-            EXPECT_TRUE(world.eventsPerformed.empty());
-        }
+        EXPECT_EQ(self->I_X, !r.fires ? 0 : std::string(r.name) == "lives" ? 6 : 9);
     }
     EXPECT_EQ(read("health").VAL, -1);
     LIVES = -1;

@@ -1,0 +1,90 @@
+// Main_Game.cpp: the runner's areas, set up in one list, bottom layer first.
+#include "Main/Main_Game.h"
+
+#include "Background/Background_Main.h"
+#include "Code/Code_Function.h"
+#include "DataNew/DataNew_Main.h"
+#include "Extension/Extension_Main.h"
+#include "Font/Font_Main.h"
+#include "Help/Help_Main.h"
+#include "IO/IO_Main.h"
+#include "Main/Main_Start.h"
+#include "Object/Object_Main.h"
+#include "Option/Option_Main.h"
+#include "Path/Path_Main.h"
+#include "Room/Room_Main.h"
+#include "Run/Run_World.h"
+#include "Script/Script_Main.h"
+#include "Sound/Sound_Class.h"
+#include "Sound/Sound_Main.h"
+#include "Sprite/Sprite_Main.h"
+#include "TimeLine/TimeLine_Main.h"
+#include "Variable/Variable_Main.h"
+
+namespace quon {
+
+namespace {
+
+// The world of the running game; its state lives in the rooms it plays.
+CRunWorld gameWorld;
+
+// Forgets the game that was loaded: every registry, the options and the run's globals.
+void clearGame()
+{
+    gameWorld.freeRooms();
+    ROOM_INIT();
+    OBJECT_INIT();
+    TIMELINE_INIT();
+    SCRIPT_INIT();
+    FONT_INIT();
+    PATH_INIT();
+    BACKGROUND_INIT();
+    SPRITE_INIT();
+    SOUND_INIT();
+    DATAFILE_INIT();
+    HELP_INIT();
+    EXTENSION_INIT();
+    VARIABLE_GLOBAL_INIT();
+    OPTION_INIT();
+    IO_INIT();
+}
+
+}  // namespace
+
+RBuilt GAME_BUILD(RPlatform& platform)
+{
+    RBuilt built{.video = platform.video != nullptr, .clock = platform.clock != nullptr,
+                 .dialogs = platform.dialogs != nullptr};
+    // The platform: boxes, audio, the window, the load screen and the clock.
+    if (built.dialogs) common::DIALOGS_SET(std::move(platform.dialogs));
+    common::SOUND_START();
+    if (built.video) GRAPHICS_SET_VIDEO(std::move(platform.video));
+    LOAD_SETSCREEN(platform.loadScreen.get());
+    if (built.clock) TIMING_SET_SOURCE(std::move(platform.clock));
+    // The script engine's built-in constants, variables and functions.
+    CODE_REGISTER_ALL();
+    // The main loop plays the game's world with the platform's window events.
+    RUN_SET_WORLD(&gameWorld);
+    RUN_SET_EVENTS(platform.events.get());
+    return built;
+}
+
+void GAME_TEARDOWN(const RBuilt& built)
+{
+    clearGame();
+    RUN_SET_EVENTS(nullptr);
+    RUN_SET_WORLD(nullptr);
+    if (built.clock) TIMING_SET_SOURCE(nullptr);
+    LOAD_SETSCREEN(nullptr);
+    if (built.video) GRAPHICS_SET_VIDEO(nullptr);
+    common::SOUND_END();
+    if (built.dialogs) common::DIALOGS_SET(nullptr);
+}
+
+CGame::CGame(RPlatform p) : platform(std::move(p)), built(GAME_BUILD(platform)) {}
+
+CGame::~CGame() { GAME_TEARDOWN(built); }
+
+bool CGame::play(const std::vector<std::string>& arguments) { return DOTHEWORK(arguments); }
+
+}  // namespace quon
