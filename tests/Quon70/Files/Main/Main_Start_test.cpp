@@ -43,6 +43,9 @@ protected:
     }
     void TearDown() override
     {
+        // A mixer opened under a missing driver leaves SDL's audio started without a
+        // device, and every later open would fail.
+        common::SOUND_END();
         GRAPHICS_SET_VIDEO(nullptr);
         DATAFILE_INIT();
         OPTION_INIT();
