@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Font/Font_Class.h"
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_SDL.h"
+#include "Graphics/Graphics_Text.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_WindowSettings.h"
 
@@ -230,6 +232,9 @@ public:
 // Every graphics global back to its start, drawing into a fresh recorder.
 inline CRecordingDevice& freshGraphics()
 {
+    // The default font lives for the whole run, but its texture belongs to the device
+    // going now; left alone, its id would name whatever the next test uploads first.
+    if (CFont* font = DEFFONT()) font->FREETEXTURE();
     GRAPHICS_SET_VIDEO(nullptr);
     auto device = std::make_unique<CRecordingDevice>();
     CRecordingDevice& d = *device;

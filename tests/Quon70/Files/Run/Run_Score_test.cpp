@@ -7,6 +7,7 @@
 #include <random>
 
 #include "../Graphics/Graphics_Recorder.h"
+#include "Font/Font_Main.h"
 #include "Run/Run_Global.h"
 #include "Support/Support_Settings.h"
 #include "support/ScratchFolder.h"
@@ -204,6 +205,9 @@ TEST_F(HighScores, DecodeFuzz)
 TEST_F(HighScores, ShowInsertsDrawsAndClosesOnRequest)
 {
     test::CRecordingDevice& d = test::freshGraphics();
+    // The default font may be left from an earlier drawing, without a texture on this
+    // device; the graphics preparation gives it one, as at the start of a game.
+    FONT_INITTEXTURES();
     HIGHSCORE_ADD("old", 50);
     std::vector<TScoreEvent> events = {TScoreEvent::Other, TScoreEvent::None, TScoreEvent::Other,
                                        TScoreEvent::Close, TScoreEvent::None};
