@@ -176,6 +176,8 @@ TEST_F(Variables, InstanceSearchRemembersTwoPositions)
 {
     CInstance* a = add(100010, 2);
     CInstance* b = add(100011, 2);
+    // Positions remembered from an earlier search would name other instances here.
+    LASTIND1 = LASTIND2 = 0;
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100010), a);
     EXPECT_EQ(LASTIND1, 2);
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100011), b);
