@@ -20,6 +20,7 @@
 #include "Option/Option_Main.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
+#include "support/RunState.h"
 
 namespace quon::test {
 
@@ -62,12 +63,10 @@ protected:
     }
     void TearDown() override
     {
-        RUN_WORLD = nullptr;
         SCRIPT_INIT();
         OBJECT_INIT();
         CODE_FINDERS_RESET();
         OPTION_INIT();
-        G_CODE_ERROR_OCCURED = false;
     }
 
 public:
@@ -118,6 +117,8 @@ public:
         return found ? valueOf(v) : "missing";
     }
 
+    // Scripts write the score, the arguments, room requests and more.
+    testing_support::RunStateScope runState;
     TListWorld world;
     std::vector<std::unique_ptr<CInstance>> owned;
     CInstance* self = nullptr;

@@ -175,7 +175,6 @@ protected:
     }
     void TearDown() override
     {
-        NEW_ROOM = -1;
         OBJECT_INIT();
         TIMELINE_INIT();
         CREATE_OBJECT_LISTS();

@@ -9,6 +9,7 @@
 #include "Event/Event_Main.h"
 #include "Run/Run_Global.h"
 #include "Support/Support_Stream.h"
+#include "support/RunState.h"
 
 using namespace quon;
 
@@ -64,9 +65,20 @@ void loadOrder(std::vector<std::int32_t> rooms)
     ASSERT_TRUE(ROOM_LOADORDER(s));
 }
 
+// The rooms, their order and the requests are the game's; none outlives its test.
+class RoomsTest : public ::testing::Test {
+protected:
+    void TearDown() override { ROOM_INIT(); }
+
+    testing_support::RunStateScope runState;
+};
+using RoomRegistry = RoomsTest;
+using RoomOrder = RoomsTest;
+using RoomRequests = RoomsTest;
+
 }  // namespace
 
-TEST(RoomRegistry, LoadsSlotsAndCounters)
+TEST_F(RoomRegistry, LoadsSlotsAndCounters)
 {
     common::CStream s = roomsSection();
     ASSERT_TRUE(ROOM_LOAD(s));
@@ -100,7 +112,7 @@ TEST(RoomRegistry, LoadsSlotsAndCounters)
     EXPECT_EQ(ROOM_DATA(0)->R_CAPTION, "one");
 }
 
-TEST(RoomRegistry, DamagedSections)
+TEST_F(RoomRegistry, DamagedSections)
 {
     common::CStream version;
     version.WRITEINTEGER(421);
@@ -123,7 +135,7 @@ TEST(RoomRegistry, DamagedSections)
     EXPECT_FALSE(ROOM_LOADORDER(wrong));
 }
 
-TEST(RoomOrder, Lookups)
+TEST_F(RoomOrder, Lookups)
 {
     struct Case {
         std::vector<std::int32_t> order;
@@ -142,7 +154,7 @@ TEST(RoomOrder, Lookups)
     }
 }
 
-TEST(RoomRequests, ReportsAndRequests)
+TEST_F(RoomRequests, ReportsAndRequests)
 {
     common::CStream s = roomsSection();
     ASSERT_TRUE(ROOM_LOAD(s));
@@ -185,7 +197,4 @@ TEST(RoomRequests, ReportsAndRequests)
             EXPECT_TRUE(log.messages().empty());
         }
     }
-    NEW_ROOM = -1;
-    CURRENT_ROOM = 0;
-    TRANSITION_KIND = 0;
 }

@@ -12,6 +12,7 @@
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
 #include "support/LogCapture.h"
+#include "support/RunState.h"
 
 namespace quon {
 namespace {
@@ -76,6 +77,8 @@ public:
 
 class MainLoop : public ::testing::Test {
 protected:
+    // The loop's counters and flags are read by other tests.
+    testing_support::RunStateScope runState;
     CRecordingWorld world;
     test_support::CTestTicks* ticks = nullptr;
     IRunWorld* previousWorld = nullptr;
@@ -100,13 +103,6 @@ protected:
         RUN_SET_WORLD(previousWorld);
         RUN_SET_EVENTS(previousEvents);
         TIMING_SET_SOURCE(nullptr);
-        RUN_RUNNING = false;
-        // The loop's counters are read by other tests.
-        FPS = 0;
-        CURSOR_SUBIMAGE = 0;
-        DRAW_AUTOMATIC = true;
-        NEW_ROOM = NEW_ROOM_NONE;
-        IO_INIT();
     }
     // The entries of the log from the first step phase on.
     std::vector<std::string> stepLog() const

@@ -56,16 +56,9 @@ protected:
     void TearDown() override
     {
         game.reset();
-        // The loop's counters are read by other tests.
-        FPS = 0;
-        CURSOR_SUBIMAGE = 0;
         ROOM_INIT();
-        ROOMLIST.clear();
         SPRITE_INIT();
         for (std::int32_t v = 0; v < WINDOW_VIEW_COUNT; ++v) GR_WINDOW_VIEW_UNDEFINE(v);
-        DRAW_AUTOMATIC = true;
-        RUN_RUNNING = false;
-        IO_INIT();
         EventTest::TearDown();
     }
 

@@ -14,6 +14,7 @@
 #include "Event/Event_Main.h"
 #include "Run/Run_Global.h"
 #include "Variable/Variable_Main.h"
+#include "support/RunState.h"
 #include "support/WorldFixtures.h"
 
 using namespace quon;
@@ -49,14 +50,7 @@ protected:
         ROOM_ADD();
         ROOMLIST = {2, 0, 1};
     }
-    void TearDown() override
-    {
-        RUN_ROOM = nullptr;
-        RUN_WORLD = nullptr;
-        NEW_ROOM = -1;
-        ROOM_INIT();
-        ROOMLIST.clear();
-    }
+    void TearDown() override { ROOM_INIT(); }
 
     bool write(const char* name, std::int32_t index, const RValue& v)
     {
@@ -71,6 +65,8 @@ protected:
         return v;
     }
 
+    // The test writes every global built-in variable.
+    testing_support::RunStateScope runState;
     testing_support::TestWorld world;
     int sprite32 = 0, background = 0, object = 0;
     CRoom room;
