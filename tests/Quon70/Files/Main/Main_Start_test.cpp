@@ -22,7 +22,9 @@
 #include "Sound/Sound_Class.h"
 #include "Support/Support_File.h"
 #include "support/LoadScreenRecorder.h"
+#include "support/LoadedGame.h"
 #include "support/LogCapture.h"
+#include "support/RunState.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 
@@ -47,12 +49,7 @@ protected:
         // device, and every later open would fail.
         common::SOUND_END();
         GRAPHICS_SET_VIDEO(nullptr);
-        DATAFILE_INIT();
-        OPTION_INIT();
-        OBJECT_INIT();
-        TIMELINE_INIT();
-        SPRITE_INIT();
-        SCRIPT_INIT();
+        testing_support::forgetLoadedGame();
     }
     // An object and a time line, each with one code action (the text has no blanks).
     static void addCode(const std::string& objectCode, const std::string& timeLineCode)
@@ -78,6 +75,8 @@ protected:
         EXPECT_TRUE(gamewriter::WriteGameFile(game, path));
         return path;
     }
+    // A played game leaves its score, room request and input behind.
+    testing_support::RunStateScope runState;
     // Sound goes to no device, and no box waits for an answer.
     testsupport::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
     testsupport::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
