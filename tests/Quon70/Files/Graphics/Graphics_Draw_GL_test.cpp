@@ -11,6 +11,7 @@
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Texture.h"
+#include "support/GLWindowTest.h"
 
 using namespace quon;
 
@@ -19,35 +20,8 @@ namespace {
 constexpr common::TGraphicsColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF,
                                  kGrey = 0x808080;
 
-class GLDrawing : public ::testing::Test {
+class GLDrawing : public testing_support::GLWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The display server may still be starting when the first tests run; never
-        // fall back to a text-mode video driver.
-        setenv("SDL_VIDEODRIVER", "x11", 0);
-        for (int attempt = 0; attempt < 20 && !ready; ++attempt) {
-            if (attempt > 0) SDL_Delay(250);
-            GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-            ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
-        }
-    }
-    static void TearDownTestSuite() { GRAPHICS_SET_VIDEO(nullptr); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(ready);
-        GR_D3D_SET_BLEND(0);
-        GR_DRAW_INIT();
-        GR_D3D_START_FRAME();
-        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-        GR_DRAW_CLEAR(0);
-    }
-    void TearDown() override
-    {
-        if (ready) GR_D3D_FINISH_FRAME();
-    }
-
     // A w x h texture of one pixel word, or left half and right half words.
     static std::int32_t texture(int w, int h, std::uint32_t left, std::uint32_t right)
     {
@@ -56,10 +30,7 @@ protected:
             for (int x = 0; x < w; ++x) b.SETPIXEL(x, y, x < w / 2 ? left : right);
         return GR_TEXTURE_CREATE_DIRECT(&b);
     }
-
-    static bool ready;
 };
-bool GLDrawing::ready = false;
 
 ::testing::AssertionResult near(common::TGraphicsColor got, common::TGraphicsColor want, int tolerance = 3)
 {
