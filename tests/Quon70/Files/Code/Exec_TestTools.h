@@ -20,6 +20,7 @@
 #include "Option/Option_Main.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
+#include "support/CodeTables.h"
 #include "support/RunState.h"
 
 namespace quon::test {
@@ -49,8 +50,6 @@ protected:
         OBJECT_INIT();
         OBJECTS().put(0, "obj_a", std::make_unique<CObject>());
         OBJECTS().put(1, "obj_b", std::make_unique<CObject>());
-        CONST_NAMES.resize(static_cast<std::size_t>(builtinConstants()));
-        CONST_VALUES.resize(CONST_NAMES.size());
         OPTION_INIT();
         VARIABLE_GLOBAL_INIT();
         SCRIPT_INIT();
@@ -65,17 +64,10 @@ protected:
     {
         SCRIPT_INIT();
         OBJECT_INIT();
-        CODE_FINDERS_RESET();
         OPTION_INIT();
     }
 
 public:
-    static std::int32_t builtinConstants()
-    {
-        static const std::int32_t n = CONST_NUMB();
-        return n;
-    }
-
     CInstance* add(std::int32_t id, std::int32_t object)
     {
         owned.push_back(std::make_unique<CInstance>(id, object));
@@ -117,7 +109,9 @@ public:
         return found ? valueOf(v) : "missing";
     }
 
-    // Scripts write the score, the arguments, room requests and more.
+    // Tests add built-ins and user constants; scripts write the score, the arguments,
+    // room requests and more.
+    testing_support::CodeTablesScope codeTables;
     testing_support::RunStateScope runState;
     TListWorld world;
     std::vector<std::unique_ptr<CInstance>> owned;
