@@ -44,11 +44,11 @@ gamewriter::RGame richGame()
 
 class LoadFuzzTest : public ::testing::Test {
 protected:
-    void TearDown() override { testing_support::forgetLoadedGame(); }
     common::CTempFolderScope temp;
     testing_support::LogCapture log;
     testing_support::LoadScreenRecorder screen;
     std::mt19937 rng{20261214};
+    testing_support::LoadedGameScope loaded;
 };
 
 TEST_F(LoadFuzzTest, MutatedFilesNeverCrash)

@@ -29,7 +29,6 @@ using testing_support::RLogEntry;
 
 class LoadGameTest : public ::testing::Test {
 protected:
-    void TearDown() override { testing_support::forgetLoadedGame(); }
     // Loads a game through the file, as the runner does.
     bool load(const RGame& game)
     {
@@ -47,6 +46,7 @@ protected:
     common::CTempFolderScope temp;
     testing_support::LogCapture log;
     testing_support::LoadScreenRecorder screen;
+    testing_support::LoadedGameScope loaded;
 };
 
 TEST_F(LoadGameTest, ValidGameReadsEverySectionInOrder)

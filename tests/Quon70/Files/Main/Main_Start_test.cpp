@@ -21,6 +21,7 @@
 #include "Quon70/Files/Graphics/Graphics_Recorder.h"
 #include "Sound/Sound_Class.h"
 #include "Support/Support_File.h"
+#include "support/CodeTables.h"
 #include "support/LoadScreenRecorder.h"
 #include "support/LoadedGame.h"
 #include "support/LogCapture.h"
@@ -49,7 +50,6 @@ protected:
         // device, and every later open would fail.
         common::SOUND_END();
         GRAPHICS_SET_VIDEO(nullptr);
-        testing_support::forgetLoadedGame();
     }
     // An object and a time line, each with one code action (the text has no blanks).
     static void addCode(const std::string& objectCode, const std::string& timeLineCode)
@@ -75,7 +75,9 @@ protected:
         EXPECT_TRUE(gamewriter::WriteGameFile(game, path));
         return path;
     }
-    // A played game leaves its score, room request and input behind.
+    // A prepared game leaves its constants in the tables, a played one its score, room
+    // request and input.
+    testing_support::CodeTablesScope codeTables;
     testing_support::RunStateScope runState;
     // Sound goes to no device, and no box waits for an answer.
     testsupport::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
@@ -83,6 +85,7 @@ protected:
     common::CTempFolderScope temp;
     testing_support::LogCapture log;
     testing_support::LoadScreenRecorder screen;
+    testing_support::LoadedGameScope loaded;
     test::CFakeVideo* video = nullptr;
 };
 
