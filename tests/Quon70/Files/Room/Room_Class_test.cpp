@@ -10,6 +10,7 @@
 
 #include "Room/Room_Class.h"
 #include "Support/Support_Stream.h"
+#include "support/RunState.h"
 #include "support/WorldFixtures.h"
 
 using quon::CInstance;
@@ -96,9 +97,15 @@ struct GameRoom {
     }
 };
 
+// Rooms count instance and tile ids in run-wide counters.
+class Room : public ::testing::Test {
+protected:
+    testing_support::RunStateScope runState;
+};
+
 }  // namespace
 
-TEST(Room, InstanceIdsCount)
+TEST_F(Room, InstanceIdsCount)
 {
     Family f;
     CRoom room;
@@ -109,7 +116,7 @@ TEST(Room, InstanceIdsCount)
     EXPECT_EQ(room.ADDINSTANCE(0, 0, f.other)->I_ID, 100502);
 }
 
-TEST(Room, PerObjectListsFollowParents)
+TEST_F(Room, PerObjectListsFollowParents)
 {
     Family f;
     CRoom room;
@@ -146,7 +153,7 @@ TEST(Room, PerObjectListsFollowParents)
     EXPECT_EQ(room.OBJ_INSTANCE(f.child, 2), nullptr);
 }
 
-TEST(Room, RemoveMarkedKeepsOrder)
+TEST_F(Room, RemoveMarkedKeepsOrder)
 {
     Family f;
     CRoom room;
@@ -160,7 +167,7 @@ TEST(Room, RemoveMarkedKeepsOrder)
     EXPECT_EQ(listOf(room, f.parent, true), (std::vector<std::int32_t>{100001, 100003, 100004}));
 }
 
-TEST(Room, UpdateActiveSwaps)
+TEST_F(Room, UpdateActiveSwaps)
 {
     Family f;
     CRoom room;
@@ -179,7 +186,7 @@ TEST(Room, UpdateActiveSwaps)
     EXPECT_EQ(room.GETINSTANCEDEACT(0)->I_ID, 100002);
 }
 
-TEST(Room, DepthOrderIsStable)
+TEST_F(Room, DepthOrderIsStable)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -213,7 +220,7 @@ TEST(Room, DepthOrderIsStable)
     }
 }
 
-TEST(Room, Tiles)
+TEST_F(Room, Tiles)
 {
     CRoom room;
     quon::ROOM_MAXTILEID = 10000000;
@@ -252,7 +259,7 @@ TEST(Room, Tiles)
     EXPECT_EQ(room.R_TNUMB(), 0);
 }
 
-TEST(Room, AssignKeepsIds)
+TEST_F(Room, AssignKeepsIds)
 {
     Family f;
     GameRoom g;
@@ -276,7 +283,7 @@ TEST(Room, AssignKeepsIds)
     EXPECT_EQ(run.R_NUMB(), 0);
 }
 
-TEST(Room, GameRecord)
+TEST_F(Room, GameRecord)
 {
     TestWorld world;
     const int bg = world.addBackground(32, 48);
@@ -320,7 +327,7 @@ TEST(Room, GameRecord)
     EXPECT_THROW(room.LOADFROMSTREAM(s), common::EStreamError);
 }
 
-TEST(Room, SavedGameRecord)
+TEST_F(Room, SavedGameRecord)
 {
     Family f;
     GameRoom g;
@@ -357,7 +364,7 @@ TEST(Room, SavedGameRecord)
     EXPECT_EQ(back.R_NUMB(), 0);
 }
 
-TEST(Room, FuzzRecords)
+TEST_F(Room, FuzzRecords)
 {
     Family f;
     GameRoom g;

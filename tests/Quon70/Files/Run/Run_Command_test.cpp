@@ -21,6 +21,7 @@
 #include "Variable/Variable_Main.h"
 #include "support/ImageRecords.h"
 #include "support/LogCapture.h"
+#include "support/RunState.h"
 #include "support/ScratchFolder.h"
 #include "support/WorldFixtures.h"
 
@@ -30,16 +31,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs a test inside a fresh current folder.
-class CInFolder {
-public:
-    CInFolder() : old(fs::current_path()) { fs::current_path(folder.path()); }
-    ~CInFolder() { fs::current_path(old); }
-    CInFolder(const CInFolder&) = delete;
-    CInFolder& operator=(const CInFolder&) = delete;
+struct CInFolder {
     testsupport::CScratchFolder folder;
-
-private:
-    fs::path old;
+    testsupport::CScopedCurrentFolder here{folder.path()};
 };
 
 std::string firstBytes(const std::string& file, std::size_t n)
@@ -117,7 +111,6 @@ protected:
         RUN_ROOM = &room;
         ROOM_MAXID = 100000;
     }
-    void TearDown() override { RUN_ROOM = nullptr; }
 
     CInstance& add(std::int32_t object, double x, double y)
     {
@@ -130,6 +123,8 @@ protected:
         return ids;
     }
 
+    // The commands change the room's counters and requests; saved games the score and more.
+    testing_support::RunStateScope runState;
     testing_support::TestWorld world;
     std::int32_t square = world.addSprite(10, 10, 0, 0, {0, 0, 9, 9});
     std::int32_t wide = world.addSprite(32, 8, 0, 0, {0, 0, 31, 7});
@@ -425,8 +420,6 @@ protected:
     void TearDown() override
     {
         rooms.clear();
-        RUN_ROOM = nullptr;
-        RUN_WORLD = nullptr;
         GAME_ID = 0;
         SECURE_MODE = false;
         VARIABLE_GLOBAL.CLEAR();

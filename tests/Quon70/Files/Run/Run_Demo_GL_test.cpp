@@ -6,6 +6,7 @@
 #include "Main/Main_Game.h"
 #include "Graphics/Graphics_WindowSettings.h"
 #include "IO/IO_Main.h"
+#include "Object/Object_Lists.h"
 #include "Object/Object_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_DrawRoom.h"
@@ -13,14 +14,28 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_World.h"
 #include "Sprite/Sprite_Main.h"
+#include "support/CodeTables.h"
 #include "support/GLWindowTest.h"
+#include "support/RunState.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
 
 namespace quon {
 namespace {
 
-class DemoGame : public testing_support::GLWindowTest {};
+class DemoGame : public testing_support::GLWindowTest {
+protected:
+    // The game's teardown empties the registries; the event lists still name its objects.
+    void TearDown() override
+    {
+        CREATE_OBJECT_LISTS();
+        GLWindowTest::TearDown();
+    }
+
+    // The game leaves its tables, room order, score and counters behind.
+    testing_support::CodeTablesScope codeTables;
+    testing_support::RunStateScope runState;
+};
 
 bool loadSection(const std::vector<std::uint8_t>& bytes, bool (*load)(common::CStream&))
 {
