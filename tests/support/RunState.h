@@ -1,7 +1,8 @@
 // RunState.h (header only: only the runner's tests include it): the run-wide values that
-// scripts, events, room requests and the main loop write, put back as they were when the
-// scope goes, with the input back to nothing held and the mouse at the window's corner.
-// A fixture that plays or scripts anything holds one, so the next test starts clean.
+// scripts, events, room requests, text drawing and the main loop write, put back as they
+// were when the scope goes, with the input back to nothing held and the mouse at the
+// window's corner. A fixture that plays, scripts or draws text holds one, so the next test
+// starts clean.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Event/Event_Main.h"
+#include "Graphics/Graphics_Text.h"
 #include "Graphics/Graphics_Transition.h"
 #include "IO/IO_Main.h"
 #include "Instance/Instance_World.h"
@@ -60,6 +62,7 @@ private:
         std::string errorText = quon::CODE_ERROR_STRING;
         quon::RErrorContext errorContext = quon::ERROR_CONTEXT();
         std::int32_t lastFound1 = quon::LASTIND1, lastFound2 = quon::LASTIND2;
+        std::int32_t font = quon::FONTID, halign = quon::HALIGN, valign = quon::VALIGN;
 
         void restore() const
         {
@@ -102,6 +105,9 @@ private:
             quon::ERROR_CONTEXT() = errorContext;
             quon::LASTIND1 = lastFound1;
             quon::LASTIND2 = lastFound2;
+            quon::FONTID = font;
+            quon::HALIGN = halign;
+            quon::VALIGN = valign;
             // The input has no snapshot; no test expects keys still held from another.
             quon::IO_INIT();
             quon::MOUSEMOVEEVENT(0, 0);

@@ -8,6 +8,7 @@
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Text.h"
 #include "support/GLFrame.h"
+#include "support/RunState.h"
 
 using namespace quon;
 
@@ -82,6 +83,9 @@ protected:
         GR_TEXT_SET_HALIGN(0);
         GR_TEXT_SET_VALIGN(0);
     }
+
+    // The font and the alignments selected stay for whatever draws text next.
+    testing_support::RunStateScope textSettings;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Text.h"
+#include "support/RunState.h"
 
 using namespace quon;
 
@@ -31,6 +32,9 @@ protected:
         GR_TEXT_SET_VALIGN(0);
     }
     void TearDown() override { FONT_INIT(); }
+
+    // The font and the alignments selected stay for whatever draws text next.
+    testing_support::RunStateScope textSettings;
 
     static std::vector<std::string> split(const char* text, int width)
     {

@@ -14,6 +14,7 @@
 #include "Graphics/Graphics_Text.h"
 #include "Run/Run_Global.h"
 #include "Run/Run_Score.h"
+#include "support/RunState.h"
 #include "support/ScratchFolder.h"
 
 using namespace quon;
@@ -60,6 +61,8 @@ TEST(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
         ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
     }
     ASSERT_TRUE(ready);
+    // The table's font stays selected for whatever draws text next.
+    testing_support::RunStateScope textSettings;
     testsupport::CScratchFolder folder;
     testsupport::CScopedEnv config("VELMORA_CONFIG_DIR", folder.path());
     HIGHSCORE_STORE_RESET();
