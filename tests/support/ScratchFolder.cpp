@@ -1,4 +1,4 @@
-// ScratchFolder.cpp: per-test folders and environment variables.
+// ScratchFolder.cpp: per-test folders, current folders and environment variables.
 #include "support/ScratchFolder.h"
 
 #include <cstdlib>
@@ -21,6 +21,18 @@ CScratchFolder::~CScratchFolder()
 {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+CScopedCurrentFolder::CScopedCurrentFolder(const std::filesystem::path& folder)
+    : old(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder);
+}
+
+CScopedCurrentFolder::~CScopedCurrentFolder()
+{
+    std::error_code ec;
+    std::filesystem::current_path(old, ec);
 }
 
 CScopedEnv::CScopedEnv(std::string variable, const std::optional<std::string>& value) : name(std::move(variable))

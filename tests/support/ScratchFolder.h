@@ -1,6 +1,8 @@
-// ScratchFolder.h: a fresh folder for one test, removed with its contents afterwards, and
-// an environment variable set (or unset) for one test.
+// ScratchFolder.h: a fresh folder for one test, removed with its contents afterwards, the
+// current folder changed for one test, and an environment variable set (or unset) for one
+// test.
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -18,6 +20,18 @@ public:
 
 private:
     std::string folder;
+};
+
+// Makes the folder the current one and goes back to the old one when it goes.
+class CScopedCurrentFolder {
+public:
+    explicit CScopedCurrentFolder(const std::filesystem::path& folder);
+    ~CScopedCurrentFolder();
+    CScopedCurrentFolder(const CScopedCurrentFolder&) = delete;
+    CScopedCurrentFolder& operator=(const CScopedCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path old;
 };
 
 // Sets name to value (unsets it for none) and restores the old state when it goes.

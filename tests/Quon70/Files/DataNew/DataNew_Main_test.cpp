@@ -8,6 +8,7 @@
 #include "GameWriter/GameWriter.h"
 #include "Support/Support_File.h"
 #include "support/FileText.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -28,20 +29,16 @@ bool loadList(const std::vector<RDataFile>& files)
 
 class DataFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void TearDown() override { DATAFILE_INIT(); }
+
+    static fs::path madeFolder(const fs::path& folder)
     {
-        oldDir = fs::current_path();
-        work = fs::path(common::FILE_TEMPDIR()) / "work";
-        fs::create_directories(work);
-        fs::current_path(work);
-    }
-    void TearDown() override
-    {
-        fs::current_path(oldDir);
-        DATAFILE_INIT();
+        fs::create_directories(folder);
+        return folder;
     }
     common::CTempFolderScope temp;
-    fs::path oldDir, work;
+    fs::path work = madeFolder(fs::path(common::FILE_TEMPDIR()) / "work");
+    testsupport::CScopedCurrentFolder here{work};
 };
 
 TEST_F(DataFileTest, ReadsRecordsAndFindsTheLowerIndex)
