@@ -239,8 +239,9 @@ void DOASTEP()
         using P = TStepPhase;
         for (P phase : {P::BeginStep, P::TimeLines, P::Alarms, P::Keyboard, P::Joystick, P::Mouse, P::Step})
             if (!phaseThenCheck(*w, phase)) return;
-    } catch (...) {
-        // A failure in the input-driven phases ends the step without a message.
+    } catch (const std::exception&) {
+        // A failure in the input-driven phases ends the step without a message; the
+        // game goes on with the next frame.
         return;
     }
     w->PHASE(TStepPhase::Motion);
