@@ -23,6 +23,13 @@ CScratchFolder::~CScratchFolder()
     std::filesystem::remove_all(folder, ec);
 }
 
+CInFolder::CInFolder() : old(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder.path());
+}
+
+CInFolder::~CInFolder() { std::filesystem::current_path(old); }
+
 CScopedEnv::CScopedEnv(std::string variable, const std::optional<std::string>& value) : name(std::move(variable))
 {
     if (const char* current = std::getenv(name.c_str())) old = current;
