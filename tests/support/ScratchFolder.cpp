@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace testsupport {
+namespace testing_support {
 
 CScratchFolder::CScratchFolder()
 {
@@ -47,4 +47,4 @@ CScopedEnv::~CScopedEnv()
         ::unsetenv(name.c_str());
 }
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace testsupport {
+namespace testing_support {
 
 class CScratchFolder {
 public:
@@ -48,4 +48,4 @@ private:
     std::optional<std::string> old;
 };
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -2,23 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "Graphics_Recorder.h"
-#include "SDL/SDL_Logger.h"
+#include "support/LogCapture.h"
 
 using namespace quon;
 using namespace quon::test;
+using testing_support::LogCapture;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture()
-    {
-        common::LOG_SETLISTENER([this](common::TLogKind, const std::string& m, const std::string& l) {
-            lines.push_back(m + " @ " + l);
-        });
-    }
-    ~LogCapture() { common::LOG_SETLISTENER(nullptr); }
-};
 
 CFakeVideo& installVideo()
 {
@@ -42,7 +32,7 @@ TEST(GraphicsSDL, InitOpensTheWindow)
     EXPECT_EQ(G_RESOLUTION_WIDTH, 1280);
     EXPECT_EQ(G_VIDEO_FLAGS, std::uint32_t(SDL_OPENGL | SDL_DOUBLEBUF | SDL_HWPALETTE | SDL_HWSURFACE));
     EXPECT_TRUE(G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
     ASSERT_NE(v.lastDevice, nullptr);
     EXPECT_TRUE(v.lastDevice->caps[gl::CULL_FACE]);
     GRAPHICS_SET_VIDEO(nullptr);
@@ -68,7 +58,7 @@ TEST(GraphicsSDL, InitFailuresAreLogged)
         if (c.failingDepth) v.failingDepths.push_back(c.failingDepth);
         LogCapture log;
         EXPECT_FALSE(GRAPHICS_INIT_SDL());
-        EXPECT_EQ(log.lines, (std::vector<std::string>{c.line}));
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{c.line}));
     }
     GRAPHICS_SET_VIDEO(nullptr);
 }
@@ -82,7 +72,7 @@ TEST(GraphicsSDL, MissingExtensionsAreLoggedNotFatal)
     LogCapture log;
     GRAPHICS_INIT_GL();
     EXPECT_FALSE(G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"ARB Texture Rectangle not supported @ Graphics_Init_GL",
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"ARB Texture Rectangle not supported @ Graphics_Init_GL",
                                                    "EXT Framebuffers not supported @ Graphics_Init_GL"}));
     EXPECT_FALSE(GR_D3D_SETRENDERTARGET(-1));
     GRAPHICS_SET_VIDEO(nullptr);
@@ -114,7 +104,7 @@ TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
     EXPECT_TRUE(GRAPHICS_SET_SCREEN_SDL(800, 600, 24));
     EXPECT_EQ(order, "fb fs ff is ib if ");
     EXPECT_EQ(v.modes.back(), "800x600x0");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Unable to Set SDL Video Mode : no such mode. Retrying with "
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Unable to Set SDL Video Mode : no such mode. Retrying with "
                                                    "ColorDepth 0. @ Graphics_Set_Screen_SDL"}));
     // The new context gets the stored settings and the region's view back: no face
     // culling (mirrored sprites stay visible), the blend pair, the region's port.
@@ -127,7 +117,7 @@ TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
 
     v.failingDepths = {32, 0};
     EXPECT_FALSE(GRAPHICS_SET_SCREEN_SDL(1024, 768, 32));
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines().size(), 3u);
     // With no mode left nothing is presented, and nothing crashes.
     EXPECT_EQ(G_SCREEN, nullptr);
     const int swaps = v.swaps;
@@ -151,7 +141,7 @@ TEST(GraphicsSDL, WordSurfaceHoldsRgbaBytes)
     LogCapture log;
     EXPECT_FALSE(GRAPHICS_CREATESDLSURFACEFROMWORDARRAY(words, 0, 2, false));
     EXPECT_FALSE(GRAPHICS_CREATESDLSURFACEFROMWORDARRAY(nullptr, 2, 2, false));
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST(GraphicsSDL, BitmapSurface)

@@ -20,7 +20,7 @@
 
 using namespace quon;
 namespace fs = std::filesystem;
-using testsupport::CInFolder;
+using testing_support::CInFolder;
 
 namespace {
 

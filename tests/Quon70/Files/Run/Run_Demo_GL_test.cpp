@@ -14,14 +14,14 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_World.h"
 #include "Sprite/Sprite_Main.h"
-#include "support/GLWindowTest.h"
+#include "support/GLFrame.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
 
 namespace quon {
 namespace {
 
-class DemoGame : public testing_support::GLWindowTest {};
+class DemoGame : public testing_support::CGLFrameTest {};
 
 bool loadSection(const std::vector<std::uint8_t>& bytes, bool (*load)(common::CStream&))
 {
@@ -42,9 +42,9 @@ TEST_F(DemoGame, ArrowKeysMoveThePlayer)
     ASSERT_TRUE(OBJECT_PREPARE());
     SPRITE_INITTEXTURES();
 
-    TIMING_SET_SOURCE(std::make_unique<test_support::CTestTicks>());
+    TIMING_SET_SOURCE(std::make_unique<testing_support::CTestTicks>());
     CRunWorld world;
-    test_support::CScriptedEvents events;
+    testing_support::CScriptedEvents events;
     RUN_HOOKS().world = &world;
     RUN_HOOKS().events = &events;
     IO_INIT();

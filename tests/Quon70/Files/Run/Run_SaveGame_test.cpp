@@ -23,7 +23,7 @@
 
 using namespace quon;
 namespace fs = std::filesystem;
-using testsupport::CInFolder;
+using testing_support::CInFolder;
 
 namespace {
 

@@ -31,7 +31,7 @@ constexpr std::int32_t kOther = 7;
 class GamePlay : public EventTest {
 protected:
     CRunWorld world;
-    test_support::CScriptedEvents events;
+    testing_support::CScriptedEvents events;
 
     void SetUp() override
     {
@@ -41,7 +41,7 @@ protected:
                 NEW_ROOM = static_cast<std::int32_t>(args[0].VAL);
                 return RValue();
             }, 1);
-        TIMING_SET_SOURCE(std::make_unique<test_support::CTestTicks>());
+        TIMING_SET_SOURCE(std::make_unique<testing_support::CTestTicks>());
         ROOM_INIT();
         RUN_INSTALL();
         RUN_HOOKS() = RRunHooks{};
