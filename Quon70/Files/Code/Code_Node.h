@@ -76,6 +76,10 @@ struct XProgram {
 };
 
 // The handlers, chosen by preparation for each node's shape and run by the interpreter.
+// Hidden, so that they bind within the program even in position-independent code: the
+// interpreter compares a node's handler with them and calls some directly, and neither
+// may go through a lookup.
+#pragma GCC visibility push(hidden)
 // Expressions:
 int xConstant(XEnv& e, const XNode& n, RValue& out);
 int xVariable(XEnv& e, const XNode& n, RValue& out);
@@ -121,5 +125,6 @@ int aGlobal(XEnv& e, const XNode& n, RValue& out);
 int aUnprefixed(XEnv& e, const XNode& n, RValue& out);
 int aSelfBuiltin(XEnv& e, const XNode& n, RValue& out);
 int aGeneral(XEnv& e, const XNode& n, RValue& out);
+#pragma GCC visibility pop
 
 }  // namespace quon
