@@ -64,9 +64,9 @@ int run(const fs::path& bundle, const fs::path& folder, const std::vector<std::s
 class RunnerProgram : public ::testing::Test {
 protected:
     // The runner plays sound to no device and answers every box by its default.
-    testsupport::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
-    testsupport::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
-    testsupport::CScratchFolder scratch;
+    testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+    testing_support::CScratchFolder scratch;
 };
 
 TEST_F(RunnerProgram, PlaysTheGameFoundInItsBundle)

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace testsupport {
+namespace testing_support {
 
 CScratchFolder::CScratchFolder()
 {
@@ -22,6 +22,13 @@ CScratchFolder::~CScratchFolder()
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+
+CInFolder::CInFolder() : old(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder.path());
+}
+
+CInFolder::~CInFolder() { std::filesystem::current_path(old); }
 
 CScopedEnv::CScopedEnv(std::string variable, const std::optional<std::string>& value) : name(std::move(variable))
 {
@@ -40,4 +47,4 @@ CScopedEnv::~CScopedEnv()
         ::unsetenv(name.c_str());
 }
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -1,10 +1,12 @@
-// ScratchFolder.h: a fresh folder for one test, removed with its contents afterwards, and
-// an environment variable set (or unset) for one test.
+// ScratchFolder.h: a fresh folder for one test, removed with its contents afterwards (and
+// made the current folder if the test wants), and an environment variable set (or unset)
+// for one test.
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 
-namespace testsupport {
+namespace testing_support {
 
 class CScratchFolder {
 public:
@@ -20,6 +22,19 @@ private:
     std::string folder;
 };
 
+// A scratch folder made the current folder for one test; the old one comes back after.
+class CInFolder {
+public:
+    CInFolder();
+    ~CInFolder();
+    CInFolder(const CInFolder&) = delete;
+    CInFolder& operator=(const CInFolder&) = delete;
+    CScratchFolder folder;
+
+private:
+    std::filesystem::path old;
+};
+
 // Sets name to value (unsets it for none) and restores the old state when it goes.
 class CScopedEnv {
 public:
@@ -33,4 +48,4 @@ private:
     std::optional<std::string> old;
 };
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -1,6 +1,6 @@
-// Code_Exec.h: runs compiled code for a self and an other instance. The tree is turned
-// once into nodes with resolved handlers (variable places, function pointers, local
-// slots), which are then walked directly for every run.
+// Code_Exec.h: runs compiled code for a self and an other instance. Code_Prepare turns
+// the tree once into nodes with resolved handlers (variable places, function pointers,
+// local slots), which are then walked directly for every run.
 #pragma once
 #include <cstdint>
 

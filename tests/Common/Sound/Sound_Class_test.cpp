@@ -90,7 +90,7 @@ protected:
 
     // Music sounds write their bytes into the run's temporary folder.
     CTempFolderScope runFolder;
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
 };
 
 }  // namespace
@@ -628,7 +628,7 @@ TEST(CSoundWithoutDevice, EveryMixerOperationDoesNothing)
     SOUND_END();
     testing_support::LogCapture log;
     {
-        testsupport::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
+        testing_support::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
         EXPECT_FALSE(SOUND_START());
     }
     EXPECT_EQ(G_AUDIOMANAGER, nullptr);
@@ -638,7 +638,7 @@ TEST(CSoundWithoutDevice, EveryMixerOperationDoesNothing)
     EXPECT_GT(log.entries()[0].message.size(), 16u);
     EXPECT_EQ(log.entries()[0].location, "TSDLAudioManager.Create");
 
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
     const std::string path = folder / "x.wav";
     ASSERT_TRUE(testing_support::writeFile(path, wav()));
     for (std::int32_t kind : {0, 1}) {

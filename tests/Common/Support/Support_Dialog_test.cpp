@@ -6,33 +6,12 @@
 
 #include <vector>
 
-#include "SDL/SDL_Logger.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace common;
 
 namespace {
-
-struct RLogged {
-    TLogKind kind;
-    std::string message, location;
-};
-
-// Records the log's entries while it lives.
-class CLogRecorder {
-public:
-    CLogRecorder()
-    {
-        previous = LOG_SETLISTENER([this](TLogKind kind, const std::string& message, const std::string& location) {
-            entries.push_back({kind, message, location});
-        });
-    }
-    ~CLogRecorder() { LOG_SETLISTENER(previous); }
-    std::vector<RLogged> entries;
-
-private:
-    TLogListener previous;
-};
 
 TEST(Dialogs, DefaultButtonIsCancelThenNoThenOK)
 {
@@ -55,26 +34,26 @@ TEST(Dialogs, DefaultButtonIsCancelThenNoThenOK)
 
 TEST(Dialogs, NonInteractiveLogsEveryBoxAndAnswersItsDefault)
 {
-    CLogRecorder log;
+    testing_support::LogCapture log;
     CNonInteractiveDialogs dialogs;
     EXPECT_EQ(dialogs.messageBox("Do you want to save?", TDialogKind::Confirmation, DB_YES | DB_NO | DB_CANCEL),
               TDialogButton::Cancel);
     EXPECT_EQ(dialogs.messageBox("Done.", TDialogKind::Information, DB_OK), TDialogButton::OK);
     EXPECT_EQ(dialogs.openFile({"Open a game", "/games", "", "Games (*.vlk)"}), "");
     EXPECT_EQ(dialogs.saveFile({"Save the game", "", "a.vlk", ""}), "");
-    ASSERT_EQ(log.entries.size(), 4u);
-    for (const RLogged& e : log.entries) EXPECT_EQ(e.kind, TLogKind::Warning);
-    EXPECT_EQ(log.entries[0].message, "Do you want to save?");
-    EXPECT_EQ(log.entries[1].message, "Done.");
-    EXPECT_NE(log.entries[2].message.find("Open a game"), std::string::npos);
-    EXPECT_NE(log.entries[3].message.find("Save the game"), std::string::npos);
+    ASSERT_EQ(log.entries().size(), 4u);
+    for (const testing_support::RLogEntry& e : log.entries()) EXPECT_EQ(e.kind, TLogKind::Warning);
+    EXPECT_EQ(log.entries()[0].message, "Do you want to save?");
+    EXPECT_EQ(log.entries()[1].message, "Done.");
+    EXPECT_NE(log.entries()[2].message.find("Open a game"), std::string::npos);
+    EXPECT_NE(log.entries()[3].message.find("Save the game"), std::string::npos);
 }
 
 TEST(Dialogs, TheInstalledImplementationAnswersUntilRemoved)
 {
-    CLogRecorder log;
+    testing_support::LogCapture log;
     {
-        testsupport::CScopedDialogs fake;
+        testing_support::CScopedDialogs fake;
         fake->answers = {TDialogButton::Yes, TDialogButton::No};
         fake->paths = {"/games/a.vlk"};
         EXPECT_TRUE(SHOWQUESTION("Really?"));
@@ -87,13 +66,13 @@ TEST(Dialogs, TheInstalledImplementationAnswersUntilRemoved)
         EXPECT_EQ(fake->calls[0].kind, TDialogKind::Confirmation);
         EXPECT_EQ(fake->calls[0].buttons, DB_YES | DB_NO);
         EXPECT_EQ(fake->calls[3].kind, TDialogKind::Information);
-        EXPECT_EQ(fake->calls[4].what, testsupport::RDialogCall::TWhat::Open);
-        EXPECT_TRUE(log.entries.empty());
+        EXPECT_EQ(fake->calls[4].what, testing_support::RDialogCall::TWhat::Open);
+        EXPECT_TRUE(log.entries().empty());
     }
     // Back to the non-interactive answers.
     EXPECT_FALSE(SHOWQUESTION("Nobody installed"));
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].message, "Nobody installed");
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].message, "Nobody installed");
 }
 
 }  // namespace

@@ -18,10 +18,10 @@
 #include "support/ScriptedDialogs.h"
 
 using namespace common;
-using testsupport::CScopedDialogs;
-using testsupport::CScopedEnv;
-using testsupport::CScratchFolder;
-using testsupport::RDialogCall;
+using testing_support::CScopedDialogs;
+using testing_support::CScopedEnv;
+using testing_support::CScratchFolder;
+using testing_support::RDialogCall;
 namespace fs = std::filesystem;
 
 namespace {

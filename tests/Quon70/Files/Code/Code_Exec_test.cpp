@@ -7,6 +7,7 @@
 #include "Code/Code_Variable.h"
 #include "Code_TestTools.h"
 #include "Exec_TestTools.h"
+#include "support/LogCapture.h"
 
 namespace quon {
 namespace {
@@ -284,14 +285,14 @@ TEST_F(Exec, RunawayRecursionFailsThatRunOnly)
 {
     script("scr_deep", "return scr_deep(argument0 + 1)");
     ASSERT_TRUE(prepare());
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     auto code = CCode::CREATE("hp = 1; scr_deep(0); hp = 2", false);
     ASSERT_TRUE(code->COMPILE());
     RValue result;
     EXPECT_FALSE(CODE_EXECUTE(self, other, *code, result));
     EXPECT_FALSE(G_CODE_ERROR_OCCURED);
-    ASSERT_FALSE(log.entries.empty());
-    EXPECT_NE(log.entries.back().find("Script recursion too deep."), std::string::npos);
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_NE(log.errors().back().find("Script recursion too deep."), std::string::npos);
     EXPECT_EQ(var(self, "hp"), "1");
     // The game goes on: the next run works.
     EXPECT_EQ(run("return 1"), "ok:1");
@@ -346,7 +347,7 @@ TEST_F(Exec, BuiltinCalls)
 
 TEST_F(Exec, EntryPoints)
 {
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     CCode notCompiled("x = 1", false);
     RValue result;
     EXPECT_FALSE(EXECUTEIT(self, other, notCompiled, result));
@@ -370,11 +371,11 @@ TEST_F(Exec, EntryPoints)
     EXPECT_EQ(result.VAL, 7);
     EXPECT_TRUE(G_CODE_ERROR_OCCURED);
 
-    log.entries.clear();
+    log.clear();
     EXPECT_FALSE(CODE_EXECUTE(self, other, bad, result));
     EXPECT_FALSE(G_CODE_ERROR_OCCURED);
-    ASSERT_EQ(log.entries.size(), 2u);  // the recorded error, then its showing
-    EXPECT_EQ(log.entries[1].rfind("Error_Show: ERROR in\r\naction number ", 0), 0u);
+    ASSERT_EQ(log.errors().size(), 2u);  // the recorded error, then its showing
+    EXPECT_EQ(log.errors()[1].rfind("Error_Show: ERROR in\r\naction number ", 0), 0u);
 
     CCode expression("x + 1", true);
     ASSERT_TRUE(expression.COMPILE());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Code_TestTools.h"
+#include "support/LogCapture.h"
 
 namespace quon {
 namespace {
@@ -158,15 +159,15 @@ TEST_F(Parser, EmptyTokenList) {
 }
 
 TEST_F(Parser, UnknownFunctionIsLoggedNotRecorded) {
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     CODE_ERROR_STRING = "earlier";
     CCode code("a = nosuch(1)", false);
     EXPECT_FALSE(code.COMPILE());
     EXPECT_TRUE(G_CODE_ERROR_OCCURED);
     EXPECT_EQ(CODE_ERROR_STRING, "earlier");
-    ASSERT_EQ(log.entries.size(), 2u);
-    EXPECT_EQ(log.entries[0], "CreateFunctionToken: Unknown function or script: nosuch");
-    EXPECT_EQ(log.entries[1], "CCode.Compile: Code_Convert2 FAILED.");
+    ASSERT_EQ(log.errors().size(), 2u);
+    EXPECT_EQ(log.errors()[0], "CreateFunctionToken: Unknown function or script: nosuch");
+    EXPECT_EQ(log.errors()[1], "CCode.Compile: Code_Convert2 FAILED.");
 }
 
 TEST_F(Parser, NodePositions) {

@@ -8,7 +8,6 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
-#include "SDL/SDL_Logger.h"
 
 #include <gtest/gtest.h>
 
@@ -91,22 +90,6 @@ inline void useTestFinders() {
         return builtin(n, v);
     };
 }
-
-// Records every log error while alive.
-class CLogRecorder {
-public:
-    CLogRecorder() {
-        previous = common::LOG_SETLISTENER([this](common::TLogKind kind, const std::string& m, const std::string& l) {
-            if (kind == common::TLogKind::Error)
-                entries.push_back(l + ": " + m);
-        });
-    }
-    ~CLogRecorder() { common::LOG_SETLISTENER(previous); }
-    std::vector<std::string> entries;
-
-private:
-    common::TLogListener previous;
-};
 
 // Compiles text and gives the dump of its tree, or the error text on failure.
 inline std::string compiled(std::string_view text, bool expression = false) {

@@ -13,14 +13,14 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_World.h"
 #include "Sprite/Sprite_Main.h"
-#include "support/GLWindowTest.h"
+#include "support/GLFrame.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
 
 namespace quon {
 namespace {
 
-class DemoGame : public testing_support::GLWindowTest {};
+class DemoGame : public testing_support::CGLFrameTest {};
 
 bool loadSection(const std::vector<std::uint8_t>& bytes, bool (*load)(common::CStream&))
 {
@@ -31,10 +31,10 @@ bool loadSection(const std::vector<std::uint8_t>& bytes, bool (*load)(common::CS
 TEST_F(DemoGame, ArrowKeysMoveThePlayer)
 {
     RPlatform platform;
-    auto scripted = std::make_unique<test_support::CScriptedEvents>();
-    test_support::CScriptedEvents& events = *scripted;
+    auto scripted = std::make_unique<testing_support::CScriptedEvents>();
+    testing_support::CScriptedEvents& events = *scripted;
     platform.events = std::move(scripted);
-    platform.clock = std::make_unique<test_support::CTestTicks>();
+    platform.clock = std::make_unique<testing_support::CTestTicks>();
     CGame running(std::move(platform));
     const gamewriter::RGame demoGame = demo::demoGame();
     ASSERT_TRUE(loadSection(demoGame.sections[gamewriter::SEC_SPRITES], SPRITE_LOAD));

@@ -60,8 +60,8 @@ TEST(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
         ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
     }
     ASSERT_TRUE(ready);
-    testsupport::CScratchFolder folder;
-    testsupport::CScopedEnv config("VELMORA_CONFIG_DIR", folder.path());
+    testing_support::CScratchFolder folder;
+    testing_support::CScopedEnv config("VELMORA_CONFIG_DIR", folder.path());
     HIGHSCORE_STORE_RESET();
     GAME_ID = 31;
     HIGHSCORE_COLOR2 = kGreen;

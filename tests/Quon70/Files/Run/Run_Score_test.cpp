@@ -12,8 +12,8 @@
 #include "support/ScratchFolder.h"
 
 using namespace quon;
-using testsupport::CScopedEnv;
-using testsupport::CScratchFolder;
+using testing_support::CScopedEnv;
+using testing_support::CScratchFolder;
 
 namespace {
 
