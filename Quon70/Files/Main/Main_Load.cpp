@@ -18,6 +18,7 @@
 #include "Script/Script_Main.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
+#include "Support/Support_Limits.h"
 
 namespace quon {
 namespace {
@@ -88,6 +89,8 @@ bool LOADGAME(const std::string& fileName)
 
 bool LOADGAMESTREAM(common::CStream& stream)
 {
+    // Every block of this load, nested ones too, draws on one budget.
+    stream.setInflateBudget(common::INFLATE_LOAD_MAX_BYTES);
     try {
         return LOADGAMEDATA(stream);
     } catch (const std::exception&) {
@@ -116,7 +119,8 @@ bool LOADGAMEDATA(common::CStream& stream)
     LOAD_SHOWFORM(DEBUGMODE);
     common::LOGSTATUS("Ready to load the actual game data!", "LoadGameData");
 
-    std::unique_ptr<common::CStream> body = stream.READSTREAMC();
+    // The body holds all the game's blocks: only the load's budget bounds it.
+    std::unique_ptr<common::CStream> body = stream.READSTREAMC(common::INFLATE_LOAD_MAX_BYTES);
     body->setPosition(0);
     return LOADACTUALGAME(*body);
 }
