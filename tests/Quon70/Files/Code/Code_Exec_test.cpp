@@ -99,6 +99,9 @@ TEST_F(Exec, RunErrors)
         {"var v; v = \"a\"; return -v", "error:Wrong type of arguments to unary operator."},
         {"var v; v = \"a\"; return v < 1", "error:Cannot compare arguments."},
         {"u += 5", "error:Unknown variable u"},
+        // Too long to fold, refused when it runs; code that never gets there runs.
+        {"return 4294967296 * \"x\"", "error:Resulting string is too long."},
+        {"exit; x = 2147483647 * \"a\";", "ok:0"},
     };
     runTable(*this, std::begin(cases), std::end(cases), &test::ExecTest::run);
     EXPECT_EQ(var(self, "hp"), "1");  // the failed -= stored nothing
