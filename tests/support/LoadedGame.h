@@ -4,7 +4,9 @@
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Option/Option_Main.h"
+#include "Script/Script_Main.h"
 #include "Sound/Sound_Main.h"
+#include "Sprite/Sprite_Main.h"
 
 namespace testing_support {
 
@@ -12,6 +14,8 @@ inline void forgetLoadedGame()
 {
     quon::EXTENSION_INIT();
     quon::SOUND_INIT();
+    quon::SPRITE_INIT();
+    quon::SCRIPT_INIT();
     quon::DATAFILE_INIT();
     quon::OPTION_INIT();
 }
