@@ -34,6 +34,10 @@ bool isAssignOperator(std::int32_t symbol) {
            (symbol >= SYM_OR_ASSIGN && symbol <= SYM_XOR_ASSIGN);
 }
 
+// A run of a tree takes a few levels more than the tree: its entry, and a script's call
+// from another; the parser keeps room for them, so that what compiles also runs.
+constexpr int kRunLevels = 8;
+
 [[gnu::noinline]] RToken constantNode(RValue value, std::int32_t position) {
     RToken node;
     node.KIND = NODE_CONSTANT;
@@ -60,7 +64,7 @@ private:
     // could not also hold a run of a tree this deep, the compile fails. The recursive
     // routines keep no nodes in their own frames, so that the stack a level costs stays small.
     bool enter(int i) {
-        if (++depth <= MAX_TREE_DEPTH && CODE_STACK_FITS(depth))
+        if (++depth <= MAX_TREE_DEPTH && CODE_STACK_FITS(depth + kRunLevels))
             return true;
         error(i, "Expression too complex.");
         return false;
@@ -84,7 +88,7 @@ private:
     }
     // A left-deep fold pushes a subtree one level down; it must stay within the limit.
     [[gnu::noinline]] bool tooDeep(int i, int subtreeHeight) {
-        if (depth + subtreeHeight <= MAX_TREE_DEPTH && CODE_STACK_FITS(depth + subtreeHeight))
+        if (depth + subtreeHeight <= MAX_TREE_DEPTH && CODE_STACK_FITS(depth + subtreeHeight + kRunLevels))
             return false;
         error(i, "Expression too complex.");
         return true;
