@@ -118,7 +118,10 @@ std::unique_ptr<CStream> CStream::child() const
     return out;
 }
 
-void CStream::setInflateBudget(std::int64_t bytes) { budget = std::make_shared<std::int64_t>(std::max<std::int64_t>(bytes, 0)); }
+void CStream::setInflateBudget(std::int64_t bytes)
+{
+    budget = std::make_shared<std::int64_t>(std::max<std::int64_t>(bytes, 0));
+}
 
 std::int64_t CStream::inflateBudget() const { return budget ? *budget : -1; }
 
@@ -313,8 +316,7 @@ std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n, st
     std::vector<std::pair<std::unique_ptr<std::uint8_t[]>, std::size_t>> chunks;
     std::size_t total = 0;
     int rc = Z_OK;
-    while (rc == Z_OK) {
-        if (total == cap) break;
+    while (rc == Z_OK && total < cap) {
         const std::size_t size = std::min(cap - total, chunks.empty() ? kFirstChunkBytes : kChunkBytes);
         chunks.emplace_back(new std::uint8_t[size], 0);
         z.next_out = chunks.back().first.get();
@@ -324,7 +326,7 @@ std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n, st
         total += chunks.back().second;
     }
     inflateEnd(&z);
-    // Z_BUF_ERROR: the data ended before the block did.
+    // Still Z_OK: the limit came first; Z_BUF_ERROR: the data ended before the block did.
     if (rc != Z_STREAM_END || total > static_cast<std::size_t>(most)) throw EStreamError("Decompression error");
     std::vector<std::uint8_t> out;
     out.reserve(total);

@@ -104,7 +104,8 @@ private:
         if (!isConstant(left) || !isConstant(right))
             return;
         // A large string would be built at every compile, whether the code runs or not;
-        // left to run time, it is built (or refused as too long) only when it runs.
+        // left to run time (a count that is no number too), it is built, or refused as too
+        // long, only when it runs.
         if (!(stringResultBytes(node.IND, left.VALUE, right.VALUE) <= common::FOLD_STRING_MAX_BYTES))
             return;
         RValue value = left.VALUE;
