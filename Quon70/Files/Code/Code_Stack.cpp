@@ -26,23 +26,29 @@ constexpr std::size_t kLevelBytes = 512;
 constexpr std::size_t kReserveBytes = 256 * 1024;
 #endif
 
-// Per thread: a compile or run on another thread measures that thread's stack.
+// The lowest address a walk may reach on the calling thread, found once per thread.
+const char* findStackLimit()
+{
+    pthread_attr_t attr;
+    void* low = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        pthread_attr_getstack(&attr, &low, &size);
+        pthread_attr_destroy(&attr);
+    }
+    if (!low || size == 0) {
+        // Unknown: assume 1 MiB below the current frame.
+        return static_cast<const char*>(__builtin_frame_address(0)) - 1024 * 1024 + kReserveBytes;
+    }
+    return static_cast<const char*>(low) + kReserveBytes;
+}
+
+// Per thread: a compile or run on another thread measures that thread's stack. Set on
+// first use rather than by an initialiser, so that reading it costs no guard.
 const char* stackLimit()
 {
-    thread_local const char* limit = [] {
-        pthread_attr_t attr;
-        void* low = nullptr;
-        std::size_t size = 0;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            pthread_attr_getstack(&attr, &low, &size);
-            pthread_attr_destroy(&attr);
-        }
-        if (!low || size == 0) {
-            // Unknown: assume 1 MiB below the current frame.
-            return static_cast<const char*>(__builtin_frame_address(0)) - 1024 * 1024 + kReserveBytes;
-        }
-        return static_cast<const char*>(low) + kReserveBytes;
-    }();
+    thread_local const char* limit = nullptr;
+    if (!limit) limit = findStackLimit();
     return limit;
 }
 
