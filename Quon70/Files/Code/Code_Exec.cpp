@@ -3,8 +3,6 @@
 // its locals beyond their values.
 #include "Code/Code_Exec.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -104,44 +102,6 @@ LocalStack& localStack()
 {
     static LocalStack stack;
     return stack;
-}
-
-// ---------------------------------------------------------------------------------
-// Stack budget: nested runs and deep trees both use the game thread's stack.
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kLevelBytes = 1536;
-constexpr std::size_t kReserveBytes = 1024 * 1024;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kLevelBytes = 1536;
-constexpr std::size_t kReserveBytes = 1024 * 1024;
-#else
-constexpr std::size_t kLevelBytes = 512;
-constexpr std::size_t kReserveBytes = 256 * 1024;
-#endif
-#else
-constexpr std::size_t kLevelBytes = 512;
-constexpr std::size_t kReserveBytes = 256 * 1024;
-#endif
-
-const char* stackLimit()
-{
-    static const char* limit = [] {
-        pthread_attr_t attr;
-        void* low = nullptr;
-        std::size_t size = 0;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            pthread_attr_getstack(&attr, &low, &size);
-            pthread_attr_destroy(&attr);
-        }
-        if (!low || size == 0) {
-            // Unknown: assume 1 MiB below the current frame.
-            return static_cast<const char*>(__builtin_frame_address(0)) - 1024 * 1024 + kReserveBytes;
-        }
-        return static_cast<const char*>(low) + kReserveBytes;
-    }();
-    return limit;
 }
 
 // ---------------------------------------------------------------------------------
@@ -1085,14 +1045,6 @@ int aGeneral(XEnv& e, const XNode& n, RValue& out)
     }
     if (!writePlace(e, p, out)) return report(e, n.pos, "Cannot assign to the variable");
     return OK;
-}
-
-bool CODE_STACK_FITS(std::int32_t depth)
-{
-    const char* sp = static_cast<const char*>(__builtin_frame_address(0));
-    const std::size_t need = static_cast<std::size_t>(std::max(depth, 0)) * kLevelBytes;
-    const char* limit = stackLimit();
-    return sp > limit && static_cast<std::size_t>(sp - limit) > need;
 }
 
 std::int32_t CODE_EXEC_DEPTH(CCode& code)

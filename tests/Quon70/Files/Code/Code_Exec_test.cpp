@@ -100,6 +100,9 @@ TEST_F(Exec, RunErrors)
         {"var v; v = \"a\"; return -v", "error:Wrong type of arguments to unary operator."},
         {"var v; v = \"a\"; return v < 1", "error:Cannot compare arguments."},
         {"u += 5", "error:Unknown variable u"},
+        // Too long to fold, refused when it runs; code that never gets there runs.
+        {"return 4294967296 * \"x\"", "error:Resulting string is too long."},
+        {"exit; x = 2147483647 * \"a\";", "ok:0"},
     };
     runTable(*this, std::begin(cases), std::end(cases), &test::ExecTest::run);
     EXPECT_EQ(var(self, "hp"), "1");  // the failed -= stored nothing
@@ -328,6 +331,62 @@ TEST_F(Exec, DeepestTreesNeverOverflow)
         } else {
             EXPECT_EQ(test::messageOf(CODE_ERROR_STRING), RECURSION_TOO_DEEP);
         }
+    }
+}
+
+std::string repeated(std::string_view part, int n)
+{
+    std::string out;
+    out.reserve(part.size() * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out += part;
+    return out;
+}
+
+// Nesting of every kind as deep as the compiler takes it (the depth limit or the stack
+// left stops it, whichever comes first in this build): that tree compiles, runs and is
+// freed; one level more is refused at compile time.
+TEST_F(Exec, DeepestNestingOfEveryKindCompilesRunsAndIsFreed)
+{
+    struct Kind {
+        const char* name;
+        std::string (*text)(int n);
+        std::string (*result)(int n);
+    };
+    const Kind kinds[] = {
+        {"parentheses", [](int n) { return "return " + repeated("(", n) + "1" + repeated(")", n); },
+         [](int) { return std::string("ok:1"); }},
+        {"indexes", [](int n) { return "a[0] = 0; return " + repeated("a[", n) + "0" + repeated("]", n); },
+         [](int) { return std::string("ok:0"); }},
+        {"calls", [](int n) { return "return " + repeated("abs(", n) + "-1" + repeated(")", n); },
+         [](int) { return std::string("ok:1"); }},
+        {"unary operators", [](int n) { return "return " + repeated("-", n) + "1"; },
+         [](int n) { return std::string(n % 2 ? "ok:-1" : "ok:1"); }},
+        {"dot chains", [](int n) { return "hp = 7; return id" + repeated(".id", n) + ".hp"; },
+         [](int) { return std::string("ok:7"); }},
+    };
+    // Every compile from the same frame, so that each meets the same stack.
+    const auto compiled = [](const std::string& text) {
+        auto code = CCode::CREATE(text, false);
+        return code->COMPILE() ? std::move(code) : nullptr;
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        int fits = 1, fails = MAX_TREE_DEPTH + 1;
+        ASSERT_TRUE(compiled(k.text(fits)));
+        ASSERT_FALSE(compiled(k.text(fails)));
+        while (fails - fits > 1) {
+            const int n = fits + (fails - fits) / 2;
+            (compiled(k.text(n)) ? fits : fails) = n;
+        }
+        std::unique_ptr<CCode> code = compiled(k.text(fits));
+        ASSERT_TRUE(code) << fits;
+        RValue result;
+        EXPECT_TRUE(EXECUTEIT(self, other, *code, result)) << test::messageOf(CODE_ERROR_STRING);
+        EXPECT_EQ("ok:" + test::valueOf(result), k.result(fits)) << fits;
+        code.reset();
+        CODE_ERROR_STRING.clear();
+        EXPECT_FALSE(compiled(k.text(fits + 1)));
+        EXPECT_EQ(test::messageOf(CODE_ERROR_STRING), "Expression too complex.");
     }
 }
 

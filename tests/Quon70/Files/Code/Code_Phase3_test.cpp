@@ -6,6 +6,7 @@
 
 #include "Code_TestTools.h"
 #include "support/LogCapture.h"
+#include "support/LargeStack.h"
 
 namespace quon {
 namespace {
@@ -184,9 +185,7 @@ TEST_F(Parser, NodePositions) {
     EXPECT_EQ(sum.ITEMS[1].POSITION, 22);
 }
 
-// Nesting and chains up to the limit compile; one more fails where the limit is crossed,
-// instead of overflowing the stack of the parser or of a later walk.
-TEST_F(Parser, DepthLimit) {
+void depthLimit() {
     auto nested = [](int n) { return std::string(n, '(') + "a" + std::string(n, ')'); };
     // Brackets count as levels too: the root, 9998 brackets and the name make 10000.
     EXPECT_EQ(compileError(nested(MAX_TREE_DEPTH - 2), true, false), "OK");
@@ -229,6 +228,13 @@ TEST_F(Parser, DepthLimit) {
     for (int i = 0; i < 999; ++i)
         fewOnes += "+1";
     EXPECT_EQ(compileError(fewOnes, true), "OK 1000");
+}
+
+// Nesting and chains up to the limit compile; one more fails where the limit is crossed,
+// instead of overflowing the stack of the parser or of a later walk. On a large stack the
+// limit on depth is met first in every build.
+TEST_F(Parser, DepthLimit) {
+    testing_support::onLargeStack([] { depthLimit(); });
 }
 
 }  // namespace

@@ -115,6 +115,21 @@ TEST_F(DataFileTest, PreparesByExportAction)
     }
 }
 
+// A file exported to the temporary folder stays in it, whatever name the game gives.
+TEST_F(DataFileTest, TempExportsKeepToTheTempFolder)
+{
+    const fs::path temp = common::FILE_TEMPDIR();
+    for (const char* name : {"../vl_escaped_export.txt", "work/inner.txt", "..", "", "a/../b.txt", "\\x.txt"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(loadList({RDataFile{.fileName = name, .data = {'x'}, .exportAction = EXP_TEMP}}));
+        EXPECT_FALSE(DATAFILE_DATA(0)->PREPARE());
+        EXPECT_FALSE(DATAFILE_DATA(0)->REMOVE());
+    }
+    EXPECT_FALSE(fs::exists(temp.parent_path() / "vl_escaped_export.txt"));
+    EXPECT_FALSE(fs::exists(work / "inner.txt"));
+    EXPECT_FALSE(fs::exists(temp / "b.txt"));
+}
+
 TEST_F(DataFileTest, RemovesOnlyWhatThisRunExported)
 {
     writeFile(work / "keep.txt", "mine");

@@ -229,6 +229,8 @@ TEST_F(StartTest, MixerThatCannotOpenEndsTheRun)
     });
     ASSERT_NE(it, log.entries().end());
     EXPECT_EQ(it->location, "DoTheWork");
+    // The failed start leaves SDL's audio half set up; later tests open the device afresh.
+    common::SOUND_END();
 }
 
 TEST_F(StartTest, LoadingScreenDrawsTheBarAlongTheImage)

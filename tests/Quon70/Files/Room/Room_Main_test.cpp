@@ -140,6 +140,8 @@ TEST(RoomOrder, Lookups)
         EXPECT_EQ(ROOM_PREVIOUS(c.current), c.previous) << c.current;
         EXPECT_EQ(ROOM_NEXT(c.current), c.next) << c.current;
     }
+    // Tests that play rooms take the order from their own rooms when none is left.
+    ROOMLIST.clear();
 }
 
 TEST(RoomRequests, ReportsAndRequests)

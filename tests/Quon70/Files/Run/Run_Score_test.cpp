@@ -7,6 +7,8 @@
 #include <random>
 
 #include "../Graphics/Graphics_Recorder.h"
+#include "Font/Font_Class.h"
+#include "Graphics/Graphics_Text.h"
 #include "Run/Run_Global.h"
 #include "Support/Support_Settings.h"
 #include "support/ScratchFolder.h"
@@ -204,6 +206,9 @@ TEST_F(HighScores, DecodeFuzz)
 TEST_F(HighScores, ShowInsertsDrawsAndClosesOnRequest)
 {
     test::CRecordingDevice& d = test::freshGraphics();
+    // The default font lives for the whole run: made by an earlier test without a device,
+    // it has no texture to draw the table with.
+    if (CFont* font = DEFFONT()) font->INITTEXTURE();
     HIGHSCORE_ADD("old", 50);
     std::vector<TScoreEvent> events = {TScoreEvent::Other, TScoreEvent::None, TScoreEvent::Other,
                                        TScoreEvent::Close, TScoreEvent::None};

@@ -56,6 +56,8 @@ protected:
         NEW_ROOM = -1;
         ROOM_INIT();
         ROOMLIST.clear();
+        // Written by the table; the caption tests expect the default.
+        SCORE_CAPTION = "Score: ";
     }
 
     bool write(const char* name, std::int32_t index, const RValue& v)
