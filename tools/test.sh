@@ -38,9 +38,11 @@ start_display() {
   echo "Tests use display $DISPLAY"
 }
 
+# Every stage runs even after one failed; what failed is listed at the end.
+failures=()
+
 # Runs each test program of the build folder once, whole, in a shuffled order whose seed
-# it prints to replay a failure; the failing programs are listed at the end.
-shuffle_failures=()
+# it prints to replay a failure.
 run_shuffled() {
   local build=$1 program seed log
   mkdir -p "$build/shuffled"
@@ -53,7 +55,7 @@ run_shuffled() {
     if ! "$program" --gtest_shuffle --gtest_random_seed="$seed" >"$log" 2>&1; then
       grep -E '^\[  FAILED  \]' "$log" | sort -u || true
       echo "Failed whole and shuffled: $program (seed $seed, log $log)"
-      shuffle_failures+=("$program (seed $seed)")
+      failures+=("$program, whole and shuffled (seed $seed)")
     fi
   done
 }
@@ -61,18 +63,18 @@ run_shuffled() {
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DISPLAY_TESTS=ON
 cmake --build build -j "$jobs"
 start_display build/Xvfb.log
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 || failures+=("ctest in build")
 run_shuffled build
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON \
   -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF -DVELMORA_DISPLAY_TESTS=OFF
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 || failures+=("ctest in build-asan")
 run_shuffled build-asan
 
-if [ ${#shuffle_failures[@]} -gt 0 ]; then
-  echo "Test programs that fail when run whole and shuffled:"
-  printf '  %s\n' "${shuffle_failures[@]}"
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "Failed:"
+  printf '  %s\n' "${failures[@]}"
   exit 1
 fi

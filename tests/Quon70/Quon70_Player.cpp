@@ -37,13 +37,15 @@ CRunnerPlay::CRunnerPlay(const std::string& program, const std::filesystem::path
 {
     display = XOpenDisplay(nullptr);
     if (display == nullptr) return;
-    XSetErrorHandler(ignoreXError);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
         XCloseDisplay(display);
         display = nullptr;
         return;
     }
+    XSetErrorHandler(ignoreXError);
+    // The runner makes its own connection; it must not share this one.
+    fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
     // SDL makes its windows as children of the root: their creation is the first sign.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);

@@ -47,7 +47,6 @@ struct RScene {
         std::int32_t x, y, object;
     };
     std::vector<RPlace> placed;
-    std::int32_t colour = kRoomColour;
 };
 
 gamewriter::RGame sceneGame(const RScene& scene)
@@ -60,7 +59,7 @@ gamewriter::RGame sceneGame(const RScene& scene)
     std::vector<Bytes> objects = {rec::object(controller)};
     for (const rec::RObject& o : scene.others) objects.push_back(rec::object(o));
     game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", objects));
-    rec::RRoom room{.caption = "", .width = kRoomWidth, .height = kRoomHeight, .speed = 60, .color = scene.colour};
+    rec::RRoom room{.caption = "", .width = kRoomWidth, .height = kRoomHeight, .speed = 60, .color = kRoomColour};
     std::int32_t id = 100001;
     room.instances.push_back({0, 0, 0, id++});
     for (const RScene::RPlace& p : scene.placed) room.instances.push_back({p.x, p.y, p.object, id++});
@@ -69,7 +68,7 @@ gamewriter::RGame sceneGame(const RScene& scene)
 }
 
 // Step code that takes one screenshot, of the frame drawn after the step it runs in,
-// and ends the game a step later. T counts the steps.
+// and ends the game a step later; t counts the steps.
 const std::string kShootThenQuit = "t += 1; if (t == 1) keyboard_lastkey = 113; if (t == 2) keyboard_lastkey = 27;";
 
 common::CBitmap readPicture(const fs::path& file)
