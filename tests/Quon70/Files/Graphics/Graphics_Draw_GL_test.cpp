@@ -23,14 +23,10 @@ class GLDrawing : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // The display server may still be starting when the first tests run; never
-        // fall back to a text-mode video driver.
+        // Never fall back to a text-mode video driver when the display is missing.
         setenv("SDL_VIDEODRIVER", "x11", 0);
-        for (int attempt = 0; attempt < 20 && !ready; ++attempt) {
-            if (attempt > 0) SDL_Delay(250);
-            GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-            ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
-        }
+        GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
+        ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
     }
     static void TearDownTestSuite() { GRAPHICS_SET_VIDEO(nullptr); }
 
