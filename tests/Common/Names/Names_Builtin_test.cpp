@@ -63,8 +63,8 @@ TEST(BuiltinNames, UnitsComeInRegistrationOrder)
     std::int32_t start = 0;
     for (const Unit& u : units) {
         SCOPED_TRACE(u.unit);
-        if (u.first) EXPECT_EQ(BUILTIN_INDEX(BUILTIN_FUNCTIONS, u.first), start);
-        if (u.last) EXPECT_EQ(BUILTIN_INDEX(BUILTIN_FUNCTIONS, u.last), start + u.count - 1);
+        EXPECT_EQ(BUILTIN_INDEX(BUILTIN_FUNCTIONS, u.first), start);
+        EXPECT_EQ(BUILTIN_INDEX(BUILTIN_FUNCTIONS, u.last), start + u.count - 1);
         start += u.count;
     }
     EXPECT_EQ(start, static_cast<std::int32_t>(std::size(BUILTIN_FUNCTIONS)));
