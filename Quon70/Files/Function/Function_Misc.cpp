@@ -334,41 +334,43 @@ double moveMonths(double d, std::int64_t months)
     return DATE_COMBINE(DATE_DAY_SERIAL(static_cast<std::int32_t>(year), month, day), timeOf(d));
 }
 
-// Sums that cross from positive to negative values or back move by half a day, because
-// a negative value's fraction counts forward from its midnight.
-double crossing(double d, double r)
+// A negative value's fraction counts forward from its midnight, so raw differences are
+// wrong across day 0 and among negative values; sums, spans and comparisons work on the
+// time line itself, which equals the value from day 0 on.
+double toLine(double v)
 {
-    if (d > 0 && r < 0) return r - 0.5;
-    if (d < -1 && r > -1) return r + 0.5;
-    return r;
+    const double day = std::trunc(v);
+    return day + std::fabs(v - day);
 }
+double fromLine(double t)
+{
+    const double day = std::floor(t);
+    const double fraction = t - day;
+    return day >= 0 ? day + fraction : day - fraction;
+}
+double later(double d, double days) { return fromLine(toLine(d) + days); }
 
 RValue F_DATEINCYEAR(MISC_ARGS) { return real(moveMonths(a[0].VAL, static_cast<std::int64_t>(ARG_INT(a[1].VAL)) * 12)); }
 RValue F_DATEINCMONTH(MISC_ARGS) { return real(moveMonths(a[0].VAL, ARG_INT(a[1].VAL))); }
 RValue F_DATEINCWEEK(MISC_ARGS)
 {
-    const double d = a[0].VAL;
-    return real(crossing(d, d + 7.0 * ARG_INT(a[1].VAL)));
+    return real(later(a[0].VAL, 7.0 * ARG_INT(a[1].VAL)));
 }
 RValue F_DATEINCDAY(MISC_ARGS)
 {
-    const double d = a[0].VAL;
-    return real(crossing(d, d + ARG_INT(a[1].VAL)));
+    return real(later(a[0].VAL, ARG_INT(a[1].VAL)));
 }
 RValue F_DATEINCHOUR(MISC_ARGS)
 {
-    const double d = a[0].VAL;
-    return real(crossing(d, d + static_cast<double>(ARG_INT64(a[1].VAL)) / 24));
+    return real(later(a[0].VAL, static_cast<double>(ARG_INT64(a[1].VAL)) / 24));
 }
 RValue F_DATEINCMINUTE(MISC_ARGS)
 {
-    const double d = a[0].VAL;
-    return real(crossing(d, d + static_cast<double>(ARG_INT64(a[1].VAL)) / 1440));
+    return real(later(a[0].VAL, static_cast<double>(ARG_INT64(a[1].VAL)) / 1440));
 }
 RValue F_DATEINCSECOND(MISC_ARGS)
 {
-    const double d = a[0].VAL;
-    return real(crossing(d, d + static_cast<double>(ARG_INT64(a[1].VAL)) / 86400));
+    return real(later(a[0].VAL, static_cast<double>(ARG_INT64(a[1].VAL)) / 86400));
 }
 
 RValue F_DATEGETYEAR(MISC_ARGS) { return real(DATE_DECODE(a[0].VAL).year); }
@@ -394,13 +396,7 @@ RValue F_DATEGETSECONDOFYEAR(MISC_ARGS)
     return real(static_cast<double>(p.second + 60 * minuteOfYear(p)));
 }
 
-double spanDays(double x, double y)
-{
-    double diff = x - y;
-    if (x > 0 && y < 0) diff -= 0.5;
-    else if (x < -1 && y > -1) diff += 0.5;
-    return std::fabs(diff);
-}
+double spanDays(double x, double y) { return std::fabs(toLine(x) - toLine(y)); }
 RValue F_DATEYEARSPAN(MISC_ARGS) { return real(spanDays(a[0].VAL, a[1].VAL) / 365.25); }
 RValue F_DATEMONTHSPAN(MISC_ARGS) { return real(spanDays(a[0].VAL, a[1].VAL) / 30.4375); }
 RValue F_DATEWEEKSPAN(MISC_ARGS) { return real(spanDays(a[0].VAL, a[1].VAL) / 7); }
@@ -411,7 +407,7 @@ RValue F_DATESECONDSPAN(MISC_ARGS) { return real(spanDays(a[0].VAL, a[1].VAL) * 
 
 RValue F_DATECOMPAREDATETIME(MISC_ARGS)
 {
-    const double x = a[0].VAL, y = a[1].VAL;
+    const double x = toLine(a[0].VAL), y = toLine(a[1].VAL);
     if (std::fabs(x - y) < ONE_MS) return real(0);
     return real(x > y ? 1 : -1);
 }
@@ -423,7 +419,8 @@ RValue F_DATECOMPAREDATE(MISC_ARGS)
 }
 RValue F_DATECOMPARETIME(MISC_ARGS)
 {
-    const double fx = a[0].VAL - std::trunc(a[0].VAL), fy = a[1].VAL - std::trunc(a[1].VAL);
+    // Times of day: the fractions without their sign.
+    const double fx = std::fabs(a[0].VAL - std::trunc(a[0].VAL)), fy = std::fabs(a[1].VAL - std::trunc(a[1].VAL));
     if (std::fabs(fx - fy) < ONE_MS) return real(0);
     return real(fx < fy ? -1 : 1);
 }
