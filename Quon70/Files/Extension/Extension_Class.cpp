@@ -2,9 +2,9 @@
 #include "Extension/Extension_Class.h"
 
 #include <filesystem>
-#include <random>
 
 #include "Support/Support_File.h"
+#include "Support/Support_Random.h"
 
 namespace quon {
 namespace {
@@ -151,8 +151,7 @@ void CExtensionFile::CREATESCRIPTS(const common::CStream& bytes)
 void CExtensionPackage::CLEAR()
 {
     S_NAME.clear();
-    std::random_device rd;
-    S_FOLDER = "temp" + std::to_string(std::uniform_int_distribution<int>(0, 998)(rd));
+    S_FOLDER = "temp" + std::to_string(RANDOM_BELOW(999));
     S_INCLUDES.clear();
 }
 

@@ -48,8 +48,8 @@ TEST_F(Parser, ProgramShapes) {
         {"{ }", "OK {}"},
         {"scr(1, 'a')", "OK {f100000(1,'a')}"},
         {"ext(1, 2)", "OK {f500000(1,2)}"},
-        {"min()", "OK {f2()}"},
-        {"choose(1,)", "OK {f4(1)}"},
+        {"min()", "OK {min()}"},
+        {"choose(1,)", "OK {choose(1)}"},
         {"obj.x[2] = 5", "OK {x@obj#-6[2] = 5}"},
         {"x[] = 1", "OK {x#-6 = 1}"},
         {"a[1, 2] = 3", "OK {a@-6[1,2] = 3}"},
@@ -87,7 +87,7 @@ TEST_F(Parser, ExpressionPrecedence) {
         {"other.x", "OK x#-2"},
         {"global.x", "OK x#-5"},
         {"x[2]", "OK x@-6[2]"},
-        {"abs(-a)", "OK f0((-a#-6))"},
+        {"abs(-a)", "OK abs((-a#-6))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

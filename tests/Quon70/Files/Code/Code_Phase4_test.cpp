@@ -28,7 +28,7 @@ TEST_F(Optimizer, FoldsConstants) {
         {"1 + 2 + a", "OK (3 + a#-6)"},
         {"a + 1 + 2", "OK ((a#-6 + 1) + 2)"},
         {"-(2).x", "OK (-x#2)"},
-        {"abs(1 + 1)", "OK f0(2)"},
+        {"abs(1 + 1)", "OK abs(2)"},
         {"1 / 0", "expr:5 Division by 0."},
         {"1 mod 0", "expr:7 Modulo by 0."},
         {"'a' + 1", "expr:7 Wrong type of arguments to +."},

@@ -8,6 +8,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
+#include "Names/Names_Builtin.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,13 @@ inline std::string dump(const RToken& t) {
     case NODE_EMPTY_PROGRAM: return "<empty>";
     case NODE_EMPTY: return ";";
     case NODE_CONSTANT: return valueText(t.VALUE);
-    case NODE_FUNCTION: return cat("f", std::to_string(t.IND), "(", list(t, 0, ","), ")");
+    case NODE_FUNCTION: {
+        // Built-ins by name: their ids follow the name table and change as it grows.
+        const std::string callee = t.IND >= 0 && t.IND < static_cast<std::int32_t>(std::size(common::BUILTIN_FUNCTIONS))
+                                       ? std::string(common::BUILTIN_FUNCTIONS[t.IND].name)
+                                       : cat("f", std::to_string(t.IND));
+        return cat(callee, "(", list(t, 0, ","), ")");
+    }
     case NODE_VARIABLE: {
         std::string out = cat(CODE_VARIABLE_FIND_NAME(t.IND), "@", dump(t.ITEMS[0]));
         if (t.ITEMS.size() > 1)
