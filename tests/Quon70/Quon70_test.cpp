@@ -336,6 +336,30 @@ TEST_F(RunnerGame, HeldKeyAndPointerReachTheGame)
     }
 }
 
+// Built-in functions at work in a game: the seeded generator, strings, powers, code run
+// from a string (whose arguments do not leak into the caller's), variables by name. The
+// results make up the window title.
+TEST_F(RunnerGame, BuiltinFunctionsShowTheirResultsInTheTitle)
+{
+    RScene scene;
+    scene.create =
+        "random_set_seed(7); a = floor(random(1) * 4294967296);"
+        "variable_local_set(\"q\", 5);"
+        "room_caption = string_upper(string_copy(\"velmora\", 1, 3)) + \",\" + string(a) + \",\""
+        " + string_repeat(\"ab\", 2) + \",\" + string(power(2, 10)) + \",\""
+        " + string(execute_string(\"return argument0 * argument1\", 6, 7)) + \",\" + string(argument0)"
+        " + \",\" + string(variable_local_get(\"q\")) + \"|\";";
+    const fs::path file = write(sceneGame(scene));
+    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    EXPECT_TRUE(runner.waitForTitle("VEL,327741615,abab,1024,42,0,5|")) << runner.output();
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    // No script or built-in error on the way.
+    for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
+        EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}
+
 TEST_F(RunnerGame, GameThatCannotLoadExitsWithOne)
 {
     // A game that ends normally exits with 0: see the demo.
