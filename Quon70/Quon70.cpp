@@ -12,15 +12,33 @@
 #include "Main/Main_Game.h"
 #include "Run/Run_Platform.h"
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_Clipboard_Qt.h"
 #include "Support/Support_Dialog_Qt.h"
 #include "Support/Support_File.h"
 
 namespace {
 
-// The runner rarely shows a dialog, so the widget toolkit starts only for the first one.
+// The runner rarely needs the widget toolkit, so it starts only when a dialog or the
+// clipboard is first used; both share the one application object.
+class CLazyQtApplication {
+public:
+    CLazyQtApplication(int& argc, char** argv) : argc(argc), argv(argv) {}
+    void ensure()
+    {
+        if (app) return;
+        app = std::make_unique<QApplication>(argc, argv);
+        QApplication::setApplicationName("Quon70 Game Player");
+    }
+
+private:
+    int& argc;
+    char** argv;
+    std::unique_ptr<QApplication> app;
+};
+
 class CLazyQtDialogs final : public common::IDialogs {
 public:
-    CLazyQtDialogs(int& argc, char** argv) : argc(argc), argv(argv) {}
+    explicit CLazyQtDialogs(CLazyQtApplication& app) : app(app) {}
 
     common::TDialogButton messageBox(std::string_view text, common::TDialogKind kind,
                                      common::TDialogButtons buttons) override
@@ -33,15 +51,10 @@ public:
 private:
     common::IDialogs& qt()
     {
-        if (!common::DIALOG_NONINTERACTIVE() && !app) {
-            app = std::make_unique<QApplication>(argc, argv);
-            QApplication::setApplicationName("Quon70 Game Player");
-        }
+        if (!common::DIALOG_NONINTERACTIVE()) app.ensure();
         return dialogs;
     }
-    int& argc;
-    char** argv;
-    std::unique_ptr<QApplication> app;
+    CLazyQtApplication& app;
     common::CQtDialogs dialogs;
 };
 
@@ -53,11 +66,13 @@ int main(int argc, char** argv)
     int status = 1;
     {
         common::CTempFolderScope temp;
+        CLazyQtApplication app(argc, argv);
         quon::RPlatform platform;
         platform.video = quon::GRAPHICS_MAKE_SDL_VIDEO();
         platform.events = quon::RUN_MAKE_SDL_EVENTS();
         platform.clock = quon::RUN_MAKE_SDL_TICKS();
-        platform.dialogs = std::make_unique<CLazyQtDialogs>(argc, argv);
+        platform.dialogs = std::make_unique<CLazyQtDialogs>(app);
+        platform.clipboard = std::make_unique<quon::CQtClipboard>([&app] { app.ensure(); });
         platform.loadScreen = std::make_unique<quon::CWindowLoadScreen>();
         quon::CGame game(std::move(platform));
         const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -1,21 +1,80 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all tests headless;
-# then runs the headless tests (file readers, script engine, ...) under ASan/UBSan.
+# Installs what is missing, builds everything and runs all tests headless on an X server of
+# its own; then runs the headless tests (file readers, script engine, ...) under ASan/UBSan.
+# Every test program also runs once as a whole with its tests shuffled, so a test that
+# leaves state behind for the next one shows up. JOBS limits the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen VELMORA_NONINTERACTIVE=1
+
+xvfb_pid=""
+stop_display() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+trap stop_display EXIT
+
+# Xvfb picks a free display itself and writes its number to the -displayfd descriptor
+# once it takes connections, so concurrent runs never share a display and nothing polls.
+# -noreset: otherwise the server resets whenever its last client leaves and refuses
+# connections meanwhile.
+start_display() {
+  local dir number=""
+  dir=$(mktemp -d)
+  mkfifo "$dir/displayfd"
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$dir/displayfd" 2>"$1" &
+  xvfb_pid=$!
+  read -r number <"$dir/displayfd" || true
+  rm -rf "$dir"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start; see $1" >&2
+    exit 1
+  fi
+  export DISPLAY=":$number"
+  echo "Tests use display $DISPLAY"
+}
+
+# Every stage runs even after one failed; what failed is listed at the end.
+failures=()
+
+# Runs each test program of the build folder once, whole, in a shuffled order whose seed
+# it prints to replay a failure.
+run_shuffled() {
+  local build=$1 program seed log
+  mkdir -p "$build/shuffled"
+  for program in "$build"/tests/*_tests; do
+    [ -x "$program" ] || continue
+    # gtest takes seeds 1..99999; 0 would mean a seed from the clock.
+    seed=$((RANDOM + 1))
+    log="$build/shuffled/$(basename "$program").log"
+    echo "gtest shuffle seed: $seed ($program)"
+    if ! "$program" --gtest_shuffle --gtest_random_seed="$seed" >"$log" 2>&1; then
+      grep -E '^\[  FAILED  \]' "$log" | sort -u || true
+      echo "Failed whole and shuffled: $program (seed $seed, log $log)"
+      failures+=("$program, whole and shuffled (seed $seed)")
+    fi
+  done
+}
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DISPLAY_TESTS=ON
 cmake --build build -j "$jobs"
-# A failed test gets a second and third try: the virtual X server now and then
-# refuses a window's connection while many test programs start at once.
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 \
-  --repeat until-pass:3
+start_display build/Xvfb.log
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 || failures+=("ctest in build")
+run_shuffled build
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON \
   -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF -DVELMORA_DISPLAY_TESTS=OFF
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 || failures+=("ctest in build-asan")
+run_shuffled build-asan
+
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "Failed:"
+  printf '  %s\n' "${failures[@]}"
+  exit 1
+fi

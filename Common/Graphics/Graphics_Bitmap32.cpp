@@ -8,6 +8,7 @@
 
 #include "Graphics/Graphics_Picture.h"
 #include "Support/Support_Bitmap.h"
+#include "Support/Support_Limits.h"
 #include "Support/Support_Stream.h"
 
 namespace common {
@@ -126,9 +127,10 @@ bool CBitmap32::CREATEFROMSTREAM(CStream& str, CBitmap32& out)
         const std::int32_t width = str.READINTEGER();
         const std::int32_t height = str.READINTEGER();
         if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
-        const std::unique_ptr<CStream> block = str.READSTREAMC();
-        const std::size_t need = static_cast<std::size_t>(width) * height * 4;
-        if (static_cast<std::size_t>(block->size()) < need) return false;
+        const std::int64_t need = std::int64_t(width) * height * 4;
+        if (need > IMAGE_MAX_BYTES) return false;
+        const std::unique_ptr<CStream> block = str.READSTREAMC(need);
+        if (block->size() < need) return false;
         CBitmap32 image;
         // A created image may have no pixels at all.
         image.w = width;

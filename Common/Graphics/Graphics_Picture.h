@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "Support/Support_Bitmap.h"
+#include "Support/Support_Limits.h"
 
 namespace common {
 
 // Largest decoded image (or set of GIF frames) the loader accepts, in bytes.
-inline constexpr std::size_t PICTURE_MAX_BYTES = std::size_t(256) << 20;
+inline constexpr std::size_t PICTURE_MAX_BYTES = IMAGE_MAX_BYTES;
 
 // A loaded picture: a 32-bit bitmap (B, G, R, A bytes) and whether the picture has an
 // alpha channel or transparent pixels of its own; without one every alpha byte is 255.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Support/Support_Limits.h"
+
 namespace common {
 
 namespace {
@@ -192,6 +194,11 @@ bool CBitmap::loadBMP(const std::uint8_t* data, std::size_t n, std::string& erro
         return false;
     }
     const bool alpha = bits == 32 && (compression == 0 || masks[3] != 0);
+    // A small file of few bits a pixel can still describe a huge image.
+    if (width * height * (alpha ? 4 : 3) > IMAGE_MAX_BYTES) {
+        error = "Bitmap too large";
+        return false;
+    }
     *this = CBitmap(static_cast<int>(width), static_cast<int>(height), alpha ? 32 : 24);
     const Channel cr = channelOf(masks[0]), cg = channelOf(masks[1]), cb = channelOf(masks[2]),
                   ca = channelOf(masks[3]);

@@ -18,6 +18,7 @@
 #include <random>
 
 #include "Support/Support_Dialog.h"
+#include "Support/Support_Limits.h"
 
 extern char** environ;
 
@@ -215,12 +216,32 @@ std::string FILE_TEMPDIR()
 
 std::string FILE_TEMPFILE(std::string_view ext)
 {
+    const std::string kept = FILE_TEMPEXTENSION(ext);
     std::string path;
     for (int i = 0; i < kMaxDraws; ++i) {
-        path = state().tempDir + "/a" + drawNumber() + std::string(ext);
-        if (!exists(path)) break;
+        path = FILE_INFOLDER(state().tempDir, "a" + drawNumber() + kept);
+        if (path.empty() || !exists(path)) break;
     }
     return path;
+}
+
+std::string FILE_INFOLDER(std::string_view folder, std::string_view name)
+{
+    constexpr std::string_view separators("/\\\0", 3);
+    const bool plain = !name.empty() && name != "." && name.find_first_of(separators) == std::string_view::npos &&
+                       name.find("..") == std::string_view::npos;
+    while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+    if (!plain || folder.empty()) return {};
+    return std::string(folder) + "/" + std::string(name);
+}
+
+std::string FILE_TEMPEXTENSION(std::string_view ext)
+{
+    if (ext.size() < 2 || ext.size() > 1 + TEMPFILE_EXTENSION_MAX_CHARS || ext[0] != '.') return {};
+    // Letters and digits of ASCII only, whatever the locale.
+    for (char c : ext.substr(1))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return {};
+    return std::string(ext);
 }
 
 std::string FILE_GETEMBEDDEDRESOURCE(std::string_view name)

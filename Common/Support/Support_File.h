@@ -28,8 +28,15 @@ const std::string& TEMPMAIN();
 const std::string& TEMPDIR();
 
 std::string FILE_TEMPDIR();
-// A name in the run's folder that no file has yet: "/a" + a number + ext (with its dot).
+// A name in the run's folder that no file has yet: "/a" + a number + ext, where ext is kept
+// only when FILE_TEMPEXTENSION keeps it.
 std::string FILE_TEMPFILE(std::string_view ext);
+// Every file name made from game data goes through here: the path of NAME in FOLDER when
+// NAME is one plain component (not empty, not ".", without "/", "\\", ".." or NUL), so
+// that the file stays inside FOLDER; otherwise, or without a folder, "" (no file opens).
+std::string FILE_INFOLDER(std::string_view folder, std::string_view name);
+// EXT when it is a dot and 1 to TEMPFILE_EXTENSION_MAX_CHARS letters or digits, else "".
+std::string FILE_TEMPEXTENSION(std::string_view ext);
 // The file name in the bundle's resources folder (beside the executable's folder).
 std::string FILE_GETEMBEDDEDRESOURCE(std::string_view name);
 // Offers to remove the temporary folders earlier runs left behind.

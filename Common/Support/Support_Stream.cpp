@@ -17,6 +17,9 @@ namespace {
 
 // The most a stream may grow to: sizes are written as int32.
 constexpr std::int64_t kMaxBlockBytes = INT32_MAX;
+// Inflation's first chunk fits most blocks; larger ones go on in bigger chunks.
+constexpr std::size_t kFirstChunkBytes = std::size_t(64) << 10;
+constexpr std::size_t kChunkBytes = std::size_t(1) << 20;
 
 int hexDigit(char c)
 {
@@ -115,11 +118,25 @@ std::string CStream::READSTRING()
 
 bool CStream::READBOOLEAN() { return READINTEGER() > 0; }
 
+std::unique_ptr<CStream> CStream::child() const
+{
+    auto out = std::make_unique<CStream>();
+    out->budget = budget;
+    return out;
+}
+
+void CStream::setInflateBudget(std::int64_t bytes)
+{
+    budget = std::make_shared<std::int64_t>(std::max<std::int64_t>(bytes, 0));
+}
+
+std::int64_t CStream::inflateBudget() const { return budget ? *budget : -1; }
+
 std::unique_ptr<CStream> CStream::READSTREAM()
 {
     const std::int32_t n = READINTEGER();
     if (n < 0) throw EStreamError("Stream read error");
-    auto out = std::make_unique<CStream>();
+    std::unique_ptr<CStream> out = child();
     // A count past the end gives the shorter block.
     const std::int64_t k = std::min<std::int64_t>(n, remaining());
     out->buf.assign(buf.begin() + pos, buf.begin() + pos + k);
@@ -127,14 +144,16 @@ std::unique_ptr<CStream> CStream::READSTREAM()
     return out;
 }
 
-std::unique_ptr<CStream> CStream::READSTREAMC()
+std::unique_ptr<CStream> CStream::READSTREAMC(std::int64_t most)
 {
     const std::int32_t n = READINTEGER();
     if (n < 0) throw EStreamError("Stream read error");
-    auto out = std::make_unique<CStream>();
+    std::unique_ptr<CStream> out = child();
     if (n == 0) return out;
     need(n);
-    out->buf = ZLIB_INFLATE(buf.data() + pos, static_cast<std::size_t>(n));
+    const std::int64_t limit = budget ? std::min(most, *budget) : most;
+    out->buf = ZLIB_INFLATE(buf.data() + pos, static_cast<std::size_t>(n), limit);
+    if (budget) *budget -= out->size();
     pos += n;
     return out;
 }
@@ -290,27 +309,38 @@ std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n)
     return out;
 }
 
-std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n)
+std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n, std::int64_t most)
 {
+    // One byte past the limit is room enough to see that the data goes on.
+    const std::size_t cap = static_cast<std::size_t>(std::clamp<std::int64_t>(most, 0, kMaxBlockBytes)) + 1;
+    if (n > static_cast<std::size_t>(kMaxBlockBytes)) throw EStreamError("Decompression error");
     z_stream z{};
     if (inflateInit(&z) != Z_OK) throw EStreamError("Decompression error");
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(n);
-    std::vector<std::uint8_t> out;
-    std::uint8_t chunk[65536];
+    // Output goes into chunks as it comes, never into a buffer sized from what the data
+    // claims; chunks are not zeroed, so only what is written takes memory.
+    std::vector<std::pair<std::unique_ptr<std::uint8_t[]>, std::size_t>> chunks;
+    std::size_t total = 0;
     int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        z.next_out = chunk;
-        z.avail_out = sizeof chunk;
-        rc = inflate(&z, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
-        const std::size_t got = sizeof chunk - z.avail_out;
-        if (out.size() + got > static_cast<std::size_t>(kMaxBlockBytes)) { rc = Z_MEM_ERROR; break; }
-        out.insert(out.end(), chunk, chunk + got);
-        if (rc == Z_OK && got == 0 && z.avail_in == 0) { rc = Z_DATA_ERROR; break; }
+    while (rc == Z_OK && total < cap) {
+        const std::size_t size = std::min(cap - total, chunks.empty() ? kFirstChunkBytes : kChunkBytes);
+        chunks.emplace_back(new std::uint8_t[size], 0);
+        z.next_out = chunks.back().first.get();
+        z.avail_out = static_cast<uInt>(size);
+        while (rc == Z_OK && z.avail_out > 0) rc = inflate(&z, Z_NO_FLUSH);
+        chunks.back().second = size - z.avail_out;
+        total += chunks.back().second;
     }
     inflateEnd(&z);
-    if (rc != Z_STREAM_END) throw EStreamError("Decompression error");
+    // Still Z_OK: the limit came first; Z_BUF_ERROR: the data ended before the block did.
+    if (rc != Z_STREAM_END || total > static_cast<std::size_t>(most)) throw EStreamError("Decompression error");
+    std::vector<std::uint8_t> out;
+    out.reserve(total);
+    for (auto& [bytes, used] : chunks) {
+        out.insert(out.end(), bytes.get(), bytes.get() + used);
+        bytes.reset();
+    }
     return out;
 }
 

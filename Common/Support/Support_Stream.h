@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "Support/Support_Limits.h"
+
 namespace common {
 
 class CBitmap;
 
-// Raised by a read past the end, a negative block count or a block that does not inflate.
+// Raised by a read past the end, a negative block count, or a block that does not inflate
+// or would inflate past its limit.
 class EStreamError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -45,6 +48,12 @@ public:
     void write(const void* in, std::int64_t n);
     // Copies the whole of another stream into this one, replacing its contents.
     void copyFrom(const CStream& other) { buf = other.buf; pos = 0; }
+    // Bytes that this stream's compressed blocks, and those of the blocks read from it, may
+    // inflate to all together; a loader sets it once per load. Without one only each
+    // block's own limit holds.
+    void setInflateBudget(std::int64_t bytes);
+    // What is left of the budget, or -1 without one.
+    std::int64_t inflateBudget() const;
     bool loadFromFile(const std::string& path);
     bool saveToFile(const std::string& path) const;
 
@@ -57,7 +66,9 @@ public:
     std::string READSTRING();
     bool READBOOLEAN();
     std::unique_ptr<CStream> READSTREAM();
-    std::unique_ptr<CStream> READSTREAMC();
+    // A compressed block that inflates to at most MOST bytes: the size its record implies
+    // where it implies one, else INFLATE_BLOCK_MAX_BYTES. More is damaged data.
+    std::unique_ptr<CStream> READSTREAMC(std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
     std::unique_ptr<CBitmap> READBITMAP();
 
     void WRITEINTEGER(std::int32_t v);
@@ -80,8 +91,12 @@ private:
     void need(std::int64_t n) const;
     bool range(std::int64_t& first, std::int64_t& count) const;
 
+    std::unique_ptr<CStream> child() const;
+
     std::vector<std::uint8_t> buf;
     std::int64_t pos = 0;
+    // Shared with every stream read out of this one, so that nested blocks draw on it too.
+    std::shared_ptr<std::int64_t> budget;
 };
 
 // The scrambler's tables for one seed: MAP1 forward, MAP2 its inverse.
@@ -94,8 +109,10 @@ void SETKEY(std::int32_t key, RScrambleMaps& maps);
 // Seed with which script texts are scrambled in game data.
 inline constexpr std::int32_t SCRIPT_SCRAMBLE_SEED = 713294;
 
-// zlib framing (RFC 1950) at the default level; inflation raises EStreamError.
+// zlib framing (RFC 1950) at the default level. Inflation stops, raising EStreamError,
+// as soon as the output would pass MOST bytes, and on data that does not inflate.
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n);
-std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n);
+std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n,
+                                       std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
 
 }  // namespace common

@@ -20,7 +20,78 @@ void writeBlockC(common::CStream& s, const Bytes& b)
     s.WRITESTREAMC(source);
 }
 
+// Deflate bits go out from the lowest bit of each byte up.
+class CBitWriter {
+public:
+    void put(std::uint32_t value, int bits)
+    {
+        pending |= std::uint64_t(value) << count;
+        count += bits;
+        while (count >= 8) {
+            out.push_back(static_cast<std::uint8_t>(pending));
+            pending >>= 8;
+            count -= 8;
+        }
+    }
+    Bytes finish()
+    {
+        if (count > 0) out.push_back(static_cast<std::uint8_t>(pending));
+        pending = 0;
+        count = 0;
+        return std::move(out);
+    }
+    Bytes out;
+
+private:
+    std::uint64_t pending = 0;
+    int count = 0;
+};
+
 }  // namespace
+
+Bytes PackedBlock(const Bytes& head, std::int64_t zeros)
+{
+    // One final block with the fixed codes: the head and a first zero as literals, then
+    // matches of 258 bytes at distance 1, the rest as literals. Codes go out bit-reversed.
+    const auto reversed = [](std::uint32_t code, int bits) {
+        std::uint32_t r = 0;
+        for (int i = 0; i < bits; ++i) r |= ((code >> i) & 1u) << (bits - 1 - i);
+        return r;
+    };
+    CBitWriter out;
+    const auto literal = [&](std::uint8_t v) {
+        if (v < 144)
+            out.put(reversed(0x30u + v, 8), 8);
+        else
+            out.put(reversed(0x190u + (v - 144u), 9), 9);
+    };
+    out.out = {0x78, 0x01};
+    out.put(0b011, 3);  // final block, fixed codes
+    for (std::uint8_t v : head) literal(v);
+    std::int64_t left = zeros;
+    if (left > 0) {
+        literal(0);
+        --left;
+    }
+    const std::uint32_t match258 = reversed(285 - 280 + 0xC0, 8);  // then distance code 0
+    for (; left >= 258; left -= 258) out.put(match258, 13);
+    for (; left > 0; --left) literal(0);
+    out.put(0, 7);  // end of block
+    Bytes z = out.finish();
+    // Adler-32: zeros leave the first sum as it is and add it to the second once a byte.
+    std::uint64_t a = 1, b = 0;
+    for (std::uint8_t v : head) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    b = (b + a * static_cast<std::uint64_t>(zeros % 65521)) % 65521;
+    const std::uint32_t adler = static_cast<std::uint32_t>(b << 16 | a);
+    for (int shift = 24; shift >= 0; shift -= 8) z.push_back(static_cast<std::uint8_t>(adler >> shift));
+    common::CStream s;
+    s.WRITEINTEGER(static_cast<std::int32_t>(z.size()));
+    writeRaw(s, z);
+    return take(s);
+}
 
 Bytes OptionsBlock(const ROptions& o)
 {
@@ -100,8 +171,11 @@ Bytes SoundRecord(const RSound& sound)
     s.WRITEINTEGER(sound.kind);
     s.WRITESTRING(sound.extension);
     s.WRITESTRING(sound.origName);
-    s.WRITEBOOLEAN(sound.data.has_value());
-    if (sound.data) writeBlockC(s, *sound.data);
+    s.WRITEBOOLEAN(sound.data.has_value() || !sound.packed.empty());
+    if (!sound.packed.empty())
+        writeRaw(s, sound.packed);
+    else if (sound.data)
+        writeBlockC(s, *sound.data);
     s.WRITEINTEGER(sound.effects);
     s.WRITEREAL(sound.volume);
     s.WRITEREAL(sound.pan);
@@ -195,7 +269,10 @@ Bytes HelpRecord(const RHelp& h)
     s.WRITEBOOLEAN(h.sizeable);
     s.WRITEBOOLEAN(h.onTop);
     s.WRITEBOOLEAN(h.modal);
-    writeBlockC(s, h.text);
+    if (!h.packedText.empty())
+        writeRaw(s, h.packedText);
+    else
+        writeBlockC(s, h.text);
     return take(s);
 }
 

@@ -51,12 +51,18 @@ Bytes RegistrySection(std::int32_t version, const std::vector<std::optional<RSlo
 // Counted lists: version, count, then the records.
 Bytes CountedList(std::int32_t version, const std::vector<Bytes>& records);
 
+// A compressed block as stored (its length, then zlib data) that inflates to HEAD and
+// then ZEROS zero bytes. Built without deflating anything, so that a block of gigabytes
+// takes a moment and a few megabytes: what hostile files are made of.
+Bytes PackedBlock(const Bytes& head, std::int64_t zeros);
+
 struct RSound {
     std::int32_t version = 600;
     std::int32_t kind = 0;
     std::string extension = ".wav";
     std::string origName = "a.wav";
     std::optional<Bytes> data;
+    Bytes packed;  // when given, the stored block written as it is instead of data
     std::int32_t effects = 0;
     double volume = 1.0, pan = 0.0;
     bool preload = true;
@@ -119,6 +125,7 @@ struct RHelp {
     std::int32_t left = -1, top = -1, width = 600, height = 400;
     bool border = true, sizeable = true, onTop = false, modal = true;
     Bytes text;
+    Bytes packedText;  // when given, the stored block written as it is instead of text
 };
 Bytes HelpRecord(const RHelp& help);
 

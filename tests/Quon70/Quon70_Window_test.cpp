@@ -5,10 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "GameWriter/GameWriter.h"
 #include "support/FileText.h"
@@ -35,7 +33,7 @@ fs::path makeBundle(const fs::path& where)
     return bundle;
 }
 
-// Runs the bundle's program in folder with the arguments; its exit status, or -1 after a minute.
+// Runs the bundle's program in folder with the arguments; its exit status.
 int run(const fs::path& bundle, const fs::path& folder, const std::vector<std::string>& arguments)
 {
     const std::string program = (bundle / "Contents/MacOS/Quon70").string();
@@ -51,22 +49,18 @@ int run(const fs::path& bundle, const fs::path& folder, const std::vector<std::s
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1;
-    for (int i = 0; i < 600; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
+    // These games end by themselves; a hang is left to the test's time limit.
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class RunnerProgram : public ::testing::Test {
 protected:
     // The runner plays sound to no device and answers every box by its default.
-    testsupport::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
-    testsupport::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
-    testsupport::CScratchFolder scratch;
+    testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+    testing_support::CScratchFolder scratch;
 };
 
 TEST_F(RunnerProgram, PlaysTheGameFoundInItsBundle)

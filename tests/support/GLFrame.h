@@ -1,24 +1,32 @@
 // GLFrame.h: the fixture of pixel tests that draw through the real OpenGL device (under
-// xvfb): one window for the suite; each test draws into a cleared 640 x 480 frame with
+// xvfb): one window per suite; each test draws into a cleared 640 x 480 frame with
 // normal blending, no smoothing and the default drawing colour. Front test programs only.
 #pragma once
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Graphics/Graphics_SDL.h"
 
-namespace testsupport {
+namespace testing_support {
 
 class CGLFrameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // Never fall back to a text-mode video driver when no display is found.
+        setenv("SDL_VIDEODRIVER", "x11", 0);
         quon::GRAPHICS_SET_VIDEO(quon::GRAPHICS_MAKE_SDL_VIDEO());
         ready = quon::GRAPHICS_INIT_SDL() && quon::GR_D3D_INIT(0, 640, 480, false);
     }
-    static void TearDownTestSuite() { quon::GRAPHICS_SET_VIDEO(nullptr); }
+    static void TearDownTestSuite()
+    {
+        quon::GRAPHICS_SET_VIDEO(nullptr);
+        ready = false;
+    }
 
     void SetUp() override
     {
@@ -38,4 +46,4 @@ protected:
     static inline bool ready = false;
 };
 
-}  // namespace testsupport
+}  // namespace testing_support

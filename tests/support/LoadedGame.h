@@ -28,7 +28,12 @@ namespace testing_support {
 class LoadedGameScope {
 public:
     LoadedGameScope() = default;
-    ~LoadedGameScope()
+    ~LoadedGameScope() { forget(); }
+    LoadedGameScope(const LoadedGameScope&) = delete;
+    LoadedGameScope& operator=(const LoadedGameScope&) = delete;
+
+    // Empties what the games loaded since the scope began filled, as its end does.
+    void forget() const
     {
         quon::EXTENSION_INIT();
         quon::SOUND_INIT();
@@ -45,8 +50,6 @@ public:
         quon::OPTION_INIT();
         saved.restore();
     }
-    LoadedGameScope(const LoadedGameScope&) = delete;
-    LoadedGameScope& operator=(const LoadedGameScope&) = delete;
 
 private:
     // The values loading sets outside the registries and the options.

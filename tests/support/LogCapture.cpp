@@ -19,4 +19,19 @@ std::vector<std::string> LogCapture::messages() const
     return out;
 }
 
+std::vector<std::string> LogCapture::lines() const
+{
+    std::vector<std::string> out;
+    for (const RLogEntry& e : log) out.push_back(e.message + " @ " + e.location);
+    return out;
+}
+
+std::vector<std::string> LogCapture::errors() const
+{
+    std::vector<std::string> out;
+    for (const RLogEntry& e : log)
+        if (e.kind == common::TLogKind::Error) out.push_back(e.location + ": " + e.message);
+    return out;
+}
+
 }  // namespace testing_support

@@ -23,6 +23,10 @@ public:
     const std::vector<RLogEntry>& entries() const { return log; }
     // The messages alone, in order.
     std::vector<std::string> messages() const;
+    // Each entry as "message @ location", in order.
+    std::vector<std::string> lines() const;
+    // The errors alone, each as "location: message", in order.
+    std::vector<std::string> errors() const;
     void clear() { log.clear(); }
 
 private:

@@ -1,4 +1,4 @@
-// ScratchFolder.cpp: per-test folders, current folders and environment variables.
+// ScratchFolder.cpp: per-test folders and environment variables.
 #include "support/ScratchFolder.h"
 
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace testsupport {
+namespace testing_support {
 
 CScratchFolder::CScratchFolder()
 {
@@ -23,17 +23,12 @@ CScratchFolder::~CScratchFolder()
     std::filesystem::remove_all(folder, ec);
 }
 
-CScopedCurrentFolder::CScopedCurrentFolder(const std::filesystem::path& folder)
-    : old(std::filesystem::current_path())
+CInFolder::CInFolder() : old(std::filesystem::current_path())
 {
-    std::filesystem::current_path(folder);
+    std::filesystem::current_path(folder.path());
 }
 
-CScopedCurrentFolder::~CScopedCurrentFolder()
-{
-    std::error_code ec;
-    std::filesystem::current_path(old, ec);
-}
+CInFolder::~CInFolder() { std::filesystem::current_path(old); }
 
 CScopedEnv::CScopedEnv(std::string variable, const std::optional<std::string>& value) : name(std::move(variable))
 {
@@ -52,4 +47,4 @@ CScopedEnv::~CScopedEnv()
         ::unsetenv(name.c_str());
 }
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -1,12 +1,12 @@
-// ScratchFolder.h: a fresh folder for one test, removed with its contents afterwards, the
-// current folder changed for one test, and an environment variable set (or unset) for one
-// test.
+// ScratchFolder.h: a fresh folder for one test, removed with its contents afterwards (and
+// made the current folder if the test wants), and an environment variable set (or unset)
+// for one test.
 #pragma once
 #include <filesystem>
 #include <optional>
 #include <string>
 
-namespace testsupport {
+namespace testing_support {
 
 class CScratchFolder {
 public:
@@ -22,13 +22,14 @@ private:
     std::string folder;
 };
 
-// Makes the folder the current one and goes back to the old one when it goes.
-class CScopedCurrentFolder {
+// A scratch folder made the current folder for one test; the old one comes back after.
+class CInFolder {
 public:
-    explicit CScopedCurrentFolder(const std::filesystem::path& folder);
-    ~CScopedCurrentFolder();
-    CScopedCurrentFolder(const CScopedCurrentFolder&) = delete;
-    CScopedCurrentFolder& operator=(const CScopedCurrentFolder&) = delete;
+    CInFolder();
+    ~CInFolder();
+    CInFolder(const CInFolder&) = delete;
+    CInFolder& operator=(const CInFolder&) = delete;
+    CScratchFolder folder;
 
 private:
     std::filesystem::path old;
@@ -47,4 +48,4 @@ private:
     std::optional<std::string> old;
 };
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -1,7 +1,7 @@
 // ScriptedDialogs.cpp: the scripted dialog fake of the tests.
 #include "support/ScriptedDialogs.h"
 
-namespace testsupport {
+namespace testing_support {
 
 using common::TDialogButton;
 
@@ -47,4 +47,4 @@ CScopedDialogs::~CScopedDialogs()
     common::DIALOGS_SET(std::move(previous));
 }
 
-}  // namespace testsupport
+}  // namespace testing_support

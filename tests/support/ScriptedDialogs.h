@@ -8,7 +8,7 @@
 
 #include "Support/Support_Dialog.h"
 
-namespace testsupport {
+namespace testing_support {
 
 struct RDialogCall {
     enum class TWhat { Message, Open, Save } what;
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<common::IDialogs> previous;
 };
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -6,13 +6,13 @@
 
 #include "Run/Run_Main.h"
 
-namespace quon::test_support {
+namespace testing_support {
 
-class CScriptedEvents final : public IEventSource {
+class CScriptedEvents final : public quon::IEventSource {
 public:
-    std::vector<RWindowEvent> queue;
+    std::vector<quon::RWindowEvent> queue;
 
-    bool poll(RWindowEvent& e) override
+    bool poll(quon::RWindowEvent& e) override
     {
         if (next >= queue.size()) {
             queue.clear();
@@ -27,4 +27,4 @@ private:
     std::size_t next = 0;
 };
 
-}  // namespace quon::test_support
+}  // namespace testing_support

@@ -6,9 +6,9 @@
 
 #include "Support/Support_Various.h"
 
-namespace quon::test_support {
+namespace testing_support {
 
-class CTestTicks final : public ITickSource {
+class CTestTicks final : public quon::ITickSource {
 public:
     // The time in microseconds; the ticks are its whole milliseconds.
     std::uint64_t nowUs = 0;
@@ -29,4 +29,4 @@ public:
     }
 };
 
-}  // namespace quon::test_support
+}  // namespace testing_support

@@ -1,21 +1,19 @@
-// Code_Exec.cpp: the interpreter. Each tree is prepared once into XNodes whose handler
-// is chosen for the node's shape (a local slot, self's store with a remembered
-// position, a built-in's getter, an operator on reals), so a run does no lookups by name
-// and no allocation for its locals beyond their values.
+// Code_Exec.cpp: the interpreter. It walks the prepared nodes (Code_Prepare), calling
+// each node's handler directly, so a run does no lookups by name and no allocation for
+// its locals beyond their values.
 #include "Code/Code_Exec.h"
-
-#include <pthread.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
+#include "Code/Code_Node.h"
 #include "Code/Code_Operator.h"
+#include "Code/Code_Prepare.h"
 #include "Code/Code_Symbols.h"
 #include "Code/Code_Variable.h"
 #include "Instance/Instance_Class.h"
@@ -38,67 +36,6 @@ constexpr int CONTINUE = -4;
 
 // A local slot not yet written in this run.
 constexpr std::int32_t kUnmade = INT32_MIN;
-// The most numbers a flattened subtree may keep on its stack.
-constexpr int kFlatStack = 32;
-
-struct XNode;
-struct XProgram;
-
-// One step of a pure numeric subtree flattened into postfix order.
-struct XNumOp {
-    enum Kind : std::int8_t { CONSTANT, LOCAL, BINARY, UNARY } kind;
-    std::int32_t arg;  // slot, or operator code
-    double value;
-};
-
-// The state of one run.
-struct XEnv {
-    CInstance* self;
-    CInstance* other;
-    RVariable* locals;
-    CCode* code;
-    const XProgram* prog;
-};
-
-using XFn = int (*)(XEnv&, const XNode&, RValue&);
-
-struct XNode {
-    XFn fn = nullptr;
-    std::int32_t kind = 0;
-    std::int32_t op = 0;          // operator code
-    std::int32_t id = 0;          // variable or function id
-    std::int32_t slot = -1;       // local slot of the variable
-    std::int32_t designator = 0;  // constant object designator
-    std::int32_t pos = 0;
-    mutable std::int32_t hint = 0;  // remembered position in a variable store
-    bool pure = false;              // reals only, no side effects: see numeric()
-    bool quietRight = false;        // a binary whose right side has no side effects
-    std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
-    const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
-    RValue value;
-    TROUTINE routine = nullptr;
-    TGETVARROUTINE getter = nullptr;
-    const XNode* a = nullptr;
-    const XNode* b = nullptr;
-    const XNode* c = nullptr;
-    const XNode* d = nullptr;
-    std::vector<const XNode*> items;
-};
-
-struct XProgram {
-    std::deque<XNode> nodes;
-    const XNode* root = nullptr;
-    std::vector<std::int32_t> slotIds;  // slot -> variable id
-    std::int32_t depth = 0;
-    bool expression = false;
-
-    std::int32_t slotOf(std::int32_t id) const
-    {
-        for (std::size_t i = 0; i < slotIds.size(); ++i)
-            if (slotIds[i] == id) return static_cast<std::int32_t>(i);
-        return -1;
-    }
-};
 
 // ---------------------------------------------------------------------------------
 // Locals: one frame of slots per run, taken from chunks that never move.
@@ -168,44 +105,6 @@ LocalStack& localStack()
 }
 
 // ---------------------------------------------------------------------------------
-// Stack budget: nested runs and deep trees both use the game thread's stack.
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kLevelBytes = 1536;
-constexpr std::size_t kReserveBytes = 1024 * 1024;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kLevelBytes = 1536;
-constexpr std::size_t kReserveBytes = 1024 * 1024;
-#else
-constexpr std::size_t kLevelBytes = 512;
-constexpr std::size_t kReserveBytes = 256 * 1024;
-#endif
-#else
-constexpr std::size_t kLevelBytes = 512;
-constexpr std::size_t kReserveBytes = 256 * 1024;
-#endif
-
-const char* stackLimit()
-{
-    static const char* limit = [] {
-        pthread_attr_t attr;
-        void* low = nullptr;
-        std::size_t size = 0;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            pthread_attr_getstack(&attr, &low, &size);
-            pthread_attr_destroy(&attr);
-        }
-        if (!low || size == 0) {
-            // Unknown: assume 1 MiB below the current frame.
-            return static_cast<const char*>(__builtin_frame_address(0)) - 1024 * 1024 + kReserveBytes;
-        }
-        return static_cast<const char*>(low) + kReserveBytes;
-    }();
-    return limit;
-}
-
-// ---------------------------------------------------------------------------------
 // Errors
 
 int report(XEnv& e, std::int32_t pos, std::string_view message)
@@ -225,7 +124,6 @@ int missing(XEnv& e, const XNode& n, std::int32_t id, std::int32_t index, RValue
     if (index != 0) text += " or array index out of bounds";
     return report(e, n.pos, text);
 }
-
 
 // ---------------------------------------------------------------------------------
 // Variable places
@@ -318,6 +216,8 @@ bool writePlace(XEnv& e, const Place& p, const RValue& value)
     }
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------------------------
 // Expressions
 
@@ -343,6 +243,8 @@ int xLocal(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
+namespace {
+
 // A user variable of a store, found through the node's remembered position.
 inline int readStore(XEnv& e, const XNode& n, CVariableList& store, RValue& out)
 {
@@ -352,6 +254,8 @@ inline int readStore(XEnv& e, const XNode& n, CVariableList& store, RValue& out)
     }
     return missing(e, n, n.id, 0, out);
 }
+
+}  // namespace
 
 int xSelf(XEnv& e, const XNode& n, RValue& out) { return readStore(e, n, e.self->I_VARS, out); }
 int xOther(XEnv& e, const XNode& n, RValue& out) { return readStore(e, n, e.other->I_VARS, out); }
@@ -377,6 +281,8 @@ int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out)
     n.getter(e.other, 0, out);
     return OK;
 }
+
+namespace {
 
 // A constant or a written local: read in place.
 inline const RValue* simpleValue(XEnv& e, const XNode& n)
@@ -415,6 +321,8 @@ inline const RValue* localElement(XEnv& e, const XNode& n)
     return const_cast<RVariable&>(v).element(k);
 }
 
+}  // namespace
+
 int xLocalIndexed(XEnv& e, const XNode& n, RValue& out)
 {
     if (const RValue* el = localElement(e, n)) {
@@ -446,6 +354,8 @@ int xUnary(XEnv& e, const XNode& n, RValue& out)
     }
     return PERFORMUNARYOPERATION(*e.code, n.a->pos, n.op, out) ? OK : FAIL;
 }
+
+namespace {
 
 // The arithmetic and comparisons of two reals; false when the operator needs the full
 // path (an error, or bit operations).
@@ -488,7 +398,6 @@ inline bool realOp(std::int32_t op, double a, double b, double& r)
     }
 }
 
-// Where an operand's value can be read without copying: a constant or a written local.
 // Where an operand's value can be read without copying: a constant, a written local or
 // an element of a local array. None of these can change while an expression runs.
 inline const RValue* directValue(XEnv& e, const XNode& n)
@@ -498,6 +407,8 @@ inline const RValue* directValue(XEnv& e, const XNode& n)
 }
 
 bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
+
+}  // namespace
 
 int xBinary(XEnv& e, const XNode& n, RValue& out)
 {
@@ -541,6 +452,8 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     if (l) out = *l;
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, *r) ? OK : FAIL;
 }
+
+namespace {
 
 // A pure subtree (constants, locals, local array elements and the arithmetic of those)
 // worked out on plain numbers. False when a value is not a real or an operator needs
@@ -630,7 +543,6 @@ int evalArguments(XEnv& e, const XNode& n, RValue* args)
     return OK;
 }
 
-
 // Argument frames of script calls, one per nesting level, kept at real 0 between uses
 // so that a call fills only the slots it passes.
 class ArgumentFrames {
@@ -657,6 +569,8 @@ ArgumentFrames& argumentFrames()
     return frames;
 }
 
+}  // namespace
+
 int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
 {
     ArgumentFrames& frames = argumentFrames();
@@ -667,6 +581,8 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
     frames.give(args, count);
     return s;
 }
+
+namespace {
 
 int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
                RValue& out)
@@ -679,6 +595,8 @@ int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args,
         return report(e, n.pos, RECURSION_TOO_DEEP);
     return SCRIPT_PERFORM_SLOTS(*script, e.self, e.other, args, count, out, true) ? OK : FAIL;
 }
+
+}  // namespace
 
 int xScriptCall(XEnv& e, const XNode& n, RValue& out)
 {
@@ -721,6 +639,8 @@ int xExit(XEnv&, const XNode&, RValue&) { return EXIT; }
 int xBreak(XEnv&, const XNode&, RValue&) { return BREAK; }
 int xContinue(XEnv&, const XNode&, RValue&) { return CONTINUE; }
 
+namespace {
+
 // Evaluates a loop condition: 1 true, 0 false, or the failing status.
 inline int condition(XEnv& e, const XNode& c, const char* message, double threshold, bool strict)
 {
@@ -748,6 +668,8 @@ inline int loopCondition(XEnv& e, const XNode& c, const char* message)
     }
     return condition(e, c, message, 0.5, false);
 }
+
+}  // namespace
 
 int xIf(XEnv& e, const XNode& n, RValue& out)
 {
@@ -831,6 +753,8 @@ int xGlobalvar(XEnv&, const XNode& n, RValue&)
     return OK;
 }
 
+namespace {
+
 int doWith(XEnv& e, CInstance* inst, const XNode& body, RValue& out)
 {
     CInstance* oldSelf = e.self;
@@ -842,6 +766,8 @@ int doWith(XEnv& e, CInstance* inst, const XNode& body, RValue& out)
     e.other = oldOther;
     return s;
 }
+
+}  // namespace
 
 int xWith(XEnv& e, const XNode& n, RValue& out)
 {
@@ -920,19 +846,7 @@ int xSwitch(XEnv& e, const XNode& n, RValue& out)
 // ---------------------------------------------------------------------------------
 // Assignments
 
-std::int32_t binaryOf(std::int32_t assignOp)
-{
-    switch (assignOp) {
-    case SYM_ADD_ASSIGN: return SYM_PLUS;
-    case SYM_SUB_ASSIGN: return SYM_MINUS;
-    case SYM_MUL_ASSIGN: return SYM_TIMES;
-    case SYM_DIV_ASSIGN: return SYM_DIVIDE;
-    case SYM_OR_ASSIGN: return SYM_BIT_OR;
-    case SYM_AND_ASSIGN: return SYM_BIT_AND;
-    case SYM_XOR_ASSIGN: return SYM_BIT_XOR;
-    default: return 0;
-    }
-}
+namespace {
 
 // Combines the current value (in OUT) with the expression's value for a compound
 // assignment, appending strings in place.
@@ -967,6 +881,8 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
     return OK;
 }
 
+}  // namespace
+
 // A local without indexes.
 int aLocal(XEnv& e, const XNode& n, RValue& out)
 {
@@ -991,6 +907,8 @@ int aLocal(XEnv& e, const XNode& n, RValue& out)
     return assignInPlace(e, n, v.SIMPLEVALUE, rhs, out);
 }
 
+namespace {
+
 // numeric() with the two commonest leaves handled in place.
 inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
 {
@@ -1007,6 +925,8 @@ inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
     const RValue* leftmost;
     return numeric(e, n, v, leftmost);
 }
+
+}  // namespace
 
 // `local op= pure numbers`, the commonest statement of loops: kept small, with the
 // general form behind it. OP is the operator when it is known to be + or -, else 0.
@@ -1031,6 +951,12 @@ int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
     return aLocal(e, n, out);
 }
 
+template int aLocalNumeric<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalNumeric<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalNumeric<0>(XEnv& e, const XNode& n, RValue& out);
+
+namespace {
+
 // A user variable in a store, without indexes.
 inline int assignStore(XEnv& e, const XNode& n, CVariableList& store, RValue& rhs, RValue& out)
 {
@@ -1052,6 +978,8 @@ inline int assignStore(XEnv& e, const XNode& n, CVariableList& store, RValue& rh
     }
     return assignInPlace(e, n, v->SIMPLEVALUE, rhs, out);
 }
+
+}  // namespace
 
 int aSelf(XEnv& e, const XNode& n, RValue& out)
 {
@@ -1119,372 +1047,6 @@ int aGeneral(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
-// ---------------------------------------------------------------------------------
-// Preparing a tree
-
-class Builder {
-public:
-    explicit Builder(XProgram& p) : prog(p) {}
-
-    const XNode* expression(const RToken& t, int depth)
-    {
-        note(depth);
-        XNode& n = make(t);
-        switch (t.KIND) {
-        case NODE_CONSTANT:
-            n.fn = xConstant;
-            n.value = t.VALUE;
-            break;
-        case NODE_FUNCTION: call(n, t, depth); break;
-        case NODE_VARIABLE:
-        case NODE_SIMPLE_VARIABLE: variable(n, t, depth); break;
-        case NODE_UNARY:
-            n.fn = t.ITEMS.empty() ? xBadExpression : xUnary;
-            n.op = t.IND;
-            if (!t.ITEMS.empty()) n.a = expression(t.ITEMS[0], depth + 1);
-            break;
-        case NODE_BINARY:
-            if (t.ITEMS.size() < 2) {
-                n.fn = xBadExpression;
-                break;
-            }
-            n.fn = xBinary;
-            n.op = t.IND;
-            n.a = expression(t.ITEMS[0], depth + 1);
-            n.b = expression(t.ITEMS[1], depth + 1);
-            n.quietRight = n.b->pure || n.b->fn == xArgument || n.b->fn == xConstant || n.b->fn == xLocal;
-            break;
-        default: n.fn = xBadExpression; break;
-        }
-        markPure(n);
-        return &n;
-    }
-
-    const XNode* statement(const RToken& t, int depth)
-    {
-        note(depth);
-        XNode& n = make(t);
-        const auto& it = t.ITEMS;
-        auto child = [&](std::size_t i) { return i < it.size() ? statement(it[i], depth + 1) : nullptr; };
-        auto expr = [&](std::size_t i) { return i < it.size() ? expression(it[i], depth + 1) : nullptr; };
-        switch (t.KIND) {
-        case NODE_FUNCTION: call(n, t, depth); break;
-        case NODE_IF:
-            n.fn = xIf;
-            n.a = expr(0);
-            n.b = child(1);
-            n.c = child(2);
-            break;
-        case NODE_WHILE:
-            n.fn = xWhile;
-            n.a = expr(0);
-            n.b = child(1);
-            break;
-        case NODE_DO:
-            n.fn = xDo;
-            n.a = child(0);
-            n.b = expr(1);
-            break;
-        case NODE_FOR:
-            n.fn = xFor;
-            n.a = child(0);
-            n.b = expr(1);
-            n.c = child(2);
-            n.d = child(3);
-            break;
-        case NODE_REPEAT:
-            n.fn = xRepeat;
-            n.a = expr(0);
-            n.b = child(1);
-            break;
-        case NODE_EXIT: n.fn = xExit; break;
-        case NODE_BREAK: n.fn = xBreak; break;
-        case NODE_CONTINUE: n.fn = xContinue; break;
-        case NODE_WITH:
-            n.fn = xWith;
-            n.a = expr(0);
-            n.b = child(1);
-            break;
-        case NODE_RETURN:
-            n.fn = xReturn;
-            n.a = expr(0);
-            break;
-        case NODE_SWITCH:
-            n.fn = xSwitch;
-            n.a = expr(0);
-            for (std::size_t i = 1; i < it.size(); ++i) {
-                const RToken& c = it[i];
-                if (c.KIND == NODE_CASE || c.KIND == NODE_DEFAULT) {
-                    XNode& label = make(c);
-                    label.a = c.ITEMS.empty() ? nullptr : expression(c.ITEMS[0], depth + 2);
-                    n.items.push_back(&label);
-                } else {
-                    n.items.push_back(statement(c, depth + 1));
-                }
-            }
-            break;
-        case NODE_CASE: failWith(n, "Case statement only allowed inside switch statement."); break;
-        case NODE_DEFAULT: failWith(n, "Default statement only allowed inside switch statement."); break;
-        case NODE_VAR: n.fn = xNothing; break;
-        case NODE_GLOBALVAR:
-            n.fn = xGlobalvar;
-            for (const RToken& v : it) {
-                XNode& d = make(v);
-                d.id = v.IND;
-                n.items.push_back(&d);
-            }
-            break;
-        case NODE_ASSIGN: assignment(n, t, depth); break;
-        case NODE_BLOCK:
-            n.fn = xBlock;
-            for (const RToken& s : it) n.items.push_back(statement(s, depth + 1));
-            break;
-        default: failWith(n, "Statement expected."); break;
-        }
-        // Missing parts of a malformed tree fail at run time rather than crash.
-        if ((n.fn == xIf || n.fn == xWhile || n.fn == xRepeat || n.fn == xWith) && (!n.a || !n.b))
-            failWith(n, "Statement expected.");
-        if ((n.fn == xDo) && (!n.a || !n.b)) failWith(n, "Statement expected.");
-        if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
-        if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
-        return &n;
-    }
-
-private:
-    static bool pureLeaf(const XNode& n)
-    {
-        if (n.fn == xConstant || n.fn == xLocal) return true;
-        return n.fn == xLocalIndexed && (!n.b || n.b->pure) && (!n.c || n.c->pure);
-    }
-    static void markPure(XNode& n)
-    {
-        if (n.fn == xBinary) n.pure = n.a->pure && n.b->pure;
-        else if (n.fn == xUnary) n.pure = n.a->pure;
-        else n.pure = pureLeaf(n);
-        if (n.pure && (n.fn == xBinary || n.fn == xUnary)) flatten(n);
-    }
-    // Flattens a pure operator subtree of constants and locals into postfix order;
-    // leaves it as it is when another kind of leaf or too deep a stack is met.
-    static void flatten(XNode& n)
-    {
-        std::vector<XNumOp> ops;
-        int depth = 0, most = 0;
-        const RValue* first = nullptr;
-        bool ok = true;
-        auto walk = [&](auto&& self, const XNode& x) -> void {
-            if (!ok) return;
-            if (x.fn == xConstant) {
-                if (x.value.KIND != VALUE_REAL) {
-                    ok = false;
-                    return;
-                }
-                if (ops.empty()) first = &x.value;
-                ops.push_back({XNumOp::CONSTANT, 0, x.value.VAL});
-                most = std::max(most, ++depth);
-            } else if (x.fn == xLocal) {
-                ops.push_back({XNumOp::LOCAL, x.slot, 0});
-                most = std::max(most, ++depth);
-            } else if (x.fn == xBinary) {
-                self(self, *x.a);
-                self(self, *x.b);
-                ops.push_back({XNumOp::BINARY, x.op, 0});
-                --depth;
-            } else if (x.fn == xUnary) {
-                self(self, *x.a);
-                ops.push_back({XNumOp::UNARY, x.op, 0});
-            } else {
-                ok = false;
-            }
-        };
-        walk(walk, n);
-        if (!ok || most > kFlatStack) return;
-        n.flat = std::move(ops);
-        n.flatFirst = first;
-    }
-
-    XNode& make(const RToken& t)
-    {
-        prog.nodes.emplace_back();
-        XNode& n = prog.nodes.back();
-        n.kind = t.KIND;
-        n.pos = t.POSITION;
-        return n;
-    }
-    void note(int depth) { prog.depth = std::max(prog.depth, depth + 1); }
-    void failWith(XNode& n, const char* message)
-    {
-        n.fn = xFail;
-        n.value = RValue::string(message);
-    }
-
-    std::int32_t slotFor(std::int32_t id)
-    {
-        std::int32_t s = prog.slotOf(id);
-        if (s >= 0) return s;
-        prog.slotIds.push_back(id);
-        return static_cast<std::int32_t>(prog.slotIds.size()) - 1;
-    }
-
-    void call(XNode& n, const RToken& t, int depth)
-    {
-        n.id = t.IND;
-        for (const RToken& a : t.ITEMS) n.items.push_back(expression(a, depth + 1));
-        if (n.items.size() > static_cast<std::size_t>(MAX_ARGUMENTS)) n.items.resize(MAX_ARGUMENTS);
-        if (t.IND >= FIRST_EXTENSION_ID) {
-            n.fn = xExtensionCall;
-        } else if (t.IND >= FIRST_SCRIPT_ID) {
-            n.fn = xScriptCall;
-        } else if (t.IND >= 0 && t.IND < THE_NUMB() && THE_FUNCTIONS[t.IND].F_ROUTINE) {
-            n.fn = xBuiltinCall;
-            n.routine = THE_FUNCTIONS[t.IND].F_ROUTINE;
-        } else {
-            failWith(n, "Unknown function or script.");
-        }
-    }
-
-    // Sets the variable node's place: a constant designator (a), or the object
-    // expression, and the index expressions (b, c).
-    void variable(XNode& n, const RToken& t, int depth)
-    {
-        n.id = t.IND;
-        bool constant = true;
-        if (t.KIND == NODE_SIMPLE_VARIABLE) {
-            n.designator = t.IND2;
-        } else {
-            const RToken* obj = t.ITEMS.empty() ? nullptr : &t.ITEMS[0];
-            if (obj && obj->KIND == NODE_CONSTANT && obj->VALUE.KIND == VALUE_REAL) {
-                n.designator = static_cast<std::int32_t>(ROUND_INT64(obj->VALUE.VAL));
-            } else if (obj) {
-                constant = false;
-                n.a = expression(*obj, depth + 1);
-            } else {
-                n.designator = DESIGNATOR_UNPREFIXED;
-            }
-            if (t.ITEMS.size() > 1) n.b = expression(t.ITEMS[1], depth + 1);
-            if (t.ITEMS.size() > 2) n.c = expression(t.ITEMS[2], depth + 1);
-        }
-        n.fn = xVariable;
-        // Locals live in slots: those named as locals, and those a designator computed
-        // at run time may reach.
-        if (!constant || n.designator == DESIGNATOR_LOCAL) n.slot = slotFor(t.IND);
-        if (!constant) return;
-        if (n.b) {
-            if (n.designator == DESIGNATOR_LOCAL) n.fn = xLocalIndexed;
-            return;
-        }
-        const bool builtin = n.id >= 0 && n.id < BUILTIN_LIMIT && n.id < BUILTIN_NUMB();
-        switch (n.designator) {
-        case DESIGNATOR_LOCAL: n.fn = xLocal; break;
-        case DESIGNATOR_SELF:
-        case DESIGNATOR_UNPREFIXED:
-            if (builtin) {
-                n.fn = xSelfBuiltin;
-                n.getter = BUILTIN_VARIABLES[n.id].F_GETROUTINE;
-                // The numbered argument variables follow each other in the table.
-                const std::int32_t first = VARIABLE_BUILTIN_FIND("argument0");
-                if (first >= 0 && n.id >= first && n.id < first + MAX_ARGUMENTS &&
-                    BUILTIN_VARIABLES[n.id].F_NAME == "argument" + std::to_string(n.id - first)) {
-                    n.fn = xArgument;
-                    n.op = n.id - first;
-                }
-            } else if (n.id >= BUILTIN_LIMIT) {
-                n.fn = n.designator == DESIGNATOR_SELF ? xSelf : xUnprefixed;
-            }
-            break;
-        case DESIGNATOR_OTHER:
-            if (builtin) {
-                n.fn = xOtherBuiltin;
-                n.getter = BUILTIN_VARIABLES[n.id].F_GETROUTINE;
-            } else if (n.id >= BUILTIN_LIMIT) {
-                n.fn = xOther;
-            }
-            break;
-        case DESIGNATOR_GLOBAL: n.fn = xGlobal; break;
-        default: break;
-        }
-    }
-
-    void assignment(XNode& n, const RToken& t, int depth)
-    {
-        if (t.ITEMS.size() < 2 ||
-            (t.ITEMS[0].KIND != NODE_VARIABLE && t.ITEMS[0].KIND != NODE_SIMPLE_VARIABLE)) {
-            failWith(n, "Cannot assign to the variable");
-            return;
-        }
-        n.op = t.IND == SYM_ASSIGN ? 0 : binaryOf(t.IND);
-        n.a = expression(t.ITEMS[0], depth + 1);
-        n.b = expression(t.ITEMS[1], depth + 1);
-        const XNode& target = *n.a;
-        n.id = target.id;
-        n.slot = target.slot;
-        n.fn = aGeneral;
-        if (target.a || target.b) return;
-        const bool user = n.id >= BUILTIN_LIMIT;
-        switch (target.designator) {
-        case DESIGNATOR_LOCAL:
-            n.fn = aLocal;
-            if (n.op != 0 && n.b->pure) {
-                n.fn = n.op == SYM_PLUS ? aLocalNumeric<SYM_PLUS>
-                     : n.op == SYM_MINUS ? aLocalNumeric<SYM_MINUS>
-                                         : aLocalNumeric<0>;
-            }
-            break;
-        case DESIGNATOR_SELF:
-        case DESIGNATOR_UNPREFIXED:
-            if (user) {
-                n.fn = target.designator == DESIGNATOR_SELF ? aSelf : aUnprefixed;
-            } else if (n.id >= 0 && n.id < BUILTIN_NUMB()) {
-                n.fn = aSelfBuiltin;
-            }
-            break;
-        case DESIGNATOR_OTHER:
-            if (user) n.fn = aOther;
-            break;
-        case DESIGNATOR_GLOBAL: n.fn = aGlobal; break;
-        default: break;
-        }
-    }
-
-    XProgram& prog;
-};
-
-XProgram& prepared(CCode& code)
-{
-    if (!code.I_EXEC) {
-        auto prog = std::make_shared<XProgram>();
-        Builder b(*prog);
-        if (code.I_KIND == CODE_PROGRAM) {
-            if (code.I_TOKEN.KIND == NODE_EMPTY_PROGRAM) {
-                XNode& n = prog->nodes.emplace_back();
-                n.fn = xNothing;
-                prog->root = &n;
-            } else if (code.I_TOKEN.KIND == NODE_BLOCK) {
-                prog->root = b.statement(code.I_TOKEN, 0);
-            } else {
-                XNode& n = prog->nodes.emplace_back();
-                n.fn = xFail;
-                n.value = RValue::string("This is not a program.");
-                prog->root = &n;
-            }
-        } else {
-            prog->expression = true;
-            prog->root = b.expression(code.I_TOKEN, 0);
-        }
-        code.I_EXEC = prog;
-    }
-    return *static_cast<XProgram*>(code.I_EXEC.get());
-}
-
-}  // namespace
-
-bool CODE_STACK_FITS(std::int32_t depth)
-{
-    const char* sp = static_cast<const char*>(__builtin_frame_address(0));
-    const std::size_t need = static_cast<std::size_t>(std::max(depth, 0)) * kLevelBytes;
-    const char* limit = stackLimit();
-    return sp > limit && static_cast<std::size_t>(sp - limit) > need;
-}
-
 std::int32_t CODE_EXEC_DEPTH(CCode& code)
 {
     if (code.I_KIND == CODE_CONSTANT || !code.I_COMPILED) return 0;
@@ -1526,7 +1088,7 @@ bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& r
         CODE_REPORT_ERROR(code, 0, RECURSION_TOO_DEEP);
         return false;
     }
-    const XProgram& prog = prepared(code);
+    const XProgram& prog = CODE_PREPARED(code);
     LocalStack& stack = localStack();
     const std::size_t slots = prog.slotIds.size();
     XEnv env{self, other, stack.push(slots), &code, &prog};

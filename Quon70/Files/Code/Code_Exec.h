@@ -1,10 +1,11 @@
-// Code_Exec.h: runs compiled code for a self and an other instance. The tree is turned
-// once into nodes with resolved handlers (variable places, function pointers, local
-// slots), which are then walked directly for every run.
+// Code_Exec.h: runs compiled code for a self and an other instance. Code_Prepare turns
+// the tree once into nodes with resolved handlers (variable places, function pointers,
+// local slots), which are then walked directly for every run.
 #pragma once
 #include <cstdint>
 
 #include "Code/Code_Main.h"
+#include "Code/Code_Stack.h"
 
 namespace quon {
 
@@ -20,9 +21,6 @@ bool CODE_EXECUTE(CInstance* self, CInstance* other, CCode& code, RValue& result
 // the caller to show.
 bool CODE_EXECUTE_SPECIAL(CInstance* self, CInstance* other, CCode& code, RValue& result);
 
-// Whether a run needing DEPTH more tree levels still fits on the game thread's stack
-// (nested script calls and deep trees share one budget).
-bool CODE_STACK_FITS(std::int32_t depth);
 inline constexpr const char* RECURSION_TOO_DEEP = "Script recursion too deep.";
 
 // How deep the tree of a compiled code object is (prepared on first use).

@@ -3,6 +3,7 @@
 
 #include "Code/Code_Constant.h"
 #include "Function/Function_Math.h"
+#include "Function/Function_Misc.h"
 #include "Names/Names_Builtin.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
@@ -31,6 +32,11 @@ std::int32_t FUNCTION_FIND_BUILTIN(std::string_view name)
     return -1;
 }
 
+bool FUNCTION_PENDING(std::int32_t id)
+{
+    return id >= 0 && id < THE_NUMB() && THE_FUNCTIONS[id].F_ROUTINE == F_NOT_YET;
+}
+
 void CODE_REGISTER_ALL()
 {
     CODE_CONSTANT_REGISTER();
@@ -39,6 +45,7 @@ void CODE_REGISTER_ALL()
         // The name table gives the order (and so the ids) and the argument counts.
         for (const auto& f : common::BUILTIN_FUNCTIONS) {
             TROUTINE r = MATH_ROUTINE(f.name);
+            if (!r) r = MISC_ROUTINE(f.name);
             FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
         }
     }

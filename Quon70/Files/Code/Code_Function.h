@@ -27,6 +27,8 @@ inline std::int32_t THE_NUMB() { return static_cast<std::int32_t>(THE_FUNCTIONS.
 void FUNCTION_ADD(std::string_view name, TROUTINE routine, std::int32_t argumentCount);
 // The first built-in of exactly this name, or -1.
 std::int32_t FUNCTION_FIND_BUILTIN(std::string_view name);
+// Whether the built-in's family has no handler yet (it then answers real 0).
+bool FUNCTION_PENDING(std::int32_t id);
 // Registers the built-in constants, variables and functions once, and points the
 // compiler's name finders at them and at the scripts' registry.
 void CODE_REGISTER_ALL();

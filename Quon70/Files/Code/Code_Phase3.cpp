@@ -1,11 +1,13 @@
 // Code_Phase3.cpp: the parser, recursive descent over the resolved tokens. Semicolons,
 // "then" and "do" are optional, and '=' is assignment or comparison by place. Nesting
-// and left-deep chains are limited so that no tree is deeper than MAX_TREE_DEPTH.
+// and left-deep chains are limited so that no tree is deeper than MAX_TREE_DEPTH, nor
+// deeper than the stack left could walk.
 #include "Code/Code_Phase3.h"
 
 #include <algorithm>
 
 #include "Code/Code_Error.h"
+#include "Code/Code_Stack.h"
 
 namespace quon {
 
@@ -32,6 +34,10 @@ bool isAssignOperator(std::int32_t symbol) {
            (symbol >= SYM_OR_ASSIGN && symbol <= SYM_XOR_ASSIGN);
 }
 
+// A run of a tree takes a few levels more than the tree: its entry, and a script's call
+// from another; the parser keeps room for them, so that what compiles also runs.
+constexpr int kRunLevels = 8;
+
 [[gnu::noinline]] RToken constantNode(RValue value, std::int32_t position) {
     RToken node;
     node.KIND = NODE_CONSTANT;
@@ -54,11 +60,11 @@ public:
     [[gnu::noinline]] int INTERPRET_ROOT_EXPRESSION(int i, RToken& root);
 
 private:
-    // Counts one level of the tree being built; past the limit the compile fails. The
-    // recursive routines keep no nodes in their own frames, so that the stack a level
-    // costs stays small.
+    // Counts one level of the tree being built; past the limit, or when the stack left
+    // could not also hold a run of a tree this deep, the compile fails. The recursive
+    // routines keep no nodes in their own frames, so that the stack a level costs stays small.
     bool enter(int i) {
-        if (++depth <= MAX_TREE_DEPTH)
+        if (++depth <= MAX_TREE_DEPTH && CODE_STACK_FITS(depth + kRunLevels))
             return true;
         error(i, "Expression too complex.");
         return false;
@@ -82,7 +88,7 @@ private:
     }
     // A left-deep fold pushes a subtree one level down; it must stay within the limit.
     [[gnu::noinline]] bool tooDeep(int i, int subtreeHeight) {
-        if (depth + subtreeHeight <= MAX_TREE_DEPTH)
+        if (depth + subtreeHeight <= MAX_TREE_DEPTH && CODE_STACK_FITS(depth + subtreeHeight + kRunLevels))
             return false;
         error(i, "Expression too complex.");
         return true;

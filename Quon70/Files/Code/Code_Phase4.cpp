@@ -2,10 +2,12 @@
 // declaration makes later unprefixed uses of its names local anywhere in the code piece.
 #include "Code/Code_Phase4.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Operator.h"
+#include "Support/Support_Limits.h"
 
 namespace quon {
 
@@ -87,10 +89,24 @@ private:
             becomeConstant(node, std::move(value));
     }
 
+    // The length of the string a binary operation would make, 0 for any other result.
+    static double stringResultBytes(std::int32_t op, const RValue& left, const RValue& right) {
+        if (op == common::SYM_PLUS && left.KIND == VALUE_STRING && right.KIND == VALUE_STRING)
+            return static_cast<double>(left.STR.size()) + static_cast<double>(right.STR.size());
+        if (op == common::SYM_TIMES && left.KIND == VALUE_REAL && right.KIND == VALUE_STRING)
+            return std::max(ROUND_HALF_EVEN(left.VAL), 0.0) * static_cast<double>(right.STR.size());
+        return 0;
+    }
+
     void OPTIMIZE_BINARY(RToken& node) {
         const RToken& left = node.ITEMS[0];
         const RToken& right = node.ITEMS[1];
         if (!isConstant(left) || !isConstant(right))
+            return;
+        // A large string would be built at every compile, whether the code runs or not;
+        // left to run time (a count that is no number too), it is built, or refused as too
+        // long, only when it runs.
+        if (!(stringResultBytes(node.IND, left.VALUE, right.VALUE) <= common::FOLD_STRING_MAX_BYTES))
             return;
         RValue value = left.VALUE;
         if (PERFORMBINARYOPERATION(code, right.POSITION, node.IND, value, right.VALUE))

@@ -73,7 +73,7 @@ bool CDataFile::EXPORTIT(const std::string& fileName)
 std::string CDataFile::targetPath() const
 {
     switch (S_EXPORTACTION) {
-    case EXP_TEMP: return common::FILE_TEMPDIR() + "/" + S_FILENAME;
+    case EXP_TEMP: return common::FILE_INFOLDER(common::FILE_TEMPDIR(), S_FILENAME);
     case EXP_WORKING: return S_FILENAME;
     case EXP_DIR: return S_EXPORTDIR + "/" + S_FILENAME;
     default: return {};

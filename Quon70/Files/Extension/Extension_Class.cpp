@@ -2,9 +2,9 @@
 #include "Extension/Extension_Class.h"
 
 #include <filesystem>
-#include <random>
 
 #include "Support/Support_File.h"
+#include "Support/Support_Random.h"
 
 namespace quon {
 namespace {
@@ -23,12 +23,6 @@ std::string trim(const std::string& s)
 }
 
 // A name the package writes below its folder must stay inside it.
-bool isPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 bool startsWithDefine(const std::string& line) { return line.compare(0, 7, "#define") == 0; }
 
 }  // namespace
@@ -157,12 +151,11 @@ void CExtensionFile::CREATESCRIPTS(const common::CStream& bytes)
 void CExtensionPackage::CLEAR()
 {
     S_NAME.clear();
-    std::random_device rd;
-    S_FOLDER = "temp" + std::to_string(std::uniform_int_distribution<int>(0, 998)(rd));
+    S_FOLDER = "temp" + std::to_string(RANDOM_BELOW(999));
     S_INCLUDES.clear();
 }
 
-std::string CExtensionPackage::FOLDER() const { return common::FILE_TEMPDIR() + "/" + S_FOLDER; }
+std::string CExtensionPackage::FOLDER() const { return common::FILE_INFOLDER(common::FILE_TEMPDIR(), S_FOLDER); }
 
 bool CExtensionPackage::LOADFROMEXESTREAM(common::CStream& stream)
 {
@@ -186,9 +179,11 @@ bool CExtensionPackage::LOADFROMEXESTREAM(common::CStream& stream)
     }
 
     // Files are written below the run's temporary folder only: names with folder parts are refused.
-    if (!isPlainName(S_FOLDER)) return false;
+    const std::string folder = FOLDER();
+    if (folder.empty()) return false;
     for (auto& file : S_INCLUDES)
-        if ((file->S_KIND == EXT_KIND_DLL || file->S_KIND == EXT_KIND_OTHER) && !isPlainName(file->S_FILENAME))
+        if ((file->S_KIND == EXT_KIND_DLL || file->S_KIND == EXT_KIND_OTHER) &&
+            common::FILE_INFOLDER(folder, file->S_FILENAME).empty())
             return false;
 
     std::unique_ptr<common::CStream> block = stream.READSTREAM();
@@ -196,13 +191,13 @@ bool CExtensionPackage::LOADFROMEXESTREAM(common::CStream& stream)
     const std::int32_t seed = block->READINTEGER();
     block->DECRYPT(seed, block->position() + 1, 0);
     std::error_code ec;
-    std::filesystem::create_directories(FOLDER(), ec);
+    std::filesystem::create_directories(folder, ec);
 
     for (auto& file : S_INCLUDES) {
         if (file->S_KIND == EXT_KIND_LIB) continue;
         std::unique_ptr<common::CStream> bytes = block->READSTREAMC();
         if (file->S_KIND == EXT_KIND_DLL || file->S_KIND == EXT_KIND_OTHER) {
-            if (!bytes->saveToFile(FOLDER() + "/" + file->S_FILENAME))
+            if (!bytes->saveToFile(common::FILE_INFOLDER(folder, file->S_FILENAME)))
                 throw common::EStreamError("Cannot create " + file->S_FILENAME);
         } else if (file->S_KIND == EXT_KIND_VLL) {
             file->CREATESCRIPTS(*bytes);

@@ -8,6 +8,7 @@
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Sprite/Sprite_Main.h"
+#include "Support/Support_Limits.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
@@ -105,9 +106,13 @@ bool CFont::LOADFROMSTREAM(common::CStream& str)
         }
         S_BW = str.READINTEGER();
         S_BH = str.READINTEGER();
-        const std::unique_ptr<common::CStream> sheet = str.READSTREAMC();
         const std::int64_t bytes = std::int64_t(S_BW) * S_BH;
-        if (S_BW < 0 || S_BH < 0 || bytes > sheet->size()) {
+        if (S_BW < 0 || S_BH < 0 || bytes > common::IMAGE_MAX_BYTES) {
+            CLEAR();
+            return false;
+        }
+        const std::unique_ptr<common::CStream> sheet = str.READSTREAMC(bytes);
+        if (bytes > sheet->size()) {
             CLEAR();
             return false;
         }

@@ -37,7 +37,7 @@ void failedToOpen() { common::LOGERROR("Failed to open Help.rtf ", "Help_Show");
 
 void HELP_INIT() {}
 
-std::string HELP_FILE() { return common::FILE_TEMPDIR() + "/Help.rtf"; }
+std::string HELP_FILE() { return common::FILE_INFOLDER(common::FILE_TEMPDIR(), "Help.rtf"); }
 
 bool HELP_LOAD(common::CStream& stream)
 {

@@ -18,6 +18,7 @@
 #include "Sound/Sound_Class.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
+#include "Support/Support_Random.h"
 #include "TimeLine/TimeLine_Main.h"
 #include "Variable/Variable_Main.h"
 
@@ -47,6 +48,7 @@ void clearGame()
     VARIABLE_GLOBAL_INIT();
     OPTION_INIT();
     IO_INIT();
+    RANDOM_RESET();
 }
 
 }  // namespace
@@ -54,13 +56,14 @@ void clearGame()
 RBuilt GAME_BUILD(RPlatform& platform)
 {
     RBuilt built{.video = platform.video != nullptr, .clock = platform.clock != nullptr,
-                 .dialogs = platform.dialogs != nullptr};
-    // The platform: boxes, audio, the window, the load screen and the clock.
+                 .dialogs = platform.dialogs != nullptr, .clipboard = platform.clipboard != nullptr};
+    // The platform: boxes, audio, the window, the load screen, the clock and the clipboard.
     if (built.dialogs) common::DIALOGS_SET(std::move(platform.dialogs));
     common::SOUND_START();
     if (built.video) GRAPHICS_SET_VIDEO(std::move(platform.video));
     LOAD_SETSCREEN(platform.loadScreen.get());
     if (built.clock) TIMING_SET_SOURCE(std::move(platform.clock));
+    if (built.clipboard) CLIPBOARD_SET(std::move(platform.clipboard));
     // The script engine's built-in constants, variables and functions.
     CODE_REGISTER_ALL();
     // The main loop plays the game's world with the platform's window events.
@@ -74,6 +77,7 @@ void GAME_TEARDOWN(const RBuilt& built)
     clearGame();
     RUN_SET_EVENTS(nullptr);
     RUN_SET_WORLD(nullptr);
+    if (built.clipboard) CLIPBOARD_SET(nullptr);
     if (built.clock) TIMING_SET_SOURCE(nullptr);
     LOAD_SETSCREEN(nullptr);
     if (built.video) GRAPHICS_SET_VIDEO(nullptr);

@@ -8,6 +8,7 @@
 #include "Graphics/Graphics_SDL.h"
 #include "Main/Main_Screen.h"
 #include "Run/Run_Main.h"
+#include "Support/Support_Clipboard.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_Various.h"
 
@@ -15,7 +16,8 @@ namespace quon {
 
 // What the game runs on. Each part has a second implementation for tests. A video system,
 // clock or dialogs left empty keep what is installed (a test's window, say; at program
-// start: no window, the standard library's steady clock, the non-interactive boxes); no
+// start: no window, the standard library's steady clock, the non-interactive boxes, a
+// clipboard inside the run); no
 // events means no window events, no load screen one that draws nothing.
 struct RPlatform {
     std::unique_ptr<CVideoSystem> video;
@@ -23,11 +25,12 @@ struct RPlatform {
     std::unique_ptr<ITickSource> clock;
     std::unique_ptr<common::IDialogs> dialogs;
     std::unique_ptr<CLoadScreen> loadScreen;
+    std::unique_ptr<IClipboard> clipboard;
 };
 
 // The parts of the platform a build installed, for the teardown to take down.
 struct RBuilt {
-    bool video = false, clock = false, dialogs = false;
+    bool video = false, clock = false, dialogs = false, clipboard = false;
 };
 
 // Sets up every area of the runner over the platform, which must outlive the game.

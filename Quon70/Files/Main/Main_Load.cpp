@@ -21,6 +21,7 @@
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "TimeLine/TimeLine_Main.h"
+#include "Support/Support_Limits.h"
 
 namespace quon {
 namespace {
@@ -66,6 +67,8 @@ bool LOADGAME(const std::string& fileName)
 
 bool LOADGAMESTREAM(common::CStream& stream)
 {
+    // Every block of this load, nested ones too, draws on one budget.
+    stream.setInflateBudget(common::INFLATE_LOAD_MAX_BYTES);
     try {
         return LOADGAMEDATA(stream);
     } catch (const std::exception&) {
@@ -82,9 +85,11 @@ bool LOADGAMEDATA(common::CStream& stream)
     if (!OPTION_LOAD(stream)) return fail("Error: Error in resource data.", "LoadGameData");
     common::LOGSTATUS("Reading data", "LoadGameData");
 
-    // The packed file travels along with the game; the runner has no use for it.
+    // The packed file travels along with the game; the runner has no use for it, so its
+    // compressed bytes are stepped over rather than inflated.
     stream.READSTRING();
-    stream.READSTREAMC();
+    const std::int32_t packedBytes = stream.readCount(1);
+    stream.setPosition(stream.position() + packedBytes);
 
     std::string sdlError;
     if (!LOAD_SCREEN().INITSDL(sdlError)) {
@@ -94,7 +99,8 @@ bool LOADGAMEDATA(common::CStream& stream)
     LOAD_SHOWFORM(DEBUGMODE);
     common::LOGSTATUS("Ready to load the actual game data!", "LoadGameData");
 
-    std::unique_ptr<common::CStream> body = stream.READSTREAMC();
+    // The body holds all the game's blocks: only the load's budget bounds it.
+    std::unique_ptr<common::CStream> body = stream.READSTREAMC(common::INFLATE_LOAD_MAX_BYTES);
     body->setPosition(0);
     return LOADACTUALGAME(*body);
 }

@@ -8,4 +8,9 @@ std::int32_t GAME_ID = 0;
 std::array<std::uint8_t, 16> GAME_GUID{};
 bool SECURE_MODE = false;
 
+bool SECURE_MODE_REFUSES(std::string_view filename)
+{
+    return SECURE_MODE && filename.find_first_of("\\/") != std::string_view::npos;
+}
+
 }  // namespace quon

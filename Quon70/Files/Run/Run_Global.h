@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quon {
 
@@ -13,6 +14,8 @@ extern std::int32_t GAME_ID;
 extern std::array<std::uint8_t, 16> GAME_GUID;
 // Secure mode refuses exports with folder parts and extension calls; false until it is computed.
 extern bool SECURE_MODE;
+// Whether secure mode refuses to write FILENAME: it allows only names without a folder part.
+bool SECURE_MODE_REFUSES(std::string_view filename);
 
 // The world of the running game.
 class CRoom;

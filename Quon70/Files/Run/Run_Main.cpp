@@ -14,6 +14,7 @@
 #include "Option/Option_Main.h"
 #include "Run/Run_Global.h"
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_Random.h"
 #include "Support/Support_Various.h"
 #include "Variable/Variable_Main.h"
 
@@ -157,7 +158,7 @@ void STARTGAME()
     CURSOR_SPRITE = -1;
     CURSOR_SUBIMAGE = 0;
     TRANSITION_KIND = 0;
-    std::srand(static_cast<unsigned>(TIMING_SOURCE().ticks()));
+    RANDOM_RANDOMIZE();
     roomStarted = false;
     // Without a room there is nothing to play: the loop stops at once.
     if (!EXTENSION_INITIALIZE()) {
@@ -239,8 +240,9 @@ void DOASTEP()
         using P = TStepPhase;
         for (P phase : {P::BeginStep, P::TimeLines, P::Alarms, P::Keyboard, P::Joystick, P::Mouse, P::Step})
             if (!phaseThenCheck(*w, phase)) return;
-    } catch (...) {
-        // A failure in the input-driven phases ends the step without a message.
+    } catch (const std::exception&) {
+        // A failure in the input-driven phases ends the step without a message; the
+        // game goes on with the next frame.
         return;
     }
     w->PHASE(TStepPhase::Motion);

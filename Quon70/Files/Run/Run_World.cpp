@@ -22,6 +22,7 @@
 #include "Room/Room_Main.h"
 #include "Run/Run_Command.h"
 #include "Run/Run_DrawRoom.h"
+#include "Run/Run_SaveGame.h"
 #include "Run/Run_Global.h"
 #include "Run/Run_Handle.h"
 #include "SDL/SDL_Logger.h"

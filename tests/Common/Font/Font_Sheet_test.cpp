@@ -99,7 +99,7 @@ TEST(GlyphLayout, TwoPassCoverage)
 
 TEST(GlyphFace, MissingOrDamagedFileOpensNothing)
 {
-    testsupport::CScratchFolder dir;
+    testing_support::CScratchFolder dir;
     std::ofstream(dir / "junk.ttf") << "not a font";
     EXPECT_EQ(CGlyphFace::OPENFILE(dir / "absent.ttf", 12), nullptr);
     EXPECT_EQ(CGlyphFace::OPENFILE(dir / "junk.ttf", 12), nullptr);
@@ -180,7 +180,7 @@ TEST(GlyphFace, MutatedFontFilesNeverCrash)
     std::ifstream in(kMonoFile, std::ios::binary);
     const std::vector<char> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(good.empty());
-    testsupport::CScratchFolder dir;
+    testing_support::CScratchFolder dir;
     std::mt19937 rng(11);
     for (int round = 0; round < 24; ++round) {
         std::vector<char> bytes = good;

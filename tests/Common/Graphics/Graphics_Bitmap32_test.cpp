@@ -53,7 +53,10 @@ TEST(Bitmap32, RecordReads)
         {"not created", imageRecord(540, false), true, false, 0, 0, {}, 8},
         {"pixels little-endian", imageRecord(540, true, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}), true, true, 2, 1,
          {0x04030201, 0x08070605}, -1},
-        {"extra bytes ignored", imageRecord(540, true, 1, 1, {1, 2, 3, 4, 9, 9}), true, true, 1, 1, {0x04030201}, -1},
+        // The size bounds the block: inflation stops past it.
+        {"more bytes than the size", imageRecord(540, true, 1, 1, {1, 2, 3, 4, 9}), false, false, 0, 0, {}, -1},
+        {"far more bytes than the size", imageRecord(540, true, 4, 4, std::vector<std::uint8_t>(1 << 20)), false,
+         false, 0, 0, {}, -1},
         {"created and empty", imageRecord(540, true, 0, 3, {}), true, true, 0, 3, {}, -1},
         {"other version stops after it", imageRecord(541, true, 1, 1, {1, 2, 3, 4}), false, false, 0, 0, {}, 4},
         {"negative width", imageRecord(540, true, -1, 1, {1, 2, 3, 4}), false, false, 0, 0, {}, -1},

@@ -104,7 +104,7 @@ TEST(Picture, EveryFormatGivesItsPixels)
 
 TEST(Picture, FileVersionReadsTheFile)
 {
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
     RPicture p;
     EXPECT_TRUE(common::PICTURE_LOADFROMFILE(testing_support::fileWith(folder / "a.bmp", bmpOf(kOpaque)), p));
     EXPECT_EQ(p.bitmap.argbAt(3, 1), 0xFF808080u);

@@ -279,7 +279,7 @@ TEST_F(AudioTest, ManagerSetsVolumeAndStopsEverything)
 TEST(AudioManager, AnUnusableDeviceRaisesWithTheMixerError)
 {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    testsupport::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
+    testing_support::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
     try {
         TSDLAudioManager m(22050, 0x8010, 2, 1024);
         FAIL() << "opened";

@@ -90,7 +90,7 @@ protected:
 
     // Music sounds write their bytes into the run's temporary folder.
     CTempFolderScope runFolder;
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
 };
 
 }  // namespace
@@ -444,6 +444,32 @@ TEST_F(SoundTest, BytesThatAreNoSoundGiveAPreparedSoundThatPlaysNothing)
     }
 }
 
+// The extension comes from the game file: one that is not a dot and a few letters or
+// digits is dropped, so the sound's file stays in the run's folder.
+TEST_F(SoundTest, HostileExtensionsKeepTheFileInTheRunsFolder)
+{
+    namespace fs = std::filesystem;
+    for (const char* ext : {"/../../../../tmp/evil", ".mid/../../x", "..", ".abcdefghijklmnopq", ".m\\x"}) {
+        SCOPED_TRACE(ext);
+        CSound written;
+        written.S_EXTENSION = ext;
+        written.S_SOUND = std::make_unique<CStream>(Bytes{1, 2, 3});
+        CStream record;
+        written.SAVETOSTREAM(record);
+        record.setPosition(0);
+        CSound s;
+        ASSERT_TRUE(s.LOADFROMSTREAM(record));
+        EXPECT_EQ(s.S_KIND, SND_KIND_MMPLAYER);
+        s.PREPARE();
+        ASSERT_FALSE(s.S_FNAME.empty());
+        EXPECT_EQ(fs::path(s.S_FNAME).parent_path(), fs::path(FILE_TEMPDIR()));
+        EXPECT_EQ(fs::path(s.S_FNAME).extension(), "");
+        CStream onDisk;
+        ASSERT_TRUE(onDisk.loadFromFile(s.S_FNAME));
+        EXPECT_EQ(onDisk.bytes(), (Bytes{1, 2, 3}));
+    }
+}
+
 TEST_F(SoundTest, MusicPlaysThroughTheMusicList)
 {
     CSound m;
@@ -628,7 +654,7 @@ TEST(CSoundWithoutDevice, EveryMixerOperationDoesNothing)
     SOUND_END();
     testing_support::LogCapture log;
     {
-        testsupport::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
+        testing_support::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
         EXPECT_FALSE(SOUND_START());
     }
     EXPECT_EQ(G_AUDIOMANAGER, nullptr);
@@ -638,7 +664,7 @@ TEST(CSoundWithoutDevice, EveryMixerOperationDoesNothing)
     EXPECT_GT(log.entries()[0].message.size(), 16u);
     EXPECT_EQ(log.entries()[0].location, "TSDLAudioManager.Create");
 
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
     const std::string path = folder / "x.wav";
     ASSERT_TRUE(testing_support::writeFile(path, wav()));
     for (std::int32_t kind : {0, 1}) {

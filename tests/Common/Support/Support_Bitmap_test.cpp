@@ -85,6 +85,51 @@ TEST(CBitmap, RejectsDamagedFiles)
     }
 }
 
+namespace {
+
+// A 1-bit file of the given size holding DATABYTES of rows (all zero).
+std::vector<std::uint8_t> oneBitFile(std::int32_t w, std::int32_t h, std::size_t dataBytes)
+{
+    std::vector<std::uint8_t> f(14 + 40 + 8 + dataBytes, 0);
+    f[0] = 'B';
+    f[1] = 'M';
+    put32(f, 10, 14 + 40 + 8);
+    put32(f, 14, 40);
+    put32(f, 18, static_cast<std::uint32_t>(w));
+    put32(f, 22, static_cast<std::uint32_t>(h));
+    f[26] = 1;
+    f[28] = 1;
+    return f;
+}
+
+}  // namespace
+
+// Few bits a pixel describe a large image in a small file: the decoded size is checked
+// before anything is allocated, and the rows must be in the data.
+TEST(CBitmap, RefusesImagesTooLargeOrLongerThanTheData)
+{
+    struct Case {
+        const char* name;
+        std::int32_t w, h;
+        std::size_t dataBytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"small and whole", 64, 4, 8 * 4, true},
+        {"rows beyond the data", 32768, 32768, 4096, false},
+        {"one row short", 64, 4, 8 * 3, false},
+        {"decodes past the cap", 16384, 8192, std::size_t(16) << 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> f = oneBitFile(c.w, c.h, c.dataBytes);
+        CBitmap b;
+        std::string error;
+        EXPECT_EQ(b.loadBMP(f.data(), f.size(), error), c.ok) << error;
+        EXPECT_EQ(error.empty(), c.ok);
+    }
+}
+
 TEST(CBitmapFuzz, MutatedFilesNeverReadOutOfBounds)
 {
     CBitmap src(7, 5, 32);

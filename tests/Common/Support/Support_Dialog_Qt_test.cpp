@@ -16,7 +16,7 @@
 #include "support/ScratchFolder.h"
 
 using namespace common;
-using testsupport::CScopedEnv;
+using testing_support::CScopedEnv;
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(QtDialogs, ShowsModalBoxesAndReturnsThePressedButton)
 TEST_F(QtDialogs, FileDialogsReturnTheChosenPathOrEmpty)
 {
     CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
     CQtDialogs dialogs;
     const std::string chosen = folder / "game.vlk";
     whenModalOpens([&](QWidget* modal) {

@@ -6,16 +6,12 @@
 
 #include <vector>
 
-#include "SDL/SDL_Logger.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace common;
 
 namespace {
-
-using testing_support::LogCapture;
-using testing_support::RLogEntry;
 
 TEST(Dialogs, DefaultButtonIsCancelThenNoThenOK)
 {
@@ -38,7 +34,7 @@ TEST(Dialogs, DefaultButtonIsCancelThenNoThenOK)
 
 TEST(Dialogs, NonInteractiveLogsEveryBoxAndAnswersItsDefault)
 {
-    LogCapture log;
+    testing_support::LogCapture log;
     CNonInteractiveDialogs dialogs;
     EXPECT_EQ(dialogs.messageBox("Do you want to save?", TDialogKind::Confirmation, DB_YES | DB_NO | DB_CANCEL),
               TDialogButton::Cancel);
@@ -46,7 +42,7 @@ TEST(Dialogs, NonInteractiveLogsEveryBoxAndAnswersItsDefault)
     EXPECT_EQ(dialogs.openFile({"Open a game", "/games", "", "Games (*.vlk)"}), "");
     EXPECT_EQ(dialogs.saveFile({"Save the game", "", "a.vlk", ""}), "");
     ASSERT_EQ(log.entries().size(), 4u);
-    for (const RLogEntry& e : log.entries()) EXPECT_EQ(e.kind, TLogKind::Warning);
+    for (const testing_support::RLogEntry& e : log.entries()) EXPECT_EQ(e.kind, TLogKind::Warning);
     EXPECT_EQ(log.entries()[0].message, "Do you want to save?");
     EXPECT_EQ(log.entries()[1].message, "Done.");
     EXPECT_NE(log.entries()[2].message.find("Open a game"), std::string::npos);
@@ -55,9 +51,9 @@ TEST(Dialogs, NonInteractiveLogsEveryBoxAndAnswersItsDefault)
 
 TEST(Dialogs, TheInstalledImplementationAnswersUntilRemoved)
 {
-    LogCapture log;
+    testing_support::LogCapture log;
     {
-        testsupport::CScopedDialogs fake;
+        testing_support::CScopedDialogs fake;
         fake->answers = {TDialogButton::Yes, TDialogButton::No};
         fake->paths = {"/games/a.vlk"};
         EXPECT_TRUE(SHOWQUESTION("Really?"));
@@ -70,7 +66,7 @@ TEST(Dialogs, TheInstalledImplementationAnswersUntilRemoved)
         EXPECT_EQ(fake->calls[0].kind, TDialogKind::Confirmation);
         EXPECT_EQ(fake->calls[0].buttons, DB_YES | DB_NO);
         EXPECT_EQ(fake->calls[3].kind, TDialogKind::Information);
-        EXPECT_EQ(fake->calls[4].what, testsupport::RDialogCall::TWhat::Open);
+        EXPECT_EQ(fake->calls[4].what, testing_support::RDialogCall::TWhat::Open);
         EXPECT_TRUE(log.entries().empty());
     }
     // Back to the non-interactive answers.

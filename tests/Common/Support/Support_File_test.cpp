@@ -18,10 +18,10 @@
 #include "support/ScriptedDialogs.h"
 
 using namespace common;
-using testsupport::CScopedDialogs;
-using testsupport::CScopedEnv;
-using testsupport::CScratchFolder;
-using testsupport::RDialogCall;
+using testing_support::CScopedDialogs;
+using testing_support::CScopedEnv;
+using testing_support::CScratchFolder;
+using testing_support::RDialogCall;
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,6 +128,76 @@ TEST_F(TempFiles, TempFileNamesAreFreshAndNotCreated)
         EXPECT_TRUE(std::regex_match(name, std::regex(TEMPDIR() + "/a[0-9]{1,5}" + std::string(ext == std::string() ? "" : "\\") + ext)))
             << name;
         EXPECT_FALSE(fs::exists(name));
+    }
+}
+
+// Names from game data: only one plain component is ever joined to its folder.
+TEST(FileInFolder, OnlyPlainNamesJoinTheirFolder)
+{
+    struct Row {
+        std::string name;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"a.wav", true},
+        {"Help.rtf", true},
+        {".hidden", true},
+        {"name.", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"...", false},
+        {"a..b", false},
+        {"../x", false},
+        {"..\\x", false},
+        {"/etc/passwd", false},
+        {"sub/file", false},
+        {"sub\\file", false},
+        {"a0/../../x", false},
+        {std::string("a\0b", 3), false},
+        {"trailing/", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FILE_INFOLDER("/tmp/run", row.name), row.kept ? "/tmp/run/" + row.name : "");
+    }
+    EXPECT_EQ(FILE_INFOLDER("/tmp/run/", "a"), "/tmp/run/a");
+    // Without a folder nothing is joined, so nothing lands in the current or root folder.
+    EXPECT_EQ(FILE_INFOLDER("", "a"), "");
+}
+
+TEST_F(TempFiles, TempFilesKeepOnlyShortPlainExtensions)
+{
+    FILE_START();
+    struct Row {
+        std::string ext;
+        bool kept;
+    };
+    const Row rows[] = {
+        {".wav", true},
+        {".MP3", true},
+        {".abcdefghijklm12", true},
+        {".abcdefghijklm123", false},
+        {"", false},
+        {".", false},
+        {"wav", false},
+        {"..", false},
+        {".a.b", false},
+        {".a b", false},
+        {".a-b", false},
+        {"/../../evil", false},
+        {".wav/../../../evil", false},
+        {".\\evil", false},
+        {std::string(".a\0b", 4), false},
+        {".\xC3\xA9", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ext);
+        EXPECT_EQ(FILE_TEMPEXTENSION(row.ext), row.kept ? row.ext : "");
+        const fs::path name = FILE_TEMPFILE(row.ext);
+        EXPECT_EQ(name.parent_path(), fs::path(TEMPDIR()));
+        EXPECT_EQ(name.extension().string(), row.kept ? row.ext : "");
+        EXPECT_EQ(name.lexically_normal(), name);
     }
 }
 

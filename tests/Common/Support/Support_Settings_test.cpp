@@ -17,8 +17,8 @@
 #include "support/ScratchFolder.h"
 
 using namespace common;
-using testsupport::CScopedEnv;
-using testsupport::CScratchFolder;
+using testing_support::CScopedEnv;
+using testing_support::CScratchFolder;
 
 namespace {
 

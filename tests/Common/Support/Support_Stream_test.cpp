@@ -182,6 +182,85 @@ TEST(CStream, DamagedCompressedBlocksRaise)
     }
 }
 
+namespace {
+
+// Blocks of zero bytes, each compressed.
+CStream packedZeros(const std::vector<std::int64_t>& sizes)
+{
+    CStream s;
+    for (std::int64_t n : sizes) {
+        CStream block(Bytes(static_cast<std::size_t>(n), 0));
+        s.WRITESTREAMC(block);
+    }
+    s.setPosition(0);
+    return s;
+}
+
+}  // namespace
+
+TEST(CStream, CompressedBlocksStopAtTheirLimit)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> blocks;
+        std::int64_t most;
+        std::int64_t budget;  // -1: none
+        int readable;         // blocks read before the one that raises
+    };
+    const Case cases[] = {
+        {"at the limit", {1000}, 1000, -1, 1},
+        {"one byte past it", {1001}, 1000, -1, 0},
+        {"far past it", {std::int64_t(8) << 20}, 1000, -1, 0},
+        {"nothing allowed", {1}, 0, -1, 0},
+        {"budget spent by earlier blocks", {600, 600}, 1000, 1000, 1},
+        {"budget exactly spent", {600, 400}, 1000, 1000, 2},
+        {"budget below the limit", {700}, 1000, 500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStream s = packedZeros(c.blocks);
+        if (c.budget >= 0) s.setInflateBudget(c.budget);
+        int read = 0;
+        try {
+            for (std::int64_t n : c.blocks) {
+                EXPECT_EQ(s.READSTREAMC(c.most)->size(), n);
+                ++read;
+            }
+        } catch (const EStreamError&) {
+        }
+        EXPECT_EQ(read, c.readable);
+    }
+}
+
+TEST(CStream, NestedBlocksDrawOnTheOuterBudget)
+{
+    // A plain block holding a compressed block holding a compressed block of 5000 bytes.
+    CStream inner = packedZeros({5000});
+    CStream middle;
+    middle.WRITESTREAMC(inner);
+    CStream outer;
+    outer.WRITESTREAM(middle);
+    for (std::int64_t budget : {std::int64_t(5000), std::int64_t(6000)}) {
+        SCOPED_TRACE(budget);
+        CStream s(outer.bytes());
+        s.setInflateBudget(budget);
+        std::unique_ptr<CStream> plain = s.READSTREAM();
+        plain->setPosition(0);
+        std::unique_ptr<CStream> packed = plain->READSTREAMC();
+        packed->setPosition(0);
+        const std::int64_t left = budget - packed->size();
+        EXPECT_EQ(s.inflateBudget(), left);
+        // What the middle block took leaves too little for the innermost at 5000.
+        if (left < 5000) {
+            EXPECT_THROW(packed->READSTREAMC(), EStreamError);
+        } else {
+            EXPECT_EQ(packed->READSTREAMC()->size(), 5000);
+            EXPECT_EQ(s.inflateBudget(), left - 5000);
+        }
+    }
+    EXPECT_EQ(CStream().inflateBudget(), -1);
+}
+
 TEST(CStream, HexText)
 {
     CStream s = streamOf({0x00, 0xAB, 0x10});

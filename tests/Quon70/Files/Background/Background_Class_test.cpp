@@ -111,7 +111,7 @@ TEST(Background, AlphaFromAnotherBackground)
 
 TEST(Background, PictureFiles)
 {
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
     // White on the bottom left and enclosed; a half-transparent pixel.
     const std::vector<std::uint32_t> words = {0xFF0000FF, 0xFFFFFFFF, 0x80FF0000, 0xFFFFFFFF, 0xFF00FF00, 0xFF00FF00};
     const std::string png = testing_support::fileWith(folder / "p.dat", testing_support::makeQtPicture("png", 3, 2, words));

@@ -4,7 +4,7 @@
 #include "Background/Background_Class.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Texture.h"
-#include "support/GLWindowTest.h"
+#include "support/GLFrame.h"
 
 using namespace quon;
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr common::TGraphicsColor kBlack = 0x000000, kRed = 0x0000FF, kGreen = 0x00FF00;
 
-using GLBackground = testing_support::GLWindowTest;
+using GLBackground = testing_support::CGLFrameTest;
 
 }  // namespace
 

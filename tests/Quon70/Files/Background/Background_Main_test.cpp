@@ -34,7 +34,7 @@ bool loadBackgrounds(const std::vector<std::optional<RSlot>>& slots)
 class BackgroundRegistryTest : public ::testing::Test {
 protected:
     void TearDown() override { BACKGROUND_INIT(); }
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
 };
 
 }  // namespace

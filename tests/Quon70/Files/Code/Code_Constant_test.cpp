@@ -8,6 +8,7 @@
 
 #include "Code_TestTools.h"
 #include "Exec_TestTools.h"
+#include "support/LogCapture.h"
 
 namespace quon {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(Constants, LaterDefinitionsAndResourcesWin)
 
 TEST_F(Constants, UserConstants)
 {
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     struct Case {
         const char* name;
         const char* text;
@@ -67,12 +68,12 @@ TEST_F(Constants, UserConstants)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        log.entries.clear();
+        log.clear();
         const bool ok = CODE_CONSTANT_ADD(c.name, c.text);
         if (std::string(c.value).find("Code_Constant_Add") == 0) {
             EXPECT_FALSE(ok);
-            ASSERT_FALSE(log.entries.empty());
-            EXPECT_EQ(log.entries.back(), c.value);
+            ASSERT_FALSE(log.errors().empty());
+            EXPECT_EQ(log.errors().back(), c.value);
         } else {
             ASSERT_TRUE(ok);
             std::string name(c.name);

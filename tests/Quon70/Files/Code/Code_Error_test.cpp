@@ -8,6 +8,7 @@
 #include "Event/Event_Name.h"
 #include "Object/Object_Main.h"
 #include "TimeLine/TimeLine_Main.h"
+#include "support/LogCapture.h"
 
 namespace quon {
 namespace {
@@ -36,14 +37,14 @@ TEST_F(Errors, ProgramAndExpressionTexts) {
 }
 
 TEST_F(Errors, OnlyTheFirstErrorIsRecorded) {
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     CCode code("abc", false);
     CODE_REPORT_ERROR(code, 1, "first");
     CODE_REPORT_ERROR(code, 2, "second");
     EXPECT_TRUE(G_CODE_ERROR_OCCURED);
     EXPECT_EQ(CODE_ERROR_STRING, "Error in code at line 1:\r   abc\r\rat position 1: first");
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0], "Code_Report_Error: " + CODE_ERROR_STRING);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "Code_Report_Error: " + CODE_ERROR_STRING);
 }
 
 TEST_F(Errors, ActionPrefix) {
@@ -64,10 +65,10 @@ TEST_F(Errors, ActionPrefix) {
     c.CURRENT_ACTION_INDEX = 0;
     EXPECT_EQ(ERROR_ACTION_TEXT("bad", false),
               "ERROR in\r\naction number 1\r\nat time step 25\r\nof time line tl1:\r\n\r\nbad");
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     ERROR_SHOW_ACTION("x", false);
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0], "Error_Show: " + ERROR_ACTION_TEXT("x", false));
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "Error_Show: " + ERROR_ACTION_TEXT("x", false));
     c = saved;
     OBJECT_INIT();
     TIMELINE_INIT();

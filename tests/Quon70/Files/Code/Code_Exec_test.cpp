@@ -7,6 +7,7 @@
 #include "Code/Code_Variable.h"
 #include "Code_TestTools.h"
 #include "Exec_TestTools.h"
+#include "support/LogCapture.h"
 
 namespace quon {
 namespace {
@@ -99,6 +100,9 @@ TEST_F(Exec, RunErrors)
         {"var v; v = \"a\"; return -v", "error:Wrong type of arguments to unary operator."},
         {"var v; v = \"a\"; return v < 1", "error:Cannot compare arguments."},
         {"u += 5", "error:Unknown variable u"},
+        // Too long to fold, refused when it runs; code that never gets there runs.
+        {"return 4294967296 * \"x\"", "error:Resulting string is too long."},
+        {"exit; x = 2147483647 * \"a\";", "ok:0"},
     };
     runTable(*this, std::begin(cases), std::end(cases), &test::ExecTest::run);
     EXPECT_EQ(var(self, "hp"), "1");  // the failed -= stored nothing
@@ -284,14 +288,14 @@ TEST_F(Exec, RunawayRecursionFailsThatRunOnly)
 {
     script("scr_deep", "return scr_deep(argument0 + 1)");
     ASSERT_TRUE(prepare());
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     auto code = CCode::CREATE("hp = 1; scr_deep(0); hp = 2", false);
     ASSERT_TRUE(code->COMPILE());
     RValue result;
     EXPECT_FALSE(CODE_EXECUTE(self, other, *code, result));
     EXPECT_FALSE(G_CODE_ERROR_OCCURED);
-    ASSERT_FALSE(log.entries.empty());
-    EXPECT_NE(log.entries.back().find("Script recursion too deep."), std::string::npos);
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_NE(log.errors().back().find("Script recursion too deep."), std::string::npos);
     EXPECT_EQ(var(self, "hp"), "1");
     // The game goes on: the next run works.
     EXPECT_EQ(run("return 1"), "ok:1");
@@ -330,6 +334,62 @@ TEST_F(Exec, DeepestTreesNeverOverflow)
     }
 }
 
+std::string repeated(std::string_view part, int n)
+{
+    std::string out;
+    out.reserve(part.size() * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out += part;
+    return out;
+}
+
+// Nesting of every kind as deep as the compiler takes it (the depth limit or the stack
+// left stops it, whichever comes first in this build): that tree compiles, runs and is
+// freed; one level more is refused at compile time.
+TEST_F(Exec, DeepestNestingOfEveryKindCompilesRunsAndIsFreed)
+{
+    struct Kind {
+        const char* name;
+        std::string (*text)(int n);
+        std::string (*result)(int n);
+    };
+    const Kind kinds[] = {
+        {"parentheses", [](int n) { return "return " + repeated("(", n) + "1" + repeated(")", n); },
+         [](int) { return std::string("ok:1"); }},
+        {"indexes", [](int n) { return "a[0] = 0; return " + repeated("a[", n) + "0" + repeated("]", n); },
+         [](int) { return std::string("ok:0"); }},
+        {"calls", [](int n) { return "return " + repeated("abs(", n) + "-1" + repeated(")", n); },
+         [](int) { return std::string("ok:1"); }},
+        {"unary operators", [](int n) { return "return " + repeated("-", n) + "1"; },
+         [](int n) { return std::string(n % 2 ? "ok:-1" : "ok:1"); }},
+        {"dot chains", [](int n) { return "hp = 7; return id" + repeated(".id", n) + ".hp"; },
+         [](int) { return std::string("ok:7"); }},
+    };
+    // Every compile from the same frame, so that each meets the same stack.
+    const auto compiled = [](const std::string& text) {
+        auto code = CCode::CREATE(text, false);
+        return code->COMPILE() ? std::move(code) : nullptr;
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        int fits = 1, fails = MAX_TREE_DEPTH + 1;
+        ASSERT_TRUE(compiled(k.text(fits)));
+        ASSERT_FALSE(compiled(k.text(fails)));
+        while (fails - fits > 1) {
+            const int n = fits + (fails - fits) / 2;
+            (compiled(k.text(n)) ? fits : fails) = n;
+        }
+        std::unique_ptr<CCode> code = compiled(k.text(fits));
+        ASSERT_TRUE(code) << fits;
+        RValue result;
+        EXPECT_TRUE(EXECUTEIT(self, other, *code, result)) << test::messageOf(CODE_ERROR_STRING);
+        EXPECT_EQ("ok:" + test::valueOf(result), k.result(fits)) << fits;
+        code.reset();
+        CODE_ERROR_STRING.clear();
+        EXPECT_FALSE(compiled(k.text(fits + 1)));
+        EXPECT_EQ(test::messageOf(CODE_ERROR_STRING), "Expression too complex.");
+    }
+}
+
 TEST_F(Exec, BuiltinCalls)
 {
     const Case cases[] = {
@@ -346,7 +406,7 @@ TEST_F(Exec, BuiltinCalls)
 
 TEST_F(Exec, EntryPoints)
 {
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     CCode notCompiled("x = 1", false);
     RValue result;
     EXPECT_FALSE(EXECUTEIT(self, other, notCompiled, result));
@@ -370,11 +430,11 @@ TEST_F(Exec, EntryPoints)
     EXPECT_EQ(result.VAL, 7);
     EXPECT_TRUE(G_CODE_ERROR_OCCURED);
 
-    log.entries.clear();
+    log.clear();
     EXPECT_FALSE(CODE_EXECUTE(self, other, bad, result));
     EXPECT_FALSE(G_CODE_ERROR_OCCURED);
-    ASSERT_EQ(log.entries.size(), 2u);  // the recorded error, then its showing
-    EXPECT_EQ(log.entries[1].rfind("Error_Show: ERROR in\r\naction number ", 0), 0u);
+    ASSERT_EQ(log.errors().size(), 2u);  // the recorded error, then its showing
+    EXPECT_EQ(log.errors()[1].rfind("Error_Show: ERROR in\r\naction number ", 0), 0u);
 
     CCode expression("x + 1", true);
     ASSERT_TRUE(expression.COMPILE());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Code_TestTools.h"
+#include "support/LogCapture.h"
 
 namespace quon {
 namespace {
@@ -45,13 +46,13 @@ TEST_F(Code, TextIsKeptScrambledAndGivenBackExactly) {
 TEST_F(Code, SecondCompileIsRefused) {
     CCode code("x = 1", false);
     ASSERT_TRUE(code.COMPILE());
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     EXPECT_FALSE(code.COMPILE());
     EXPECT_TRUE(G_CODE_ERROR_OCCURED);
     EXPECT_TRUE(code.I_COMPILED);  // the first compilation stays usable
     EXPECT_EQ(code.I_TOKEN.KIND, NODE_BLOCK);
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0], "CCode.Compile: Internal Error: Recompiling compiled code.");
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "CCode.Compile: Internal Error: Recompiling compiled code.");
 }
 
 TEST_F(Code, FailedPhaseLogs) {
@@ -65,12 +66,12 @@ TEST_F(Code, FailedPhaseLogs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        test::CLogRecorder log;
+        testing_support::LogCapture log;
         CCode code(c.text, c.expression);
         EXPECT_FALSE(code.COMPILE());
         EXPECT_FALSE(code.I_COMPILED);
-        ASSERT_FALSE(log.entries.empty());
-        EXPECT_EQ(log.entries.back(), std::string("CCode.Compile: ") + c.phase);
+        ASSERT_FALSE(log.errors().empty());
+        EXPECT_EQ(log.errors().back(), std::string("CCode.Compile: ") + c.phase);
     }
 }
 

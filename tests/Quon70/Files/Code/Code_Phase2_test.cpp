@@ -45,8 +45,10 @@ std::string resolved(std::string_view text) {
         out += std::to_string(t.SYMBOL);
         if (t.SYMBOL == SYM_CONSTANT)
             out += test::cat(":", test::valueText(t.VAL));
-        else if (t.SYMBOL == SYM_FUNCTION)
-            out += test::cat(":", std::to_string(t.IND));
+        else if (t.SYMBOL == SYM_FUNCTION)  // built-ins by name: their ids follow the table
+            out += test::cat(":", t.IND >= 0 && t.IND < static_cast<std::int32_t>(std::size(BUILTIN_FUNCTIONS))
+                                      ? std::string(BUILTIN_FUNCTIONS[t.IND].name)
+                                      : std::to_string(t.IND));
         else if (t.SYMBOL == SYM_VARIABLE)
             out += test::cat(":", CODE_VARIABLE_FIND_NAME(t.IND));
         out += test::cat("@", std::to_string(t.POSITION));
@@ -59,10 +61,10 @@ TEST_F(Names, WhatNamesBecome) {
     const Case cases[] = {
         {"c_red", "5:255@1 -2@6"},
         {"c_red(1)", "FAIL"},   // followed by '(' it is looked up as a function only
-        {"abs (1)", "6:0@1 106@5 5:1@6 107@7 -2@8"},
+        {"abs (1)", "6:abs@1 106@5 5:1@6 107@7 -2@8"},
         {"abs", "7:abs@1 -2@4"},
         {"obj_ball.x", "5:3@1 112@9 7:x@10 -2@11"},
-        {"scr(ext(max()))", "6:100000@1 106@4 6:500000@5 106@8 6:3@9 106@12 107@13 107@14 107@15 -2@16"},
+        {"scr(ext(max()))", "6:100000@1 106@4 6:500000@5 106@8 6:max@9 106@12 107@13 107@14 107@15 -2@16"},
         {"'s' $1F", "5:'s'@1 5:31@5 -2@8"},
         {"self other all noone global local true false",
          "5:-1@1 5:-2@6 5:-3@12 5:-4@16 5:-5@22 5:-7@29 5:1@35 5:0@40 -2@45"},
@@ -84,7 +86,7 @@ TEST_F(Names, ScriptsHideExtensionsHideBuiltins) {
     EXPECT_TRUE(CODE_FUNCTION_FIND("floor", id));
     EXPECT_EQ(id, 500002);
     EXPECT_TRUE(CODE_FUNCTION_FIND("max", id));
-    EXPECT_EQ(id, 3);
+    EXPECT_EQ(id, BUILTIN_INDEX(BUILTIN_FUNCTIONS, "max"));
     EXPECT_FALSE(CODE_FUNCTION_FIND("Max", id));
     EXPECT_EQ(id, -1);
     EXPECT_EQ(FUNCTION_GETARGUMENTS(-1), -100);
@@ -92,7 +94,7 @@ TEST_F(Names, ScriptsHideExtensionsHideBuiltins) {
     EXPECT_EQ(FUNCTION_GETARGUMENTS(100005), -1);
     EXPECT_EQ(FUNCTION_GETARGUMENTS(500000), 2);
     EXPECT_EQ(FUNCTION_GETARGUMENTS(500001), -100);
-    EXPECT_EQ(FUNCTION_GETARGUMENTS(0), 1);
+    EXPECT_EQ(FUNCTION_GETARGUMENTS(BUILTIN_INDEX(BUILTIN_FUNCTIONS, "abs")), 1);
 }
 
 TEST_F(Names, VariableTable) {

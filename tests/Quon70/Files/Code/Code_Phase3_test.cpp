@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Code_TestTools.h"
+#include "support/LogCapture.h"
+#include "support/LargeStack.h"
 
 namespace quon {
 namespace {
@@ -46,8 +48,8 @@ TEST_F(Parser, ProgramShapes) {
         {"{ }", "OK {}"},
         {"scr(1, 'a')", "OK {f100000(1,'a')}"},
         {"ext(1, 2)", "OK {f500000(1,2)}"},
-        {"min()", "OK {f2()}"},
-        {"choose(1,)", "OK {f4(1)}"},
+        {"min()", "OK {min()}"},
+        {"choose(1,)", "OK {choose(1)}"},
         {"obj.x[2] = 5", "OK {x@obj#-6[2] = 5}"},
         {"x[] = 1", "OK {x#-6 = 1}"},
         {"a[1, 2] = 3", "OK {a@-6[1,2] = 3}"},
@@ -85,7 +87,7 @@ TEST_F(Parser, ExpressionPrecedence) {
         {"other.x", "OK x#-2"},
         {"global.x", "OK x#-5"},
         {"x[2]", "OK x@-6[2]"},
-        {"abs(-a)", "OK f0((-a#-6))"},
+        {"abs(-a)", "OK abs((-a#-6))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -158,15 +160,15 @@ TEST_F(Parser, EmptyTokenList) {
 }
 
 TEST_F(Parser, UnknownFunctionIsLoggedNotRecorded) {
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     CODE_ERROR_STRING = "earlier";
     CCode code("a = nosuch(1)", false);
     EXPECT_FALSE(code.COMPILE());
     EXPECT_TRUE(G_CODE_ERROR_OCCURED);
     EXPECT_EQ(CODE_ERROR_STRING, "earlier");
-    ASSERT_EQ(log.entries.size(), 2u);
-    EXPECT_EQ(log.entries[0], "CreateFunctionToken: Unknown function or script: nosuch");
-    EXPECT_EQ(log.entries[1], "CCode.Compile: Code_Convert2 FAILED.");
+    ASSERT_EQ(log.errors().size(), 2u);
+    EXPECT_EQ(log.errors()[0], "CreateFunctionToken: Unknown function or script: nosuch");
+    EXPECT_EQ(log.errors()[1], "CCode.Compile: Code_Convert2 FAILED.");
 }
 
 TEST_F(Parser, NodePositions) {
@@ -183,9 +185,7 @@ TEST_F(Parser, NodePositions) {
     EXPECT_EQ(sum.ITEMS[1].POSITION, 22);
 }
 
-// Nesting and chains up to the limit compile; one more fails where the limit is crossed,
-// instead of overflowing the stack of the parser or of a later walk.
-TEST_F(Parser, DepthLimit) {
+void depthLimit() {
     auto nested = [](int n) { return std::string(n, '(') + "a" + std::string(n, ')'); };
     // Brackets count as levels too: the root, 9998 brackets and the name make 10000.
     EXPECT_EQ(compileError(nested(MAX_TREE_DEPTH - 2), true, false), "OK");
@@ -228,6 +228,13 @@ TEST_F(Parser, DepthLimit) {
     for (int i = 0; i < 999; ++i)
         fewOnes += "+1";
     EXPECT_EQ(compileError(fewOnes, true), "OK 1000");
+}
+
+// Nesting and chains up to the limit compile; one more fails where the limit is crossed,
+// instead of overflowing the stack of the parser or of a later walk. On a large stack the
+// limit on depth is met first in every build.
+TEST_F(Parser, DepthLimit) {
+    testing_support::onLargeStack([] { depthLimit(); });
 }
 
 }  // namespace

@@ -28,13 +28,17 @@ TEST_F(Optimizer, FoldsConstants) {
         {"1 + 2 + a", "OK (3 + a#-6)"},
         {"a + 1 + 2", "OK ((a#-6 + 1) + 2)"},
         {"-(2).x", "OK (-x#2)"},
-        {"abs(1 + 1)", "OK f0(2)"},
+        {"abs(1 + 1)", "OK abs(2)"},
         {"1 / 0", "expr:5 Division by 0."},
         {"1 mod 0", "expr:7 Modulo by 0."},
         {"'a' + 1", "expr:7 Wrong type of arguments to +."},
         {"-'a'", "expr:2 Wrong type of arguments to unary operator."},
         {"'a' < 1", "expr:7 Cannot compare arguments."},
-        {"4294967296 * 'x'", "expr:14 Resulting string is too long."},
+        // Strings past the folding size are left to run time, even those too long to exist.
+        {"4294967296 * 'x'", "OK (4294967296 * 'x')"},
+        {"2147483647 * 'a'", "OK (2147483647 * 'a')"},
+        {"65537 * 'a'", "OK (65537 * 'a')"},
+        {"32769 * 'ab'", "OK (32769 * 'ab')"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -64,6 +68,24 @@ TEST_F(Optimizer, ProgramRewrites) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(compileError(c.text), c.result);
     }
+}
+
+// Up to the folding size a string still folds, operand by operand.
+TEST_F(Optimizer, FoldsStringsUpToTheirSize) {
+    const std::string big(65535, 'b');
+    CCode code("'a' + 65535 * 'b'", true);
+    ASSERT_TRUE(code.COMPILE());
+    ASSERT_EQ(code.I_KIND, CODE_CONSTANT);
+    EXPECT_TRUE(code.I_VALUE.STR.view() == "a" + big);
+    // One byte more: the operands are folded, the sum is not.
+    CCode past("'ab' + 65535 * 'b'", true);
+    ASSERT_TRUE(past.COMPILE());
+    ASSERT_EQ(past.I_KIND, CODE_EXPRESSION);
+    ASSERT_EQ(past.I_TOKEN.ITEMNUMB(), 2);
+    EXPECT_EQ(past.I_TOKEN.ITEMS[1].KIND, NODE_CONSTANT);
+    EXPECT_TRUE(past.I_TOKEN.ITEMS[1].VALUE.STR.view() == big);
+    CCode statement("exit; x = 2147483647 * \"a\";", false);
+    EXPECT_TRUE(statement.COMPILE());
 }
 
 TEST_F(Optimizer, KeepsConstantPrefixChild) {

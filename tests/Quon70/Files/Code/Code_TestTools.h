@@ -8,7 +8,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
-#include "SDL/SDL_Logger.h"
+#include "Names/Names_Builtin.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,13 @@ inline std::string dump(const RToken& t) {
     case NODE_EMPTY_PROGRAM: return "<empty>";
     case NODE_EMPTY: return ";";
     case NODE_CONSTANT: return valueText(t.VALUE);
-    case NODE_FUNCTION: return cat("f", std::to_string(t.IND), "(", list(t, 0, ","), ")");
+    case NODE_FUNCTION: {
+        // Built-ins by name: their ids follow the name table and change as it grows.
+        const std::string callee = t.IND >= 0 && t.IND < static_cast<std::int32_t>(std::size(common::BUILTIN_FUNCTIONS))
+                                       ? std::string(common::BUILTIN_FUNCTIONS[t.IND].name)
+                                       : cat("f", std::to_string(t.IND));
+        return cat(callee, "(", list(t, 0, ","), ")");
+    }
     case NODE_VARIABLE: {
         std::string out = cat(CODE_VARIABLE_FIND_NAME(t.IND), "@", dump(t.ITEMS[0]));
         if (t.ITEMS.size() > 1)
@@ -91,22 +97,6 @@ inline void useTestFinders() {
         return builtin(n, v);
     };
 }
-
-// Records every log error while alive.
-class CLogRecorder {
-public:
-    CLogRecorder() {
-        previous = common::LOG_SETLISTENER([this](common::TLogKind kind, const std::string& m, const std::string& l) {
-            if (kind == common::TLogKind::Error)
-                entries.push_back(l + ": " + m);
-        });
-    }
-    ~CLogRecorder() { common::LOG_SETLISTENER(previous); }
-    std::vector<std::string> entries;
-
-private:
-    common::TLogListener previous;
-};
 
 // Compiles text and gives the dump of its tree, or the error text on failure.
 inline std::string compiled(std::string_view text, bool expression = false) {

@@ -8,7 +8,6 @@
 #include "GameWriter/GameWriter.h"
 #include "Support/Support_File.h"
 #include "support/FileText.h"
-#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -29,16 +28,20 @@ bool loadList(const std::vector<RDataFile>& files)
 
 class DataFileTest : public ::testing::Test {
 protected:
-    void TearDown() override { DATAFILE_INIT(); }
-
-    static fs::path madeFolder(const fs::path& folder)
+    void SetUp() override
     {
-        fs::create_directories(folder);
-        return folder;
+        oldDir = fs::current_path();
+        work = fs::path(common::FILE_TEMPDIR()) / "work";
+        fs::create_directories(work);
+        fs::current_path(work);
+    }
+    void TearDown() override
+    {
+        fs::current_path(oldDir);
+        DATAFILE_INIT();
     }
     common::CTempFolderScope temp;
-    fs::path work = madeFolder(fs::path(common::FILE_TEMPDIR()) / "work");
-    testsupport::CScopedCurrentFolder here{work};
+    fs::path oldDir, work;
 };
 
 TEST_F(DataFileTest, ReadsRecordsAndFindsTheLowerIndex)
@@ -110,6 +113,21 @@ TEST_F(DataFileTest, PreparesByExportAction)
         EXPECT_TRUE(DATAFILE_REMOVE());
         EXPECT_FALSE(fs::exists(target));
     }
+}
+
+// A file exported to the temporary folder stays in it, whatever name the game gives.
+TEST_F(DataFileTest, TempExportsKeepToTheTempFolder)
+{
+    const fs::path temp = common::FILE_TEMPDIR();
+    for (const char* name : {"../vl_escaped_export.txt", "work/inner.txt", "..", "", "a/../b.txt", "\\x.txt"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(loadList({RDataFile{.fileName = name, .data = {'x'}, .exportAction = EXP_TEMP}}));
+        EXPECT_FALSE(DATAFILE_DATA(0)->PREPARE());
+        EXPECT_FALSE(DATAFILE_DATA(0)->REMOVE());
+    }
+    EXPECT_FALSE(fs::exists(temp.parent_path() / "vl_escaped_export.txt"));
+    EXPECT_FALSE(fs::exists(work / "inner.txt"));
+    EXPECT_FALSE(fs::exists(temp / "b.txt"));
 }
 
 TEST_F(DataFileTest, RemovesOnlyWhatThisRunExported)

@@ -4,6 +4,7 @@
 #include "Quon70/Files/Event/Event_TestTools.h"
 #include "GameWriter/GameWriter.h"
 #include "Main/Main_Load.h"
+#include "Support/Support_File.h"
 #include "support/LoadScreenRecorder.h"
 
 namespace quon::test {
@@ -36,6 +37,8 @@ TEST_F(EventTest, GameFileSections)
         SCOPED_TRACE(c.what);
         testing_support::LoadScreenRecorder screen;
         testing_support::LogCapture log;
+        // Loading writes the help file into the run's temporary folder.
+        common::CTempFolderScope temp;
         gamewriter::RGame game;
         game.sections[gamewriter::SEC_OBJECTS] = c.objects;
         game.sections[gamewriter::SEC_TIMELINES] = timeLines;

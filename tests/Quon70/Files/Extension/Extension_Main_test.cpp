@@ -134,7 +134,7 @@ TEST_F(ExtensionTest, RejectedPackagesShowTheBox)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::CScopedDialogs dialogs;
+        testing_support::CScopedDialogs dialogs;
         EXPECT_FALSE(loadPackages({RExtPackage{.name = "ok"}, c.package}));
         ASSERT_EQ(dialogs->calls.size(), 1u);
         EXPECT_EQ(dialogs->calls[0].text, "Error in loading extension packages.");

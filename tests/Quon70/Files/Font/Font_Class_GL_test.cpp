@@ -13,7 +13,7 @@ namespace {
 
 constexpr common::TGraphicsColor kBlack = 0x000000, kWhite = 0xFFFFFF;
 
-class GLSpriteFont : public testsupport::CGLFrameTest {
+class GLSpriteFont : public testing_support::CGLFrameTest {
 protected:
     static void TearDownTestSuite()
     {

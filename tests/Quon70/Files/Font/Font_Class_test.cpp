@@ -98,6 +98,9 @@ TEST_F(FontTest, RecordLoadsAndDamagedRecordsFail)
         {"last above 255 is kept", {.last = 300}, true},
         {"last below first is kept", {.first = 100, .last = 50}, true},
         {"sheet block too short", {.sheetBytes = 7}, false},
+        {"sheet block longer than the sheet", {.sheetBytes = 9}, false},
+        {"sheet block far longer than the sheet", {.sheetBytes = 1 << 20}, false},
+        {"sheet larger than any image", {.bw = 1 << 15, .bh = 1 << 14}, false},
         {"negative sheet width", {.bw = -4, .bh = -2}, false},
         {"empty sheet", {.bw = 0, .bh = 5, .sheetBytes = 0}, true},
     };

@@ -11,7 +11,7 @@
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Texture.h"
-#include "support/GLWindowTest.h"
+#include "support/GLFrame.h"
 
 using namespace quon;
 
@@ -20,7 +20,7 @@ namespace {
 constexpr common::TGraphicsColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF,
                                  kGrey = 0x808080;
 
-class GLDrawing : public testing_support::GLWindowTest {
+class GLDrawing : public testing_support::CGLFrameTest {
 protected:
     // A w x h texture of one pixel word, or left half and right half words.
     static std::int32_t texture(int w, int h, std::uint32_t left, std::uint32_t right)

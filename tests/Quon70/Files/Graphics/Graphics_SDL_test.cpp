@@ -9,18 +9,9 @@
 
 using namespace quon;
 using namespace quon::test;
-
-namespace {
-
 using testing_support::LogCapture;
 
-// Each entry as "message @ location".
-std::vector<std::string> lines(const LogCapture& log)
-{
-    std::vector<std::string> out;
-    for (const testing_support::RLogEntry& e : log.entries()) out.push_back(e.message + " @ " + e.location);
-    return out;
-}
+namespace {
 
 CFakeVideo& installVideo()
 {
@@ -44,7 +35,7 @@ TEST(GraphicsSDL, InitOpensTheWindow)
     EXPECT_EQ(G_RESOLUTION_WIDTH, 1280);
     EXPECT_EQ(G_VIDEO_FLAGS, std::uint32_t(SDL_OPENGL | SDL_DOUBLEBUF | SDL_HWPALETTE | SDL_HWSURFACE));
     EXPECT_TRUE(G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT);
-    EXPECT_TRUE(log.entries().empty());
+    EXPECT_TRUE(log.lines().empty());
     ASSERT_NE(v.lastDevice, nullptr);
     EXPECT_TRUE(v.lastDevice->caps[gl::CULL_FACE]);
     GRAPHICS_SET_VIDEO(nullptr);
@@ -70,7 +61,7 @@ TEST(GraphicsSDL, InitFailuresAreLogged)
         if (c.failingDepth) v.failingDepths.push_back(c.failingDepth);
         LogCapture log;
         EXPECT_FALSE(GRAPHICS_INIT_SDL());
-        EXPECT_EQ(lines(log), (std::vector<std::string>{c.line}));
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{c.line}));
     }
     GRAPHICS_SET_VIDEO(nullptr);
 }
@@ -84,7 +75,7 @@ TEST(GraphicsSDL, MissingExtensionsAreLoggedNotFatal)
     LogCapture log;
     GRAPHICS_INIT_GL();
     EXPECT_FALSE(G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT);
-    EXPECT_EQ(lines(log), (std::vector<std::string>{"ARB Texture Rectangle not supported @ Graphics_Init_GL",
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"ARB Texture Rectangle not supported @ Graphics_Init_GL",
                                                    "EXT Framebuffers not supported @ Graphics_Init_GL"}));
     EXPECT_FALSE(GR_D3D_SETRENDERTARGET(-1));
     GRAPHICS_SET_VIDEO(nullptr);
@@ -125,7 +116,7 @@ TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
     EXPECT_GE(SPRITE_DATA(0)->I_TEX[0], 0);
     EXPECT_GE(BACKGROUND_DATA(0)->I_TEX, 0);
     EXPECT_EQ(v.modes.back(), "800x600x0");
-    EXPECT_EQ(lines(log), (std::vector<std::string>{"Unable to Set SDL Video Mode : no such mode. Retrying with "
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Unable to Set SDL Video Mode : no such mode. Retrying with "
                                                    "ColorDepth 0. @ Graphics_Set_Screen_SDL"}));
     // The new context gets the stored settings and the region's view back: no face
     // culling (mirrored sprites stay visible), the blend pair, the region's port.
@@ -138,7 +129,7 @@ TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
 
     v.failingDepths = {32, 0};
     EXPECT_FALSE(GRAPHICS_SET_SCREEN_SDL(1024, 768, 32));
-    EXPECT_EQ(log.entries().size(), 3u);
+    EXPECT_EQ(log.lines().size(), 3u);
     // With no mode left nothing is presented, and nothing crashes.
     EXPECT_EQ(G_SCREEN, nullptr);
     const int swaps = v.swaps;
@@ -164,7 +155,7 @@ TEST(GraphicsSDL, WordSurfaceHoldsRgbaBytes)
     LogCapture log;
     EXPECT_FALSE(GRAPHICS_CREATESDLSURFACEFROMWORDARRAY(words, 0, 2, false));
     EXPECT_FALSE(GRAPHICS_CREATESDLSURFACEFROMWORDARRAY(nullptr, 2, 2, false));
-    EXPECT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST(GraphicsSDL, BitmapSurface)

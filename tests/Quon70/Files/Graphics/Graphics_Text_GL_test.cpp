@@ -64,7 +64,7 @@ bool near(common::TGraphicsColor a, common::TGraphicsColor b)
     return true;
 }
 
-class GLText : public testsupport::CGLFrameTest {
+class GLText : public testing_support::CGLFrameTest {
 protected:
     static void TearDownTestSuite()
     {

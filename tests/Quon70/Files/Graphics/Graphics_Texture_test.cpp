@@ -4,7 +4,7 @@
 #include <random>
 
 #include "Graphics_Recorder.h"
-#include "SDL/SDL_Logger.h"
+#include "support/LogCapture.h"
 
 using namespace quon;
 using namespace quon::test;
@@ -137,12 +137,12 @@ TEST(TextureTable, RenderTargets)
     EXPECT_EQ(d.framebuffer, 0u);
     EXPECT_EQ(GR_D3D_GETRENDERTARGET(), 0);
 
-    std::vector<std::string> lines;
-    common::LOG_SETLISTENER([&](common::TLogKind, const std::string& m, const std::string& l) { lines.push_back(m + "@" + l); });
-    d.framebufferStatus = gl::FRAMEBUFFER_INCOMPLETE_FORMATS;
-    EXPECT_GE(GR_TEXTURE_CREATE_EMPTY(8, 8, true), 0);
-    common::LOG_SETLISTENER(nullptr);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Framebuffer setup not completeFromat Invalid@InitRenderTarget"}));
+    {
+        testing_support::LogCapture log;
+        d.framebufferStatus = gl::FRAMEBUFFER_INCOMPLETE_FORMATS;
+        EXPECT_GE(GR_TEXTURE_CREATE_EMPTY(8, 8, true), 0);
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"Framebuffer setup not completeFromat Invalid @ InitRenderTarget"}));
+    }
 
     G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT = false;
     EXPECT_FALSE(GR_D3D_SETRENDERTARGET(-1));

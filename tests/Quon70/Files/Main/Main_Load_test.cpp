@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "../tools/demo/GameRecords.h"
+#include "Code/Code_Error.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "GameWriter/GameWriter.h"
@@ -11,9 +14,12 @@
 #include "Main/Main_Load.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_Global.h"
+#include "Script/Script_Main.h"
 #include "Sound/Sound_Main.h"
+#include "Sprite/Sprite_Main.h"
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Limits.h"
 #include "support/FileText.h"
 #include "support/LoadScreenRecorder.h"
 #include "support/LoadedGame.h"
@@ -224,6 +230,158 @@ TEST_F(LoadGameTest, OptionsAreReadAndResetByTheNextBlock)
     common::CStream wrong(gamewriter::OptionsBlock({.version = 700}));
     EXPECT_FALSE(OPTION_LOAD(wrong));
     EXPECT_EQ(wrong.position(), 4);
+}
+
+// The pieces hostile files are made of.
+std::string repeated(std::string_view part, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += part;
+    return out;
+}
+
+Bytes scriptSection(const std::string& text)
+{
+    return gamewriter::RegistrySection(400, {gamewriter::RSlot{"scr", gamewriter::ScriptRecord(text)}});
+}
+
+// A 16 x 16 sprite whose pixel block, stored as given, may inflate to anything.
+Bytes spriteWithBlock(const Bytes& block)
+{
+    Bytes record = quon::records::solidSprite(16, 16, 0xff000000);
+    // The block is the record's last field, after nineteen integers.
+    record.resize(19 * 4);
+    record.insert(record.end(), block.begin(), block.end());
+    return record;
+}
+
+// The header of a 1-bit BMP file of w x h pixels whose rows follow it.
+Bytes oneBitBmpHeader(std::int32_t w, std::int32_t h)
+{
+    common::CStream s;
+    s.write("BM", 2);
+    s.WRITEINTEGER(0);
+    s.WRITEINTEGER(0);
+    s.WRITEINTEGER(14 + 40 + 8);
+    for (std::int32_t v : {40, w, h}) s.WRITEINTEGER(v);
+    const std::uint8_t planesAndBits[4] = {1, 0, 1, 0};
+    s.write(planesAndBits, 4);
+    for (int i = 0; i < 6; ++i) s.WRITEINTEGER(0);
+    s.WRITEINTEGER(0);
+    s.WRITEINTEGER(0x00FFFFFF);
+    return s.bytes();
+}
+
+// The options block with a loading image whose block is stored as given.
+Bytes optionsWithLoadImage(const Bytes& block)
+{
+    const common::CBitmap small(1, 1, 24);
+    const Bytes plain = gamewriter::OptionsBlock({.showProgress = false, .loadImage = &small});
+    const Bytes none = gamewriter::OptionsBlock({.showProgress = false});
+    // The two blocks differ only where the image is: keep the common start and end.
+    std::size_t head = 0;
+    while (plain[head] == none[head]) ++head;
+    const std::size_t tail = none.size() - head;
+    Bytes out(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(head));
+    out.insert(out.end(), {1, 0, 0, 0});
+    out.insert(out.end(), block.begin(), block.end());
+    out.insert(out.end(), plain.end() - static_cast<std::ptrdiff_t>(tail - 4), plain.end());
+    return out;
+}
+
+// Hostile game files: each ends with the reader's own error, or loads with the harm
+// undone; none allocates past its limits, overflows the stack or writes outside the run's
+// temporary folder.
+TEST_F(LoadGameTest, HostileFilesEndWithTheRightError)
+{
+    struct Case {
+        const char* what;
+        RGame game;
+        bool loads;
+        const char* message;   // the last error logged, when given
+        const char* location;
+        std::function<void()> check;  // after a load that succeeded
+    };
+    namespace gw = gamewriter;
+    const std::int64_t block = common::INFLATE_BLOCK_MAX_BYTES;
+    std::vector<Case> cases;
+    {
+        RGame g;
+        g.sections[gw::SEC_SOUNDS] = gw::RegistrySection(
+            400, {gw::RSlot{"snd", gw::SoundRecord({.packed = gw::PackedBlock({}, block + 1)})}});
+        cases.push_back({"a block past the block budget", g, false, "Error: Error in resource data.",
+                         "LoadActualGame", nullptr});
+    }
+    {
+        // Blocks inside the compressed body multiply the two ratios.
+        RGame g;
+        g.sections[gw::SEC_HELP] = gw::HelpRecord({.packedText = gw::PackedBlock({}, std::int64_t(1900) << 20)});
+        cases.push_back({"help text of 1.9 GB inside the body", g, false, "Error: Cannot read the game file.",
+                         "LoadGame", nullptr});
+    }
+    {
+        RGame g;
+        g.sections[gw::SEC_SPRITES] =
+            gw::RegistrySection(400, {gw::RSlot{"spr", spriteWithBlock(gw::PackedBlock({}, block))}});
+        cases.push_back({"an image block longer than its size", g, false, "Error: Error in resource data.",
+                         "LoadActualGame", nullptr});
+    }
+    {
+        // A 1-bit image of 32768 x 32768 pixels in 128 MiB of rows: the decoded 3 GiB is refused.
+        RGame g;
+        g.options = optionsWithLoadImage(gw::PackedBlock(oneBitBmpHeader(32768, 32768), std::int64_t(128) << 20));
+        cases.push_back({"a loading image too large to decode", g, true, "Could not Load Image : option_loadimage",
+                         "Option_Load", [] { EXPECT_FALSE(OPTION_LOADIMAGE); }});
+    }
+    {
+        RGame g;
+        g.sections[gw::SEC_SCRIPTS] = scriptSection("exit; x = 2147483647 * \"a\";");
+        cases.push_back({"a string too long to fold", g, true, nullptr, nullptr,
+                         [] { EXPECT_TRUE(SCRIPT_PREPARE()); }});
+    }
+    for (const auto& [kind, nested] : {std::pair{"indexes", "a[" + repeated("a[", 7999) + "0" + repeated("]", 8000)},
+                                       std::pair{"calls", repeated("abs(", 9999) + "0" + repeated(")", 9999)}}) {
+        RGame g;
+        g.sections[gw::SEC_SCRIPTS] = scriptSection("x = " + nested);
+        cases.push_back({kind, g, true, nullptr, nullptr, [] {
+                             // Compiled, or refused where the stack would run out.
+                             if (!SCRIPT_PREPARE()) {
+                                 EXPECT_NE(CODE_ERROR_STRING.find("Expression too complex."), std::string::npos);
+                             }
+                         }});
+    }
+    {
+        RGame g;
+        g.sections[gw::SEC_SOUNDS] = gw::RegistrySection(
+            400, {gw::RSlot{"snd", gw::SoundRecord({.extension = "/../../../../../vl_escaped", .data = Bytes{1}})}});
+        cases.push_back({"a sound extension that climbs out", g, true, nullptr, nullptr, [] {
+                             ASSERT_TRUE(common::SOUND_START());
+                             common::CSound* sound = SOUND_DATA(0);
+                             sound->PREPARE();
+                             EXPECT_EQ(fs::path(sound->S_FNAME).parent_path(), fs::path(common::FILE_TEMPDIR()));
+                             EXPECT_EQ(fs::path(sound->S_FNAME).extension(), "");
+                             sound->DISCARD();
+                             common::SOUND_END();
+                         }});
+    }
+    {
+        RGame g;
+        g.sections[gw::SEC_SOUNDS] = gw::RegistrySection(
+            400, {gw::RSlot{"snd", gw::SoundRecord({.packed = gw::PackedBlock({}, std::int64_t(64) << 20)})}});
+        cases.push_back({"a sound of 64 MiB", g, true, nullptr, nullptr,
+                         [] { EXPECT_EQ(SOUND_DATA(0)->S_SOUND->size(), std::int64_t(64) << 20); }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        EXPECT_EQ(load(c.game), c.loads);
+        if (c.message) {
+            EXPECT_EQ(lastError().message, c.message);
+            EXPECT_EQ(lastError().location, c.location);
+        }
+        if (c.loads && c.check) c.check();
+        loaded.forget();
+    }
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ protected:
     testing_support::CodeTablesScope codeTables;
     testing_support::RunStateScope runState;
     // Sound goes to no device, and no box waits for an answer.
-    testsupport::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
-    testsupport::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+    testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
     common::CTempFolderScope temp;
     testing_support::LogCapture log;
     testing_support::LoadScreenRecorder screen;
@@ -198,15 +198,15 @@ TEST_F(StartTest, DisplayModeFromTheOptions)
 TEST_F(StartTest, FileSearchAndTheRoad)
 {
     {
-        testsupport::CScopedDialogs dialogs;  // answers the open dialog with cancel
+        testing_support::CScopedDialogs dialogs;  // answers the open dialog with cancel
         EXPECT_FALSE(DOTHEWORK({}));
         EXPECT_TRUE(hasError("Error: Game File does not exist.", "DoTheWork"));
         ASSERT_FALSE(dialogs->calls.empty());
-        EXPECT_EQ(dialogs->calls.back().what, testsupport::RDialogCall::TWhat::Open);
+        EXPECT_EQ(dialogs->calls.back().what, testing_support::RDialogCall::TWhat::Open);
     }
     const std::string file = writeGame();
     {
-        testsupport::CScopedDialogs dialogs;
+        testing_support::CScopedDialogs dialogs;
         dialogs->paths.push_back(file);
         common::SOUND_START();
         // A game without rooms plays and ends at once; the end of the game closes the mixer.
@@ -214,7 +214,7 @@ TEST_F(StartTest, FileSearchAndTheRoad)
         EXPECT_FALSE(common::G_AUDIOMANAGER);
     }
     // An argument is taken as it is, even when it names no file; no dialog is shown.
-    testsupport::CScopedDialogs dialogs;
+    testing_support::CScopedDialogs dialogs;
     common::SOUND_START();
     EXPECT_FALSE(DOTHEWORK({file + ".none", file}));
     EXPECT_TRUE(hasError("Unable to load Game File : " + file + ".none", "LoadGame"));
@@ -226,7 +226,7 @@ TEST_F(StartTest, FileSearchAndTheRoad)
 TEST_F(StartTest, MixerThatCannotOpenEndsTheRun)
 {
     common::SOUND_END();
-    testsupport::CScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+    testing_support::CScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
     const std::string file = writeGame();
     EXPECT_FALSE(DOTHEWORK({file}));
     const auto it = std::find_if(log.entries().begin(), log.entries().end(), [](const RLogEntry& e) {

@@ -15,7 +15,7 @@
 #include "Run/Run_World.h"
 #include "Sprite/Sprite_Main.h"
 #include "support/CodeTables.h"
-#include "support/GLWindowTest.h"
+#include "support/GLFrame.h"
 #include "support/RunState.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
@@ -23,13 +23,13 @@
 namespace quon {
 namespace {
 
-class DemoGame : public testing_support::GLWindowTest {
+class DemoGame : public testing_support::CGLFrameTest {
 protected:
     // The game's teardown empties the registries; the event lists still name its objects.
     void TearDown() override
     {
         CREATE_OBJECT_LISTS();
-        GLWindowTest::TearDown();
+        CGLFrameTest::TearDown();
     }
 
     // The game leaves its tables, room order, score and counters behind.
@@ -46,10 +46,10 @@ bool loadSection(const std::vector<std::uint8_t>& bytes, bool (*load)(common::CS
 TEST_F(DemoGame, ArrowKeysMoveThePlayer)
 {
     RPlatform platform;
-    auto scripted = std::make_unique<test_support::CScriptedEvents>();
-    test_support::CScriptedEvents& events = *scripted;
+    auto scripted = std::make_unique<testing_support::CScriptedEvents>();
+    testing_support::CScriptedEvents& events = *scripted;
     platform.events = std::move(scripted);
-    platform.clock = std::make_unique<test_support::CTestTicks>();
+    platform.clock = std::make_unique<testing_support::CTestTicks>();
     CGame running(std::move(platform));
     const gamewriter::RGame demoGame = demo::demoGame();
     ASSERT_TRUE(loadSection(demoGame.sections[gamewriter::SEC_SPRITES], SPRITE_LOAD));

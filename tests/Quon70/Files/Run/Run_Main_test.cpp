@@ -37,7 +37,7 @@ public:
     std::int32_t steps = 0;
     // Microseconds each step takes.
     std::uint64_t stepUs = 0;
-    test_support::CTestTicks* ticks = nullptr;
+    testing_support::CTestTicks* ticks = nullptr;
     std::vector<std::int64_t> stepStarts;
     // A phase that fails.
     std::string throwPhase;
@@ -80,13 +80,13 @@ protected:
     // The loop's counters and flags are read by other tests.
     testing_support::RunStateScope runState;
     CRecordingWorld world;
-    test_support::CTestTicks* ticks = nullptr;
+    testing_support::CTestTicks* ticks = nullptr;
     IRunWorld* previousWorld = nullptr;
     IEventSource* previousEvents = nullptr;
 
     void SetUp() override
     {
-        auto source = std::make_unique<test_support::CTestTicks>();
+        auto source = std::make_unique<testing_support::CTestTicks>();
         ticks = source.get();
         world.ticks = ticks;
         TIMING_SET_SOURCE(std::move(source));
@@ -263,7 +263,7 @@ TEST_F(MainLoop, FailuresInAStep)
 
 TEST(Timing, SleepWaitsCoarseThenFine)
 {
-    auto source = std::make_unique<test_support::CTestTicks>();
+    auto source = std::make_unique<testing_support::CTestTicks>();
     auto* ticks = source.get();
     TIMING_SET_SOURCE(std::move(source));
     TIMING_INIT();
@@ -281,7 +281,7 @@ TEST(Timing, SleepWaitsCoarseThenFine)
 
 TEST_F(MainLoop, QuitRunsCloseButtonAndFinishesTheFrame)
 {
-    test_support::CScriptedEvents source;
+    testing_support::CScriptedEvents source;
     source.queue.push_back({RWindowEvent::EKind::Active});
     source.queue.push_back({RWindowEvent::EKind::Quit});
     RUN_SET_EVENTS(&source);
@@ -298,7 +298,7 @@ TEST_F(MainLoop, QuitRunsCloseButtonAndFinishesTheFrame)
 
 TEST_F(MainLoop, EventsReachTheInputState)
 {
-    test_support::CScriptedEvents source;
+    testing_support::CScriptedEvents source;
     using K = RWindowEvent::EKind;
     source.queue = {{K::KeyDown, 97}, {K::KeyUp, 97}, {K::ButtonDown, 0, 0, 3, 10, 20},
                      {K::ButtonDown, 0, 0, 4}, {K::Motion, 0, 0, 0, 7, 9}};

@@ -54,17 +54,12 @@ void pushKey(SDLKey key)
 TEST(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
 {
     setenv("SDL_VIDEODRIVER", "x11", 0);
-    bool ready = false;
-    for (int attempt = 0; attempt < 20 && !ready; ++attempt) {
-        if (attempt > 0) SDL_Delay(250);
-        GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-        ready = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
-    }
-    ASSERT_TRUE(ready);
+    GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
+    ASSERT_TRUE(GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false));
     // The table's font stays selected for whatever draws text next.
     testing_support::RunStateScope textSettings;
-    testsupport::CScratchFolder folder;
-    testsupport::CScopedEnv config("VELMORA_CONFIG_DIR", folder.path());
+    testing_support::CScratchFolder folder;
+    testing_support::CScopedEnv config("VELMORA_CONFIG_DIR", folder.path());
     HIGHSCORE_STORE_RESET();
     GAME_ID = 31;
     HIGHSCORE_COLOR2 = kGreen;

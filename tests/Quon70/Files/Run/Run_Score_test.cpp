@@ -7,14 +7,15 @@
 #include <random>
 
 #include "../Graphics/Graphics_Recorder.h"
-#include "Font/Font_Main.h"
+#include "Font/Font_Class.h"
+#include "Graphics/Graphics_Text.h"
 #include "Run/Run_Global.h"
 #include "Support/Support_Settings.h"
 #include "support/ScratchFolder.h"
 
 using namespace quon;
-using testsupport::CScopedEnv;
-using testsupport::CScratchFolder;
+using testing_support::CScopedEnv;
+using testing_support::CScratchFolder;
 
 namespace {
 
@@ -205,9 +206,9 @@ TEST_F(HighScores, DecodeFuzz)
 TEST_F(HighScores, ShowInsertsDrawsAndClosesOnRequest)
 {
     test::CRecordingDevice& d = test::freshGraphics();
-    // The default font may be left from an earlier drawing, without a texture on this
-    // device; the graphics preparation gives it one, as at the start of a game.
-    FONT_INITTEXTURES();
+    // The default font lives for the whole run: made by an earlier test without a device,
+    // it has no texture to draw the table with.
+    if (CFont* font = DEFFONT()) font->INITTEXTURE();
     HIGHSCORE_ADD("old", 50);
     std::vector<TScoreEvent> events = {TScoreEvent::Other, TScoreEvent::None, TScoreEvent::Other,
                                        TScoreEvent::Close, TScoreEvent::None};

@@ -32,7 +32,7 @@ constexpr std::int32_t kOther = 7;
 class GamePlay : public EventTest {
 protected:
     std::unique_ptr<CGame> game;
-    test_support::CScriptedEvents* scripted = nullptr;
+    testing_support::CScriptedEvents* scripted = nullptr;
 
     void SetUp() override
     {
@@ -43,10 +43,10 @@ protected:
                 return RValue();
             }, 1);
         RPlatform platform;
-        auto events = std::make_unique<test_support::CScriptedEvents>();
+        auto events = std::make_unique<testing_support::CScriptedEvents>();
         scripted = events.get();
         platform.events = std::move(events);
-        platform.clock = std::make_unique<test_support::CTestTicks>();
+        platform.clock = std::make_unique<testing_support::CTestTicks>();
         game = std::make_unique<CGame>(std::move(platform));
         ROOM_INIT();
         DRAW_AUTOMATIC = false;

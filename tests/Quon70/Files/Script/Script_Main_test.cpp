@@ -7,6 +7,7 @@
 
 #include "../Code/Code_TestTools.h"
 #include "../Code/Exec_TestTools.h"
+#include "support/LogCapture.h"
 
 namespace quon {
 namespace {
@@ -66,10 +67,10 @@ TEST_F(Scripts, PrepareStopsAtTheFirstFailure)
     script("good", "return 1");
     script("broken", "x = ;");
     script("later", "return 2");
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     EXPECT_FALSE(SCRIPT_PREPARE());
-    ASSERT_FALSE(log.entries.empty());
-    EXPECT_EQ(log.entries.back(), "Script_Prepare: COMPILATION ERROR in Script: broken");
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_EQ(log.errors().back(), "Script_Prepare: COMPILATION ERROR in Script: broken");
     EXPECT_NE(SCRIPT_DATA(0)->S_CODE, nullptr);
     EXPECT_EQ(SCRIPT_DATA(2)->S_CODE, nullptr);
 }

@@ -22,7 +22,7 @@ RSlot sound(const char* name) { return RSlot{name, gamewriter::SoundRecord({.dat
 class SoundRegistryTest : public ::testing::Test {
 protected:
     void TearDown() override { SOUND_INIT(); }
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
 };
 
 TEST_F(SoundRegistryTest, SectionWithAHole)

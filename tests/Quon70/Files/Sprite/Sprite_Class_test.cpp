@@ -322,7 +322,7 @@ TEST(Sprite, TurnedSpriteHitsWhereItWouldBeDrawn)
 
 TEST(Sprite, StripsFromPictureFiles)
 {
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
     // 100 x 20: each column's red is its index, the bottom-left pixel white.
     common::CBitmap picture(100, 20, 24);
     for (int y = 0; y < 20; ++y)
@@ -372,7 +372,7 @@ TEST(Sprite, StripsFromPictureFiles)
 
 TEST(Sprite, AlphaOfTheFileIsKept)
 {
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
     const std::string file =
         testing_support::fileWith(folder / "a.png", testing_support::makeQtPicture("png", 2, 1, {0x80FF0000, 0xFF00FF00}));
     CSprite withAlpha, masked;
@@ -386,7 +386,7 @@ TEST(Sprite, AlphaOfTheFileIsKept)
 
 TEST(Sprite, GifFramesBecomeSubImages)
 {
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
     // Frame 1 red square at (0, 0); frame 2 blue dot at (2, 1) with the first kept.
     const std::vector<testing_support::RGifFrameSpec> frames = {
         {0, 0, 2, 2, {1, 1, 1, 1}, 1},

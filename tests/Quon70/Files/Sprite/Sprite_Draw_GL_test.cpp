@@ -5,7 +5,7 @@
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Sprite/Sprite_Class.h"
-#include "support/GLWindowTest.h"
+#include "support/GLFrame.h"
 
 using namespace quon;
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr common::TGraphicsColor kBlack = 0x000000, kRed = 0x0000FF, kBlue = 0xFF0000;
 
-class GLSprite : public testing_support::GLWindowTest {
+class GLSprite : public testing_support::CGLFrameTest {
 protected:
     // Sprite of sub-images 32 x 32: image 0 red, the others blue; origin (16, 16).
     static void make(CSprite& s, int count)

@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override { SPRITE_INIT(); }
 
-    testsupport::CScratchFolder folder;
+    testing_support::CScratchFolder folder;
     std::string strip;
 };
 

@@ -10,6 +10,7 @@
 #include "../Code/Exec_TestTools.h"
 #include "Names/Names_Builtin.h"
 #include "Support/Support_Stream.h"
+#include "support/LogCapture.h"
 
 namespace quon {
 namespace {
@@ -40,12 +41,12 @@ TEST_F(Variables, TableFollowsTheNameTable)
 TEST_F(Variables, TableTakesAtMost500)
 {
     std::vector<RVARIABLEROUTINE> saved = BUILTIN_VARIABLES;
-    test::CLogRecorder log;
+    testing_support::LogCapture log;
     while (BUILTIN_NUMB() < MAXVARIABLES) VARIABLE_BUILTIN_ADD("filler", BUILTIN_VARIABLES[0].F_GETROUTINE, nullptr, false);
     VARIABLE_BUILTIN_ADD(std::string(70, 'n'), BUILTIN_VARIABLES[0].F_GETROUTINE, nullptr, false);
     EXPECT_EQ(BUILTIN_NUMB(), 500);
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_NE(log.entries[0].find("INTERNAL ERROR: Adding too many variables"), std::string::npos);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("INTERNAL ERROR: Adding too many variables"), std::string::npos);
     BUILTIN_VARIABLES = saved;
 }
 
@@ -176,8 +177,6 @@ TEST_F(Variables, InstanceSearchRemembersTwoPositions)
 {
     CInstance* a = add(100010, 2);
     CInstance* b = add(100011, 2);
-    // Positions remembered from an earlier search would name other instances here.
-    LASTIND1 = LASTIND2 = 0;
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100010), a);
     EXPECT_EQ(LASTIND1, 2);
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100011), b);

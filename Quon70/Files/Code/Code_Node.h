@@ -1,0 +1,130 @@
+// Code_Node.h: the prepared form of a compiled tree, which Code_Prepare builds once and
+// Code_Exec walks on every run, and the handlers a node can be given.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Variable/Variable_Main.h"
+
+namespace quon {
+
+class CInstance;
+
+// The most numbers a flattened subtree may keep on its stack.
+inline constexpr int kFlatStack = 32;
+
+struct XNode;
+struct XProgram;
+
+// One step of a pure numeric subtree flattened into postfix order.
+struct XNumOp {
+    enum Kind : std::int8_t { CONSTANT, LOCAL, BINARY, UNARY } kind;
+    std::int32_t arg;  // slot, or operator code
+    double value;
+};
+
+// The state of one run.
+struct XEnv {
+    CInstance* self;
+    CInstance* other;
+    RVariable* locals;
+    CCode* code;
+    const XProgram* prog;
+};
+
+using XFn = int (*)(XEnv&, const XNode&, RValue&);
+
+struct XNode {
+    XFn fn = nullptr;
+    std::int32_t kind = 0;
+    std::int32_t op = 0;          // operator code
+    std::int32_t id = 0;          // variable or function id
+    std::int32_t slot = -1;       // local slot of the variable
+    std::int32_t designator = 0;  // constant object designator
+    std::int32_t pos = 0;
+    mutable std::int32_t hint = 0;  // remembered position in a variable store
+    bool pure = false;              // reals only, no side effects: see numeric()
+    bool quietRight = false;        // a binary whose right side has no side effects
+    std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
+    const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
+    RValue value;
+    TROUTINE routine = nullptr;
+    TGETVARROUTINE getter = nullptr;
+    const XNode* a = nullptr;
+    const XNode* b = nullptr;
+    const XNode* c = nullptr;
+    const XNode* d = nullptr;
+    std::vector<const XNode*> items;
+};
+
+struct XProgram {
+    std::deque<XNode> nodes;
+    const XNode* root = nullptr;
+    std::vector<std::int32_t> slotIds;  // slot -> variable id
+    std::int32_t depth = 0;
+    bool expression = false;
+
+    std::int32_t slotOf(std::int32_t id) const
+    {
+        for (std::size_t i = 0; i < slotIds.size(); ++i)
+            if (slotIds[i] == id) return static_cast<std::int32_t>(i);
+        return -1;
+    }
+};
+
+// The handlers, chosen by preparation for each node's shape and run by the interpreter.
+// Hidden, so that they bind within the program even in position-independent code: the
+// interpreter compares a node's handler with them and calls some directly, and neither
+// may go through a lookup.
+#pragma GCC visibility push(hidden)
+// Expressions:
+int xConstant(XEnv& e, const XNode& n, RValue& out);
+int xVariable(XEnv& e, const XNode& n, RValue& out);
+int xLocal(XEnv& e, const XNode& n, RValue& out);
+int xLocalIndexed(XEnv& e, const XNode& n, RValue& out);
+int xSelf(XEnv& e, const XNode& n, RValue& out);
+int xOther(XEnv& e, const XNode& n, RValue& out);
+int xGlobal(XEnv& e, const XNode& n, RValue& out);
+int xUnprefixed(XEnv& e, const XNode& n, RValue& out);
+int xSelfBuiltin(XEnv& e, const XNode& n, RValue& out);
+int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out);
+int xArgument(XEnv& e, const XNode& n, RValue& out);
+int xUnary(XEnv& e, const XNode& n, RValue& out);
+int xBinary(XEnv& e, const XNode& n, RValue& out);
+int xBuiltinCall(XEnv& e, const XNode& n, RValue& out);
+int xScriptCall(XEnv& e, const XNode& n, RValue& out);
+int xExtensionCall(XEnv& e, const XNode& n, RValue& out);
+int xBadExpression(XEnv& e, const XNode& n, RValue& out);
+// Statements:
+int xBlock(XEnv& e, const XNode& n, RValue& out);
+int xFail(XEnv& e, const XNode& n, RValue& out);
+int xNothing(XEnv& e, const XNode& n, RValue& out);
+int xExit(XEnv& e, const XNode& n, RValue& out);
+int xBreak(XEnv& e, const XNode& n, RValue& out);
+int xContinue(XEnv& e, const XNode& n, RValue& out);
+int xIf(XEnv& e, const XNode& n, RValue& out);
+int xWhile(XEnv& e, const XNode& n, RValue& out);
+int xDo(XEnv& e, const XNode& n, RValue& out);
+int xFor(XEnv& e, const XNode& n, RValue& out);
+int xRepeat(XEnv& e, const XNode& n, RValue& out);
+int xReturn(XEnv& e, const XNode& n, RValue& out);
+int xGlobalvar(XEnv& e, const XNode& n, RValue& out);
+int xWith(XEnv& e, const XNode& n, RValue& out);
+int xSwitch(XEnv& e, const XNode& n, RValue& out);
+// Assignments (op is 0 for plain =, else the binary operator of the compound form):
+int aLocal(XEnv& e, const XNode& n, RValue& out);
+// Made for OP = SYM_PLUS, SYM_MINUS and 0 (any other operator).
+template <std::int32_t OP>
+int aLocalNumeric(XEnv& e, const XNode& n, RValue& out);
+int aSelf(XEnv& e, const XNode& n, RValue& out);
+int aOther(XEnv& e, const XNode& n, RValue& out);
+int aGlobal(XEnv& e, const XNode& n, RValue& out);
+int aUnprefixed(XEnv& e, const XNode& n, RValue& out);
+int aSelfBuiltin(XEnv& e, const XNode& n, RValue& out);
+int aGeneral(XEnv& e, const XNode& n, RValue& out);
+#pragma GCC visibility pop
+
+}  // namespace quon

@@ -1,0 +1,392 @@
+// Code_Prepare.cpp: turns a compiled tree into nodes once, choosing each node's handler
+// for its shape (a local slot, self's store with a remembered position, a built-in's
+// getter, an operator on reals), so that a run does no lookups by name.
+#include "Code/Code_Prepare.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "Code/Code_Function.h"
+#include "Code/Code_Operator.h"  // ROUND_INT64
+#include "Code/Code_Symbols.h"
+#include "Code/Code_Variable.h"
+#include "Variable/Variable_Main.h"
+
+namespace quon {
+
+using namespace common;
+
+namespace {
+
+// The binary operator of a compound assignment, 0 for plain =.
+std::int32_t binaryOf(std::int32_t assignOp)
+{
+    switch (assignOp) {
+    case SYM_ADD_ASSIGN: return SYM_PLUS;
+    case SYM_SUB_ASSIGN: return SYM_MINUS;
+    case SYM_MUL_ASSIGN: return SYM_TIMES;
+    case SYM_DIV_ASSIGN: return SYM_DIVIDE;
+    case SYM_OR_ASSIGN: return SYM_BIT_OR;
+    case SYM_AND_ASSIGN: return SYM_BIT_AND;
+    case SYM_XOR_ASSIGN: return SYM_BIT_XOR;
+    default: return 0;
+    }
+}
+
+// Builds the nodes of one tree into a program, noting how deep it goes and which locals
+// need slots.
+class Builder {
+public:
+    explicit Builder(XProgram& p) : prog(p) {}
+
+    const XNode* expression(const RToken& t, int depth)
+    {
+        note(depth);
+        XNode& n = make(t);
+        switch (t.KIND) {
+        case NODE_CONSTANT:
+            n.fn = xConstant;
+            n.value = t.VALUE;
+            break;
+        case NODE_FUNCTION: call(n, t, depth); break;
+        case NODE_VARIABLE:
+        case NODE_SIMPLE_VARIABLE: variable(n, t, depth); break;
+        case NODE_UNARY:
+            n.fn = t.ITEMS.empty() ? xBadExpression : xUnary;
+            n.op = t.IND;
+            if (!t.ITEMS.empty()) n.a = expression(t.ITEMS[0], depth + 1);
+            break;
+        case NODE_BINARY:
+            if (t.ITEMS.size() < 2) {
+                n.fn = xBadExpression;
+                break;
+            }
+            n.fn = xBinary;
+            n.op = t.IND;
+            n.a = expression(t.ITEMS[0], depth + 1);
+            n.b = expression(t.ITEMS[1], depth + 1);
+            n.quietRight = n.b->pure || n.b->fn == xArgument || n.b->fn == xConstant || n.b->fn == xLocal;
+            break;
+        default: n.fn = xBadExpression; break;
+        }
+        markPure(n);
+        return &n;
+    }
+
+    const XNode* statement(const RToken& t, int depth)
+    {
+        note(depth);
+        XNode& n = make(t);
+        const auto& it = t.ITEMS;
+        auto child = [&](std::size_t i) { return i < it.size() ? statement(it[i], depth + 1) : nullptr; };
+        auto expr = [&](std::size_t i) { return i < it.size() ? expression(it[i], depth + 1) : nullptr; };
+        switch (t.KIND) {
+        case NODE_FUNCTION: call(n, t, depth); break;
+        case NODE_IF:
+            n.fn = xIf;
+            n.a = expr(0);
+            n.b = child(1);
+            n.c = child(2);
+            break;
+        case NODE_WHILE:
+            n.fn = xWhile;
+            n.a = expr(0);
+            n.b = child(1);
+            break;
+        case NODE_DO:
+            n.fn = xDo;
+            n.a = child(0);
+            n.b = expr(1);
+            break;
+        case NODE_FOR:
+            n.fn = xFor;
+            n.a = child(0);
+            n.b = expr(1);
+            n.c = child(2);
+            n.d = child(3);
+            break;
+        case NODE_REPEAT:
+            n.fn = xRepeat;
+            n.a = expr(0);
+            n.b = child(1);
+            break;
+        case NODE_EXIT: n.fn = xExit; break;
+        case NODE_BREAK: n.fn = xBreak; break;
+        case NODE_CONTINUE: n.fn = xContinue; break;
+        case NODE_WITH:
+            n.fn = xWith;
+            n.a = expr(0);
+            n.b = child(1);
+            break;
+        case NODE_RETURN:
+            n.fn = xReturn;
+            n.a = expr(0);
+            break;
+        case NODE_SWITCH:
+            n.fn = xSwitch;
+            n.a = expr(0);
+            for (std::size_t i = 1; i < it.size(); ++i) {
+                const RToken& c = it[i];
+                if (c.KIND == NODE_CASE || c.KIND == NODE_DEFAULT) {
+                    XNode& label = make(c);
+                    label.a = c.ITEMS.empty() ? nullptr : expression(c.ITEMS[0], depth + 2);
+                    n.items.push_back(&label);
+                } else {
+                    n.items.push_back(statement(c, depth + 1));
+                }
+            }
+            break;
+        case NODE_CASE: failWith(n, "Case statement only allowed inside switch statement."); break;
+        case NODE_DEFAULT: failWith(n, "Default statement only allowed inside switch statement."); break;
+        case NODE_VAR: n.fn = xNothing; break;
+        case NODE_GLOBALVAR:
+            n.fn = xGlobalvar;
+            for (const RToken& v : it) {
+                XNode& d = make(v);
+                d.id = v.IND;
+                n.items.push_back(&d);
+            }
+            break;
+        case NODE_ASSIGN: assignment(n, t, depth); break;
+        case NODE_BLOCK:
+            n.fn = xBlock;
+            for (const RToken& s : it) n.items.push_back(statement(s, depth + 1));
+            break;
+        default: failWith(n, "Statement expected."); break;
+        }
+        // Missing parts of a malformed tree fail at run time rather than crash.
+        if ((n.fn == xIf || n.fn == xWhile || n.fn == xRepeat || n.fn == xWith) && (!n.a || !n.b))
+            failWith(n, "Statement expected.");
+        if ((n.fn == xDo) && (!n.a || !n.b)) failWith(n, "Statement expected.");
+        if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
+        if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
+        return &n;
+    }
+
+private:
+    static bool pureLeaf(const XNode& n)
+    {
+        if (n.fn == xConstant || n.fn == xLocal) return true;
+        return n.fn == xLocalIndexed && (!n.b || n.b->pure) && (!n.c || n.c->pure);
+    }
+    static void markPure(XNode& n)
+    {
+        if (n.fn == xBinary) n.pure = n.a->pure && n.b->pure;
+        else if (n.fn == xUnary) n.pure = n.a->pure;
+        else n.pure = pureLeaf(n);
+        if (n.pure && (n.fn == xBinary || n.fn == xUnary)) flatten(n);
+    }
+    // Flattens a pure operator subtree of constants and locals into postfix order;
+    // leaves it as it is when another kind of leaf or too deep a stack is met.
+    static void flatten(XNode& n)
+    {
+        std::vector<XNumOp> ops;
+        int depth = 0, most = 0;
+        const RValue* first = nullptr;
+        bool ok = true;
+        auto walk = [&](auto&& self, const XNode& x) -> void {
+            if (!ok) return;
+            if (x.fn == xConstant) {
+                if (x.value.KIND != VALUE_REAL) {
+                    ok = false;
+                    return;
+                }
+                if (ops.empty()) first = &x.value;
+                ops.push_back({XNumOp::CONSTANT, 0, x.value.VAL});
+                most = std::max(most, ++depth);
+            } else if (x.fn == xLocal) {
+                ops.push_back({XNumOp::LOCAL, x.slot, 0});
+                most = std::max(most, ++depth);
+            } else if (x.fn == xBinary) {
+                self(self, *x.a);
+                self(self, *x.b);
+                ops.push_back({XNumOp::BINARY, x.op, 0});
+                --depth;
+            } else if (x.fn == xUnary) {
+                self(self, *x.a);
+                ops.push_back({XNumOp::UNARY, x.op, 0});
+            } else {
+                ok = false;
+            }
+        };
+        walk(walk, n);
+        if (!ok || most > kFlatStack) return;
+        n.flat = std::move(ops);
+        n.flatFirst = first;
+    }
+
+    XNode& make(const RToken& t)
+    {
+        prog.nodes.emplace_back();
+        XNode& n = prog.nodes.back();
+        n.kind = t.KIND;
+        n.pos = t.POSITION;
+        return n;
+    }
+    void note(int depth) { prog.depth = std::max(prog.depth, depth + 1); }
+    void failWith(XNode& n, const char* message)
+    {
+        n.fn = xFail;
+        n.value = RValue::string(message);
+    }
+
+    std::int32_t slotFor(std::int32_t id)
+    {
+        std::int32_t s = prog.slotOf(id);
+        if (s >= 0) return s;
+        prog.slotIds.push_back(id);
+        return static_cast<std::int32_t>(prog.slotIds.size()) - 1;
+    }
+
+    void call(XNode& n, const RToken& t, int depth)
+    {
+        n.id = t.IND;
+        for (const RToken& a : t.ITEMS) n.items.push_back(expression(a, depth + 1));
+        if (n.items.size() > static_cast<std::size_t>(MAX_ARGUMENTS)) n.items.resize(MAX_ARGUMENTS);
+        if (t.IND >= FIRST_EXTENSION_ID) {
+            n.fn = xExtensionCall;
+        } else if (t.IND >= FIRST_SCRIPT_ID) {
+            n.fn = xScriptCall;
+        } else if (t.IND >= 0 && t.IND < THE_NUMB() && THE_FUNCTIONS[t.IND].F_ROUTINE) {
+            n.fn = xBuiltinCall;
+            n.routine = THE_FUNCTIONS[t.IND].F_ROUTINE;
+        } else {
+            failWith(n, "Unknown function or script.");
+        }
+    }
+
+    // Sets the variable node's place: a constant designator (a), or the object
+    // expression, and the index expressions (b, c).
+    void variable(XNode& n, const RToken& t, int depth)
+    {
+        n.id = t.IND;
+        bool constant = true;
+        if (t.KIND == NODE_SIMPLE_VARIABLE) {
+            n.designator = t.IND2;
+        } else {
+            const RToken* obj = t.ITEMS.empty() ? nullptr : &t.ITEMS[0];
+            if (obj && obj->KIND == NODE_CONSTANT && obj->VALUE.KIND == VALUE_REAL) {
+                n.designator = static_cast<std::int32_t>(ROUND_INT64(obj->VALUE.VAL));
+            } else if (obj) {
+                constant = false;
+                n.a = expression(*obj, depth + 1);
+            } else {
+                n.designator = DESIGNATOR_UNPREFIXED;
+            }
+            if (t.ITEMS.size() > 1) n.b = expression(t.ITEMS[1], depth + 1);
+            if (t.ITEMS.size() > 2) n.c = expression(t.ITEMS[2], depth + 1);
+        }
+        n.fn = xVariable;
+        // Locals live in slots: those named as locals, and those a designator computed
+        // at run time may reach.
+        if (!constant || n.designator == DESIGNATOR_LOCAL) n.slot = slotFor(t.IND);
+        if (!constant) return;
+        if (n.b) {
+            if (n.designator == DESIGNATOR_LOCAL) n.fn = xLocalIndexed;
+            return;
+        }
+        const bool builtin = n.id >= 0 && n.id < BUILTIN_LIMIT && n.id < BUILTIN_NUMB();
+        switch (n.designator) {
+        case DESIGNATOR_LOCAL: n.fn = xLocal; break;
+        case DESIGNATOR_SELF:
+        case DESIGNATOR_UNPREFIXED:
+            if (builtin) {
+                n.fn = xSelfBuiltin;
+                n.getter = BUILTIN_VARIABLES[n.id].F_GETROUTINE;
+                // The numbered argument variables follow each other in the table.
+                const std::int32_t first = VARIABLE_BUILTIN_FIND("argument0");
+                if (first >= 0 && n.id >= first && n.id < first + MAX_ARGUMENTS &&
+                    BUILTIN_VARIABLES[n.id].F_NAME == "argument" + std::to_string(n.id - first)) {
+                    n.fn = xArgument;
+                    n.op = n.id - first;
+                }
+            } else if (n.id >= BUILTIN_LIMIT) {
+                n.fn = n.designator == DESIGNATOR_SELF ? xSelf : xUnprefixed;
+            }
+            break;
+        case DESIGNATOR_OTHER:
+            if (builtin) {
+                n.fn = xOtherBuiltin;
+                n.getter = BUILTIN_VARIABLES[n.id].F_GETROUTINE;
+            } else if (n.id >= BUILTIN_LIMIT) {
+                n.fn = xOther;
+            }
+            break;
+        case DESIGNATOR_GLOBAL: n.fn = xGlobal; break;
+        default: break;
+        }
+    }
+
+    void assignment(XNode& n, const RToken& t, int depth)
+    {
+        if (t.ITEMS.size() < 2 ||
+            (t.ITEMS[0].KIND != NODE_VARIABLE && t.ITEMS[0].KIND != NODE_SIMPLE_VARIABLE)) {
+            failWith(n, "Cannot assign to the variable");
+            return;
+        }
+        n.op = t.IND == SYM_ASSIGN ? 0 : binaryOf(t.IND);
+        n.a = expression(t.ITEMS[0], depth + 1);
+        n.b = expression(t.ITEMS[1], depth + 1);
+        const XNode& target = *n.a;
+        n.id = target.id;
+        n.slot = target.slot;
+        n.fn = aGeneral;
+        if (target.a || target.b) return;
+        const bool user = n.id >= BUILTIN_LIMIT;
+        switch (target.designator) {
+        case DESIGNATOR_LOCAL:
+            n.fn = aLocal;
+            if (n.op != 0 && n.b->pure) {
+                n.fn = n.op == SYM_PLUS ? aLocalNumeric<SYM_PLUS>
+                     : n.op == SYM_MINUS ? aLocalNumeric<SYM_MINUS>
+                                         : aLocalNumeric<0>;
+            }
+            break;
+        case DESIGNATOR_SELF:
+        case DESIGNATOR_UNPREFIXED:
+            if (user) {
+                n.fn = target.designator == DESIGNATOR_SELF ? aSelf : aUnprefixed;
+            } else if (n.id >= 0 && n.id < BUILTIN_NUMB()) {
+                n.fn = aSelfBuiltin;
+            }
+            break;
+        case DESIGNATOR_OTHER:
+            if (user) n.fn = aOther;
+            break;
+        case DESIGNATOR_GLOBAL: n.fn = aGlobal; break;
+        default: break;
+        }
+    }
+
+    XProgram& prog;
+};
+
+}  // namespace
+
+const XProgram& CODE_PREPARE(CCode& code)
+{
+    auto prog = std::make_shared<XProgram>();
+    Builder b(*prog);
+    if (code.I_KIND == CODE_PROGRAM) {
+        if (code.I_TOKEN.KIND == NODE_EMPTY_PROGRAM) {
+            XNode& n = prog->nodes.emplace_back();
+            n.fn = xNothing;
+            prog->root = &n;
+        } else if (code.I_TOKEN.KIND == NODE_BLOCK) {
+            prog->root = b.statement(code.I_TOKEN, 0);
+        } else {
+            XNode& n = prog->nodes.emplace_back();
+            n.fn = xFail;
+            n.value = RValue::string("This is not a program.");
+            prog->root = &n;
+        }
+    } else {
+        prog->expression = true;
+        prog->root = b.expression(code.I_TOKEN, 0);
+    }
+    code.I_EXEC = prog;
+    return *prog;
+}
+
+}  // namespace quon

@@ -1,0 +1,250 @@
+// Quon70_Player.cpp: the runner as a child process, its output pipe and scripted X input.
+#include "Quon70/Quon70_Player.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+// A window may be gone by the time a request about it arrives; that is no failure here,
+// and Xlib's default handler would end the test program.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+}  // namespace
+
+CRunnerPlay::CRunnerPlay(const std::string& program, const std::filesystem::path& folder,
+                         const std::vector<std::string>& arguments)
+{
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        XCloseDisplay(display);
+        display = nullptr;
+        return;
+    }
+    XSetErrorHandler(ignoreXError);
+    // The runner makes its own connection; it must not share this one.
+    fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
+    // SDL makes its windows as children of the root: their creation is the first sign.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    outFd = fds[0];
+    // Reads take what is there and never wait: poll does the waiting.
+    fcntl(outFd, F_SETFL, fcntl(outFd, F_GETFL) | O_NONBLOCK);
+}
+
+CRunnerPlay::~CRunnerPlay()
+{
+    if (display != nullptr) {
+        // A key left down would stay down for every later test on this display.
+        for (unsigned char code : heldKeys) XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+        XSetErrorHandler(nullptr);
+    }
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (outFd >= 0) ::close(outFd);
+}
+
+bool CRunnerPlay::readOutput()
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(outFd, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            outputClosed = true;
+            return false;
+        } else if (errno == EAGAIN) {
+            return true;
+        } else if (errno != EINTR) {
+            outputClosed = true;
+            return false;
+        }
+    }
+}
+
+bool CRunnerPlay::waitForInput(TClock::time_point deadline, bool watchDisplay)
+{
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {watchDisplay ? ConnectionNumber(display) : -1, POLLIN, 0}};
+    for (;;) {
+        const int n = poll(fds, 2, millisecondsUntil(deadline));
+        if (n > 0) return true;
+        if (n == 0 || errno != EINTR) return false;
+    }
+}
+
+bool CRunnerPlay::ours(unsigned long window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
+            Success ||
+        data == nullptr)
+        return false;
+    const bool match = format == 32 && count == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+    XFree(data);
+    return match;
+}
+
+bool CRunnerPlay::titled(unsigned long window, std::string_view title)
+{
+    // Another client of the display may have a window of the same title.
+    if (!ours(window)) return false;
+    XTextProperty name{};
+    if (!XGetWMName(display, window, &name) || name.value == nullptr) return false;
+    // SDL stores plain text titles as they are, whatever encoding the property names.
+    const std::string_view text(reinterpret_cast<const char*>(name.value), name.nitems);
+    // Games add their score to the title.
+    const bool match = text.starts_with(title);
+    XFree(name.value);
+    return match;
+}
+
+bool CRunnerPlay::watch(unsigned long window, std::string_view title)
+{
+    XSelectInput(display, window, PropertyChangeMask);
+    XSync(display, False);
+    // The title may have been set before the selection took effect.
+    return titled(window, title);
+}
+
+bool CRunnerPlay::waitForTitle(std::string_view title)
+{
+    if (!started()) return false;
+    const auto deadline = TClock::now() + kLimit;
+    const Atom wmName = XA_WM_NAME;
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent e;
+            XNextEvent(display, &e);
+            unsigned long candidate = 0;
+            if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(display)) {
+                if (watch(e.xcreatewindow.window, title)) candidate = e.xcreatewindow.window;
+            } else if (e.type == PropertyNotify && e.xproperty.atom == wmName && e.xproperty.state == PropertyNewValue) {
+                if (titled(e.xproperty.window, title)) candidate = e.xproperty.window;
+            }
+            if (candidate != 0) {
+                gameWindow = candidate;
+                focusGameWindow();
+                return true;
+            }
+        }
+        if (outputClosed || !waitForInput(deadline, true)) return false;
+        if (!readOutput() && outputClosed) return false;
+    }
+}
+
+void CRunnerPlay::focusGameWindow()
+{
+    // Without a window manager nobody gives the window the keyboard. The focus change
+    // reaches SDL with the key map of that moment, so later presses count as changes.
+    XSetInputFocus(display, gameWindow, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
+void CRunnerPlay::movePointer(int x, int y)
+{
+    if (display == nullptr || gameWindow == 0) return;
+    // SDL draws into a child of its top-level window; pointer positions are the child's.
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window target = gameWindow;
+    if (XQueryTree(display, gameWindow, &root, &parent, &children, &count) && count > 0) target = children[0];
+    if (children != nullptr) XFree(children);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, target, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XSync(display, False);
+}
+
+void CRunnerPlay::key(unsigned long keysym, bool down)
+{
+    if (display == nullptr) return;
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (code == 0) return;
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XSync(display, False);
+    if (down)
+        heldKeys.insert(code);
+    else
+        heldKeys.erase(code);
+}
+
+void CRunnerPlay::close()
+{
+    if (display == nullptr || gameWindow == 0) return;
+    // What a window manager sends when the close button is clicked.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = gameWindow;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, gameWindow, False, NoEventMask, &e);
+    XSync(display, False);
+}
+
+int CRunnerPlay::finish()
+{
+    if (pid <= 0) return -1;
+    const auto deadline = TClock::now() + kLimit;
+    // The pipe closes when the runner exits: its end is an event to block on.
+    while (!outputClosed) {
+        if (!waitForInput(deadline, false)) break;
+        readOutput();
+    }
+    if (!outputClosed) kill(pid, SIGKILL);
+    int status = 0;
+    const pid_t ended = waitpid(pid, &status, 0);
+    pid = -1;
+    if (ended <= 0 || !outputClosed || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace testing_support

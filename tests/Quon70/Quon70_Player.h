@@ -1,0 +1,71 @@
+// Quon70_Player.h: plays a game through the built runner program: the program runs as a
+// child in a folder under the test display, its standard output comes back through a
+// pipe, and keys and pointer moves reach its window through the X test extension.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Xlib's connection; its headers stay in the .cpp (their macros clash with gtest's).
+struct _XDisplay;
+
+namespace testing_support {
+
+class CRunnerPlay {
+public:
+    // How long any one wait may last before the runner counts as hung.
+    static constexpr std::chrono::seconds kLimit{20};
+
+    // Starts PROGRAM with ARGUMENTS in FOLDER. The display is watched for new windows
+    // before the program starts, so none of its windows can be missed.
+    CRunnerPlay(const std::string& program, const std::filesystem::path& folder,
+                const std::vector<std::string>& arguments);
+    ~CRunnerPlay();
+    CRunnerPlay(const CRunnerPlay&) = delete;
+    CRunnerPlay& operator=(const CRunnerPlay&) = delete;
+
+    // Whether the display opened and the program started.
+    bool started() const { return pid > 0 && display != nullptr; }
+    // Blocks until a window of the runner has a title starting with TITLE; false when
+    // the runner ends first or the limit passes. The window gets the keyboard focus.
+    bool waitForTitle(std::string_view title);
+    // Moves the pointer to (x, y) of the game window's drawing area.
+    void movePointer(int x, int y);
+    // Presses or releases the key of the X key symbol in the game window.
+    void key(unsigned long keysym, bool down);
+    // Asks the game window to close, as its close button does.
+    void close();
+    // Blocks until the runner ends: its exit status, or -1 when a signal ended it or
+    // it was still running at the limit (then it is killed).
+    int finish();
+    // Everything the runner wrote to its standard output so far.
+    const std::string& output() const { return out; }
+
+private:
+    using TClock = std::chrono::steady_clock;
+    // Reads what the runner wrote; false once it closed its output (it is ending).
+    bool readOutput();
+    // Blocks until the X connection or the output pipe has something, or the deadline.
+    bool waitForInput(TClock::time_point deadline, bool watchDisplay);
+    // Watches a new top-level window for title changes; true when it already has TITLE.
+    bool watch(unsigned long window, std::string_view title);
+    bool titled(unsigned long window, std::string_view title);
+    // Whether WINDOW belongs to the runner (SDL marks its window with the process id).
+    bool ours(unsigned long window);
+    void focusGameWindow();
+
+    _XDisplay* display = nullptr;
+    pid_t pid = -1;
+    int outFd = -1;
+    bool outputClosed = false;
+    std::string out;
+    unsigned long gameWindow = 0;
+    std::set<unsigned char> heldKeys;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,390 @@
+// Games played end to end through the built runner program: each game drives itself
+// (the keys it "presses" through keyboard_lastkey take screenshots, save, load and quit)
+// or gets real input through the display, and reports what it saw as screen pixels.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../tools/demo/DemoGame.h"
+#include "GameWriter/GameWriter.h"
+#include "Quon70/Quon70_Player.h"
+#include "Support/Support_Bitmap.h"
+#include "support/FileText.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace rec = quon::records;
+using gamewriter::Bytes;
+
+constexpr std::int32_t kRoomWidth = 64, kRoomHeight = 48;
+// Background colours as games write them (0xBBGGRR).
+constexpr std::int32_t kRoomColour = 0x603010, kOtherColour = 0x1080c0;
+constexpr std::uint32_t kBlockColour = 0xff40e040;
+// The first screenshot's name in the game's folder.
+constexpr const char* kFirstScreenshot = "screenshot100.bmp";
+
+// 0xBBGGRR as a picture reads it: 0xRRGGBB.
+std::uint32_t rgbOf(std::int32_t bgr)
+{
+    return static_cast<std::uint32_t>((bgr & 0xff) << 16 | (bgr & 0xff00) | (bgr >> 16 & 0xff));
+}
+
+// A game of one room in kRoomColour. Object 0 controls the game: CREATE runs once, STEP
+// every step; the other objects are placed where given.
+struct RScene {
+    std::string create, step;
+    std::vector<Bytes> sprites;
+    std::vector<rec::RObject> others;
+    struct RPlace {
+        std::int32_t x, y, object;
+    };
+    std::vector<RPlace> placed;
+};
+
+gamewriter::RGame sceneGame(const RScene& scene)
+{
+    gamewriter::RGame game;
+    game.gameId = 4242;
+    game.sections[gamewriter::SEC_SPRITES] = gamewriter::RegistrySection(400, rec::slots("sprite", scene.sprites));
+    rec::RObject controller;
+    controller.events = {{0, 0, scene.create}, {3, 0, scene.step}};
+    std::vector<Bytes> objects = {rec::object(controller)};
+    for (const rec::RObject& o : scene.others) objects.push_back(rec::object(o));
+    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", objects));
+    rec::RRoom room{.caption = "", .width = kRoomWidth, .height = kRoomHeight, .speed = 60, .color = kRoomColour};
+    std::int32_t id = 100001;
+    room.instances.push_back({0, 0, 0, id++});
+    for (const RScene::RPlace& p : scene.placed) room.instances.push_back({p.x, p.y, p.object, id++});
+    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, id);
+    return game;
+}
+
+// Step code that takes one screenshot, of the frame drawn after the step it runs in,
+// and ends the game a step later; t counts the steps.
+const std::string kShootThenQuit = "t += 1; if (t == 1) keyboard_lastkey = 113; if (t == 2) keyboard_lastkey = 27;";
+
+common::CBitmap readPicture(const fs::path& file)
+{
+    const std::string bytes = testing_support::readFileText(file);
+    common::CBitmap picture;
+    std::string error;
+    if (bytes.empty() || !picture.loadBMP(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error))
+        return {};
+    return picture;
+}
+
+class RunnerGame : public ::testing::Test {
+protected:
+    fs::path write(const gamewriter::RGame& game, const std::string& name = "game.v70")
+    {
+        const fs::path file = fs::path(scratch.path()) / name;
+        EXPECT_TRUE(gamewriter::WriteGameFile(game, file.string()));
+        return file;
+    }
+    // Plays FILE in the scratch folder with no input to its end: the exit status.
+    int play(const fs::path& file)
+    {
+        testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        if (!runner.started()) return -1;
+        const int status = runner.finish();
+        output = runner.output();
+        return status;
+    }
+    common::CBitmap screenshot() const { return readPicture(fs::path(scratch.path()) / kFirstScreenshot); }
+
+    testing_support::CScratchFolder scratch;
+    std::string output;
+};
+
+TEST_F(RunnerGame, DemoPlaysUntilEscape)
+{
+    const fs::path file = write(quon::demo::demoGame(), "Demo.v70");
+    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    ASSERT_TRUE(runner.waitForTitle("Velmora Demo")) << runner.output();
+    runner.key(XK_Escape, true);
+    runner.key(XK_Escape, false);
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    EXPECT_NE(runner.output().find("Ready to load the actual game data!"), std::string::npos) << runner.output();
+    EXPECT_EQ(runner.output().find("Error"), std::string::npos) << runner.output();
+}
+
+// A 16 x 16 block at (24, 16) in the room.
+RScene blockScene(const std::string& create, const std::string& step)
+{
+    RScene scene{.create = create, .step = step};
+    scene.sprites = {rec::solidSprite(16, 16, kBlockColour)};
+    scene.others = {rec::RObject{.sprite = 0}};
+    scene.placed = {{24, 16, 1}};
+    return scene;
+}
+
+void expectBlockScene(const common::CBitmap& picture)
+{
+    ASSERT_EQ(picture.width(), kRoomWidth);
+    ASSERT_EQ(picture.height(), kRoomHeight);
+    struct Case {
+        int x, y;
+        std::uint32_t rgb;
+    };
+    const std::uint32_t room = rgbOf(kRoomColour), block = kBlockColour & 0xffffff;
+    const Case cases[] = {
+        {0, 0, room}, {63, 47, room}, {23, 16, room}, {24, 15, room}, {24, 16, block},
+        {39, 31, block}, {40, 31, room}, {39, 32, room},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(picture.rgbAt(c.x, c.y), c.rgb);
+    }
+}
+
+TEST_F(RunnerGame, ScreenshotKeyWritesTheFrame)
+{
+    ASSERT_EQ(play(write(sceneGame(blockScene("t = 0", kShootThenQuit)))), 0) << output;
+    expectBlockScene(screenshot());
+    // One press, one picture.
+    EXPECT_FALSE(fs::exists(fs::path(scratch.path()) / "screenshot101.bmp"));
+}
+
+TEST_F(RunnerGame, RealScreenshotKeyThenCloseButton)
+{
+    const fs::path file = write(sceneGame(blockScene("", "room_caption = \"ready\"")));
+    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
+    runner.key(XK_F2, true);
+    runner.key(XK_F2, false);
+    // Even when both arrive before the same step, the step takes the picture first.
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    expectBlockScene(screenshot());
+}
+
+TEST_F(RunnerGame, QuickLoadBringsBackTheQuickSave)
+{
+    // transition_steps is no part of a saved game, so it counts on across the load.
+    RScene scene{.create = "transition_steps = 1"};
+    scene.step = "transition_steps += 1;"
+                 "if (transition_steps == 2) keyboard_lastkey = 116;"
+                 "if (transition_steps == 3) { background_color = " + std::to_string(kOtherColour) +
+                 "; with (1) x = 40; keyboard_lastkey = 117; }"
+                 "if (transition_steps == 4) keyboard_lastkey = 113;"
+                 "if (transition_steps == 5) keyboard_lastkey = 27;";
+    scene.sprites = {rec::solidSprite(16, 16, kBlockColour)};
+    scene.others = {rec::RObject{.sprite = 0}};
+    scene.placed = {{8, 16, 1}};
+    ASSERT_EQ(play(write(sceneGame(scene))), 0) << output;
+
+    EXPECT_TRUE(fs::exists(fs::path(scratch.path()) / "_save4242.sav"));
+    const common::CBitmap picture = screenshot();
+    ASSERT_EQ(picture.width(), kRoomWidth) << output;
+    EXPECT_EQ(picture.rgbAt(2, 2), rgbOf(kRoomColour));
+    EXPECT_EQ(picture.rgbAt(8, 16), kBlockColour & 0xffffff);
+    EXPECT_EQ(picture.rgbAt(44, 20), rgbOf(kRoomColour));
+}
+
+// Registry slots with the given names; an empty name leaves the slot empty.
+std::vector<std::optional<gamewriter::RSlot>> named(const std::vector<std::string>& names, const Bytes& record)
+{
+    std::vector<std::optional<gamewriter::RSlot>> out;
+    for (const std::string& n : names) {
+        if (n.empty())
+            out.push_back(std::nullopt);
+        else
+            out.push_back(gamewriter::RSlot{n, record});
+    }
+    return out;
+}
+
+Bytes backgroundRecord()
+{
+    common::CStream s;
+    for (std::int32_t v : {543, 16, 16}) s.WRITEINTEGER(v);
+    for (int k = 0; k < 4; ++k) s.WRITEBOOLEAN(false);  // transparent, smooth, preload, has an image
+    return s.bytes();
+}
+
+Bytes pathRecord()
+{
+    common::CStream s;
+    s.WRITEINTEGER(530);
+    s.WRITEINTEGER(0);  // straight, open, precision 4
+    s.WRITEBOOLEAN(false);
+    s.WRITEINTEGER(4);
+    s.WRITEINTEGER(2);
+    for (double v : {0.0, 0.0, 100.0, 32.0, 0.0, 100.0}) s.WRITEREAL(v);
+    return s.bytes();
+}
+
+// A font record whose glyph sheet is one blank byte.
+Bytes fontRecord()
+{
+    common::CStream s;
+    s.WRITEINTEGER(540);
+    s.WRITESTRING("DejaVu Sans");
+    s.WRITEINTEGER(12);
+    s.WRITEBOOLEAN(false);
+    s.WRITEBOOLEAN(false);
+    s.WRITEINTEGER(32);
+    s.WRITEINTEGER(127);
+    for (int k = 0; k < 256 * 6; ++k) s.WRITEINTEGER(0);
+    s.WRITEINTEGER(1);
+    s.WRITEINTEGER(1);
+    common::CStream sheet;
+    const std::uint8_t blank = 0;
+    sheet.write(&blank, 1);
+    s.WRITESTREAMC(sheet);
+    return s.bytes();
+}
+
+// Step code that shows VALUE as the background colour in the screenshot.
+std::string showValue(const std::string& value)
+{
+    return "t += 1; if (t == 1) { background_color = " + value + "; keyboard_lastkey = 113; }"
+           "if (t == 2) keyboard_lastkey = 27;";
+}
+
+TEST_F(RunnerGame, ResourceNamesGiveTheirIndexes)
+{
+    // Four bits each: 0xBBGGRR = rm_x, path_x snd_x, bg_x spr_x.
+    RScene scene{.create = "t = 0", .step = showValue("spr_x + bg_x * 16 + snd_x * 256 + path_x * 4096 + rm_x * 65536")};
+    gamewriter::RGame game = sceneGame(scene);
+    game.sections[gamewriter::SEC_SPRITES] =
+        gamewriter::RegistrySection(400, named({"spr_a", "spr_x"}, rec::solidSprite(16, 16, kBlockColour)));
+    game.sections[gamewriter::SEC_BACKGROUNDS] =
+        gamewriter::RegistrySection(400, named({"bg_a", "", "bg_x"}, backgroundRecord()));
+    game.sections[gamewriter::SEC_SOUNDS] =
+        gamewriter::RegistrySection(400, named({"snd_a", "snd_b", "snd_c", "snd_x"}, gamewriter::SoundRecord({})));
+    game.sections[gamewriter::SEC_PATHS] = gamewriter::RegistrySection(420, named({"path_a", "path_x"}, pathRecord()));
+    // The game plays in its first room; rm_x is a second one.
+    rec::RRoom first{.caption = "", .width = kRoomWidth, .height = kRoomHeight, .speed = 60, .color = kRoomColour};
+    first.instances.push_back({0, 0, 0, 100001});
+    const rec::RRoom second{.caption = "", .width = kRoomWidth, .height = kRoomHeight};
+    common::CStream ids;
+    ids.WRITEINTEGER(100002);
+    ids.WRITEINTEGER(10000000);
+    game.sections[gamewriter::SEC_ROOMS] = gamewriter::RegistrySection(
+        420, {gamewriter::RSlot{"rm_main", rec::room(first)}, gamewriter::RSlot{"rm_x", rec::room(second)}}, ids.bytes());
+    game.sections[gamewriter::SEC_ROOMORDER] = gamewriter::RoomOrderSection({0, 1});
+    ASSERT_EQ(play(write(game)), 0) << output;
+
+    const common::CBitmap picture = screenshot();
+    ASSERT_FALSE(picture.empty()) << output;
+    const std::uint32_t rgb = picture.rgbAt(0, 0);
+    EXPECT_EQ(rgb >> 16 & 0xf, 1u) << "spr_x";
+    EXPECT_EQ(rgb >> 20 & 0xf, 2u) << "bg_x";
+    EXPECT_EQ(rgb >> 8 & 0xf, 3u) << "snd_x";
+    EXPECT_EQ(rgb >> 12 & 0xf, 1u) << "path_x";
+    EXPECT_EQ(rgb & 0xff, 1u) << "rm_x";
+}
+
+TEST_F(RunnerGame, GameWithAFontLoadsAndNamesIt)
+{
+    RScene scene{.create = "t = 0", .step = showValue("font_x * 16 + 1")};
+    gamewriter::RGame game = sceneGame(scene);
+    game.sections[gamewriter::SEC_FONTS] = gamewriter::RegistrySection(540, named({"font_a", "font_x"}, fontRecord()));
+    ASSERT_EQ(play(write(game)), 0) << output;
+
+    EXPECT_EQ(output.find("Error"), std::string::npos) << output;
+    const common::CBitmap picture = screenshot();
+    ASSERT_FALSE(picture.empty()) << output;
+    EXPECT_EQ(picture.rgbAt(0, 0), rgbOf(0x000011));
+}
+
+// The game waits for a held key, keeps the key and the pointer position it saw, waits
+// for the release and then shows them as the background colour 0xBBGGRR = y, x, key.
+const std::string kInputReport =
+    "if (t == 0) { room_caption = \"ready\"; t = 1; exit; }"
+    "if (t == 1) { if (keyboard_key != 0) { k = keyboard_key; mx = mouse_x; my = mouse_y;"
+    " room_caption = \"seen\"; t = 2; } exit; }"
+    "if (t == 2) { if (keyboard_key == 0) { background_color = k + mx * 256 + my * 65536;"
+    " keyboard_lastkey = 113; t = 3; } exit; }"
+    "keyboard_lastkey = 27;";
+
+TEST_F(RunnerGame, HeldKeyAndPointerReachTheGame)
+{
+    struct Case {
+        unsigned long keysym;
+        int key, x, y;
+    };
+    const Case cases[] = {{XK_a, 65, 10, 20}, {XK_Left, 37, 50, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        testing_support::CScratchFolder folder;
+        RScene scene{.create = "t = 0; k = 0; mx = 0; my = 0", .step = kInputReport};
+        const fs::path file = fs::path(folder.path()) / "game.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(sceneGame(scene), file.string()));
+        testing_support::CRunnerPlay runner(QUON70_PROGRAM, folder.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
+        runner.movePointer(c.x, c.y);
+        runner.key(c.keysym, true);
+        EXPECT_TRUE(runner.waitForTitle("seen")) << runner.output();
+        runner.key(c.keysym, false);
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+        const common::CBitmap picture = readPicture(fs::path(folder.path()) / kFirstScreenshot);
+        ASSERT_FALSE(picture.empty()) << runner.output();
+        EXPECT_EQ(picture.rgbAt(0, 0), rgbOf(c.key + c.x * 256 + c.y * 65536));
+    }
+}
+
+// Built-in functions at work in a game: the seeded generator, strings, powers, code run
+// from a string (whose arguments do not leak into the caller's), variables by name. The
+// results make up the window title.
+TEST_F(RunnerGame, BuiltinFunctionsShowTheirResultsInTheTitle)
+{
+    RScene scene;
+    scene.create =
+        "random_set_seed(7); a = floor(random(1) * 4294967296);"
+        "variable_local_set(\"q\", 5);"
+        "room_caption = string_upper(string_copy(\"velmora\", 1, 3)) + \",\" + string(a) + \",\""
+        " + string_repeat(\"ab\", 2) + \",\" + string(power(2, 10)) + \",\""
+        " + string(execute_string(\"return argument0 * argument1\", 6, 7)) + \",\" + string(argument0)"
+        " + \",\" + string(variable_local_get(\"q\")) + \"|\";";
+    const fs::path file = write(sceneGame(scene));
+    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    EXPECT_TRUE(runner.waitForTitle("VEL,327741615,abab,1024,42,0,5|")) << runner.output();
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    // No script or built-in error on the way.
+    for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
+        EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}
+
+TEST_F(RunnerGame, GameThatCannotLoadExitsWithOne)
+{
+    // A game that ends normally exits with 0: see the demo.
+    RScene scene{.create = "", .step = ""};
+    const Bytes whole = gamewriter::GameFile(sceneGame(scene));
+    gamewriter::RGame damaged = sceneGame(scene);
+    damaged.sections[gamewriter::SEC_SPRITES] = gamewriter::RegistrySection(400, named({"spr_a"}, {1, 2, 3}));
+    struct Case {
+        const char* name;
+        Bytes bytes;  // none: no file
+    };
+    const Case cases[] = {
+        {"missing.v70", {}},
+        {"text.v70", {'n', 'o', 't', ' ', 'a', ' ', 'g', 'a', 'm', 'e'}},
+        {"cut.v70", Bytes(whole.begin(), whole.end() - 20)},
+        {"damaged.v70", gamewriter::GameFile(damaged)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = fs::path(scratch.path()) / c.name;
+        if (!c.bytes.empty())
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+        EXPECT_EQ(play(file), 1) << output;
+    }
+}
+
+}  // namespace
