@@ -12,6 +12,7 @@
 #include "Names/Names_Builtin.h"
 #include "Support/Support_Clipboard.h"
 #include "Support/Support_Date.h"
+#include "support/Clipboard.h"
 #include "support/ScratchFolder.h"
 
 namespace quon {
@@ -246,7 +247,7 @@ TEST_F(MiscFunctions, NothingToGiveAndNoneOfTheUnitsNamesWaits)
 
 TEST_F(MiscFunctions, ClipboardText)
 {
-    auto kept = CLIPBOARD_SET(std::make_unique<CMemoryClipboard>());
+    testing_support::ClipboardScope clipboard(std::make_unique<CMemoryClipboard>());
     EXPECT_EQ(value("clipboard_has_text()"), "ok:0");
     EXPECT_EQ(value("clipboard_get_text()"), "ok:''");
     EXPECT_EQ(value("clipboard_set_text('hi' + chr(200))"), "ok:0");
@@ -254,7 +255,6 @@ TEST_F(MiscFunctions, ClipboardText)
     EXPECT_EQ(value("clipboard_get_text()"), "ok:'hi\xc8'");
     EXPECT_EQ(value("clipboard_set_text(5)"), "ok:0");
     EXPECT_EQ(value("clipboard_get_text()"), "ok:''");
-    CLIPBOARD_SET(std::move(kept));
 }
 
 // A clock standing at one moment in a zone of fixed offset.

@@ -10,6 +10,7 @@
 #include "Code/Code_Exec.h"
 #include "Code/Code_Function.h"
 #include "Instance/Instance_Class.h"
+#include "support/Clipboard.h"
 
 namespace quon {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(QtClipboard, TextGoesThereAndBackByteForByte)
 TEST_F(QtClipboard, ScriptsUseTheInstalledOne)
 {
     CODE_REGISTER_ALL();
-    auto kept = CLIPBOARD_SET(std::make_unique<CQtClipboard>(ensure));
+    testing_support::ClipboardScope installed(std::make_unique<CQtClipboard>(ensure));
     CInstance self(100001, 0);
     auto code = CCode::CREATE("clipboard_set_text('from script'); return clipboard_get_text()", false);
     ASSERT_TRUE(code->COMPILE());
@@ -50,7 +51,6 @@ TEST_F(QtClipboard, ScriptsUseTheInstalledOne)
     EXPECT_EQ(result.STR.view(), "from script");
     QClipboard* system = QGuiApplication::clipboard();
     EXPECT_EQ(system->text().toStdString(), "from script");
-    CLIPBOARD_SET(std::move(kept));
 }
 
 }  // namespace
