@@ -14,6 +14,7 @@
 #include "support/LoadScreenRecorder.h"
 #include "support/LoadedGame.h"
 #include "support/LogCapture.h"
+#include "support/RunState.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ protected:
     testing_support::LoadScreenRecorder screen;
     std::mt19937 rng{20261214};
     testing_support::LoadedGameScope loaded;
+    // Code in a game may fail to compile; its first error stays recorded.
+    testing_support::RunStateScope runState;
 };
 
 TEST_F(LoadFuzzTest, MutatedFilesNeverCrash)

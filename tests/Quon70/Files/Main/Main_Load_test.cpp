@@ -24,6 +24,7 @@
 #include "support/LoadScreenRecorder.h"
 #include "support/LoadedGame.h"
 #include "support/LogCapture.h"
+#include "support/RunState.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ protected:
     testing_support::LogCapture log;
     testing_support::LoadScreenRecorder screen;
     testing_support::LoadedGameScope loaded;
+    // Code in a game may fail to compile; its first error stays recorded.
+    testing_support::RunStateScope runState;
 };
 
 TEST_F(LoadGameTest, ValidGameReadsEverySectionInOrder)
