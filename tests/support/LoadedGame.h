@@ -1,5 +1,6 @@
 // LoadedGame.h: what loading a game fills, emptied or put back when the scope goes, so
-// one test's game does not reach the next (runner tests only).
+// one test's game does not reach the next (runner tests only). The room order and the id
+// counters are the run's: a RunStateScope puts those back.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -15,7 +16,6 @@
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
-#include "Room/Room_Class.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_Global.h"
 #include "Script/Script_Main.h"
@@ -59,8 +59,6 @@ private:
         std::array<std::uint8_t, 16> guid = quon::GAME_GUID;
         std::vector<std::string> initCode = quon::LIBCODE;
         std::int32_t initCount = quon::LIBNUMB;
-        std::vector<std::int32_t> roomOrder = quon::ROOMLIST;
-        std::int32_t maxId = quon::ROOM_MAXID, maxTileId = quon::ROOM_MAXTILEID;
         bool helpMimic = quon::HELPOPT_MIMIC;
         std::string helpCaption = quon::HELPOPT_CAPTION;
         std::int32_t helpLeft = quon::HELPOPT_LEFT, helpTop = quon::HELPOPT_TOP;
@@ -75,9 +73,6 @@ private:
             quon::GAME_GUID = guid;
             quon::LIBCODE = initCode;
             quon::LIBNUMB = initCount;
-            quon::ROOMLIST = roomOrder;
-            quon::ROOM_MAXID = maxId;
-            quon::ROOM_MAXTILEID = maxTileId;
             quon::HELPOPT_MIMIC = helpMimic;
             quon::HELPOPT_CAPTION = helpCaption;
             quon::HELPOPT_LEFT = helpLeft;
