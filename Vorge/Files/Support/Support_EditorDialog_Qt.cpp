@@ -140,7 +140,11 @@ std::int32_t CQtEditorDialogs::popupMenu(const std::vector<RMenuItem>& items)
     if (!canShow()) return headless.popupMenu(items);
     QMenu menu;
     fillMenu(menu, items);
-    QAction* chosen = menu.exec(QCursor::pos());
+    // Submenus report their choice through the top menu's signal as well.
+    QAction* chosen = nullptr;
+    QObject::connect(&menu, &QMenu::triggered, [&chosen](QAction* action) { chosen = action; });
+    QAction* returned = menu.exec(QCursor::pos());
+    if (!chosen) chosen = returned;
     if (!chosen || !chosen->data().isValid()) return MENU_NOCHOICE;
     return chosen->data().toInt();
 }
