@@ -302,6 +302,19 @@ void PREFERENCES_SAVE()
     REG_WRITEBOOLEAN("NoWebsite", PREF_NOWEBSITE);
 }
 
+void PREFERENCES_START()
+{
+    PREFERENCES_LOAD();
+    REG_WRITEBOOLEAN("VorgeRunning", true);
+    REG_WRITESTRING("Directory", EDITORSYSTEM().programFolder());
+}
+
+void PREFERENCES_END()
+{
+    PREFERENCES_SAVE();
+    REG_WRITEBOOLEAN("VorgeRunning", false);
+}
+
 void PREFERENCES_ADDRECENTFILE(std::string_view name)
 {
     if (name.empty()) return;

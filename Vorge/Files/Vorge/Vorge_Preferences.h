@@ -52,6 +52,11 @@ bool REG_READBOOLEAN(std::string_view name, bool fallback);
 std::int32_t REG_READINTEGER(std::string_view name, std::int32_t fallback);
 std::string REG_READSTRING(std::string_view name, std::string_view fallback);
 
+// At start: the preferences are read, then the store is marked while the editor runs
+// ("VorgeRunning", with "Directory" the program folder) for the runner to see.
+void PREFERENCES_START();
+// At exit: the preferences are written and the mark cleared.
+void PREFERENCES_END();
 // Every global back to its default (the bounds centred on the current screen).
 void PREFERENCES_DEFAULTS();
 void PREFERENCES_LOAD();

@@ -238,3 +238,24 @@ TEST_F(Preferences, SavedValuesComeBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Preferences, TheStoreIsMarkedWhileTheEditorRuns)
+{
+    store(PREF_CURRENTKEY, "Advanced", true);
+    PREFERENCES_START();
+    common::CSettingsStore s;
+    ASSERT_TRUE(s.openKey(PREF_CURRENTKEY, false));
+    bool running = false;
+    std::string directory;
+    EXPECT_TRUE(s.readBoolean("VorgeRunning", running));
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(s.readString("Directory", directory));
+    EXPECT_EQ(directory, "/Applications/Velmora.app/Contents/MacOS/");
+    PREFERENCES_END();
+    EXPECT_TRUE(s.readBoolean("VorgeRunning", running));
+    EXPECT_FALSE(running);
+}
+
+}  // namespace
