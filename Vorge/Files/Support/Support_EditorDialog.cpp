@@ -8,32 +8,37 @@ namespace vorge {
 
 namespace {
 
-std::unique_ptr<IEditorDialogs>& installedDialogs()
+// The one installed implementation of an interface; none means the plain one.
+template <class T> std::unique_ptr<T>& installed()
 {
-    static std::unique_ptr<IEditorDialogs> current;
+    static std::unique_ptr<T> current;
     return current;
 }
 
-std::unique_ptr<IEditorSystem>& installedSystem()
+template <class T> std::unique_ptr<T> replace(std::unique_ptr<T> next)
 {
-    static std::unique_ptr<IEditorSystem> current;
-    return current;
+    std::unique_ptr<T> previous = std::move(installed<T>());
+    installed<T>() = std::move(next);
+    return previous;
+}
+
+template <class T, class Plain> T& current()
+{
+    static Plain plain;
+    T* installedOne = installed<T>().get();
+    return installedOne ? *installedOne : plain;
 }
 
 }  // namespace
 
 IEditorDialogs& EDITORDIALOGS()
 {
-    static CSilentEditorDialogs fallback;
-    IEditorDialogs* current = installedDialogs().get();
-    return current ? *current : fallback;
+    return current<IEditorDialogs, CSilentEditorDialogs>();
 }
 
 std::unique_ptr<IEditorDialogs> EDITORDIALOGS_SET(std::unique_ptr<IEditorDialogs> dialogs)
 {
-    std::unique_ptr<IEditorDialogs> previous = std::move(installedDialogs());
-    installedDialogs() = std::move(dialogs);
-    return previous;
+    return replace(std::move(dialogs));
 }
 
 int CPlainEditorSystem::random(int n)
@@ -53,16 +58,12 @@ std::string CPlainEditorSystem::programFolder()
 
 IEditorSystem& EDITORSYSTEM()
 {
-    static CPlainEditorSystem fallback;
-    IEditorSystem* current = installedSystem().get();
-    return current ? *current : fallback;
+    return current<IEditorSystem, CPlainEditorSystem>();
 }
 
 std::unique_ptr<IEditorSystem> EDITORSYSTEM_SET(std::unique_ptr<IEditorSystem> system)
 {
-    std::unique_ptr<IEditorSystem> previous = std::move(installedSystem());
-    installedSystem() = std::move(system);
-    return previous;
+    return replace(std::move(system));
 }
 
 std::string RUNNER_BUNDLE(std::string_view programFolder)

@@ -54,6 +54,12 @@ common::CStream record(std::int32_t version, const std::vector<std::int32_t>& ro
     return s;
 }
 
+template <class F> void eachItem(const RTreeNode* node, F&& f)
+{
+    f(node);
+    for (const auto& child : node->children) eachItem(child.get(), f);
+}
+
 std::vector<std::string> captions(const std::vector<std::unique_ptr<RTreeNode>>& nodes)
 {
     std::vector<std::string> out;
@@ -503,6 +509,53 @@ TEST_F(Tree, ShowingAMenuGivesTheChoice)
     EXPECT_EQ(clicked, std::vector<std::int32_t>{0});
     ASSERT_EQ(editor->menus.size(), 4u);
     EXPECT_EQ(editor->menus[3].size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged bytes of every kind: each reader returns, true or false, and never reads or
+// allocates past what it was given.
+TEST_F(Tree, ReadersSurviveDamagedBytes)
+{
+    RTreeNode* group = RESOURCETREE_ADDGROUP(ROOMROOT, "g");
+    addItem(group);
+    addItem(SPRITEROOT);
+    common::CStream tree;
+    RESOURCETREE_SAVE(tree, false);
+    common::CStream list;
+    SPRITE_SAVE(list, false);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 400; ++round) {
+        for (const common::CStream* original : {&tree, &list}) {
+            std::vector<std::uint8_t> bytes = original->bytes();
+            const int flips = 1 + static_cast<int>(next() % 4);
+            for (int i = 0; i < flips; ++i) bytes[next() % bytes.size()] = static_cast<std::uint8_t>(next() >> 16);
+            if (next() % 3 == 0) bytes.resize(next() % bytes.size());
+            common::CStream in(bytes);
+            RESOURCETREE_LOAD(in);
+            in.setPosition(0);
+            RESOURCETREE_MERGE("f", in, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            in.setPosition(0);
+            std::int32_t offset = 0;
+            SPRITE_MERGE(in, offset);
+            in.setPosition(0);
+            SPRITE_LOAD(in);
+        }
+    }
+    // Whatever was read, every resource has its one item.
+    for (std::int32_t id = 0; id < SPRITE_NUMBER(); ++id)
+        if (SPRITE_EXISTS(id)) {
+            int items = 0;
+            for (const RResourceTree* t : {&THETREE, &HIDDENTREE})
+                for (const auto& top : t->top)
+                    eachItem(top.get(), [&](const RTreeNode* n) {
+                        items += n->data.RTYPE == 3 && n->data.RKIND == KIND_SPRITE && n->data.INDEX == id;
+                    });
+            EXPECT_EQ(items, 1) << id;
+        }
 }
 
 }  // namespace

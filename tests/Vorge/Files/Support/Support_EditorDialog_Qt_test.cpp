@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTimer>
 
+#include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
 
 using namespace vorge;
@@ -21,32 +21,8 @@ using testing_support::CScopedEnv;
 
 namespace {
 
-class EditorDialogs : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { app = std::make_unique<QApplication>(argc, argv); }
-    static void TearDownTestSuite() { app.reset(); }
-
-private:
-    static inline int argc = 1;
-    static inline char name[] = "vorge_front_tests";
-    static inline char* argv[] = {name, nullptr};
-    static inline std::unique_ptr<QApplication> app;
-};
-
-// Runs act on the open modal dialog or popup menu as soon as there is one.
-template <class Act> void whenOpen(Act act)
-{
-    auto* timer = new QTimer(QApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* open = QApplication::activePopupWidget();
-        if (!open) open = QApplication::activeModalWidget();
-        if (!open) return;
-        timer->stop();
-        timer->deleteLater();
-        act(open);
-    });
-    timer->start(5);
-}
+using EditorDialogs = testing_support::CQtAppTest;
+using testing_support::whenOpen;
 
 TEST_F(EditorDialogs, AnswersComeFromTheWidgets)
 {
