@@ -40,6 +40,7 @@ TEST(Display, QueriesAndModes)
     EXPECT_EQ(GR_DISPLAY_MOUSE_GET_X(), 3);
     EXPECT_EQ(GR_DISPLAY_MOUSE_GET_Y(), 4);
     GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
 }
 
 TEST(WindowSettings, RegionRuleWithAndWithoutAdapt)
@@ -72,6 +73,7 @@ TEST(WindowSettings, RegionRuleWithAndWithoutAdapt)
         EXPECT_EQ(v.modes.empty() ? "" : v.modes.back(), std::string(c.mode));
     }
     GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
 }
 
 TEST(WindowSettings, MinimumRuleAndDefaultRectangle)
@@ -100,6 +102,7 @@ TEST(WindowSettings, MinimumRuleAndDefaultRectangle)
     EXPECT_FALSE(GR_WINDOW_GET_VISIBLE());
     EXPECT_FALSE(GR_WINDOW_GET_STAYONTOP());
     GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
 }
 
 TEST(WindowSettings, FlagsColourCaptionCursor)
@@ -178,6 +181,7 @@ TEST(WindowConversions, WindowToRegionAndBack)
         EXPECT_EQ(ry, c.ry);
         GRAPHICS_SET_VIDEO(nullptr);
     }
+    GR_WINDOW_DEFAULTS();
 }
 
 TEST(WindowConversions, ThroughTheViews)
@@ -227,6 +231,7 @@ TEST(WindowConversions, ThroughTheViews)
     EXPECT_EQ(py, 4);
     GR_VIEW_UNDEFINE_ALL();
     GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
 }
 
 TEST(WindowConversions, DefiningCountsEachViewOnce)
@@ -263,4 +268,5 @@ TEST(WindowConversions, WarpsThroughTheLowestDefinedView)
     EXPECT_EQ(v.warps, want);
     GR_VIEW_UNDEFINE_ALL();
     GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
 }
