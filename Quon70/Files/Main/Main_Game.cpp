@@ -6,6 +6,9 @@
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Font/Font_Main.h"
+#include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Transition.h"
+#include "Graphics/Graphics_WindowSettings.h"
 #include "Help/Help_Main.h"
 #include "IO/IO_Main.h"
 #include "Main/Main_Start.h"
@@ -33,6 +36,9 @@ CRunWorld gameWorld;
 void clearGame()
 {
     gameWorld.freeRooms();
+    GR_TRANSITION_INIT();
+    GR_SURFACE_INIT();
+    GR_VIEW_UNDEFINE_ALL();
     ROOM_INIT();
     OBJECT_INIT();
     TIMELINE_INIT();
