@@ -323,8 +323,17 @@ bool atEnd(std::FILE* f)
 
 void writeBytes(std::FILE* f, std::string_view text) { std::fwrite(text.data(), 1, text.size(), f); }
 
-// " 3.0000": a blank, then fixed point with four decimals.
-std::string realText(double x) { return " " + REALTOFIXED(x, 4); }
+// " 3.0000": a blank, then fixed point with four decimals. Most values fit the buffer, so
+// a loop of writes makes no strings.
+void writeReal(std::FILE* f, double x)
+{
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, " %.4f", x);
+    if (n > 0 && n < static_cast<int>(sizeof buffer))
+        std::fwrite(buffer, 1, static_cast<std::size_t>(n), f);
+    else
+        writeBytes(f, " " + REALTOFIXED(x, 4));
+}
 
 RValue F_FILETEXTOPENREAD(FILE_ARGS) { return textOpenFree(a[0], TOpenText::Read); }
 RValue F_FILETEXTOPENWRITE(FILE_ARGS) { return textOpenFree(a[0], TOpenText::Write); }
@@ -383,7 +392,7 @@ RValue F_FILETEXTWRITEREAL(FILE_ARGS)
 {
     RTextFile* t = textIn(textSlot(a[0]), TEXT_WRITING);
     if (!t) return fail("File not opened for writing.");
-    writeBytes(t->f, realText(a[1].VAL));
+    writeReal(t->f, a[1].VAL);
     return none();
 }
 
@@ -461,7 +470,7 @@ RValue F_FILEWRITEREAL(FILE_ARGS)
 {
     RTextFile* t = textIn(&legacy(), TEXT_WRITING);
     if (!t) return fail("File not opened for writing.");
-    writeBytes(t->f, realText(a[0].VAL));
+    writeReal(t->f, a[0].VAL);
     return none();
 }
 
