@@ -15,6 +15,7 @@
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
 #include "Support/Support_Bitmap.h"
+#include "Support/Support_Settings.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"
 
@@ -358,6 +359,58 @@ TEST_F(RunnerGame, BuiltinFunctionsShowTheirResultsInTheTitle)
     // No script or built-in error on the way.
     for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
         EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}
+
+// A game writes and reads its files, settings file and settings, and starts a program,
+// once with the editor's preferences asking for secure mode and once without.
+TEST_F(RunnerGame, FilesSettingsAndProgramsUnderSecureMode)
+{
+    RScene scene;
+    scene.create =
+        "f = file_bin_open(\"b.bin\", 1); file_bin_write_byte(f, 65); file_bin_close(f);"
+        "t = file_text_open_write(\"t.txt\"); file_text_write_real(t, 2.5); file_text_close(t);"
+        "t = file_text_open_read(\"t.txt\"); r = file_text_read_real(t); file_text_close(t);"
+        "ini_open(\"g.ini\"); ini_write_real(\"S\", \"k\", r); registry_write_string(\"n\", \"v\");"
+        "x = file_text_open_write(\"sub/x.txt\"); execute_program(\"./prog\", \"a $(b) 'c'\", 1);"
+        "room_caption = string(secure_mode) + \",\" + ini_read_string(\"s\", \"K\", \"\") + \",\""
+        " + registry_read_string(\"n\") + \",\" + string(x) + \",\" + string(parameter_count()) + \"|\";";
+    const fs::path file = write(sceneGame(scene));
+    std::ofstream(fs::path(scratch.path()) / "prog") << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > out\n";
+    fs::permissions(fs::path(scratch.path()) / "prog", fs::perms::owner_all);
+    fs::create_directory(fs::path(scratch.path()) / "sub");
+    struct Case {
+        bool secure;
+        const char* title;
+        const char* program;  // what the program wrote
+    };
+    const Case cases[] = {{true, "1,2.5,v,-1,1|", ""}, {false, "0,2.5,v,1,1|", "1|a $(b) 'c'"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secure);
+        testing_support::CScratchFolder config;
+        testing_support::CScopedEnv store("VELMORA_CONFIG_DIR", config.path());
+        if (c.secure) {
+            common::CSettingsStore preferences;
+            ASSERT_TRUE(preferences.openKey("\\Software\\Velmora\\Version 7\\Preferences", true));
+            preferences.writeBoolean("Warning", true);
+            preferences.writeBoolean("VorgeRunning", true);
+        }
+        fs::remove(fs::path(scratch.path()) / "out");
+        testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        EXPECT_TRUE(runner.waitForTitle(c.title)) << runner.output();
+        runner.close();
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+        EXPECT_EQ(testing_support::readFileText(fs::path(scratch.path()) / "b.bin"), "A");
+        EXPECT_EQ(testing_support::readFileText(fs::path(scratch.path()) / "t.txt"), " 2.5000");
+        EXPECT_EQ(testing_support::readFileText(fs::path(scratch.path()) / "g.ini"), "[S]\nk=2.5\n");
+        EXPECT_EQ(testing_support::readFileText(fs::path(scratch.path()) / "out"), c.program);
+        const bool refused = runner.output().find("In secure mode you cannot write file sub/x.txt") != std::string::npos;
+        EXPECT_EQ(refused, c.secure) << runner.output();
+        common::CSettingsStore settings;
+        std::string value;
+        EXPECT_TRUE(settings.openKey("\\Software\\Velmora\\4242", false) && settings.readString("n", value));
+        EXPECT_EQ(value, "v");
+    }
 }
 
 TEST_F(RunnerGame, GameThatCannotLoadExitsWithOne)

@@ -6,6 +6,7 @@
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Font/Font_Main.h"
+#include "Function/Function_File.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Transition.h"
 #include "Graphics/Graphics_WindowSettings.h"
@@ -16,6 +17,7 @@
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
 #include "Room/Room_Main.h"
+#include "Run/Run_Global.h"
 #include "Run/Run_World.h"
 #include "Script/Script_Main.h"
 #include "Sound/Sound_Class.h"
@@ -72,6 +74,8 @@ RBuilt GAME_BUILD(RPlatform& platform)
     if (built.clipboard) CLIPBOARD_SET(std::move(platform.clipboard));
     // The script engine's built-in constants, variables and functions.
     CODE_REGISTER_ALL();
+    // Secure mode is settled before any game file is read.
+    INITFILEFUNCTIONS();
     // The main loop plays the game's world with the platform's window events.
     RUN_SET_WORLD(&gameWorld);
     RUN_SET_EVENTS(platform.events.get());
@@ -81,6 +85,8 @@ RBuilt GAME_BUILD(RPlatform& platform)
 void GAME_TEARDOWN(const RBuilt& built)
 {
     clearGame();
+    FILE_FUNCTIONS_END();
+    PROGRAM_ARGUMENTS.clear();
     RUN_SET_EVENTS(nullptr);
     RUN_SET_WORLD(nullptr);
     if (built.clipboard) CLIPBOARD_SET(nullptr);
@@ -95,6 +101,10 @@ CGame::CGame(RPlatform p) : platform(std::move(p)), built(GAME_BUILD(platform)) 
 
 CGame::~CGame() { GAME_TEARDOWN(built); }
 
-bool CGame::play(const std::vector<std::string>& arguments) { return DOTHEWORK(arguments); }
+bool CGame::play(const std::vector<std::string>& arguments)
+{
+    PROGRAM_ARGUMENTS = arguments;
+    return DOTHEWORK(arguments);
+}
 
 }  // namespace quon
