@@ -6,6 +6,7 @@
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Font/Font_Main.h"
+#include "Function/Function_Data_Structures.h"
 #include "Help/Help_Main.h"
 #include "IO/IO_Main.h"
 #include "Main/Main_Start.h"
@@ -49,6 +50,7 @@ void clearGame()
     OPTION_INIT();
     IO_INIT();
     RANDOM_RESET();
+    DS_RESET();
 }
 
 }  // namespace
