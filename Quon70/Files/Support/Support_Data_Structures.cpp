@@ -87,7 +87,8 @@ void readValues(common::CStream& s, std::vector<RValue>& out, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i) out.push_back(readValue(s));
 }
 
-void writeValues(common::CStream& s, const std::vector<RValue>& values, std::int64_t n)
+template <class Values>
+void writeValues(common::CStream& s, const Values& values, std::int64_t n)
 {
     for (std::int64_t i = 0; i < n; ++i) WRITEVALUE(s, values[static_cast<std::size_t>(i)]);
 }
@@ -207,17 +208,29 @@ bool CDS_Stack::READFROMSTRING(std::string_view text) { return readCounted(text,
 
 // Queue.
 
+RBlockSlots& RBlockSlots::operator=(const RBlockSlots& other)
+{
+    if (this == &other) return *this;
+    clear();
+    for (std::size_t i = 0; i < other.size(); ++i) push_back(other[i]);
+    return *this;
+}
+
 void CDS_Queue::CLEAR()
 {
     I_FIRST = 0;
     I_LAST = 0;
-    I_VAL = {};
+    length = 0;
+    I_VAL.clear();
 }
 
 void CDS_Queue::ENQUEUE(const RValue& v)
 {
-    if (static_cast<std::int64_t>(I_VAL.size()) <= I_FIRST) I_VAL.resize(static_cast<std::size_t>(I_FIRST) + GROWTH);
-    I_VAL[static_cast<std::size_t>(I_FIRST)] = v;
+    if (length <= I_FIRST) length = I_FIRST + GROWTH;
+    if (static_cast<std::size_t>(I_FIRST) < I_VAL.size())
+        I_VAL[static_cast<std::size_t>(I_FIRST)] = v;
+    else
+        I_VAL.push_back(v);
     ++I_FIRST;
 }
 
@@ -231,7 +244,8 @@ RValue CDS_Queue::DEQUEUE()
     // Passed slots are reclaimed only once they outnumber the waiting values, so each
     // value moves a bounded number of times. The copies left above stay as spare slots.
     if (I_LAST > GROWTH && I_LAST > I_FIRST / 2) {
-        std::copy(I_VAL.begin() + I_LAST, I_VAL.begin() + I_FIRST, I_VAL.begin());
+        for (std::int32_t k = 0; k < I_FIRST - I_LAST; ++k)
+            I_VAL[static_cast<std::size_t>(k)] = I_VAL[static_cast<std::size_t>(I_LAST + k)];
         I_FIRST -= I_LAST;
         I_LAST = 0;
     }
@@ -248,6 +262,7 @@ void CDS_Queue::ASSIGN(const CDS_Queue* source)
     if (source == this) return;
     I_FIRST = source->I_FIRST;
     I_LAST = source->I_LAST;
+    length = source->length;
     I_VAL = source->I_VAL;
 }
 
@@ -256,8 +271,9 @@ std::string CDS_Queue::WRITETOSTRING() const
     return recordText(KIND_QUEUE, [&](common::CStream& s) {
         s.WRITEINTEGER(I_FIRST);
         s.WRITEINTEGER(I_LAST);
-        s.WRITEINTEGER(static_cast<std::int32_t>(I_VAL.size()));
+        s.WRITEINTEGER(length);
         writeValues(s, I_VAL, static_cast<std::int64_t>(I_VAL.size()));
+        for (std::size_t k = I_VAL.size(); k < static_cast<std::size_t>(length); ++k) WRITEVALUE(s, RValue());
     });
 }
 
@@ -276,7 +292,9 @@ bool CDS_Queue::READFROMSTRING(std::string_view text)
     if (!ok) return false;
     I_FIRST = first;
     I_LAST = last;
-    I_VAL = std::move(values);
+    length = static_cast<std::int32_t>(values.size());
+    I_VAL.clear();
+    for (const RValue& v : values) I_VAL.push_back(v);
     return true;
 }
 
@@ -921,20 +939,55 @@ void eachDiskCell(Grid& g, double x, double y, double r, Visit&& visit)
     });
 }
 
-struct RStats {
-    double sum = 0, max = STAT_LOW, min = STAT_HIGH;
+// One statistic over the real cells; the others are not worked out alongside.
+enum class EStat { SUM, MAX, MIN, MEAN };
+template <EStat what>
+struct RStat {
+    double value = what == EStat::MAX ? STAT_LOW : what == EStat::MIN ? STAT_HIGH : 0.0;
     std::int64_t count = 0;
     bool operator()(const RValue& cell, std::int32_t, std::int32_t)
     {
         if (cell.KIND != VALUE_REAL) return false;
-        sum += cell.VAL;
-        max = std::max(max, cell.VAL);
-        min = std::min(min, cell.VAL);
-        ++count;
+        if constexpr (what == EStat::MAX)
+            value = std::max(value, cell.VAL);
+        else if constexpr (what == EStat::MIN)
+            value = std::min(value, cell.VAL);
+        else
+            value += cell.VAL;
+        if constexpr (what == EStat::MEAN) ++count;
         return false;
     }
-    double mean() const { return count ? sum / static_cast<double>(count) : 0.0; }
+    double result() const
+    {
+        if constexpr (what == EStat::MEAN) return count ? value / static_cast<double>(count) : 0.0;
+        return value;
+    }
 };
+
+template <EStat what>
+double regionStat(const CDS_Grid& g, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    RStat<what> stat;
+    eachCell(g, region(x1, y1, x2, y2, g.I_W, g.I_H), stat);
+    return stat.result();
+}
+
+template <EStat what>
+double diskStat(const CDS_Grid& g, double x, double y, double r)
+{
+    RStat<what> stat;
+    eachDiskCell(g, x, y, r, stat);
+    return stat.result();
+}
+
+// DOOPERATION with the commonest case, adding a real to a real, kept in the loop.
+void combine(std::int32_t op, RValue& cell, const RValue& value)
+{
+    if (op == 2 && cell.KIND == VALUE_REAL && value.KIND == VALUE_REAL)
+        cell.VAL += value.VAL;
+    else
+        DOOPERATION(op, cell, value);
+}
 
 }  // namespace
 
@@ -968,14 +1021,14 @@ void CDS_Grid::CLEAR(const RValue& value) { std::fill(I_VAL.begin(), I_VAL.end()
 
 void CDS_Grid::CELL_OPERATION(std::int32_t op, std::int32_t x, std::int32_t y, const RValue& value)
 {
-    if (x >= 0 && x < I_W && y >= 0 && y < I_H) DOOPERATION(op, at(x, y), value);
+    if (x >= 0 && x < I_W && y >= 0 && y < I_H) combine(op, at(x, y), value);
 }
 
 void CDS_Grid::REGION_OPERATION(std::int32_t op, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                                 const RValue& value)
 {
     eachCell(*this, region(x1, y1, x2, y2, I_W, I_H), [&](RValue& cell, std::int32_t, std::int32_t) {
-        DOOPERATION(op, cell, value);
+        combine(op, cell, value);
         return false;
     });
 }
@@ -983,7 +1036,7 @@ void CDS_Grid::REGION_OPERATION(std::int32_t op, std::int32_t x1, std::int32_t y
 void CDS_Grid::DISK_OPERATION(std::int32_t op, double x, double y, double r, const RValue& value)
 {
     eachDiskCell(*this, x, y, r, [&](RValue& cell, std::int32_t, std::int32_t) {
-        DOOPERATION(op, cell, value);
+        combine(op, cell, value);
         return false;
     });
 }
@@ -1026,59 +1079,31 @@ RValue CDS_Grid::GET_CELL(std::int32_t x, std::int32_t y) const
 
 double CDS_Grid::GET_SUM(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const
 {
-    RStats stats;
-    eachCell(*this, region(x1, y1, x2, y2, I_W, I_H), stats);
-    return stats.sum;
+    return regionStat<EStat::SUM>(*this, x1, y1, x2, y2);
 }
 
 double CDS_Grid::GET_MAX(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const
 {
-    RStats stats;
-    eachCell(*this, region(x1, y1, x2, y2, I_W, I_H), stats);
-    return stats.max;
+    return regionStat<EStat::MAX>(*this, x1, y1, x2, y2);
 }
 
 double CDS_Grid::GET_MIN(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const
 {
-    RStats stats;
-    eachCell(*this, region(x1, y1, x2, y2, I_W, I_H), stats);
-    return stats.min;
+    return regionStat<EStat::MIN>(*this, x1, y1, x2, y2);
 }
 
 double CDS_Grid::GET_MEAN(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const
 {
-    RStats stats;
-    eachCell(*this, region(x1, y1, x2, y2, I_W, I_H), stats);
-    return stats.mean();
+    return regionStat<EStat::MEAN>(*this, x1, y1, x2, y2);
 }
 
-double CDS_Grid::GET_DISK_SUM(double x, double y, double r) const
-{
-    RStats stats;
-    eachDiskCell(*this, x, y, r, stats);
-    return stats.sum;
-}
+double CDS_Grid::GET_DISK_SUM(double x, double y, double r) const { return diskStat<EStat::SUM>(*this, x, y, r); }
 
-double CDS_Grid::GET_DISK_MAX(double x, double y, double r) const
-{
-    RStats stats;
-    eachDiskCell(*this, x, y, r, stats);
-    return stats.max;
-}
+double CDS_Grid::GET_DISK_MAX(double x, double y, double r) const { return diskStat<EStat::MAX>(*this, x, y, r); }
 
-double CDS_Grid::GET_DISK_MIN(double x, double y, double r) const
-{
-    RStats stats;
-    eachDiskCell(*this, x, y, r, stats);
-    return stats.min;
-}
+double CDS_Grid::GET_DISK_MIN(double x, double y, double r) const { return diskStat<EStat::MIN>(*this, x, y, r); }
 
-double CDS_Grid::GET_DISK_MEAN(double x, double y, double r) const
-{
-    RStats stats;
-    eachDiskCell(*this, x, y, r, stats);
-    return stats.mean();
-}
+double CDS_Grid::GET_DISK_MEAN(double x, double y, double r) const { return diskStat<EStat::MEAN>(*this, x, y, r); }
 
 CDS_Grid::RFound CDS_Grid::VALUE_FIND(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                                       const RValue& value) const

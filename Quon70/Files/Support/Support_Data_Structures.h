@@ -1,8 +1,10 @@
 // Support_Data_Structures.h: the six data structures of game scripts (stack, queue, list,
 // map, priority queue, grid), the one ordering of their values and their text form.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,37 @@ public:
     std::vector<RValue> I_VAL;
 };
 
+// Slots in fixed blocks: reaching one is a shift and a mask, and growing never moves
+// what is already stored (a queue's slots run well ahead of the values waiting).
+class RBlockSlots {
+public:
+    RBlockSlots() = default;
+    RBlockSlots(const RBlockSlots& other) { *this = other; }
+    RBlockSlots& operator=(const RBlockSlots& other);
+    RBlockSlots(RBlockSlots&&) noexcept = default;
+    RBlockSlots& operator=(RBlockSlots&&) noexcept = default;
+
+    std::size_t size() const noexcept { return count; }
+    bool empty() const noexcept { return count == 0; }
+    RValue& operator[](std::size_t i) { return blocks[i >> SHIFT][i & MASK]; }
+    const RValue& operator[](std::size_t i) const { return blocks[i >> SHIFT][i & MASK]; }
+    void push_back(const RValue& v)
+    {
+        if ((count >> SHIFT) == blocks.size()) blocks.push_back(std::make_unique<RValue[]>(BLOCK));
+        (*this)[count++] = v;
+    }
+    void clear() noexcept
+    {
+        blocks.clear();
+        count = 0;
+    }
+
+private:
+    static constexpr std::size_t SHIFT = 7, BLOCK = std::size_t{1} << SHIFT, MASK = BLOCK - 1;
+    std::vector<std::unique_ptr<RValue[]>> blocks;
+    std::size_t count = 0;
+};
+
 class CDS_Queue {
 public:
     void CLEAR();
@@ -59,7 +92,13 @@ public:
 
     std::int32_t I_FIRST = 0;
     std::int32_t I_LAST = 0;
-    std::vector<RValue> I_VAL;
+    // Slots written so far; the storage runs on to storageLength() with slots never
+    // written, which hold real 0.
+    RBlockSlots I_VAL;
+    std::int32_t storageLength() const noexcept { return length; }
+
+private:
+    std::int32_t length = 0;
 };
 
 class CDS_List {

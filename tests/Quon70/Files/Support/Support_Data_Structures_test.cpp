@@ -167,6 +167,10 @@ TEST_F(DataStructures, QueuePositionsAndCompaction)
         EXPECT_EQ(show(q.HEAD()), std::to_string(c.dequeued));
         EXPECT_EQ(show(q.TAIL()), std::to_string(c.enqueued - 1));
     }
+    // Storage grows by 16 slots at a time.
+    q.CLEAR();
+    for (int i = 0; i < 17; ++i) q.ENQUEUE(R(i));
+    EXPECT_EQ(q.storageLength(), 32);
     // After a compaction the slots above keep their stale copies.
     q.CLEAR();
     for (int i = 0; i < 18; ++i) q.ENQUEUE(R(i));
@@ -735,7 +739,8 @@ TEST_F(DataStructures, FuzzedTextsOfEveryKind)
         grid.READFROMSTRING(text);
         ASSERT_LE(static_cast<std::size_t>(stack.I_NUMB), stack.I_VAL.size());
         ASSERT_TRUE(0 <= queue.I_LAST && queue.I_LAST <= queue.I_FIRST &&
-                    static_cast<std::size_t>(queue.I_FIRST) <= queue.I_VAL.size());
+                    static_cast<std::size_t>(queue.I_FIRST) <= queue.I_VAL.size() &&
+                    queue.I_VAL.size() <= static_cast<std::size_t>(queue.storageLength()));
         ASSERT_LE(static_cast<std::size_t>(list.I_NUMB), list.I_VAL.size());
         ASSERT_EQ(map.keys().size(), static_cast<std::size_t>(map.I_NUMB));
         ASSERT_EQ(prio.I_VAL.size(), static_cast<std::size_t>(prio.I_NUMB));
