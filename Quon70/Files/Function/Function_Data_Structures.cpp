@@ -26,48 +26,41 @@ T* lookup(const CDS_Table<T>& table, const RValue& id)
     auto* name = lookup(table, a[index]);      \
     if (!name) return RValue()
 
-// The handlers every kind but the grid has alike.
-#define DS_COMMON(NAME, table, Class)                                                                  \
-    RValue F_DS##NAME##CREATE(DS_ARGS) { return real(table.CREATE(std::make_unique<Class>())); }       \
-    RValue F_DS##NAME##DESTROY(DS_ARGS)                                                                \
-    {                                                                                                  \
-        DS_GET(table, 0, s);                                                                           \
-        table.DESTROY(ARG_INT(a[0].VAL));                                                              \
-        return RValue();                                                                               \
-    }                                                                                                  \
-    RValue F_DS##NAME##CLEAR(DS_ARGS)                                                                  \
-    {                                                                                                  \
-        DS_GET(table, 0, s);                                                                           \
-        s->CLEAR();                                                                                    \
-        return RValue();                                                                               \
-    }                                                                                                  \
-    RValue F_DS##NAME##EMPTY(DS_ARGS)                                                                  \
-    {                                                                                                  \
-        DS_GET(table, 0, s);                                                                           \
-        return RESULT_YESNO(s->EMPTY());                                                               \
+// A handler that acts on the structure S its first argument names and gives real 0.
+#define DS_ACTION(NAME, table, statement) \
+    RValue F_##NAME(DS_ARGS)                \
+    {                                       \
+        DS_GET(table, 0, s);                \
+        statement;                          \
+        return RValue();                    \
+    }
+// A handler that answers from the structure S its first argument names.
+#define DS_VALUE(NAME, table, result) \
+    RValue F_##NAME(DS_ARGS)          \
+    {                                 \
+        DS_GET(table, 0, s);          \
+        return result;                \
     }
 
-// Copy, write and read, which the grid shares too.
-#define DS_COPY_TEXT(NAME, table)                                                                      \
-    RValue F_DS##NAME##COPY(DS_ARGS)                                                                   \
-    {                                                                                                  \
-        DS_GET(table, 0, s);                                                                           \
-        DS_GET(table, 1, source);                                                                      \
-        s->ASSIGN(source);                                                                             \
-        return RValue();                                                                               \
-    }                                                                                                  \
-    RValue F_DS##NAME##WRITE(DS_ARGS)                                                                  \
-    {                                                                                                  \
-        DS_GET(table, 0, s);                                                                           \
-        return RESULT_STRING(s->WRITETOSTRING());                                                      \
-    }                                                                                                  \
-    RValue F_DS##NAME##READ(DS_ARGS)                                                                   \
-    {                                                                                                  \
-        DS_GET(table, 0, s);                                                                           \
-        /* A refused text is not the script's business: the result is 0 either way. */                 \
-        s->READFROMSTRING(a[1].STR.view());                                                            \
-        return RValue();                                                                               \
-    }
+// The handlers every kind but the grid has alike.
+#define DS_COMMON(NAME, table, Class)                                                            \
+    RValue F_DS##NAME##CREATE(DS_ARGS) { return real(table.CREATE(std::make_unique<Class>())); } \
+    DS_ACTION(DS##NAME##DESTROY, table, table.DESTROY(ARG_INT(a[0].VAL)))                       \
+    DS_ACTION(DS##NAME##CLEAR, table, s->CLEAR())                                                \
+    DS_VALUE(DS##NAME##EMPTY, table, RESULT_YESNO(s->EMPTY()))
+
+// Copy, write and read, which the grid shares too. A refused text is not the script's
+// business: reading gives 0 either way.
+#define DS_COPY_TEXT(NAME, table)                                          \
+    RValue F_DS##NAME##COPY(DS_ARGS)                                       \
+    {                                                                      \
+        DS_GET(table, 0, s);                                               \
+        DS_GET(table, 1, source);                                          \
+        s->ASSIGN(source);                                                 \
+        return RValue();                                                   \
+    }                                                                      \
+    DS_VALUE(DS##NAME##WRITE, table, RESULT_STRING(s->WRITETOSTRING()))   \
+    DS_ACTION(DS##NAME##READ, table, s->READFROMSTRING(a[1].STR.view()))
 
 DS_COMMON(STACK, THESTACKS, CDS_Stack)
 DS_COPY_TEXT(STACK, THESTACKS)
@@ -89,217 +82,55 @@ RValue F_DSSETPRECISION(DS_ARGS)
 
 // Sizes.
 
-RValue F_DSSTACKSIZE(DS_ARGS)
-{
-    DS_GET(THESTACKS, 0, s);
-    return real(s->I_NUMB);
-}
-RValue F_DSQUEUESIZE(DS_ARGS)
-{
-    DS_GET(THEQUEUES, 0, s);
-    return real(s->GETSIZE());
-}
-RValue F_DSLISTSIZE(DS_ARGS)
-{
-    DS_GET(THELISTS, 0, s);
-    return real(s->I_NUMB);
-}
-RValue F_DSMAPSIZE(DS_ARGS)
-{
-    DS_GET(THEMAPS, 0, s);
-    return real(s->I_NUMB);
-}
-RValue F_DSPRIORITYSIZE(DS_ARGS)
-{
-    DS_GET(THEPRIO, 0, s);
-    return real(s->I_NUMB);
-}
+DS_VALUE(DSSTACKSIZE, THESTACKS, real(s->I_NUMB))
+DS_VALUE(DSQUEUESIZE, THEQUEUES, real(s->GETSIZE()))
+DS_VALUE(DSLISTSIZE, THELISTS, real(s->I_NUMB))
+DS_VALUE(DSMAPSIZE, THEMAPS, real(s->I_NUMB))
+DS_VALUE(DSPRIORITYSIZE, THEPRIO, real(s->I_NUMB))
 
 // Stacks and queues.
 
-RValue F_DSSTACKPUSH(DS_ARGS)
-{
-    DS_GET(THESTACKS, 0, s);
-    s->PUSH(a[1]);
-    return RValue();
-}
-RValue F_DSSTACKPOP(DS_ARGS)
-{
-    DS_GET(THESTACKS, 0, s);
-    return s->POP();
-}
-RValue F_DSSTACKTOP(DS_ARGS)
-{
-    DS_GET(THESTACKS, 0, s);
-    return s->TOP();
-}
-RValue F_DSQUEUEENQUEUE(DS_ARGS)
-{
-    DS_GET(THEQUEUES, 0, s);
-    s->ENQUEUE(a[1]);
-    return RValue();
-}
-RValue F_DSQUEUEDEQUEUE(DS_ARGS)
-{
-    DS_GET(THEQUEUES, 0, s);
-    return s->DEQUEUE();
-}
-RValue F_DSQUEUEHEAD(DS_ARGS)
-{
-    DS_GET(THEQUEUES, 0, s);
-    return s->HEAD();
-}
-RValue F_DSQUEUETAIL(DS_ARGS)
-{
-    DS_GET(THEQUEUES, 0, s);
-    return s->TAIL();
-}
+DS_ACTION(DSSTACKPUSH, THESTACKS, s->PUSH(a[1]))
+DS_VALUE(DSSTACKPOP, THESTACKS, s->POP())
+DS_VALUE(DSSTACKTOP, THESTACKS, s->TOP())
+DS_ACTION(DSQUEUEENQUEUE, THEQUEUES, s->ENQUEUE(a[1]))
+DS_VALUE(DSQUEUEDEQUEUE, THEQUEUES, s->DEQUEUE())
+DS_VALUE(DSQUEUEHEAD, THEQUEUES, s->HEAD())
+DS_VALUE(DSQUEUETAIL, THEQUEUES, s->TAIL())
 
 // Lists.
 
-RValue F_DSLISTADD(DS_ARGS)
-{
-    DS_GET(THELISTS, 0, s);
-    s->ADD(a[1]);
-    return RValue();
-}
-RValue F_DSLISTINSERT(DS_ARGS)
-{
-    DS_GET(THELISTS, 0, s);
-    s->INSERT(ARG_INT(a[1].VAL), a[2]);
-    return RValue();
-}
-RValue F_DSLISTREPLACE(DS_ARGS)
-{
-    DS_GET(THELISTS, 0, s);
-    s->REPLACE(ARG_INT(a[1].VAL), a[2]);
-    return RValue();
-}
-RValue F_DSLISTDELETE(DS_ARGS)
-{
-    DS_GET(THELISTS, 0, s);
-    s->DELETE(ARG_INT(a[1].VAL));
-    return RValue();
-}
-RValue F_DSLISTFINDINDEX(DS_ARGS)
-{
-    DS_GET(THELISTS, 0, s);
-    return real(s->FIND(a[1]));
-}
-RValue F_DSLISTFINDVALUE(DS_ARGS)
-{
-    DS_GET(THELISTS, 0, s);
-    return s->GETVALUE(ARG_INT(a[1].VAL));
-}
-RValue F_DSLISTSORT(DS_ARGS)
-{
-    DS_GET(THELISTS, 0, s);
-    s->SORT(ARG_YES(a[1].VAL));
-    return RValue();
-}
-RValue F_DSLISTSHUFFLE(DS_ARGS)
-{
-    DS_GET(THELISTS, 0, s);
-    s->SHUFFLE();
-    return RValue();
-}
+DS_ACTION(DSLISTADD, THELISTS, s->ADD(a[1]))
+DS_ACTION(DSLISTINSERT, THELISTS, s->INSERT(ARG_INT(a[1].VAL), a[2]))
+DS_ACTION(DSLISTREPLACE, THELISTS, s->REPLACE(ARG_INT(a[1].VAL), a[2]))
+DS_ACTION(DSLISTDELETE, THELISTS, s->DELETE(ARG_INT(a[1].VAL)))
+DS_VALUE(DSLISTFINDINDEX, THELISTS, real(s->FIND(a[1])))
+DS_VALUE(DSLISTFINDVALUE, THELISTS, s->GETVALUE(ARG_INT(a[1].VAL)))
+DS_ACTION(DSLISTSORT, THELISTS, s->SORT(ARG_YES(a[1].VAL)))
+DS_ACTION(DSLISTSHUFFLE, THELISTS, s->SHUFFLE())
 
 // Maps.
 
-RValue F_DSMAPADD(DS_ARGS)
-{
-    DS_GET(THEMAPS, 0, s);
-    s->ADD(a[1], a[2]);
-    return RValue();
-}
-RValue F_DSMAPREPLACE(DS_ARGS)
-{
-    DS_GET(THEMAPS, 0, s);
-    s->REPLACE(a[1], a[2]);
-    return RValue();
-}
-RValue F_DSMAPDELETE(DS_ARGS)
-{
-    DS_GET(THEMAPS, 0, s);
-    s->DELETE(a[1]);
-    return RValue();
-}
-RValue F_DSMAPEXISTS(DS_ARGS)
-{
-    DS_GET(THEMAPS, 0, s);
-    return RESULT_YESNO(s->EXISTS(a[1]));
-}
-RValue F_DSMAPFINDVALUE(DS_ARGS)
-{
-    DS_GET(THEMAPS, 0, s);
-    return s->FIND(a[1]);
-}
-RValue F_DSMAPFINDPREVIOUS(DS_ARGS)
-{
-    DS_GET(THEMAPS, 0, s);
-    return s->FINDPREVIOUS(a[1]);
-}
-RValue F_DSMAPFINDNEXT(DS_ARGS)
-{
-    DS_GET(THEMAPS, 0, s);
-    return s->FINDNEXT(a[1]);
-}
-RValue F_DSMAPFINDFIRST(DS_ARGS)
-{
-    DS_GET(THEMAPS, 0, s);
-    return s->FINDFIRST();
-}
-RValue F_DSMAPFINDLAST(DS_ARGS)
-{
-    DS_GET(THEMAPS, 0, s);
-    return s->FINDLAST();
-}
+DS_ACTION(DSMAPADD, THEMAPS, s->ADD(a[1], a[2]))
+DS_ACTION(DSMAPREPLACE, THEMAPS, s->REPLACE(a[1], a[2]))
+DS_ACTION(DSMAPDELETE, THEMAPS, s->DELETE(a[1]))
+DS_VALUE(DSMAPEXISTS, THEMAPS, RESULT_YESNO(s->EXISTS(a[1])))
+DS_VALUE(DSMAPFINDVALUE, THEMAPS, s->FIND(a[1]))
+DS_VALUE(DSMAPFINDPREVIOUS, THEMAPS, s->FINDPREVIOUS(a[1]))
+DS_VALUE(DSMAPFINDNEXT, THEMAPS, s->FINDNEXT(a[1]))
+DS_VALUE(DSMAPFINDFIRST, THEMAPS, s->FINDFIRST())
+DS_VALUE(DSMAPFINDLAST, THEMAPS, s->FINDLAST())
 
 // Priority queues.
 
-RValue F_DSPRIORITYADD(DS_ARGS)
-{
-    DS_GET(THEPRIO, 0, s);
-    s->ADD(a[1], a[2]);
-    return RValue();
-}
-RValue F_DSPRIORITYCHANGEPRIORITY(DS_ARGS)
-{
-    DS_GET(THEPRIO, 0, s);
-    s->CHANGE(a[1], a[2]);
-    return RValue();
-}
-RValue F_DSPRIORITYFINDPRIORITY(DS_ARGS)
-{
-    DS_GET(THEPRIO, 0, s);
-    return s->FIND(a[1]);
-}
-RValue F_DSPRIORITYDELETEVALUE(DS_ARGS)
-{
-    DS_GET(THEPRIO, 0, s);
-    s->DELETE(a[1]);
-    return RValue();
-}
-RValue F_DSPRIORITYDELETEMIN(DS_ARGS)
-{
-    DS_GET(THEPRIO, 0, s);
-    return s->DELETEMIN();
-}
-RValue F_DSPRIORITYFINDMIN(DS_ARGS)
-{
-    DS_GET(THEPRIO, 0, s);
-    return s->FINDMIN();
-}
-RValue F_DSPRIORITYDELETEMAX(DS_ARGS)
-{
-    DS_GET(THEPRIO, 0, s);
-    return s->DELETEMAX();
-}
-RValue F_DSPRIORITYFINDMAX(DS_ARGS)
-{
-    DS_GET(THEPRIO, 0, s);
-    return s->FINDMAX();
-}
+DS_ACTION(DSPRIORITYADD, THEPRIO, s->ADD(a[1], a[2]))
+DS_ACTION(DSPRIORITYCHANGEPRIORITY, THEPRIO, s->CHANGE(a[1], a[2]))
+DS_VALUE(DSPRIORITYFINDPRIORITY, THEPRIO, s->FIND(a[1]))
+DS_ACTION(DSPRIORITYDELETEVALUE, THEPRIO, s->DELETE(a[1]))
+DS_VALUE(DSPRIORITYDELETEMIN, THEPRIO, s->DELETEMIN())
+DS_VALUE(DSPRIORITYFINDMIN, THEPRIO, s->FINDMIN())
+DS_VALUE(DSPRIORITYDELETEMAX, THEPRIO, s->DELETEMAX())
+DS_VALUE(DSPRIORITYFINDMAX, THEPRIO, s->FINDMAX())
 
 // Grids.
 
@@ -310,34 +141,11 @@ RValue F_DSGRIDCREATE(DS_ARGS)
     grid->CREATE(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL));
     return real(THEGRIDS.CREATE(std::move(grid)));
 }
-RValue F_DSGRIDDESTROY(DS_ARGS)
-{
-    DS_GET(THEGRIDS, 0, g);
-    THEGRIDS.DESTROY(ARG_INT(a[0].VAL));
-    return RValue();
-}
-RValue F_DSGRIDRESIZE(DS_ARGS)
-{
-    DS_GET(THEGRIDS, 0, g);
-    g->RESIZE(ARG_INT(a[1].VAL), ARG_INT(a[2].VAL));
-    return RValue();
-}
-RValue F_DSGRIDWIDTH(DS_ARGS)
-{
-    DS_GET(THEGRIDS, 0, g);
-    return real(g->I_W);
-}
-RValue F_DSGRIDHEIGHT(DS_ARGS)
-{
-    DS_GET(THEGRIDS, 0, g);
-    return real(g->I_H);
-}
-RValue F_DSGRIDCLEAR(DS_ARGS)
-{
-    DS_GET(THEGRIDS, 0, g);
-    g->CLEAR(a[1]);
-    return RValue();
-}
+DS_ACTION(DSGRIDDESTROY, THEGRIDS, THEGRIDS.DESTROY(ARG_INT(a[0].VAL)))
+DS_ACTION(DSGRIDRESIZE, THEGRIDS, s->RESIZE(ARG_INT(a[1].VAL), ARG_INT(a[2].VAL)))
+DS_VALUE(DSGRIDWIDTH, THEGRIDS, real(s->I_W))
+DS_VALUE(DSGRIDHEIGHT, THEGRIDS, real(s->I_H))
+DS_ACTION(DSGRIDCLEAR, THEGRIDS, s->CLEAR(a[1]))
 
 RValue cellOperation(std::int32_t op, RValue* a)
 {
@@ -381,11 +189,7 @@ RValue F_DSGRIDSETGRIDREGION(DS_ARGS) { return gridOperation(1, a); }
 RValue F_DSGRIDADDGRIDREGION(DS_ARGS) { return gridOperation(2, a); }
 RValue F_DSGRIDMULTIPLYGRIDREGION(DS_ARGS) { return gridOperation(3, a); }
 
-RValue F_DSGRIDGET(DS_ARGS)
-{
-    DS_GET(THEGRIDS, 0, g);
-    return g->GET_CELL(ARG_INT(a[1].VAL), ARG_INT(a[2].VAL));
-}
+DS_VALUE(DSGRIDGET, THEGRIDS, s->GET_CELL(ARG_INT(a[1].VAL), ARG_INT(a[2].VAL)))
 
 using TRegionStat = double (CDS_Grid::*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t) const;
 RValue regionStat(TRegionStat stat, RValue* a)
@@ -438,12 +242,7 @@ RValue F_DSGRIDVALUEDISKEXISTS(DS_ARGS) { return diskFind(EFound::EXISTS, a); }
 RValue F_DSGRIDVALUEDISKX(DS_ARGS) { return diskFind(EFound::X, a); }
 RValue F_DSGRIDVALUEDISKY(DS_ARGS) { return diskFind(EFound::Y, a); }
 
-RValue F_DSGRIDSHUFFLE(DS_ARGS)
-{
-    DS_GET(THEGRIDS, 0, g);
-    g->SHUFFLE();
-    return RValue();
-}
+DS_ACTION(DSGRIDSHUFFLE, THEGRIDS, s->SHUFFLE())
 
 }  // namespace
 

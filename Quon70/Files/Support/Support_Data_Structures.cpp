@@ -93,27 +93,6 @@ void writeValues(common::CStream& s, const Values& values, std::int64_t n)
     for (std::int64_t i = 0; i < n; ++i) WRITEVALUE(s, values[static_cast<std::size_t>(i)]);
 }
 
-// Stacks and lists grow their storage alike.
-void pushGrowing(std::vector<RValue>& storage, std::int32_t& numb, const RValue& v)
-{
-    if (static_cast<std::int64_t>(storage.size()) <= numb) storage.resize(static_cast<std::size_t>(numb) + GROWTH);
-    storage[static_cast<std::size_t>(numb)] = v;
-    ++numb;
-}
-
-bool readCounted(std::string_view text, std::int32_t kind, std::int32_t& numb, std::vector<RValue>& storage)
-{
-    std::vector<RValue> values;
-    const bool ok = readRecord(text, kind, [&](common::CStream& s) {
-        readValues(s, values, s.readCount(VALUE_MIN_BYTES));
-        return true;
-    });
-    if (!ok) return false;
-    numb = static_cast<std::int32_t>(values.size());
-    storage = std::move(values);
-    return true;
-}
-
 }  // namespace
 
 void DS_SETPRECISION(double x) { THEPREC = std::fabs(x); }
@@ -169,15 +148,57 @@ bool RRawLess::operator()(const RValue& a, const RValue& b) const noexcept
     return compareBytes(a.STR.view(), b.STR.view()) < 0;
 }
 
-// Stack.
+// Stacks and lists.
 
-void CDS_Stack::CLEAR()
+template <std::int32_t KIND_NUMBER>
+void CDS_Counted<KIND_NUMBER>::CLEAR()
 {
     I_NUMB = 0;
     I_VAL = {};
 }
 
-void CDS_Stack::PUSH(const RValue& v) { pushGrowing(I_VAL, I_NUMB, v); }
+template <std::int32_t KIND_NUMBER>
+void CDS_Counted<KIND_NUMBER>::append(const RValue& v)
+{
+    if (static_cast<std::int64_t>(I_VAL.size()) <= I_NUMB) I_VAL.resize(static_cast<std::size_t>(I_NUMB) + GROWTH);
+    I_VAL[static_cast<std::size_t>(I_NUMB)] = v;
+    ++I_NUMB;
+}
+
+template <std::int32_t KIND_NUMBER>
+void CDS_Counted<KIND_NUMBER>::assignFrom(const CDS_Counted* source)
+{
+    if (!source) return CLEAR();
+    if (source == this) return;
+    I_NUMB = source->I_NUMB;
+    I_VAL = source->I_VAL;
+}
+
+template <std::int32_t KIND_NUMBER>
+std::string CDS_Counted<KIND_NUMBER>::WRITETOSTRING() const
+{
+    return recordText(KIND_NUMBER, [&](common::CStream& s) {
+        s.WRITEINTEGER(I_NUMB);
+        writeValues(s, I_VAL, I_NUMB);
+    });
+}
+
+template <std::int32_t KIND_NUMBER>
+bool CDS_Counted<KIND_NUMBER>::READFROMSTRING(std::string_view text)
+{
+    std::vector<RValue> values;
+    const bool ok = readRecord(text, KIND_NUMBER, [&](common::CStream& s) {
+        readValues(s, values, s.readCount(VALUE_MIN_BYTES));
+        return true;
+    });
+    if (!ok) return false;
+    I_NUMB = static_cast<std::int32_t>(values.size());
+    I_VAL = std::move(values);
+    return true;
+}
+
+template class CDS_Counted<KIND_STACK>;
+template class CDS_Counted<KIND_LIST>;
 
 RValue CDS_Stack::POP()
 {
@@ -187,24 +208,6 @@ RValue CDS_Stack::POP()
 }
 
 RValue CDS_Stack::TOP() const { return I_NUMB == 0 ? RValue() : I_VAL[static_cast<std::size_t>(I_NUMB - 1)]; }
-
-void CDS_Stack::ASSIGN(const CDS_Stack* source)
-{
-    if (!source) return CLEAR();
-    if (source == this) return;
-    I_NUMB = source->I_NUMB;
-    I_VAL = source->I_VAL;
-}
-
-std::string CDS_Stack::WRITETOSTRING() const
-{
-    return recordText(KIND_STACK, [&](common::CStream& s) {
-        s.WRITEINTEGER(I_NUMB);
-        writeValues(s, I_VAL, I_NUMB);
-    });
-}
-
-bool CDS_Stack::READFROMSTRING(std::string_view text) { return readCounted(text, KIND_STACK, I_NUMB, I_VAL); }
 
 // Queue.
 
@@ -299,14 +302,6 @@ bool CDS_Queue::READFROMSTRING(std::string_view text)
 }
 
 // List.
-
-void CDS_List::CLEAR()
-{
-    I_NUMB = 0;
-    I_VAL = {};
-}
-
-void CDS_List::ADD(const RValue& v) { pushGrowing(I_VAL, I_NUMB, v); }
 
 void CDS_List::INSERT(std::int32_t position, const RValue& v)
 {
@@ -404,24 +399,6 @@ void CDS_List::SHUFFLE()
         std::swap(I_VAL[a], I_VAL[b]);
     }
 }
-
-void CDS_List::ASSIGN(const CDS_List* source)
-{
-    if (!source) return CLEAR();
-    if (source == this) return;
-    I_NUMB = source->I_NUMB;
-    I_VAL = source->I_VAL;
-}
-
-std::string CDS_List::WRITETOSTRING() const
-{
-    return recordText(KIND_LIST, [&](common::CStream& s) {
-        s.WRITEINTEGER(I_NUMB);
-        writeValues(s, I_VAL, I_NUMB);
-    });
-}
-
-bool CDS_List::READFROMSTRING(std::string_view text) { return readCounted(text, KIND_LIST, I_NUMB, I_VAL); }
 
 // Map.
 

@@ -30,20 +30,31 @@ struct RRawLess {
     bool operator()(const RValue& a, const RValue& b) const noexcept;
 };
 
-class CDS_Stack {
+// What stacks and lists share: values in slots 0 to I_NUMB - 1 of a storage that grows by
+// 16 slots, the slots above being spare; the record kind tells their texts apart.
+template <std::int32_t KIND_NUMBER>
+class CDS_Counted {
 public:
     void CLEAR();
-    void PUSH(const RValue& v);
-    RValue POP();
-    RValue TOP() const;
     bool EMPTY() const noexcept { return I_NUMB == 0; }
-    void ASSIGN(const CDS_Stack* source);
     std::string WRITETOSTRING() const;
     bool READFROMSTRING(std::string_view text);
 
     std::int32_t I_NUMB = 0;
-    // Its size is the storage length; slots from I_NUMB up are spare.
+    // Its size is the storage length.
     std::vector<RValue> I_VAL;
+
+protected:
+    void append(const RValue& v);
+    void assignFrom(const CDS_Counted* source);
+};
+
+class CDS_Stack : public CDS_Counted<101> {
+public:
+    void PUSH(const RValue& v) { append(v); }
+    RValue POP();
+    RValue TOP() const;
+    void ASSIGN(const CDS_Stack* source) { assignFrom(source); }
 };
 
 // Slots in fixed blocks: reaching one is a shift and a mask, and growing never moves
@@ -101,24 +112,17 @@ private:
     std::int32_t length = 0;
 };
 
-class CDS_List {
+class CDS_List : public CDS_Counted<301> {
 public:
-    void CLEAR();
-    void ADD(const RValue& v);
+    void ADD(const RValue& v) { append(v); }
     void INSERT(std::int32_t position, const RValue& v);
     void REPLACE(std::int32_t position, const RValue& v);
     void DELETE(std::int32_t position);
-    bool EMPTY() const noexcept { return I_NUMB == 0; }
     std::int32_t FIND(const RValue& v) const;
     RValue GETVALUE(std::int32_t position) const;
     void SORT(bool ascending);
     void SHUFFLE();
-    void ASSIGN(const CDS_List* source);
-    std::string WRITETOSTRING() const;
-    bool READFROMSTRING(std::string_view text);
-
-    std::int32_t I_NUMB = 0;
-    std::vector<RValue> I_VAL;
+    void ASSIGN(const CDS_List* source) { assignFrom(source); }
 };
 
 // While its keys are in the index order and all indexable, the map lives in a tree and

@@ -14,6 +14,11 @@
 namespace quon {
 namespace {
 
+struct Case {
+    const char* program;
+    const char* expected;  // the result as the test tools write it
+};
+
 class DataStructureFunctions : public test::ExecTest {
 protected:
     void SetUp() override
@@ -30,6 +35,18 @@ protected:
     }
     // The result of a program that ends in "return ...".
     std::string value(const std::string& program) { return run(program); }
+    // Each program from a fresh start of the tables.
+    template <std::size_t N>
+    void expectPrograms(const Case (&cases)[N])
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.program);
+            DS_RESET();
+            std::string expected = "ok:";
+            expected += c.expected;
+            EXPECT_EQ(value(c.program), expected);
+        }
+    }
     // The messages reported, as far as the action context lets them be seen.
     std::vector<std::string> reported() const
     {
@@ -41,11 +58,6 @@ protected:
         return out;
     }
     testing_support::LogCapture log;
-};
-
-struct Case {
-    const char* program;
-    const char* expected;
 };
 
 
@@ -83,11 +95,7 @@ TEST_F(DataStructureFunctions, IdsAreReusedLowestFirst)
          "ds_queue_destroy(q); return ds_queue_create()",
          "0"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.program);
-        DS_RESET();
-        EXPECT_EQ(value(c.program), std::string("ok:") + c.expected);
-    }
+    expectPrograms(cases);
     EXPECT_TRUE(log.entries().empty());
 }
 
@@ -113,7 +121,9 @@ TEST_F(DataStructureFunctions, BadIdsReportAndGiveRealZero)
         SCOPED_TRACE(c.program);
         DS_RESET();
         log.clear();
-        EXPECT_EQ(value(c.program), std::string("ok:") + c.expected);
+        std::string expected = "ok:";
+        expected += c.expected;
+        EXPECT_EQ(value(c.program), expected);
         ASSERT_EQ(log.entries().size(), static_cast<std::size_t>(c.reports));
         for (const std::string& m : reported()) EXPECT_EQ(m, "Data structure with index does not exist.");
     }
@@ -178,11 +188,7 @@ TEST_F(DataStructureFunctions, ScriptsUseEveryKind)
         {"ds_set_precision(-0.5); var l; l = ds_list_create(); ds_list_add(l, 1); return ds_list_find_index(l, 1.4)",
          "0"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.program);
-        DS_RESET();
-        EXPECT_EQ(value(c.program), std::string("ok:") + c.expected);
-    }
+    expectPrograms(cases);
     EXPECT_TRUE(log.entries().empty());
 }
 
@@ -208,11 +214,7 @@ TEST_F(DataStructureFunctions, TextsThroughScripts)
          "return string(ds_queue_size(r)) + string(ds_queue_write(r) == ds_queue_write(q))",
          "'171'"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.program);
-        DS_RESET();
-        EXPECT_EQ(value(c.program), std::string("ok:") + c.expected);
-    }
+    expectPrograms(cases);
     EXPECT_TRUE(log.entries().empty());
 }
 
@@ -230,11 +232,7 @@ TEST_F(DataStructureFunctions, GridSizesThatCannotBeHad)
          "return string(ds_grid_width(g)) + string(ds_grid_height(g))",
          "'30'"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.program);
-        DS_RESET();
-        EXPECT_EQ(value(c.program), std::string("ok:") + c.expected);
-    }
+    expectPrograms(cases);
 }
 
 TEST_F(DataStructureFunctions, ShufflesFollowTheSeed)

@@ -23,15 +23,26 @@ RValue S(const char* s) { return RValue::string(s); }
 // A value as tests write it: reals by digits, strings quoted; other kinds tagged.
 std::string show(const RValue& v)
 {
-    if (v.KIND == VALUE_STRING) return "'" + v.STR.str() + "'";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v.VAL);
-    return v.KIND == VALUE_REAL ? buf : "k" + std::to_string(v.KIND) + ":" + buf;
+    char buf[64];
+    if (v.KIND == VALUE_STRING) {
+        std::string out(1, '\'');
+        out.append(v.STR.view());
+        out.push_back('\'');
+        return out;
+    }
+    if (v.KIND == VALUE_REAL)
+        std::snprintf(buf, sizeof buf, "%.17g", v.VAL);
+    else
+        std::snprintf(buf, sizeof buf, "k%d:%.17g", static_cast<int>(v.KIND), v.VAL);
+    return buf;
 }
 std::string show(const std::vector<RValue>& values)
 {
     std::string out;
-    for (const RValue& v : values) out += (out.empty() ? "" : ",") + show(v);
+    for (const RValue& v : values) {
+        if (!out.empty()) out.push_back(',');
+        out += show(v);
+    }
     return out;
 }
 // Every field, the unused one too.
@@ -372,13 +383,19 @@ TEST_F(DataStructures, PriorityTiesAndDeletes)
 std::string row(const CDS_Grid& g, std::int32_t y)
 {
     std::string out;
-    for (std::int32_t x = 0; x < g.I_W; ++x) out += (x ? "," : "") + show(g.GET_CELL(x, y));
+    for (std::int32_t x = 0; x < g.I_W; ++x) {
+        if (x) out.push_back(',');
+        out += show(g.GET_CELL(x, y));
+    }
     return out;
 }
 std::string cells(const CDS_Grid& g)
 {
     std::string out;
-    for (std::int32_t y = 0; y < g.I_H; ++y) out += (y ? "|" : "") + row(g, y);
+    for (std::int32_t y = 0; y < g.I_H; ++y) {
+        if (y) out.push_back('|');
+        out += row(g, y);
+    }
     return out;
 }
 
