@@ -192,6 +192,34 @@ TEST_F(RunnerGame, QuickLoadBringsBackTheQuickSave)
     EXPECT_EQ(picture.rgbAt(44, 20), rgbOf(kRoomColour));
 }
 
+// Data structures in a game: they belong to the run, so a quick load neither brings back
+// the list as it was saved nor loses what was added after; the results make up the title.
+TEST_F(RunnerGame, DataStructuresOutliveALoadAndShowInTheTitle)
+{
+    RScene scene{.create = "transition_steps = 1; ds_list_add(ds_list_create(), 'a');"};
+    scene.step =
+        "transition_steps += 1;"
+        "if (transition_steps == 2) keyboard_lastkey = 116;"
+        "if (transition_steps == 3) { ds_list_add(0, 'b'); keyboard_lastkey = 117; }"
+        "if (transition_steps == 4) {"
+        " var m, g, p, s; m = ds_map_create(); ds_map_add(m, 'k', 5); g = ds_grid_create(3, 3);"
+        " ds_grid_add_disk(g, 1, 1, 1, 2); p = ds_priority_create(); ds_priority_add(p, 'low', 1);"
+        " ds_priority_add(p, 'high', 9); s = ds_stack_create(); ds_stack_push(s, 1);"
+        " room_caption = 'DS:' + ds_list_find_value(0, 0) + ds_list_find_value(0, 1) + ',' + string(ds_list_size(0))"
+        " + ',' + string(ds_map_find_value(m, 'k')) + ',' + string(ds_grid_get_sum(g, 0, 0, 2, 2)) + ','"
+        " + ds_priority_find_max(p) + ',' + ds_stack_write(s) + '|'; }";
+    const fs::path file = write(sceneGame(scene));
+    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    EXPECT_TRUE(runner.waitForTitle("DS:ab,2,5,10,high,650000000100000000000000000000000000F03F00000000|"))
+        << runner.output();
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    EXPECT_TRUE(fs::exists(fs::path(scratch.path()) / "_save4242.sav"));
+    for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
+        EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}
+
 // Registry slots with the given names; an empty name leaves the slot empty.
 std::vector<std::optional<gamewriter::RSlot>> named(const std::vector<std::string>& names, const Bytes& record)
 {

@@ -6,6 +6,7 @@
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Font/Font_Main.h"
+#include "Function/Function_Data_Structures.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Transition.h"
@@ -57,6 +58,7 @@ void clearGame()
     OPTION_INIT();
     IO_INIT();
     RANDOM_RESET();
+    DS_RESET();
 }
 
 }  // namespace
