@@ -15,6 +15,7 @@
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
 #include "Support/Support_Bitmap.h"
+#include "Support/Support_Settings.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"
 
@@ -191,6 +192,34 @@ TEST_F(RunnerGame, QuickLoadBringsBackTheQuickSave)
     EXPECT_EQ(picture.rgbAt(44, 20), rgbOf(kRoomColour));
 }
 
+// Data structures in a game: they belong to the run, so a quick load neither brings back
+// the list as it was saved nor loses what was added after; the results make up the title.
+TEST_F(RunnerGame, DataStructuresOutliveALoadAndShowInTheTitle)
+{
+    RScene scene{.create = "transition_steps = 1; ds_list_add(ds_list_create(), 'a');"};
+    scene.step =
+        "transition_steps += 1;"
+        "if (transition_steps == 2) keyboard_lastkey = 116;"
+        "if (transition_steps == 3) { ds_list_add(0, 'b'); keyboard_lastkey = 117; }"
+        "if (transition_steps == 4) {"
+        " var m, g, p, s; m = ds_map_create(); ds_map_add(m, 'k', 5); g = ds_grid_create(3, 3);"
+        " ds_grid_add_disk(g, 1, 1, 1, 2); p = ds_priority_create(); ds_priority_add(p, 'low', 1);"
+        " ds_priority_add(p, 'high', 9); s = ds_stack_create(); ds_stack_push(s, 1);"
+        " room_caption = 'DS:' + ds_list_find_value(0, 0) + ds_list_find_value(0, 1) + ',' + string(ds_list_size(0))"
+        " + ',' + string(ds_map_find_value(m, 'k')) + ',' + string(ds_grid_get_sum(g, 0, 0, 2, 2)) + ','"
+        " + ds_priority_find_max(p) + ',' + ds_stack_write(s) + '|'; }";
+    const fs::path file = write(sceneGame(scene));
+    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    EXPECT_TRUE(runner.waitForTitle("DS:ab,2,5,10,high,650000000100000000000000000000000000F03F00000000|"))
+        << runner.output();
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    EXPECT_TRUE(fs::exists(fs::path(scratch.path()) / "_save4242.sav"));
+    for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
+        EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}
+
 // Registry slots with the given names; an empty name leaves the slot empty.
 std::vector<std::optional<gamewriter::RSlot>> named(const std::vector<std::string>& names, const Bytes& record)
 {
@@ -358,6 +387,58 @@ TEST_F(RunnerGame, BuiltinFunctionsShowTheirResultsInTheTitle)
     // No script or built-in error on the way.
     for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
         EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}
+
+// A game writes and reads its files, settings file and settings, and starts a program,
+// once with the editor's preferences asking for secure mode and once without.
+TEST_F(RunnerGame, FilesSettingsAndProgramsUnderSecureMode)
+{
+    RScene scene;
+    scene.create =
+        "f = file_bin_open(\"b.bin\", 1); file_bin_write_byte(f, 65); file_bin_close(f);"
+        "t = file_text_open_write(\"t.txt\"); file_text_write_real(t, 2.5); file_text_close(t);"
+        "t = file_text_open_read(\"t.txt\"); r = file_text_read_real(t); file_text_close(t);"
+        "ini_open(\"g.ini\"); ini_write_real(\"S\", \"k\", r); registry_write_string(\"n\", \"v\");"
+        "x = file_text_open_write(\"sub/x.txt\"); execute_program(\"./prog\", \"a $(b) 'c'\", 1);"
+        "room_caption = string(secure_mode) + \",\" + ini_read_string(\"s\", \"K\", \"\") + \",\""
+        " + registry_read_string(\"n\") + \",\" + string(x) + \",\" + string(parameter_count()) + \"|\";";
+    const fs::path file = write(sceneGame(scene));
+    std::ofstream(fs::path(scratch.path()) / "prog") << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > out\n";
+    fs::permissions(fs::path(scratch.path()) / "prog", fs::perms::owner_all);
+    fs::create_directory(fs::path(scratch.path()) / "sub");
+    struct Case {
+        bool secure;
+        const char* title;
+        const char* program;  // what the program wrote
+    };
+    const Case cases[] = {{true, "1,2.5,v,-1,1|", ""}, {false, "0,2.5,v,1,1|", "1|a $(b) 'c'"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secure);
+        testing_support::CScratchFolder config;
+        testing_support::CScopedEnv store("VELMORA_CONFIG_DIR", config.path());
+        if (c.secure) {
+            common::CSettingsStore preferences;
+            ASSERT_TRUE(preferences.openKey("\\Software\\Velmora\\Version 7\\Preferences", true));
+            preferences.writeBoolean("Warning", true);
+            preferences.writeBoolean("VorgeRunning", true);
+        }
+        fs::remove(fs::path(scratch.path()) / "out");
+        testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        EXPECT_TRUE(runner.waitForTitle(c.title)) << runner.output();
+        runner.close();
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+        EXPECT_EQ(testing_support::readFileText(fs::path(scratch.path()) / "b.bin"), "A");
+        EXPECT_EQ(testing_support::readFileText(fs::path(scratch.path()) / "t.txt"), " 2.5000");
+        EXPECT_EQ(testing_support::readFileText(fs::path(scratch.path()) / "g.ini"), "[S]\nk=2.5\n");
+        EXPECT_EQ(testing_support::readFileText(fs::path(scratch.path()) / "out"), c.program);
+        const bool refused = runner.output().find("In secure mode you cannot write file sub/x.txt") != std::string::npos;
+        EXPECT_EQ(refused, c.secure) << runner.output();
+        common::CSettingsStore settings;
+        std::string value;
+        EXPECT_TRUE(settings.openKey("\\Software\\Velmora\\4242", false) && settings.readString("n", value));
+        EXPECT_EQ(value, "v");
+    }
 }
 
 TEST_F(RunnerGame, GameThatCannotLoadExitsWithOne)

@@ -12,6 +12,14 @@ LogCapture::LogCapture()
 
 LogCapture::~LogCapture() { common::LOG_SETLISTENER(previous); }
 
+std::string LogCapture::lastReported() const
+{
+    if (log.empty()) return "";
+    const std::string& m = log.back().message;
+    const std::size_t p = m.rfind("\r\n\r\n");
+    return p == std::string::npos ? m : m.substr(p + 4);
+}
+
 std::vector<std::string> LogCapture::messages() const
 {
     std::vector<std::string> out;

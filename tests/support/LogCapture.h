@@ -27,6 +27,8 @@ public:
     std::vector<std::string> lines() const;
     // The errors alone, each as "location: message", in order.
     std::vector<std::string> errors() const;
+    // The last message without the action a built-in's error names in front ("" for none).
+    std::string lastReported() const;
     void clear() { log.clear(); }
 
 private:

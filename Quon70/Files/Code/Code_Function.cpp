@@ -2,6 +2,8 @@
 #include "Code/Code_Function.h"
 
 #include "Code/Code_Constant.h"
+#include "Function/Function_File.h"
+#include "Function/Function_Data_Structures.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
 #include "Names/Names_Builtin.h"
@@ -46,6 +48,8 @@ void CODE_REGISTER_ALL()
         for (const auto& f : common::BUILTIN_FUNCTIONS) {
             TROUTINE r = MATH_ROUTINE(f.name);
             if (!r) r = MISC_ROUTINE(f.name);
+            if (!r) r = FILE_ROUTINE(f.name);
+            if (!r) r = DS_ROUTINE(f.name);
             FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
         }
     }

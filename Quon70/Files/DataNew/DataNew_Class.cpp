@@ -13,8 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool hasFolderPart(const std::string& name) { return name.find_first_of("\\/") != std::string::npos; }
-
 std::string absolutePath(const std::string& path)
 {
     std::error_code ec;
@@ -83,7 +81,7 @@ std::string CDataFile::targetPath() const
 bool CDataFile::PREPARE()
 {
     if (!S_EXISTS || S_EXPORTACTION == EXP_NOTHING) return false;
-    if (SECURE_MODE && hasFolderPart(S_FILENAME)) {
+    if (SECURE_MODE_REFUSES(S_FILENAME)) {
         ERROR_SHOW_ACTION("In secure mode you cannot export a data file to " + S_FILENAME, false);
         return false;
     }
@@ -113,7 +111,7 @@ void CDataFile::DISCARD()
 bool CDataFile::REMOVE()
 {
     if (!S_REMOVEEND) return true;
-    if (SECURE_MODE && (hasFolderPart(S_FILENAME) || S_EXPORTACTION == EXP_DIR)) return false;
+    if (SECURE_MODE_REFUSES(S_FILENAME) || (SECURE_MODE && S_EXPORTACTION == EXP_DIR)) return false;
     const std::string path = targetPath();
     if (path.empty()) return false;
     const std::string full = absolutePath(path);

@@ -8,6 +8,7 @@
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Display.h"
 #include "Graphics/Graphics_SDL.h"
+#include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_WindowSettings.h"
 
@@ -81,6 +82,8 @@ bool GR_D3D_INIT(std::uint32_t, std::int32_t width, std::int32_t height, bool sy
 
 bool GR_D3D_RESET()
 {
+    // Surfaces do not outlive the render state they were made in.
+    GR_SURFACE_FREEALL();
     settings.SET_FOG = false;
     CGraphicsDevice& dev = GR_CONTEXT().device();
     dev.clearColor(0, 0, 0, 0);

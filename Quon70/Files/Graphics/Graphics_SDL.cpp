@@ -242,10 +242,14 @@ std::unique_ptr<common::CBitmap> GRAPHICS_SCREENSHOT_SDL(int x, int y, int w, in
     std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
     CGraphicsDevice& dev = GR_CONTEXT().device();
     if (GR_D3D_IN_FRAME() || !dev.readKeptFrame(x, y, w, h, rgba.data())) dev.readPixels(x, y, w, h, rgba.data());
+    return GRAPHICS_BITMAP_FROM_GL_ROWS(rgba.data(), w, h);
+}
+
+std::unique_ptr<common::CBitmap> GRAPHICS_BITMAP_FROM_GL_ROWS(const std::uint8_t* rgba, int w, int h)
+{
     auto bitmap = std::make_unique<common::CBitmap>(w, h, 24);
     for (int row = 0; row < h; ++row) {
-        // GL gives the bottom row first.
-        const std::uint8_t* src = rgba.data() + std::size_t(h - 1 - row) * w * 4;
+        const std::uint8_t* src = rgba + std::size_t(h - 1 - row) * w * 4;
         std::uint8_t* dst = bitmap->row(row);
         for (int i = 0; i < w; ++i) {
             dst[3 * i + 0] = src[4 * i + 2];

@@ -66,6 +66,8 @@ void GRAPHICS_FLIP_SDL();
 // rows from the top. While a frame is being drawn it reads what is drawn so far;
 // otherwise the last presented picture.
 std::unique_ptr<common::CBitmap> GRAPHICS_SCREENSHOT_SDL(int x, int y, int w, int h);
+// RGBA rows as GL reads them, bottom row first, as a 24-bit bitmap with rows from the top.
+std::unique_ptr<common::CBitmap> GRAPHICS_BITMAP_FROM_GL_ROWS(const std::uint8_t* rgba, int w, int h);
 
 // Hook between transition frames; does nothing.
 void GR_WAITFORBLANK();

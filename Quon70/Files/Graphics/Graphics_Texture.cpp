@@ -18,9 +18,6 @@ namespace quon {
 
 namespace {
 
-// GL's limits are far below this; larger requests are refused before any allocation.
-constexpr std::int32_t kMaxTextureSide = 16384;
-
 std::vector<RTexture> textures;
 std::int32_t used = 0;
 
@@ -203,7 +200,7 @@ std::int32_t GETPOWEROF2(std::int32_t n)
 
 std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool renderTarget)
 {
-    if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide) {
+    if (w < 1 || h < 1 || w > GR_TEXTURE_MAX_SIDE || h > GR_TEXTURE_MAX_SIDE) {
         common::LOGERROR("Width : " + std::to_string(w) + ". Height : " + std::to_string(h) +
                              ". Error - invalid texture size",
                          "GR_Surface_Create");
@@ -295,7 +292,7 @@ std::int32_t GR_TEXTURE_CREATE_DIRECT(const common::CBitmap32* image)
 
 std::int32_t GR_TEXTURE_CREATE_BYTES(std::int32_t w, std::int32_t h, const std::uint8_t* bytes)
 {
-    if (!bytes || w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide) return -1;
+    if (!bytes || w < 1 || h < 1 || w > GR_TEXTURE_MAX_SIDE || h > GR_TEXTURE_MAX_SIDE) return -1;
     std::vector<std::uint32_t> words(std::size_t(w) * h);
     for (std::size_t i = 0; i < words.size(); ++i) words[i] = std::uint32_t(bytes[i]) << 24 | 0xFFFFFFu;
     const std::int32_t id = GR_TEXTURE_CREATE_EMPTY(w, h, false);

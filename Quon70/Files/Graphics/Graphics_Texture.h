@@ -12,6 +12,9 @@
 
 namespace quon {
 
+// GL's limits are far below this; larger requests are refused before any allocation.
+inline constexpr std::int32_t GR_TEXTURE_MAX_SIDE = 16384;
+
 struct RTexture {
     std::int32_t TEX = -1;
     bool ISRENDERTARGET = false;

@@ -146,6 +146,8 @@ void IO_INIT()
 {
     IO_CLEAR();
     IO_KEYMAP_CLEAR();
+    // A new game starts with the mouse where no window event has put it yet.
+    MOUSEMOVEEVENT(0, 0);
 }
 
 void IO_CLEAR()

@@ -6,6 +6,11 @@
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Font/Font_Main.h"
+#include "Function/Function_Data_Structures.h"
+#include "Function/Function_File.h"
+#include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Transition.h"
+#include "Graphics/Graphics_WindowSettings.h"
 #include "Help/Help_Main.h"
 #include "IO/IO_Main.h"
 #include "Main/Main_Start.h"
@@ -13,6 +18,7 @@
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
 #include "Room/Room_Main.h"
+#include "Run/Run_Global.h"
 #include "Run/Run_World.h"
 #include "Script/Script_Main.h"
 #include "Sound/Sound_Class.h"
@@ -33,6 +39,9 @@ CRunWorld gameWorld;
 void clearGame()
 {
     gameWorld.freeRooms();
+    GR_TRANSITION_INIT();
+    GR_SURFACE_INIT();
+    GR_VIEW_UNDEFINE_ALL();
     ROOM_INIT();
     OBJECT_INIT();
     TIMELINE_INIT();
@@ -49,6 +58,7 @@ void clearGame()
     OPTION_INIT();
     IO_INIT();
     RANDOM_RESET();
+    DS_RESET();
 }
 
 }  // namespace
@@ -66,6 +76,8 @@ RBuilt GAME_BUILD(RPlatform& platform)
     if (built.clipboard) CLIPBOARD_SET(std::move(platform.clipboard));
     // The script engine's built-in constants, variables and functions.
     CODE_REGISTER_ALL();
+    // Secure mode is settled before any game file is read.
+    INITFILEFUNCTIONS();
     // The main loop plays the game's world with the platform's window events.
     RUN_SET_WORLD(&gameWorld);
     RUN_SET_EVENTS(platform.events.get());
@@ -75,6 +87,8 @@ RBuilt GAME_BUILD(RPlatform& platform)
 void GAME_TEARDOWN(const RBuilt& built)
 {
     clearGame();
+    FILE_FUNCTIONS_END();
+    PROGRAM_ARGUMENTS.clear();
     RUN_SET_EVENTS(nullptr);
     RUN_SET_WORLD(nullptr);
     if (built.clipboard) CLIPBOARD_SET(nullptr);
@@ -89,6 +103,10 @@ CGame::CGame(RPlatform p) : platform(std::move(p)), built(GAME_BUILD(platform)) 
 
 CGame::~CGame() { GAME_TEARDOWN(built); }
 
-bool CGame::play(const std::vector<std::string>& arguments) { return DOTHEWORK(arguments); }
+bool CGame::play(const std::vector<std::string>& arguments)
+{
+    PROGRAM_ARGUMENTS = arguments;
+    return DOTHEWORK(arguments);
+}
 
 }  // namespace quon

@@ -13,7 +13,6 @@
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_WindowSettings.h"
-#include "Graphics/Graphics_WindowViews.h"
 #include "Instance/Instance_Class.h"
 #include "Object/Object_Main.h"
 #include "Particle/Particle_Main.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quon {
 
@@ -16,6 +17,8 @@ extern std::array<std::uint8_t, 16> GAME_GUID;
 extern bool SECURE_MODE;
 // Whether secure mode refuses to write FILENAME: it allows only names without a folder part.
 bool SECURE_MODE_REFUSES(std::string_view filename);
+// The command line after the program's name, as the game was started with it.
+inline std::vector<std::string> PROGRAM_ARGUMENTS;
 
 // The world of the running game.
 class CRoom;

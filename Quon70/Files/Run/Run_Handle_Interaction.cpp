@@ -1,6 +1,6 @@
 // Run_Handle_Interaction.cpp: keyboard and mouse events from the input state.
 #include "Event/Event_Main.h"
-#include "Graphics/Graphics_WindowViews.h"
+#include "Graphics/Graphics_WindowSettings.h"
 #include "IO/IO_Main.h"
 #include "Instance/Instance_Class.h"
 #include "Run/Run_Handle.h"

@@ -17,7 +17,7 @@
 #include "Particle/Particle_Effect.h"
 #include "Particle/Particle_Main.h"
 #include "Graphics/Graphics_OpenGL.h"
-#include "Graphics/Graphics_Transition.h"
+#include "Graphics/Graphics_TransitionPlay.h"
 #include "Graphics/Graphics_WindowSettings.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_Command.h"

@@ -21,7 +21,7 @@
 #include "Support/Support_File.h"
 #include "Variable/Variable_Main.h"
 #include "Graphics/Graphics_Transition.h"
-#include "Graphics/Graphics_WindowViews.h"
+#include "Graphics/Graphics_WindowSettings.h"
 #include "IO/IO_Main.h"
 #include "Support/Support_Various.h"
 #include "Background/Background_Main.h"

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
 
 using namespace common;
@@ -20,31 +21,12 @@ using testing_support::CScopedEnv;
 
 namespace {
 
-// One QApplication for the tests of this suite, gone before the program's statics are.
-class QtDialogs : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { app = std::make_unique<QApplication>(argc, argv); }
-    static void TearDownTestSuite() { app.reset(); }
+using QtDialogs = testing_support::CQtAppTest;
 
-private:
-    static inline int argc = 1;
-    static inline char name[] = "common_ui_tests";
-    static inline char* argv[] = {name, nullptr};
-    static inline std::unique_ptr<QApplication> app;
-};
-
-// Runs act on the modal dialog as soon as one is open (polling, so it cannot miss it).
+// Runs act on the modal dialog as soon as one is open.
 template <class Act> void whenModalOpens(Act act)
 {
-    auto* timer = new QTimer(QApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start(5);
+    testing_support::whenOpen(act);
 }
 
 // Presses the box's button, or closes it with Escape for none.

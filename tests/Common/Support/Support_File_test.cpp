@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -432,3 +433,69 @@ TEST_F(TempFiles, EditExternal)
 }
 
 }  // namespace
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(FileWriteAtomic, ReplacesOrMakesTheWholeFile)
+{
+    CScratchFolder folder;
+    const std::string target = folder / "game.vlk";
+    ASSERT_TRUE(FILE_WRITEATOMIC(target, "first"));
+    EXPECT_EQ(readAll(target), "first");
+    const std::string bytes("new\0contents", 12);
+    ASSERT_TRUE(FILE_WRITEATOMIC(target, bytes));
+    EXPECT_EQ(readAll(target), bytes);
+    ASSERT_TRUE(FILE_WRITEATOMIC(target, ""));
+    EXPECT_EQ(readAll(target), "");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"game.vlk"});
+}
+
+TEST(FileWriteAtomic, AFailureLeavesTheOldFileAndNoTemporaryFile)
+{
+    CScratchFolder folder;
+    const std::string target = folder / "game.vlk";
+    const std::string old = "old contents, byte for byte";
+    ASSERT_TRUE(FILE_WRITEATOMIC(target, old));
+
+    struct Row {
+        const char* what;
+        TFileWriteStep step;
+    };
+    // Half of the bytes go out, then the disk is full; or nothing goes out at all.
+    int calls = 0;
+    const Row rows[] = {
+        {"fails half-way",
+         [&](int fd, const void* bytes, std::size_t n) -> long {
+             if (calls++ > 0) return -1;
+             return static_cast<long>(::write(fd, bytes, n / 2));
+         }},
+        {"writes nothing", [](int, const void*, std::size_t) -> long { return 0; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        calls = 0;
+        EXPECT_FALSE(FILE_WRITEATOMIC(target, std::string(4096, 'x'), row.step));
+        EXPECT_EQ(readAll(target), old);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"game.vlk"});
+    }
+    // Into a folder that does not exist nothing is written and nothing is made.
+    EXPECT_FALSE(FILE_WRITEATOMIC(folder / "missing/game.vlk", "x"));
+    EXPECT_FALSE(FILE_WRITEATOMIC("", "x"));
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"game.vlk"});
+}

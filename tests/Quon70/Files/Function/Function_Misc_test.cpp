@@ -30,14 +30,7 @@ protected:
         test::EventTest::TearDown();
     }
     std::string value(const std::string& expression) { return run("return " + expression); }
-    // The text of the last error a built-in reported, without the action in front.
-    std::string reported() const
-    {
-        if (log.entries().empty()) return "";
-        const std::string& m = log.entries().back().message;
-        const std::size_t p = m.rfind("\r\n\r\n");
-        return p == std::string::npos ? m : m.substr(p + 4);
-    }
+    std::string reported() const { return log.lastReported(); }
     void write(const std::string& path, const std::string& bytes)
     {
         std::ofstream out(path, std::ios::binary);

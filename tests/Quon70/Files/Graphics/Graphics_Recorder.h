@@ -226,7 +226,8 @@ public:
         return cursor;
     }
     void mouseState(int& x, int& y) override { x = 3, y = 4; }
-    void warpMouse(int, int) override {}
+    std::vector<std::pair<int, int>> warps;
+    void warpMouse(int x, int y) override { warps.emplace_back(x, y); }
 };
 
 // Every graphics global back to its start, drawing into a fresh recorder.

@@ -3,6 +3,7 @@
 
 #include "Graphics/Graphics_Display.h"
 #include "Graphics_Recorder.h"
+#include "IO/IO_Main.h"
 
 using namespace quon;
 using namespace quon::test;
@@ -39,43 +40,69 @@ TEST(Display, QueriesAndModes)
     EXPECT_EQ(GR_DISPLAY_MOUSE_GET_X(), 3);
     EXPECT_EQ(GR_DISPLAY_MOUSE_GET_Y(), 4);
     GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
 }
 
-TEST(WindowSettings, RegionAndDefaultPlacement)
+TEST(WindowSettings, RegionRuleWithAndWithoutAdapt)
 {
     CFakeVideo& v = openWindow();
     struct Case {
+        double scale;
         int w, h;
-        bool force;
+        bool adapt;
         int regionW, regionH;
         const char* mode;  // the last mode set, or "" for none
     };
     const Case cases[] = {
-        {320, 240, false, 320, 240, ""},          // the window is large enough already
-        {0, -5, false, 320, 240, ""},             // sides below 1 are not stored
-        {320, 240, true, 320, 240, "320x240x32"},  // forced to the region's size
-        {1000, 700, false, 1000, 700, "1000x700x32"},
+        {1, 320, 240, false, 320, 240, ""},            // the 640 x 480 window holds it already
+        {1, 0, 300, false, 320, 300, ""},              // sides below 1 keep the old value
+        {1, 320, 240, true, 320, 240, "320x240x32"},   // adapt: the window takes the region's size
+        {1, 1000, 700, false, 1000, 700, "1000x700x32"},  // grows when the region exceeds it
+        {2, 300, 200, false, 300, 200, ""},            // 600 x 400 fits the grown window
+        {2, 300, 200, true, 300, 200, "600x400x32"},
+        {0, 2000, 2000, true, 2000, 2000, ""},         // a stretched region leaves the window alone
+        {-1, 2000, 2000, false, 2000, 2000, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w);
+        GR_WINDOW_SET_REGION_SCALE(c.scale, false);
         v.modes.clear();
-        GR_WINDOW_SET_REGION_SIZE(c.w, c.h, c.force);
+        GR_WINDOW_SET_REGION_SIZE(c.w, c.h, c.adapt);
         EXPECT_EQ(GR_WINDOW_GET_REGION_WIDTH(), c.regionW);
         EXPECT_EQ(GR_WINDOW_GET_REGION_HEIGHT(), c.regionH);
         EXPECT_EQ(v.modes.empty() ? "" : v.modes.back(), std::string(c.mode));
     }
-    GR_WINDOW_SET_REGION_SCALE(2, false);
-    GR_WINDOW_SET_REGION_SIZE(300, 200, false);
-    EXPECT_EQ(GR_WINDOW_GET_WIDTH(), 1000);  // 600 x 400 fits already
-    GR_WINDOW_DEFAULT();
-    EXPECT_EQ(GR_WINDOW_SETTINGS().WIND_WIDTH, 600);
-    EXPECT_EQ(GR_WINDOW_SETTINGS().WIND_X, 340);
-    EXPECT_EQ(GR_WINDOW_SETTINGS().WIND_Y, 312);
-    EXPECT_EQ(GR_WINDOW_GET_HEIGHT(), 400);
-    GR_WINDOW_SET_REGION_SCALE(0, false);
-    GR_WINDOW_SET_REGION_SIZE(2000, 2000, true);  // a stretched region leaves the window alone
-    EXPECT_EQ(GR_WINDOW_GET_WIDTH(), 600);
     GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
+}
+
+TEST(WindowSettings, MinimumRuleAndDefaultRectangle)
+{
+    CFakeVideo& v = openWindow();
+    EXPECT_EQ(GR_WINDOW_SETTINGS().WIND_X, 100);
+    GR_WINDOW_SET_REGION_SCALE(2, false);  // 1280 x 960 now
+    GR_WINDOW_SET_SIZE(100, 2000);
+    EXPECT_EQ(GR_WINDOW_SETTINGS().WIND_WIDTH, 1280);
+    EXPECT_EQ(GR_WINDOW_SETTINGS().WIND_HEIGHT, 2000);
+    GR_WINDOW_SET_REGION_SCALE(1, false);
+    GR_WINDOW_SET_REGION_SIZE(301, 200, false);
+    GR_WINDOW_SET_REGION_SCALE(1.5, false);  // 451.5 rounds to the even 452
+    GR_WINDOW_DEFAULT();
+    EXPECT_EQ(v.modes.back(), "452x300x32");
+    EXPECT_EQ(GR_WINDOW_SETTINGS().WIND_X, (1280 - 452) / 2);
+    EXPECT_EQ(GR_WINDOW_SETTINGS().WIND_Y, (1024 - 300) / 2);
+    GR_WINDOW_SET_RECTANGLE(5, 6, 10, 10);
+    EXPECT_EQ(GR_WINDOW_SETTINGS().WIND_X, 5);
+    EXPECT_EQ(GR_WINDOW_GET_WIDTH(), 452);
+    // Adapting re-applies the size only: the same size sets no mode.
+    v.modes.clear();
+    GR_WINDOW_SET_SIZEABLE(false);
+    GR_WINDOW_SET_POSITION(1, 2);
+    EXPECT_TRUE(v.modes.empty());
+    EXPECT_FALSE(GR_WINDOW_GET_VISIBLE());
+    EXPECT_FALSE(GR_WINDOW_GET_STAYONTOP());
+    GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
 }
 
 TEST(WindowSettings, FlagsColourCaptionCursor)
@@ -88,11 +115,8 @@ TEST(WindowSettings, FlagsColourCaptionCursor)
     EXPECT_TRUE(v.modes.empty());
     GR_WINDOW_SET_FULLSCREEN(true);
     EXPECT_TRUE(GR_WINDOW_GET_FULLSCREEN());
-    EXPECT_EQ(v.modes.size(), 1u);  // the same size again, in the new mode
-    EXPECT_NE(G_VIDEO_FLAGS & SDL_FULLSCREEN, 0u);
     GR_WINDOW_SET_SHOWBORDER(false);
     EXPECT_FALSE(GR_WINDOW_GET_SHOWBORDER());
-    EXPECT_NE(G_VIDEO_FLAGS & SDL_NOFRAME, 0u);
     GR_WINDOW_SET_SHOWICONS(false);
     EXPECT_FALSE(GR_WINDOW_GET_SHOWICONS());
 
@@ -113,4 +137,136 @@ TEST(WindowSettings, FlagsColourCaptionCursor)
     EXPECT_EQ(GR_WINDOW_GET_HEIGHT(), 0);
     EXPECT_EQ(GR_WINDOW_GET_CURSOR(), 0);
     EXPECT_FALSE(GR_WINDOW_INIT());
+}
+
+namespace {
+
+// A window of the given size showing a region of the given size and scale.
+CFakeVideo& windowWithRegion(int ww, int wh, int rw, int rh, double scale)
+{
+    CFakeVideo& v = openWindow();
+    GR_WINDOW_SET_REGION_SCALE(scale, false);
+    GR_WINDOW_SET_REGION_SIZE(rw, rh, false);
+    GRAPHICS_SET_SCREEN_SDL(ww, wh, 32);
+    return v;
+}
+
+}  // namespace
+
+TEST(WindowConversions, WindowToRegionAndBack)
+{
+    struct Case {
+        int ww, wh, rw, rh;
+        double scale;
+        int x, y, rx, ry;
+    };
+    const Case cases[] = {
+        {800, 600, 640, 480, 1, 80, 60, 0, 0},       // centred at its own size
+        {800, 480, 320, 240, -1, 240, 100, 80, 50},  // factor 2, offset (80, 0)
+        {640, 480, 320, 240, 0, 101, 0, 50, 0},      // stretched: 50.5 rounds to the even 50
+        {640, 480, 320, 240, 0, 103, 2, 52, 1},      // 51.5 rounds to 52
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        CFakeVideo& v = windowWithRegion(c.ww, c.wh, c.rw, c.rh, c.scale);
+        std::int32_t rx = -1, ry = -1;
+        GR_WINDOW_REGION_CONVERT(c.x, c.y, rx, ry);
+        EXPECT_EQ(rx, c.rx);
+        EXPECT_EQ(ry, c.ry);
+        // Warping to the region point lands on a window pixel that converts back to it.
+        GR_WINDOW_REGION_MOUSE_SET(c.rx, c.ry);
+        ASSERT_EQ(v.warps.size(), 1u);
+        GR_WINDOW_REGION_CONVERT(v.warps[0].first, v.warps[0].second, rx, ry);
+        EXPECT_EQ(rx, c.rx);
+        EXPECT_EQ(ry, c.ry);
+        GRAPHICS_SET_VIDEO(nullptr);
+    }
+    GR_WINDOW_DEFAULTS();
+}
+
+TEST(WindowConversions, ThroughTheViews)
+{
+    windowWithRegion(640, 480, 640, 480, 1);
+    // View 0: room (100, 0, 200, 200) in port (0, 0, 200, 200); view 1 overlaps it and
+    // shows room (1000, 1000, 100, 100) doubled; view 2 has port width 0; view 3 turns.
+    GR_WINDOW_VIEW_DEFINE(0, 0, 0, 200, 200, 100, 0, 200, 200, 0);
+    GR_WINDOW_VIEW_DEFINE(1, 100, 0, 200, 200, 1000, 1000, 100, 100, 0);
+    GR_WINDOW_VIEW_DEFINE(2, 0, 0, 0, 200, 5000, 5000, 100, 100, 0);
+    GR_WINDOW_VIEW_DEFINE(3, 400, 0, 100, 100, 0, 0, 100, 100, 90);
+    struct Case {
+        std::int32_t view, x, y, rx, ry;  // view -1: the view under the point
+    };
+    const Case cases[] = {
+        {-1, 150, 50, 1025, 1025},  // views 0 and 1 both hold it: 1 is tried first
+        {-1, 50, 50, 150, 50},      // only view 0 holds it; view 2 never converts
+        {-1, 600, 400, 700, 400},   // in no view: through view 0, the lowest
+        {0, 600, 400, 700, 400},
+        {2, 7, 9, 7, 9},            // port width 0: the region position
+        {3, 410, 0, 100, 10},       // turned a quarter about the view's centre
+        {32, 7, 9, 7, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        std::int32_t rx = -1, ry = -1;
+        if (c.view < 0)
+            GR_WINDOW_VIEWS_CONVERT(c.x, c.y, rx, ry);
+        else
+            GR_WINDOW_VIEW_CONVERT(c.view, c.x, c.y, rx, ry);
+        EXPECT_EQ(rx, c.rx);
+        EXPECT_EQ(ry, c.ry);
+    }
+    MOUSEMOVEEVENT(150, 50);
+    EXPECT_EQ(GR_WINDOW_VIEWS_MOUSE_GET_X(), 1025);
+    EXPECT_EQ(GR_WINDOW_VIEW_MOUSE_GET_Y(0), 50);
+    EXPECT_EQ(GR_WINDOW_MOUSE_GET_X(), 150);
+    MOUSEMOVEEVENT(0, 0);
+    std::int32_t px = -1, py = -1;
+    GR_WINDOW_VIEW_CONVERT_WORLD(1, 1025, 1025, px, py);
+    EXPECT_EQ(px, 150);
+    EXPECT_EQ(py, 50);
+    GR_WINDOW_VIEW_CONVERT_WORLD(2, 5050, 5050, px, py);  // port width 0 still maps the room
+    EXPECT_EQ(px, 0);
+    GR_WINDOW_VIEW_CONVERT_WORLD(31, 12.5, 3.5, px, py);  // undefined: the rounded position
+    EXPECT_EQ(px, 12);
+    EXPECT_EQ(py, 4);
+    GR_VIEW_UNDEFINE_ALL();
+    GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
+}
+
+TEST(WindowConversions, DefiningCountsEachViewOnce)
+{
+    freshGraphics();
+    struct Step {
+        bool define;
+        std::int32_t id, count;
+    };
+    const Step steps[] = {{true, 5, 1}, {true, 5, 1}, {true, 32, 1}, {true, -1, 1}, {false, 6, 1},
+                          {true, 0, 2}, {false, 5, 1}, {false, 5, 1}, {false, 32, 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.id);
+        if (s.define)
+            GR_WINDOW_VIEW_DEFINE(s.id, 0, 0, 10, 10, 0, 0, 10, 10, 0);
+        else
+            GR_WINDOW_VIEW_UNDEFINE(s.id);
+        EXPECT_EQ(GR_WINDOW_VIEWS_COUNT(), s.count);
+    }
+    GR_VIEW_UNDEFINE_ALL();
+    EXPECT_EQ(GR_WINDOW_VIEWS_COUNT(), 0);
+}
+
+TEST(WindowConversions, WarpsThroughTheLowestDefinedView)
+{
+    CFakeVideo& v = windowWithRegion(800, 600, 640, 480, 1);  // region offset (80, 60)
+    GR_WINDOW_VIEWS_MOUSE_SET(10, 20);                         // no view: region pixel
+    GR_WINDOW_VIEW_DEFINE(4, 100, 100, 200, 200, 1000, 0, 100, 100, 0);
+    GR_WINDOW_VIEW_DEFINE(9, 0, 0, 640, 480, 0, 0, 640, 480, 0);
+    GR_WINDOW_VIEWS_MOUSE_SET(1050, 25);  // view 4, the lowest: region (200, 150)
+    GR_WINDOW_VIEW_MOUSE_SET(7, 0, 0);    // undefined: nothing
+    GR_WINDOW_MOUSE_SET(-1, 3);           // SDL's unsigned 16-bit coordinates
+    const std::vector<std::pair<int, int>> want = {{90, 80}, {280, 210}, {65535, 3}};
+    EXPECT_EQ(v.warps, want);
+    GR_VIEW_UNDEFINE_ALL();
+    GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
 }

@@ -1,0 +1,140 @@
+// Resource_Kinds.cpp: the nine lists, their tree icons and the choice of a list by kind code.
+#include "Resource/Resource_Kinds.h"
+
+namespace vorge {
+
+CResourceList<RSpriteKind> SPRITES;
+CResourceList<RSoundKind> SOUNDS;
+CResourceList<RBackgroundKind> BACKGROUNDS;
+CResourceList<RPathKind> PATHS;
+CResourceList<RScriptKind> SCRIPTS;
+CResourceList<RFontKind> FONTS;
+CResourceList<RTimeLineKind> TIMELINES;
+CResourceList<RObjectKind> OBJECTS;
+CResourceList<RRoomKind> ROOMS;
+
+common::CBitmap32 PLAIN_ICON(const CPlainResource&)
+{
+    return common::CBitmap32::CREATECOLOR(RESOURCE_ICON_SIZE, RESOURCE_ICON_SIZE, 0xFFFFFF);
+}
+
+namespace {
+
+// The fixed icon of a kind whose resources have no picture of their own.
+template <class Kind> std::int32_t fixedIcon(const CResourceList<Kind>& list, std::int32_t id, std::int32_t icon)
+{
+    return list.EXISTS(id) ? icon : 0;
+}
+
+// Calls f with the list of the kind; false when the kind has none.
+template <class F> bool withList(std::int32_t kind, F&& f)
+{
+    switch (kind) {
+    case KIND_OBJECT: f(OBJECTS); return true;
+    case KIND_SPRITE: f(SPRITES); return true;
+    case KIND_SOUND: f(SOUNDS); return true;
+    case KIND_ROOM: f(ROOMS); return true;
+    case KIND_BACKGROUND: f(BACKGROUNDS); return true;
+    case KIND_SCRIPT: f(SCRIPTS); return true;
+    case KIND_PATH: f(PATHS); return true;
+    case KIND_FONT: f(FONTS); return true;
+    case KIND_TIMELINE: f(TIMELINES); return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+std::int32_t SPRITE_IMAGEINDEX(std::int32_t id) { return SPRITES.ICON(id); }
+std::int32_t BACKGROUND_IMAGEINDEX(std::int32_t id) { return BACKGROUNDS.ICON(id); }
+// Every sound is of kind 0 until sounds carry their kind.
+std::int32_t SOUND_IMAGEINDEX(std::int32_t id) { return fixedIcon(SOUNDS, id, ICON_SOUNDKIND0); }
+std::int32_t PATH_IMAGEINDEX(std::int32_t id) { return fixedIcon(PATHS, id, ICON_PATH); }
+std::int32_t SCRIPT_IMAGEINDEX(std::int32_t id) { return fixedIcon(SCRIPTS, id, ICON_SCRIPT); }
+std::int32_t FONT_IMAGEINDEX(std::int32_t id) { return fixedIcon(FONTS, id, ICON_FONT); }
+std::int32_t TIMELINE_IMAGEINDEX(std::int32_t id) { return fixedIcon(TIMELINES, id, ICON_TIMELINE); }
+std::int32_t ROOM_IMAGEINDEX(std::int32_t id) { return fixedIcon(ROOMS, id, ICON_ROOM); }
+// An object shows its sprite; until objects carry one, the sprite is none.
+std::int32_t OBJECT_IMAGEINDEX(std::int32_t id) { return OBJECTS.EXISTS(id) ? SPRITE_IMAGEINDEX(-1) : 0; }
+
+void RESOURCELISTS_INIT()
+{
+    for (std::int32_t kind : {KIND_OBJECT, KIND_SPRITE, KIND_SOUND, KIND_ROOM, KIND_BACKGROUND, KIND_SCRIPT,
+                              KIND_PATH, KIND_FONT, KIND_TIMELINE})
+        withList(kind, [](auto& list) { list.INIT(); });
+}
+
+bool resourceHasList(std::int32_t kind)
+{
+    return withList(kind, [](auto&) {});
+}
+
+std::int32_t resourceAdd(std::int32_t kind)
+{
+    std::int32_t id = -1;
+    withList(kind, [&](auto& list) { id = list.ADD(); });
+    return id;
+}
+
+std::int32_t resourceDuplicate(std::int32_t kind, std::int32_t id)
+{
+    std::int32_t copy = -1;
+    withList(kind, [&](auto& list) { copy = list.DUPLICATE(id); });
+    return copy;
+}
+
+bool resourceDelete(std::int32_t kind, std::int32_t id)
+{
+    bool done = false;
+    withList(kind, [&](auto& list) { done = list.DELETE(id); });
+    return done;
+}
+
+bool resourceExists(std::int32_t kind, std::int32_t id)
+{
+    bool exists = false;
+    withList(kind, [&](auto& list) { exists = list.EXISTS(id); });
+    return exists;
+}
+
+std::int32_t resourceNumber(std::int32_t kind)
+{
+    std::int32_t n = 0;
+    withList(kind, [&](auto& list) { n = list.NUMBER(); });
+    return n;
+}
+
+std::string resourceName(std::int32_t kind, std::int32_t id)
+{
+    std::string name;
+    withList(kind, [&](auto& list) { name = list.NAME(id); });
+    return name;
+}
+
+void resourceSetName(std::int32_t kind, std::int32_t id, std::string_view name)
+{
+    withList(kind, [&](auto& list) { list.SETNAME(id, name); });
+}
+
+void resourceEditProperties(std::int32_t kind, std::int32_t id)
+{
+    withList(kind, [&](auto& list) { list.EDITPROPERTIES(id); });
+}
+
+std::int32_t resourceImageIndex(std::int32_t kind, std::int32_t id)
+{
+    switch (kind) {
+    case KIND_OBJECT: return OBJECT_IMAGEINDEX(id);
+    case KIND_SPRITE: return SPRITE_IMAGEINDEX(id);
+    case KIND_SOUND: return SOUND_IMAGEINDEX(id);
+    case KIND_ROOM: return ROOM_IMAGEINDEX(id);
+    case KIND_BACKGROUND: return BACKGROUND_IMAGEINDEX(id);
+    case KIND_SCRIPT: return SCRIPT_IMAGEINDEX(id);
+    case KIND_PATH: return PATH_IMAGEINDEX(id);
+    case KIND_FONT: return FONT_IMAGEINDEX(id);
+    case KIND_TIMELINE: return TIMELINE_IMAGEINDEX(id);
+    default: return -1;
+    }
+}
+
+}  // namespace vorge

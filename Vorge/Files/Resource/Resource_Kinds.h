@@ -1,0 +1,128 @@
+// Resource_Kinds.h: the nine resource lists of the editor, their operations under each
+// kind's own names (SPRITE_ADD, ROOM_FIND, ...), and the same operations chosen by the
+// kind code the resource tree stores. Until the resource classes of each kind arrive a
+// kind holds CPlainResource, which has no record of its own.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Resource/Resource_List.h"
+
+namespace vorge {
+
+// Kind codes as the resource tree stores them; 5 is not used.
+enum : std::int32_t {
+    KIND_OBJECT = 1,
+    KIND_SPRITE = 2,
+    KIND_SOUND = 3,
+    KIND_ROOM = 4,
+    KIND_BACKGROUND = 6,
+    KIND_SCRIPT = 7,
+    KIND_PATH = 8,
+    KIND_FONT = 9,
+    KIND_HELP = 10,
+    KIND_OPTIONS = 11,
+    KIND_TIMELINE = 12,
+    KIND_EXTENSIONS = 13,
+};
+
+// A resource without contents: its record is empty in both flavours.
+class CPlainResource {
+public:
+    bool LOADFROMSTREAM(common::CStream&) { return true; }
+    bool SAVETOSTREAM(common::CStream&, bool) const { return true; }
+    void ASSIGN(const CPlainResource&) {}
+};
+
+// A blank thumbnail for kinds that show their own.
+common::CBitmap32 PLAIN_ICON(const CPlainResource&);
+
+// MISS is what FIND gives when no resource has the name.
+#define VORGE_RESOURCE_KIND(TYPE, WORD, ICONS, MISS)                                            \
+    struct TYPE {                                                                              \
+        static constexpr std::int32_t notFound = MISS;                                         \
+        using TItem = CPlainResource;                                                          \
+        static constexpr const char* word = WORD;                                              \
+        static constexpr const char* question = "Save the changes to " WORD " \\1?";           \
+        static constexpr bool hasIcons = ICONS;                                                \
+        static common::CBitmap32 icon(const TItem& item) { return PLAIN_ICON(item); }          \
+    };
+VORGE_RESOURCE_KIND(RSpriteKind, "sprite", true, -1)
+VORGE_RESOURCE_KIND(RSoundKind, "sound", false, -1)
+VORGE_RESOURCE_KIND(RBackgroundKind, "background", true, -1)
+VORGE_RESOURCE_KIND(RPathKind, "path", false, -1)
+VORGE_RESOURCE_KIND(RScriptKind, "script", false, -1)
+VORGE_RESOURCE_KIND(RFontKind, "font", false, -1)
+VORGE_RESOURCE_KIND(RTimeLineKind, "timeline", false, -1)
+VORGE_RESOURCE_KIND(RObjectKind, "object", false, -100)
+VORGE_RESOURCE_KIND(RRoomKind, "room", false, -1)
+#undef VORGE_RESOURCE_KIND
+
+extern CResourceList<RSpriteKind> SPRITES;
+extern CResourceList<RSoundKind> SOUNDS;
+extern CResourceList<RBackgroundKind> BACKGROUNDS;
+extern CResourceList<RPathKind> PATHS;
+extern CResourceList<RScriptKind> SCRIPTS;
+extern CResourceList<RFontKind> FONTS;
+extern CResourceList<RTimeLineKind> TIMELINES;
+extern CResourceList<RObjectKind> OBJECTS;
+extern CResourceList<RRoomKind> ROOMS;
+
+// The tree icon of each kind's resource; 0 for a hole or an id out of range.
+std::int32_t SPRITE_IMAGEINDEX(std::int32_t id);
+std::int32_t SOUND_IMAGEINDEX(std::int32_t id);
+std::int32_t BACKGROUND_IMAGEINDEX(std::int32_t id);
+std::int32_t PATH_IMAGEINDEX(std::int32_t id);
+std::int32_t SCRIPT_IMAGEINDEX(std::int32_t id);
+std::int32_t FONT_IMAGEINDEX(std::int32_t id);
+std::int32_t TIMELINE_IMAGEINDEX(std::int32_t id);
+std::int32_t OBJECT_IMAGEINDEX(std::int32_t id);
+std::int32_t ROOM_IMAGEINDEX(std::int32_t id);
+
+// Every kind's operations under its own names.
+#define VORGE_RESOURCE_NAMES(PREFIX, LIST)                                                                  \
+    inline void PREFIX##_INIT() { LIST.INIT(); }                                                            \
+    inline bool PREFIX##_LOAD(common::CStream& in) { return LIST.LOAD(in); }                                \
+    inline bool PREFIX##_MERGE(common::CStream& in, std::int32_t& offset) { return LIST.MERGE(in, offset); } \
+    inline bool PREFIX##_SAVE(common::CStream& out, bool forGame) { return LIST.SAVE(out, forGame); }        \
+    inline std::int32_t PREFIX##_ADD() { return LIST.ADD(); }                                               \
+    inline std::int32_t PREFIX##_DUPLICATE(std::int32_t id) { return LIST.DUPLICATE(id); }                  \
+    inline bool PREFIX##_DELETE(std::int32_t id) { return LIST.DELETE(id); }                                \
+    inline std::int32_t PREFIX##_NUMBER() { return LIST.NUMBER(); }                                         \
+    inline bool PREFIX##_EXISTS(std::int32_t id) { return LIST.EXISTS(id); }                                \
+    inline std::string PREFIX##_NAME(std::int32_t id) { return LIST.NAME(id); }                             \
+    inline void PREFIX##_SETNAME(std::int32_t id, std::string_view name) { LIST.SETNAME(id, name); }        \
+    inline std::int32_t PREFIX##_FIND(std::string_view name) { return LIST.FIND(name); }                    \
+    inline void PREFIX##_EDITPROPERTIES(std::int32_t id) { LIST.EDITPROPERTIES(id); }                       \
+    inline void PREFIX##_ICON_CHANGED(std::int32_t id) { LIST.ICON_CHANGED(id); }                           \
+    inline void PREFIX##_PROPERTIES_CLOSED(std::int32_t id) { LIST.PROPERTIES_CLOSED(id); }                 \
+    inline auto* PREFIX##_DATA(std::int32_t id) { return LIST.DATA(id); }
+VORGE_RESOURCE_NAMES(SPRITE, SPRITES)
+VORGE_RESOURCE_NAMES(SOUND, SOUNDS)
+VORGE_RESOURCE_NAMES(BACKGROUND, BACKGROUNDS)
+VORGE_RESOURCE_NAMES(PATH, PATHS)
+VORGE_RESOURCE_NAMES(SCRIPT, SCRIPTS)
+VORGE_RESOURCE_NAMES(FONT, FONTS)
+VORGE_RESOURCE_NAMES(TIMELINE, TIMELINES)
+VORGE_RESOURCE_NAMES(OBJECT, OBJECTS)
+VORGE_RESOURCE_NAMES(ROOM, ROOMS)
+#undef VORGE_RESOURCE_NAMES
+
+// Every list emptied, as for a new game.
+void RESOURCELISTS_INIT();
+
+// The operations chosen by kind code, for the resource tree; kinds without a list do
+// nothing and give -1, false or "".
+bool resourceHasList(std::int32_t kind);
+std::int32_t resourceAdd(std::int32_t kind);
+std::int32_t resourceDuplicate(std::int32_t kind, std::int32_t id);
+bool resourceDelete(std::int32_t kind, std::int32_t id);
+bool resourceExists(std::int32_t kind, std::int32_t id);
+std::int32_t resourceNumber(std::int32_t kind);
+std::string resourceName(std::int32_t kind, std::int32_t id);
+void resourceSetName(std::int32_t kind, std::int32_t id, std::string_view name);
+void resourceEditProperties(std::int32_t kind, std::int32_t id);
+std::int32_t resourceImageIndex(std::int32_t kind, std::int32_t id);
+
+}  // namespace vorge

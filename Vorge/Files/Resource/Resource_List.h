@@ -1,0 +1,284 @@
+// Resource_List.h: the list every resource kind keeps its resources in: slots whose number
+// is the resource's id for the life of the project, holes left by deletions, names, tree
+// icons, open properties windows and a changed flag; its file section; and the protocol
+// every properties window follows (a kept copy, the kept name, the question on closing).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Resource/Resource_Icon.h"
+#include "Support/Support_Dialog.h"
+#include "Support/Support_Stream.h"
+
+namespace vorge {
+
+inline constexpr std::int32_t RESOURCELIST_VERSION = 400;
+inline constexpr const char* RESOURCE_UNDEFINED = "<undefined>";
+
+// An open properties window as the list sees it; the window itself is widget code. The
+// list owns it: going away closes the window, also when its own closing asked for that.
+class IResourceForm {
+public:
+    virtual ~IResourceForm() = default;
+    virtual void showName(std::string_view name) = 0;
+    virtual void toFront() = 0;
+};
+
+// KIND gives: TItem (with LOADFROMSTREAM, SAVETOSTREAM and ASSIGN), word (the start of a
+// new resource's name), notFound (what FIND gives on a miss), hasIcons and icon(item) for kinds that show their own thumbnail,
+// and question (the close question with "\1" for the name).
+template <class Kind> class CResourceList {
+public:
+    using TItem = typename Kind::TItem;
+    // Makes the window of a resource; the editor's front sets it, without it none opens.
+    using TFormMaker = std::unique_ptr<IResourceForm> (*)(std::int32_t id);
+
+    bool CHANGED = false;
+
+    void INIT()
+    {
+        slots.clear();
+        count = 0;
+        CHANGED = false;
+    }
+
+    bool LOAD(common::CStream& in)
+    {
+        INIT();
+        try {
+            if (in.READINTEGER() != RESOURCELIST_VERSION) return false;
+            const std::int32_t c = in.readCount(kMinSlotBytes);
+            slots.resize(c);
+            count = c;
+            if (!readSlots(in, 0)) return false;
+        } catch (const common::EStreamError&) {
+            return false;
+        }
+        CHANGED = false;
+        return true;
+    }
+
+    bool MERGE(common::CStream& in, std::int32_t& offset)
+    {
+        offset = count;
+        try {
+            if (in.READINTEGER() != RESOURCELIST_VERSION) return false;
+            const std::int32_t c = in.readCount(kMinSlotBytes);
+            if (slots.size() < static_cast<std::size_t>(count) + c) slots.resize(count + c);
+            if (!readSlots(in, count)) {
+                dropSpare();
+                return false;
+            }
+            count += c;
+            if (c > 0) CHANGED = true;
+        } catch (const common::EStreamError&) {
+            dropSpare();
+            return false;
+        }
+        return true;
+    }
+
+    bool SAVE(common::CStream& out, bool forGame) const
+    {
+        out.WRITEINTEGER(RESOURCELIST_VERSION);
+        out.WRITEINTEGER(count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const RSlot& slot = slots[i];
+            out.WRITEBOOLEAN(slot.item != nullptr);
+            if (!slot.item) continue;
+            out.WRITESTRING(slot.name);
+            if (!slot.item->SAVETOSTREAM(out, forGame)) return false;
+        }
+        return true;
+    }
+
+    std::int32_t ADD()
+    {
+        if (slots.size() == static_cast<std::size_t>(count)) slots.resize(count + kGrowth);
+        const std::int32_t id = count++;
+        RSlot& slot = slots[id];
+        slot = RSlot{};
+        slot.item = std::make_unique<TItem>();
+        slot.name = std::string(Kind::word) + std::to_string(id);
+        slot.icon = addIcon(*slot.item);
+        CHANGED = true;
+        return id;
+    }
+
+    std::int32_t DUPLICATE(std::int32_t id)
+    {
+        const std::int32_t copy = ADD();
+        // ADD may have moved the slots; look the original up again.
+        if (const TItem* original = DATA(id)) {
+            slots[copy].item->ASSIGN(*original);
+            if constexpr (Kind::hasIcons) RESOURCE_ICON_REPLACE(slots[copy].icon, Kind::icon(*slots[copy].item));
+        }
+        return copy;
+    }
+
+    bool DELETE(std::int32_t id)
+    {
+        if (!EXISTS(id)) return false;
+        RSlot& slot = slots[id];
+        slot.form.reset();
+        slot.item.reset();
+        slot.name.clear();
+        CHANGED = true;
+        return true;
+    }
+
+    std::int32_t NUMBER() const { return count; }
+    // Slots made so far, used or spare.
+    std::int32_t capacity() const { return static_cast<std::int32_t>(slots.size()); }
+    bool EXISTS(std::int32_t id) const { return id >= 0 && id < count && slots[id].item != nullptr; }
+    std::string NAME(std::int32_t id) const { return EXISTS(id) ? slots[id].name : RESOURCE_UNDEFINED; }
+
+    void SETNAME(std::int32_t id, std::string_view name)
+    {
+        if (!EXISTS(id)) return;
+        slots[id].name = std::string(name);
+        if (slots[id].form) slots[id].form->showName(name);
+        CHANGED = true;
+    }
+
+    std::int32_t FIND(std::string_view name) const
+    {
+        for (std::int32_t i = 0; i < count; ++i)
+            if (slots[i].item && slots[i].name == name) return i;
+        return Kind::notFound;
+    }
+
+    TItem* DATA(std::int32_t id) { return EXISTS(id) ? slots[id].item.get() : nullptr; }
+    const TItem* DATA(std::int32_t id) const { return EXISTS(id) ? slots[id].item.get() : nullptr; }
+    // The thumbnail's place in the resource icons of a kind with thumbnails.
+    std::int32_t ICON(std::int32_t id) const { return EXISTS(id) ? slots[id].icon : 0; }
+
+    void EDITPROPERTIES(std::int32_t id)
+    {
+        if (!EXISTS(id)) return;
+        RSlot& slot = slots[id];
+        if (slot.form)
+            slot.form->toFront();
+        else if (formMaker)
+            slot.form = formMaker(id);
+    }
+
+    void ICON_CHANGED(std::int32_t id)
+    {
+        if constexpr (Kind::hasIcons)
+            if (EXISTS(id)) RESOURCE_ICON_REPLACE(slots[id].icon, Kind::icon(*slots[id].item));
+    }
+
+    // The window has gone: forget it and show what it changed in the icon.
+    void PROPERTIES_CLOSED(std::int32_t id)
+    {
+        if (!EXISTS(id)) return;
+        slots[id].form.reset();
+        ICON_CHANGED(id);
+    }
+
+    IResourceForm* FORM(std::int32_t id) const { return EXISTS(id) ? slots[id].form.get() : nullptr; }
+    void setFormMaker(TFormMaker maker) { formMaker = maker; }
+
+private:
+    struct RSlot {
+        std::unique_ptr<TItem> item;
+        std::unique_ptr<IResourceForm> form;
+        std::string name;
+        std::int32_t icon = -1;
+    };
+
+    // The exists flag is all a hole takes.
+    static constexpr std::int64_t kMinSlotBytes = 4;
+    static constexpr std::int32_t kGrowth = 5;
+
+    static std::int32_t addIcon(const TItem& item)
+    {
+        if constexpr (Kind::hasIcons)
+            return RESOURCE_ICON_ADD(Kind::icon(item));
+        else
+            return -1;
+    }
+
+    // Slots past NUMBER hold nothing, so a failed merge leaves no half-read resources.
+    void dropSpare()
+    {
+        for (std::size_t i = count; i < slots.size(); ++i) slots[i] = RSlot{};
+    }
+
+    // Fills the slots from FIRST on; a record that fails stops at once.
+    bool readSlots(common::CStream& in, std::int32_t first)
+    {
+        for (std::size_t i = first; i < slots.size(); ++i) {
+            RSlot& slot = slots[i];
+            slot = RSlot{};
+            if (!in.READBOOLEAN()) continue;
+            slot.name = in.READSTRING();
+            auto item = std::make_unique<TItem>();
+            if (!item->LOADFROMSTREAM(in)) {
+                slot.name.clear();
+                return false;
+            }
+            slot.icon = addIcon(*item);
+            slot.item = std::move(item);
+        }
+        return true;
+    }
+
+    std::vector<RSlot> slots;
+    std::int32_t count = 0;
+    TFormMaker formMaker = nullptr;
+};
+
+// What a properties window keeps while it is open: the resource it edits in place, a copy
+// to put back, the name it had, and whether the user changed anything.
+template <class Kind> class CPropertiesKeeper {
+public:
+    using TItem = typename Kind::TItem;
+
+    CPropertiesKeeper(CResourceList<Kind>& list, std::int32_t id) : list(list), INDEX(id)
+    {
+        if (TItem* item = list.DATA(id)) {
+            saved.ASSIGN(*item);
+            SAVENAME = list.NAME(id);
+        }
+    }
+
+    // Every editing handler calls it after changing the resource.
+    void CHANGE()
+    {
+        ISCHANGED = true;
+        list.CHANGED = true;
+    }
+
+    // Whether the window may close; OK asks nothing. No puts the copy and the name back,
+    // Cancel keeps the window open.
+    bool CLOSEQUERY(bool closedWithOk)
+    {
+        if (!ISCHANGED || !list.CHANGED || closedWithOk) return true;
+        std::string question = Kind::question;
+        const std::size_t at = question.find("\\1");
+        if (at != std::string::npos) question.replace(at, 2, list.NAME(INDEX));
+        const common::TDialogButton answer =
+            common::SHOWMESSAGE(question, common::TDialogKind::Warning, common::DB_YES | common::DB_NO | common::DB_CANCEL);
+        if (answer == common::TDialogButton::Cancel) return false;
+        if (answer == common::TDialogButton::No) {
+            if (TItem* item = list.DATA(INDEX)) item->ASSIGN(saved);
+            list.SETNAME(INDEX, SAVENAME);
+        }
+        return true;
+    }
+
+    std::string SAVENAME;
+    bool ISCHANGED = false;
+
+private:
+    CResourceList<Kind>& list;
+    std::int32_t INDEX;
+    TItem saved;
+};
+
+}  // namespace vorge

@@ -1,0 +1,45 @@
+// Support_EditorDialog_Qt.h: the editor's dialogs as Qt widgets, and the screen as Qt sees
+// it. Without a QApplication, or when VELMORA_NONINTERACTIVE is set, dialogs answer as
+// cancelled.
+#pragma once
+#include <memory>
+
+#include "Support/Support_EditorDialog.h"
+
+class QProgressDialog;
+
+namespace vorge {
+
+class CQtEditorDialogs final : public IEditorDialogs {
+public:
+    CQtEditorDialogs();
+    ~CQtEditorDialogs() override;
+    std::optional<std::string> input(std::string_view caption, std::string_view prompt, std::string_view text) override;
+    bool values(std::string_view caption, const std::vector<std::string>& labels,
+                std::vector<std::int32_t>& values) override;
+    int buttons(std::string_view caption, std::string_view text, const std::vector<std::string>& captions,
+                int defaultButton) override;
+    std::optional<std::int32_t> colour(std::int32_t start) override;
+    std::optional<std::string> font(std::string_view start) override;
+    std::int32_t popupMenu(const std::vector<RMenuItem>& items) override;
+    void busy(bool on) override;
+    void progressShow(std::string_view caption) override;
+    void progressSet(int percent) override;
+    void progressHide() override;
+
+private:
+    CSilentEditorDialogs headless;
+    std::unique_ptr<QProgressDialog> progress;
+};
+
+// The primary screen's size, when there is one.
+class CQtEditorSystem final : public CPlainEditorSystem {
+public:
+    int screenWidth() override;
+    int screenHeight() override;
+};
+
+// Installs both; called by the editor's main.
+void EDITORDIALOGS_USEQT();
+
+}  // namespace vorge

@@ -1,0 +1,340 @@
+// Vorge_Preferences.cpp: the preference table, its reading and writing, and the recent list.
+#include "Vorge/Vorge_Preferences.h"
+
+#include <algorithm>
+#include <functional>
+#include <variant>
+#include <vector>
+
+#include "Support/Support_Dialog.h"
+#include "Support/Support_EditorDialog.h"
+#include "Support/Support_Settings.h"
+
+namespace vorge {
+
+std::string MAINKEY = PREF_CURRENTKEY;
+
+std::array<std::string, PREF_RECENTCOUNT> PREF_RECENTFILES;
+bool PREF_SHOWRECENT, PREF_LOADLAST, PREF_BACKUP;
+std::int32_t PREF_MAXBACKUP;
+bool PREF_SHOWPROGRESS, PREF_REMOVETEMP, PREF_HIDEWAIT, PREF_WARNING, PREF_ACTIONHINTS;
+bool PREF_REMOVEOUTSIDE, PREF_REMEMBERROOMSETTINGS, PREF_SPRITEORIGIN;
+std::string PREF_SOUNDDIR, PREF_SPRITEDIR, PREF_BACKGROUNDDIR, PREF_GAMEDIR, PREF_SCRIPTDIR;
+std::string PREF_TILEDIR, PREF_STRIPDIR;
+bool PREF_FORMMAXIMIZED;
+std::int32_t PREF_FORMLEFT, PREF_FORMWIDTH, PREF_FORMTOP, PREF_FORMHEIGHT;
+bool PREF_COLORCODE;
+std::array<std::int32_t, 16> PREF_COLORS;
+std::string PREF_FONTNAME;
+std::int32_t PREF_FONTSIZE;
+bool PREF_GROUPUNDO, PREF_AUTOMATICINDENT, PREF_SMARTTABS;
+std::int32_t PREF_UNDOVALUE, PREF_INDENTVALUE;
+bool PREF_CODEEDITORINTERNAL;
+std::string PREF_CODEEDITOR;
+bool PREF_FUNCTIONHELP, PREF_IMAGEEDITORINTERNAL;
+std::string PREF_IMAGEEDITOR, PREF_WAVEEDITOR, PREF_MIDIEDITOR, PREF_MP3EDITOR;
+bool PREF_ADVANCED, PREF_NOWEBSITE;
+
+namespace {
+
+constexpr std::int32_t rgb(int r, int g, int b)
+{
+    return r + 256 * g + 65536 * b;
+}
+
+constexpr std::int32_t kBlack = rgb(0, 0, 0), kGreen = rgb(0, 128, 0), kPurple = rgb(128, 0, 128),
+                       kBlue = rgb(0, 0, 255), kNavy = rgb(0, 0, 128), kMaroon = rgb(128, 0, 0);
+constexpr std::array<std::int32_t, 16> kColorDefaults = {kBlack,  kBlack,  kGreen,  kPurple, kPurple, kPurple,
+                                                         kPurple, kPurple, kPurple, kBlue,   kBlue,   kNavy,
+                                                         kMaroon, kPurple, kPurple, kPurple};
+constexpr int kFormWidth = 780, kFormHeight = 560;
+// A window edge may come no nearer than this to the screen's right or bottom border.
+constexpr int kFormMargin = 200;
+
+using TTarget = std::variant<bool*, std::int32_t*, std::string*>;
+using TDefault = std::variant<bool, std::int32_t, std::string>;
+
+// One stored value; with writeEmpty false an empty string keeps what the store held.
+struct RPreference {
+    std::string name;
+    TTarget target;
+    std::function<TDefault()> fallback;
+    bool writeEmpty = true;
+};
+
+std::function<TDefault()> fixed(TDefault value)
+{
+    return [value] { return value; };
+}
+
+std::function<TDefault()> inProgramFolder(std::string folder)
+{
+    return [folder] { return TDefault(EDITORSYSTEM().programFolder() + folder); };
+}
+
+std::function<TDefault()> editorFor(std::string extension)
+{
+    return [extension] { return TDefault(GETASSOCIATEDAPPLICATION(extension)); };
+}
+
+// The values in the order they are read and written. The bounds and the mode are handled
+// apart: they depend on other values and on the user.
+const std::vector<RPreference>& tableBeforeBounds()
+{
+    static const std::vector<RPreference> table = [] {
+        std::vector<RPreference> t;
+        for (int i = 0; i < PREF_RECENTCOUNT; ++i)
+            t.push_back({"Recent" + std::to_string(i), &PREF_RECENTFILES[i], fixed(std::string()), false});
+        t.push_back({"ShowRecent", &PREF_SHOWRECENT, fixed(true)});
+        t.push_back({"LoadLast", &PREF_LOADLAST, fixed(false)});
+        t.push_back({"Backup", &PREF_BACKUP, fixed(true)});
+        t.push_back({"MaxBackup", &PREF_MAXBACKUP, fixed(1)});
+        t.push_back({"ShowProgress", &PREF_SHOWPROGRESS, fixed(true)});
+        t.push_back({"RemoveTemp", &PREF_REMOVETEMP, fixed(true)});
+        t.push_back({"HideWait", &PREF_HIDEWAIT, fixed(true)});
+        t.push_back({"Warning", &PREF_WARNING, fixed(false)});
+        t.push_back({"ActionHints", &PREF_ACTIONHINTS, fixed(true)});
+        t.push_back({"RemoveOutside", &PREF_REMOVEOUTSIDE, fixed(true)});
+        t.push_back({"RememberRoomSettings", &PREF_REMEMBERROOMSETTINGS, fixed(false)});
+        t.push_back({"SpriteOrigin", &PREF_SPRITEORIGIN, fixed(true)});
+        t.push_back({"SoundDir", &PREF_SOUNDDIR, inProgramFolder("Sounds")});
+        t.push_back({"SpriteDir", &PREF_SPRITEDIR, inProgramFolder("Sprites")});
+        t.push_back({"BackgroundDir", &PREF_BACKGROUNDDIR, inProgramFolder("Backgrounds")});
+        t.push_back({"GameDir", &PREF_GAMEDIR, inProgramFolder("Examples")});
+        t.push_back({"ScriptDir", &PREF_SCRIPTDIR, inProgramFolder("Scripts")});
+        t.push_back({"TileDir", &PREF_TILEDIR, inProgramFolder("Tiles")});
+        t.push_back({"StripDir", &PREF_STRIPDIR, inProgramFolder("Strips")});
+        return t;
+    }();
+    return table;
+}
+
+const std::vector<RPreference>& tableAfterBounds()
+{
+    static const std::vector<RPreference> table = [] {
+        std::vector<RPreference> t;
+        t.push_back({"ColorCode", &PREF_COLORCODE, fixed(true)});
+        for (int i = 0; i < 16; ++i) t.push_back({"Color" + std::to_string(i), &PREF_COLORS[i], fixed(kColorDefaults[i])});
+        t.push_back({"FontName", &PREF_FONTNAME, fixed(std::string("Monaco"))});
+        t.push_back({"FontSize", &PREF_FONTSIZE, fixed(14)});
+        t.push_back({"GroupUndo", &PREF_GROUPUNDO, fixed(true)});
+        t.push_back({"AutomaticIndent", &PREF_AUTOMATICINDENT, fixed(true)});
+        t.push_back({"SmartTabs", &PREF_SMARTTABS, fixed(false)});
+        t.push_back({"UndoValue", &PREF_UNDOVALUE, fixed(32)});
+        t.push_back({"IndentValue", &PREF_INDENTVALUE, fixed(4)});
+        t.push_back({"CodeEditorInternal", &PREF_CODEEDITORINTERNAL, fixed(true)});
+        t.push_back({"CodeEditor", &PREF_CODEEDITOR, editorFor("txt")});
+        t.push_back({"FunctionHelp", &PREF_FUNCTIONHELP, fixed(true)});
+        t.push_back({"ImageEditorInternal", &PREF_IMAGEEDITORINTERNAL, fixed(true)});
+        t.push_back({"ImageEditor", &PREF_IMAGEEDITOR, editorFor("gif")});
+        t.push_back({"WaveEditor", &PREF_WAVEEDITOR, editorFor("wav"), false});
+        t.push_back({"MidiEditor", &PREF_MIDIEDITOR, editorFor("mid"), false});
+        t.push_back({"Mp3Editor", &PREF_MP3EDITOR, editorFor("mp3"), false});
+        return t;
+    }();
+    return table;
+}
+
+void setDefault(const RPreference& p)
+{
+    const TDefault value = p.fallback();
+    std::visit([&](auto* target) { *target = std::get<std::remove_pointer_t<decltype(target)>>(value); }, p.target);
+}
+
+void readOne(const RPreference& p)
+{
+    const TDefault value = p.fallback();
+    std::visit(
+        [&](auto* target) {
+            using T = std::remove_pointer_t<decltype(target)>;
+            if constexpr (std::is_same_v<T, bool>) *target = REG_READBOOLEAN(p.name, std::get<bool>(value));
+            else if constexpr (std::is_same_v<T, std::int32_t>) *target = REG_READINTEGER(p.name, std::get<std::int32_t>(value));
+            else *target = REG_READSTRING(p.name, std::get<std::string>(value));
+        },
+        p.target);
+}
+
+void writeOne(const RPreference& p)
+{
+    std::visit(
+        [&](auto* target) {
+            using T = std::remove_pointer_t<decltype(target)>;
+            if constexpr (std::is_same_v<T, bool>) REG_WRITEBOOLEAN(p.name, *target);
+            else if constexpr (std::is_same_v<T, std::int32_t>) REG_WRITEINTEGER(p.name, *target);
+            else if (p.writeEmpty || !target->empty()) REG_WRITESTRING(p.name, *target);
+        },
+        p.target);
+}
+
+void centreBounds()
+{
+    PREF_FORMLEFT = (EDITORSYSTEM().screenWidth() - kFormWidth) / 2;
+    PREF_FORMWIDTH = kFormWidth;
+    PREF_FORMTOP = (EDITORSYSTEM().screenHeight() - kFormHeight) / 2;
+    PREF_FORMHEIGHT = kFormHeight;
+}
+
+// Keeps the window's top-left corner on the screen, far enough from its edges to grab.
+void correctBounds()
+{
+    const int width = EDITORSYSTEM().screenWidth(), height = EDITORSYSTEM().screenHeight();
+    if (PREF_FORMLEFT < 0 || PREF_FORMLEFT > width) PREF_FORMLEFT = 0;
+    if (PREF_FORMTOP < 0 || PREF_FORMTOP > height) PREF_FORMTOP = 0;
+    if (PREF_FORMLEFT > width - kFormMargin) PREF_FORMLEFT = width - kFormMargin;
+    if (PREF_FORMTOP > height - kFormMargin) PREF_FORMTOP = height - kFormMargin;
+}
+
+std::string keyPath(std::string_view key)
+{
+    std::string path(key);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// Opens MAINKEY in a fresh view of the store; false when it is missing and not to be made.
+bool openMain(common::CSettingsStore& store, bool create)
+{
+    return store.openKey(keyPath(MAINKEY), create);
+}
+
+template <class T, class Read> T readValue(std::string_view name, T fallback, Read read)
+{
+    common::CSettingsStore store;
+    if (!openMain(store, false)) return fallback;
+    T value = fallback;
+    return (store.*read)(name, value) ? value : fallback;
+}
+
+template <class T, class Write> void writeValue(std::string_view name, T value, Write write)
+{
+    common::CSettingsStore store;
+    if (openMain(store, true)) (store.*write)(name, value);
+}
+
+}  // namespace
+
+bool REG_CHECKKEY(std::string_view key)
+{
+    common::CSettingsStore store;
+    return store.keyExists(keyPath(key));
+}
+
+bool REG_CHECK(std::string_view name)
+{
+    common::CSettingsStore store;
+    return openMain(store, true) && store.valueExists(name);
+}
+
+void REG_WRITEBOOLEAN(std::string_view name, bool value)
+{
+    writeValue(name, value, &common::CSettingsStore::writeBoolean);
+}
+
+void REG_WRITEINTEGER(std::string_view name, std::int32_t value)
+{
+    writeValue(name, value, &common::CSettingsStore::writeInteger);
+}
+
+void REG_WRITESTRING(std::string_view name, std::string_view value)
+{
+    writeValue(name, value, &common::CSettingsStore::writeString);
+}
+
+bool REG_READBOOLEAN(std::string_view name, bool fallback)
+{
+    return readValue(name, fallback, &common::CSettingsStore::readBoolean);
+}
+
+std::int32_t REG_READINTEGER(std::string_view name, std::int32_t fallback)
+{
+    return readValue(name, fallback, &common::CSettingsStore::readInteger);
+}
+
+std::string REG_READSTRING(std::string_view name, std::string_view fallback)
+{
+    return readValue(name, std::string(fallback), &common::CSettingsStore::readString);
+}
+
+void PREFERENCES_DEFAULTS()
+{
+    for (const RPreference& p : tableBeforeBounds()) setDefault(p);
+    PREF_FORMMAXIMIZED = false;
+    centreBounds();
+    for (const RPreference& p : tableAfterBounds()) setDefault(p);
+    PREF_ADVANCED = true;
+    PREF_NOWEBSITE = false;
+}
+
+void PREFERENCES_LOAD()
+{
+    MAINKEY = REG_CHECKKEY(PREF_CURRENTKEY) ? PREF_CURRENTKEY : PREF_OLDERKEY;
+    for (const RPreference& p : tableBeforeBounds()) readOne(p);
+    centreBounds();
+    PREF_FORMMAXIMIZED = REG_READBOOLEAN("FormMaximized", false);
+    if (!PREF_FORMMAXIMIZED) {
+        PREF_FORMLEFT = REG_READINTEGER("FormLeft", PREF_FORMLEFT);
+        PREF_FORMWIDTH = REG_READINTEGER("FormWidth", PREF_FORMWIDTH);
+        PREF_FORMTOP = REG_READINTEGER("FormTop", PREF_FORMTOP);
+        PREF_FORMHEIGHT = REG_READINTEGER("FormHeight", PREF_FORMHEIGHT);
+        correctBounds();
+    }
+    for (const RPreference& p : tableAfterBounds()) readOne(p);
+    if (REG_CHECK("Advanced"))
+        PREF_ADVANCED = REG_READBOOLEAN("Advanced", true);
+    else
+        PREF_ADVANCED = common::SHOWMESSAGE(PREF_MODEQUESTION, common::TDialogKind::Confirmation,
+                                            common::DB_YES | common::DB_NO) == common::TDialogButton::Yes;
+    PREF_NOWEBSITE = REG_READBOOLEAN("NoWebsite", false);
+}
+
+void PREFERENCES_SAVE()
+{
+    // Whatever key was read, the preferences go to the current one from now on.
+    MAINKEY = PREF_CURRENTKEY;
+    for (const RPreference& p : tableBeforeBounds()) writeOne(p);
+    REG_WRITEBOOLEAN("FormMaximized", PREF_FORMMAXIMIZED);
+    REG_WRITEINTEGER("FormLeft", PREF_FORMLEFT);
+    REG_WRITEINTEGER("FormWidth", PREF_FORMWIDTH);
+    REG_WRITEINTEGER("FormTop", PREF_FORMTOP);
+    REG_WRITEINTEGER("FormHeight", PREF_FORMHEIGHT);
+    for (const RPreference& p : tableAfterBounds()) writeOne(p);
+    REG_WRITEBOOLEAN("Advanced", PREF_ADVANCED);
+    REG_WRITEBOOLEAN("NoWebsite", PREF_NOWEBSITE);
+}
+
+void PREFERENCES_START()
+{
+    PREFERENCES_LOAD();
+    REG_WRITEBOOLEAN("VorgeRunning", true);
+    REG_WRITESTRING("Directory", EDITORSYSTEM().programFolder());
+}
+
+void PREFERENCES_END()
+{
+    PREFERENCES_SAVE();
+    REG_WRITEBOOLEAN("VorgeRunning", false);
+}
+
+void PREFERENCES_ADDRECENTFILE(std::string_view name)
+{
+    if (name.empty()) return;
+    int position = PREF_RECENTCOUNT - 1;
+    for (int i = 0; i < PREF_RECENTCOUNT; ++i)
+        if (PREF_RECENTFILES[i] == name) position = i;
+    for (int i = position; i > 0; --i) PREF_RECENTFILES[i] = PREF_RECENTFILES[i - 1];
+    PREF_RECENTFILES[0] = std::string(name);
+}
+
+void PREFERENCES_DELETERECENTFILE(int entry)
+{
+    if (entry < 0 || entry >= PREF_RECENTCOUNT) return;
+    for (int i = entry; i < PREF_RECENTCOUNT - 1; ++i) PREF_RECENTFILES[i] = PREF_RECENTFILES[i + 1];
+    PREF_RECENTFILES[PREF_RECENTCOUNT - 1].clear();
+}
+
+std::string GETASSOCIATEDAPPLICATION(std::string_view)
+{
+    return {};
+}
+
+}  // namespace vorge

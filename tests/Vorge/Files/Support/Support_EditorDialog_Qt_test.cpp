@@ -1,0 +1,141 @@
+// Support_EditorDialog_Qt_test.cpp: the editor's Qt dialogs answered by a timer that acts
+// as soon as the dialog is open, and their cancelled answers without interaction.
+#include "Support/Support_EditorDialog_Qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+
+#include "support/QtDialogTest.h"
+#include "support/ScratchFolder.h"
+
+using namespace vorge;
+using testing_support::CScopedEnv;
+
+namespace {
+
+using EditorDialogs = testing_support::CQtAppTest;
+using testing_support::whenOpen;
+
+TEST_F(EditorDialogs, AnswersComeFromTheWidgets)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    CQtEditorDialogs dialogs;
+
+    whenOpen([](QWidget* w) {
+        auto* box = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Creating a group");
+        EXPECT_EQ(box->labelText(), "Provide a name for the group:");
+        EXPECT_EQ(box->textValue(), "group");
+        box->setTextValue("walls");
+        box->accept();
+    });
+    EXPECT_EQ(dialogs.input("Creating a group", "Provide a name for the group:", "group"), "walls");
+
+    whenOpen([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(dialogs.input("t", "p", "x"), std::nullopt);
+
+    whenOpen([](QWidget* w) {
+        const QList<QSpinBox*> boxes = w->findChildren<QSpinBox*>();
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes[0]->value(), 3);
+        EXPECT_EQ(boxes[1]->maximum(), 9999);
+        boxes[1]->setValue(42);
+        qobject_cast<QDialog*>(w)->accept();
+    });
+    std::vector<std::int32_t> values = {3, 4};
+    EXPECT_TRUE(dialogs.values("Provide Values", {"Width:", "Height:"}, values));
+    EXPECT_EQ(values, (std::vector<std::int32_t>{3, 42}));
+
+    whenOpen([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->buttons().size(), 3);
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "Two") b->click();
+    });
+    EXPECT_EQ(dialogs.buttons("Choose", "Which?", {"One", "Two", "Three"}, 0), 1);
+}
+
+TEST_F(EditorDialogs, AMenuGivesTheTagOfTheChosenItem)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    CQtEditorDialogs dialogs;
+    const std::vector<RMenuItem> items = {
+        {"<none>", -1, -1, true, {}},
+        {"group", 1, -1, false, {{"inner", 0, 7, true, {}}}},
+        {"empty", 1, -1, false, {}},
+    };
+    struct Row {
+        const char* choose;  // a caption of the top level, or none to dismiss
+        std::int32_t want;
+    };
+    const Row rows[] = {{"<none>", -1}, {"empty", MENU_NOCHOICE}, {nullptr, MENU_NOCHOICE}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.choose ? row.choose : "dismissed");
+        whenOpen([row](QWidget* w) {
+            auto* menu = qobject_cast<QMenu*>(w);
+            ASSERT_NE(menu, nullptr);
+            if (!row.choose) {
+                menu->close();
+                return;
+            }
+            for (QAction* a : menu->actions())
+                if (a->text() == row.choose) a->trigger();
+            menu->close();
+        });
+        EXPECT_EQ(dialogs.popupMenu(items), row.want);
+    }
+    // The submenu holds the group's item with its tag.
+    whenOpen([](QWidget* w) {
+        auto* top = qobject_cast<QMenu*>(w);
+        for (QAction* a : top->actions())
+            if (a->menu()) {
+                a->menu()->actions().front()->trigger();
+            }
+        top->close();
+    });
+    EXPECT_EQ(dialogs.popupMenu(items), 7);
+}
+
+TEST_F(EditorDialogs, WithoutInteractionEverythingIsCancelled)
+{
+    CScopedEnv quiet("VELMORA_NONINTERACTIVE", "1");
+    CQtEditorDialogs dialogs;
+    std::vector<std::int32_t> values = {1};
+    EXPECT_EQ(dialogs.input("a", "b", "c"), std::nullopt);
+    EXPECT_FALSE(dialogs.values("a", {"x"}, values));
+    EXPECT_EQ(values, std::vector<std::int32_t>{1});
+    EXPECT_EQ(dialogs.buttons("a", "b", {"x", "y"}, 1), 1);
+    EXPECT_EQ(dialogs.colour(255), std::nullopt);
+    EXPECT_EQ(dialogs.font("Monaco,14,0,0,0,0,0"), std::nullopt);
+    EXPECT_EQ(dialogs.popupMenu({{"x", -1, 3, true, {}}}), MENU_NOCHOICE);
+    dialogs.busy(true);
+    dialogs.busy(false);
+    dialogs.progressShow("Loading");
+    dialogs.progressSet(50);
+    dialogs.progressHide();
+}
+
+TEST_F(EditorDialogs, TheScreenIsTheToolkitsAndTheRunnerLiesBesideTheEditor)
+{
+    CQtEditorSystem system;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(system.screenWidth(), screen.width());
+    EXPECT_EQ(system.screenHeight(), screen.height());
+    EXPECT_EQ(RUNNER_BUNDLE("/build/Velmora.app/Contents/MacOS/"),
+              "/build/Velmora.app/Contents/MacOS/../../../Quon70.app");
+    const std::string folder = system.programFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// Vorge_Preferences_test.cpp: defaults, stored values, the window bounds, the mode
+// question, the older key and the recent list.
+#include "Vorge/Vorge_Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include "Support/Support_Settings.h"
+#include "support/ScratchFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedEditorDialogs.h"
+
+using namespace vorge;
+using testing_support::CScopedDialogs;
+using testing_support::CScopedEditorDialogs;
+using testing_support::CScopedEnv;
+using testing_support::CScratchFolder;
+
+namespace {
+
+// A store of its own, a 1440 x 900 screen, and the globals back to their defaults after.
+class Preferences : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        MAINKEY = PREF_CURRENTKEY;
+        PREFERENCES_DEFAULTS();
+    }
+
+    // Writes a value straight into the store under a key.
+    template <class T> void store(const char* key, const char* name, T value)
+    {
+        common::CSettingsStore s;
+        ASSERT_TRUE(s.openKey(key, true));
+        if constexpr (std::is_same_v<T, bool>) s.writeBoolean(name, value);
+        else if constexpr (std::is_integral_v<T>) s.writeInteger(name, value);
+        else s.writeString(name, value);
+    }
+
+    int questions()
+    {
+        int n = 0;
+        for (const auto& call : boxes->calls) n += call.text == PREF_MODEQUESTION;
+        return n;
+    }
+
+    CScratchFolder folder;
+    CScopedEnv config{"VELMORA_CONFIG_DIR", folder.path()};
+    CScopedEditorDialogs editor;
+    CScopedDialogs boxes;
+};
+
+TEST_F(Preferences, AnEmptyStoreGivesTheDefaults)
+{
+    boxes->answers = {common::TDialogButton::Yes};
+    PREFERENCES_LOAD();
+    EXPECT_EQ(MAINKEY, PREF_OLDERKEY);
+    EXPECT_EQ(PREF_FONTNAME, "Monaco");
+    EXPECT_EQ(PREF_FONTSIZE, 14);
+    EXPECT_EQ(PREF_MAXBACKUP, 1);
+    EXPECT_EQ(PREF_COLORS[2], 32768);
+    EXPECT_EQ(PREF_COLORS[3], 128 + 128 * 65536);
+    EXPECT_EQ(PREF_COLORS[11], 128 * 65536);
+    EXPECT_EQ(PREF_COLORS[12], 128);
+    EXPECT_TRUE(PREF_SHOWRECENT);
+    EXPECT_FALSE(PREF_LOADLAST);
+    EXPECT_FALSE(PREF_WARNING);
+    EXPECT_EQ(PREF_UNDOVALUE, 32);
+    EXPECT_EQ(PREF_INDENTVALUE, 4);
+    EXPECT_EQ(PREF_SPRITEDIR, "/Applications/Velmora.app/Contents/MacOS/Sprites");
+    EXPECT_EQ(PREF_GAMEDIR, "/Applications/Velmora.app/Contents/MacOS/Examples");
+    EXPECT_EQ(PREF_CODEEDITOR, "");
+    EXPECT_EQ(PREF_FORMLEFT, (1440 - 780) / 2);
+    EXPECT_EQ(PREF_FORMTOP, (900 - 560) / 2);
+    EXPECT_EQ(PREF_FORMWIDTH, 780);
+    EXPECT_EQ(PREF_FORMHEIGHT, 560);
+    EXPECT_TRUE(PREF_ADVANCED);
+    for (const std::string& entry : PREF_RECENTFILES) EXPECT_EQ(entry, "");
+}
+
+// The question is asked once: its answer is kept at exit and read at the next start.
+TEST_F(Preferences, TheModeQuestionIsAskedOnce)
+{
+    boxes->answers = {common::TDialogButton::No};
+    PREFERENCES_LOAD();
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].text,
+              "Velmora can run in simple mode or advanced mode. If you are an inexperienced user you better use simple "
+              "mode.  The mode can be changed later in the File menu.\r\rDo you want to enable Advanced mode?");
+    EXPECT_EQ(boxes->calls[0].buttons, common::DB_YES | common::DB_NO);
+    EXPECT_FALSE(PREF_ADVANCED);
+    PREFERENCES_SAVE();
+    PREF_ADVANCED = true;
+    PREFERENCES_LOAD();
+    EXPECT_EQ(questions(), 1);
+    EXPECT_FALSE(PREF_ADVANCED);
+}
+
+TEST_F(Preferences, StoredBoundsAreKeptOnTheScreen)
+{
+    struct Row {
+        int left, top;
+        int wantLeft, wantTop;
+    };
+    const Row rows[] = {
+        {5000, 100, 0, 100},   {1400, 100, 1240, 100}, {-5, 700, 0, 700},
+        {100, 950, 100, 0},    {100, 800, 100, 700},   {1240, 700, 1240, 700},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.left) + "," + std::to_string(row.top));
+        store(PREF_CURRENTKEY, "Advanced", true);
+        store(PREF_CURRENTKEY, "FormLeft", row.left);
+        store(PREF_CURRENTKEY, "FormTop", row.top);
+        store(PREF_CURRENTKEY, "FormWidth", 5000);
+        PREFERENCES_LOAD();
+        EXPECT_EQ(PREF_FORMLEFT, row.wantLeft);
+        EXPECT_EQ(PREF_FORMTOP, row.wantTop);
+        EXPECT_EQ(PREF_FORMWIDTH, 5000);
+    }
+}
+
+TEST_F(Preferences, AMaximizedWindowKeepsTheCentredBounds)
+{
+    store(PREF_CURRENTKEY, "Advanced", true);
+    store(PREF_CURRENTKEY, "FormMaximized", true);
+    store(PREF_CURRENTKEY, "FormLeft", 7);
+    store(PREF_CURRENTKEY, "FormWidth", 999);
+    PREFERENCES_LOAD();
+    EXPECT_TRUE(PREF_FORMMAXIMIZED);
+    EXPECT_EQ(PREF_FORMLEFT, 330);
+    EXPECT_EQ(PREF_FORMWIDTH, 780);
+}
+
+TEST_F(Preferences, TheOlderKeyIsReadAndSavedUnderTheCurrentOne)
+{
+    store(PREF_OLDERKEY, "FontName", "Courier");
+    store(PREF_OLDERKEY, "MaxBackup", 4);
+    store(PREF_OLDERKEY, "Advanced", false);
+    PREFERENCES_LOAD();
+    EXPECT_EQ(MAINKEY, PREF_OLDERKEY);
+    EXPECT_EQ(PREF_FONTNAME, "Courier");
+    EXPECT_EQ(PREF_MAXBACKUP, 4);
+    EXPECT_EQ(questions(), 0);
+    PREFERENCES_SAVE();
+    EXPECT_EQ(MAINKEY, PREF_CURRENTKEY);
+    common::CSettingsStore s;
+    ASSERT_TRUE(s.openKey(PREF_CURRENTKEY, false));
+    std::string font;
+    std::int32_t backups = 0;
+    bool advanced = true;
+    EXPECT_TRUE(s.readString("FontName", font));
+    EXPECT_TRUE(s.readInteger("MaxBackup", backups));
+    EXPECT_TRUE(s.readBoolean("Advanced", advanced));
+    EXPECT_EQ(font, "Courier");
+    EXPECT_EQ(backups, 4);
+    EXPECT_FALSE(advanced);
+    // Empty recent entries and external editors are not written.
+    EXPECT_FALSE(s.valueExists("Recent0"));
+    EXPECT_FALSE(s.valueExists("WaveEditor"));
+    EXPECT_TRUE(s.valueExists("CodeEditor"));
+}
+
+TEST_F(Preferences, AValueOfAnotherTypeReadsAsItsDefault)
+{
+    store(PREF_CURRENTKEY, "Advanced", std::string("yes"));
+    store(PREF_CURRENTKEY, "FontSize", std::string("big"));
+    store(PREF_CURRENTKEY, "FontName", 12);
+    store(PREF_CURRENTKEY, "Backup", 0);
+    PREFERENCES_LOAD();
+    EXPECT_EQ(PREF_FONTSIZE, 14);
+    EXPECT_EQ(PREF_FONTNAME, "Monaco");
+    EXPECT_TRUE(PREF_BACKUP);
+    // The value exists, so nobody is asked; it reads as its default.
+    EXPECT_EQ(questions(), 0);
+    EXPECT_TRUE(PREF_ADVANCED);
+}
+
+TEST_F(Preferences, SlashesAndBackslashesNameTheSameKey)
+{
+    MAINKEY = "/Software/Velmora/Version 7/Preferences";
+    REG_WRITEINTEGER("Count", 3);
+    EXPECT_TRUE(REG_CHECKKEY("\\Software\\Velmora\\Version 7\\Preferences"));
+    EXPECT_TRUE(REG_CHECKKEY("/Software/Velmora/Version 7/Preferences"));
+    MAINKEY = PREF_CURRENTKEY;
+    EXPECT_EQ(REG_READINTEGER("Count", 0), 3);
+}
+
+TEST_F(Preferences, ReadsNeverMakeTheKeyAndChecksDo)
+{
+    MAINKEY = "\\Software\\Velmora\\Other";
+    EXPECT_FALSE(REG_READBOOLEAN("x", false));
+    EXPECT_EQ(REG_READSTRING("x", "d"), "d");
+    EXPECT_FALSE(REG_CHECKKEY(MAINKEY));
+    EXPECT_FALSE(REG_CHECK("x"));
+    EXPECT_TRUE(REG_CHECKKEY(MAINKEY));
+    REG_WRITESTRING("x", "v");
+    REG_WRITEBOOLEAN("b", true);
+    EXPECT_TRUE(REG_CHECK("x"));
+    EXPECT_EQ(REG_READSTRING("x", "d"), "v");
+    EXPECT_TRUE(REG_READBOOLEAN("b", false));
+}
+
+TEST_F(Preferences, TheRecentList)
+{
+    for (int i = 7; i >= 0; --i) PREFERENCES_ADDRECENTFILE("g" + std::to_string(i));
+    using L = std::array<std::string, PREF_RECENTCOUNT>;
+    ASSERT_EQ(PREF_RECENTFILES, (L{"g0", "g1", "g2", "g3", "g4", "g5", "g6", "g7"}));
+    PREFERENCES_ADDRECENTFILE("g5");
+    EXPECT_EQ(PREF_RECENTFILES, (L{"g5", "g0", "g1", "g2", "g3", "g4", "g6", "g7"}));
+    PREFERENCES_ADDRECENTFILE("new");
+    EXPECT_EQ(PREF_RECENTFILES, (L{"new", "g5", "g0", "g1", "g2", "g3", "g4", "g6"}));
+    PREFERENCES_ADDRECENTFILE("");
+    EXPECT_EQ(PREF_RECENTFILES[0], "new");
+    PREFERENCES_DELETERECENTFILE(1);
+    EXPECT_EQ(PREF_RECENTFILES, (L{"new", "g0", "g1", "g2", "g3", "g4", "g6", ""}));
+    PREFERENCES_DELETERECENTFILE(8);
+    PREFERENCES_DELETERECENTFILE(-1);
+    EXPECT_EQ(PREF_RECENTFILES, (L{"new", "g0", "g1", "g2", "g3", "g4", "g6", ""}));
+}
+
+TEST_F(Preferences, SavedValuesComeBack)
+{
+    boxes->answers = {common::TDialogButton::Yes};
+    PREFERENCES_LOAD();
+    PREF_RECENTFILES[0] = "/games/a.vlk";
+    PREF_COLORS[15] = 12345;
+    PREF_SPRITEDIR = "/pictures";
+    PREF_FORMLEFT = 40;
+    PREF_WAVEEDITOR = "/bin/wave";
+    PREFERENCES_SAVE();
+    PREFERENCES_DEFAULTS();
+    PREFERENCES_LOAD();
+    EXPECT_EQ(PREF_RECENTFILES[0], "/games/a.vlk");
+    EXPECT_EQ(PREF_COLORS[15], 12345);
+    EXPECT_EQ(PREF_SPRITEDIR, "/pictures");
+    EXPECT_EQ(PREF_FORMLEFT, 40);
+    EXPECT_EQ(PREF_WAVEEDITOR, "/bin/wave");
+    EXPECT_EQ(questions(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Preferences, TheStoreIsMarkedWhileTheEditorRuns)
+{
+    store(PREF_CURRENTKEY, "Advanced", true);
+    PREFERENCES_START();
+    common::CSettingsStore s;
+    ASSERT_TRUE(s.openKey(PREF_CURRENTKEY, false));
+    bool running = false;
+    std::string directory;
+    EXPECT_TRUE(s.readBoolean("VorgeRunning", running));
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(s.readString("Directory", directory));
+    EXPECT_EQ(directory, "/Applications/Velmora.app/Contents/MacOS/");
+    PREFERENCES_END();
+    EXPECT_TRUE(s.readBoolean("VorgeRunning", running));
+    EXPECT_FALSE(running);
+}
+
+}  // namespace
