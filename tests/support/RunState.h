@@ -110,7 +110,6 @@ private:
             quon::VALIGN = valign;
             // The input has no snapshot; no test expects keys still held from another.
             quon::IO_INIT();
-            quon::MOUSEMOVEEVENT(0, 0);
         }
     };
     const Values saved;

@@ -137,6 +137,7 @@ TEST(WindowSettings, FlagsColourCaptionCursor)
     EXPECT_EQ(GR_WINDOW_GET_HEIGHT(), 0);
     EXPECT_EQ(GR_WINDOW_GET_CURSOR(), 0);
     EXPECT_FALSE(GR_WINDOW_INIT());
+    GR_WINDOW_DEFAULTS();
 }
 
 namespace {

@@ -25,10 +25,12 @@ namespace {
 
 class DemoGame : public testing_support::CGLFrameTest {
 protected:
-    // The game's teardown empties the registries; the event lists still name its objects.
+    // The game's teardown empties the registries; the event lists still name its objects,
+    // and the window keeps the game's caption and region.
     void TearDown() override
     {
         CREATE_OBJECT_LISTS();
+        GR_WINDOW_DEFAULTS();
         CGLFrameTest::TearDown();
     }
 

@@ -58,7 +58,8 @@ protected:
         game.reset();
         ROOM_INIT();
         SPRITE_INIT();
-        for (std::int32_t v = 0; v < WINDOW_VIEW_COUNT; ++v) GR_WINDOW_VIEW_UNDEFINE(v);
+        // Rooms size the window's region and define its views.
+        GR_WINDOW_DEFAULTS();
         EventTest::TearDown();
     }
 
