@@ -214,38 +214,31 @@ RValue F_DRAWSURFACETILEDEXT(GRAPHICS_ARGS)
     return RValue();
 }
 
-// A picture is written as a bitmap file whatever the name's extension; a failed write
-// says nothing.
-void savePicture(const common::CBitmap* picture, const std::string& fileName)
+// The surface part (whole when W < 0) is written as a bitmap file whatever the name's
+// extension; a failed write says nothing.
+void saveSurface(const RValue* a, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
+    std::int32_t id;
+    if (!surfaceArgument(a, 0, id)) return;
+    const std::string fileName = a[1].STR.str();
+    if (fileName.empty()) {
+        ERROR_SHOW_ACTION("Trying to save surface to empty image file name.", false);
+        return;
+    }
+    const auto picture = w < 0 ? GR_SURFACE_SCREENSHOT_FULL(id) : GR_SURFACE_SCREENSHOT_PART(id, x, y, w, h);
     if (picture) common::CStream(picture->saveBMP()).saveToFile(fileName);
 }
 
 RValue F_SURFACESAVE(GRAPHICS_ARGS)
 {
-    std::int32_t id;
-    if (!surfaceArgument(a, 0, id)) return RValue();
-    const std::string fileName = a[1].STR.str();
-    if (fileName.empty()) {
-        ERROR_SHOW_ACTION("Trying to save surface to empty image file name.", false);
-        return RValue();
-    }
-    savePicture(GR_SURFACE_SCREENSHOT_FULL(id).get(), fileName);
+    saveSurface(a, 0, 0, -1, -1);
     return RValue();
 }
 RValue F_SURFACESAVEPART(GRAPHICS_ARGS)
 {
-    std::int32_t id;
-    if (!surfaceArgument(a, 0, id)) return RValue();
-    const std::string fileName = a[1].STR.str();
-    if (fileName.empty()) {
-        ERROR_SHOW_ACTION("Trying to save surface to empty image file name.", false);
-        return RValue();
-    }
-    savePicture(GR_SURFACE_SCREENSHOT_PART(id, ARG_INT(a[2].VAL), ARG_INT(a[3].VAL), ARG_INT(a[4].VAL),
-                                           ARG_INT(a[5].VAL))
-                    .get(),
-                fileName);
+    // A negative width asks for no picture, never for the whole surface.
+    const std::int32_t w = ARG_INT(a[4].VAL);
+    saveSurface(a, ARG_INT(a[2].VAL), ARG_INT(a[3].VAL), w < 0 ? 0 : w, ARG_INT(a[5].VAL));
     return RValue();
 }
 RValue F_SURFACEGETPIXEL(GRAPHICS_ARGS)
