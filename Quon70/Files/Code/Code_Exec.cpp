@@ -300,8 +300,24 @@ inline std::int32_t simpleIndex(XEnv& e, const XNode& n)
 {
     const RValue* i = simpleValue(e, n);
     if (!i || i->KIND != VALUE_REAL) return -1;
-    const double r = std::nearbyint(i->VAL);
+    const double d = i->VAL;
+    // Whole numbers, the common case, need no rounding.
+    if (d >= 0 && d < ARRAY_ROW) {
+        const auto k = static_cast<std::int32_t>(d);
+        if (k == d) return k;
+    }
+    const double r = std::nearbyint(d);
     return r >= 0 && r < ARRAY_ROW ? static_cast<std::int32_t>(r) : -1;
+}
+
+// The element at row i, column j (both within 0 .. 31999), or null: element(i * 32000 + j)
+// without the division.
+inline const RValue* elementAt(const RVariable& v, std::int32_t i, std::int32_t j)
+{
+    if (i == 0 && j == 0) return &v.SIMPLEVALUE;
+    if (static_cast<std::size_t>(i) >= v.VALUE.size()) return nullptr;
+    const std::vector<RValue>& row = v.VALUE[static_cast<std::size_t>(i)];
+    return static_cast<std::size_t>(j) < row.size() ? &row[static_cast<std::size_t>(j)] : nullptr;
 }
 
 // The element of a local array node whose indexes are held in place, or null (the
@@ -312,13 +328,10 @@ inline const RValue* localElement(XEnv& e, const XNode& n)
     if (v.IND == kUnmade) return nullptr;
     const std::int32_t i = simpleIndex(e, *n.b);
     if (i < 0) return nullptr;
-    std::int32_t k = i;
-    if (n.c) {
-        const std::int32_t j = simpleIndex(e, *n.c);
-        if (j < 0) return nullptr;
-        k = i * ARRAY_ROW + j;
-    }
-    return const_cast<RVariable&>(v).element(k);
+    if (!n.c) return elementAt(v, 0, i);
+    const std::int32_t j = simpleIndex(e, *n.c);
+    if (j < 0) return nullptr;
+    return elementAt(v, i, j);
 }
 
 }  // namespace
@@ -584,6 +597,14 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
 
 namespace {
 
+// CODE_EXEC_DEPTH, with the prepared depth read in place.
+inline std::int32_t execDepth(CCode& code)
+{
+    if (code.I_EXEC && code.I_COMPILED && code.I_KIND != CODE_CONSTANT)
+        return static_cast<const XProgram*>(code.I_EXEC.get())->depth;
+    return CODE_EXEC_DEPTH(code);
+}
+
 int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
                RValue& out)
 {
@@ -591,7 +612,7 @@ int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args,
     CScript* script = SCRIPT_DATA(n.id - FIRST_SCRIPT_ID);
     if (!script) return FAIL;
     // The stack is checked here, so that the error lands on the call.
-    if (script->S_CODE && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*script->S_CODE) + 8))
+    if (script->S_CODE && !CODE_STACK_FITS(execDepth(*script->S_CODE) + 8))
         return report(e, n.pos, RECURSION_TOO_DEEP);
     return SCRIPT_PERFORM_SLOTS(*script, e.self, e.other, args, count, out, true) ? OK : FAIL;
 }
@@ -725,6 +746,32 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         if (int st = n.c->fn(e, *n.c, scratch)) return st;
+    }
+}
+
+// A for loop counting a local up by a constant, as prepared: the step is made in place
+// while the counter holds a number, and by the step statement otherwise.
+int xForCount(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue scratch;
+    if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    const XNode& cond = *n.b;
+    const XNode& step = *n.c;
+    const XNode& body = *n.d;
+    RVariable& counter = e.locals[step.slot];
+    const double by = step.b->value.VAL;
+    for (;;) {
+        const int c = loopCondition(e, cond, "Expression expected");
+        if (c < 0) return c;
+        if (c == 0) return OK;
+        const int s = body.fn(e, body, out);
+        if (s == BREAK) return OK;
+        if (s != OK && s != CONTINUE) return s;
+        if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
+            counter.SIMPLEVALUE.VAL += by;
+        } else if (int st = step.fn(e, step, scratch)) {
+            return st;
+        }
     }
 }
 
@@ -920,6 +967,12 @@ inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
         const RVariable& x = e.locals[n.slot];
         if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
         v = x.SIMPLEVALUE.VAL;
+        return true;
+    }
+    if (n.fn == xLocalIndexed) {
+        const RValue* x = localElement(e, n);
+        if (!x || x->KIND != VALUE_REAL) return false;
+        v = x->VAL;
         return true;
     }
     const RValue* leftmost;

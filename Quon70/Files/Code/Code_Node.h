@@ -109,6 +109,7 @@ int xIf(XEnv& e, const XNode& n, RValue& out);
 int xWhile(XEnv& e, const XNode& n, RValue& out);
 int xDo(XEnv& e, const XNode& n, RValue& out);
 int xFor(XEnv& e, const XNode& n, RValue& out);
+int xForCount(XEnv& e, const XNode& n, RValue& out);
 int xRepeat(XEnv& e, const XNode& n, RValue& out);
 int xReturn(XEnv& e, const XNode& n, RValue& out);
 int xGlobalvar(XEnv& e, const XNode& n, RValue& out);

@@ -160,11 +160,17 @@ public:
             failWith(n, "Statement expected.");
         if ((n.fn == xDo) && (!n.a || !n.b)) failWith(n, "Statement expected.");
         if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
+        if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
         return &n;
     }
 
 private:
+    // `local += number`: a step xForCount can make in place.
+    static bool countsUp(const XNode& step)
+    {
+        return step.fn == aLocalNumeric<SYM_PLUS> && step.b->fn == xConstant && step.b->value.KIND == VALUE_REAL;
+    }
     static bool pureLeaf(const XNode& n)
     {
         if (n.fn == xConstant || n.fn == xLocal) return true;
