@@ -492,6 +492,15 @@ bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
             if (!realOp(o.arg, stack[sp - 1], stack[sp], stack[sp - 1])) return false;
             break;
         }
+        case XNumOp::ADD: --sp; stack[sp - 1] = stack[sp - 1] + stack[sp]; break;
+        case XNumOp::SUB: --sp; stack[sp - 1] = stack[sp - 1] - stack[sp]; break;
+        case XNumOp::MUL: --sp; stack[sp - 1] = stack[sp - 1] * stack[sp]; break;
+        case XNumOp::ADD_K: stack[sp - 1] = stack[sp - 1] + o.value; break;
+        case XNumOp::SUB_K: stack[sp - 1] = stack[sp - 1] - o.value; break;
+        case XNumOp::MUL_K: stack[sp - 1] = stack[sp - 1] * o.value; break;
+        case XNumOp::DIV_K: stack[sp - 1] = stack[sp - 1] / o.value; break;
+        case XNumOp::IDIV_K:
+        case XNumOp::MOD_K: realOp(o.arg, stack[sp - 1], o.value, stack[sp - 1]); break;
         case XNumOp::UNARY: {
             double& a = stack[sp - 1];
             if (o.arg == SYM_MINUS) a = -a;
@@ -694,6 +703,17 @@ inline int loopCondition(XEnv& e, const XNode& c, const char* message)
 
 int xIf(XEnv& e, const XNode& n, RValue& out)
 {
+    const XNode& c = *n.a;
+    if (c.fn == xBinary) {
+        // `argument0 < 2` and the like, read in place: none of these sides has effects.
+        const RValue* l = c.a->fn == xArgument ? &ARGUMENT[c.a->op] : simpleValue(e, *c.a);
+        const RValue* r = c.b->fn == xArgument ? &ARGUMENT[c.b->op] : simpleValue(e, *c.b);
+        double res;
+        if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res)) {
+            if (res > 0.5) return n.b->fn(e, *n.b, out);
+            return n.c ? n.c->fn(e, *n.c, out) : OK;
+        }
+    }
     if (n.a->pure) {
         double v;
         const RValue* leftmost;
@@ -1032,31 +1052,33 @@ inline int assignStore(XEnv& e, const XNode& n, CVariableList& store, RValue& rh
     return assignInPlace(e, n, v->SIMPLEVALUE, rhs, out);
 }
 
+// A store variable without indexes: `op= pure numbers` on a number in place, else the
+// full form.
+inline int assignStoreExpression(XEnv& e, const XNode& n, CVariableList& store, RValue& out)
+{
+    if (n.op != 0 && n.b->pure) {
+        RVariable* v = store.lookup(n.id, n.hint);
+        double r;
+        if (v && v->SIMPLEVALUE.KIND == VALUE_REAL && numericLeaf(e, *n.b, r) &&
+            realOp(n.op, v->SIMPLEVALUE.VAL, r, r)) {
+            v->SIMPLEVALUE.VAL = r;
+            out = v->SIMPLEVALUE;
+            return OK;
+        }
+    }
+    RValue rhs;
+    if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    return assignStore(e, n, store, rhs, out);
+}
+
 }  // namespace
 
-int aSelf(XEnv& e, const XNode& n, RValue& out)
-{
-    RValue rhs;
-    if (int s = n.b->fn(e, *n.b, rhs)) return s;
-    return assignStore(e, n, e.self->I_VARS, rhs, out);
-}
-int aOther(XEnv& e, const XNode& n, RValue& out)
-{
-    RValue rhs;
-    if (int s = n.b->fn(e, *n.b, rhs)) return s;
-    return assignStore(e, n, e.other->I_VARS, rhs, out);
-}
-int aGlobal(XEnv& e, const XNode& n, RValue& out)
-{
-    RValue rhs;
-    if (int s = n.b->fn(e, *n.b, rhs)) return s;
-    return assignStore(e, n, VARIABLE_GLOBAL, rhs, out);
-}
+int aSelf(XEnv& e, const XNode& n, RValue& out) { return assignStoreExpression(e, n, e.self->I_VARS, out); }
+int aOther(XEnv& e, const XNode& n, RValue& out) { return assignStoreExpression(e, n, e.other->I_VARS, out); }
+int aGlobal(XEnv& e, const XNode& n, RValue& out) { return assignStoreExpression(e, n, VARIABLE_GLOBAL, out); }
 int aUnprefixed(XEnv& e, const XNode& n, RValue& out)
 {
-    RValue rhs;
-    if (int s = n.b->fn(e, *n.b, rhs)) return s;
-    return assignStore(e, n, VARIABLE_GLOBAL_DECLARED(n.id) ? VARIABLE_GLOBAL : e.self->I_VARS, rhs, out);
+    return assignStoreExpression(e, n, VARIABLE_GLOBAL_DECLARED(n.id) ? VARIABLE_GLOBAL : e.self->I_VARS, out);
 }
 
 // A built-in variable of self, written through its setter.

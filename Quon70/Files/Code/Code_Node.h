@@ -19,9 +19,15 @@ inline constexpr int kFlatStack = 32;
 struct XNode;
 struct XProgram;
 
-// One step of a pure numeric subtree flattened into postfix order.
+// One step of a pure numeric subtree flattened into postfix order. The commonest
+// operators have steps of their own, and those ending in K take their right side from
+// value (a constant that cannot fail them), so that a step is one dispatch.
 struct XNumOp {
-    enum Kind : std::int8_t { CONSTANT, LOCAL, BINARY, UNARY } kind;
+    enum Kind : std::int8_t {
+        CONSTANT, LOCAL, BINARY, UNARY,
+        ADD, SUB, MUL,
+        ADD_K, SUB_K, MUL_K, DIV_K, IDIV_K, MOD_K
+    } kind;
     std::int32_t arg;  // slot, or operator code
     double value;
 };

@@ -206,8 +206,32 @@ private:
                 most = std::max(most, ++depth);
             } else if (x.fn == xBinary) {
                 self(self, *x.a);
-                self(self, *x.b);
-                ops.push_back({XNumOp::BINARY, x.op, 0});
+                const XNode& right = *x.b;
+                const bool constant = right.fn == xConstant && right.value.KIND == VALUE_REAL;
+                const double k = constant ? right.value.VAL : 0;
+                XNumOp::Kind fused = XNumOp::BINARY;
+                if (constant) {
+                    switch (x.op) {
+                    case SYM_PLUS: fused = XNumOp::ADD_K; break;
+                    case SYM_MINUS: fused = XNumOp::SUB_K; break;
+                    case SYM_TIMES: fused = XNumOp::MUL_K; break;
+                    // Division by a constant 0 keeps the general step, which fails.
+                    case SYM_DIVIDE: fused = k != 0 ? XNumOp::DIV_K : XNumOp::BINARY; break;
+                    case SYM_DIV: fused = k != 0 ? XNumOp::IDIV_K : XNumOp::BINARY; break;
+                    case SYM_MOD: fused = k != 0 ? XNumOp::MOD_K : XNumOp::BINARY; break;
+                    default: break;
+                    }
+                }
+                if (fused != XNumOp::BINARY) {
+                    ops.push_back({fused, x.op, k});
+                    return;
+                }
+                self(self, right);
+                const XNumOp::Kind plain = x.op == SYM_PLUS    ? XNumOp::ADD
+                                         : x.op == SYM_MINUS ? XNumOp::SUB
+                                         : x.op == SYM_TIMES ? XNumOp::MUL
+                                                             : XNumOp::BINARY;
+                ops.push_back({plain, x.op, 0});
                 --depth;
             } else if (x.fn == xUnary) {
                 self(self, *x.a);
