@@ -98,11 +98,10 @@ private:
     std::size_t used = 0;
 };
 
-LocalStack& localStack()
-{
-    static LocalStack stack;
-    return stack;
-}
+// Namespace scope rather than a function's static: a run then reads it without a guard.
+LocalStack runLocals;
+
+LocalStack& localStack() { return runLocals; }
 
 // ---------------------------------------------------------------------------------
 // Errors
@@ -585,11 +584,9 @@ private:
     std::size_t depth = 0;
 };
 
-ArgumentFrames& argumentFrames()
-{
-    static ArgumentFrames frames;
-    return frames;
-}
+ArgumentFrames callFrames;
+
+ArgumentFrames& argumentFrames() { return callFrames; }
 
 }  // namespace
 
