@@ -336,6 +336,15 @@ TEST_F(RunnerGame, HeldKeyAndPointerReachTheGame)
     }
 }
 
+// Closes the window; the game must end well, with no script or built-in error on the way.
+void closeWithoutScriptErrors(testing_support::CRunnerPlay& runner)
+{
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
+        EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}
+
 // Built-in functions at work in a game: the seeded generator, strings, powers, code run
 // from a string (whose arguments do not leak into the caller's), variables by name. The
 // results make up the window title.
@@ -353,11 +362,7 @@ TEST_F(RunnerGame, BuiltinFunctionsShowTheirResultsInTheTitle)
     testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("VEL,327741615,abab,1024,42,0,5|")) << runner.output();
-    runner.close();
-    EXPECT_EQ(runner.finish(), 0) << runner.output();
-    // No script or built-in error on the way.
-    for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
-        EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+    closeWithoutScriptErrors(runner);
 }
 
 // Scripts on the interpreter's quick paths (counting loops over local arrays, compound
@@ -389,10 +394,7 @@ TEST_F(RunnerGame, QuickScriptPathsAndCollisionsShowTheirResultsInTheTitle)
     testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("10806,100,50,610,2|")) << runner.output();
-    runner.close();
-    EXPECT_EQ(runner.finish(), 0) << runner.output();
-    for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
-        EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+    closeWithoutScriptErrors(runner);
 }
 
 TEST_F(RunnerGame, GameThatCannotLoadExitsWithOne)

@@ -94,6 +94,33 @@ protected:
             for (std::int32_t i = 0; i < ROOM_NUMBER(); ++i) ROOMLIST.push_back(i);
         STARTGAME();
     }
+
+    // Six steps of a room of COUNT instances of objects a and b (alternating) spread over
+    // SIZE x SIZE pixels, each set going by LAUNCH, played with the collision broad phase
+    // and with the plain walk: the notes of each, in that order.
+    template <typename Launch>
+    std::pair<std::string, std::string> collisionNotes(std::int32_t a, std::int32_t b, int count, int size,
+                                                       unsigned seed, Launch launch)
+    {
+        std::vector<std::tuple<std::int32_t, double, double>> placed;
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> at(0, size);
+        for (int i = 0; i < count; ++i) placed.emplace_back(i % 2 ? b : a, at(random), at(random));
+        std::string seen[2];
+        for (bool broad : {true, false}) {
+            COLLISION_BROADPHASE = broad;
+            ROOM_MAXID = 100000;
+            room(0, placed);
+            start();
+            for (std::int32_t i = 0; i < RUN_ROOM->R_NUMB(); ++i) launch(*RUN_ROOM->GETINSTANCE(i), i);
+            notes().clear();
+            MAINLOOP(6);
+            seen[broad] = notes();
+            RUN_ENDGAME();
+        }
+        COLLISION_BROADPHASE = true;
+        return {seen[1], seen[0]};
+    }
 };
 
 TEST_F(GamePlay, RoomStartOrder)
@@ -272,26 +299,11 @@ TEST_F(GamePlay, BroadPhaseRaisesWhatThePlainWalkRaises)
     OBJECTS().DATA(a)->O_SPRITEINDEX = 0;
     OBJECTS().DATA(b)->O_SPRITEINDEX = 0;
     OBJECTS().DATA(b)->O_SOLID = true;
-    std::vector<std::tuple<std::int32_t, double, double>> placed;
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> at(0, 150);
-    for (int i = 0; i < 120; ++i) placed.emplace_back(i % 2 ? b : a, at(random), at(random));
-    std::string seen[2];
-    for (bool broad : {true, false}) {
-        SCOPED_TRACE(broad);
-        COLLISION_BROADPHASE = broad;
-        ROOM_MAXID = 100000;
-        room(0, placed);
-        start();
-        for (std::int32_t i = 0; i < RUN_ROOM->R_NUMB(); ++i) RUN_ROOM->GETINSTANCE(i)->SET_HSPEED(i % 5 - 2);
-        notes().clear();
-        MAINLOOP(6);
-        seen[broad] = notes();
-        RUN_ENDGAME();
-    }
-    COLLISION_BROADPHASE = true;
-    EXPECT_GT(seen[1].size(), 100u);
-    EXPECT_EQ(seen[1], seen[0]);
+    const auto [broad, plain] = collisionNotes(a, b, 120, 150, 11, [](CInstance& inst, std::int32_t i) {
+        inst.SET_HSPEED(i % 5 - 2);
+    });
+    EXPECT_GT(plain.size(), 100u);
+    EXPECT_EQ(plain, broad);
 }
 
 // Events that move boxes far (across the broad phase's bands), move other instances,
@@ -318,29 +330,12 @@ TEST_F(GamePlay, BroadPhaseFollowsWhatEventsChange)
         ASSERT_EQ(b, 1);
         OBJECTS().DATA(a)->O_SPRITEINDEX = 0;
         OBJECTS().DATA(b)->O_SPRITEINDEX = 0;
-        std::vector<std::tuple<std::int32_t, double, double>> placed;
-        std::mt19937 random(5);
-        std::uniform_int_distribution<int> at(0, 480);
-        for (int i = 0; i < 300; ++i) placed.emplace_back(i % 2 ? b : a, at(random), at(random));
-        std::string seen[2];
-        for (bool broad : {true, false}) {
-            SCOPED_TRACE(broad);
-            COLLISION_BROADPHASE = broad;
-            ROOM_MAXID = 100000;
-            room(0, placed);
-            start();
-            for (std::int32_t i = 0; i < RUN_ROOM->R_NUMB(); ++i) {
-                RUN_ROOM->GETINSTANCE(i)->SET_HSPEED(i % 7 - 3);
-                RUN_ROOM->GETINSTANCE(i)->SET_VSPEED(i % 5 - 2);
-            }
-            notes().clear();
-            MAINLOOP(6);
-            seen[broad] = notes();
-            RUN_ENDGAME();
-        }
-        COLLISION_BROADPHASE = true;
-        EXPECT_GT(seen[1].size(), 100u);
-        EXPECT_EQ(seen[1], seen[0]);
+        const auto [broad, plain] = collisionNotes(a, b, 300, 480, 5, [](CInstance& inst, std::int32_t i) {
+            inst.SET_HSPEED(i % 7 - 3);
+            inst.SET_VSPEED(i % 5 - 2);
+        });
+        EXPECT_GT(plain.size(), 100u);
+        EXPECT_EQ(plain, broad);
         OBJECT_INIT();
     }
 }
