@@ -2,9 +2,9 @@
 // collision events with each other, with no window and drawing off; the room grows with N
 // so that the instances stay as dense. Prints steps per second with the collision broad
 // phase on and off (off is left out above 10,000: it takes minutes), and how the time per
-// instance grows from 10,000 to 50,000.
-#include <chrono>
+// instance grows from 10,000 to 50,000. Times are processor time.
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -67,6 +67,15 @@ void makeRoom(std::int32_t n)
     ROOMLIST = {0};
 }
 
+// Processor time: on a shared machine, waiting for a core (or the loop's wait for the
+// next millisecond) says nothing about the step.
+double cpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double stepsPerSecond(std::int32_t n)
 {
     makeRoom(n);
@@ -75,12 +84,12 @@ double stepsPerSecond(std::int32_t n)
     STARTGAME();
     MAINLOOP(1);
     std::int64_t steps = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuNow();
     double seconds = 0;
     while (seconds < 1.0 || steps < 3) {
         MAINLOOP(1);
         ++steps;
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds = cpuNow() - start;
     }
     RUN_ENDGAME();
     return static_cast<double>(steps) / seconds;
