@@ -559,6 +559,16 @@ int evalArguments(XEnv& e, const XNode& n, RValue* args)
     const std::size_t count = n.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         const XNode& a = *n.items[i];
+        // A pure argument worked out on numbers, given the value its node would give.
+        if (a.pure && !a.flat.empty()) {
+            double v;
+            const RValue* leftmost;
+            if (numericFlat(e, a, v, leftmost)) {
+                args[i] = *leftmost;
+                args[i].VAL = v;
+                continue;
+            }
+        }
         if (int s = a.fn(e, a, args[i])) return s;
     }
     return OK;
@@ -575,7 +585,12 @@ public:
     }
     void give(std::array<RValue, MAX_ARGUMENTS>& frame, std::int32_t dirty)
     {
-        for (std::int32_t i = 0; i < dirty; ++i) frame[i] = RValue();
+        for (std::int32_t i = 0; i < dirty; ++i) {
+            RValue& v = frame[i];
+            v.KIND = VALUE_REAL;
+            v.VAL = 0.0;
+            v.STR.clear();
+        }
         --depth;
     }
 
