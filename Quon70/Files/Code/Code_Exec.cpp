@@ -422,7 +422,40 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
 
 }  // namespace
 
+namespace {
+
+// A constant, a written local or an argument slot, read in place; null otherwise.
+inline const RValue* leafValue(XEnv& e, const XNode& n)
+{
+    if (n.fn == xArgument) return &ARGUMENT[n.op];
+    return simpleValue(e, n);
+}
+
+// Kept out of line, so that the quick case of xBinary saves few registers.
+[[gnu::noinline]] int binaryGeneral(XEnv& e, const XNode& n, RValue& out);
+
+}  // namespace
+
 int xBinary(XEnv& e, const XNode& n, RValue& out)
+{
+    // Both sides read in place; none of them has effects, so the slots hold still.
+    if (n.leaves) {
+        const RValue* l = leafValue(e, *n.a);
+        const RValue* r = leafValue(e, *n.b);
+        double res;
+        if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
+            // As the operator does: the left value with its number replaced.
+            out = *l;
+            out.VAL = res;
+            return OK;
+        }
+    }
+    return binaryGeneral(e, n, out);
+}
+
+namespace {
+
+int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
 {
     if (n.pure) {
         double v;
@@ -464,6 +497,8 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     if (l) out = *l;
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, *r) ? OK : FAIL;
 }
+
+}  // namespace
 
 namespace {
 
@@ -554,7 +589,7 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 // ---------------------------------------------------------------------------------
 // Calls
 
-int evalArguments(XEnv& e, const XNode& n, RValue* args)
+[[gnu::always_inline]] inline int evalArguments(XEnv& e, const XNode& n, RValue* args)
 {
     const std::size_t count = n.items.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -713,19 +748,32 @@ inline int loopCondition(XEnv& e, const XNode& c, const char* message)
 
 }  // namespace
 
+namespace {
+
+[[gnu::noinline]] int ifGeneral(XEnv& e, const XNode& n, RValue& out);
+
+}  // namespace
+
 int xIf(XEnv& e, const XNode& n, RValue& out)
 {
     const XNode& c = *n.a;
-    if (c.fn == xBinary) {
+    if (c.leaves) {
         // `argument0 < 2` and the like, read in place: none of these sides has effects.
-        const RValue* l = c.a->fn == xArgument ? &ARGUMENT[c.a->op] : simpleValue(e, *c.a);
-        const RValue* r = c.b->fn == xArgument ? &ARGUMENT[c.b->op] : simpleValue(e, *c.b);
+        const RValue* l = leafValue(e, *c.a);
+        const RValue* r = leafValue(e, *c.b);
         double res;
         if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res)) {
-            if (res > 0.5) return n.b->fn(e, *n.b, out);
-            return n.c ? n.c->fn(e, *n.c, out) : OK;
+            const XNode* chosen = res > 0.5 ? n.b : n.c;
+            return chosen ? chosen->fn(e, *chosen, out) : OK;
         }
     }
+    return ifGeneral(e, n, out);
+}
+
+namespace {
+
+int ifGeneral(XEnv& e, const XNode& n, RValue& out)
+{
     if (n.a->pure) {
         double v;
         const RValue* leftmost;
@@ -740,6 +788,8 @@ int xIf(XEnv& e, const XNode& n, RValue& out)
     if (v.VAL > 0.5) return n.b->fn(e, *n.b, out);
     return n.c ? n.c->fn(e, *n.c, out) : OK;
 }
+
+}  // namespace
 
 int xWhile(XEnv& e, const XNode& n, RValue& out)
 {

@@ -54,6 +54,7 @@ struct XNode {
     mutable std::int32_t hint = 0;  // remembered position in a variable store
     bool pure = false;              // reals only, no side effects: see numeric()
     bool quietRight = false;        // a binary whose right side has no side effects
+    bool leaves = false;            // a binary of constants, locals and argument slots
     std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
     const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;

@@ -67,6 +67,7 @@ public:
             n.a = expression(t.ITEMS[0], depth + 1);
             n.b = expression(t.ITEMS[1], depth + 1);
             n.quietRight = n.b->pure || n.b->fn == xArgument || n.b->fn == xConstant || n.b->fn == xLocal;
+            n.leaves = isLeaf(*n.a) && isLeaf(*n.b);
             break;
         default: n.fn = xBadExpression; break;
         }
@@ -166,6 +167,7 @@ public:
     }
 
 private:
+    static bool isLeaf(const XNode& n) { return n.fn == xConstant || n.fn == xLocal || n.fn == xArgument; }
     // `local += number`: a step xForCount can make in place.
     static bool countsUp(const XNode& step)
     {
