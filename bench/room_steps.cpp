@@ -1,7 +1,10 @@
 // room_steps: steps a room of N moving instances of three objects, two of which have
-// collision events with each other, with no window and drawing off; prints steps per second
-// with the collision broad phase on and off (off is left out at 50,000: it takes minutes).
-#include <chrono>
+// collision events with each other, with no window and drawing off; the room grows with N
+// so that the instances stay as dense. Prints steps per second with the collision broad
+// phase on and off (off is left out above 10,000: it takes minutes), and how the time per
+// instance grows from 10,000 to 50,000. Times are processor time.
+#include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -42,15 +45,19 @@ void loadGame()
     }
 }
 
+// Room area per instance: 10,000 instances fill 4000 x 4000.
+constexpr double kAreaPerInstance = 1600;
+
 void makeRoom(std::int32_t n)
 {
     ROOM_INIT();
     auto room = std::make_unique<CRoom>();
-    room->R_WIDTH = room->R_HEIGHT = 4000;
+    const auto side = static_cast<std::int32_t>(std::lround(std::sqrt(kAreaPerInstance * n)));
+    room->R_WIDTH = room->R_HEIGHT = side;
     // Fast enough that the frame wait never waits.
     room->R_SPEED = 1000000;
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> place(0, 3990), speed(-3, 3);
+    std::uniform_int_distribution<int> place(0, side - 10), speed(-3, 3);
     for (std::int32_t i = 0; i < n; ++i) {
         CInstance* inst = room->ADDINSTANCE(place(random), place(random), i % 3);
         inst->SET_HSPEED(speed(random));
@@ -58,6 +65,15 @@ void makeRoom(std::int32_t n)
     }
     ROOMS().put(0, "room", std::move(room));
     ROOMLIST = {0};
+}
+
+// Processor time: on a shared machine, waiting for a core (or the loop's wait for the
+// next millisecond) says nothing about the step.
+double cpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double stepsPerSecond(std::int32_t n)
@@ -68,12 +84,12 @@ double stepsPerSecond(std::int32_t n)
     STARTGAME();
     MAINLOOP(1);
     std::int64_t steps = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuNow();
     double seconds = 0;
     while (seconds < 1.0 || steps < 3) {
         MAINLOOP(1);
         ++steps;
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds = cpuNow() - start;
     }
     RUN_ENDGAME();
     return static_cast<double>(steps) / seconds;
@@ -88,16 +104,20 @@ int main()
     loadGame();
     DRAW_AUTOMATIC = false;
     // The same rooms with the collision broad phase on and off.
-    double at10000 = 0;
-    for (std::int32_t n : {1000, 10000, 50000}) {
+    double at10000 = 0, at50000 = 0;
+    for (std::int32_t n : {1000, 10000, 50000, 100000}) {
         COLLISION_BROADPHASE = true;
         const double on = stepsPerSecond(n);
         COLLISION_BROADPHASE = false;
         const double off = n > 10000 ? 0 : stepsPerSecond(n);
         std::printf("instances=%d steps_per_second=%.1f broad_phase_off=%.1f\n", n, on, off);
+        std::fflush(stdout);
         if (n == 10000) at10000 = on;
+        if (n == 50000) at50000 = on;
     }
     COLLISION_BROADPHASE = true;
     std::printf("steps_per_second_10000=%.1f\n", at10000);
+    // Time per instance at 50,000 over the same at 10,000: 1 is linear.
+    std::printf("scaling_50000_vs_10000=%.3f\n", (at10000 * 10000) / (at50000 * 50000));
     return 0;
 }

@@ -365,6 +365,15 @@ TEST_F(RunnerGame, HeldKeyAndPointerReachTheGame)
     }
 }
 
+// Closes the window; the game must end well, with no script or built-in error on the way.
+void closeWithoutScriptErrors(testing_support::CRunnerPlay& runner)
+{
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
+        EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}
+
 // Built-in functions at work in a game: the seeded generator, strings, powers, code run
 // from a string (whose arguments do not leak into the caller's), variables by name. The
 // results make up the window title.
@@ -382,11 +391,39 @@ TEST_F(RunnerGame, BuiltinFunctionsShowTheirResultsInTheTitle)
     testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("VEL,327741615,abab,1024,42,0,5|")) << runner.output();
-    runner.close();
-    EXPECT_EQ(runner.finish(), 0) << runner.output();
-    // No script or built-in error on the way.
-    for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show", "IN : CAction.Compile"})
-        EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+    closeWithoutScriptErrors(runner);
+}
+
+// Scripts on the interpreter's quick paths (counting loops over local arrays, compound
+// assignments to instance and global numbers, conditions on arguments, recursive script
+// calls) and collisions whose events move the instances; the results make up the title.
+TEST_F(RunnerGame, QuickScriptPathsAndCollisionsShowTheirResultsInTheTitle)
+{
+    RScene scene;
+    scene.create =
+        "var a, g, i, j, s; s = 0;"
+        "for (i = 0; i < 100; i += 1) a[i] = i * 2;"
+        "for (i = 0; i < 100; i += 1) s += a[i];"
+        "for (i = 0; i < 10; i += 1) for (j = 0; j < 10; j += 1) g[i, j] = i + j;"
+        "for (i = 0; i < 10; i += 1) for (j = 0; j < 10; j += 1) s += g[i, j];"
+        "t = 0; hp = 0; global.n = 0; global.hits = 0;"
+        "for (i = 0; i < 50; i += 1) { hp += 2; global.n += 1 }"
+        "if (hp > 50) s += (hp * 3 + 7) mod 11 - (56 div 7) / 2;"
+        "result = string(s) + \",\" + string(hp) + \",\" + string(global.n) + \",\" + string(fib(15));";
+    scene.step = "t += 1; if (t == 3) room_caption = result + \",\" + string(global.hits) + \"|\";";
+    scene.sprites = {rec::solidSprite(16, 16, kBlockColour)};
+    // The mover meets the block in each step until its event has pushed it clear.
+    scene.others = {rec::RObject{.sprite = 0, .events = {{4, 2, "global.hits += 1; x += 6"}}}, rec::RObject{.sprite = 0}};
+    scene.placed = {{0, 0, 1}, {10, 4, 2}};
+    gamewriter::RGame game = sceneGame(scene);
+    game.sections[gamewriter::SEC_SCRIPTS] = gamewriter::RegistrySection(
+        400, {gamewriter::RSlot{"fib", gamewriter::ScriptRecord(
+                                           "if (argument0 < 2) return argument0; return fib(argument0 - 1) + fib(argument0 - 2);")}});
+    const fs::path file = write(game);
+    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    EXPECT_TRUE(runner.waitForTitle("10806,100,50,610,2|")) << runner.output();
+    closeWithoutScriptErrors(runner);
 }
 
 // A game writes and reads its files, settings file and settings, and starts a program,

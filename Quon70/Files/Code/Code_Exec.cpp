@@ -98,11 +98,10 @@ private:
     std::size_t used = 0;
 };
 
-LocalStack& localStack()
-{
-    static LocalStack stack;
-    return stack;
-}
+// Namespace scope rather than a function's static: a run then reads it without a guard.
+LocalStack runLocals;
+
+LocalStack& localStack() { return runLocals; }
 
 // ---------------------------------------------------------------------------------
 // Errors
@@ -300,8 +299,24 @@ inline std::int32_t simpleIndex(XEnv& e, const XNode& n)
 {
     const RValue* i = simpleValue(e, n);
     if (!i || i->KIND != VALUE_REAL) return -1;
-    const double r = std::nearbyint(i->VAL);
+    const double d = i->VAL;
+    // Whole numbers, the common case, need no rounding.
+    if (d >= 0 && d < ARRAY_ROW) {
+        const auto k = static_cast<std::int32_t>(d);
+        if (k == d) return k;
+    }
+    const double r = std::nearbyint(d);
     return r >= 0 && r < ARRAY_ROW ? static_cast<std::int32_t>(r) : -1;
+}
+
+// The element at row i, column j (both within 0 .. 31999), or null: element(i * 32000 + j)
+// without the division.
+inline const RValue* elementAt(const RVariable& v, std::int32_t i, std::int32_t j)
+{
+    if (i == 0 && j == 0) return &v.SIMPLEVALUE;
+    if (static_cast<std::size_t>(i) >= v.VALUE.size()) return nullptr;
+    const std::vector<RValue>& row = v.VALUE[static_cast<std::size_t>(i)];
+    return static_cast<std::size_t>(j) < row.size() ? &row[static_cast<std::size_t>(j)] : nullptr;
 }
 
 // The element of a local array node whose indexes are held in place, or null (the
@@ -312,13 +327,10 @@ inline const RValue* localElement(XEnv& e, const XNode& n)
     if (v.IND == kUnmade) return nullptr;
     const std::int32_t i = simpleIndex(e, *n.b);
     if (i < 0) return nullptr;
-    std::int32_t k = i;
-    if (n.c) {
-        const std::int32_t j = simpleIndex(e, *n.c);
-        if (j < 0) return nullptr;
-        k = i * ARRAY_ROW + j;
-    }
-    return const_cast<RVariable&>(v).element(k);
+    if (!n.c) return elementAt(v, 0, i);
+    const std::int32_t j = simpleIndex(e, *n.c);
+    if (j < 0) return nullptr;
+    return elementAt(v, i, j);
 }
 
 }  // namespace
@@ -410,7 +422,40 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
 
 }  // namespace
 
+namespace {
+
+// A constant, a written local or an argument slot, read in place; null otherwise.
+inline const RValue* leafValue(XEnv& e, const XNode& n)
+{
+    if (n.fn == xArgument) return &ARGUMENT[n.op];
+    return simpleValue(e, n);
+}
+
+// Kept out of line, so that the quick case of xBinary saves few registers.
+[[gnu::noinline]] int binaryGeneral(XEnv& e, const XNode& n, RValue& out);
+
+}  // namespace
+
 int xBinary(XEnv& e, const XNode& n, RValue& out)
+{
+    // Both sides read in place; none of them has effects, so the slots hold still.
+    if (n.leaves) {
+        const RValue* l = leafValue(e, *n.a);
+        const RValue* r = leafValue(e, *n.b);
+        double res;
+        if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
+            // As the operator does: the left value with its number replaced.
+            out = *l;
+            out.VAL = res;
+            return OK;
+        }
+    }
+    return binaryGeneral(e, n, out);
+}
+
+namespace {
+
+int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
 {
     if (n.pure) {
         double v;
@@ -453,6 +498,8 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, *r) ? OK : FAIL;
 }
 
+}  // namespace
+
 namespace {
 
 // A pure subtree (constants, locals, local array elements and the arithmetic of those)
@@ -479,6 +526,15 @@ bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
             if (!realOp(o.arg, stack[sp - 1], stack[sp], stack[sp - 1])) return false;
             break;
         }
+        case XNumOp::ADD: --sp; stack[sp - 1] = stack[sp - 1] + stack[sp]; break;
+        case XNumOp::SUB: --sp; stack[sp - 1] = stack[sp - 1] - stack[sp]; break;
+        case XNumOp::MUL: --sp; stack[sp - 1] = stack[sp - 1] * stack[sp]; break;
+        case XNumOp::ADD_K: stack[sp - 1] = stack[sp - 1] + o.value; break;
+        case XNumOp::SUB_K: stack[sp - 1] = stack[sp - 1] - o.value; break;
+        case XNumOp::MUL_K: stack[sp - 1] = stack[sp - 1] * o.value; break;
+        case XNumOp::DIV_K: stack[sp - 1] = stack[sp - 1] / o.value; break;
+        case XNumOp::IDIV_K:
+        case XNumOp::MOD_K: realOp(o.arg, stack[sp - 1], o.value, stack[sp - 1]); break;
         case XNumOp::UNARY: {
             double& a = stack[sp - 1];
             if (o.arg == SYM_MINUS) a = -a;
@@ -533,11 +589,21 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 // ---------------------------------------------------------------------------------
 // Calls
 
-int evalArguments(XEnv& e, const XNode& n, RValue* args)
+[[gnu::always_inline]] inline int evalArguments(XEnv& e, const XNode& n, RValue* args)
 {
     const std::size_t count = n.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         const XNode& a = *n.items[i];
+        // A pure argument worked out on numbers, given the value its node would give.
+        if (a.pure && !a.flat.empty()) {
+            double v;
+            const RValue* leftmost;
+            if (numericFlat(e, a, v, leftmost)) {
+                args[i] = *leftmost;
+                args[i].VAL = v;
+                continue;
+            }
+        }
         if (int s = a.fn(e, a, args[i])) return s;
     }
     return OK;
@@ -554,7 +620,12 @@ public:
     }
     void give(std::array<RValue, MAX_ARGUMENTS>& frame, std::int32_t dirty)
     {
-        for (std::int32_t i = 0; i < dirty; ++i) frame[i] = RValue();
+        for (std::int32_t i = 0; i < dirty; ++i) {
+            RValue& v = frame[i];
+            v.KIND = VALUE_REAL;
+            v.VAL = 0.0;
+            v.STR.clear();
+        }
         --depth;
     }
 
@@ -563,11 +634,9 @@ private:
     std::size_t depth = 0;
 };
 
-ArgumentFrames& argumentFrames()
-{
-    static ArgumentFrames frames;
-    return frames;
-}
+ArgumentFrames callFrames;
+
+ArgumentFrames& argumentFrames() { return callFrames; }
 
 }  // namespace
 
@@ -584,6 +653,14 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
 
 namespace {
 
+// CODE_EXEC_DEPTH, with the prepared depth read in place.
+inline std::int32_t execDepth(CCode& code)
+{
+    if (code.I_EXEC && code.I_COMPILED && code.I_KIND != CODE_CONSTANT)
+        return static_cast<const XProgram*>(code.I_EXEC.get())->depth;
+    return CODE_EXEC_DEPTH(code);
+}
+
 int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
                RValue& out)
 {
@@ -591,7 +668,7 @@ int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args,
     CScript* script = SCRIPT_DATA(n.id - FIRST_SCRIPT_ID);
     if (!script) return FAIL;
     // The stack is checked here, so that the error lands on the call.
-    if (script->S_CODE && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*script->S_CODE) + 8))
+    if (script->S_CODE && !CODE_STACK_FITS(execDepth(*script->S_CODE) + 8))
         return report(e, n.pos, RECURSION_TOO_DEEP);
     return SCRIPT_PERFORM_SLOTS(*script, e.self, e.other, args, count, out, true) ? OK : FAIL;
 }
@@ -671,7 +748,31 @@ inline int loopCondition(XEnv& e, const XNode& c, const char* message)
 
 }  // namespace
 
+namespace {
+
+[[gnu::noinline]] int ifGeneral(XEnv& e, const XNode& n, RValue& out);
+
+}  // namespace
+
 int xIf(XEnv& e, const XNode& n, RValue& out)
+{
+    const XNode& c = *n.a;
+    if (c.leaves) {
+        // `argument0 < 2` and the like, read in place: none of these sides has effects.
+        const RValue* l = leafValue(e, *c.a);
+        const RValue* r = leafValue(e, *c.b);
+        double res;
+        if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res)) {
+            const XNode* chosen = res > 0.5 ? n.b : n.c;
+            return chosen ? chosen->fn(e, *chosen, out) : OK;
+        }
+    }
+    return ifGeneral(e, n, out);
+}
+
+namespace {
+
+int ifGeneral(XEnv& e, const XNode& n, RValue& out)
 {
     if (n.a->pure) {
         double v;
@@ -687,6 +788,8 @@ int xIf(XEnv& e, const XNode& n, RValue& out)
     if (v.VAL > 0.5) return n.b->fn(e, *n.b, out);
     return n.c ? n.c->fn(e, *n.c, out) : OK;
 }
+
+}  // namespace
 
 int xWhile(XEnv& e, const XNode& n, RValue& out)
 {
@@ -725,6 +828,32 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         if (int st = n.c->fn(e, *n.c, scratch)) return st;
+    }
+}
+
+// A for loop counting a local up by a constant, as prepared: the step is made in place
+// while the counter holds a number, and by the step statement otherwise.
+int xForCount(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue scratch;
+    if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    const XNode& cond = *n.b;
+    const XNode& step = *n.c;
+    const XNode& body = *n.d;
+    RVariable& counter = e.locals[step.slot];
+    const double by = step.b->value.VAL;
+    for (;;) {
+        const int c = loopCondition(e, cond, "Expression expected");
+        if (c < 0) return c;
+        if (c == 0) return OK;
+        const int s = body.fn(e, body, out);
+        if (s == BREAK) return OK;
+        if (s != OK && s != CONTINUE) return s;
+        if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
+            counter.SIMPLEVALUE.VAL += by;
+        } else if (int st = step.fn(e, step, scratch)) {
+            return st;
+        }
     }
 }
 
@@ -922,6 +1051,12 @@ inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
         v = x.SIMPLEVALUE.VAL;
         return true;
     }
+    if (n.fn == xLocalIndexed) {
+        const RValue* x = localElement(e, n);
+        if (!x || x->KIND != VALUE_REAL) return false;
+        v = x->VAL;
+        return true;
+    }
     const RValue* leftmost;
     return numeric(e, n, v, leftmost);
 }
@@ -979,31 +1114,33 @@ inline int assignStore(XEnv& e, const XNode& n, CVariableList& store, RValue& rh
     return assignInPlace(e, n, v->SIMPLEVALUE, rhs, out);
 }
 
+// A store variable without indexes: `op= pure numbers` on a number in place, else the
+// full form.
+inline int assignStoreExpression(XEnv& e, const XNode& n, CVariableList& store, RValue& out)
+{
+    if (n.op != 0 && n.b->pure) {
+        RVariable* v = store.lookup(n.id, n.hint);
+        double r;
+        if (v && v->SIMPLEVALUE.KIND == VALUE_REAL && numericLeaf(e, *n.b, r) &&
+            realOp(n.op, v->SIMPLEVALUE.VAL, r, r)) {
+            v->SIMPLEVALUE.VAL = r;
+            out = v->SIMPLEVALUE;
+            return OK;
+        }
+    }
+    RValue rhs;
+    if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    return assignStore(e, n, store, rhs, out);
+}
+
 }  // namespace
 
-int aSelf(XEnv& e, const XNode& n, RValue& out)
-{
-    RValue rhs;
-    if (int s = n.b->fn(e, *n.b, rhs)) return s;
-    return assignStore(e, n, e.self->I_VARS, rhs, out);
-}
-int aOther(XEnv& e, const XNode& n, RValue& out)
-{
-    RValue rhs;
-    if (int s = n.b->fn(e, *n.b, rhs)) return s;
-    return assignStore(e, n, e.other->I_VARS, rhs, out);
-}
-int aGlobal(XEnv& e, const XNode& n, RValue& out)
-{
-    RValue rhs;
-    if (int s = n.b->fn(e, *n.b, rhs)) return s;
-    return assignStore(e, n, VARIABLE_GLOBAL, rhs, out);
-}
+int aSelf(XEnv& e, const XNode& n, RValue& out) { return assignStoreExpression(e, n, e.self->I_VARS, out); }
+int aOther(XEnv& e, const XNode& n, RValue& out) { return assignStoreExpression(e, n, e.other->I_VARS, out); }
+int aGlobal(XEnv& e, const XNode& n, RValue& out) { return assignStoreExpression(e, n, VARIABLE_GLOBAL, out); }
 int aUnprefixed(XEnv& e, const XNode& n, RValue& out)
 {
-    RValue rhs;
-    if (int s = n.b->fn(e, *n.b, rhs)) return s;
-    return assignStore(e, n, VARIABLE_GLOBAL_DECLARED(n.id) ? VARIABLE_GLOBAL : e.self->I_VARS, rhs, out);
+    return assignStoreExpression(e, n, VARIABLE_GLOBAL_DECLARED(n.id) ? VARIABLE_GLOBAL : e.self->I_VARS, out);
 }
 
 // A built-in variable of self, written through its setter.

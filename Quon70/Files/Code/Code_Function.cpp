@@ -4,6 +4,8 @@
 #include "Code/Code_Constant.h"
 #include "Function/Function_File.h"
 #include "Function/Function_Data_Structures.h"
+#include "Function/Function_Game.h"
+#include "Function/Function_Graphics.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
 #include "Names/Names_Builtin.h"
@@ -50,6 +52,8 @@ void CODE_REGISTER_ALL()
             if (!r) r = MISC_ROUTINE(f.name);
             if (!r) r = FILE_ROUTINE(f.name);
             if (!r) r = DS_ROUTINE(f.name);
+            if (!r) r = GRAPHICS_ROUTINE(f.name);
+            if (!r) r = GAME_ROUTINE(f.name);
             FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
         }
     }

@@ -19,9 +19,15 @@ inline constexpr int kFlatStack = 32;
 struct XNode;
 struct XProgram;
 
-// One step of a pure numeric subtree flattened into postfix order.
+// One step of a pure numeric subtree flattened into postfix order. The commonest
+// operators have steps of their own, and those ending in K take their right side from
+// value (a constant that cannot fail them), so that a step is one dispatch.
 struct XNumOp {
-    enum Kind : std::int8_t { CONSTANT, LOCAL, BINARY, UNARY } kind;
+    enum Kind : std::int8_t {
+        CONSTANT, LOCAL, BINARY, UNARY,
+        ADD, SUB, MUL,
+        ADD_K, SUB_K, MUL_K, DIV_K, IDIV_K, MOD_K
+    } kind;
     std::int32_t arg;  // slot, or operator code
     double value;
 };
@@ -48,6 +54,7 @@ struct XNode {
     mutable std::int32_t hint = 0;  // remembered position in a variable store
     bool pure = false;              // reals only, no side effects: see numeric()
     bool quietRight = false;        // a binary whose right side has no side effects
+    bool leaves = false;            // a binary of constants, locals and argument slots
     std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
     const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;
@@ -109,6 +116,7 @@ int xIf(XEnv& e, const XNode& n, RValue& out);
 int xWhile(XEnv& e, const XNode& n, RValue& out);
 int xDo(XEnv& e, const XNode& n, RValue& out);
 int xFor(XEnv& e, const XNode& n, RValue& out);
+int xForCount(XEnv& e, const XNode& n, RValue& out);
 int xRepeat(XEnv& e, const XNode& n, RValue& out);
 int xReturn(XEnv& e, const XNode& n, RValue& out);
 int xGlobalvar(XEnv& e, const XNode& n, RValue& out);

@@ -67,6 +67,7 @@ public:
             n.a = expression(t.ITEMS[0], depth + 1);
             n.b = expression(t.ITEMS[1], depth + 1);
             n.quietRight = n.b->pure || n.b->fn == xArgument || n.b->fn == xConstant || n.b->fn == xLocal;
+            n.leaves = isLeaf(*n.a) && isLeaf(*n.b);
             break;
         default: n.fn = xBadExpression; break;
         }
@@ -160,11 +161,18 @@ public:
             failWith(n, "Statement expected.");
         if ((n.fn == xDo) && (!n.a || !n.b)) failWith(n, "Statement expected.");
         if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
+        if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
         return &n;
     }
 
 private:
+    static bool isLeaf(const XNode& n) { return n.fn == xConstant || n.fn == xLocal || n.fn == xArgument; }
+    // `local += number`: a step xForCount can make in place.
+    static bool countsUp(const XNode& step)
+    {
+        return step.fn == aLocalNumeric<SYM_PLUS> && step.b->fn == xConstant && step.b->value.KIND == VALUE_REAL;
+    }
     static bool pureLeaf(const XNode& n)
     {
         if (n.fn == xConstant || n.fn == xLocal) return true;
@@ -200,8 +208,32 @@ private:
                 most = std::max(most, ++depth);
             } else if (x.fn == xBinary) {
                 self(self, *x.a);
-                self(self, *x.b);
-                ops.push_back({XNumOp::BINARY, x.op, 0});
+                const XNode& right = *x.b;
+                const bool constant = right.fn == xConstant && right.value.KIND == VALUE_REAL;
+                const double k = constant ? right.value.VAL : 0;
+                XNumOp::Kind fused = XNumOp::BINARY;
+                if (constant) {
+                    switch (x.op) {
+                    case SYM_PLUS: fused = XNumOp::ADD_K; break;
+                    case SYM_MINUS: fused = XNumOp::SUB_K; break;
+                    case SYM_TIMES: fused = XNumOp::MUL_K; break;
+                    // Division by a constant 0 keeps the general step, which fails.
+                    case SYM_DIVIDE: fused = k != 0 ? XNumOp::DIV_K : XNumOp::BINARY; break;
+                    case SYM_DIV: fused = k != 0 ? XNumOp::IDIV_K : XNumOp::BINARY; break;
+                    case SYM_MOD: fused = k != 0 ? XNumOp::MOD_K : XNumOp::BINARY; break;
+                    default: break;
+                    }
+                }
+                if (fused != XNumOp::BINARY) {
+                    ops.push_back({fused, x.op, k});
+                    return;
+                }
+                self(self, right);
+                const XNumOp::Kind plain = x.op == SYM_PLUS    ? XNumOp::ADD
+                                         : x.op == SYM_MINUS ? XNumOp::SUB
+                                         : x.op == SYM_TIMES ? XNumOp::MUL
+                                                             : XNumOp::BINARY;
+                ops.push_back({plain, x.op, 0});
                 --depth;
             } else if (x.fn == xUnary) {
                 self(self, *x.a);

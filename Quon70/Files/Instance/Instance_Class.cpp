@@ -89,7 +89,9 @@ void CInstance::ASSIGN(const CInstance& s)
     I_GRAVITY = s.I_GRAVITY;
     I_HSPEED = s.I_HSPEED;
     I_VSPEED = s.I_VSPEED;
+    const common::TRect before = I_BBOX;
     I_BBOX = s.I_BBOX;
+    noteBox(before);
     I_VISIBLE = s.I_VISIBLE;
     I_SOLID = s.I_SOLID;
     I_PERSISTENT = s.I_PERSISTENT;
@@ -164,10 +166,12 @@ void CInstance::LOADFROMSTREAM(common::CStream& in)
     for (double* v : {&I_X, &I_Y, &I_XSTART, &I_YSTART, &I_XPREVIOUS, &I_YPREVIOUS, &I_DIRECTION, &I_SPEED,
                       &I_FRICTION, &I_GRAVITYDIR, &I_GRAVITY, &I_HSPEED, &I_VSPEED})
         *v = in.READREAL();
+    const common::TRect before = I_BBOX;
     I_BBOX.left = in.READINTEGER();
     I_BBOX.right = in.READINTEGER();
     I_BBOX.top = in.READINTEGER();
     I_BBOX.bottom = in.READINTEGER();
+    noteBox(before);
     I_VISIBLE = in.READBOOLEAN();
     I_SOLID = in.READBOOLEAN();
     I_PERSISTENT = in.READBOOLEAN();
@@ -440,6 +444,13 @@ bool CInstance::ADAPT_PATH()
 }
 
 void CInstance::COMPUTE_BOUNDINGBOX()
+{
+    const common::TRect before = I_BBOX;
+    placeBox();
+    noteBox(before);
+}
+
+void CInstance::placeBox()
 {
     const CSprite* s = collisionSprite();
     if (!s) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Support/Support_Rect.h"
 #include "Variable/Variable_List.h"
@@ -18,6 +19,17 @@ class CSprite;
 
 // The box of an instance without a collision sprite: far outside any room.
 inline constexpr std::int32_t FAR_BOX = -100000;
+
+class CInstance;
+
+// While on, every instance whose collision box changes is added to the list (repeats
+// included): the collision walk mends its sorted boxes from it after each event instead
+// of reading every box again.
+struct RBoxWatch {
+    bool on = false;
+    std::vector<CInstance*> changed;
+};
+inline RBoxWatch INSTANCE_BOX_WATCH;
 
 class CInstance {
 public:
@@ -70,6 +82,11 @@ public:
 
     // The mask sprite when one is set, else the sprite; none when it does not exist.
     const CSprite* collisionSprite() const;
+    // Tells the box watch when the box is no longer BEFORE.
+    void noteBox(const common::TRect& before)
+    {
+        if (INSTANCE_BOX_WATCH.on && !(I_BBOX == before)) INSTANCE_BOX_WATCH.changed.push_back(this);
+    }
 
     std::int32_t I_ID = 0;
     std::int32_t I_SPRITEINDEX = -1;
@@ -120,6 +137,7 @@ private:
     void COMPUTE_SPEED1();
     void COMPUTE_SPEED2();
     void pathPoint(std::int32_t path, double t, double& x, double& y) const;
+    void placeBox();
 };
 
 // Round to nearest, halves to even, independent of the processor's rounding mode.

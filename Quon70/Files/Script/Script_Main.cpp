@@ -37,51 +37,6 @@ bool SCRIPT_PREPARE()
     return true;
 }
 
-namespace {
-
-void exchange(std::array<RValue, MAX_ARGUMENTS>& slots, std::int32_t count)
-{
-    for (std::int32_t i = 0; i < count; ++i) {
-        RValue& a = slots[i];
-        RValue& b = ARGUMENT[i];
-        std::swap(a.KIND, b.KIND);
-        std::swap(a.VAL, b.VAL);
-        swap(a.STR, b.STR);
-    }
-}
-
-}  // namespace
-
-bool SCRIPT_PERFORM_SLOTS(CScript& script, CInstance* self, CInstance* other,
-                          std::array<RValue, MAX_ARGUMENTS>& slots, std::int32_t count, RValue& result,
-                          bool stackChecked)
-{
-    // Slots at and above USED hold real 0 on both sides, so only those below change
-    // places; the caller's slots come back afterwards.
-    const std::int32_t callerHigh = ARGUMENT_HIGH;
-    const std::int32_t used = std::max(count, callerHigh);
-    exchange(slots, used);
-    ARGUMENT_HIGH = count;
-    bool ok = false;
-    if (script.S_CODE) {
-        ok = EXECUTEIT_CHECKED(self, other, *script.S_CODE, result, stackChecked);
-        if (!ok) {
-            // As CODE_EXECUTE_SPECIAL: the error stays for the caller.
-            result.KIND = VALUE_STRING;
-            result.STR = "ERROR";
-        }
-    } else {
-        // Never prepared: there is no code to run.
-        result.KIND = VALUE_STRING;
-        result.STR = "ERROR";
-    }
-    // What the script wrote above them goes; the caller had real 0 there.
-    for (std::int32_t i = used; i < ARGUMENT_HIGH; ++i) ARGUMENT[i] = RValue();
-    exchange(slots, used);
-    ARGUMENT_HIGH = callerHigh;
-    return ok;
-}
-
 bool SCRIPT_PERFORM(std::int32_t index, CInstance* self, CInstance* other, std::int32_t count, RValue* args,
                     RValue& result)
 {

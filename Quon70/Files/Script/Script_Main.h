@@ -1,10 +1,12 @@
 // Script_Main.h: the registry of the game's scripts and the script call.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "Code/Code_Exec.h"
 #include "Code/Code_Main.h"
 #include "Resource/Resource_Registry.h"
 #include "Script/Script_Class.h"
@@ -38,10 +40,44 @@ inline std::int32_t SCRIPT_NUMBER() { return SCRIPTS().NUMBER(); }
 // arguments are moved from.
 bool SCRIPT_PERFORM(std::int32_t index, CInstance* self, CInstance* other, std::int32_t count, RValue* args,
                     RValue& result);
+// Swaps the first COUNT call slots with the argument slots.
+inline void SCRIPT_EXCHANGE_SLOTS(std::array<RValue, MAX_ARGUMENTS>& slots, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        RValue& a = slots[i];
+        RValue& b = ARGUMENT[i];
+        std::swap(a.KIND, b.KIND);
+        std::swap(a.VAL, b.VAL);
+        swap(a.STR, b.STR);
+    }
+}
+
 // The same with the call's 16 slots already filled (COUNT arguments, then real 0); they
 // are exchanged with the current slots for the run and back, so nothing is copied.
-bool SCRIPT_PERFORM_SLOTS(CScript& script, CInstance* self, CInstance* other,
-                          std::array<RValue, MAX_ARGUMENTS>& slots, std::int32_t count, RValue& result,
-                          bool stackChecked);
+// Inline: every script call of a script comes through here.
+inline bool SCRIPT_PERFORM_SLOTS(CScript& script, CInstance* self, CInstance* other,
+                                 std::array<RValue, MAX_ARGUMENTS>& slots, std::int32_t count, RValue& result,
+                                 bool stackChecked)
+{
+    // Slots at and above USED hold real 0 on both sides, so only those below change
+    // places; the caller's slots come back afterwards.
+    const std::int32_t callerHigh = ARGUMENT_HIGH;
+    const std::int32_t used = std::max(count, callerHigh);
+    SCRIPT_EXCHANGE_SLOTS(slots, used);
+    ARGUMENT_HIGH = count;
+    bool ok = false;
+    if (script.S_CODE) ok = EXECUTEIT_CHECKED(self, other, *script.S_CODE, result, stackChecked);
+    if (!ok) {
+        // As CODE_EXECUTE_SPECIAL: the error stays for the caller. Never prepared: there
+        // is no code to run.
+        result.KIND = VALUE_STRING;
+        result.STR = "ERROR";
+    }
+    // What the script wrote above them goes; the caller had real 0 there.
+    for (std::int32_t i = used; i < ARGUMENT_HIGH; ++i) ARGUMENT[i] = RValue();
+    SCRIPT_EXCHANGE_SLOTS(slots, used);
+    ARGUMENT_HIGH = callerHigh;
+    return ok;
+}
 
 }  // namespace quon

@@ -107,6 +107,16 @@ TEST_F(Differential, TableOfPrograms)
         "var s; s = 3 * \"ab\"; s += s; return string_length(s)",
         "exit",
         "return max(\"b\", \"a\") + string(floor(-2.5)) + string(abs(-3))",
+        // Counting loops whose counter the body changes, unmakes or makes a string.
+        "var i, s; s = 0; for (i = 0; i < 9; i += 2) { s += i; if i == 4 i += 0.5 } return s + i",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) { s += i; if i == 2 i = \"x\" } return s",
+        "var i, s; s = 0; for (i = 10; i > 0; i += -3) { s += i; if s > 20 break; continue } return s * 100 + i",
+        "for (k = 0; k < 3; k += 1) p += k; return p",
+        // Array reads at whole, halved, negative and far indexes.
+        "var a, i, s; for (i = 0; i < 6; i += 1) a[i] = i * i; s = a[0] + a[2.5] + a[3.5] + a[5]; return s",
+        "var a; a[3] = 1; return a[4]",
+        "var a; a[3] = 1; return a[-0.4] + a[31999.6]",
+        "var g, s; g[0, 0] = 1; g[2, 1] = 5; s = g[0, 0] + g[2, 1] + g[0] + g[1.5, 1]; return s + g[1, 0]",
     };
     for (const char* p : programs) compare(p);
     EXPECT_GT(compared, 20);

@@ -88,6 +88,33 @@ protected:
             for (std::int32_t i = 0; i < ROOM_NUMBER(); ++i) ROOMLIST.push_back(i);
         STARTGAME();
     }
+
+    // Six steps of a room of COUNT instances of objects a and b (alternating) spread over
+    // SIZE x SIZE pixels, each set going by LAUNCH, played with the collision broad phase
+    // and with the plain walk: the notes of each, in that order.
+    template <typename Launch>
+    std::pair<std::string, std::string> collisionNotes(std::int32_t a, std::int32_t b, int count, int size,
+                                                       unsigned seed, Launch launch)
+    {
+        std::vector<std::tuple<std::int32_t, double, double>> placed;
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> at(0, size);
+        for (int i = 0; i < count; ++i) placed.emplace_back(i % 2 ? b : a, at(random), at(random));
+        std::string seen[2];
+        for (bool broad : {true, false}) {
+            COLLISION_BROADPHASE = broad;
+            ROOM_MAXID = 100000;
+            room(0, placed);
+            start();
+            for (std::int32_t i = 0; i < RUN_ROOM->R_NUMB(); ++i) launch(*RUN_ROOM->GETINSTANCE(i), i);
+            notes().clear();
+            MAINLOOP(6);
+            seen[broad] = notes();
+            RUN_ENDGAME();
+        }
+        COLLISION_BROADPHASE = true;
+        return {seen[1], seen[0]};
+    }
 };
 
 TEST_F(GamePlay, RoomStartOrder)
@@ -266,26 +293,45 @@ TEST_F(GamePlay, BroadPhaseRaisesWhatThePlainWalkRaises)
     OBJECTS().DATA(a)->O_SPRITEINDEX = 0;
     OBJECTS().DATA(b)->O_SPRITEINDEX = 0;
     OBJECTS().DATA(b)->O_SOLID = true;
-    std::vector<std::tuple<std::int32_t, double, double>> placed;
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> at(0, 150);
-    for (int i = 0; i < 120; ++i) placed.emplace_back(i % 2 ? b : a, at(random), at(random));
-    std::string seen[2];
-    for (bool broad : {true, false}) {
-        SCOPED_TRACE(broad);
-        COLLISION_BROADPHASE = broad;
-        ROOM_MAXID = 100000;
-        room(0, placed);
-        start();
-        for (std::int32_t i = 0; i < RUN_ROOM->R_NUMB(); ++i) RUN_ROOM->GETINSTANCE(i)->SET_HSPEED(i % 5 - 2);
-        notes().clear();
-        MAINLOOP(6);
-        seen[broad] = notes();
-        RUN_ENDGAME();
+    const auto [broad, plain] = collisionNotes(a, b, 120, 150, 11, [](CInstance& inst, std::int32_t i) {
+        inst.SET_HSPEED(i % 5 - 2);
+    });
+    EXPECT_GT(plain.size(), 100u);
+    EXPECT_EQ(plain, broad);
+}
+
+// Events that move boxes far (across the broad phase's bands), move other instances,
+// grow boxes past any seen before, and make instances: the broad phase, which mends
+// only the boxes an event changed, still raises exactly what the plain walk raises.
+TEST_F(GamePlay, BroadPhaseFollowsWhatEventsChange)
+{
+    struct Case {
+        const char* what;
+        const char* aCode;  // a meets b
+        const char* bCode;  // b meets a
+    };
+    const Case cases[] = {
+        {"far moves", "y+=70;hspeed=-hspeed", "y-=90;x+=40"},
+        {"others moved", "with(other)y+=33", "with(other){x-=50;y+=20}"},
+        {"boxes grown", "image_yscale=6", "image_xscale=5;image_yscale=0.5"},
+        {"instances made", "if(id<100400)instance_create(x+5,y+70,1)", "x+=3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        blockSprite();
+        const std::int32_t a = object("a", -1, {{4, 1, std::string("code:test_note(id-100000,'_');") + c.aCode}});
+        const std::int32_t b = object("b", -1, {{4, 0, std::string("code:test_note(id-100000,'/');") + c.bCode}});
+        ASSERT_EQ(b, 1);
+        OBJECTS().DATA(a)->O_SPRITEINDEX = 0;
+        OBJECTS().DATA(b)->O_SPRITEINDEX = 0;
+        const auto [broad, plain] = collisionNotes(a, b, 300, 480, 5, [](CInstance& inst, std::int32_t i) {
+            inst.SET_HSPEED(i % 7 - 3);
+            inst.SET_VSPEED(i % 5 - 2);
+        });
+        EXPECT_GT(plain.size(), 100u);
+        EXPECT_EQ(plain, broad);
+        OBJECT_INIT();
     }
-    COLLISION_BROADPHASE = true;
-    EXPECT_GT(seen[1].size(), 100u);
-    EXPECT_EQ(seen[1], seen[0]);
 }
 
 TEST_F(GamePlay, OutsideAndBoundaryWithAShape)
