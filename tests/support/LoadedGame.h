@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,18 +23,27 @@
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "TimeLine/TimeLine_Main.h"
+#include "support/Kept.h"
 
 namespace testing_support {
 
 class LoadedGameScope {
 public:
     LoadedGameScope() = default;
-    ~LoadedGameScope() { forget(); }
+    ~LoadedGameScope() { emptyRegistries(); }
     LoadedGameScope(const LoadedGameScope&) = delete;
     LoadedGameScope& operator=(const LoadedGameScope&) = delete;
 
     // Empties what the games loaded since the scope began filled, as its end does.
-    void forget() const
+    void forget()
+    {
+        emptyRegistries();
+        values.reset();
+        values.emplace();
+    }
+
+private:
+    static void emptyRegistries()
     {
         quon::EXTENSION_INIT();
         quon::SOUND_INIT();
@@ -48,44 +58,23 @@ public:
         quon::DATAFILE_INIT();
         quon::HELP_INIT();
         quon::OPTION_INIT();
-        saved.restore();
     }
 
-private:
     // The values loading sets outside the registries and the options.
     struct Values {
-        bool debug = quon::DEBUGMODE;
-        std::int32_t gameId = quon::GAME_ID;
-        std::array<std::uint8_t, 16> guid = quon::GAME_GUID;
-        std::vector<std::string> initCode = quon::LIBCODE;
-        std::int32_t initCount = quon::LIBNUMB;
-        bool helpMimic = quon::HELPOPT_MIMIC;
-        std::string helpCaption = quon::HELPOPT_CAPTION;
-        std::int32_t helpLeft = quon::HELPOPT_LEFT, helpTop = quon::HELPOPT_TOP;
-        std::int32_t helpWidth = quon::HELPOPT_WIDTH, helpHeight = quon::HELPOPT_HEIGHT;
-        bool helpBorder = quon::HELPOPT_BORDER, helpSizeable = quon::HELPOPT_SIZEABLE;
-        bool helpOnTop = quon::HELPOPT_ONTOP, helpModal = quon::HELPOPT_MODAL;
-
-        void restore() const
-        {
-            quon::DEBUGMODE = debug;
-            quon::GAME_ID = gameId;
-            quon::GAME_GUID = guid;
-            quon::LIBCODE = initCode;
-            quon::LIBNUMB = initCount;
-            quon::HELPOPT_MIMIC = helpMimic;
-            quon::HELPOPT_CAPTION = helpCaption;
-            quon::HELPOPT_LEFT = helpLeft;
-            quon::HELPOPT_TOP = helpTop;
-            quon::HELPOPT_WIDTH = helpWidth;
-            quon::HELPOPT_HEIGHT = helpHeight;
-            quon::HELPOPT_BORDER = helpBorder;
-            quon::HELPOPT_SIZEABLE = helpSizeable;
-            quon::HELPOPT_ONTOP = helpOnTop;
-            quon::HELPOPT_MODAL = helpModal;
-        }
+        Kept<bool> debug{quon::DEBUGMODE};
+        Kept<std::int32_t> gameId{quon::GAME_ID};
+        Kept<std::array<std::uint8_t, 16>> guid{quon::GAME_GUID};
+        Kept<std::vector<std::string>> initCode{quon::LIBCODE};
+        Kept<std::int32_t> initCount{quon::LIBNUMB};
+        Kept<bool> helpMimic{quon::HELPOPT_MIMIC};
+        Kept<std::string> helpCaption{quon::HELPOPT_CAPTION};
+        Kept<std::int32_t> helpLeft{quon::HELPOPT_LEFT}, helpTop{quon::HELPOPT_TOP};
+        Kept<std::int32_t> helpWidth{quon::HELPOPT_WIDTH}, helpHeight{quon::HELPOPT_HEIGHT};
+        Kept<bool> helpBorder{quon::HELPOPT_BORDER}, helpSizeable{quon::HELPOPT_SIZEABLE};
+        Kept<bool> helpOnTop{quon::HELPOPT_ONTOP}, helpModal{quon::HELPOPT_MODAL};
     };
-    const Values saved;
+    std::optional<Values> values{std::in_place};
 };
 
 }  // namespace testing_support
