@@ -6,6 +6,7 @@
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Game.h"
 #include "Function/Function_Graphics.h"
+#include "Function/Function_Interaction.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
 #include "Names/Names_Builtin.h"
@@ -54,6 +55,7 @@ void CODE_REGISTER_ALL()
             if (!r) r = DS_ROUTINE(f.name);
             if (!r) r = GRAPHICS_ROUTINE(f.name);
             if (!r) r = GAME_ROUTINE(f.name);
+            if (!r) r = INTERACTION_ROUTINE(f.name);
             FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
         }
     }

@@ -24,6 +24,7 @@
 #include "Sound/Sound_Class.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
+#include "Support/Support_Message.h"
 #include "Support/Support_Random.h"
 #include "TimeLine/TimeLine_Main.h"
 #include "Variable/Variable_Main.h"
@@ -59,6 +60,7 @@ void clearGame()
     IO_INIT();
     RANDOM_RESET();
     DS_RESET();
+    MESSAGE_RESET();
 }
 
 }  // namespace
