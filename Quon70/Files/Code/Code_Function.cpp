@@ -4,7 +4,6 @@
 #include "Code/Code_Constant.h"
 #include "Function/Function_File.h"
 #include "Function/Function_Data_Structures.h"
-#include "Function/Function_Game.h"
 #include "Function/Function_Graphics.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"

@@ -32,5 +32,8 @@ bool FUNCTION_PENDING(std::int32_t id);
 // Registers the built-in constants, variables and functions once, and points the
 // compiler's name finders at them and at the scripts' registry.
 void CODE_REGISTER_ALL();
+// The game built-ins (Function_Game) sit above the room commands they call, so this
+// layer names their lookup without including them.
+TROUTINE GAME_ROUTINE(std::string_view name);
 
 }  // namespace quon

@@ -1,5 +1,5 @@
-// Function_Game.h: the built-ins of the game as a whole that are here so far: room
-// transition kinds.
+// Function_Game.h: the built-ins that act on the running room and the game as a whole:
+// motion and placement, collision tests, motion planning, instances, activation, rooms.
 #pragma once
 #include <string_view>
 
