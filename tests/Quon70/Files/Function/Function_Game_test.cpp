@@ -280,6 +280,14 @@ TEST_F(GameFunctions, RegionDeactivationCountsTouchingAsInside)
     EXPECT_EQ(room.R_NUMB(), 4);
 }
 
+TEST_F(GameFunctions, DeactivationInsideAWalkShrinksItAtOnce)
+{
+    for (int i = 0; i < 4; ++i) add(block, 20 * i, 0);
+    EXPECT_EQ(run("visits = 0; with (block) { other.visits += 1; instance_deactivate_object(block) }"), "ok:0");
+    EXPECT_EQ(var(self, "visits"), "1");
+    EXPECT_EQ(room.R_NUMB_DEACT(), 4);
+}
+
 TEST_F(GameFunctions, RoomOrderNeighbours)
 {
     ROOMS().INIT();
