@@ -61,6 +61,18 @@ protected:
     std::int32_t square = -1, block = -1, ghost = -1, marker = -1, child = -1;
 };
 
+TEST_F(GameFunctions, EveryNameOfTheUnitHasItsHandler)
+{
+    const std::int32_t first = FUNCTION_FIND_BUILTIN("move_random"), last = FUNCTION_FIND_BUILTIN("sleep");
+    ASSERT_GE(first, 0);
+    for (std::int32_t id = first; id <= last; ++id) {
+        EXPECT_NE(GAME_ROUTINE(THE_FUNCTIONS[id].F_NAME), nullptr) << THE_FUNCTIONS[id].F_NAME;
+        EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
+    }
+    EXPECT_EQ(last - first + 1, 81);
+    EXPECT_EQ(GAME_ROUTINE("move_bounce"), GAME_ROUTINE("move_bounce_solid"));
+}
+
 TEST_F(GameFunctions, ContactMovesCountRoundedSteps)
 {
     add(block, 300, 0);  // far above: moving up meets it only after many steps
