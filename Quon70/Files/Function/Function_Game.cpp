@@ -647,7 +647,7 @@ RValue F_TRANSITIONEXISTS(GAME_ARGS) { return RESULT_YESNO(GR_TRANSITION_EXISTS(
 
 RValue F_SLEEP(GAME_ARGS)
 {
-    const double us = std::round(1000 * argReal(a[0]));
+    const double us = roundEven(1000 * argReal(a[0]));
     if (us > 0) TIMING_SLEEP(static_cast<std::int64_t>(std::min(us, 9.0e18)));
     return none();
 }
