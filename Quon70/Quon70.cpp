@@ -47,6 +47,15 @@ public:
     }
     std::string openFile(const common::RFileDialog& options) override { return qt().openFile(options); }
     std::string saveFile(const common::RFileDialog& options) override { return qt().saveFile(options); }
+    int popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse) override
+    {
+        return qt().popupMenu(captions, x, y, atMouse);
+    }
+    std::int64_t chooseColor(std::uint32_t initial) override { return qt().chooseColor(initial); }
+    std::string chooseFolder(std::string_view title, std::string_view folder) override
+    {
+        return qt().chooseFolder(title, folder);
+    }
 
 private:
     common::IDialogs& qt()

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "BenchRoom.h"
 #include "Main/Main_Game.h"
 #include "Object/Object_Main.h"
 #include "Room/Room_Class.h"
@@ -27,22 +28,10 @@ int main(int argc, char** argv)
     const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     CGame game;
-    auto sprite = std::make_unique<CSprite>();
-    sprite->I_W = sprite->I_H = 16;
-    sprite->I_NUMB = 1;
-    sprite->I_BBOX = {0, 0, 15, 15};
-    sprite->I_COLCHECK = false;
-    SPRITES().put(0, "block", std::move(sprite));
-    for (std::int32_t i = 0; i < 2; ++i) {
-        auto object = std::make_unique<CObject>();
-        object->O_SPRITEINDEX = 0;
-        object->O_DEPTH = i;
-        OBJECTS().put(i, "object" + std::to_string(i), std::move(object));
-    }
     CRoom room;
     std::mt19937 random(3);
+    bench::fillRoom(room, n, random);
     std::uniform_real_distribution<double> place(0, 2048);
-    for (int i = 0; i < n; ++i) room.ADDINSTANCE(place(random), place(random), i % 2);
 
     auto t = Clock::now();
     long hits = 0, tests = 0;

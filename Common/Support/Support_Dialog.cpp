@@ -51,6 +51,11 @@ std::string CNonInteractiveDialogs::saveFile(const RFileDialog& options)
     return {};
 }
 
+// Where nobody can answer, menus are dismissed and the other dialogs cancelled.
+int IDialogs::popupMenu(const std::vector<std::string>&, int, int, bool) { return -1; }
+std::int64_t IDialogs::chooseColor(std::uint32_t) { return -1; }
+std::string IDialogs::chooseFolder(std::string_view, std::string_view) { return {}; }
+
 bool DIALOG_NONINTERACTIVE()
 {
     return std::getenv("VELMORA_NONINTERACTIVE") != nullptr;

@@ -2,9 +2,11 @@
 // questions and file dialogs. The programs install a windowed implementation; without one,
 // or when VELMORA_NONINTERACTIVE is set, every box is logged and answered by its default.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -40,6 +42,13 @@ public:
     // Return the chosen path, or empty when the dialog was cancelled.
     virtual std::string openFile(const RFileDialog& options) = 0;
     virtual std::string saveFile(const RFileDialog& options) = 0;
+    // A popup menu at screen position (x, y), or at the mouse when atMouse. A caption
+    // "-" is a separator line; the others count from 0. The chosen index, or -1.
+    virtual int popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse);
+    // A colour dialog preset to the colour (red in the low byte); the chosen colour, or -1.
+    virtual std::int64_t chooseColor(std::uint32_t initial);
+    // A folder selection starting at the folder; the chosen folder, or empty.
+    virtual std::string chooseFolder(std::string_view title, std::string_view folder);
 };
 
 // Logs each box as a warning and answers it with its default; file dialogs are cancelled.

@@ -1,8 +1,12 @@
 // Support_Dialog_Qt.cpp: message boxes and file dialogs shown with Qt widgets.
 #include "Support/Support_Dialog_Qt.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QString>
 
@@ -83,6 +87,37 @@ std::string CQtDialogs::saveFile(const RFileDialog& options)
     if (!canShow()) return headless.saveFile(options);
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), toQt(options.title), startPath(options), toQt(options.filter))
         .toStdString();
+}
+
+int CQtDialogs::popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse)
+{
+    if (!canShow()) return headless.popupMenu(captions, x, y, atMouse);
+    QMenu menu;
+    int next = 0;
+    for (const std::string& caption : captions) {
+        if (caption == "-") {
+            menu.addSeparator();
+            continue;
+        }
+        menu.addAction(toQt(caption))->setData(next++);
+    }
+    const QAction* chosen = menu.exec(atMouse ? QCursor::pos() : QPoint(x, y));
+    return chosen ? chosen->data().toInt() : -1;
+}
+
+std::int64_t CQtDialogs::chooseColor(std::uint32_t initial)
+{
+    if (!canShow()) return headless.chooseColor(initial);
+    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+    if (!chosen.isValid()) return -1;
+    return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+}
+
+std::string CQtDialogs::chooseFolder(std::string_view title, std::string_view folder)
+{
+    if (!canShow()) return headless.chooseFolder(title, folder);
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), toQt(title), toQt(folder)).toStdString();
 }
 
 void DIALOGS_USEQT()

@@ -506,3 +506,30 @@ TEST_F(RunnerGame, GameThatCannotLoadExitsWithOne)
 }
 
 }  // namespace
+
+// A game that counts, finds and creates instances, asks for the room order, moves on to
+// its second room and ends itself there.
+TEST_F(RunnerGame, GameChangesRoomAndEndsItself)
+{
+    RScene scene = blockScene(
+        "t = 0; if (room == 0) {"
+        " n = instance_create(40, 30, 1);"
+        " global.r = string(instance_number(1)) + ',' + string(collision_point(30, 20, 1, 0, 1) > 0) + ','"
+        "  + string(instance_exists(n)) + ',' + string(room_next(0)) + ',' + string(room_previous(0));"
+        "} else room_caption = global.r + ',' + string(room) + ',' + string(instance_number(1)) + '|';",
+        "t += 1; if (room == 0 && t == 2) room_goto_next(); if (room == 1 && t == 20) game_end();");
+    gamewriter::RGame game = sceneGame(scene);
+    rec::RRoom second{.caption = "", .width = kRoomWidth, .height = kRoomHeight, .speed = 60, .color = kOtherColour};
+    second.instances.push_back({0, 0, 0, 100010});
+    rec::RRoom first{.caption = "", .width = kRoomWidth, .height = kRoomHeight, .speed = 60, .color = kRoomColour};
+    first.instances = {{0, 0, 0, 100001}, {24, 16, 1, 100002}};
+    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(first), rec::room(second)}, 100010);
+    game.sections[gamewriter::SEC_ROOMORDER] = gamewriter::RoomOrderSection({0, 1});
+    const fs::path file = write(game);
+    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    EXPECT_TRUE(runner.waitForTitle("2,1,1,1,-1,1,0|")) << runner.output();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show"})
+        EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}

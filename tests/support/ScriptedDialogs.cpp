@@ -35,6 +35,38 @@ std::string CScriptedDialogs::saveFile(const common::RFileDialog& options)
     return nextPath();
 }
 
+int CScriptedDialogs::popupMenu(const std::vector<std::string>& captions, int, int, bool)
+{
+    calls.push_back({RDialogCall::TWhat::Menu, {}});
+    menus.push_back(captions);
+    if (menuChoices.empty()) return -1;
+    const std::string choice = std::move(menuChoices.front());
+    menuChoices.pop_front();
+    // Items count from 0, separators not among them, as a real menu numbers them.
+    int index = 0;
+    for (const std::string& c : captions) {
+        if (c == "-") continue;
+        if (c == choice) return index;
+        ++index;
+    }
+    return -1;
+}
+
+std::int64_t CScriptedDialogs::chooseColor(std::uint32_t)
+{
+    calls.push_back({RDialogCall::TWhat::Color, {}});
+    if (colors.empty()) return -1;
+    const std::int64_t c = colors.front();
+    colors.pop_front();
+    return c;
+}
+
+std::string CScriptedDialogs::chooseFolder(std::string_view title, std::string_view)
+{
+    calls.push_back({RDialogCall::TWhat::Folder, std::string(title)});
+    return nextPath();
+}
+
 CScopedDialogs::CScopedDialogs()
 {
     auto owned = std::make_unique<CScriptedDialogs>();

@@ -11,7 +11,7 @@
 namespace testing_support {
 
 struct RDialogCall {
-    enum class TWhat { Message, Open, Save } what;
+    enum class TWhat { Message, Open, Save, Menu, Color, Folder } what;
     std::string text;  // the message, or the file dialog's title
     common::TDialogKind kind = common::TDialogKind::Information;
     common::TDialogButtons buttons = 0;
@@ -23,8 +23,15 @@ public:
                                      common::TDialogButtons buttons) override;
     std::string openFile(const common::RFileDialog& options) override;
     std::string saveFile(const common::RFileDialog& options) override;
+    int popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse) override;
+    std::int64_t chooseColor(std::uint32_t initial) override;
+    std::string chooseFolder(std::string_view title, std::string_view folder) override;
 
     std::deque<common::TDialogButton> answers;  // for message boxes, in order
+    // For menus: the caption to choose (none there: dismissed); for colours, in order.
+    std::deque<std::string> menuChoices;
+    std::deque<std::int64_t> colors;
+    std::vector<std::vector<std::string>> menus;  // the captions each menu offered
     std::deque<std::string> paths;              // for file dialogs, in order
     std::vector<RDialogCall> calls;
 

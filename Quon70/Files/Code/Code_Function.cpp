@@ -4,8 +4,8 @@
 #include "Code/Code_Constant.h"
 #include "Function/Function_File.h"
 #include "Function/Function_Data_Structures.h"
-#include "Function/Function_Game.h"
 #include "Function/Function_Graphics.h"
+#include "Function/Function_Interaction.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
 #include "Names/Names_Builtin.h"
@@ -41,6 +41,14 @@ bool FUNCTION_PENDING(std::int32_t id)
     return id >= 0 && id < THE_NUMB() && THE_FUNCTIONS[id].F_ROUTINE == F_NOT_YET;
 }
 
+bool FUNCTION_BIND(std::string_view name, TROUTINE routine)
+{
+    const std::int32_t id = FUNCTION_FIND_BUILTIN(name);
+    if (id < 0) return false;
+    THE_FUNCTIONS[static_cast<std::size_t>(id)].F_ROUTINE = routine;
+    return true;
+}
+
 void CODE_REGISTER_ALL()
 {
     CODE_CONSTANT_REGISTER();
@@ -53,7 +61,7 @@ void CODE_REGISTER_ALL()
             if (!r) r = FILE_ROUTINE(f.name);
             if (!r) r = DS_ROUTINE(f.name);
             if (!r) r = GRAPHICS_ROUTINE(f.name);
-            if (!r) r = GAME_ROUTINE(f.name);
+            if (!r) r = INTERACTION_ROUTINE(f.name);
             FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
         }
     }

@@ -32,5 +32,8 @@ bool FUNCTION_PENDING(std::int32_t id);
 // Registers the built-in constants, variables and functions once, and points the
 // compiler's name finders at them and at the scripts' registry.
 void CODE_REGISTER_ALL();
+// Puts ROUTINE behind the built-in of that name (for families above this layer, bound
+// by the game's build); false when no built-in has the name.
+bool FUNCTION_BIND(std::string_view name, TROUTINE routine);
 
 }  // namespace quon

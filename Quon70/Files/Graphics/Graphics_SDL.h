@@ -32,6 +32,12 @@ public:
     virtual int showCursor(int toggle) = 0;
     virtual void mouseState(int& x, int& y) = 0;
     virtual void warpMouse(int x, int y) = 0;
+    // The window's event queue, for the modal boxes that read it themselves.
+    virtual bool pollEvent(SDL_Event& event) = 0;
+    // Puts an event back for the main loop (a close request a wait must not swallow).
+    virtual void pushEvent(const SDL_Event& event) = 0;
+    // Whether key events carry the typed character.
+    virtual void enableUnicode(bool on) = 0;
 };
 
 // Installs the video system (the front's, or a test's); none means no window.

@@ -43,6 +43,13 @@ public:
         SDL_GetMouseState(&x, &y);
     }
     void warpMouse(int x, int y) override { SDL_WarpMouse(Uint16(x), Uint16(y)); }
+    bool pollEvent(SDL_Event& event) override { return SDL_PollEvent(&event) != 0; }
+    void pushEvent(const SDL_Event& event) override
+    {
+        SDL_Event copy = event;
+        SDL_PushEvent(&copy);
+    }
+    void enableUnicode(bool on) override { SDL_EnableUNICODE(on ? 1 : 0); }
 
 private:
     bool started = false;

@@ -8,6 +8,7 @@
 #include "Font/Font_Main.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_File.h"
+#include "Function/Function_Game.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Transition.h"
 #include "Graphics/Graphics_WindowSettings.h"
@@ -24,6 +25,7 @@
 #include "Sound/Sound_Class.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
+#include "Support/Support_Message.h"
 #include "Support/Support_Random.h"
 #include "TimeLine/TimeLine_Main.h"
 #include "Variable/Variable_Main.h"
@@ -59,6 +61,7 @@ void clearGame()
     IO_INIT();
     RANDOM_RESET();
     DS_RESET();
+    MESSAGE_RESET();
 }
 
 }  // namespace
@@ -76,6 +79,7 @@ RBuilt GAME_BUILD(RPlatform& platform)
     if (built.clipboard) CLIPBOARD_SET(std::move(platform.clipboard));
     // The script engine's built-in constants, variables and functions.
     CODE_REGISTER_ALL();
+    GAME_FUNCTIONS_BIND();
     // Secure mode is settled before any game file is read.
     INITFILEFUNCTIONS();
     // The main loop plays the game's world with the platform's window events.

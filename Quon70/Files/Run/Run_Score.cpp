@@ -223,4 +223,20 @@ void HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<TScoreEvent()>&
     if (NEWIND > 0) SETALL(NEWIND, NEWNAME, GETSCORE(NEWIND));
 }
 
+void HIGHSCORE_SHOW(std::int32_t score)
+{
+    CVideoSystem* video = GRAPHICS_VIDEO();
+    HIGHSCORE_SHOW_WITH(score, [video] {
+        // Without a window nobody can close the table: it shows once.
+        if (video == nullptr) return TScoreEvent::Close;
+        SDL_Event e;
+        if (!video->pollEvent(e)) return TScoreEvent::None;
+        // A quit request only closes the table; the game goes on.
+        if (e.type == SDL_QUIT) return TScoreEvent::Close;
+        if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE))
+            return TScoreEvent::Close;
+        return TScoreEvent::Other;
+    });
+}
+
 }  // namespace quon

@@ -54,6 +54,7 @@ enum class TScoreEvent { None, Close, Other };
 // nextEvent reports Close. nextEvent gives None when no event is pending.
 void HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<TScoreEvent()>& nextEvent);
 // The same with the window's own events (Return, Escape and the close button close).
+// Without a window the table is shown once.
 void HIGHSCORE_SHOW(std::int32_t score);
 
 }  // namespace quon

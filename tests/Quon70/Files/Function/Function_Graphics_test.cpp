@@ -1,5 +1,6 @@
 // The window, surface and transition built-ins called from script code, over the
 // recording graphics device.
+#include "Function/Function_Game.h"
 #include "Function/Function_Graphics.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ protected:
     void SetUp() override
     {
         test::EventTest::SetUp();
+        GAME_FUNCTIONS_BIND();
         test::freshGraphics();
         auto fake = std::make_unique<test::CFakeVideo>();
         video = fake.get();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,27 @@ public:
     void mouseState(int& x, int& y) override { x = 3, y = 4; }
     std::vector<std::pair<int, int>> warps;
     void warpMouse(int x, int y) override { warps.emplace_back(x, y); }
+    // Events handed out in order; once they run out a close request follows, so a
+    // modal box under test always ends.
+    std::deque<SDL_Event> events;
+    bool closeWhenEmpty = true;
+    bool unicode = false;
+    int polls = 0;
+    bool pollEvent(SDL_Event& e) override
+    {
+        ++polls;
+        if (events.empty()) {
+            if (!closeWhenEmpty) return false;
+            e = SDL_Event{};
+            e.type = SDL_QUIT;
+            return true;
+        }
+        e = events.front();
+        events.pop_front();
+        return true;
+    }
+    void pushEvent(const SDL_Event& e) override { events.push_back(e); }
+    void enableUnicode(bool on) override { unicode = on; }
 };
 
 // Every graphics global back to its start, drawing into a fresh recorder.
