@@ -63,15 +63,22 @@ run_shuffled() {
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DISPLAY_TESTS=ON
 cmake --build build -j "$jobs"
 start_display build/Xvfb.log
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 || failures+=("ctest in build")
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 2>&1 | tee build/ctest.log \
+  || failures+=("ctest in build")
 run_shuffled build
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON \
   -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF -DVELMORA_DISPLAY_TESTS=OFF
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 || failures+=("ctest in build-asan")
+ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee build-asan/ctest.log \
+  || failures+=("ctest in build-asan")
 run_shuffled build-asan
+
+# One closing count over both CTest runs ("N tests failed out of M" per run).
+read -r failed total < <(awk '/tests failed out of/ { f += $4; t += $NF } END { print f + 0, t + 0 }' \
+  build/ctest.log build-asan/ctest.log)
+echo "tests: $((total - failed)) passed, $failed failed"
 
 if [ ${#failures[@]} -gt 0 ]; then
   echo "Failed:"
