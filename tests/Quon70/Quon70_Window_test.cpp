@@ -1,18 +1,14 @@
 // The runner program end to end: a bundle with a game in its resources folder, run as a
 // process under the test display.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "GameWriter/GameWriter.h"
+#include "Quon70/Quon70_Player.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -36,23 +32,9 @@ fs::path makeBundle(const fs::path& where)
 // Runs the bundle's program in folder with the arguments; its exit status.
 int run(const fs::path& bundle, const fs::path& folder, const std::vector<std::string>& arguments)
 {
-    const std::string program = (bundle / "Contents/MacOS/Quon70").string();
-    std::vector<std::string> args = {program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    // These games end by themselves; a hang is left to the test's time limit.
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing_support::CRunnerPlay runner((bundle / "Contents/MacOS/Quon70").string(), folder, arguments);
+    if (!runner.started()) return -1;
+    return runner.finish();
 }
 
 class RunnerProgram : public ::testing::Test {
