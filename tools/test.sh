@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests headless on an X server of
 # its own; then runs the headless tests (file readers, script engine, ...) under ASan/UBSan.
-# Every test program also runs once as a whole with its tests shuffled, so a test that
-# leaves state behind for the next one shows up. JOBS limits the parallel jobs.
+# Every test program also runs once as a whole with its tests shuffled (CTest's
+# *_shuffled tests), so a test that leaves state behind for the next one shows up.
+# JOBS limits the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -41,31 +42,17 @@ start_display() {
 # Every stage runs even after one failed; what failed is listed at the end.
 failures=()
 
-# Runs each test program of the build folder once, whole, in a shuffled order whose seed
-# it prints to replay a failure.
-run_shuffled() {
-  local build=$1 program seed log
-  mkdir -p "$build/shuffled"
-  for program in "$build"/tests/*_tests; do
-    [ -x "$program" ] || continue
-    # gtest takes seeds 1..99999; 0 would mean a seed from the clock.
-    seed=$((RANDOM + 1))
-    log="$build/shuffled/$(basename "$program").log"
-    echo "gtest shuffle seed: $seed ($program)"
-    if ! "$program" --gtest_shuffle --gtest_random_seed="$seed" >"$log" 2>&1; then
-      grep -E '^\[  FAILED  \]' "$log" | sort -u || true
-      echo "Failed whole and shuffled: $program (seed $seed, log $log)"
-      failures+=("$program, whole and shuffled (seed $seed)")
-    fi
-  done
-}
+# CTest runs each test program once more as a whole, shuffled (its *_shuffled tests);
+# one seed serves the run and is printed here to replay a failure. gtest takes seeds
+# 1..99999; 0 would mean a seed from the clock.
+export VELMORA_TEST_SEED=$((RANDOM + 1))
+echo "gtest shuffle seed: $VELMORA_TEST_SEED"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DISPLAY_TESTS=ON
 cmake --build build -j "$jobs"
 start_display build/Xvfb.log
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 2>&1 | tee build/ctest.log \
   || failures+=("ctest in build")
-run_shuffled build
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON \
   -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF -DVELMORA_DISPLAY_TESTS=OFF
@@ -73,7 +60,6 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee build-asan/ctest.log \
   || failures+=("ctest in build-asan")
-run_shuffled build-asan
 
 # One closing count over both CTest runs ("N tests failed out of M" per run).
 read -r failed total < <(awk '/tests failed out of/ { f += $4; t += $NF } END { print f + 0, t + 0 }' \
