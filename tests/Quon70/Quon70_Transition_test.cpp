@@ -9,9 +9,7 @@
 #include "../tools/demo/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
-#include "Support/Support_Bitmap.h"
 #include "Support/Support_Stream.h"
-#include "support/FileText.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -86,16 +84,6 @@ gamewriter::RGame transitionGame()
     return game;
 }
 
-common::CBitmap readPicture(const fs::path& file)
-{
-    const std::string bytes = testing_support::readFileText(file);
-    common::CBitmap picture;
-    std::string error;
-    if (bytes.empty() || !picture.loadBMP(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error))
-        return {};
-    return picture;
-}
-
 TEST(RunnerTransition, SurfaceThenScriptedTransitionThenViewsReportThePointer)
 {
     testing_support::CScratchFolder scratch;
@@ -115,7 +103,7 @@ TEST(RunnerTransition, SurfaceThenScriptedTransitionThenViewsReportThePointer)
         EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
 
     // Room A's frame: the block only where the surface was drawn.
-    const common::CBitmap picture = readPicture(fs::path(scratch.path()) / "screenshot100.bmp");
+    const common::CBitmap picture = testing_support::readPicture(fs::path(scratch.path()) / "screenshot100.bmp");
     ASSERT_EQ(picture.width(), kWidth) << runner.output();
     ASSERT_EQ(picture.height(), kHeight);
     const std::uint32_t room = 0x103060, block = kBlockColour & 0xffffff;
