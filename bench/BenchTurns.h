@@ -3,6 +3,10 @@
 // falls on both alike.
 #pragma once
 #include <chrono>
+#include <cstdio>
+
+#include "Graphics/Graphics_Context.h"
+#include "Graphics/Graphics_OpenGL.h"
 
 namespace bench {
 
@@ -30,6 +34,29 @@ void slice(Frame frame, Tally& tally)
     }
     tally.frames += frames;
     tally.seconds += elapsed;
+}
+
+// Both loops in turns over a W x H view; prints their rates for N sprites and gives the
+// runner's rate over the minimal loop's.
+template <class Ours, class Raw>
+double compareTurns(int n, int w, int h, Ours ours, Raw raw)
+{
+    Tally oursTally, rawTally;
+    ours();  // warm up both
+    raw();
+    for (int round = 0; round < kRounds; ++round) {
+        quon::GR_CONTEXT().invalidate();  // the minimal loop changed GL state behind it
+        slice(ours, oursTally);
+        quon::GR_D3D_START_FRAME();
+        quon::GR_D3D_SET_VIEW_AREA(0, 0, w, h, 0);
+        quon::GR_CONTEXT().flush();
+        slice(raw, rawTally);
+        quon::GR_CONTEXT().invalidate();
+        quon::GR_D3D_FINISH_FRAME();
+    }
+    const double ratio = oursTally.fps() / rawTally.fps();
+    std::printf("sprites=%d ours_fps=%.1f raw_gl_fps=%.1f ratio=%.3f\n", n, oursTally.fps(), rawTally.fps(), ratio);
+    return ratio;
 }
 
 }  // namespace bench

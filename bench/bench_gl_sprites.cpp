@@ -19,9 +19,6 @@
 #include "Graphics/Graphics_Texture.h"
 
 using namespace quon;
-using bench::kRounds;
-using bench::slice;
-using bench::Tally;
 
 namespace {
 
@@ -87,23 +84,7 @@ int main()
             glFlush();
             SDL_GL_SwapBuffers();
         };
-        Tally oursTally, rawTally;
-        ours();  // warm up both
-        raw();
-        for (int round = 0; round < kRounds; ++round) {
-            GR_CONTEXT().invalidate();  // the minimal loop changed GL state behind it
-            slice(ours, oursTally);
-            GR_D3D_START_FRAME();
-            GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-            GR_CONTEXT().flush();
-            slice(raw, rawTally);
-            GR_CONTEXT().invalidate();
-            GR_D3D_FINISH_FRAME();
-        }
-
-        const double ratio = oursTally.fps() / rawTally.fps();
-        minRatio = std::min(minRatio, ratio);
-        std::printf("sprites=%d ours_fps=%.1f raw_gl_fps=%.1f ratio=%.3f\n", n, oursTally.fps(), rawTally.fps(), ratio);
+        minRatio = std::min(minRatio, bench::compareTurns(n, 640, 480, ours, raw));
     }
     GR_TEXTURE_FREE(tex);
     GRAPHICS_SET_VIDEO(nullptr);
