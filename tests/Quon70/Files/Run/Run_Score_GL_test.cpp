@@ -14,6 +14,7 @@
 #include "Graphics/Graphics_Text.h"
 #include "Run/Run_Global.h"
 #include "Run/Run_Score.h"
+#include "support/BlockFont.h"
 #include "support/RunState.h"
 #include "support/ScratchFolder.h"
 
@@ -23,21 +24,6 @@ namespace {
 
 constexpr common::TGraphicsColor kBlack = 0, kRed = 0x0000FF, kGreen = 0x00FF00, kWhite = 0xFFFFFF;
 
-// Every glyph a solid 6 x 10 block advancing 8.
-std::unique_ptr<CFont> blockFont()
-{
-    auto f = std::make_unique<CFont>();
-    f->S_NAME = "block";
-    f->S_FIRST = 32;
-    f->S_LAST = 126;
-    f->S_W.fill(6);
-    f->S_H.fill(10);
-    f->S_SHIFT.fill(8);
-    f->S_BW = f->S_BH = 64;
-    f->S_BYTES.assign(64 * 64, 255);
-    f->INITTEXTURE();
-    return f;
-}
 
 void pushKey(SDLKey key)
 {
@@ -67,7 +53,7 @@ TEST(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
     GR_D3D_SET_BLEND(0);
     GR_DRAW_INIT();
     FONT_INIT();
-    FONTS().put(0, "block", blockFont());
+    FONTS().put(0, "block", testing_support::blockFont(6, 10, 8));
     GR_TEXT_SET_FONT(0);
     GR_D3D_START_FRAME();
     GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);

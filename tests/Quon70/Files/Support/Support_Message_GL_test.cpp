@@ -1,0 +1,144 @@
+// The message box's own loop in a real window (under xvfb), answering events queued in
+// the window's event queue.
+#include "Support/Support_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/GLFrame.h"
+#include "support/LogCapture.h"
+#include "support/RunState.h"
+
+namespace quon {
+namespace {
+
+SDL_Event key(Uint8 type, SDLKey sym, Uint16 unicode = 0)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.unicode = unicode;
+    return e;
+}
+SDL_Event click(Uint8 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Uint16>(x);
+    e.button.y = static_cast<Uint16>(y);
+    return e;
+}
+SDL_Event closeRequest()
+{
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+// The box's pictures are missing beside the test program, so it lays itself out with the
+// default sizes in the 640 x 480 window: slots at x 184, 274, 364, y 264, 80 x 30.
+class MessageBoxWindow : public testing_support::CGLFrameTest {
+protected:
+    void SetUp() override
+    {
+        testing_support::CGLFrameTest::SetUp();
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+        }
+    }
+    void TearDown() override
+    {
+        MESSAGE_RESET();
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+        }
+        testing_support::CGLFrameTest::TearDown();
+    }
+    static void queue(const std::vector<SDL_Event>& events)
+    {
+        for (SDL_Event e : events) ASSERT_EQ(SDL_PushEvent(&e), 0);
+    }
+    // The events still queued after the box, by type.
+    static std::vector<Uint8> left()
+    {
+        std::vector<Uint8> types;
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) types.push_back(e.type);
+        return types;
+    }
+
+    testing_support::RunStateScope runState;
+    testing_support::LogCapture log;
+};
+
+TEST_F(MessageBoxWindow, AnswersQueuedEvents)
+{
+    struct Case {
+        const char* what;
+        std::array<const char*, 3> labels;
+        std::vector<SDL_Event> events;
+        int result;
+        std::vector<Uint8> left;
+    };
+    const Case cases[] = {
+        {"Return acts on release", {"", "OK", ""},
+         {key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_ESCAPE)}, 0, {}},
+        {"Escape acts on release", {"", "OK", ""},
+         {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_RETURN)}, 1, {}},
+        {"Space ends a message", {"", "OK", ""},
+         {key(SDL_KEYDOWN, SDLK_SPACE, ' '), key(SDL_KEYUP, SDLK_SPACE)}, 1, {}},
+        {"a close request is the box's", {"Yes", "", "No"}, {closeRequest()}, 0, {}},
+        {"what follows the end stays queued", {"Yes", "", "No"},
+         {key(SDL_KEYUP, SDLK_RETURN), closeRequest()}, 1, {SDL_QUIT}},
+        {"a release on a slot border", {"A", "B", "C"},
+         {click(SDL_MOUSEBUTTONUP, 184, 270), click(SDL_MOUSEBUTTONUP, 274, 270), key(SDL_KEYUP, SDLK_ESCAPE)}, 0, {}},
+        {"press in 1, release outside, then in 3", {"A", "B", "C"},
+         {click(SDL_MOUSEBUTTONDOWN, 200, 270), click(SDL_MOUSEBUTTONUP, 10, 10),
+          click(SDL_MOUSEBUTTONDOWN, 400, 270), click(SDL_MOUSEBUTTONUP, 400, 270)}, 3, {}},
+        {"the empty first slot", {"", "OK", ""},
+         {click(SDL_MOUSEBUTTONUP, 200, 270), click(SDL_MOUSEBUTTONUP, 300, 270)}, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        queue(c.events);
+        EXPECT_EQ(MESSAGE_SHOWMESSAGE("Go on?", c.labels[0], c.labels[1], c.labels[2]), c.result);
+        EXPECT_EQ(left(), c.left);
+        EXPECT_EQ(MESSAGEBOX_CAPTION, "Go on?");
+    }
+}
+
+TEST_F(MessageBoxWindow, InputLineEditsWithTypedKeysAndKeepsItsText)
+{
+    // Left, Left, Backspace on "abc" leaves "bc" with the caret at the start; Delete takes
+    // the b; a typed bar and a space are text; Return's press inserts nothing.
+    queue({key(SDL_KEYDOWN, SDLK_LEFT), key(SDL_KEYDOWN, SDLK_LEFT), key(SDL_KEYDOWN, SDLK_BACKSPACE),
+           key(SDL_KEYDOWN, SDLK_DELETE), key(SDL_KEYDOWN, SDLK_BACKSLASH, '|'), key(SDL_KEYDOWN, SDLK_SPACE, ' '),
+           key(SDL_KEYUP, SDLK_SPACE), key(SDL_KEYDOWN, SDLK_RETURN, 13), key(SDL_KEYUP, SDLK_RETURN)});
+    EXPECT_EQ(MESSAGE_SHOWINPUT("Name?", "abc"), "| c");
+    EXPECT_FALSE(MESSAGEBOX_INPUT_VISIBLE);
+    EXPECT_TRUE(left().empty());
+    // Without the bundle's pictures the box still shows, in plain rectangles, and says
+    // which picture it missed.
+    const std::vector<std::string> said = log.messages();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& m) {
+        return m.ends_with("/Resources/text_edit.bmp\" does NOT Exist!");
+    }));
+
+    // A close request ends an input box with the text as it is.
+    queue({key(SDL_KEYDOWN, SDLK_x, 'x'), closeRequest()});
+    EXPECT_EQ(MESSAGE_SHOWINPUT("Name?", "ab"), "abx");
+    EXPECT_TRUE(left().empty());
+}
+
+}  // namespace
+}  // namespace quon
