@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Graphics/Graphics_OpenGL.h"
+#include "Support/Support_Bitmap.h"
 #include "support/GLFrame.h"
 #include "support/LogCapture.h"
 #include "support/RunState.h"
@@ -138,6 +140,44 @@ TEST_F(MessageBoxWindow, InputLineEditsWithTypedKeysAndKeepsItsText)
     queue({key(SDL_KEYDOWN, SDLK_x, 'x'), closeRequest()});
     EXPECT_EQ(MESSAGE_SHOWINPUT("Name?", "ab"), "abx");
     EXPECT_TRUE(left().empty());
+}
+
+common::CBitmap solid(int w, int h, std::uint32_t argb)
+{
+    common::CBitmap b(w, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.setArgb(x, y, argb);
+    return b;
+}
+
+TEST_F(MessageBoxWindow, DrawsItsPicturesWithThePressedButton)
+{
+    const common::CBitmap background = solid(320, 140, 0xFF0000FF);
+    const common::CBitmap normal = solid(80, 30, 0xFF00FF00), hover = solid(80, 30, 0xFFFF0000),
+                          pressed = solid(80, 30, 0xFFFFFF00);
+    MESSAGE_BACKGROUND(&background, false);
+    MESSAGE_BUTTONS(&normal, &hover, &pressed, false);
+    queue({click(SDL_MOUSEBUTTONDOWN, 300, 270), click(SDL_MOUSEBUTTONUP, 10, 10), key(SDL_KEYUP, SDLK_ESCAPE)});
+    EXPECT_EQ(MESSAGE_SHOWMESSAGE("", "", "OK", ""), 0);
+    // The last frame shown: colours as 0xBBGGRR.
+    EXPECT_EQ(GR_D3D_GETPIXEL(170, 180), 0xFF0000u) << "the background";
+    EXPECT_EQ(GR_D3D_GETPIXEL(200, 270), 0xFF0000u) << "the empty first slot shows no button";
+    EXPECT_EQ(GR_D3D_GETPIXEL(277, 267), 0x00FFFFu) << "the middle button, pressed";
+    EXPECT_EQ(GR_D3D_GETPIXEL(370, 267), 0xFF0000u) << "the empty third slot";
+}
+
+TEST_F(MessageBoxWindow, DrawsTheBundlePictures)
+{
+    const std::string resources = QUON_BUNDLE_RESOURCES;
+    MESSAGEBOX_BACKGROUND.reset(SDL_LoadBMP((resources + "/message_background.bmp").c_str()));
+    MESSAGEBOX_BUTTON[0].reset(SDL_LoadBMP((resources + "/grey_button.bmp").c_str()));
+    ASSERT_TRUE(MESSAGEBOX_BACKGROUND && MESSAGEBOX_BUTTON[0]) << SDL_GetError();
+    queue({key(SDL_KEYUP, SDLK_ESCAPE)});
+    EXPECT_EQ(MESSAGE_SHOWMESSAGE("", "", "OK", ""), 0);
+    EXPECT_EQ(GR_D3D_GETPIXEL(160, 170), 0x404040u) << "the background's frame";
+    EXPECT_EQ(GR_D3D_GETPIXEL(170, 180), 0xC8D0D4u) << "the background";
+    EXPECT_EQ(GR_D3D_GETPIXEL(274, 264), 0x202020u) << "the button's frame";
+    EXPECT_EQ(GR_D3D_GETPIXEL(277, 267), 0xA0A0A0u) << "the button";
 }
 
 }  // namespace
