@@ -18,37 +18,16 @@
 #include "support/BlockFont.h"
 #include "support/GLFrame.h"
 #include "support/RunState.h"
+#include "support/SDLEvents.h"
 #include "support/ScratchFolder.h"
 
 namespace quon {
 namespace {
 
-SDL_Event button(Uint8 type, Uint8 which)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = which;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = 10;
-    e.button.y = 10;
-    return e;
-}
-SDL_Event keyDown(SDLKey sym)
-{
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    return e;
-}
-SDL_Event closeRequest()
-{
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    return e;
-}
+SDL_Event button(Uint8 type, Uint8 which) { return testing_support::mouseEvent(type, 10, 10, which); }
+SDL_Event keyDown(SDLKey sym) { return testing_support::keyEvent(SDL_KEYDOWN, sym); }
+constexpr auto closeRequest = testing_support::closeEvent;
+
 
 // A clock whose every pause lets the next scripted event arrive in the window's queue,
 // so a wait is seen pass by pass without really waiting.

@@ -16,6 +16,7 @@
 #include "Run/Run_Score.h"
 #include "support/BlockFont.h"
 #include "support/RunState.h"
+#include "support/SDLEvents.h"
 #include "support/ScratchFolder.h"
 
 using namespace quon;
@@ -24,14 +25,9 @@ namespace {
 
 constexpr common::TGraphicsColor kBlack = 0, kRed = 0x0000FF, kGreen = 0x00FF00, kWhite = 0xFFFFFF;
 
-
 void pushKey(SDLKey key)
 {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
+    SDL_Event e = testing_support::keyEvent(SDL_KEYDOWN, key);
     ASSERT_EQ(SDL_PushEvent(&e), 0);
 }
 

@@ -15,37 +15,16 @@
 #include "support/GLFrame.h"
 #include "support/LogCapture.h"
 #include "support/RunState.h"
+#include "support/SDLEvents.h"
 
 namespace quon {
 namespace {
 
-SDL_Event key(Uint8 type, SDLKey sym, Uint16 unicode = 0)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.unicode = unicode;
-    return e;
-}
-SDL_Event click(Uint8 type, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
-    return e;
-}
-SDL_Event closeRequest()
-{
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    return e;
-}
+using testing_support::closeEvent;
+using testing_support::keyEvent;
+using testing_support::mouseEvent;
+
+
 
 // The box's pictures are missing beside the test program, so it lays itself out with the
 // default sizes in the 640 x 480 window: slots at x 184, 274, 364, y 264, 80 x 30.
@@ -94,21 +73,21 @@ TEST_F(MessageBoxWindow, AnswersQueuedEvents)
     };
     const Case cases[] = {
         {"Return acts on release", {"", "OK", ""},
-         {key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_ESCAPE)}, 0, {}},
+         {keyEvent(SDL_KEYDOWN, SDLK_RETURN), keyEvent(SDL_KEYUP, SDLK_ESCAPE)}, 0, {}},
         {"Escape acts on release", {"", "OK", ""},
-         {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_RETURN)}, 1, {}},
+         {keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), keyEvent(SDL_KEYUP, SDLK_RETURN)}, 1, {}},
         {"Space ends a message", {"", "OK", ""},
-         {key(SDL_KEYDOWN, SDLK_SPACE, ' '), key(SDL_KEYUP, SDLK_SPACE)}, 1, {}},
-        {"a close request is the box's", {"Yes", "", "No"}, {closeRequest()}, 0, {}},
+         {keyEvent(SDL_KEYDOWN, SDLK_SPACE, ' '), keyEvent(SDL_KEYUP, SDLK_SPACE)}, 1, {}},
+        {"a close request is the box's", {"Yes", "", "No"}, {closeEvent()}, 0, {}},
         {"what follows the end stays queued", {"Yes", "", "No"},
-         {key(SDL_KEYUP, SDLK_RETURN), closeRequest()}, 1, {SDL_QUIT}},
+         {keyEvent(SDL_KEYUP, SDLK_RETURN), closeEvent()}, 1, {SDL_QUIT}},
         {"a release on a slot border", {"A", "B", "C"},
-         {click(SDL_MOUSEBUTTONUP, 184, 270), click(SDL_MOUSEBUTTONUP, 274, 270), key(SDL_KEYUP, SDLK_ESCAPE)}, 0, {}},
+         {mouseEvent(SDL_MOUSEBUTTONUP, 184, 270), mouseEvent(SDL_MOUSEBUTTONUP, 274, 270), keyEvent(SDL_KEYUP, SDLK_ESCAPE)}, 0, {}},
         {"press in 1, release outside, then in 3", {"A", "B", "C"},
-         {click(SDL_MOUSEBUTTONDOWN, 200, 270), click(SDL_MOUSEBUTTONUP, 10, 10),
-          click(SDL_MOUSEBUTTONDOWN, 400, 270), click(SDL_MOUSEBUTTONUP, 400, 270)}, 3, {}},
+         {mouseEvent(SDL_MOUSEBUTTONDOWN, 200, 270), mouseEvent(SDL_MOUSEBUTTONUP, 10, 10),
+          mouseEvent(SDL_MOUSEBUTTONDOWN, 400, 270), mouseEvent(SDL_MOUSEBUTTONUP, 400, 270)}, 3, {}},
         {"the empty first slot", {"", "OK", ""},
-         {click(SDL_MOUSEBUTTONUP, 200, 270), click(SDL_MOUSEBUTTONUP, 300, 270)}, 2, {}},
+         {mouseEvent(SDL_MOUSEBUTTONUP, 200, 270), mouseEvent(SDL_MOUSEBUTTONUP, 300, 270)}, 2, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,9 +102,9 @@ TEST_F(MessageBoxWindow, InputLineEditsWithTypedKeysAndKeepsItsText)
 {
     // Left, Left, Backspace on "abc" leaves "bc" with the caret at the start; Delete takes
     // the b; a typed bar and a space are text; Return's press inserts nothing.
-    queue({key(SDL_KEYDOWN, SDLK_LEFT), key(SDL_KEYDOWN, SDLK_LEFT), key(SDL_KEYDOWN, SDLK_BACKSPACE),
-           key(SDL_KEYDOWN, SDLK_DELETE), key(SDL_KEYDOWN, SDLK_BACKSLASH, '|'), key(SDL_KEYDOWN, SDLK_SPACE, ' '),
-           key(SDL_KEYUP, SDLK_SPACE), key(SDL_KEYDOWN, SDLK_RETURN, 13), key(SDL_KEYUP, SDLK_RETURN)});
+    queue({keyEvent(SDL_KEYDOWN, SDLK_LEFT), keyEvent(SDL_KEYDOWN, SDLK_LEFT), keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE),
+           keyEvent(SDL_KEYDOWN, SDLK_DELETE), keyEvent(SDL_KEYDOWN, SDLK_BACKSLASH, '|'), keyEvent(SDL_KEYDOWN, SDLK_SPACE, ' '),
+           keyEvent(SDL_KEYUP, SDLK_SPACE), keyEvent(SDL_KEYDOWN, SDLK_RETURN, 13), keyEvent(SDL_KEYUP, SDLK_RETURN)});
     EXPECT_EQ(MESSAGE_SHOWINPUT("Name?", "abc"), "| c");
     EXPECT_FALSE(MESSAGEBOX_INPUT_VISIBLE);
     EXPECT_TRUE(left().empty());
@@ -137,7 +116,7 @@ TEST_F(MessageBoxWindow, InputLineEditsWithTypedKeysAndKeepsItsText)
     }));
 
     // A close request ends an input box with the text as it is.
-    queue({key(SDL_KEYDOWN, SDLK_x, 'x'), closeRequest()});
+    queue({keyEvent(SDL_KEYDOWN, SDLK_x, 'x'), closeEvent()});
     EXPECT_EQ(MESSAGE_SHOWINPUT("Name?", "ab"), "abx");
     EXPECT_TRUE(left().empty());
 }
@@ -157,7 +136,7 @@ TEST_F(MessageBoxWindow, DrawsItsPicturesWithThePressedButton)
                           pressed = solid(80, 30, 0xFFFFFF00);
     MESSAGE_BACKGROUND(&background, false);
     MESSAGE_BUTTONS(&normal, &hover, &pressed, false);
-    queue({click(SDL_MOUSEBUTTONDOWN, 300, 270), click(SDL_MOUSEBUTTONUP, 10, 10), key(SDL_KEYUP, SDLK_ESCAPE)});
+    queue({mouseEvent(SDL_MOUSEBUTTONDOWN, 300, 270), mouseEvent(SDL_MOUSEBUTTONUP, 10, 10), keyEvent(SDL_KEYUP, SDLK_ESCAPE)});
     EXPECT_EQ(MESSAGE_SHOWMESSAGE("", "", "OK", ""), 0);
     // The last frame shown: colours as 0xBBGGRR.
     EXPECT_EQ(GR_D3D_GETPIXEL(170, 180), 0xFF0000u) << "the background";
@@ -172,7 +151,7 @@ TEST_F(MessageBoxWindow, DrawsTheBundlePictures)
     MESSAGEBOX_BACKGROUND.reset(SDL_LoadBMP((resources + "/message_background.bmp").c_str()));
     MESSAGEBOX_BUTTON[0].reset(SDL_LoadBMP((resources + "/grey_button.bmp").c_str()));
     ASSERT_TRUE(MESSAGEBOX_BACKGROUND && MESSAGEBOX_BUTTON[0]) << SDL_GetError();
-    queue({key(SDL_KEYUP, SDLK_ESCAPE)});
+    queue({keyEvent(SDL_KEYUP, SDLK_ESCAPE)});
     EXPECT_EQ(MESSAGE_SHOWMESSAGE("", "", "OK", ""), 0);
     EXPECT_EQ(GR_D3D_GETPIXEL(160, 170), 0x404040u) << "the background's frame";
     EXPECT_EQ(GR_D3D_GETPIXEL(170, 180), 0xC8D0D4u) << "the background";
