@@ -2,6 +2,7 @@
 #include "Code/Code_Function.h"
 
 #include "Code/Code_Constant.h"
+#include "Extension/Extension_Main.h"
 #include "Function/Function_File.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Graphics.h"
@@ -69,6 +70,8 @@ void CODE_REGISTER_ALL()
     }
     RCodeFinders& f = CODE_FINDERS();
     f.SCRIPT_FIND = [](std::string_view name) { return SCRIPT_FIND(name); };
+    f.EXTENSION_FUNCTION_GETID = [](std::string_view name) { return EXTENSION_FUNCTION_GETID(std::string(name)); };
+    f.EXTENSION_FUNCTION_GETARGUMENTS = EXTENSION_FUNCTION_GETARGUMENTS;
     f.BUILTIN_FUNCTION_FIND = FUNCTION_FIND_BUILTIN;
     f.BUILTIN_FUNCTION_GETARGUMENTS = [](std::int32_t id) {
         return id >= 0 && id < THE_NUMB() ? THE_FUNCTIONS[id].F_ARGNUMB : -100;
