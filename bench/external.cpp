@@ -12,28 +12,16 @@
 #include "Code/Code_Exec.h"
 #include "Code/Code_Main.h"
 #include "Instance/Instance_Class.h"
+#include "BenchScript.h"
 #include "Main/Main_Game.h"
 
 namespace {
 
 using namespace quon;
+using bench::timeRun;
 using TClock = std::chrono::steady_clock;
 
 constexpr int kCalls = 1000000;
-
-// Seconds one run of the program takes for SELF.
-double timeRun(CInstance& self, const std::string& text)
-{
-    auto code = CCode::CREATE(text, false);
-    if (!code->COMPILE()) {
-        std::printf("does not compile: %s\n", text.c_str());
-        return 0;
-    }
-    RValue result;
-    const auto start = TClock::now();
-    if (!EXECUTEIT(&self, &self, *code, result)) std::printf("failed: %s\n", text.c_str());
-    return std::chrono::duration<double>(TClock::now() - start).count();
-}
 
 template <class F>
 double timeDirect(F call)
