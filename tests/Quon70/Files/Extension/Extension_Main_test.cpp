@@ -221,7 +221,12 @@ protected:
 
 TEST_F(PackageCallTest, LibraryAndScriptFunctionsAreCalledByName)
 {
-    ASSERT_TRUE(prepareWith({gamePackage(libraryBytes())}));
+    // A later package's function of the same name is not reached.
+    RExtPackage later{.name = "Later", .folder = "temp8",
+                      .files = {RExtFile{.fileName = "l.vll", .kind = 2,
+                                         .functions = {{.name = "greet", .id = 9, .argCount = 1}},
+                                         .bytes = bytesOf("#define greet\rreturn 'later'\r")}}};
+    ASSERT_TRUE(prepareWith({gamePackage(libraryBytes()), later}));
     EXPECT_EQ(run("return LIB_TEN"), "ok:10");
     EXPECT_EQ(run("return ext_add(1.5, 2)"), "ok:3.5");
     EXPECT_EQ(run("return greet('there')"), "ok:'hi there'");
