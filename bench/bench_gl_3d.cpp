@@ -7,52 +7,25 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <vector>
 
+#include "BenchGL.h"
 #include "Function/Function_3D.h"
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_3D_Model.h"
-#include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
-#include "Graphics/Graphics_OpenGLDevice.h"
-#include "Graphics/Graphics_SDL.h"
 
 using namespace quon;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The two loops take turns in short slices, so a change in machine load during the
-// run falls on both alike.
 constexpr int kRounds = 6;
 constexpr double kSecondsPerSlice = 0.25;
 // Vertices per model primitive: whole triangles within the 1001 a primitive holds.
 constexpr int kTrianglesPerPrimitive = 333;
-
-struct Tally {
-    int frames = 0;
-    double seconds = 0;
-    double fps() const { return frames / seconds; }
-};
-
-void slice(const std::function<void()>& frame, Tally& tally)
-{
-    const auto start = Clock::now();
-    double elapsed = 0;
-    int frames = 0;
-    while (elapsed < kSecondsPerSlice || frames < 1) {
-        frame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    tally.frames += frames;
-    tally.seconds += elapsed;
-}
 
 void startFrame()
 {
@@ -77,34 +50,11 @@ void rawDraw(GLenum mode, const std::vector<RDeviceVertexNormal>& v)
     SDL_GL_SwapBuffers();
 }
 
-double compare(const char* what, int n, const std::function<void()>& ours, const std::function<void()>& raw)
-{
-    Tally oursTally, rawTally;
-    ours();  // warm up both
-    raw();
-    for (int round = 0; round < kRounds; ++round) {
-        GR_CONTEXT().invalidate();  // the minimal loop changed GL state behind it
-        slice(ours, oursTally);
-        startFrame();
-        GR_CONTEXT().flush();
-        slice(raw, rawTally);
-        GR_CONTEXT().invalidate();
-        GR_D3D_FINISH_FRAME();
-    }
-    const double ratio = oursTally.fps() / rawTally.fps();
-    std::printf("%s=%d ours_fps=%.1f raw_gl_fps=%.1f ratio=%.3f\n", what, n, oursTally.fps(), rawTally.fps(), ratio);
-    return ratio;
-}
-
 }  // namespace
 
 int main()
 {
-    GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-    if (!GRAPHICS_INIT_SDL() || !GR_D3D_INIT(0, 640, 480, false)) {
-        std::fprintf(stderr, "no window\n");
-        return 1;
-    }
+    if (!bench_gl::openWindow()) return 1;
     GR_3D_SET_MODE(true);
     const std::uint32_t white = 0xFFFFFFFFu;
     double minRatio = 1e9;
@@ -133,7 +83,7 @@ int main()
             GR_3DM_DRAW(id, 0, 0, 0, -1);
             GR_D3D_FINISH_FRAME();
         };
-        minRatio = std::min(minRatio, compare("model_triangles", triangles, ours, [&] { rawDraw(GL_TRIANGLES, same); }));
+        minRatio = std::min(minRatio, bench_gl::ratioToRawGL("model_triangles", triangles, ours, [&] { rawDraw(GL_TRIANGLES, same); }, kRounds, kSecondsPerSlice));
         GR_3DM_DESTROY(id);
     }
 
@@ -166,7 +116,7 @@ int main()
             for (auto& a : calls) drawBlock(nullptr, nullptr, 9, a.data());
             GR_D3D_FINISH_FRAME();
         };
-        minRatio = std::min(minRatio, compare("blocks", kBlocks, ours, [&] { rawDraw(GL_QUADS, same); }));
+        minRatio = std::min(minRatio, bench_gl::ratioToRawGL("blocks", kBlocks, ours, [&] { rawDraw(GL_QUADS, same); }, kRounds, kSecondsPerSlice));
     }
 
     GR_3D_SET_MODE(false);

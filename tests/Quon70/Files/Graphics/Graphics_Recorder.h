@@ -149,31 +149,26 @@ public:
     void deleteRenderbuffer(unsigned n) override { note("deleteRenderbuffer " + std::to_string(n)); }
     void bindRenderbuffer(unsigned n) override { note("bindRenderbuffer " + std::to_string(n)); }
     unsigned attachRenderTarget(unsigned, unsigned, int, int) override { return framebufferStatus; }
-    void draw(unsigned mode, const RDeviceVertex* v, int n, bool textured) override
+    // A draw with the state it met; the caller adds its vertices.
+    RRecordedDraw& recordDraw(const char* call, unsigned mode, int n, bool textured)
     {
-        RRecordedDraw d;
+        note(std::string(call) + " " + std::to_string(mode) + " " + std::to_string(n));
+        RRecordedDraw& d = draws.emplace_back();
         d.mode = mode;
         d.textured = textured;
         d.texture = bound;
         d.blendSource = source;
         d.blendDestination = destination;
         d.blend = caps[gl::BLEND];
-        d.vertices.assign(v, v + n);
-        draws.push_back(std::move(d));
-        note("draw " + std::to_string(mode) + " " + std::to_string(n));
+        return d;
+    }
+    void draw(unsigned mode, const RDeviceVertex* v, int n, bool textured) override
+    {
+        recordDraw("draw", mode, n, textured).vertices.assign(v, v + n);
     }
     void drawNormal(unsigned mode, const RDeviceVertexNormal* v, int n, bool textured) override
     {
-        RRecordedDraw d;
-        d.mode = mode;
-        d.textured = textured;
-        d.texture = bound;
-        d.blendSource = source;
-        d.blendDestination = destination;
-        d.blend = caps[gl::BLEND];
-        d.lit.assign(v, v + n);
-        draws.push_back(std::move(d));
-        note("drawNormal " + std::to_string(mode) + " " + std::to_string(n));
+        recordDraw("drawNormal", mode, n, textured).lit.assign(v, v + n);
     }
     void light(int index, bool on) override
     {
