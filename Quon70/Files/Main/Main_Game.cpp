@@ -9,6 +9,8 @@
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_File.h"
 #include "Function/Function_Game.h"
+#include "Graphics/Graphics_3D.h"
+#include "Graphics/Graphics_3D_Model.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Transition.h"
 #include "Graphics/Graphics_WindowSettings.h"
@@ -43,6 +45,8 @@ void clearGame()
 {
     gameWorld.freeRooms();
     GR_TRANSITION_INIT();
+    GR_3DM_FREEALL();
+    GR_3D_INIT();
     GR_SURFACE_INIT();
     GR_VIEW_UNDEFINE_ALL();
     ROOM_INIT();
