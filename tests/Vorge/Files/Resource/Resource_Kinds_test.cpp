@@ -144,7 +144,16 @@ TEST_F(Lists, MergeAppendsAfterTheOldSlots)
 {
     for (int i = 0; i < 4; ++i) SPRITE_ADD();
     SPRITES.CHANGED = false;
-    common::CStream in = section(400, 3, {"a", nullptr, "c"});
+    common::CStream in;
+    in.WRITEINTEGER(400);
+    in.WRITEINTEGER(3);
+    for (const char* name : {"a", static_cast<const char*>(nullptr), "c"}) {
+        in.WRITEBOOLEAN(name != nullptr);
+        if (!name) continue;
+        in.WRITESTRING(name);
+        CSprite().SAVETOSTREAM(in, false);
+    }
+    in.setPosition(0);
     std::int32_t offset = -1;
     ASSERT_TRUE(SPRITE_MERGE(in, offset));
     EXPECT_EQ(offset, 4);
