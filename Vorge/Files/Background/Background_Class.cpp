@@ -2,7 +2,6 @@
 #include "Background/Background_Class.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "Graphics/Graphics_Bitmap32.h"
 
@@ -12,8 +11,6 @@ namespace {
 
 constexpr std::int32_t kVersion = 543;
 constexpr std::int32_t kOldestVersion = 400;
-// The largest side a game image may have.
-constexpr std::int32_t kMaxSide = 16384;
 
 }  // namespace
 
@@ -147,12 +144,10 @@ void CBackground::DRAWTILED(CBitmap& canvas, std::int32_t x, std::int32_t y, boo
 
 bool CBackground::LOADFROMFILE(const std::string& fname)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fname, error)) return false;
-    common::RPicture picture;
-    if (!common::PICTURE_LOADFROMFILE(fname, picture)) return false;
+    TBitmap24 image = BITMAP24_LOADFROMFILE(fname);
+    if (!image) return false;
     CLEARIMAGES();
-    BITMAP = BITMAP24_CONVERT(picture, true);
+    BITMAP = std::move(image);
     W = BITMAP->width();
     H = BITMAP->height();
     COMPUTETRANSPARENTCOLOR();
@@ -199,8 +194,7 @@ bool CBackground::readRecord(common::CStream& str)
         I_TILEVSEP = str.READINTEGER();
     }
     // A damaged size must not become a huge allocation.
-    if (W < 0 || H < 0 || W > kMaxSide || H > kMaxSide || std::int64_t(W) * H * 4 > static_cast<std::int64_t>(common::PICTURE_MAX_BYTES))
-        return false;
+    if (!BITMAP24_SIZEFITS(W, H, 1)) return false;
     if (str.READBOOLEAN()) {
         // An image promised and not there would leave a game record the runner refuses.
         BITMAP = BITMAP24_LOADFROMSTREAM(str, BITMAP24_BLOCKBYTES(W, H));

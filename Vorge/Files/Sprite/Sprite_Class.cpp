@@ -16,8 +16,6 @@ constexpr std::int32_t kVersion = 542;
 constexpr std::int32_t kOldestVersion = 400;
 // A sub-image block takes at least its marker and the compressed block's size.
 constexpr std::int64_t kMinImageBytes = 8;
-// The largest side a game image may have.
-constexpr std::int32_t kMaxSide = 16384;
 
 bool hasGifExtension(const std::string& fname)
 {
@@ -159,10 +157,9 @@ bool CSprite::LOADFROMFILE(const std::string& fname)
     std::error_code error;
     if (!std::filesystem::is_regular_file(fname, error)) return false;
     if (hasGifExtension(fname)) return LOADGIFFROMFILE(fname);
-    common::RPicture picture;
-    if (!common::PICTURE_LOADFROMFILE(fname, picture)) return false;
+    const TBitmap24 image = BITMAP24_LOADFROMFILE(fname);
+    if (!image) return false;
     CLEARIMAGES();
-    const TBitmap24 image = BITMAP24_CONVERT(picture, true);
     W = image->width();
     H = image->height();
     BITMAPS.push_back(std::move(*image));
@@ -228,8 +225,7 @@ bool CSprite::readRecord(common::CStream& str)
     const std::int32_t count = str.readCount(kMinImageBytes);
     // A damaged size or count must not become a huge allocation: the images together
     // stay within what one picture may take.
-    if (W < 0 || H < 0 || W > kMaxSide || H > kMaxSide) return false;
-    if (std::int64_t(W) * H * 4 * count > static_cast<std::int64_t>(common::PICTURE_MAX_BYTES)) return false;
+    if (!BITMAP24_SIZEFITS(W, H, count)) return false;
     const std::int64_t most = BITMAP24_BLOCKBYTES(W, H);
     BITMAPS.reserve(count);
     for (std::int32_t i = 0; i < count; ++i) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -17,6 +18,8 @@ constexpr std::int32_t kNoImage = -1;
 constexpr std::int32_t kImage = 10;
 constexpr TGraphicsColor kIconBackground = 0x004040;
 constexpr int kIconSize = 16;
+// The largest side a game image may have.
+constexpr std::int32_t kMaxSide = 16384;
 
 // A file header, the largest info header and a full palette come before the rows.
 constexpr std::int64_t kBmpHeaderBytes = 14 + 124 + 256 * 4;
@@ -89,6 +92,15 @@ TBitmap24 BITMAP24_CONVERT(const common::RPicture& picture, bool transp)
     return out;
 }
 
+TBitmap24 BITMAP24_LOADFROMFILE(const std::string& fname)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fname, error)) return nullptr;
+    common::RPicture picture;
+    if (!common::PICTURE_LOADFROMFILE(fname, picture)) return nullptr;
+    return BITMAP24_CONVERT(picture, true);
+}
+
 TGraphicsColor BITMAP24_TRANSPARENTCOLOR(const CBitmap* image)
 {
     if (image == nullptr || image->empty()) return 0;
@@ -141,6 +153,12 @@ TBitmap24 BITMAP24_LOADFROMSTREAM(common::CStream& str, std::int64_t most)
 std::int64_t BITMAP24_BLOCKBYTES(std::int32_t w, std::int32_t h)
 {
     return kBmpHeaderBytes + std::int64_t(std::max(w, 0)) * std::max(h, 0) * 4;
+}
+
+bool BITMAP24_SIZEFITS(std::int32_t w, std::int32_t h, std::int64_t count)
+{
+    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || count < 0) return false;
+    return std::int64_t(w) * h * 4 * count <= static_cast<std::int64_t>(common::PICTURE_MAX_BYTES);
 }
 
 common::TRect BITMAP24_BOUNDINGBOX(const CBitmap* image)

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "Graphics/Graphics_Picture.h"
@@ -46,6 +47,8 @@ TBitmap24 BITMAP24_CREATECOLOR(std::int32_t w, std::int32_t h, TGraphicsColor co
 TBitmap24 BITMAP24_CREATECOPY(const CBitmap* image);
 // The picture drawn over BITMAP24_BACKGROUND (transp) or black, its alpha blended in.
 TBitmap24 BITMAP24_CONVERT(const common::RPicture& picture, bool transp);
+// A picture file converted over BITMAP24_BACKGROUND; none for a missing or unreadable file.
+TBitmap24 BITMAP24_LOADFROMFILE(const std::string& fname);
 // The colour of the bottom-left pixel; 0 for none.
 TGraphicsColor BITMAP24_TRANSPARENTCOLOR(const CBitmap* image);
 // True for an image of 24 or 32 bits; otherwise shows why NAME cannot go on.
@@ -58,6 +61,9 @@ void BITMAP24_SAVETOSTREAM(const CBitmap* image, common::CStream& str);
 TBitmap24 BITMAP24_LOADFROMSTREAM(common::CStream& str, std::int64_t most = common::INFLATE_BLOCK_MAX_BYTES);
 // The most bytes the BMP file of a w x h image of any depth takes; a bound for the reader.
 std::int64_t BITMAP24_BLOCKBYTES(std::int32_t w, std::int32_t h);
+// Whether COUNT images of w x h may be read: sides a game image may have, and together no
+// more than one picture may take. Records check it before they allocate.
+bool BITMAP24_SIZEFITS(std::int32_t w, std::int32_t h, std::int64_t count);
 
 // Left, top, right, bottom (inclusive) of the pixels not of the transparent colour;
 // (W-1, H-1, 0, 0) when there are none, (0, 0, 0, 0) for no image.

@@ -9,27 +9,17 @@
 
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Resource/Resource_Kinds.h"
+#include "support/EditorImages.h"
 #include "support/ImageRecords.h"
 #include "support/PictureFixtures.h"
 #include "support/RunnerReadback.h"
 #include "support/ScratchFolder.h"
 
 using namespace vorge;
+using testing_support::colourAt;
+using testing_support::integersOf;
 
 namespace {
-
-TGraphicsColor colourAt(const CBitmap& image, int x, int y)
-{
-    return common::COLOR_RGBTOCOLOR(BITMAP24_PIXEL(image, x, y));
-}
-
-std::vector<std::int32_t> integersOf(common::CStream& s)
-{
-    std::vector<std::int32_t> out;
-    s.setPosition(0);
-    while (s.remaining() >= 4) out.push_back(s.READINTEGER());
-    return out;
-}
 
 // A record of any version, written by the field rules of that version; a set flag with
 // no image writes the no-image marker.
@@ -74,16 +64,7 @@ std::vector<int> marksInRow(const CBitmap& canvas, int y)
     return xs;
 }
 
-class Backgrounds : public testing::Test {
-protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        RESOURCELISTS_INIT();
-        RESOURCE_ICON_INIT();
-    }
-};
+using Backgrounds = testing_support::CEmptyResourceLists;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EditorImages.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace vorge;
@@ -11,16 +12,7 @@ using testing_support::CScopedDialogs;
 
 namespace {
 
-class Lists : public testing::Test {
-protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        RESOURCELISTS_INIT();
-        RESOURCE_ICON_INIT();
-    }
-};
+class Lists : public testing_support::CEmptyResourceLists {};
 
 common::CStream section(std::int32_t version, std::int32_t slots, const std::vector<const char*>& names)
 {

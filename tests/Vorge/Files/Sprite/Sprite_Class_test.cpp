@@ -9,6 +9,7 @@
 
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Resource/Resource_Kinds.h"
+#include "support/EditorImages.h"
 #include "support/ImageRecords.h"
 #include "support/PictureFixtures.h"
 #include "support/RunnerReadback.h"
@@ -19,6 +20,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 using namespace vorge;
+using testing_support::colourAt;
+using testing_support::integersOf;
 
 namespace {
 
@@ -28,19 +31,6 @@ TBitmap24 filled(int w, int h, TGraphicsColor fill, std::initializer_list<std::p
     TBitmap24 image = BITMAP24_CREATECOLOR(w, h, fill);
     for (const auto& [x, y] : dots) BITMAP24_SETPIXEL(*image, x, y, common::COLOR_COLORTORGB(dot));
     return image;
-}
-
-TGraphicsColor colourAt(const CBitmap& image, int x, int y)
-{
-    return common::COLOR_RGBTOCOLOR(BITMAP24_PIXEL(image, x, y));
-}
-
-std::vector<std::int32_t> integersOf(common::CStream& s)
-{
-    std::vector<std::int32_t> out;
-    s.setPosition(0);
-    while (s.remaining() >= 4) out.push_back(s.READINTEGER());
-    return out;
 }
 
 // A sprite record of any version, written by the field rules of that version.
@@ -76,16 +66,7 @@ common::CStream recordOf(const RRecord& r)
     return s;
 }
 
-class Sprites : public testing::Test {
-protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        RESOURCELISTS_INIT();
-        RESOURCE_ICON_INIT();
-    }
-};
+using Sprites = testing_support::CEmptyResourceLists;
 
 }  // namespace
 

@@ -7,10 +7,12 @@
 
 #include <random>
 
+#include "support/EditorImages.h"
 #include "support/ImageRecords.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace vorge;
+using testing_support::colourAt;
 using testing_support::CScopedDialogs;
 
 namespace {
@@ -21,11 +23,6 @@ TBitmap24 imageWith(int w, int h, TGraphicsColor fill, std::initializer_list<std
     TBitmap24 image = BITMAP24_CREATECOLOR(w, h, fill);
     for (const auto& [x, y, col] : dots) BITMAP24_SETPIXEL(*image, x, y, common::COLOR_COLORTORGB(col));
     return image;
-}
-
-TGraphicsColor colourAt(const CBitmap& image, int x, int y)
-{
-    return common::COLOR_RGBTOCOLOR(BITMAP24_PIXEL(image, x, y));
 }
 
 std::vector<std::uint8_t> blockOf(const CBitmap* image)
