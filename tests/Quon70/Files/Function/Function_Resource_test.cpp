@@ -120,6 +120,8 @@ TEST_F(ResourceFunctions, SpritesFromFilesAndTheirProperties)
          {"", "sprite_add('" + std::string("missing.png") + "', 1, 0, 0, 0, 0, 0, 0)", "ok:-1", ""},
          {"", "sprite_exists(1)", "ok:0", ""},
          {"", "sprite_replace(7, 'x.png', 1, 0, 0, 0, 0, 0, 0)", "ok:0", "Trying to replace non-existing sprite."},
+         {"", "sprite_replace(0, " + quoted("strip.png") + ", 2, 0.5, 1, 0.5, 0, 3, 4)", "ok:1", ""},
+         {"", "sprite_get_smooth(0) * 10 + sprite_get_precise(0)", "ok:1", ""},
          {"", "sprite_duplicate(0)", "ok:1", ""},
          {"", "sprite_name(1)", "ok:'__newsprite1'", ""},
          {"sprite_merge(1, 1)", "sprite_get_number(1)", "ok:4", ""},
@@ -164,6 +166,8 @@ TEST_F(ResourceFunctions, GrabsGiveAnIndexEvenOutsideTheWindow)
          {"sprite_add_from_screen(9, 0, 0, 4, 4)", "sprite_exists(9)", "ok:0", "Trying to add to non-existing sprite."},
          {"sprite_add_from_surface(9, 0, 0, 0, 4, 4)", "sprite_exists(9)", "ok:0",
           "Trying to add to non-existing sprite."},
+         {"repeat (5) sprite_create_from_screen(0, 0, 1, 1, 0, 0, 0, 0, 0, 0)", "sprite_get_name(7)",
+          "ok:'__newsprite7'", ""},
          {"", "background_create_from_screen(-10, -10, 5, 5, 0, 0, 0)", "ok:0", ""},
          {"", "background_get_width(0)", "ok:0", ""});
 }
@@ -311,6 +315,21 @@ TEST_F(ResourceFunctions, TimeLineMomentsCollectTheirActions)
     ASSERT_EQ(t.GETEVENT(0)->E_NUMBER(), 2);
     EXPECT_EQ(runEvent(*t.GETEVENT(0)), "ab");
     run("timeline_moment_clear(0, 5)");
+    EXPECT_EQ(t.S_COUNT, 0);
+}
+
+TEST_F(ResourceFunctions, AMomentClearedFromItsOwnActionsEmptiesAfterItReturns)
+{
+    ASSERT_EQ(value("timeline_add()"), "ok:0");
+    run("timeline_moment_add(0, 2, 'test_note(\"a\"); timeline_moment_clear(0, 2)');"
+        "timeline_moment_add(0, 2, 'test_note(\"b\")')");
+    test::notes().clear();
+    PERFORM_EVENT_TIMELINE(self, other, 0, 0);
+    EXPECT_EQ(test::notes(), "ab");
+    const CTimeLine& t = *TIMELINE_DATA(0);
+    ASSERT_EQ(t.S_COUNT, 1);
+    EXPECT_EQ(t.GETEVENT(0)->E_NUMBER(), 0);
+    run("timeline_moment_clear(0, 2)");
     EXPECT_EQ(t.S_COUNT, 0);
 }
 
