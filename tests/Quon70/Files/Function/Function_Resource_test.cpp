@@ -303,6 +303,16 @@ TEST_F(ResourceFunctions, ScriptExecuteHandsOverFifteenArguments)
     EXPECT_NE(reported(), "");
 }
 
+TEST_F(ResourceFunctions, ScriptsExecutingThemselvesStopAtTheDepthLimit)
+{
+    script("deep", "global.depth += 1; script_execute(0); return 1");
+    ASSERT_TRUE(prepare());
+    EXPECT_EQ(run("global.depth = 0; x = script_execute(0); return 2"), "ok:2");
+    EXPECT_NE(reported(), "");
+    const std::string depth = value("global.depth");
+    EXPECT_GT(std::stoi(depth.substr(3)), 10) << depth;
+}
+
 TEST_F(ResourceFunctions, TimeLineMomentsCollectTheirActions)
 {
     PLAY({"", "timeline_add()", "ok:0", ""},
