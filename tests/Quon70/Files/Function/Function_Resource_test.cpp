@@ -409,6 +409,25 @@ TEST_F(ResourceFunctions, AnEventChangedFromItsOwnActionsChangesAfterItReturns)
     EXPECT_EQ(test::notes(), "1");
 }
 
+TEST_F(ResourceFunctions, ObjectsAndTimeLinesDeletedFromTheirOwnActionsFinishThem)
+{
+    const std::string o = std::to_string(OBJECT_NUMBER());
+    object("o", -1, {{3, 0, "code:test_note('x');object_delete(" + o + ") code:test_note('y')"}});
+    CREATE_OBJECT_LISTS();
+    test::notes().clear();
+    PERFORM_EVENT_OBJECT(self, other, std::stoi(o), 3, 0);
+    EXPECT_EQ(test::notes(), "xy");
+    EXPECT_EQ(value("object_exists(" + o + ")"), "ok:0");
+
+    ASSERT_EQ(value("timeline_add()"), "ok:0");
+    run("timeline_moment_add(0, 1, 'test_note(\"a\"); timeline_delete(0)');"
+        "timeline_moment_add(0, 1, 'test_note(\"b\")')");
+    test::notes().clear();
+    PERFORM_EVENT_TIMELINE(self, other, 0, 0);
+    EXPECT_EQ(test::notes(), "ab");
+    EXPECT_EQ(value("timeline_exists(0)"), "ok:0");
+}
+
 TEST_F(ResourceFunctions, RoomDefinitions)
 {
     run("background_create_color(8, 8, 0, 0)");
