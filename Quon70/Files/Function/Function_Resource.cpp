@@ -37,7 +37,7 @@ namespace {
 #define RESOURCE_ARGS [[maybe_unused]] CInstance* self, [[maybe_unused]] CInstance* other, \
                       [[maybe_unused]] std::int32_t n, [[maybe_unused]] RValue* a
 
-// A script hands over at most this many arguments; the 16th slot stays the engine's.
+// script_execute hands a script at most this many arguments; later ones are dropped.
 constexpr std::int32_t kScriptArguments = 15;
 
 RValue none() { return RValue(); }
@@ -105,7 +105,7 @@ RValue createSprite(const std::unique_ptr<common::CBitmap>& image, const RValue*
         s.CREATEFROMBITMAP(image.get(), above(f[0]), above(f[1]), above(f[2]), above(f[3]), argInt(f[4]),
                            argInt(f[5]), false);
     else
-        s.I_W = s.I_H = 0;
+        s.I_W = s.I_H = 0;  // a grab of nothing: a sprite without images, 0 x 0
     return real(index);
 }
 
