@@ -100,7 +100,22 @@ void CPath::SETPRECISION(std::int32_t p)
 std::int32_t CPath::ADDPOINT(double x, double y, double speed)
 {
     const std::int32_t index = I_COUNT();
-    INSERTPOINT(index, x, y, speed);
+    if (kind != P_STRAIGHT) {
+        INSERTPOINT(index, x, y, speed);
+        return index;
+    }
+    // A straight path changes only at its end (and its closing leg), so a path built
+    // point by point takes time in proportion to its points, not to their square. The
+    // lengths are summed in the same order as a full computation.
+    I_POINTS.push_back(RWayPoint{x, y, speed});
+    if (closed && !I_INTPOINTS.empty()) I_INTPOINTS.pop_back();
+    const auto append = [this](RIntPoint p) {
+        p.L = I_INTPOINTS.empty() ? 0 : I_INTPOINTS.back().L + std::sqrt(squaredDistance(I_INTPOINTS.back(), p));
+        I_INTPOINTS.push_back(p);
+    };
+    append(fromWayPoint(I_POINTS.back()));
+    if (closed) append(fromWayPoint(I_POINTS.front()));
+    length = I_INTPOINTS.back().L;
     return index;
 }
 

@@ -16,6 +16,33 @@ void CEvent::ADDCODEACTION(std::string_view text)
     E_ACTIONS.push_back(CAction::CREATECODE(text));
 }
 
+void CEvent::REQUESTCLEAR()
+{
+    if (running == 0) {
+        CLEAR();
+        return;
+    }
+    // A clear drops what was added before it in the same run as well.
+    waiting.clear();
+    clearWaits = true;
+}
+
+void CEvent::REQUESTADD(std::unique_ptr<CAction> action)
+{
+    if (running == 0) E_ACTIONS.push_back(std::move(action));
+    else waiting.push_back(std::move(action));
+}
+
+bool CEvent::ENDRUN()
+{
+    if (--running > 0 || (!clearWaits && waiting.empty())) return false;
+    if (clearWaits) CLEAR();
+    clearWaits = false;
+    for (auto& action : waiting) E_ACTIONS.push_back(std::move(action));
+    waiting.clear();
+    return true;
+}
+
 bool CEvent::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();

@@ -41,9 +41,23 @@ public:
 
     std::vector<std::unique_ptr<CAction>> E_ACTIONS;
 
+    // Changes a script asks for while the event's own actions run wait until its
+    // outermost run returns: freeing or appending under the running loop would pull the
+    // running action away or run the new one at once. Outside a run they act at once.
+    void REQUESTCLEAR();
+    void REQUESTADD(std::unique_ptr<CAction> action);
+    bool RUNNING() const { return running > 0; }
+    // Brackets a run; the end of the outermost run carries out what waited and says
+    // whether anything changed.
+    void BEGINRUN() { ++running; }
+    bool ENDRUN();
+
 private:
     void buildSkips() const;
     mutable std::vector<std::int32_t> skips;
+    std::int32_t running = 0;
+    bool clearWaits = false;
+    std::vector<std::unique_ptr<CAction>> waiting;
 };
 
 // Compiles every object or time line of REGISTRY in slot order, each named in the error

@@ -9,6 +9,7 @@
 #include "Event/Event_Name.h"
 #include "Instance/Instance_Class.h"
 #include "Instance/Instance_World.h"
+#include "Object/Object_Lists.h"
 #include "Object/Object_Main.h"
 #include "TimeLine/TimeLine_Main.h"
 
@@ -35,9 +36,13 @@ void forObjectInstances(std::int32_t who, F&& f)
 }
 
 // Runs an event's actions from the first; the running-event globals are the caller's.
-void runActions(CInstance* self, CInstance* other, const CEvent& event)
+// Changes the actions asked for to their own event land when it returns; events decide
+// which objects the lists hold, so those are made again then.
+void runActions(CInstance* self, CInstance* other, CEvent& event)
 {
+    event.BEGINRUN();
     for (std::int32_t i = 0; i < event.E_NUMBER();) i = HANDLEACTION(self, other, event, i);
+    if (event.ENDRUN()) CREATE_OBJECT_LISTS();
 }
 
 // Saves the running-event globals, sets them, and puts them back when it goes.
@@ -173,7 +178,7 @@ void PERFORM_EVENT_OBJECT(CInstance* self, CInstance* other, std::int32_t o, std
 {
     if (pending()) return;
     std::int32_t defining = o;
-    const CEvent* event = FIND_EVENT(o, type, number, defining);
+    CEvent* event = FIND_EVENT(o, type, number, defining);
     if (!event) return;
     CRunningEvent running(defining, type, number);
     runActions(self, other, *event);
@@ -201,7 +206,7 @@ void PERFORM_EVENT_TIMELINE(CInstance* self, CInstance* other, std::int32_t t, s
 {
     if (pending()) return;
     const CTimeLine* timeLine = TIMELINE_DATA(t);
-    const CEvent* event = timeLine ? timeLine->GETEVENT(m) : nullptr;
+    CEvent* event = timeLine ? timeLine->GETEVENT(m) : nullptr;
     if (!event) return;
     CRunningEvent running(t, common::EV_TIMELINE, timeLine->GETSTEP(m));
     runActions(self, other, *event);

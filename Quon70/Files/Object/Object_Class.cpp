@@ -146,6 +146,14 @@ bool CObject::HASEVENTRECURSIVE(std::int32_t type) const
     return false;
 }
 
+bool CObject::RUNNING() const
+{
+    for (const auto& list : O_EVENTS)
+        for (const RNumberedEvent& e : list)
+            if (e.event->RUNNING()) return true;
+    return false;
+}
+
 bool CObject::ISDECENDENTOF(std::int32_t index) const
 {
     const std::int32_t limit = OBJECT_NUMBER();

@@ -45,6 +45,8 @@ public:
     // GETEVENTRECURSIVE, also giving the object where the event was found (SELF, this
     // object's own index, when it is its own).
     CEvent* FINDEVENT(std::int32_t self, std::int32_t type, std::int32_t number, std::int32_t& defining) const;
+    // Whether one of its own events is running.
+    bool RUNNING() const;
     // True when INDEX is this object's parent, grandparent and so on.
     bool ISDECENDENTOF(std::int32_t index) const;
 

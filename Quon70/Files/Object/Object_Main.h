@@ -22,7 +22,11 @@ inline std::int32_t OBJECT_FIND(std::string_view name) { return OBJECTS().FIND(n
 inline CObject* OBJECT_DATA(std::int32_t index) { return OBJECTS().DATA(index); }
 // A new empty object named "__newobject" and its index.
 inline std::int32_t OBJECT_ADD() { return OBJECTS().ADDEMPTY(); }
-inline bool OBJECT_DELETE(std::int32_t index) { return OBJECTS().DELETE(index); }
+// An object deleted from one of its own events lasts until that event returns.
+inline bool OBJECT_DELETE(std::int32_t index)
+{
+    return OBJECTS().DELETE_WHEN_IDLE(index, [](const CObject& o) { return o.RUNNING(); });
+}
 
 // Reads the object section; a record that fails is logged with the object's name and
 // fails the section.

@@ -23,6 +23,7 @@ public:
     {
         ITEMS.clear();
         NAMES.clear();
+        retired.clear();
     }
 
     // Reads a section: version, slot count, then per slot an exists flag and, when set,
@@ -101,6 +102,20 @@ public:
         return true;
     }
 
+    // DELETE for a resource whose own code may be running (BUSY(const T&) says so): a busy
+    // one leaves its slot at once but lives on until a later call finds it idle, since
+    // the running code still reads it.
+    template <class Busy>
+    bool DELETE_WHEN_IDLE(std::int32_t index, Busy&& busy)
+    {
+        std::erase_if(retired, [&](const std::unique_ptr<T>& item) { return !busy(*item); });
+        if (!EXISTS(index)) return false;
+        if (busy(*ITEMS[index])) retired.push_back(std::move(ITEMS[index]));
+        ITEMS[index].reset();
+        NAMES[index].clear();
+        return true;
+    }
+
     // Appends a new resource filled by LOADER (bool(T&)); on failure the slot is taken
     // back and the result is -1.
     template <class Loader>
@@ -154,6 +169,7 @@ public:
 private:
     std::int32_t version;
     std::string prefix;
+    std::vector<std::unique_ptr<T>> retired;
 };
 
 }  // namespace quon

@@ -114,6 +114,11 @@ void CRunWorld::STARTROOM(std::int32_t index, bool starting)
     if (!RUN_ROOM_LIST[index]) {
         auto room = std::make_unique<CRoom>();
         room->ASSIGN(ROOM_DATA(index));
+        // Scripts may place instances of objects that do not exist, or delete an object
+        // a room places: such instances are never made.
+        for (const auto& inst : room->R_INSTANCE)
+            if (!OBJECT_EXISTS(inst->I_OBJECTINDEX)) inst->I_MARKED = true;
+        room->REMOVEMARKED();
         RUN_ROOM_LIST[index] = std::move(room);
         fresh = true;
     }

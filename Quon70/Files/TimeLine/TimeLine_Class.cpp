@@ -67,6 +67,13 @@ std::int32_t CTimeLine::FINDLARGER(double position) const
     return i;
 }
 
+bool CTimeLine::RUNNING() const
+{
+    for (std::int32_t i = 0; i < S_COUNT; ++i)
+        if (S_EVENT[i] && S_EVENT[i]->RUNNING()) return true;
+    return false;
+}
+
 void CTimeLine::ADDMOMENT(std::int32_t step)
 {
     std::int32_t i = 0;

@@ -27,6 +27,8 @@ public:
     std::int32_t FIND(std::int32_t step) const;
     // The first moment whose step is at least POSITION; S_COUNT when there is none.
     std::int32_t FINDLARGER(double position) const;
+    // Whether one of its moments is running.
+    bool RUNNING() const;
     // Makes sure a moment exists at this step, keeping the order.
     void ADDMOMENT(std::int32_t step);
     // Removes the moment at exactly this step.

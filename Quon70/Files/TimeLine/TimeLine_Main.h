@@ -20,7 +20,11 @@ inline std::int32_t TIMELINE_FIND(std::string_view name) { return TIMELINES().FI
 inline CTimeLine* TIMELINE_DATA(std::int32_t index) { return TIMELINES().DATA(index); }
 // A new empty time line named "__newtimeline" and its index.
 inline std::int32_t TIMELINE_ADD() { return TIMELINES().ADDEMPTY(); }
-inline bool TIMELINE_DELETE(std::int32_t index) { return TIMELINES().DELETE(index); }
+// A time line deleted from one of its own moments lasts until that moment returns.
+inline bool TIMELINE_DELETE(std::int32_t index)
+{
+    return TIMELINES().DELETE_WHEN_IDLE(index, [](const CTimeLine& t) { return t.RUNNING(); });
+}
 
 bool TIMELINE_LOAD(common::CStream& in);
 // Compiles every time line in slot order, naming it in the error context; false at the

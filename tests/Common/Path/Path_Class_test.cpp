@@ -297,3 +297,31 @@ TEST(Path, FuzzedRecordsNeverCrash)
         }
     }
 }
+
+namespace {
+
+// Points appended one by one give exactly the polyline a full computation gives.
+TEST(PathAppend, StraightAppendsMatchAFullComputation)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coordinate(-500, 500);
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        CPath appended;
+        appended.SETCLOSED(closed);
+        for (int i = 0; i < 50; ++i) appended.ADDPOINT(coordinate(random), coordinate(random), 100 + i);
+        CPath computed;
+        computed.ASSIGN(appended);
+        computed.COMPUTEINTERNAL();
+        ASSERT_EQ(appended.I_INTCOUNT(), computed.I_INTCOUNT());
+        for (int i = 0; i < computed.I_INTCOUNT(); ++i) {
+            const RIntPoint &a = appended.INTPOINTS()[i], &b = computed.INTPOINTS()[i];
+            EXPECT_EQ(a.X, b.X);
+            EXPECT_EQ(a.SPEED, b.SPEED);
+            EXPECT_EQ(a.L, b.L);
+        }
+        EXPECT_EQ(appended.I_LENGTH(), computed.I_LENGTH());
+    }
+}
+
+}  // namespace

@@ -129,6 +129,19 @@ TEST_F(GamePlay, RoomStartOrder)
     EXPECT_EQ(RUN_ROOM->R_NUMB(), 1);
 }
 
+TEST_F(GamePlay, PlacedInstancesOfMissingObjectsAreNotMade)
+{
+    const std::int32_t o = object("o", -1, {{0, 0, "C"}});
+    const std::int32_t gone = object("gone", -1, {{0, 0, "G"}});
+    room(0, {{o, 10, 10}, {77, 0, 0}, {gone, 5, 5}, {-3, 0, 0}});
+    OBJECT_DELETE(gone);
+    start();
+    EXPECT_EQ(notes(), "C");
+    ASSERT_NE(RUN_ROOM, nullptr);
+    ASSERT_EQ(RUN_ROOM->R_NUMB(), 1);
+    EXPECT_EQ(RUN_ROOM->GETINSTANCE(0)->I_OBJECTINDEX, o);
+}
+
 TEST_F(GamePlay, BrokenCreationCodeIsLoggedAndSkipped)
 {
     const std::int32_t o = object("o", -1, {{0, 0, "C"}});
