@@ -8,6 +8,7 @@
 #include "Function/Function_Interaction.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
+#include "Function/Function_Particles.h"
 #include "Names/Names_Builtin.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
@@ -62,6 +63,7 @@ void CODE_REGISTER_ALL()
             if (!r) r = DS_ROUTINE(f.name);
             if (!r) r = GRAPHICS_ROUTINE(f.name);
             if (!r) r = INTERACTION_ROUTINE(f.name);
+            if (!r) r = PARTICLE_ROUTINE(f.name);
             FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
         }
     }
