@@ -204,9 +204,16 @@ void handleLife(std::int32_t ps, RParticleSystem& s)
 void handleMotion(RParticleSystem& s)
 {
     const bool attractors = !s.ATTRACTORS.empty();
+    // Particles of one type follow each other; their gravity vector is worked out once.
+    const RParticleType* gravityOf = nullptr;
+    double gh = 0, gv = 0;
     for (std::int32_t i = 0; i < s.PCOUNT; ++i) {
         RParticle& p = s.PARTICLES[static_cast<std::size_t>(i)];
         const RParticleType& t = typeOf(p.PARTTYPE);
+        if (&t != gravityOf && t.GRAV != 0) {
+            DIRECTION_TO_VECTOR(t.GRAVDIR, t.GRAV, gh, gv);
+            gravityOf = &t;
+        }
         p.XOLD = p.X;
         p.YOLD = p.Y;
         p.SPEED += t.SPINCR;
@@ -214,12 +221,11 @@ void handleMotion(RParticleSystem& s)
         p.DIR += t.DIRINCR;
         p.ANG += t.ANGINCR;
         double ax = 0, ay = 0;
+        double h, v;
+        bool moved = false;
         if (t.GRAV != 0 || attractors) {
-            double h, v;
             DIRECTION_TO_VECTOR(p.DIR, p.SPEED, h, v);
             if (t.GRAV != 0) {
-                double gh, gv;
-                DIRECTION_TO_VECTOR(t.GRAVDIR, t.GRAV, gh, gv);
                 h += gh;
                 v += gv;
             }
@@ -244,12 +250,16 @@ void handleMotion(RParticleSystem& s)
                 }
             }
             VECTOR_TO_DIRECTION(h, v, p.DIR, p.SPEED);
+            // Without wiggles the step is this very vector; converting the new direction and
+            // speed back would give it again, up to rounding.
+            moved = t.DIRRAND == 0 && t.SPRAND == 0;
         }
-        double dir = p.DIR, speed = p.SPEED;
-        if (t.DIRRAND != 0) dir += t.DIRRAND * wiggle(p.AGE + 3 * static_cast<std::int64_t>(p.RAN), 24);
-        if (t.SPRAND != 0) speed += t.SPRAND * wiggle(p.AGE + 4 * static_cast<std::int64_t>(p.RAN), 20);
-        double h, v;
-        DIRECTION_TO_VECTOR(dir, speed, h, v);
+        if (!moved) {
+            double dir = p.DIR, speed = p.SPEED;
+            if (t.DIRRAND != 0) dir += t.DIRRAND * wiggle(p.AGE + 3 * static_cast<std::int64_t>(p.RAN), 24);
+            if (t.SPRAND != 0) speed += t.SPRAND * wiggle(p.AGE + 4 * static_cast<std::int64_t>(p.RAN), 20);
+            DIRECTION_TO_VECTOR(dir, speed, h, v);
+        }
         p.X += h + ax;
         p.Y += v + ay;
     }
@@ -891,9 +901,11 @@ void VECTOR_TO_DIRECTION(double h, double v, double& direction, double& speed)
 
 void DIRECTION_TO_VECTOR(double direction, double speed, double& h, double& v)
 {
-    const double a = direction * kDegrees;
-    h = std::cos(a) * speed;
-    v = -speed * std::sin(a);
+    double sine, cosine;
+    // One call for both: the same values as sin and cos, for half the work.
+    ::sincos(direction * kDegrees, &sine, &cosine);
+    h = cosine * speed;
+    v = -speed * sine;
 }
 
 // The step.
