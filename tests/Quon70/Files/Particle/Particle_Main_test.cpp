@@ -7,7 +7,9 @@
 
 #include "Support/Support_Color.h"
 #include "Support/Support_Random.h"
+#include "support/LogCapture.h"
 #include "support/ParticleScope.h"
+#include "support/ScriptedDialogs.h"
 
 namespace quon {
 namespace {
@@ -560,6 +562,30 @@ TEST_F(Particles, ParticlesOfADestroyedTypeAgeWithClearedValues)
     PARTICLESYSTEM_UPDATE(ps);
     PARTICLESYSTEM_DRAW(ps);
     EXPECT_EQ(particle(0).AGE, 2);
+}
+
+TEST(ParticleImages, MissingColourImageIsReportedOnceAndSystemsStillWork)
+{
+    // The test program has no bundle, so the colour image is missing.
+    testing_support::ParticleScope scope;
+    testing_support::CScopedDialogs dialogs;
+    testing_support::LogCapture log;
+    SPR_CREATED = false;
+    const std::int32_t first = PARTICLESYSTEM_CREATE(), second = PARTICLESYSTEM_CREATE();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    std::int32_t errors = 0;
+    for (const auto& e : log.entries()) errors += e.message.find("particle images") != std::string::npos;
+    EXPECT_EQ(errors, 1);
+    ASSERT_EQ(dialogs->calls.size(), 1u);
+    EXPECT_NE(dialogs->calls[0].text.find("0.bmp"), std::string::npos);
+    for (const auto& image : PART_SPRITES) EXPECT_EQ(image, nullptr);
+    // Shape particles draw nothing but still live and move.
+    const std::int32_t t = PARTICLETYPE_CREATE();
+    PARTICLESYSTEM_PARTICLES_CREATE(first, 0, 0, t, 3);
+    PARTICLESYSTEM_UPDATE(first);
+    PARTICLESYSTEM_DRAW(first);
+    EXPECT_EQ(PARTICLESYSTEM_PARTICLES_COUNT(first), 3);
 }
 
 }  // namespace
