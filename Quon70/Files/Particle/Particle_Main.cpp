@@ -944,20 +944,22 @@ void DRAWPARTICLE(const RParticle& p, double xo, double yo)
     const CSprite* image = SPRITE_DATA(t.SPRITE);
     if (!image && t.SHAPE >= 0 && t.SHAPE < PART_SPRITE_NUMB) image = PART_SPRITES[static_cast<std::size_t>(t.SHAPE)].get();
     if (!image || image->I_NUMB <= 0) return;
-    std::int32_t sub = p.SPRITESTART;
+    // Long lives count past the integer range: the sub-image wraps before it is handed on.
+    std::int64_t sub = p.SPRITESTART;
     if (t.SPRITEANIM) {
         if (t.SPRITESTRETCH)
-            sub += static_cast<std::int32_t>(std::floor(static_cast<double>(image->I_NUMB) * p.AGE / p.LIFETIME));
+            sub += static_cast<std::int64_t>(std::floor(static_cast<double>(image->I_NUMB) * p.AGE / p.LIFETIME));
         else
             sub += p.AGE;
     }
+    sub %= image->I_NUMB;
     double angle = p.ANG;
     if (t.ANGDIR) angle += p.DIR;
     if (t.ANGRAND != 0) angle += t.ANGRAND * wiggle(p.AGE + 2 * static_cast<std::int64_t>(p.RAN), 16);
     double size = p.SIZE;
     if (t.SIZERAND != 0) size += t.SIZERAND * wiggle(p.AGE + static_cast<std::int64_t>(p.RAN), 16);
     if (t.ADDITIVEBLEND) GR_D3D_SET_BLEND(1);
-    image->DRAW(sub, xo + p.X, yo + p.Y, size * t.XSCALE, size * t.YSCALE, angle, p.COLOR, p.ALPHA);
+    image->DRAW(static_cast<std::int32_t>(sub), xo + p.X, yo + p.Y, size * t.XSCALE, size * t.YSCALE, angle, p.COLOR, p.ALPHA);
     if (t.ADDITIVEBLEND) GR_D3D_SET_BLEND(0);
 }
 
