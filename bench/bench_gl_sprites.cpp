@@ -6,11 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
+#include "BenchTurns.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -19,39 +19,12 @@
 #include "Graphics/Graphics_Texture.h"
 
 using namespace quon;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// The two loops take turns in short slices, so a change in machine load during the
-// run falls on both alike.
-constexpr int kRounds = 8;
-constexpr double kSecondsPerSlice = 0.2;
 
 struct Sprite {
     float x, y;
 };
-
-struct Tally {
-    int frames = 0;
-    double seconds = 0;
-    double fps() const { return frames / seconds; }
-};
-
-template <class Frame>
-void slice(Frame frame, Tally& tally)
-{
-    const auto start = Clock::now();
-    double elapsed = 0;
-    int frames = 0;
-    while (elapsed < kSecondsPerSlice || frames < 1) {
-        frame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    tally.frames += frames;
-    tally.seconds += elapsed;
-}
 
 }  // namespace
 
@@ -111,23 +84,7 @@ int main()
             glFlush();
             SDL_GL_SwapBuffers();
         };
-        Tally oursTally, rawTally;
-        ours();  // warm up both
-        raw();
-        for (int round = 0; round < kRounds; ++round) {
-            GR_CONTEXT().invalidate();  // the minimal loop changed GL state behind it
-            slice(ours, oursTally);
-            GR_D3D_START_FRAME();
-            GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-            GR_CONTEXT().flush();
-            slice(raw, rawTally);
-            GR_CONTEXT().invalidate();
-            GR_D3D_FINISH_FRAME();
-        }
-
-        const double ratio = oursTally.fps() / rawTally.fps();
-        minRatio = std::min(minRatio, ratio);
-        std::printf("sprites=%d ours_fps=%.1f raw_gl_fps=%.1f ratio=%.3f\n", n, oursTally.fps(), rawTally.fps(), ratio);
+        minRatio = std::min(minRatio, bench::compareTurns(n, 640, 480, ours, raw));
     }
     GR_TEXTURE_FREE(tex);
     GRAPHICS_SET_VIDEO(nullptr);

@@ -11,7 +11,6 @@
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
 #include "Support/Support_Bitmap.h"
-#include "support/FileText.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -62,10 +61,8 @@ TEST(RunnerParticles, BuiltinsAndEffectsShowInTheTitleAndTheFrame)
     EXPECT_EQ(runner.finish(), 0) << runner.output();
     EXPECT_EQ(runner.output().find("Error"), std::string::npos) << runner.output();
 
-    const std::string bytes = testing_support::readFileText(fs::path(scratch.path()) / "screenshot100.bmp");
-    common::CBitmap picture;
-    std::string error;
-    ASSERT_TRUE(picture.loadBMP(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error)) << error;
+    const common::CBitmap picture = testing_support::readPicture(fs::path(scratch.path()) / "screenshot100.bmp");
+    ASSERT_EQ(picture.width(), 64);
     struct Case {
         int x, y;
         std::uint32_t rgb;

@@ -1,16 +1,23 @@
-// Function_Graphics.cpp: the window and surface built-ins: arguments rounded and checked
-// here, the work done by the window settings and the surface table.
+// Function_Graphics.cpp: the window, surface, texture and tile built-ins: arguments
+// rounded and checked here, the work done by the window settings, the surface and
+// texture tables and the running room.
 #include "Function/Function_Graphics.h"
 
+#include <cmath>
 #include <string>
 
+#include "Background/Background_Main.h"
 #include "Code/Code_Error.h"
 #include "Function/Function_Main.h"
+#include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_WindowSettings.h"
+#include "Instance/Instance_Class.h"
 #include "Option/Option_Main.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Global.h"
+#include "Sprite/Sprite_Main.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
@@ -225,6 +232,11 @@ void saveSurface(const RValue* a, std::int32_t x, std::int32_t y, std::int32_t w
         ERROR_SHOW_ACTION("Trying to save surface to empty image file name.", false);
         return;
     }
+    // Saving is held to the game's own folder as the screenshot is.
+    if (SECURE_MODE_REFUSES(fileName)) {
+        ERROR_SHOW_ACTION("In secure mode you cannot write file " + fileName, false);
+        return;
+    }
     const auto picture = w < 0 ? GR_SURFACE_SCREENSHOT_FULL(id) : GR_SURFACE_SCREENSHOT_PART(id, x, y, w, h);
     if (picture) common::CStream(picture->saveBMP()).saveToFile(fileName);
 }
@@ -259,6 +271,225 @@ RValue F_SURFACECOPYPART(GRAPHICS_ARGS)
     std::int32_t destination, source;
     if (surfaceArgument(a, 0, destination) && surfaceArgument(a, 3, source))
         GR_SURFACE_COPY_PART(destination, a[1].VAL, a[2].VAL, source, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL);
+    return RValue();
+}
+
+
+// Texture ids and settings, and the running room's tiles.
+
+// A sub-image as the sprite draws take it: a negative one is the instance's own.
+std::int32_t subImage(const CInstance* self, double value)
+{
+    const std::int32_t index = ARG_INT(value);
+    if (index >= 0 || !self) return index;
+    return ARG_INT(std::floor(self->I_IMAGEINDEX));
+}
+
+RValue F_SPRITEGETTEXTURE(GRAPHICS_ARGS)
+{
+    const std::int32_t sprite = ARG_INT(a[0].VAL);
+    if (!SPRITE_EXISTS(sprite)) {
+        ERROR_SHOW_ACTION("Trying to get texture from non-existing sprite.", false);
+        return RValue();
+    }
+    return real(SPRITE_DATA(sprite)->GETTEXTURE(subImage(self, a[1].VAL)));
+}
+RValue F_BACKGROUNDGETTEXTURE(GRAPHICS_ARGS)
+{
+    const std::int32_t back = ARG_INT(a[0].VAL);
+    if (!BACKGROUND_EXISTS(back)) {
+        ERROR_SHOW_ACTION("Trying to get texture from non-existing background.", false);
+        return RValue();
+    }
+    return real(BACKGROUND_DATA(back)->GETTEXTURE());
+}
+RValue F_TEXTUREEXISTS(GRAPHICS_ARGS) { return RESULT_YESNO(GR_TEXTURE_EXISTS(ARG_INT(a[0].VAL))); }
+RValue F_TEXTUREGETWIDTH(GRAPHICS_ARGS) { return real(GR_TEXTURE_GET_WIDTH(ARG_INT(a[0].VAL))); }
+RValue F_TEXTUREGETHEIGHT(GRAPHICS_ARGS) { return real(GR_TEXTURE_GET_HEIGHT(ARG_INT(a[0].VAL))); }
+RValue F_TEXTUREPRELOAD(GRAPHICS_ARGS)
+{
+    GR_TEXTURE_PRELOAD(ARG_INT(a[0].VAL));
+    return RValue();
+}
+RValue F_TEXTURESETPRIORITY(GRAPHICS_ARGS)
+{
+    GR_TEXTURE_SET_PRIORITY(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL));
+    return RValue();
+}
+RValue F_TEXTURESETINTERPOLATION(GRAPHICS_ARGS)
+{
+    GR_D3D_SET_TEXTURE_INTERPOLATION(ARG_YES(a[0].VAL));
+    return RValue();
+}
+RValue F_TEXTURESETBLENDING(GRAPHICS_ARGS)
+{
+    GR_D3D_SET_TEXTURE_BLENDING(ARG_YES(a[0].VAL));
+    return RValue();
+}
+RValue F_TEXTURESETREPEAT(GRAPHICS_ARGS)
+{
+    GR_D3D_SET_TEXTURE_REPEAT(ARG_YES(a[0].VAL));
+    return RValue();
+}
+
+// The index in the running room's tile array of the tile with argument 0 as its id;
+// reports and gives -1 when there is none.
+std::int32_t tileArgument(const RValue* a)
+{
+    const std::int32_t index = RUN_ROOM ? RUN_ROOM->FINDTILE(ARG_INT(a[0].VAL)) : -1;
+    if (index < 0) ERROR_SHOW_ACTION("Tile does not exist.", false);
+    return index;
+}
+
+// A getter answers FAILED when the tile is missing.
+template <auto FIELD, int FAILED = 0>
+RValue tileGetter(GRAPHICS_ARGS)
+{
+    const std::int32_t index = tileArgument(a);
+    RTile tile;
+    if (index < 0 || !RUN_ROOM->GETTILE(index, tile)) return real(FAILED);
+    return real(static_cast<double>(tile.*FIELD));
+}
+
+// Changes a copy of the tile and writes it back in its place.
+template <typename TChange>
+void changeTile(const RValue* a, TChange change)
+{
+    const std::int32_t index = tileArgument(a);
+    RTile tile;
+    if (index < 0 || !RUN_ROOM->GETTILE(index, tile)) return;
+    if (change(tile)) RUN_ROOM->SETTILE(index, tile);
+}
+
+RValue F_TILESETVISIBLE(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.VISIBLE = ARG_YES(a[1].VAL), true; });
+    return RValue();
+}
+RValue F_TILESETBACKGROUND(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) {
+        const std::int32_t back = ARG_INT(a[1].VAL);
+        if (!BACKGROUND_EXISTS(back)) {
+            ERROR_SHOW_ACTION("Background does not exist.", false);
+            return false;
+        }
+        t.INDEX = back;
+        return true;
+    });
+    return RValue();
+}
+RValue F_TILESETREGION(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) {
+        t.XO = ARG_INT(a[1].VAL);
+        t.YO = ARG_INT(a[2].VAL);
+        t.W = ARG_INT(a[3].VAL);
+        t.H = ARG_INT(a[4].VAL);
+        return true;
+    });
+    return RValue();
+}
+RValue F_TILESETPOSITION(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.X = a[1].VAL, t.Y = a[2].VAL, true; });
+    return RValue();
+}
+RValue F_TILESETDEPTH(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.DEPTH = a[1].VAL, true; });
+    return RValue();
+}
+RValue F_TILESETSCALE(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.XSCALE = a[1].VAL, t.YSCALE = a[2].VAL, true; });
+    return RValue();
+}
+RValue F_TILESETBLEND(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.BLEND = ARG_INT(a[1].VAL), true; });
+    return RValue();
+}
+RValue F_TILESETALPHA(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.ALPHA = a[1].VAL, true; });
+    return RValue();
+}
+
+RValue F_TILEADD(GRAPHICS_ARGS)
+{
+    const std::int32_t back = ARG_INT(a[0].VAL);
+    if (!BACKGROUND_EXISTS(back)) {
+        ERROR_SHOW_ACTION("Background does not exist.", false);
+        return real(-1);
+    }
+    if (!RUN_ROOM) return real(-1);
+    RTile tile;
+    tile.INDEX = back;
+    tile.XO = ARG_INT(a[1].VAL);
+    tile.YO = ARG_INT(a[2].VAL);
+    tile.W = ARG_INT(a[3].VAL);
+    tile.H = ARG_INT(a[4].VAL);
+    tile.X = a[5].VAL;
+    tile.Y = a[6].VAL;
+    tile.DEPTH = a[7].VAL;
+    const std::int32_t index = RUN_ROOM->ADDTILE(tile);
+    RTile added;
+    if (index < 0 || !RUN_ROOM->GETTILE(index, added)) return real(-1);
+    return real(added.ID);
+}
+RValue F_TILEEXISTS(GRAPHICS_ARGS)
+{
+    return RESULT_YESNO(RUN_ROOM && RUN_ROOM->FINDTILE(ARG_INT(a[0].VAL)) >= 0);
+}
+RValue F_TILEDELETE(GRAPHICS_ARGS)
+{
+    if (const std::int32_t index = tileArgument(a); index >= 0) RUN_ROOM->DELETETILE(index);
+    return RValue();
+}
+// The id of the tile at INDEX of the running room, or -1.
+RValue tileIdAt(std::int32_t index)
+{
+    RTile tile;
+    if (index < 0 || !RUN_ROOM->GETTILE(index, tile)) return real(-1);
+    return real(tile.ID);
+}
+RValue F_TILEFIND(GRAPHICS_ARGS)
+{
+    if (!RUN_ROOM) return real(-1);
+    return tileIdAt(RUN_ROOM->FINDTILEAT(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL), ARG_YES(a[2].VAL)));
+}
+RValue F_TILEDELETEAT(GRAPHICS_ARGS)
+{
+    if (RUN_ROOM) RUN_ROOM->DELETETILESAT(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL), ARG_YES(a[2].VAL));
+    return RValue();
+}
+
+// A layer is the tiles at exactly the depth given, unrounded.
+template <void (CRoom::*LAYER)(double)>
+RValue tileLayer(GRAPHICS_ARGS)
+{
+    if (RUN_ROOM) (RUN_ROOM->*LAYER)(a[0].VAL);
+    return RValue();
+}
+RValue F_TILELAYERSHIFT(GRAPHICS_ARGS)
+{
+    if (RUN_ROOM) RUN_ROOM->SHIFTTILESDEPTH(a[0].VAL, a[1].VAL, a[2].VAL);
+    return RValue();
+}
+RValue F_TILELAYERFIND(GRAPHICS_ARGS)
+{
+    if (!RUN_ROOM) return real(-1);
+    return tileIdAt(RUN_ROOM->FINDTILEATDEPTH(a[0].VAL, a[1].VAL, a[2].VAL));
+}
+RValue F_TILELAYERDELETEAT(GRAPHICS_ARGS)
+{
+    if (RUN_ROOM) RUN_ROOM->DELETETILESATDEPTH(a[0].VAL, a[1].VAL, a[2].VAL);
+    return RValue();
+}
+RValue F_TILELAYERDEPTH(GRAPHICS_ARGS)
+{
+    if (RUN_ROOM) RUN_ROOM->CHANGETILESDEPTH(a[0].VAL, a[1].VAL);
     return RValue();
 }
 
@@ -334,6 +565,49 @@ TROUTINE GRAPHICS_ROUTINE(std::string_view name)
         {"surface_getpixel", F_SURFACEGETPIXEL},
         {"surface_copy", F_SURFACECOPY},
         {"surface_copy_part", F_SURFACECOPYPART},
+        {"sprite_get_texture", F_SPRITEGETTEXTURE},
+        {"background_get_texture", F_BACKGROUNDGETTEXTURE},
+        {"texture_exists", F_TEXTUREEXISTS},
+        {"texture_set_interpolation", F_TEXTURESETINTERPOLATION},
+        {"texture_set_blending", F_TEXTURESETBLENDING},
+        {"texture_set_repeat", F_TEXTURESETREPEAT},
+        {"texture_get_width", F_TEXTUREGETWIDTH},
+        {"texture_get_height", F_TEXTUREGETHEIGHT},
+        {"texture_preload", F_TEXTUREPRELOAD},
+        {"texture_set_priority", F_TEXTURESETPRIORITY},
+        {"tile_get_x", tileGetter<&RTile::X>},
+        {"tile_get_y", tileGetter<&RTile::Y>},
+        {"tile_get_left", tileGetter<&RTile::XO>},
+        {"tile_get_top", tileGetter<&RTile::YO>},
+        {"tile_get_width", tileGetter<&RTile::W>},
+        {"tile_get_height", tileGetter<&RTile::H>},
+        {"tile_get_depth", tileGetter<&RTile::DEPTH>},
+        {"tile_get_visible", tileGetter<&RTile::VISIBLE>},
+        {"tile_get_xscale", tileGetter<&RTile::XSCALE>},
+        {"tile_get_yscale", tileGetter<&RTile::YSCALE>},
+        {"tile_get_blend", tileGetter<&RTile::BLEND>},
+        {"tile_get_alpha", tileGetter<&RTile::ALPHA>},
+        {"tile_get_background", tileGetter<&RTile::INDEX, -1>},
+        {"tile_set_visible", F_TILESETVISIBLE},
+        {"tile_set_background", F_TILESETBACKGROUND},
+        {"tile_set_region", F_TILESETREGION},
+        {"tile_set_position", F_TILESETPOSITION},
+        {"tile_set_depth", F_TILESETDEPTH},
+        {"tile_set_scale", F_TILESETSCALE},
+        {"tile_set_blend", F_TILESETBLEND},
+        {"tile_set_alpha", F_TILESETALPHA},
+        {"tile_add", F_TILEADD},
+        {"tile_find", F_TILEFIND},
+        {"tile_exists", F_TILEEXISTS},
+        {"tile_delete", F_TILEDELETE},
+        {"tile_delete_at", F_TILEDELETEAT},
+        {"tile_layer_hide", tileLayer<&CRoom::HIDETILESDEPTH>},
+        {"tile_layer_show", tileLayer<&CRoom::SHOWTILESDEPTH>},
+        {"tile_layer_delete", tileLayer<&CRoom::DELETETILESDEPTH>},
+        {"tile_layer_shift", F_TILELAYERSHIFT},
+        {"tile_layer_find", F_TILELAYERFIND},
+        {"tile_layer_delete_at", F_TILELAYERDELETEAT},
+        {"tile_layer_depth", F_TILELAYERDEPTH},
     };
     for (const RHandler& h : handlers)
         if (h.name == name) return h.routine;

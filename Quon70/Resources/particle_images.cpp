@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Support/Support_Bitmap.h"
+
 namespace {
 
 constexpr int kSide = 64;
@@ -129,38 +131,17 @@ const std::vector<TShape>& shapes()
     return all;
 }
 
-// A 24-bit bitmap file, rows bottom first, each 64 x 3 bytes (already a multiple of 4).
+// A 64 x 64 grey picture written as a 24-bit BMP file.
 bool writeBmp(const std::string& path, const std::function<std::uint8_t(int x, int y)>& grey)
 {
-    const std::uint32_t rowBytes = kSide * 3, dataBytes = rowBytes * kSide, fileBytes = 54 + dataBytes;
-    std::vector<std::uint8_t> out(fileBytes, 0);
-    auto put16 = [&](std::size_t at, std::uint32_t v) {
-        out[at] = v & 0xFF;
-        out[at + 1] = (v >> 8) & 0xFF;
-    };
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        put16(at, v & 0xFFFF);
-        put16(at + 2, v >> 16);
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, fileBytes);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, kSide);
-    put32(22, kSide);
-    put16(26, 1);
-    put16(28, 24);
-    put32(34, dataBytes);
-    put32(38, 2835);
-    put32(42, 2835);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const std::size_t at = 54 + static_cast<std::size_t>(kSide - 1 - y) * rowBytes + x * 3;
-            out[at] = out[at + 1] = out[at + 2] = grey(x, y);
-        }
+    common::CBitmap picture(kSide, kSide, 24);
+    for (int y = 0; y < kSide; ++y) {
+        std::uint8_t* row = picture.row(y);
+        for (int x = 0; x < kSide; ++x) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = grey(x, y);
+    }
+    const std::vector<std::uint8_t> bytes = picture.saveBMP();
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
 }
 
