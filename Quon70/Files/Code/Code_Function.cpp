@@ -12,6 +12,7 @@
 #include "Function/Function_Misc.h"
 #include "Function/Function_Sound.h"
 #include "Function/Function_Resource.h"
+#include "Function/Function_Particles.h"
 #include "Names/Names_Builtin.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
@@ -70,6 +71,7 @@ void CODE_REGISTER_ALL()
             if (!r) r = INTERACTION_ROUTINE(f.name);
             if (!r) r = SOUND_ROUTINE(f.name);
             if (!r) r = RESOURCE_ROUTINE(f.name);
+            if (!r) r = PARTICLE_ROUTINE(f.name);
             FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
         }
     }

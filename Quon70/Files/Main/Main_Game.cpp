@@ -19,6 +19,8 @@
 #include "Main/Main_Start.h"
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
+#include "Particle/Particle_Effect.h"
+#include "Particle/Particle_Main.h"
 #include "Path/Path_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_Global.h"
@@ -44,6 +46,8 @@ CRunWorld gameWorld;
 void clearGame()
 {
     gameWorld.freeRooms();
+    EFFECT_RESET();
+    PARTICLE_RESET();
     GR_TRANSITION_INIT();
     GR_3DM_FREEALL();
     GR_3D_INIT();

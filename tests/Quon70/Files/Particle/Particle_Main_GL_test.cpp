@@ -1,0 +1,89 @@
+// Particles drawn through the real OpenGL device (under xvfb): where and in which colour
+// they land, and the blend mode additive particles leave behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "Graphics/Graphics_OpenGL.h"
+#include "Particle/Particle_Main.h"
+#include "Sprite/Sprite_Class.h"
+#include "support/GLFrame.h"
+#include "support/ParticleScope.h"
+
+namespace quon {
+namespace {
+
+constexpr common::TGraphicsColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+
+bool near(common::TGraphicsColor got, int r, int g, int b, int tolerance = 3)
+{
+    return std::abs((got & 0xFF) - r) <= tolerance && std::abs(((got >> 8) & 0xFF) - g) <= tolerance &&
+           std::abs(((got >> 16) & 0xFF) - b) <= tolerance;
+}
+
+class GLParticles : public testing_support::CGLFrameTest {
+protected:
+    void SetUp() override
+    {
+        CGLFrameTest::SetUp();
+        // The square shape: a white 32 x 32 image around its centre.
+        auto square = std::make_unique<CSprite>();
+        square->I_W = square->I_H = 32;
+        square->I_BITMAPS.push_back(common::CBitmap32::CREATECOLOR(32, 32, 0xFFFFFF));
+        square->I_NUMB = 1;
+        square->I_XORIG = square->I_YORIG = 16;
+        square->INITTEXTURE();
+        PART_SPRITES[PT_SHAPE_SQUARE] = std::move(square);
+    }
+    // A type of the square shape in one colour and alpha.
+    static std::int32_t squareType(common::TGraphicsColor colour, double alpha, bool additive)
+    {
+        const std::int32_t t = PARTICLETYPE_CREATE();
+        PARTICLETYPE_SHAPE(t, PT_SHAPE_SQUARE);
+        PARTICLETYPE_COLOR1(t, colour);
+        PARTICLETYPE_ALPHA1(t, alpha);
+        PARTICLETYPE_BLEND(t, additive);
+        return t;
+    }
+    testing_support::ParticleScope scope;
+};
+
+TEST_F(GLParticles, NormalThenAdditiveThenNormalAgain)
+{
+    const std::int32_t ps = PARTICLESYSTEM_CREATE();
+    PARTICLESYSTEM_POSITION(ps, 40, 30);
+    PARTICLESYSTEM_PARTICLES_CREATE(ps, 60, 70, squareType(kRed, 1, false), 1);
+    PARTICLESYSTEM_PARTICLES_CREATE(ps, 60, 70, squareType(kGreen, 1, true), 1);
+    PARTICLESYSTEM_PARTICLES_CREATE(ps, 260, 70, squareType(kRed, 1, false), 1);
+    PARTICLESYSTEM_PARTICLES_CREATE(ps, 260, 70, squareType(kBlue, 0.5, false), 1);
+    PARTICLESYSTEM_DRAW(ps);
+    // Red plus green added; then blue half over red, blended as usual.
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(100, 100), 255, 255, 0));
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(300, 100), 128, 0, 127));
+    // The drawing offset moved them; nothing lands beyond the squares.
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(100, 130), 0, 0, 0));
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(60, 70), 0, 0, 0));
+    // Particles are drawn smoothed; the setting is put back afterwards.
+    EXPECT_FALSE(GR_D3D_GET_TEXTURE_INTERPOLATION());
+}
+
+TEST_F(GLParticles, NewestFirstPutsTheOldestOnTop)
+{
+    const std::int32_t ps = PARTICLESYSTEM_CREATE();
+    PARTICLESYSTEM_DRAWORDER(ps, false);
+    PARTICLESYSTEM_PARTICLES_CREATE(ps, 100, 100, squareType(kRed, 1, false), 1);
+    PARTICLESYSTEM_PARTICLES_CREATE(ps, 100, 100, squareType(kBlue, 1, false), 1);
+    PARTICLESYSTEM_DRAW(ps);
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(100, 100), 255, 0, 0));
+    // A type without a shape image draws nothing.
+    PARTICLESYSTEM_DRAWORDER(ps, true);
+    const std::int32_t star = PARTICLETYPE_CREATE();
+    PARTICLETYPE_SHAPE(star, PT_SHAPE_STAR);
+    PARTICLESYSTEM_PARTICLES_CREATE(ps, 100, 100, star, 1);
+    PARTICLESYSTEM_DRAW(ps);
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(100, 100), 0, 0, 255));
+}
+
+}  // namespace
+}  // namespace quon
