@@ -621,8 +621,8 @@ public:
             text = v.STR.view();
             return;
         }
-        if (std::isfinite(v.VAL) && std::nearbyint(v.VAL) == v.VAL && std::fabs(v.VAL) < 9223372036854775808.0) {
-            number = REALTOSTRING(v.VAL);
+        if (std::isfinite(v.VAL) && std::nearbyint(v.VAL) == v.VAL) {
+            number = std::fabs(v.VAL) < 9223372036854775808.0 ? REALTOSTRING(v.VAL) : REALTOFIXED(v.VAL, 0);
         } else {
             char digits[40];
             std::snprintf(digits, sizeof digits, "%.9e", v.VAL);
