@@ -16,6 +16,7 @@
 #include "Code/Code_Main.h"
 #include "Font/Font_Class.h"
 #include "Graphics/Graphics_Bitmap32.h"
+#include "BenchSlices.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -27,36 +28,14 @@
 #include "Sprite/Sprite_Main.h"
 
 using namespace quon;
-using Clock = std::chrono::steady_clock;
+using bench::slice;
+using bench::Tally;
 
 namespace {
 
-// The two loops take turns in short slices, so a change in machine load during the
-// run falls on both alike.
+// The two loops take turns in slices of 0.2 s.
 constexpr int kRounds = 6;
-constexpr double kSecondsPerSlice = 0.2;
 constexpr int kSide = 32;
-
-struct Tally {
-    int frames = 0;
-    double seconds = 0;
-    double fps() const { return frames / seconds; }
-};
-
-template <class Frame>
-void slice(Frame frame, Tally& tally)
-{
-    const auto start = Clock::now();
-    double elapsed = 0;
-    int frames = 0;
-    while (elapsed < kSecondsPerSlice || frames < 1) {
-        frame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    tally.frames += frames;
-    tally.seconds += elapsed;
-}
 
 // Where call I draws: the same spread in the script and in the minimal loop.
 float placeX(int i) { return float(i * 37 % 608); }
