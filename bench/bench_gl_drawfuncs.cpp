@@ -6,17 +6,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchTurns.h"
 #include "Code/Code_Exec.h"
 #include "Code/Code_Main.h"
 #include "Font/Font_Class.h"
 #include "Graphics/Graphics_Bitmap32.h"
-#include "BenchSlices.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -28,13 +27,9 @@
 #include "Sprite/Sprite_Main.h"
 
 using namespace quon;
-using bench::slice;
-using bench::Tally;
 
 namespace {
 
-// The two loops take turns in slices of 0.2 s.
-constexpr int kRounds = 6;
 constexpr int kSide = 32;
 
 // Where call I draws: the same spread in the script and in the minimal loop.
@@ -134,23 +129,9 @@ int main()
                 glFlush();
                 SDL_GL_SwapBuffers();
             };
-            Tally oursTally, rawTally;
-            ours();  // warm up both
-            raw();
-            for (int round = 0; round < kRounds; ++round) {
-                GR_CONTEXT().invalidate();  // the minimal loop changed GL state behind it
-                slice(ours, oursTally);
-                GR_D3D_START_FRAME();
-                GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-                GR_CONTEXT().flush();
-                slice(raw, rawTally);
-                GR_CONTEXT().invalidate();
-                GR_D3D_FINISH_FRAME();
-            }
-            const double ratio = oursTally.fps() / rawTally.fps();
-            minRatio = std::min(minRatio, ratio);
-            std::printf("%s calls=%d ours_fps=%.1f raw_gl_fps=%.1f ratio=%.3f\n", kind.name, n, oursTally.fps(),
-                        rawTally.fps(), ratio);
+            // The rates that follow count N calls of this kind as sprites=N.
+            std::printf("%s\n", kind.name);
+            minRatio = std::min(minRatio, bench::compareTurns(n, 640, 480, ours, raw));
         }
     }
     std::printf("drawfuncs_min_ratio_vs_raw_gl=%.3f\n", minRatio);

@@ -6,12 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
-#include "BenchSlices.h"
+#include "BenchTurns.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -20,13 +19,12 @@
 #include "Graphics/Graphics_Texture.h"
 
 using namespace quon;
-using bench::slice;
-using bench::Tally;
 
 namespace {
 
-// The two loops take turns in slices of 0.2 s.
-constexpr int kRounds = 8;
+struct Sprite {
+    float x, y;
+};
 
 }  // namespace
 
@@ -86,23 +84,7 @@ int main()
             glFlush();
             SDL_GL_SwapBuffers();
         };
-        Tally oursTally, rawTally;
-        ours();  // warm up both
-        raw();
-        for (int round = 0; round < kRounds; ++round) {
-            GR_CONTEXT().invalidate();  // the minimal loop changed GL state behind it
-            slice(ours, oursTally);
-            GR_D3D_START_FRAME();
-            GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-            GR_CONTEXT().flush();
-            slice(raw, rawTally);
-            GR_CONTEXT().invalidate();
-            GR_D3D_FINISH_FRAME();
-        }
-
-        const double ratio = oursTally.fps() / rawTally.fps();
-        minRatio = std::min(minRatio, ratio);
-        std::printf("sprites=%d ours_fps=%.1f raw_gl_fps=%.1f ratio=%.3f\n", n, oursTally.fps(), rawTally.fps(), ratio);
+        minRatio = std::min(minRatio, bench::compareTurns(n, 640, 480, ours, raw));
     }
     GR_TEXTURE_FREE(tex);
     GRAPHICS_SET_VIDEO(nullptr);

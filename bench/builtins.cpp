@@ -10,27 +10,11 @@
 #include "Code/Code_Exec.h"
 #include "Code/Code_Main.h"
 #include "Instance/Instance_Class.h"
+#include "BenchScript.h"
 #include "Main/Main_Game.h"
 
-namespace {
-
 using namespace quon;
-
-// Seconds one run of the program takes for SELF.
-double timeRun(CInstance& self, const std::string& text)
-{
-    auto code = CCode::CREATE(text, false);
-    if (!code->COMPILE()) {
-        std::printf("does not compile: %s\n", text.c_str());
-        return 0;
-    }
-    RValue result;
-    const auto start = std::chrono::steady_clock::now();
-    if (!EXECUTEIT(&self, &self, *code, result)) std::printf("failed: %s\n", text.c_str());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
+using bench::timeRun;
 
 int main()
 {

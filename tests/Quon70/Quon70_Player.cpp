@@ -14,9 +14,21 @@
 
 #include <cerrno>
 
+#include "support/FileText.h"
+
 extern char** environ;
 
 namespace testing_support {
+
+common::CBitmap readPicture(const std::filesystem::path& file)
+{
+    const std::string bytes = readFileText(file);
+    common::CBitmap picture;
+    std::string error;
+    if (bytes.empty() || !picture.loadBMP(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error))
+        return {};
+    return picture;
+}
 
 namespace {
 

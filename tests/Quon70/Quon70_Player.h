@@ -11,10 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "Support/Support_Bitmap.h"
+
 // Xlib's connection; its headers stay in the .cpp (their macros clash with gtest's).
 struct _XDisplay;
 
 namespace testing_support {
+
+// A picture the runner saved (a screenshot), or an empty one when it cannot be read.
+common::CBitmap readPicture(const std::filesystem::path& file);
 
 class CRunnerPlay {
 public:

@@ -16,6 +16,7 @@
 #include "Code/Code_Prepare.h"
 #include "Code/Code_Symbols.h"
 #include "Code/Code_Variable.h"
+#include "Extension/Extension_Main.h"
 #include "Instance/Instance_Class.h"
 #include "Instance/Instance_World.h"
 #include "Option/Option_Main.h"
@@ -686,12 +687,17 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     return s;
 }
 
-// Extension functions are not bound to anything yet: a call evaluates its arguments and fails.
-int xExtensionCall(XEnv& e, const XNode& n, RValue&)
+// A failed extension call has its error recorded already, as a failed script call has.
+int xExtensionCall(XEnv& e, const XNode& n, RValue& out)
 {
-    std::array<RValue, MAX_ARGUMENTS> args;
-    if (int s = evalArguments(e, n, args.data())) return s;
-    return FAIL;
+    ArgumentFrames& frames = argumentFrames();
+    std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
+    const auto count = static_cast<std::int32_t>(n.items.size());
+    int s = evalArguments(e, n, args.data());
+    if (s == OK && !EXTENSION_FUNCTION_PERFORM(n.id - FIRST_EXTENSION_ID, e.self, e.other, count, args.data(), out))
+        s = FAIL;
+    frames.give(args, count);
+    return s;
 }
 
 int xBadExpression(XEnv& e, const XNode& n, RValue&) { return report(e, n.pos, "(Sub-)expression expected."); }

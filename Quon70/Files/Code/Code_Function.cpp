@@ -2,12 +2,14 @@
 #include "Code/Code_Function.h"
 
 #include "Code/Code_Constant.h"
+#include "Extension/Extension_Main.h"
 #include "Function/Function_File.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Graphics.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
+#include "Function/Function_Sound.h"
 #include "Names/Names_Builtin.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
@@ -62,11 +64,14 @@ void CODE_REGISTER_ALL()
             if (!r) r = DS_ROUTINE(f.name);
             if (!r) r = GRAPHICS_ROUTINE(f.name);
             if (!r) r = INTERACTION_ROUTINE(f.name);
+            if (!r) r = SOUND_ROUTINE(f.name);
             FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
         }
     }
     RCodeFinders& f = CODE_FINDERS();
     f.SCRIPT_FIND = [](std::string_view name) { return SCRIPT_FIND(name); };
+    f.EXTENSION_FUNCTION_GETID = [](std::string_view name) { return EXTENSION_FUNCTION_GETID(std::string(name)); };
+    f.EXTENSION_FUNCTION_GETARGUMENTS = EXTENSION_FUNCTION_GETARGUMENTS;
     f.BUILTIN_FUNCTION_FIND = FUNCTION_FIND_BUILTIN;
     f.BUILTIN_FUNCTION_GETARGUMENTS = [](std::int32_t id) {
         return id >= 0 && id < THE_NUMB() ? THE_FUNCTIONS[id].F_ARGNUMB : -100;

@@ -5,6 +5,7 @@
 
 #include "Code/Code_Exec.h"
 #include "Code/Code_Function.h"
+#include "Extension/Extension_Main.h"
 #include "Instance/Instance_Class.h"
 #include "Script/Script_Main.h"
 
@@ -37,8 +38,9 @@ void call(CInstance* self, CInstance* other, CAction& action, RValue& result)
     const std::int32_t count = action.callArguments();
     evaluate(self, other, action, args.data(), count);
     const std::int32_t id = action.ACT_FUNCTIONID;
-    // Extension functions (ids from FIRST_EXTENSION_ID on) are not bound yet and do nothing.
-    if (id >= FIRST_SCRIPT_ID && id < FIRST_EXTENSION_ID) {
+    if (id >= FIRST_EXTENSION_ID) {
+        EXTENSION_FUNCTION_PERFORM(id - FIRST_EXTENSION_ID, self, other, count, args.data(), result);
+    } else if (id >= FIRST_SCRIPT_ID) {
         if (CScript* script = SCRIPT_DATA(id - FIRST_SCRIPT_ID))
             SCRIPT_PERFORM_SLOTS(*script, self, other, args, count, result, false);
     } else if (id >= 0 && id < THE_NUMB()) {

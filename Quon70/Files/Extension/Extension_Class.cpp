@@ -62,6 +62,8 @@ bool CExtensionFunction::LOADFROMEXESTREAM(common::CStream& stream)
     S_EXTNAME = stream.READSTRING();
     S_KIND = stream.READINTEGER();
     S_ID = stream.READINTEGER();
+    // The id sizes and indexes the call tables.
+    if (S_ID < 0 || S_ID > EXT_MAX_ID) return false;
     S_ARGCOUNT = stream.READINTEGER();
     for (std::int32_t& t : S_ARGTYPE) t = stream.READINTEGER();
     S_RETURNTYPE = stream.READINTEGER();

@@ -26,6 +26,8 @@ inline constexpr std::int32_t EXT_KIND_CDECL = 12;
 inline constexpr std::int32_t EXT_ARG_STRING = 1;
 inline constexpr std::int32_t EXT_ARG_REAL = 2;
 inline constexpr int EXT_ARG_MAX = 16;
+// Function ids run from 0 to this; a game's record beyond it is damaged.
+inline constexpr std::int32_t EXT_MAX_ID = 1000000;
 
 class CExtensionConstant {
 public:

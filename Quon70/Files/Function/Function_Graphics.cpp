@@ -1,6 +1,6 @@
 // Function_Graphics.cpp: the drawing built-ins: arguments rounded and checked here, the
 // work done by the render state, the shape and text drawers, the resources' own drawing,
-// the window settings and the surface table.
+// the window settings, the surface and texture tables and the running room's tiles.
 #include "Function/Function_Graphics.h"
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Text.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_WindowSettings.h"
 #include "Instance/Instance_Class.h"
 #include "Option/Option_Main.h"
@@ -448,54 +449,56 @@ const CSprite* spriteArgument(const RValue* a)
     ERROR_SHOW_ACTION("Trying to draw non-existing sprite.", false);
     return nullptr;
 }
-std::int32_t subImage(const CInstance* self, const RValue& v)
+// Without an instance a negative sub-image goes to the sprite, which counts it from
+// the end.
+std::int32_t subImage(const CInstance* self, double value)
 {
-    const std::int32_t image = ARG_INT(v.VAL);
-    if (image >= 0) return image;
-    return self ? ARG_INT(std::floor(self->I_IMAGEINDEX)) : 0;
+    const std::int32_t index = ARG_INT(value);
+    if (index >= 0 || !self) return index;
+    return ARG_INT(std::floor(self->I_IMAGEINDEX));
 }
 
 RValue F_DRAWSPRITE(GRAPHICS_ARGS)
 {
-    if (const CSprite* s = spriteArgument(a)) s->DRAWSIMPLE(subImage(self, a[1]), a[2].VAL, a[3].VAL);
+    if (const CSprite* s = spriteArgument(a)) s->DRAWSIMPLE(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL);
     return RValue();
 }
 RValue F_DRAWSPRITEEXT(GRAPHICS_ARGS)
 {
     if (const CSprite* s = spriteArgument(a))
-        s->DRAW(subImage(self, a[1]), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, colour(a[7]), a[8].VAL);
+        s->DRAW(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, colour(a[7]), a[8].VAL);
     return RValue();
 }
 RValue F_DRAWSPRITESTRETCHED(GRAPHICS_ARGS)
 {
     if (const CSprite* s = spriteArgument(a))
-        s->DRAWSTRETCHED(subImage(self, a[1]), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, kWhite, 1);
+        s->DRAWSTRETCHED(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, kWhite, 1);
     return RValue();
 }
 RValue F_DRAWSPRITESTRETCHEDEXT(GRAPHICS_ARGS)
 {
     if (const CSprite* s = spriteArgument(a))
-        s->DRAWSTRETCHED(subImage(self, a[1]), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, colour(a[6]), a[7].VAL);
+        s->DRAWSTRETCHED(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, colour(a[6]), a[7].VAL);
     return RValue();
 }
 RValue F_DRAWSPRITEPART(GRAPHICS_ARGS)
 {
     if (const CSprite* s = spriteArgument(a))
-        s->DRAWPART(subImage(self, a[1]), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, 1, 1, kWhite,
+        s->DRAWPART(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, 1, 1, kWhite,
                     1);
     return RValue();
 }
 RValue F_DRAWSPRITEPARTEXT(GRAPHICS_ARGS)
 {
     if (const CSprite* s = spriteArgument(a))
-        s->DRAWPART(subImage(self, a[1]), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, a[8].VAL,
+        s->DRAWPART(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, a[8].VAL,
                     a[9].VAL, colour(a[10]), a[11].VAL);
     return RValue();
 }
 RValue F_DRAWSPRITEGENERAL(GRAPHICS_ARGS)
 {
     if (const CSprite* s = spriteArgument(a))
-        s->DRAWGENERAL(subImage(self, a[1]), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, a[8].VAL,
+        s->DRAWGENERAL(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, a[8].VAL,
                        a[9].VAL, a[10].VAL, colour(a[11]), colour(a[12]), colour(a[13]), colour(a[14]), a[15].VAL);
     return RValue();
 }
@@ -503,14 +506,14 @@ RValue F_DRAWSPRITEGENERAL(GRAPHICS_ARGS)
 RValue F_DRAWSPRITETILED(GRAPHICS_ARGS)
 {
     if (const CSprite* s = spriteArgument(a))
-        s->DRAWTILED(subImage(self, a[1]), a[2].VAL, a[3].VAL, 1, 1, true, true, 0, 0, roomWidth(), roomHeight(),
+        s->DRAWTILED(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, 1, 1, true, true, 0, 0, roomWidth(), roomHeight(),
                      kWhite, 1);
     return RValue();
 }
 RValue F_DRAWSPRITETILEDEXT(GRAPHICS_ARGS)
 {
     if (const CSprite* s = spriteArgument(a))
-        s->DRAWTILED(subImage(self, a[1]), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, true, true, 0, 0, roomWidth(),
+        s->DRAWTILED(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, true, true, 0, 0, roomWidth(),
                      roomHeight(), colour(a[6]), a[7].VAL);
     return RValue();
 }
@@ -807,6 +810,218 @@ RValue F_SURFACECOPYPART(GRAPHICS_ARGS)
     return RValue();
 }
 
+
+// Texture ids and settings, and the running room's tiles.
+
+
+RValue F_SPRITEGETTEXTURE(GRAPHICS_ARGS)
+{
+    const std::int32_t sprite = ARG_INT(a[0].VAL);
+    if (!SPRITE_EXISTS(sprite)) {
+        ERROR_SHOW_ACTION("Trying to get texture from non-existing sprite.", false);
+        return RValue();
+    }
+    return real(SPRITE_DATA(sprite)->GETTEXTURE(subImage(self, a[1].VAL)));
+}
+RValue F_BACKGROUNDGETTEXTURE(GRAPHICS_ARGS)
+{
+    const std::int32_t back = ARG_INT(a[0].VAL);
+    if (!BACKGROUND_EXISTS(back)) {
+        ERROR_SHOW_ACTION("Trying to get texture from non-existing background.", false);
+        return RValue();
+    }
+    return real(BACKGROUND_DATA(back)->GETTEXTURE());
+}
+RValue F_TEXTUREEXISTS(GRAPHICS_ARGS) { return RESULT_YESNO(GR_TEXTURE_EXISTS(ARG_INT(a[0].VAL))); }
+RValue F_TEXTUREGETWIDTH(GRAPHICS_ARGS) { return real(GR_TEXTURE_GET_WIDTH(ARG_INT(a[0].VAL))); }
+RValue F_TEXTUREGETHEIGHT(GRAPHICS_ARGS) { return real(GR_TEXTURE_GET_HEIGHT(ARG_INT(a[0].VAL))); }
+RValue F_TEXTUREPRELOAD(GRAPHICS_ARGS)
+{
+    GR_TEXTURE_PRELOAD(ARG_INT(a[0].VAL));
+    return RValue();
+}
+RValue F_TEXTURESETPRIORITY(GRAPHICS_ARGS)
+{
+    GR_TEXTURE_SET_PRIORITY(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL));
+    return RValue();
+}
+RValue F_TEXTURESETINTERPOLATION(GRAPHICS_ARGS)
+{
+    GR_D3D_SET_TEXTURE_INTERPOLATION(ARG_YES(a[0].VAL));
+    return RValue();
+}
+RValue F_TEXTURESETBLENDING(GRAPHICS_ARGS)
+{
+    GR_D3D_SET_TEXTURE_BLENDING(ARG_YES(a[0].VAL));
+    return RValue();
+}
+RValue F_TEXTURESETREPEAT(GRAPHICS_ARGS)
+{
+    GR_D3D_SET_TEXTURE_REPEAT(ARG_YES(a[0].VAL));
+    return RValue();
+}
+
+// The index in the running room's tile array of the tile with argument 0 as its id;
+// reports and gives -1 when there is none.
+std::int32_t tileArgument(const RValue* a)
+{
+    const std::int32_t index = RUN_ROOM ? RUN_ROOM->FINDTILE(ARG_INT(a[0].VAL)) : -1;
+    if (index < 0) ERROR_SHOW_ACTION("Tile does not exist.", false);
+    return index;
+}
+
+// A getter answers FAILED when the tile is missing.
+template <auto FIELD, int FAILED = 0>
+RValue tileGetter(GRAPHICS_ARGS)
+{
+    const std::int32_t index = tileArgument(a);
+    RTile tile;
+    if (index < 0 || !RUN_ROOM->GETTILE(index, tile)) return real(FAILED);
+    return real(static_cast<double>(tile.*FIELD));
+}
+
+// Changes a copy of the tile and writes it back in its place.
+template <typename TChange>
+void changeTile(const RValue* a, TChange change)
+{
+    const std::int32_t index = tileArgument(a);
+    RTile tile;
+    if (index < 0 || !RUN_ROOM->GETTILE(index, tile)) return;
+    if (change(tile)) RUN_ROOM->SETTILE(index, tile);
+}
+
+RValue F_TILESETVISIBLE(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.VISIBLE = ARG_YES(a[1].VAL), true; });
+    return RValue();
+}
+RValue F_TILESETBACKGROUND(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) {
+        const std::int32_t back = ARG_INT(a[1].VAL);
+        if (!BACKGROUND_EXISTS(back)) {
+            ERROR_SHOW_ACTION("Background does not exist.", false);
+            return false;
+        }
+        t.INDEX = back;
+        return true;
+    });
+    return RValue();
+}
+RValue F_TILESETREGION(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) {
+        t.XO = ARG_INT(a[1].VAL);
+        t.YO = ARG_INT(a[2].VAL);
+        t.W = ARG_INT(a[3].VAL);
+        t.H = ARG_INT(a[4].VAL);
+        return true;
+    });
+    return RValue();
+}
+RValue F_TILESETPOSITION(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.X = a[1].VAL, t.Y = a[2].VAL, true; });
+    return RValue();
+}
+RValue F_TILESETDEPTH(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.DEPTH = a[1].VAL, true; });
+    return RValue();
+}
+RValue F_TILESETSCALE(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.XSCALE = a[1].VAL, t.YSCALE = a[2].VAL, true; });
+    return RValue();
+}
+RValue F_TILESETBLEND(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.BLEND = ARG_INT(a[1].VAL), true; });
+    return RValue();
+}
+RValue F_TILESETALPHA(GRAPHICS_ARGS)
+{
+    changeTile(a, [&](RTile& t) { return t.ALPHA = a[1].VAL, true; });
+    return RValue();
+}
+
+RValue F_TILEADD(GRAPHICS_ARGS)
+{
+    const std::int32_t back = ARG_INT(a[0].VAL);
+    if (!BACKGROUND_EXISTS(back)) {
+        ERROR_SHOW_ACTION("Background does not exist.", false);
+        return real(-1);
+    }
+    if (!RUN_ROOM) return real(-1);
+    RTile tile;
+    tile.INDEX = back;
+    tile.XO = ARG_INT(a[1].VAL);
+    tile.YO = ARG_INT(a[2].VAL);
+    tile.W = ARG_INT(a[3].VAL);
+    tile.H = ARG_INT(a[4].VAL);
+    tile.X = a[5].VAL;
+    tile.Y = a[6].VAL;
+    tile.DEPTH = a[7].VAL;
+    const std::int32_t index = RUN_ROOM->ADDTILE(tile);
+    RTile added;
+    if (index < 0 || !RUN_ROOM->GETTILE(index, added)) return real(-1);
+    return real(added.ID);
+}
+RValue F_TILEEXISTS(GRAPHICS_ARGS)
+{
+    return RESULT_YESNO(RUN_ROOM && RUN_ROOM->FINDTILE(ARG_INT(a[0].VAL)) >= 0);
+}
+RValue F_TILEDELETE(GRAPHICS_ARGS)
+{
+    if (const std::int32_t index = tileArgument(a); index >= 0) RUN_ROOM->DELETETILE(index);
+    return RValue();
+}
+// The id of the tile at INDEX of the running room, or -1.
+RValue tileIdAt(std::int32_t index)
+{
+    RTile tile;
+    if (index < 0 || !RUN_ROOM->GETTILE(index, tile)) return real(-1);
+    return real(tile.ID);
+}
+RValue F_TILEFIND(GRAPHICS_ARGS)
+{
+    if (!RUN_ROOM) return real(-1);
+    return tileIdAt(RUN_ROOM->FINDTILEAT(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL), ARG_YES(a[2].VAL)));
+}
+RValue F_TILEDELETEAT(GRAPHICS_ARGS)
+{
+    if (RUN_ROOM) RUN_ROOM->DELETETILESAT(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL), ARG_YES(a[2].VAL));
+    return RValue();
+}
+
+// A layer is the tiles at exactly the depth given, unrounded.
+template <void (CRoom::*LAYER)(double)>
+RValue tileLayer(GRAPHICS_ARGS)
+{
+    if (RUN_ROOM) (RUN_ROOM->*LAYER)(a[0].VAL);
+    return RValue();
+}
+RValue F_TILELAYERSHIFT(GRAPHICS_ARGS)
+{
+    if (RUN_ROOM) RUN_ROOM->SHIFTTILESDEPTH(a[0].VAL, a[1].VAL, a[2].VAL);
+    return RValue();
+}
+RValue F_TILELAYERFIND(GRAPHICS_ARGS)
+{
+    if (!RUN_ROOM) return real(-1);
+    return tileIdAt(RUN_ROOM->FINDTILEATDEPTH(a[0].VAL, a[1].VAL, a[2].VAL));
+}
+RValue F_TILELAYERDELETEAT(GRAPHICS_ARGS)
+{
+    if (RUN_ROOM) RUN_ROOM->DELETETILESATDEPTH(a[0].VAL, a[1].VAL, a[2].VAL);
+    return RValue();
+}
+RValue F_TILELAYERDEPTH(GRAPHICS_ARGS)
+{
+    if (RUN_ROOM) RUN_ROOM->CHANGETILESDEPTH(a[0].VAL, a[1].VAL);
+    return RValue();
+}
+
 }  // namespace
 
 void GRAPHICS_SAVE_PICTURE(const std::string& filename, std::string_view emptyMessage,
@@ -993,6 +1208,49 @@ TROUTINE GRAPHICS_ROUTINE(std::string_view name)
         {"surface_getpixel", F_SURFACEGETPIXEL},
         {"surface_copy", F_SURFACECOPY},
         {"surface_copy_part", F_SURFACECOPYPART},
+        {"sprite_get_texture", F_SPRITEGETTEXTURE},
+        {"background_get_texture", F_BACKGROUNDGETTEXTURE},
+        {"texture_exists", F_TEXTUREEXISTS},
+        {"texture_set_interpolation", F_TEXTURESETINTERPOLATION},
+        {"texture_set_blending", F_TEXTURESETBLENDING},
+        {"texture_set_repeat", F_TEXTURESETREPEAT},
+        {"texture_get_width", F_TEXTUREGETWIDTH},
+        {"texture_get_height", F_TEXTUREGETHEIGHT},
+        {"texture_preload", F_TEXTUREPRELOAD},
+        {"texture_set_priority", F_TEXTURESETPRIORITY},
+        {"tile_get_x", tileGetter<&RTile::X>},
+        {"tile_get_y", tileGetter<&RTile::Y>},
+        {"tile_get_left", tileGetter<&RTile::XO>},
+        {"tile_get_top", tileGetter<&RTile::YO>},
+        {"tile_get_width", tileGetter<&RTile::W>},
+        {"tile_get_height", tileGetter<&RTile::H>},
+        {"tile_get_depth", tileGetter<&RTile::DEPTH>},
+        {"tile_get_visible", tileGetter<&RTile::VISIBLE>},
+        {"tile_get_xscale", tileGetter<&RTile::XSCALE>},
+        {"tile_get_yscale", tileGetter<&RTile::YSCALE>},
+        {"tile_get_blend", tileGetter<&RTile::BLEND>},
+        {"tile_get_alpha", tileGetter<&RTile::ALPHA>},
+        {"tile_get_background", tileGetter<&RTile::INDEX, -1>},
+        {"tile_set_visible", F_TILESETVISIBLE},
+        {"tile_set_background", F_TILESETBACKGROUND},
+        {"tile_set_region", F_TILESETREGION},
+        {"tile_set_position", F_TILESETPOSITION},
+        {"tile_set_depth", F_TILESETDEPTH},
+        {"tile_set_scale", F_TILESETSCALE},
+        {"tile_set_blend", F_TILESETBLEND},
+        {"tile_set_alpha", F_TILESETALPHA},
+        {"tile_add", F_TILEADD},
+        {"tile_find", F_TILEFIND},
+        {"tile_exists", F_TILEEXISTS},
+        {"tile_delete", F_TILEDELETE},
+        {"tile_delete_at", F_TILEDELETEAT},
+        {"tile_layer_hide", tileLayer<&CRoom::HIDETILESDEPTH>},
+        {"tile_layer_show", tileLayer<&CRoom::SHOWTILESDEPTH>},
+        {"tile_layer_delete", tileLayer<&CRoom::DELETETILESDEPTH>},
+        {"tile_layer_shift", F_TILELAYERSHIFT},
+        {"tile_layer_find", F_TILELAYERFIND},
+        {"tile_layer_delete_at", F_TILELAYERDELETEAT},
+        {"tile_layer_depth", F_TILELAYERDEPTH},
     };
     for (const RHandler& h : handlers)
         if (h.name == name) return h.routine;

@@ -1,4 +1,5 @@
-// Function_Misc.cpp: events, code execution, variables by name, clipboard and dates.
+// Function_Misc.cpp: events, code execution, variables by name, external functions,
+// clipboard and dates.
 #include "Function/Function_Misc.h"
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include "Event/Event_Main.h"
 #include "Function/Function_Main.h"
 #include "Script/Script_Main.h"
+#include "Run/Run_Global.h"
 #include "Support/Support_Clipboard.h"
+#include "Support/Support_DLL.h"
 #include "Support/Support_Date.h"
 #include "Variable/Variable_Main.h"
 
@@ -53,27 +56,6 @@ RValue F_EVENTINHERITED(MISC_ARGS)
 }
 
 // Code given as text.
-
-// Keeps the caller's argument slots and gives them back on every way out.
-class CArgumentSlotsKept {
-public:
-    CArgumentSlotsKept() : high(ARGUMENT_HIGH)
-    {
-        ARGUMENT_TOUCH(MAX_ARGUMENTS - 1);
-        saved = ARGUMENT;
-    }
-    ~CArgumentSlotsKept()
-    {
-        ARGUMENT = std::move(saved);
-        ARGUMENT_HIGH = high;
-    }
-    CArgumentSlotsKept(const CArgumentSlotsKept&) = delete;
-    CArgumentSlotsKept& operator=(const CArgumentSlotsKept&) = delete;
-
-private:
-    std::array<RValue, MAX_ARGUMENTS> saved;
-    std::int32_t high;
-};
 
 // Compiles TEXT as a program and runs it with the built-in's further arguments as
 // argument0 and up. WHAT names the source in the compile error.
@@ -229,6 +211,75 @@ RValue F_VARIABLELOCALARRAY2GET(MISC_ARGS) { return localGet(self, a, 2); }
 RValue F_VARIABLELOCALSET(MISC_ARGS) { return localSet(self, a, 0); }
 RValue F_VARIABLELOCALARRAYSET(MISC_ARGS) { return localSet(self, a, 1); }
 RValue F_VARIABLELOCALARRAY2SET(MISC_ARGS) { return localSet(self, a, 2); }
+
+// External functions.
+
+// Libraries run code of their own: secure mode refuses every external built-in.
+bool refusedInSecureMode()
+{
+    if (!SECURE_MODE) return false;
+    ERROR_SHOW_ACTION("In secure mode you cannot use DLLs", false);
+    return true;
+}
+
+std::int32_t typeCode(const RValue& v) { return ARG_INT(v.VAL) == 1 ? DLL_TYPE_STRING : DLL_TYPE_REAL; }
+
+RValue define(const RValue& dll, const RValue& name, std::int32_t callType, std::int32_t count,
+              const std::int32_t* types, const RValue& resultType)
+{
+    const std::int32_t id = DLL_DEFINE(dll.STR.str(), name.STR.str(), callType, count, types, typeCode(resultType));
+    if (id == -1) ERROR_SHOW_ACTION("Error defining an external function.", false);
+    return real(id);
+}
+
+// (dll, name, calltype, restype, argnumb, argtype1, ..., argtypeN)
+RValue F_EXTERNALDEFINE(MISC_ARGS)
+{
+    if (refusedInSecureMode()) return RValue();
+    if (n < 5 || static_cast<std::int64_t>(n) != static_cast<std::int64_t>(ARG_INT(a[4].VAL)) + 5) {
+        ERROR_SHOW_ACTION("Wrong number of arguments to external_define()", false);
+        return RValue();
+    }
+    const std::int32_t count = ARG_INT(a[4].VAL);
+    if (count > DLL_MAX_ARGUMENTS) {
+        ERROR_SHOW_ACTION("DLL functions can have at most 16 arguments", false);
+        return RValue();
+    }
+    std::array<std::int32_t, DLL_MAX_ARGUMENTS + 1> types{};
+    for (std::int32_t i = 0; i < count; ++i) types[static_cast<std::size_t>(i)] = typeCode(a[5 + i]);
+    if (count > 4)
+        for (std::int32_t i = 0; i < count; ++i)
+            if (ARG_INT(a[5 + i].VAL) != 0) {
+                ERROR_SHOW_ACTION("DLL functions with more than 4 arguments cannot have string arguments", false);
+                return RValue();
+            }
+    return define(a[0], a[1], ARG_INT(a[2].VAL), count, types.data(), a[3]);
+}
+
+// The fixed forms: COUNT arguments in the C convention; up to 4 take a type argument
+// each before the result type, from 5 on all are reals.
+template <std::int32_t COUNT>
+RValue F_EXTERNALDEFINEN(MISC_ARGS)
+{
+    if (refusedInSecureMode()) return RValue();
+    std::array<std::int32_t, DLL_MAX_ARGUMENTS + 1> types{};
+    const std::int32_t typed = COUNT <= 4 ? COUNT : 0;
+    for (std::int32_t i = 0; i < typed; ++i) types[static_cast<std::size_t>(i)] = typeCode(a[2 + i]);
+    return define(a[0], a[1], 0, COUNT, types.data(), a[2 + typed]);
+}
+
+RValue F_EXTERNALCALL(MISC_ARGS)
+{
+    if (refusedInSecureMode() || n < 1) return RValue();
+    return DLL_CALL(ARG_INT(a[0].VAL), n - 1, a + 1);
+}
+
+RValue F_EXTERNALFREE(MISC_ARGS)
+{
+    if (refusedInSecureMode()) return RValue();
+    DLL_FREE(a[0].STR.str());
+    return RValue();
+}
 
 // This runner has no window handle to give, no debug output and no priorities.
 RValue F_WINDOWHANDLE(MISC_ARGS) { return RValue(); }
@@ -496,6 +547,27 @@ TROUTINE MISC_ROUTINE(std::string_view name)
         {"variable_local_set", F_VARIABLELOCALSET},
         {"variable_local_array_set", F_VARIABLELOCALARRAYSET},
         {"variable_local_array2_set", F_VARIABLELOCALARRAY2SET},
+        {"external_define", F_EXTERNALDEFINE},
+        {"external_call", F_EXTERNALCALL},
+        {"external_free", F_EXTERNALFREE},
+        {"external_define0", F_EXTERNALDEFINEN<0>},
+        {"external_define1", F_EXTERNALDEFINEN<1>},
+        {"external_define2", F_EXTERNALDEFINEN<2>},
+        {"external_define3", F_EXTERNALDEFINEN<3>},
+        {"external_define4", F_EXTERNALDEFINEN<4>},
+        {"external_define5", F_EXTERNALDEFINEN<5>},
+        {"external_define6", F_EXTERNALDEFINEN<6>},
+        {"external_define7", F_EXTERNALDEFINEN<7>},
+        {"external_define8", F_EXTERNALDEFINEN<8>},
+        {"external_call0", F_EXTERNALCALL},
+        {"external_call1", F_EXTERNALCALL},
+        {"external_call2", F_EXTERNALCALL},
+        {"external_call3", F_EXTERNALCALL},
+        {"external_call4", F_EXTERNALCALL},
+        {"external_call5", F_EXTERNALCALL},
+        {"external_call6", F_EXTERNALCALL},
+        {"external_call7", F_EXTERNALCALL},
+        {"external_call8", F_EXTERNALCALL},
         {"window_handle", F_WINDOWHANDLE},
         {"show_debug_message", F_SHOWDEBUGMESSAGE},
         {"set_program_priority", F_SETPROGRAMPRIORITY},

@@ -1,5 +1,5 @@
 // Function_Misc.h: the built-ins that run events and code given as text, reach variables
-// by name, and give the clipboard and dates.
+// by name, call functions of external libraries, and give the clipboard and dates.
 #pragma once
 #include <string_view>
 

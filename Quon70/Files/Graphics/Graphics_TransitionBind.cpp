@@ -6,6 +6,7 @@
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
+#include "Extension/Extension_Main.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Transition.h"
 #include "Instance/Instance_Class.h"
@@ -51,8 +52,9 @@ void TRANSFUNCTIONPERFORM(std::int32_t kind, double frac)
     RValue result;
     const std::int32_t id = TRANS_FUNCTION(kind);
     bool ok = true;
-    // Extension functions cannot be called yet, so none is ever found to be bound.
-    if (id >= kFirstScriptId && id < kFirstExtensionId)
+    if (id >= kFirstExtensionId)
+        ok = EXTENSION_FUNCTION_PERFORM(id - kFirstExtensionId, &temporary, &temporary, 5, args.data(), result);
+    else if (id >= kFirstScriptId)
         ok = SCRIPT_PERFORM(id - kFirstScriptId, &temporary, &temporary, 5, args.data(), result);
     if (!ok)
         common::LOGERROR("ERROR in transition function " + TRANS_NAME(kind) + "\r" + CODE_ERROR_STRING,

@@ -26,6 +26,7 @@
 #include "Sound/Sound_Class.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
+#include "Support/Support_DLL.h"
 #include "Support/Support_Message.h"
 #include "Support/Support_Random.h"
 #include "TimeLine/TimeLine_Main.h"
@@ -57,6 +58,8 @@ void clearGame()
     DATAFILE_INIT();
     HELP_INIT();
     EXTENSION_INIT();
+    // The libraries the game opened are released when it ends.
+    DLL_END();
     VARIABLE_GLOBAL_INIT();
     OPTION_INIT();
     IO_INIT();

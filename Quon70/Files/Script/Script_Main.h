@@ -1,6 +1,7 @@
 // Script_Main.h: the registry of the game's scripts and the script call.
 #pragma once
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,27 @@ inline void ARGUMENT_TOUCH(std::int32_t slot)
 {
     if (slot >= ARGUMENT_HIGH) ARGUMENT_HIGH = slot + 1;
 }
+
+// Keeps the caller's 16 argument slots and gives them back on every way out.
+class CArgumentSlotsKept {
+public:
+    CArgumentSlotsKept() : high(ARGUMENT_HIGH)
+    {
+        ARGUMENT_TOUCH(MAX_ARGUMENTS - 1);
+        saved = ARGUMENT;
+    }
+    ~CArgumentSlotsKept()
+    {
+        ARGUMENT = std::move(saved);
+        ARGUMENT_HIGH = high;
+    }
+    CArgumentSlotsKept(const CArgumentSlotsKept&) = delete;
+    CArgumentSlotsKept& operator=(const CArgumentSlotsKept&) = delete;
+
+private:
+    std::array<RValue, MAX_ARGUMENTS> saved;
+    std::int32_t high;
+};
 
 void SCRIPT_INIT();
 bool SCRIPT_LOAD(common::CStream& in);

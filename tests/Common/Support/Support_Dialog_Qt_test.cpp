@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +15,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
@@ -82,6 +87,52 @@ TEST_F(QtDialogs, FileDialogsReturnTheChosenPathOrEmpty)
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     });
     EXPECT_EQ(dialogs.openFile({"Open", folder.path(), "", ""}), "");
+}
+
+// Keys the popup menu as the player would: the item under the highlight, then the key.
+void keyMenuSoon(const char* item, Qt::Key key)
+{
+    testing_support::whenOpen([item, key](QWidget* open) {
+        auto* menu = qobject_cast<QMenu*>(open);
+        if (!menu) return;
+        for (QAction* action : menu->actions())
+            if (action->text() == item) menu->setActiveAction(action);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(menu, &press);
+    });
+}
+
+TEST_F(QtDialogs, PopupMenuAndColourDialogReturnTheChoice)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    CQtDialogs dialogs;
+    const struct {
+        std::vector<std::string> items;
+        const char* choose;
+        Qt::Key key;
+        int answer;
+    } cases[] = {
+        {{"Copy", "-", "Paste"}, "Paste", Qt::Key_Return, 1},  // a separator is no item
+        {{"A", "", "B"}, "B", Qt::Key_Return, 2},              // an empty caption is one
+        {{"Copy", "-", "Paste"}, "Paste", Qt::Key_Escape, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choose);
+        keyMenuSoon(c.choose, c.key);
+        EXPECT_EQ(dialogs.popupMenu(c.items, 5, 5, false), c.answer);
+    }
+
+    whenModalOpens([](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        if (!dialog) return;
+        dialog->setCurrentColor(QColor(10, 20, 30));
+        dialog->accept();
+    });
+    EXPECT_EQ(dialogs.chooseColor(0xFFFFFF), 10 | 20 << 8 | 30 << 16) << "red in the low byte";
+    whenModalOpens([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QColorDialog*>(modal)) dialog->reject();
+    });
+    EXPECT_EQ(dialogs.chooseColor(0xFFFFFF), -1);
 }
 
 TEST_F(QtDialogs, NonInteractiveRunsNeverShowABox)

@@ -3,11 +3,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 
 #include "Extension/Extension_Main.h"
+#include "Quon70/Files/Code/Exec_TestTools.h"
+#include "Run/Run_Global.h"
+#include "Support/Support_DLL.h"
 #include "GameWriter/GameWriter.h"
 #include "Support/Support_File.h"
 #include "support/FileText.h"
+#include "support/Kept.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -77,11 +84,8 @@ TEST_F(ExtensionTest, PackageRoundTripsAndWritesItsFiles)
     EXPECT_EQ(EXTENSION_FUNCTION_GETARGUMENTS(4), -100);
     EXPECT_EQ(EXTENSION_FUNCTION_GETNAME(9), "sf");
     EXPECT_EQ(EXTENSION_FUNCTION_GETNAME(4), "");
-    // Binding comes with the external calls.
-    EXPECT_EQ(EXTENSION_FUNCTION_GETID("ext_add"), -1);
-    EXPECT_TRUE(EXTENSION_PREPARE());
-    EXPECT_TRUE(EXTENSION_INITIALIZE());
-    EXPECT_TRUE(EXTENSION_FINALIZE());
+    EXPECT_EQ(EXTENSION_FUNCTION_GETID("ext_add"), 3);
+    EXPECT_EQ(EXTENSION_FUNCTION_GETID("five_impl"), -1);
 }
 
 TEST_F(ExtensionTest, ScriptSectionsFollowLineRules)
@@ -131,6 +135,9 @@ TEST_F(ExtensionTest, RejectedPackagesShowTheBox)
         {"constant version", RExtPackage{.files = {RExtFile{.constants = {{.version = 3}}}}}},
         {"folder leaves the temporary folder", RExtPackage{.folder = "../x"}},
         {"file name with a folder", RExtPackage{.files = {RExtFile{.fileName = "a/b", .kind = 4}}}},
+        {"negative function id", RExtPackage{.files = {RExtFile{.functions = {RExtFunction{.id = -1}}}}}},
+        {"function id above a million",
+         RExtPackage{.files = {RExtFile{.functions = {RExtFunction{.id = 1000001}}}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,6 +163,145 @@ TEST_F(ExtensionTest, DamagedCountsAndBlocksRaiseReadErrors)
     record.resize(record.size() - 3);
     common::CStream cut(gamewriter::CountedList(700, {record}));
     EXPECT_THROW(EXTENSION_LOAD(cut), common::EStreamError);
+}
+
+// The bytes of the library built with the tests, as a package carries them.
+Bytes libraryBytes()
+{
+    std::ifstream in(VELMORA_EXTERNAL_LIBRARY, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A package with a library file and a script file. The library counts its
+// initialisation and finalisation runs in ext_bump.
+RExtPackage gamePackage(Bytes library)
+{
+    RExtFunction add{.name = "ext_add", .kind = 12, .id = 0, .argCount = 2};
+    RExtFunction greet{.name = "greet", .extName = "ext_greet", .id = 5, .argCount = 1, .returnType = 1};
+    greet.argTypes[0] = 1;
+    // Declared with string arguments, defined with reals.
+    RExtFunction five{.name = "w5", .extName = "ext_weighted5", .id = 2, .argCount = 5};
+    five.argTypes.fill(1);
+    RExtFunction bump{.name = "ext_bump", .id = 3};
+    RExtFunction bumps{.name = "ext_bumps", .id = 4};
+    RExtFunction slots{.name = "slots", .id = 7, .argCount = -1};
+    RExtFunction empty{.name = "empty", .id = 8};
+    return RExtPackage{
+        .name = "Lib",
+        .folder = "temp7",
+        .files = {RExtFile{.fileName = "lib.so", .kind = 1, .init = "ext_bump", .final = "ext_bump",
+                           .functions = {add, greet, five, bump, bumps},
+                           .constants = {{.name = "LIB_TEN", .value = "5 * 2"}}, .bytes = std::move(library)},
+                  RExtFile{.fileName = "s.vll", .kind = 2, .functions = {slots, empty},
+                           .bytes = bytesOf("#define slots\r"
+                                            "argument3 = 'inside'\r"
+                                            "return string(argument0 + argument1 + argument2 + argument15)\r")}}};
+}
+
+// Packages prepared in a small game: scripts call their functions by name.
+class PackageCallTest : public test::ExecTest {
+protected:
+    void TearDown() override
+    {
+        EXTENSION_INIT();
+        DLL_END();
+        test::ExecTest::TearDown();
+    }
+    // A new game: the libraries of the last one are released before its files are
+    // written again.
+    bool prepareWith(const std::vector<RExtPackage>& packages)
+    {
+        DLL_END();
+        return loadPackages(packages) && EXTENSION_PREPARE();
+    }
+    common::CTempFolderScope temp;
+    testing_support::Kept<bool> secure{SECURE_MODE};
+    testing_support::LogCapture log;
+};
+
+TEST_F(PackageCallTest, LibraryAndScriptFunctionsAreCalledByName)
+{
+    // A later package's function of the same name is not reached.
+    RExtPackage later{.name = "Later", .folder = "temp8",
+                      .files = {RExtFile{.fileName = "l.vll", .kind = 2,
+                                         .functions = {{.name = "greet", .id = 9, .argCount = 1}},
+                                         .bytes = bytesOf("#define greet\rreturn 'later'\r")}}};
+    ASSERT_TRUE(prepareWith({gamePackage(libraryBytes()), later}));
+    EXPECT_EQ(run("return LIB_TEN"), "ok:10");
+    EXPECT_EQ(run("return ext_add(1.5, 2)"), "ok:3.5");
+    EXPECT_EQ(run("return greet('there')"), "ok:'hi there'");
+    EXPECT_EQ(run("return w5(1, 1, 1, 1, 1)"), "ok:15");
+    EXPECT_EQ(FUNCTION_GETARGUMENTS(FIRST_EXTENSION_ID + 999), -100);
+    EXPECT_EQ(run("return no_such_function(1)").rfind("compile:", 0), 0u);
+
+    // Slots 2 to 15 read 0 inside; the caller's slots come back unchanged.
+    ARGUMENT_TOUCH(3);
+    ARGUMENT[2] = RValue::string("caller");
+    ARGUMENT[3] = RValue::real(33);
+    EXPECT_EQ(run("return slots(1, 2)"), "ok:'3'");
+    EXPECT_EQ(ARGUMENT[2].STR.view(), "caller");
+    EXPECT_EQ(ARGUMENT[3].VAL, 33);
+    // A script function without a section has no code: the call fails.
+    EXPECT_EQ(run("return empty()").rfind("error:", 0), 0u);
+}
+
+TEST_F(PackageCallTest, InitialisationAndFinalisationRunUnlessSecure)
+{
+    ASSERT_TRUE(prepareWith({gamePackage(libraryBytes())}));
+    EXPECT_TRUE(EXTENSION_INITIALIZE());
+    EXPECT_EQ(run("return ext_bumps()"), "ok:1");
+    EXPECT_TRUE(EXTENSION_FINALIZE());
+    EXPECT_EQ(run("return ext_bumps()"), "ok:2");
+
+    SECURE_MODE = true;
+    EXPECT_FALSE(EXTENSION_INITIALIZE());
+    EXPECT_FALSE(EXTENSION_FINALIZE());
+    EXPECT_EQ(run("return ext_add(1, 2)"), "error:In secure mode you cannot use extension packages.");
+    SECURE_MODE = false;
+    EXPECT_EQ(run("return ext_bumps()"), "ok:2");
+
+    // A file without the function it names for initialisation stops the run.
+    RExtPackage p = gamePackage(libraryBytes());
+    p.files[0].init = "missing";
+    ASSERT_TRUE(prepareWith({p}));
+    EXPECT_FALSE(EXTENSION_INITIALIZE());
+}
+
+TEST_F(PackageCallTest, AFileThatIsNoLibraryLeavesItsFunctionsUnbound)
+{
+    ASSERT_TRUE(prepareWith({gamePackage(bytesOf("not a library"))}));
+    EXPECT_EQ(run("return ext_add(1, 2)"), "ok:0");
+    EXPECT_EQ(run("return greet('x')"), "ok:0");
+    EXPECT_EQ(DLL_FUNCTION_NUMBER(), 0);
+
+    // A script function that does not compile fails the preparation.
+    RExtPackage bad{.files = {RExtFile{.fileName = "s.vll", .kind = 2, .functions = {{.name = "broken", .id = 1}},
+                                       .bytes = bytesOf("#define broken\rreturn (\r")}}};
+    EXPECT_FALSE(prepareWith({bad}));
+}
+
+TEST_F(PackageCallTest, DamagedSectionsThroughPreparationAndCalls)
+{
+    Bytes record = gamewriter::ExtensionPackageRecord(gamePackage(bytesOf("junk")));
+    std::mt19937 rng(20261214);
+    for (int round = 0; round < 300; ++round) {
+        Bytes b = record;
+        for (int k = 0; k < 1 + round % 4; ++k) b[rng() % b.size()] ^= std::uint8_t(1 + rng() % 255);
+        if (round % 5 == 0) b.resize(rng() % b.size());
+        common::CStream s(gamewriter::CountedList(700, {b}));
+        testing_support::CScopedDialogs dialogs;
+        bool loaded = false;
+        try {
+            loaded = EXTENSION_LOAD(s);
+        } catch (const common::EStreamError&) {
+            // A damaged count or block: the loader reports it for the whole file.
+        }
+        if (!loaded || !EXTENSION_PREPARE()) continue;
+        for (const char* code : {"return ext_add(1, 2)", "return greet('x')", "return slots(1)"}) run(code);
+        EXTENSION_INITIALIZE();
+        EXTENSION_FINALIZE();
+        DLL_END();
+    }
 }
 
 }  // namespace

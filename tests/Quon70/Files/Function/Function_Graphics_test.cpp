@@ -223,29 +223,13 @@ void putBackground(std::int32_t index, std::int32_t w, std::int32_t h)
     BACKGROUNDS().put(index, "back", std::move(background));
 }
 
-bool drawingName(std::string_view name)
-{
-    // Textures, surfaces and tiles are built on their own; every other name of the family
-    // is here.
-    for (std::string_view other : {"texture_", "surface_", "draw_surface", "tile_", "sprite_get_texture",
-                                   "background_get_texture"})
-        if (name.substr(0, other.size()) == other) return false;
-    return true;
-}
-
 TEST_F(GraphicsFunctions, EveryDrawingNameHasItsHandler)
 {
     const std::int32_t first = FUNCTION_FIND_BUILTIN("display_get_width");
     const std::int32_t last = FUNCTION_FIND_BUILTIN("surface_copy_part");
     ASSERT_GE(first, 0);
     ASSERT_EQ(last - first + 1, 206);
-    int checked = 0;
-    for (std::int32_t id = first; id <= last; ++id) {
-        if (!drawingName(THE_FUNCTIONS[id].F_NAME)) continue;
-        ++checked;
-        EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
-    }
-    EXPECT_GT(checked, 100);
+    for (std::int32_t id = first; id <= last; ++id) EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
     EXPECT_EQ(GRAPHICS_ROUTINE("make_color"), GRAPHICS_ROUTINE("make_color_rgb"));
 }
 

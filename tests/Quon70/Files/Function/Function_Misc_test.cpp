@@ -10,9 +10,12 @@
 
 #include "../Event/Event_TestTools.h"
 #include "Names/Names_Builtin.h"
+#include "Run/Run_Global.h"
 #include "Support/Support_Clipboard.h"
+#include "Support/Support_DLL.h"
 #include "Support/Support_Date.h"
 #include "support/Clipboard.h"
+#include "support/Kept.h"
 #include "support/ScratchFolder.h"
 
 namespace quon {
@@ -233,9 +236,8 @@ TEST_F(MiscFunctions, NothingToGiveAndNoneOfTheUnitsNamesWaits)
             EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
         }
     }
-    // Every name of the unit but the external calls.
-    EXPECT_EQ(handled, 94 - 21);
-    EXPECT_TRUE(FUNCTION_PENDING(FUNCTION_FIND_BUILTIN("external_call")));
+    // Every name of the unit.
+    EXPECT_EQ(handled, 94);
 }
 
 TEST_F(MiscFunctions, ClipboardText)
@@ -487,6 +489,94 @@ TEST(DateSerials, AgreeWithTheCalendar)
     EXPECT_EQ(p.day, 1);
     EXPECT_EQ(p.month, 1);
     EXPECT_EQ(p.hour, 0);
+}
+
+// External functions of the library built with the tests, defined and called by scripts.
+class ExternalFunctions : public MiscFunctions {
+protected:
+    void TearDown() override
+    {
+        DLL_END();
+        MiscFunctions::TearDown();
+    }
+    // The library's path as a script string.
+    const std::string lib = std::string("'") + VELMORA_EXTERNAL_LIBRARY + "'";
+    testing_support::Kept<bool> secure{SECURE_MODE};
+};
+
+TEST_F(ExternalFunctions, DefineAndCallEveryForm)
+{
+    EXPECT_EQ(value("external_define(" + lib + ", 'ext_add', dll_cdecl, ty_real, 2, ty_real, ty_real)"), "ok:0");
+    EXPECT_EQ(value("external_call(0, 1.5, 2)"), "ok:3.5");
+    EXPECT_EQ(value("external_call2(0, 1.5, 2)"), "ok:3.5");
+    // The same function again keeps its id.
+    EXPECT_EQ(value("external_define2(" + lib + ", 'ext_add', ty_real, ty_real, ty_real)"), "ok:0");
+    EXPECT_EQ(value("external_define1(" + lib + ", 'ext_greet', ty_string, ty_string)"), "ok:1");
+    EXPECT_EQ(value("external_call1(1, 'there')"), "ok:'hi there'");
+    EXPECT_EQ(value("external_define4(" + lib + ", 'ext_pick', 0, 0, 0, 1, 0)"), "ok:2");
+    EXPECT_EQ(value("external_call4(2, 1, 2, 3, 'ab')"), "ok:2123");
+    EXPECT_EQ(value("external_define5(" + lib + ", 'ext_weighted5', ty_real)"), "ok:3");
+    EXPECT_EQ(value("external_call5(3, 1, 1, 1, 1, 1)"), "ok:15");
+    EXPECT_EQ(value("external_define(" + lib + ", 'ext_null', dll_stdcall, ty_string, 0)"), "ok:4");
+    EXPECT_EQ(value("external_call(4)"), "ok:''");
+    // Wrong counts, unknown ids and a released library give the real 0 without a message.
+    for (const char* call : {"external_call(0, 1)", "external_call(0, 1, 2, 3)", "external_call(9)",
+                             "external_call0(-1)", "external_call()"})
+        EXPECT_EQ(value(call), "ok:0") << call;
+    EXPECT_EQ(value("external_free(" + lib + ")"), "ok:0");
+    EXPECT_EQ(value("external_call(0, 1.5, 2)"), "ok:0");
+    EXPECT_EQ(reported(), "");
+}
+
+TEST_F(ExternalFunctions, RefusalsAreReported)
+{
+    struct Case {
+        std::string code, result, message;
+    };
+    const Case cases[] = {
+        {"external_define(" + lib + ", 'ext_add', 0, 0)", "ok:0", "Wrong number of arguments to external_define()"},
+        {"external_define(" + lib + ", 'ext_add', 0, 0, 2, 0)", "ok:0",
+         "Wrong number of arguments to external_define()"},
+        {"external_define(" + lib + ", 'ext_weighted5', 0, 0, 5, 0, 0, 0, 0, ty_string)", "ok:0",
+         "DLL functions with more than 4 arguments cannot have string arguments"},
+        {"external_define(" + lib + ", 'no_such', 0, 0, 0)", "ok:-1", "Error defining an external function."},
+        {"external_define0('no_such_library.so', 'f', 0)", "ok:-1", "Error defining an external function."},
+        {"external_define8(" + lib + ", 'missing_fn', 0)", "ok:-1", "Error defining an external function."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        log.clear();
+        EXPECT_EQ(value(c.code), c.result);
+        EXPECT_NE(reported().find(c.message), std::string::npos) << reported();
+    }
+
+    // 17 arguments cannot be written in a script (it takes 16): the handler is called directly.
+    std::vector<RValue> args(22);
+    args[0] = RValue::string(VELMORA_EXTERNAL_LIBRARY);
+    args[1] = RValue::string("ext_add");
+    args[4] = RValue::real(17);
+    log.clear();
+    const RValue r = MISC_ROUTINE("external_define")(self, other, 22, args.data());
+    EXPECT_EQ(r.VAL, 0);
+    EXPECT_NE(reported().find("DLL functions can have at most 16 arguments"), std::string::npos);
+}
+
+TEST_F(ExternalFunctions, SecureModeRefusesEveryOne)
+{
+    EXPECT_EQ(value("external_define2(" + lib + ", 'ext_add', 0, 0, 0)"), "ok:0");
+    SECURE_MODE = true;
+    for (const std::string code : {"external_define2(" + lib + ", 'ext_add', 0, 0, 0)",
+                                   std::string("external_call2(0, 1, 2)"), std::string("external_call(0, 1, 2)"),
+                                   "external_free(" + lib + ")",
+                                   "external_define(" + lib + ", 'ext_add', 0, 0, 2, 0, 0)"}) {
+        SCOPED_TRACE(code);
+        log.clear();
+        EXPECT_EQ(value(code), "ok:0");
+        EXPECT_NE(reported().find("In secure mode you cannot use DLLs"), std::string::npos);
+    }
+    SECURE_MODE = false;
+    // The library was not released.
+    EXPECT_EQ(value("external_call2(0, 1, 2)"), "ok:3");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Text.h"
+#include "support/BlockFont.h"
 #include "support/GLFrame.h"
 #include "support/RunState.h"
 
@@ -17,21 +18,7 @@ namespace {
 constexpr common::TGraphicsColor kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF, kGreen = 0x00FF00,
                                  kBlue = 0xFF0000, kYellow = 0x00FFFF;
 
-// A font whose every glyph is a solid W x H block that advances SHIFT.
-std::unique_ptr<CFont> blockFont(int w, int h, int shift)
-{
-    auto f = std::make_unique<CFont>();
-    f->S_NAME = "block";
-    f->S_FIRST = 32;
-    f->S_LAST = 126;
-    f->S_W.fill(w);
-    f->S_H.fill(h);
-    f->S_SHIFT.fill(shift);
-    f->S_BW = f->S_BH = 64;
-    f->S_BYTES.assign(64 * 64, 255);
-    f->INITTEXTURE();
-    return f;
-}
+using testing_support::blockFont;
 
 struct RBox {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;

@@ -14,7 +14,9 @@
 #include "Graphics/Graphics_Text.h"
 #include "Run/Run_Global.h"
 #include "Run/Run_Score.h"
+#include "support/BlockFont.h"
 #include "support/RunState.h"
+#include "support/SDLEvents.h"
 #include "support/ScratchFolder.h"
 
 using namespace quon;
@@ -23,29 +25,9 @@ namespace {
 
 constexpr common::TGraphicsColor kBlack = 0, kRed = 0x0000FF, kGreen = 0x00FF00, kWhite = 0xFFFFFF;
 
-// Every glyph a solid 6 x 10 block advancing 8.
-std::unique_ptr<CFont> blockFont()
-{
-    auto f = std::make_unique<CFont>();
-    f->S_NAME = "block";
-    f->S_FIRST = 32;
-    f->S_LAST = 126;
-    f->S_W.fill(6);
-    f->S_H.fill(10);
-    f->S_SHIFT.fill(8);
-    f->S_BW = f->S_BH = 64;
-    f->S_BYTES.assign(64 * 64, 255);
-    f->INITTEXTURE();
-    return f;
-}
-
 void pushKey(SDLKey key)
 {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
+    SDL_Event e = testing_support::keyEvent(SDL_KEYDOWN, key);
     ASSERT_EQ(SDL_PushEvent(&e), 0);
 }
 
@@ -67,7 +49,7 @@ TEST(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
     GR_D3D_SET_BLEND(0);
     GR_DRAW_INIT();
     FONT_INIT();
-    FONTS().put(0, "block", blockFont());
+    FONTS().put(0, "block", testing_support::blockFont(6, 10, 8));
     GR_TEXT_SET_FONT(0);
     GR_D3D_START_FRAME();
     GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);

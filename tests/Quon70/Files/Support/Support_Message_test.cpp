@@ -5,37 +5,16 @@
 
 #include <vector>
 
+#include "support/SDLEvents.h"
+
 namespace quon {
 namespace {
 
-SDL_Event key(Uint8 type, SDLKey sym, Uint16 unicode = 0)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.keysym.unicode = unicode;
-    return e;
-}
-SDL_Event mouse(Uint8 type, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = static_cast<Uint16>(x);
-        e.motion.y = static_cast<Uint16>(y);
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<Uint16>(x);
-        e.button.y = static_cast<Uint16>(y);
-    }
-    return e;
-}
-SDL_Event quit()
-{
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    return e;
-}
+using testing_support::closeEvent;
+using testing_support::keyEvent;
+using testing_support::mouseEvent;
+
+
 
 TEST(MessageLayout, CentredBoxWithThreeSlotsAndTheInputLine)
 {
@@ -109,23 +88,23 @@ TEST(MessageBox, AnswersToEvents)
         int result;
     };
     const Case cases[] = {
-        {"Return acts on release", {"", "OK", ""}, false, {key(SDL_KEYDOWN, SDLK_RETURN)}, false, 0},
-        {"Return released", {"", "OK", ""}, false, {key(SDL_KEYUP, SDLK_RETURN)}, true, 1},
-        {"Escape released", {"", "OK", ""}, false, {key(SDL_KEYUP, SDLK_ESCAPE)}, true, 0},
-        {"Space in a message", {"", "OK", ""}, false, {key(SDL_KEYUP, SDLK_SPACE)}, true, 1},
-        {"Space in an input box", {"", "OK", ""}, true, {key(SDL_KEYUP, SDLK_SPACE)}, false, 0},
-        {"close request", {"Yes", "", "No"}, false, {quit()}, true, 0},
-        {"release on a slot border", {"A", "B", "C"}, false, {mouse(SDL_MOUSEBUTTONUP, 184, 270)}, false, 0},
+        {"Return acts on release", {"", "OK", ""}, false, {keyEvent(SDL_KEYDOWN, SDLK_RETURN)}, false, 0},
+        {"Return released", {"", "OK", ""}, false, {keyEvent(SDL_KEYUP, SDLK_RETURN)}, true, 1},
+        {"Escape released", {"", "OK", ""}, false, {keyEvent(SDL_KEYUP, SDLK_ESCAPE)}, true, 0},
+        {"Space in a message", {"", "OK", ""}, false, {keyEvent(SDL_KEYUP, SDLK_SPACE)}, true, 1},
+        {"Space in an input box", {"", "OK", ""}, true, {keyEvent(SDL_KEYUP, SDLK_SPACE)}, false, 0},
+        {"close request", {"Yes", "", "No"}, false, {closeEvent()}, true, 0},
+        {"release on a slot border", {"A", "B", "C"}, false, {mouseEvent(SDL_MOUSEBUTTONUP, 184, 270)}, false, 0},
         {"press in 1, release outside, then in 3",
          {"A", "B", "C"},
          false,
-         {mouse(SDL_MOUSEBUTTONDOWN, 200, 270), mouse(SDL_MOUSEBUTTONUP, 10, 10), mouse(SDL_MOUSEBUTTONDOWN, 400, 270),
-          mouse(SDL_MOUSEBUTTONUP, 400, 270)},
+         {mouseEvent(SDL_MOUSEBUTTONDOWN, 200, 270), mouseEvent(SDL_MOUSEBUTTONUP, 10, 10), mouseEvent(SDL_MOUSEBUTTONDOWN, 400, 270),
+          mouseEvent(SDL_MOUSEBUTTONUP, 400, 270)},
          true,
          3},
-        {"the empty first slot", {"", "OK", ""}, false, {mouse(SDL_MOUSEBUTTONUP, 200, 270)}, false, 0},
-        {"the middle button", {"", "OK", ""}, false, {mouse(SDL_MOUSEBUTTONUP, 300, 270)}, true, 2},
-        {"three empty labels", {"", "", ""}, false, {mouse(SDL_MOUSEBUTTONUP, 300, 270)}, false, 0},
+        {"the empty first slot", {"", "OK", ""}, false, {mouseEvent(SDL_MOUSEBUTTONUP, 200, 270)}, false, 0},
+        {"the middle button", {"", "OK", ""}, false, {mouseEvent(SDL_MOUSEBUTTONUP, 300, 270)}, true, 2},
+        {"three empty labels", {"", "", ""}, false, {mouseEvent(SDL_MOUSEBUTTONUP, 300, 270)}, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,11 +123,11 @@ TEST(MessageBox, HoverAndPressFollowTheMouse)
     const std::array<std::string, 3> labels{"A", "", "C"};
     CMessageLine line;
     CMessageBox box(labels, l.slot, false, line);
-    box.handle(mouse(SDL_MOUSEMOTION, 200, 270));
+    box.handle(mouseEvent(SDL_MOUSEMOTION, 200, 270));
     EXPECT_EQ(box.hovered(), 1);
-    box.handle(mouse(SDL_MOUSEMOTION, 300, 270));
+    box.handle(mouseEvent(SDL_MOUSEMOTION, 300, 270));
     EXPECT_EQ(box.hovered(), 0) << "an unlabelled slot takes no part";
-    box.handle(mouse(SDL_MOUSEBUTTONDOWN, 400, 270));
+    box.handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 400, 270));
     EXPECT_EQ(box.pressed(), 3);
 }
 
