@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchTurns.h"
+#include "BenchGL.h"
 #include "Code/Code_Exec.h"
 #include "Code/Code_Main.h"
 #include "Font/Font_Class.h"
@@ -57,13 +57,8 @@ struct RKind {
 
 int main()
 {
-    RPlatform platform;
-    platform.video = GRAPHICS_MAKE_SDL_VIDEO();
-    CGame game(std::move(platform));
-    if (!GRAPHICS_INIT_SDL() || !GR_D3D_INIT(0, 640, 480, false)) {
-        std::fprintf(stderr, "no window\n");
-        return 1;
-    }
+    CGame game;
+    if (!bench_gl::openWindow()) return 1;
     auto sprite = std::make_unique<CSprite>();
     sprite->I_W = sprite->I_H = kSide;
     sprite->I_BITMAPS.push_back(common::CBitmap32::CREATECOLOR(kSide, kSide, 0x30C060));
@@ -129,9 +124,7 @@ int main()
                 glFlush();
                 SDL_GL_SwapBuffers();
             };
-            // The rates that follow count N calls of this kind as sprites=N.
-            std::printf("%s\n", kind.name);
-            minRatio = std::min(minRatio, bench::compareTurns(n, 640, 480, ours, raw));
+            minRatio = std::min(minRatio, bench_gl::ratioToRawGL(kind.name, n, ours, raw, 6, 0.2));
         }
     }
     std::printf("drawfuncs_min_ratio_vs_raw_gl=%.3f\n", minRatio);

@@ -10,31 +10,28 @@
 #include <random>
 #include <vector>
 
-#include "BenchTurns.h"
-#include "Graphics/Graphics_Context.h"
+#include "BenchGL.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
-#include "Graphics/Graphics_OpenGLDevice.h"
-#include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Texture.h"
 
 using namespace quon;
 
 namespace {
 
+constexpr int kRounds = 8;
+constexpr double kSecondsPerSlice = 0.2;
+
 struct Sprite {
     float x, y;
 };
+
 
 }  // namespace
 
 int main()
 {
-    GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-    if (!GRAPHICS_INIT_SDL() || !GR_D3D_INIT(0, 640, 480, false)) {
-        std::fprintf(stderr, "no window\n");
-        return 1;
-    }
+    if (!bench_gl::openWindow()) return 1;
     common::CBitmap32 image(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) image.SETPIXEL(x, y, 0xFF000000u | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 4) << 8);
@@ -84,7 +81,7 @@ int main()
             glFlush();
             SDL_GL_SwapBuffers();
         };
-        minRatio = std::min(minRatio, bench::compareTurns(n, 640, 480, ours, raw));
+        minRatio = std::min(minRatio, bench_gl::ratioToRawGL("sprites", n, ours, raw, kRounds, kSecondsPerSlice));
     }
     GR_TEXTURE_FREE(tex);
     GRAPHICS_SET_VIDEO(nullptr);

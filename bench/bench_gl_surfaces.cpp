@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "BenchTurns.h"
+#include "BenchGL.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -24,6 +24,9 @@
 using namespace quon;
 
 namespace {
+
+constexpr int kRounds = 8;
+constexpr double kSecondsPerSlice = 0.2;
 
 struct Sprite {
     float x, y;
@@ -92,11 +95,7 @@ void quad(std::vector<RDeviceVertex>& out, std::size_t at, float x, float y, flo
 
 int main()
 {
-    GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-    if (!GRAPHICS_INIT_SDL() || !GR_D3D_INIT(0, kWidth, kHeight, false)) {
-        std::fprintf(stderr, "no window\n");
-        return 1;
-    }
+    if (!bench_gl::openWindow()) return 1;
     common::CBitmap32 image(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) image.SETPIXEL(x, y, 0xFF000000u | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 4) << 8);
@@ -151,7 +150,7 @@ int main()
             glFlush();
             SDL_GL_SwapBuffers();
         };
-        minRatio = std::min(minRatio, bench::compareTurns(n, kWidth, kHeight, ours, raw));
+        minRatio = std::min(minRatio, bench_gl::ratioToRawGL("sprites", n, ours, raw, kRounds, kSecondsPerSlice));
     }
     GR_SURFACE_FREE(surface);
     GR_TEXTURE_FREE(tex);

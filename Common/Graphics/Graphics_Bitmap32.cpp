@@ -149,6 +149,27 @@ bool CBitmap32::CREATEFROMSTREAM(CStream& str, CBitmap32& out)
     }
 }
 
+bool CBitmap32::SAVETOSTREAM(CStream& str) const
+{
+    str.WRITEINTEGER(kRecordVersion);
+    str.WRITEBOOLEAN(created);
+    if (!created) return true;
+    str.WRITEINTEGER(w);
+    str.WRITEINTEGER(h);
+    CStream pixels;
+    pixels.setSize(static_cast<std::int64_t>(words.size()) * 4);
+    std::uint8_t* p = pixels.data();
+    for (const std::uint32_t word : words) {
+        p[0] = std::uint8_t(word);
+        p[1] = std::uint8_t(word >> 8);
+        p[2] = std::uint8_t(word >> 16);
+        p[3] = std::uint8_t(word >> 24);
+        p += 4;
+    }
+    str.WRITESTREAMC(pixels);
+    return true;
+}
+
 CBitmap32 CBitmap32::CREATEDUPLICATEPART(const CBitmap32& source, int x, int y, int width, int height)
 {
     CBitmap32 out;

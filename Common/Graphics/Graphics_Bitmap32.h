@@ -42,6 +42,8 @@ public:
     // Reads an image record; false for another version or damaged data (the image then
     // stays not created; after a wrong version the stream stands just past it).
     static bool CREATEFROMSTREAM(CStream& str, CBitmap32& out);
+    // Writes the image record CREATEFROMSTREAM reads; a not created image writes its flag only.
+    bool SAVETOSTREAM(CStream& str) const;
     static CBitmap32 CREATEDUPLICATE(const CBitmap32& source) { return source; }
     static CBitmap32 CREATEDUPLICATEPART(const CBitmap32& source, int x, int y, int width, int height);
     static CBitmap32 CREATECOLOR(int width, int height, TGraphicsColor col);

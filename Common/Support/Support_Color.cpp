@@ -38,6 +38,8 @@ TRGB COLOR_COLORTORGB(TGraphicsColor c)
     return COLOR_RGB(r, g, b);
 }
 
+TGraphicsColor COLOR_DD(TGraphicsColor c) { return c; }
+
 TGraphicsColor COLOR_RGBTOCOLOR(TRGB rgb) { return rgb.B * 65536 + rgb.G * 256 + rgb.R; }
 
 THSV COLOR_RGBTOHSV(TRGB rgb)

@@ -15,6 +15,28 @@ struct TRGB {
     bool operator==(const TRGB&) const = default;
 };
 
+// Channel records for code that reads other pixel layouts: bytes in the order named.
+struct TBGR {
+    std::uint8_t B = 0;
+    std::uint8_t G = 0;
+    std::uint8_t R = 0;
+    bool operator==(const TBGR&) const = default;
+};
+struct TBGRA {
+    std::uint8_t B = 0;
+    std::uint8_t G = 0;
+    std::uint8_t R = 0;
+    std::uint8_t A = 0;
+    bool operator==(const TBGRA&) const = default;
+};
+struct TABGR {
+    std::uint8_t A = 0;
+    std::uint8_t B = 0;
+    std::uint8_t G = 0;
+    std::uint8_t R = 0;
+    bool operator==(const TABGR&) const = default;
+};
+
 // Hue 0..255 stands for 0..360 degrees.
 struct THSV {
     std::uint8_t H = 0;
@@ -34,6 +56,10 @@ TGraphicsColor COLOR_HSVTOCOLOR(THSV hsv);
 // Amount 0 gives the first colour, 1 the second; amounts outside 0..1 are not clamped.
 TRGB COLOR_MERGERGB(TRGB a, TRGB b, double v);
 TGraphicsColor COLOR_MERGE(TGraphicsColor c1, TGraphicsColor c2, double v);
+
+// The colour the display keeps for a requested one. Images and the display both hold
+// 24 bits a pixel, so every colour comes back as it went in.
+TGraphicsColor COLOR_DD(TGraphicsColor c);
 
 // Round to nearest with halves to even, kept to the low 8 bits as the colour code does.
 std::uint8_t COLOR_ROUNDBYTE(double v);

@@ -6,18 +6,7 @@ namespace testing_support {
 
 void writeImageRecord(common::CStream& out, const common::CBitmap32& image)
 {
-    out.WRITEINTEGER(540);
-    out.WRITEBOOLEAN(image.CREATED());
-    if (!image.CREATED()) return;
-    out.WRITEINTEGER(image.WIDTH());
-    out.WRITEINTEGER(image.HEIGHT());
-    common::CStream pixels;
-    for (std::uint32_t word : image.WORDS()) {
-        const std::uint8_t b[4] = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16),
-                                   std::uint8_t(word >> 24)};
-        pixels.write(b, 4);
-    }
-    out.WRITESTREAMC(pixels);
+    image.SAVETOSTREAM(out);
 }
 
 common::CBitmap32 imageOf(int w, int h, const std::vector<std::uint32_t>& words)

@@ -3,6 +3,7 @@
 
 #include "Code/Code_Constant.h"
 #include "Extension/Extension_Main.h"
+#include "Function/Function_3D.h"
 #include "Function/Function_File.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Graphics.h"
@@ -58,7 +59,9 @@ void CODE_REGISTER_ALL()
     if (THE_FUNCTIONS.empty()) {
         // The name table gives the order (and so the ids) and the argument counts.
         for (const auto& f : common::BUILTIN_FUNCTIONS) {
-            TROUTINE r = MATH_ROUTINE(f.name);
+            // The 3D family's names come first in the table.
+            TROUTINE r = D3D_ROUTINE(f.name);
+            if (!r) r = MATH_ROUTINE(f.name);
             if (!r) r = MISC_ROUTINE(f.name);
             if (!r) r = FILE_ROUTINE(f.name);
             if (!r) r = DS_ROUTINE(f.name);

@@ -12,16 +12,6 @@ namespace quon {
 
 using namespace common;
 
-double ROUND_HALF_EVEN(double x) noexcept {
-    const double down = std::floor(x);
-    const double rest = x - down;   // exact for every finite double
-    if (rest > 0.5)
-        return down + 1;
-    if (rest < 0.5)
-        return down;
-    return std::fmod(down, 2.0) == 0 ? down : down + 1;
-}
-
 std::int64_t ROUND_INT64(double x) noexcept {
     const double r = ROUND_HALF_EVEN(x);
     // 2^63 is exact as a double; anything at or beyond it (and NaN) has no int64.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Code/Code_Main.h"
+#include "Support/Support_Round.h"
 
 namespace quon {
 
@@ -15,9 +16,6 @@ bool PERFORMUNARYOPERATION(const CCode& code, std::int32_t position, std::int32_
 bool PERFORMBINARYOPERATION(const CCode& code, std::int32_t position, std::int32_t op, RValue& left,
                             const RValue& right);
 
-// Round to nearest, halves to even, whatever the processor's rounding mode; NaN and
-// infinities pass through.
-double ROUND_HALF_EVEN(double x) noexcept;
 // Round to nearest, halves to even, as a signed 64-bit integer; NaN and values outside
 // the range give the lowest 64-bit integer.
 std::int64_t ROUND_INT64(double x) noexcept;

@@ -10,42 +10,9 @@
 
 namespace quon {
 
-namespace {
-
-// Round to nearest with halves to even, whatever the processor's rounding mode.
-double halfEven(double x) noexcept
-{
-    const double f = std::floor(x);
-    const double diff = x - f;
-    if (diff > 0.5) return f + 1;
-    if (diff < 0.5) return f;
-    return std::fmod(f, 2.0) == 0 ? f : f + 1;
-}
-
-}  // namespace
-
-std::int32_t ARG_INT(double x) noexcept
-{
-    if (std::isnan(x)) return 0;
-    const double r = halfEven(x);
-    if (r <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    if (r >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(r);
-}
-
-std::int64_t ARG_INT64(double x) noexcept
-{
-    if (std::isnan(x)) return 0;
-    const double r = halfEven(x);
-    // 2^63 is the first double above the range.
-    if (r <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    if (r >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(r);
-}
-
 std::string REALTOSTRING(double x)
 {
-    if (std::isfinite(x) && halfEven(x) == x && std::fabs(x) < 9223372036854775808.0) {
+    if (std::isfinite(x) && ROUND_HALF_EVEN(x) == x && std::fabs(x) < 9223372036854775808.0) {
         char buf[24];
         auto res = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(x));
         return std::string(buf, res.ptr);

@@ -6,14 +6,10 @@
 #include <string_view>
 
 #include "Code/Code_Main.h"
+#include "Support/Support_Round.h"
 
 namespace quon {
 
-// An integer argument: rounded to nearest, halves to even; NaN gives 0, infinities and
-// values beyond the 32-bit range the nearest end of it.
-std::int32_t ARG_INT(double x) noexcept;
-// The same in the 64-bit range.
-std::int64_t ARG_INT64(double x) noexcept;
 // A yes/no argument is yes from 0.5 up.
 inline bool ARG_YES(double x) noexcept { return x >= 0.5; }
 // A question's answer: the real 1 or 0.

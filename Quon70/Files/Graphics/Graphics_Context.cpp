@@ -53,6 +53,9 @@ public:
     void bindRenderbuffer(unsigned) override {}
     unsigned attachRenderTarget(unsigned, unsigned, int, int) override { return gl::FRAMEBUFFER_COMPLETE; }
     void draw(unsigned, const RDeviceVertex*, int, bool) override {}
+    void drawNormal(unsigned, const RDeviceVertexNormal*, int, bool) override {}
+    void light(int, bool) override {}
+    void lightParameter(int, unsigned, const float*) override {}
     void readPixels(int, int, int w, int h, std::uint8_t* rgba) override
     {
         std::fill(rgba, rgba + std::size_t(w) * h * 4, std::uint8_t(0));

@@ -25,6 +25,8 @@ constexpr unsigned FOG_DENSITY = 0x0B62, FOG_START = 0x0B63, FOG_END = 0x0B64, F
 constexpr unsigned TEXTURE_MAG_FILTER = 0x2800, TEXTURE_MIN_FILTER = 0x2801, TEXTURE_WRAP_S = 0x2802,
                    TEXTURE_WRAP_T = 0x2803, NEAREST = 0x2600, REPEAT = 0x2901, CLAMP_TO_EDGE = 0x812F;
 constexpr unsigned RGB = 0x1907, RGBA = 0x1908, RGBA8 = 0x8058, BGR = 0x80E0, UNSIGNED_BYTE = 0x1401;
+constexpr unsigned LIGHT0 = 0x4000, DIFFUSE = 0x1201, POSITION = 0x1203, CONSTANT_ATTENUATION = 0x1207,
+                   LINEAR_ATTENUATION = 0x1208, QUADRATIC_ATTENUATION = 0x1209;
 constexpr unsigned NO_ERROR = 0;
 constexpr unsigned FRAMEBUFFER_COMPLETE = 0x8CD5, FRAMEBUFFER_INCOMPLETE_ATTACHMENT = 0x8CD6,
                    FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT = 0x8CD7,
@@ -38,6 +40,14 @@ constexpr unsigned FRAMEBUFFER_COMPLETE = 0x8CD5, FRAMEBUFFER_INCOMPLETE_ATTACHM
 // alpha, so it goes to OpenGL's colour array unchanged.
 struct RDeviceVertex {
     float x, y, z;
+    std::uint32_t rgba;
+    float u, v;
+};
+
+// A vertex of 3D drawing: the 2D vertex with a normal for lighting.
+struct RDeviceVertexNormal {
+    float x, y, z;
+    float nx, ny, nz;
     std::uint32_t rgba;
     float u, v;
 };
@@ -91,6 +101,11 @@ public:
 
     // Draws vertices with client arrays; texture coordinates are sent when textured.
     virtual void draw(unsigned mode, const RDeviceVertex* vertices, int count, bool textured) = 0;
+    // The same with a normal per vertex, for lit 3D drawing.
+    virtual void drawNormal(unsigned mode, const RDeviceVertexNormal* vertices, int count, bool textured) = 0;
+    // Light number LIGHT0 + index on or off, and one of its parameters (four values).
+    virtual void light(int index, bool on) = 0;
+    virtual void lightParameter(int index, unsigned name, const float* values) = 0;
     // Reads a rectangle of the current drawing buffer as RGBA rows, bottom row first.
     virtual void readPixels(int x, int y, int w, int h, std::uint8_t* rgba) = 0;
     // Keeps a copy of the whole back buffer of size w x h, taken just before a swap.

@@ -51,7 +51,7 @@ public:
                  fbRenderbuffer && checkFb;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        // 2D drawing has no normals; only these arrays are read.
+        // 2D drawing has no normals; 3D drawing switches the normal array on around its draws.
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
     }
@@ -176,6 +176,32 @@ public:
         }
         glDrawArrays(mode, 0, count);
         if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    void drawNormal(unsigned mode, const RDeviceVertexNormal* v, int count, bool textured) override
+    {
+        if (count <= 0) return;
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(RDeviceVertexNormal), &v->x);
+        glNormalPointer(GL_FLOAT, sizeof(RDeviceVertexNormal), &v->nx);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(RDeviceVertexNormal), &v->rgba);
+        if (textured) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(RDeviceVertexNormal), &v->u);
+        }
+        glDrawArrays(mode, 0, count);
+        if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+    }
+    void light(int index, bool on) override
+    {
+        if (on)
+            glEnable(GL_LIGHT0 + index);
+        else
+            glDisable(GL_LIGHT0 + index);
+    }
+    void lightParameter(int index, unsigned name, const float* values) override
+    {
+        glLightfv(GL_LIGHT0 + index, name, values);
     }
     void readPixels(int x, int y, int w, int h, std::uint8_t* rgba) override
     {

@@ -10,6 +10,8 @@
 #include "Function/Function_File.h"
 #include "Function/Function_Game.h"
 #include "Function/Function_Screen.h"
+#include "Graphics/Graphics_3D.h"
+#include "Graphics/Graphics_3D_Model.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Transition.h"
 #include "Graphics/Graphics_WindowSettings.h"
@@ -44,6 +46,8 @@ void clearGame()
 {
     gameWorld.freeRooms();
     GR_TRANSITION_INIT();
+    GR_3DM_FREEALL();
+    GR_3D_INIT();
     GR_SURFACE_INIT();
     GR_VIEW_UNDEFINE_ALL();
     ROOM_INIT();

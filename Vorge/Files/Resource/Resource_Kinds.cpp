@@ -18,6 +18,18 @@ common::CBitmap32 PLAIN_ICON(const CPlainResource&)
     return common::CBitmap32::CREATECOLOR(RESOURCE_ICON_SIZE, RESOURCE_ICON_SIZE, 0xFFFFFF);
 }
 
+common::CBitmap32 SPRITE_ICON(const CSprite& sprite)
+{
+    const TBitmap24 icon = sprite.GETICON();
+    return common::CBitmap32::CREATEFROMBITMAP24(icon.get(), false, false);
+}
+
+common::CBitmap32 BACKGROUND_ICON(const CBackground& background)
+{
+    const TBitmap24 icon = background.GETICON();
+    return common::CBitmap32::CREATEFROMBITMAP24(icon.get(), false, false);
+}
+
 namespace {
 
 // The fixed icon of a kind whose resources have no picture of their own.

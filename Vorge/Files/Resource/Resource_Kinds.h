@@ -1,13 +1,16 @@
 // Resource_Kinds.h: the nine resource lists of the editor, their operations under each
 // kind's own names (SPRITE_ADD, ROOM_FIND, ...), and the same operations chosen by the
 // kind code the resource tree stores. Until the resource classes of each kind arrive a
-// kind holds CPlainResource, which has no record of its own.
+// kind holds CPlainResource, which has no record of its own; sprites and backgrounds
+// hold theirs and show their own thumbnails.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "Background/Background_Class.h"
 #include "Resource/Resource_List.h"
+#include "Sprite/Sprite_Class.h"
 
 namespace vorge {
 
@@ -37,26 +40,29 @@ public:
 
 // A blank thumbnail for kinds that show their own.
 common::CBitmap32 PLAIN_ICON(const CPlainResource&);
+// The tree icon of a sprite or background as the icon list holds it.
+common::CBitmap32 SPRITE_ICON(const CSprite& sprite);
+common::CBitmap32 BACKGROUND_ICON(const CBackground& background);
 
 // MISS is what FIND gives when no resource has the name.
-#define VORGE_RESOURCE_KIND(TYPE, WORD, ICONS, MISS)                                            \
+#define VORGE_RESOURCE_KIND(TYPE, ITEM, ICON, WORD, ICONS, MISS)                               \
     struct TYPE {                                                                              \
         static constexpr std::int32_t notFound = MISS;                                         \
-        using TItem = CPlainResource;                                                          \
+        using TItem = ITEM;                                                                    \
         static constexpr const char* word = WORD;                                              \
         static constexpr const char* question = "Save the changes to " WORD " \\1?";           \
         static constexpr bool hasIcons = ICONS;                                                \
-        static common::CBitmap32 icon(const TItem& item) { return PLAIN_ICON(item); }          \
+        static common::CBitmap32 icon(const TItem& item) { return ICON(item); }                \
     };
-VORGE_RESOURCE_KIND(RSpriteKind, "sprite", true, -1)
-VORGE_RESOURCE_KIND(RSoundKind, "sound", false, -1)
-VORGE_RESOURCE_KIND(RBackgroundKind, "background", true, -1)
-VORGE_RESOURCE_KIND(RPathKind, "path", false, -1)
-VORGE_RESOURCE_KIND(RScriptKind, "script", false, -1)
-VORGE_RESOURCE_KIND(RFontKind, "font", false, -1)
-VORGE_RESOURCE_KIND(RTimeLineKind, "timeline", false, -1)
-VORGE_RESOURCE_KIND(RObjectKind, "object", false, -100)
-VORGE_RESOURCE_KIND(RRoomKind, "room", false, -1)
+VORGE_RESOURCE_KIND(RSpriteKind, CSprite, SPRITE_ICON, "sprite", true, -1)
+VORGE_RESOURCE_KIND(RSoundKind, CPlainResource, PLAIN_ICON, "sound", false, -1)
+VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background", true, -1)
+VORGE_RESOURCE_KIND(RPathKind, CPlainResource, PLAIN_ICON, "path", false, -1)
+VORGE_RESOURCE_KIND(RScriptKind, CPlainResource, PLAIN_ICON, "script", false, -1)
+VORGE_RESOURCE_KIND(RFontKind, CPlainResource, PLAIN_ICON, "font", false, -1)
+VORGE_RESOURCE_KIND(RTimeLineKind, CPlainResource, PLAIN_ICON, "timeline", false, -1)
+VORGE_RESOURCE_KIND(RObjectKind, CPlainResource, PLAIN_ICON, "object", false, -100)
+VORGE_RESOURCE_KIND(RRoomKind, CPlainResource, PLAIN_ICON, "room", false, -1)
 #undef VORGE_RESOURCE_KIND
 
 extern CResourceList<RSpriteKind> SPRITES;

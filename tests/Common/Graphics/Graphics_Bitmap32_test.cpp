@@ -369,3 +369,103 @@ TEST(GraphicsBitmap32, BadSizesGiveNoImage)
         EXPECT_TRUE(b.WORDS().empty());
     }
 }
+
+namespace {
+
+// The record of a 24-bit image, read back field by field with its pixel bytes inflated.
+struct RWritten {
+    std::int32_t version = 0;
+    bool created = false;
+    std::int32_t w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+RWritten written(const CBitmap32& image)
+{
+    common::CStream s;
+    EXPECT_TRUE(image.SAVETOSTREAM(s));
+    s.setPosition(0);
+    RWritten r;
+    r.version = s.READINTEGER();
+    r.created = s.READBOOLEAN();
+    if (r.created) {
+        r.w = s.READINTEGER();
+        r.h = s.READINTEGER();
+        r.pixels = s.READSTREAMC()->bytes();
+    }
+    EXPECT_EQ(s.remaining(), 0);
+    return r;
+}
+
+}  // namespace
+
+TEST(Bitmap32, TheRecordWrittenFromA24BitImage)
+{
+    common::CBitmap one(1, 1, 24);
+    one.setArgb(0, 0, 0x112233);  // R 0x11, G 0x22, B 0x33
+    struct Case {
+        const char* name;
+        bool masked, smooth;
+        std::vector<std::uint8_t> pixels;
+    };
+    const Case cases[] = {
+        {"opaque", false, false, {0x33, 0x22, 0x11, 0xFF}},
+        {"smooth without a mask stays opaque", false, true, {0x33, 0x22, 0x11, 0xFF}},
+        // Its own bottom-left pixel: the colour left out.
+        {"masked", true, false, {0x33, 0x22, 0x11, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RWritten r = written(CBitmap32::CREATEFROMBITMAP24(&one, c.masked, c.smooth));
+        EXPECT_EQ(r.version, 540);
+        EXPECT_TRUE(r.created);
+        EXPECT_EQ(r.w, 1);
+        EXPECT_EQ(r.h, 1);
+        EXPECT_EQ(r.pixels, c.pixels);
+    }
+    const RWritten none = written(CBitmap32::CREATEFROMBITMAP24(nullptr, true, true));
+    EXPECT_EQ(none.version, 540);
+    EXPECT_FALSE(none.created);
+}
+
+TEST(Bitmap32, MaskedAndSmoothLoses32PerTransparentNeighbour)
+{
+    // 5 x 5 white with 'k' in the colour of the bottom-left pixel; the centre is (2, 2).
+    struct Case {
+        const char* layout;
+        std::uint8_t alpha;
+    };
+    const Case cases[] = {
+        {"wwwww"
+         "wkwww"
+         "wwwww"
+         "wwwww"
+         "kwwww",
+         223},
+        {"wwwww"
+         "wkkww"
+         "wwwww"
+         "wwwkw"
+         "kwwww",
+         159},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        common::CBitmap image(5, 5, 24);
+        for (int i = 0; i < 25; ++i) image.setArgb(i % 5, i / 5, c.layout[i] == 'k' ? 0x000000 : 0xFFFFFF);
+        const RWritten r = written(CBitmap32::CREATEFROMBITMAP24(&image, true, true));
+        ASSERT_EQ(r.pixels.size(), 100u);
+        EXPECT_EQ(r.pixels[(2 * 5 + 2) * 4 + 3], c.alpha);
+    }
+}
+
+TEST(Bitmap32, WrittenRecordsReadBackEqual)
+{
+    const CBitmap32 image = imageOf(2, 2, {0x80112233, 0x00FFFFFF, 0xFF000000, 0x7F7F7F7F});
+    common::CStream s;
+    image.SAVETOSTREAM(s);
+    s.setPosition(0);
+    CBitmap32 back;
+    ASSERT_TRUE(CBitmap32::CREATEFROMSTREAM(s, back));
+    EXPECT_EQ(back.WORDS(), image.WORDS());
+}

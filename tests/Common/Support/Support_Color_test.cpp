@@ -1,6 +1,7 @@
 // Colour records, HSV conversions and merging.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "Support/Support_Color.h"
@@ -63,4 +64,22 @@ TEST(SupportColor, MergeRoundsHalvesToEven)
     EXPECT_EQ(COLOR_MERGERGB(TRGB{2, 2, 2}, TRGB{3, 3, 3}, 0.5), (TRGB{2, 2, 2}));  // 2.5 -> 2
     // Amounts are not clamped; the byte wraps.
     EXPECT_EQ(COLOR_MERGERGB(TRGB{0, 0, 0}, TRGB{200, 0, 0}, 2).B, 400 & 0xFF);
+}
+
+TEST(SupportColor, TheDisplayKeepsEveryColour)
+{
+    for (const TGraphicsColor c : {0x000000, 0x004040, 0x008040, 0x123456, 0xFFFFFF}) EXPECT_EQ(COLOR_DD(c), c);
+}
+
+TEST(SupportColor, ChannelRecordsKeepTheirByteOrder)
+{
+    const std::uint8_t bytes[4] = {1, 2, 3, 4};
+    TBGRA bgra;
+    TABGR abgr;
+    std::memcpy(&bgra, bytes, 4);
+    std::memcpy(&abgr, bytes, 4);
+    EXPECT_EQ(bgra, (TBGRA{1, 2, 3, 4}));
+    EXPECT_EQ(abgr.A, 1);
+    EXPECT_EQ(abgr.R, 4);
+    EXPECT_EQ(sizeof(TBGR), 3u);
 }

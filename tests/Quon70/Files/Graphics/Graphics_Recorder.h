@@ -27,6 +27,8 @@ struct RRecordedDraw {
     unsigned blendSource = 0, blendDestination = 0;
     bool blend = false;
     std::vector<RDeviceVertex> vertices;
+    // Filled for 3D draws, which carry normals.
+    std::vector<RDeviceVertexNormal> lit;
 };
 
 class CRecordingDevice final : public CGraphicsDevice {
@@ -147,19 +149,39 @@ public:
     void deleteRenderbuffer(unsigned n) override { note("deleteRenderbuffer " + std::to_string(n)); }
     void bindRenderbuffer(unsigned n) override { note("bindRenderbuffer " + std::to_string(n)); }
     unsigned attachRenderTarget(unsigned, unsigned, int, int) override { return framebufferStatus; }
-    void draw(unsigned mode, const RDeviceVertex* v, int n, bool textured) override
+    // A draw with the state it met; the caller adds its vertices.
+    RRecordedDraw& recordDraw(const char* call, unsigned mode, int n, bool textured)
     {
-        RRecordedDraw d;
+        note(std::string(call) + " " + std::to_string(mode) + " " + std::to_string(n));
+        RRecordedDraw& d = draws.emplace_back();
         d.mode = mode;
         d.textured = textured;
         d.texture = bound;
         d.blendSource = source;
         d.blendDestination = destination;
         d.blend = caps[gl::BLEND];
-        d.vertices.assign(v, v + n);
-        draws.push_back(std::move(d));
-        note("draw " + std::to_string(mode) + " " + std::to_string(n));
+        return d;
     }
+    void draw(unsigned mode, const RDeviceVertex* v, int n, bool textured) override
+    {
+        recordDraw("draw", mode, n, textured).vertices.assign(v, v + n);
+    }
+    void drawNormal(unsigned mode, const RDeviceVertexNormal* v, int n, bool textured) override
+    {
+        recordDraw("drawNormal", mode, n, textured).lit.assign(v, v + n);
+    }
+    void light(int index, bool on) override
+    {
+        lights[index] = on;
+        note("light " + std::to_string(index) + (on ? " on" : " off"));
+    }
+    void lightParameter(int index, unsigned name, const float* values) override
+    {
+        lightParameters[{index, name}].assign(values, values + 4);
+        note("lightParameter " + std::to_string(index) + " " + std::to_string(name));
+    }
+    std::map<int, bool> lights;
+    std::map<std::pair<int, unsigned>, std::vector<float>> lightParameters;
     void readPixels(int, int, int w, int h, std::uint8_t* rgba) override
     {
         note("readPixels");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EditorImages.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace vorge;
@@ -11,16 +12,7 @@ using testing_support::CScopedDialogs;
 
 namespace {
 
-class Lists : public testing::Test {
-protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        RESOURCELISTS_INIT();
-        RESOURCE_ICON_INIT();
-    }
-};
+class Lists : public testing_support::CEmptyResourceLists {};
 
 common::CStream section(std::int32_t version, std::int32_t slots, const std::vector<const char*>& names)
 {
@@ -144,7 +136,16 @@ TEST_F(Lists, MergeAppendsAfterTheOldSlots)
 {
     for (int i = 0; i < 4; ++i) SPRITE_ADD();
     SPRITES.CHANGED = false;
-    common::CStream in = section(400, 3, {"a", nullptr, "c"});
+    common::CStream in;
+    in.WRITEINTEGER(400);
+    in.WRITEINTEGER(3);
+    for (const char* name : {"a", static_cast<const char*>(nullptr), "c"}) {
+        in.WRITEBOOLEAN(name != nullptr);
+        if (!name) continue;
+        in.WRITESTRING(name);
+        CSprite().SAVETOSTREAM(in, false);
+    }
+    in.setPosition(0);
     std::int32_t offset = -1;
     ASSERT_TRUE(SPRITE_MERGE(in, offset));
     EXPECT_EQ(offset, 4);

@@ -1,0 +1,263 @@
+// Sprite_Class.cpp: the editor's sprite: records, import, bounding box, drawing and icon.
+#include "Sprite/Sprite_Class.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "Graphics/Graphics_Bitmap32.h"
+#include "Support/Support_Dialog.h"
+
+namespace vorge {
+
+namespace {
+
+constexpr std::int32_t kVersion = 542;
+constexpr std::int32_t kOldestVersion = 400;
+// A sub-image block takes at least its marker and the compressed block's size.
+constexpr std::int64_t kMinImageBytes = 8;
+
+bool hasGifExtension(const std::string& fname)
+{
+    std::string ext = std::filesystem::path(fname).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".gif";
+}
+
+// A frame of 0xAARRGGBB words as a 24-bit image.
+CBitmap frameImage(int w, int h, const std::vector<std::uint32_t>& words)
+{
+    CBitmap image(w, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t word = words[static_cast<std::size_t>(y) * w + x];
+            BITMAP24_SETPIXEL(image, x, y, TRGB{std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16)});
+        }
+    return image;
+}
+
+}  // namespace
+
+void CSprite::CLEAR()
+{
+    CLEARIMAGES();
+    BBOXMODE = BBOX_AUTOMATIC;
+    BBOX = common::TRect{};
+    XORIG = 0;
+    YORIG = 0;
+    COLCHECK = true;
+    TRANSP = true;
+    I_SMOOTH = false;
+    I_PRELOAD = true;
+    TCOL = 0xFFFFFF;
+}
+
+void CSprite::CLEARIMAGES()
+{
+    BITMAPS.clear();
+    DDBITMAP.reset();
+    NUMB = 0;
+    W = 32;
+    H = 32;
+    if (BBOXMODE != BBOX_MANUAL) BBOX = common::TRect{};
+}
+
+void CSprite::ADDBITMAP(const CBitmap* bitmap)
+{
+    if (bitmap == nullptr || bitmap->bitsPerPixel() != 24) {
+        common::SHOWMESSAGE("Internal Error:Adding bitmap that is not 24 bits", common::TDialogKind::Error);
+        return;
+    }
+    if (NUMB == 0) {
+        W = bitmap->width();
+        H = bitmap->height();
+    }
+    BITMAPS.push_back(*bitmap);
+    NUMB = static_cast<std::int32_t>(BITMAPS.size());
+    COMPUTETRANSPARENTCOLOR();
+    COMPUTEBOUNDINGBOX();
+}
+
+void CSprite::ASSIGN(const CSprite& other)
+{
+    if (&other == this) return;
+    CLEAR();
+    NUMB = other.NUMB;
+    BBOX = other.BBOX;
+    W = other.W;
+    H = other.H;
+    TRANSP = other.TRANSP;
+    I_SMOOTH = other.I_SMOOTH;
+    I_PRELOAD = other.I_PRELOAD;
+    TCOL = other.TCOL;
+    BBOXMODE = other.BBOXMODE;
+    COLCHECK = other.COLCHECK;
+    XORIG = other.XORIG;
+    YORIG = other.YORIG;
+    BITMAPS = other.BITMAPS;
+}
+
+TBitmap24 CSprite::GETBITMAPDI(std::int32_t i) const
+{
+    if (i < 0 || i >= NUMB) return nullptr;
+    return std::make_unique<CBitmap>(BITMAPS[i]);
+}
+
+TBitmap24 CSprite::GETBITMAPDD(std::int32_t i) const
+{
+    if (i < 0 || i >= NUMB) return nullptr;
+    TBitmap24 out = BITMAP24_CREATECOLOR(W, H, TCOL);
+    BITMAP24_DRAW(*out, 0, 0, BITMAPS[i], TRANSP);
+    return out;
+}
+
+void CSprite::DRAW(CBitmap& canvas, std::int32_t x, std::int32_t y) const
+{
+    if (NUMB == 0) return;
+    if (!DDBITMAP) DDBITMAP = GETBITMAPDD(0);
+    BITMAP24_DRAW(canvas, x - XORIG, y - YORIG, *DDBITMAP, TRANSP);
+}
+
+void CSprite::SETTRANSPARENT(bool transparent)
+{
+    TRANSP = transparent;
+    // The display copy is drawn by the flag.
+    DDBITMAP.reset();
+    COMPUTEBOUNDINGBOX();
+}
+
+void CSprite::COMPUTETRANSPARENTCOLOR()
+{
+    TCOL = NUMB > 0 ? common::COLOR_DD(BITMAP24_TRANSPARENTCOLOR(&BITMAPS[0])) : 0;
+}
+
+void CSprite::COMPUTEBOUNDINGBOX()
+{
+    if (BBOXMODE == BBOX_MANUAL) return;
+    if (BBOXMODE == BBOX_FULL || !TRANSP) {
+        BBOX = common::TRect{0, 0, W - 1, H - 1};
+        return;
+    }
+    if (NUMB == 0) {
+        BBOX = common::TRect{};
+        return;
+    }
+    BBOX = common::TRect{W - 1, H - 1, 0, 0};
+    for (const CBitmap& image : BITMAPS) {
+        const common::TRect box = BITMAP24_BOUNDINGBOX(&image);
+        BBOX.left = std::min(BBOX.left, box.left);
+        BBOX.top = std::min(BBOX.top, box.top);
+        BBOX.right = std::max(BBOX.right, box.right);
+        BBOX.bottom = std::max(BBOX.bottom, box.bottom);
+    }
+}
+
+bool CSprite::LOADFROMFILE(const std::string& fname)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fname, error)) return false;
+    if (hasGifExtension(fname)) return LOADGIFFROMFILE(fname);
+    const TBitmap24 image = BITMAP24_LOADFROMFILE(fname);
+    if (!image) return false;
+    CLEARIMAGES();
+    W = image->width();
+    H = image->height();
+    BITMAPS.push_back(std::move(*image));
+    NUMB = 1;
+    COMPUTETRANSPARENTCOLOR();
+    COMPUTEBOUNDINGBOX();
+    return true;
+}
+
+bool CSprite::LOADGIFFROMFILE(const std::string& fname)
+{
+    common::RGifAnimation gif;
+    // Frames are composed over the colour imported pictures are laid on.
+    if (!common::GIF_LOADFROMFILE(fname, common::BITMAP32_MASK_WORD, gif)) return false;
+    CLEARIMAGES();
+    W = gif.width;
+    H = gif.height;
+    for (const std::vector<std::uint32_t>& frame : gif.frames) BITMAPS.push_back(frameImage(W, H, frame));
+    NUMB = static_cast<std::int32_t>(BITMAPS.size());
+    COMPUTETRANSPARENTCOLOR();
+    COMPUTEBOUNDINGBOX();
+    return true;
+}
+
+TBitmap24 CSprite::GETICON() const
+{
+    const TBitmap24 shown = GETBITMAPDD(0);
+    return BITMAP24_ICON(shown.get(), TRANSP);
+}
+
+bool CSprite::LOADFROMSTREAM(common::CStream& str)
+{
+    CLEAR();
+    try {
+        if (readRecord(str)) return true;
+    } catch (const common::EStreamError&) {
+    }
+    CLEAR();
+    return false;
+}
+
+bool CSprite::readRecord(common::CStream& str)
+{
+    const std::int32_t version = str.READINTEGER();
+    if (version < kOldestVersion || version > kVersion) return false;
+    W = str.READINTEGER();
+    H = str.READINTEGER();
+    BBOX.left = str.READINTEGER();
+    BBOX.right = str.READINTEGER();
+    BBOX.bottom = str.READINTEGER();
+    BBOX.top = str.READINTEGER();
+    TRANSP = str.READBOOLEAN();
+    if (version == 542) {
+        I_SMOOTH = str.READBOOLEAN();
+        I_PRELOAD = str.READBOOLEAN();
+    }
+    BBOXMODE = str.READINTEGER();
+    COLCHECK = str.READBOOLEAN();
+    if (version == 400) str.READBOOLEAN();
+    if (version <= 540) str.READBOOLEAN();
+    XORIG = str.READINTEGER();
+    YORIG = str.READINTEGER();
+    const std::int32_t count = str.readCount(kMinImageBytes);
+    // A damaged size or count must not become a huge allocation: the images together
+    // stay within what one picture may take.
+    if (!BITMAP24_SIZEFITS(W, H, count)) return false;
+    const std::int64_t most = BITMAP24_BLOCKBYTES(W, H);
+    BITMAPS.reserve(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        // Everything that uses a sprite relies on W x H sub-images.
+        TBitmap24 image = BITMAP24_LOADFROMSTREAM(str, most);
+        if (!image || image->width() != W || image->height() != H) return false;
+        BITMAPS.push_back(std::move(*image));
+    }
+    NUMB = count;
+    COMPUTETRANSPARENTCOLOR();
+    return true;
+}
+
+bool CSprite::SAVETOSTREAM(common::CStream& str, bool forGame) const
+{
+    str.WRITEINTEGER(kVersion);
+    for (const std::int32_t v : {W, H, BBOX.left, BBOX.right, BBOX.bottom, BBOX.top}) str.WRITEINTEGER(v);
+    str.WRITEBOOLEAN(TRANSP);
+    str.WRITEBOOLEAN(I_SMOOTH);
+    str.WRITEBOOLEAN(I_PRELOAD);
+    str.WRITEINTEGER(BBOXMODE);
+    str.WRITEBOOLEAN(COLCHECK);
+    str.WRITEINTEGER(XORIG);
+    str.WRITEINTEGER(YORIG);
+    str.WRITEINTEGER(NUMB);
+    for (const CBitmap& image : BITMAPS) {
+        if (forGame)
+            common::CBitmap32::CREATEFROMBITMAP24(&image, TRANSP, I_SMOOTH).SAVETOSTREAM(str);
+        else
+            BITMAP24_SAVETOSTREAM(&image, str);
+    }
+    return true;
+}
+
+}  // namespace vorge
