@@ -1,10 +1,11 @@
 // GLFrame.h: the fixture of pixel tests that draw through the real OpenGL device (under
 // xvfb): one window per suite; each test draws into a cleared 640 x 480 frame with
-// normal blending, no smoothing and the default drawing colour. Front test programs only.
+// normal blending, no smoothing and the default drawing colour, reading what it draws. Front test programs only.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -35,13 +36,18 @@ protected:
         quon::GR_D3D_SET_TEXTURE_INTERPOLATION(false);
         quon::GR_DRAW_INIT();
         quon::GR_D3D_START_FRAME();
+        drawing.emplace();
         quon::GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
         quon::GR_DRAW_CLEAR(0);
     }
     void TearDown() override
     {
+        drawing.reset();
         if (ready) quon::GR_D3D_FINISH_FRAME();
     }
+
+    // Each test draws as the room drawing does, so its reads see what it drew.
+    std::optional<quon::CFrameDrawing> drawing;
 
     static inline bool ready = false;
 };

@@ -1,20 +1,27 @@
-// Function_Graphics.cpp: the window, surface, texture and tile built-ins: arguments
-// rounded and checked here, the work done by the window settings, the surface and
-// texture tables and the running room.
+// Function_Graphics.cpp: the drawing built-ins: arguments rounded and checked here, the
+// work done by the render state, the shape and text drawers, the resources' own drawing,
+// the window settings, the surface and texture tables and the running room's tiles.
 #include "Function/Function_Graphics.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Background/Background_Main.h"
 #include "Code/Code_Error.h"
 #include "Function/Function_Main.h"
+#include "Graphics/Graphics_Display.h"
+#include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Text.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_WindowSettings.h"
 #include "Instance/Instance_Class.h"
 #include "Option/Option_Main.h"
+#include "Path/Path_Main.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Global.h"
 #include "Sprite/Sprite_Main.h"
@@ -30,6 +37,8 @@ namespace {
 constexpr common::TGraphicsColor kWhite = 0xFFFFFF;
 
 RValue real(double v) { return RValue::real(v); }
+double roomWidth() { return RUN_ROOM ? RUN_ROOM->R_WIDTH : 0; }
+double roomHeight() { return RUN_ROOM ? RUN_ROOM->R_HEIGHT : 0; }
 common::TGraphicsColor colour(const RValue& v) { return static_cast<common::TGraphicsColor>(ARG_INT(v.VAL)); }
 
 // Window settings.
@@ -137,6 +146,546 @@ RValue F_WINDOWVIEWSMOUSESET(GRAPHICS_ARGS)
     return RValue();
 }
 
+// Display. Every change of mode puts the render state back, whether it worked or not.
+
+RValue F_DISPLAYGETWIDTH(GRAPHICS_ARGS) { return real(GR_DISPLAY_GET_WIDTH()); }
+RValue F_DISPLAYGETHEIGHT(GRAPHICS_ARGS) { return real(GR_DISPLAY_GET_HEIGHT()); }
+RValue F_DISPLAYGETCOLORDEPTH(GRAPHICS_ARGS) { return real(GR_DISPLAY_GET_COLORDEPTH()); }
+RValue F_DISPLAYGETFREQUENCY(GRAPHICS_ARGS) { return real(GR_DISPLAY_GET_FREQUENCY()); }
+RValue displayChanged(bool done)
+{
+    GR_D3D_RESET();
+    return RESULT_YESNO(done);
+}
+RValue F_DISPLAYSETSIZE(GRAPHICS_ARGS)
+{
+    return displayChanged(GR_DISPLAY_SET_SIZE(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL)));
+}
+RValue F_DISPLAYSETCOLORDEPTH(GRAPHICS_ARGS) { return displayChanged(GR_DISPLAY_SET_COLORDEPTH(ARG_INT(a[0].VAL))); }
+RValue F_DISPLAYSETFREQUENCY(GRAPHICS_ARGS) { return displayChanged(GR_DISPLAY_SET_FREQUENCY(ARG_INT(a[0].VAL))); }
+RValue F_DISPLAYSETALL(GRAPHICS_ARGS)
+{
+    return displayChanged(
+        GR_DISPLAY_SET_ALL(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL), ARG_INT(a[2].VAL), ARG_INT(a[3].VAL)));
+}
+RValue F_DISPLAYTESTALL(GRAPHICS_ARGS)
+{
+    GR_DISPLAY_TEST_ALL(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL), ARG_INT(a[2].VAL), ARG_INT(a[3].VAL));
+    return real(1);
+}
+RValue F_DISPLAYRESET(GRAPHICS_ARGS)
+{
+    GR_DISPLAY_RESET();
+    GR_D3D_RESET();
+    return RValue();
+}
+RValue F_DISPLAYMOUSEGETX(GRAPHICS_ARGS) { return real(GR_DISPLAY_MOUSE_GET_X()); }
+RValue F_DISPLAYMOUSEGETY(GRAPHICS_ARGS) { return real(GR_DISPLAY_MOUSE_GET_Y()); }
+RValue F_DISPLAYMOUSESET(GRAPHICS_ARGS)
+{
+    GR_DISPLAY_MOUSE_SET(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL));
+    return RValue();
+}
+
+// The screen. Drawing and presenting the room lives with the main loop (Function_Screen).
+
+RValue F_SETSYNCHRONIZATION(GRAPHICS_ARGS)
+{
+    GR_D3D_SET_SYNCHRONIZATION(ARG_YES(a[0].VAL));
+    return RValue();
+}
+RValue F_SCREENREFRESH(GRAPHICS_ARGS)
+{
+    GR_D3D_REFRESH();
+    return RValue();
+}
+RValue F_SCREENWAITVSYNC(GRAPHICS_ARGS)
+{
+    GR_WAITFORBLANK();
+    return RValue();
+}
+constexpr std::string_view kEmptyScreenName = "Trying to save screen to empty image file name.";
+RValue F_SCREENSAVE(GRAPHICS_ARGS)
+{
+    GRAPHICS_SAVE_PICTURE(a[0].STR.str(), kEmptyScreenName, GR_D3D_SCREENSHOT_FULL);
+    return RValue();
+}
+RValue F_SCREENSAVEPART(GRAPHICS_ARGS)
+{
+    const std::int32_t x = ARG_INT(a[1].VAL), y = ARG_INT(a[2].VAL), w = ARG_INT(a[3].VAL), h = ARG_INT(a[4].VAL);
+    GRAPHICS_SAVE_PICTURE(a[0].STR.str(), kEmptyScreenName, [=] { return GR_D3D_SCREENSHOT_PART(x, y, w, h); });
+    return RValue();
+}
+RValue F_DRAWGETPIXEL(GRAPHICS_ARGS)
+{
+    std::int32_t x = 0, y = 0;
+    GR_WINDOW_VIEW_CONVERT_WORLD(CURRENT_VIEW, a[0].VAL, a[1].VAL, x, y);
+    return real(GR_D3D_GETPIXEL(x, y));
+}
+
+// Colours and blending. Colour parts are taken in 64 bits without clamping, so a colour
+// out of range keeps its excess and a negative one gives negative parts.
+
+RValue F_DRAWSETCOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_SET_COLOR(colour(a[0]));
+    return RValue();
+}
+RValue F_DRAWSETALPHA(GRAPHICS_ARGS)
+{
+    GR_DRAW_SET_ALPHA(a[0].VAL);
+    return RValue();
+}
+RValue F_DRAWGETCOLOR(GRAPHICS_ARGS) { return real(GR_DRAW_GET_COLOR()); }
+RValue F_DRAWGETALPHA(GRAPHICS_ARGS) { return real(GR_DRAW_GET_ALPHA()); }
+RValue F_MAKECOLOR(GRAPHICS_ARGS)
+{
+    const std::int64_t r = ARG_INT(a[0].VAL), g = ARG_INT(a[1].VAL), b = ARG_INT(a[2].VAL);
+    return real(double(r + g * 256 + b * 65536));
+}
+RValue F_MAKECOLORHSV(GRAPHICS_ARGS)
+{
+    return real(common::COLOR_HSVTOCOLOR(common::COLOR_HSV(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL), ARG_INT(a[2].VAL))));
+}
+RValue colourPart(const RValue& v, std::int64_t divisor) { return real(double(ARG_INT64(v.VAL) / divisor % 256)); }
+RValue F_COLORGETRED(GRAPHICS_ARGS) { return colourPart(a[0], 1); }
+RValue F_COLORGETGREEN(GRAPHICS_ARGS) { return colourPart(a[0], 256); }
+RValue F_COLORGETBLUE(GRAPHICS_ARGS) { return colourPart(a[0], 65536); }
+RValue F_COLORGETHUE(GRAPHICS_ARGS) { return real(common::COLOR_COLORTOHSV(colour(a[0])).H); }
+RValue F_COLORGETSATURATION(GRAPHICS_ARGS) { return real(common::COLOR_COLORTOHSV(colour(a[0])).S); }
+RValue F_COLORGETVALUE(GRAPHICS_ARGS) { return real(common::COLOR_COLORTOHSV(colour(a[0])).V); }
+RValue F_MERGECOLOR(GRAPHICS_ARGS) { return real(common::COLOR_MERGE(colour(a[0]), colour(a[1]), a[2].VAL)); }
+RValue F_DRAWSETBLENDMODE(GRAPHICS_ARGS)
+{
+    GR_D3D_SET_BLEND(ARG_INT(a[0].VAL));
+    return RValue();
+}
+RValue F_DRAWSETBLENDMODEEXT(GRAPHICS_ARGS)
+{
+    GR_D3D_SET_BLEND_EXT(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL));
+    return RValue();
+}
+RValue F_DRAWCLEAR(GRAPHICS_ARGS)
+{
+    GR_DRAW_CLEAR(colour(a[0]));
+    return RValue();
+}
+RValue F_DRAWCLEARALPHA(GRAPHICS_ARGS)
+{
+    GR_DRAW_CLEAR_ALPHA(colour(a[0]), a[1].VAL);
+    return RValue();
+}
+
+// Shapes. Rounded rectangles always ask for 10 x 10 corners; the drawer shrinks them to
+// small boxes.
+
+constexpr double kCorner = 10;
+
+RValue F_DRAWPOINT(GRAPHICS_ARGS)
+{
+    GR_DRAW_POINT(a[0].VAL, a[1].VAL);
+    return RValue();
+}
+RValue F_DRAWLINE(GRAPHICS_ARGS)
+{
+    GR_DRAW_LINE(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL);
+    return RValue();
+}
+RValue F_DRAWLINEWIDTH(GRAPHICS_ARGS)
+{
+    GR_DRAW_LINE_WIDTH(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL);
+    return RValue();
+}
+RValue F_DRAWRECTANGLE(GRAPHICS_ARGS)
+{
+    GR_DRAW_RECTANGLE(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, ARG_YES(a[4].VAL));
+    return RValue();
+}
+RValue F_DRAWROUNDRECT(GRAPHICS_ARGS)
+{
+    GR_DRAW_ROUNDRECT(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, kCorner, kCorner, ARG_YES(a[4].VAL));
+    return RValue();
+}
+RValue F_DRAWTRIANGLE(GRAPHICS_ARGS)
+{
+    GR_DRAW_TRIANGLE(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, ARG_YES(a[6].VAL));
+    return RValue();
+}
+RValue F_DRAWCIRCLE(GRAPHICS_ARGS)
+{
+    GR_DRAW_CIRCLE(a[0].VAL, a[1].VAL, a[2].VAL, ARG_YES(a[3].VAL));
+    return RValue();
+}
+RValue F_DRAWELLIPSE(GRAPHICS_ARGS)
+{
+    GR_DRAW_ELLIPSE(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, ARG_YES(a[4].VAL));
+    return RValue();
+}
+RValue F_DRAWARROW(GRAPHICS_ARGS)
+{
+    GR_DRAW_ARROW(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL);
+    return RValue();
+}
+RValue F_DRAWBUTTON(GRAPHICS_ARGS)
+{
+    GR_DRAW_BUTTON(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, ARG_YES(a[4].VAL));
+    return RValue();
+}
+RValue F_DRAWHEALTHBAR(GRAPHICS_ARGS)
+{
+    const common::TGraphicsColor low = colour(a[6]), high = colour(a[7]);
+    GR_DRAW_HEALTHBAR(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, colour(a[5]), low,
+                      common::COLOR_MERGE(low, high, 0.5), high, ARG_INT(a[8].VAL), ARG_YES(a[9].VAL),
+                      ARG_YES(a[10].VAL));
+    return RValue();
+}
+RValue F_DRAWPOINTCOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_POINT_EXT(a[0].VAL, a[1].VAL, colour(a[2]));
+    return RValue();
+}
+RValue F_DRAWLINECOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_LINE_EXT(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, colour(a[4]), colour(a[5]));
+    return RValue();
+}
+RValue F_DRAWLINEWIDTHCOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_LINE_WIDTH_EXT(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, colour(a[5]), colour(a[6]));
+    return RValue();
+}
+RValue F_DRAWRECTANGLECOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_RECTANGLE_EXT(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, colour(a[4]), colour(a[5]), colour(a[6]),
+                          colour(a[7]), ARG_YES(a[8].VAL));
+    return RValue();
+}
+RValue F_DRAWROUNDRECTCOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_ROUNDRECT_EXT(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, kCorner, kCorner, colour(a[4]), colour(a[5]),
+                          ARG_YES(a[6].VAL));
+    return RValue();
+}
+RValue F_DRAWTRIANGLECOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_TRIANGLE_EXT(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, colour(a[6]), colour(a[7]),
+                         colour(a[8]), ARG_YES(a[9].VAL));
+    return RValue();
+}
+RValue F_DRAWCIRCLECOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_CIRCLE_EXT(a[0].VAL, a[1].VAL, a[2].VAL, colour(a[3]), colour(a[4]), ARG_YES(a[5].VAL));
+    return RValue();
+}
+RValue F_DRAWELLIPSECOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_ELLIPSE_EXT(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, colour(a[4]), colour(a[5]), ARG_YES(a[6].VAL));
+    return RValue();
+}
+RValue F_DRAWSETCIRCLEPRECISION(GRAPHICS_ARGS)
+{
+    GR_DRAW_CIRCLE_PRECISION(ARG_INT(a[0].VAL));
+    return RValue();
+}
+
+// Paths and primitives.
+
+RValue F_DRAWPATH(GRAPHICS_ARGS)
+{
+    const std::int32_t path = ARG_INT(a[0].VAL);
+    if (!PATH_EXISTS(path)) {
+        ERROR_SHOW_ACTION("Trying to drawn non-existing path.", false);
+        return RValue();
+    }
+    if (ARG_YES(a[3].VAL))
+        PATH_DRAW(*PATH_DATA(path), 0, 0, true);
+    else
+        PATH_DRAW(*PATH_DATA(path), a[1].VAL, a[2].VAL, false);
+    return RValue();
+}
+RValue F_DRAWPRIMITIVEBEGIN(GRAPHICS_ARGS)
+{
+    GR_DRAW_PRIMITIVE_BEGIN(ARG_INT(a[0].VAL), -1);
+    return RValue();
+}
+RValue F_DRAWPRIMITIVEBEGINTEXTURE(GRAPHICS_ARGS)
+{
+    GR_DRAW_PRIMITIVE_BEGIN(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL));
+    return RValue();
+}
+RValue F_DRAWPRIMITIVEEND(GRAPHICS_ARGS)
+{
+    GR_DRAW_PRIMITIVE_END();
+    return RValue();
+}
+RValue F_DRAWVERTEX(GRAPHICS_ARGS)
+{
+    GR_DRAW_VERTEX(a[0].VAL, a[1].VAL);
+    return RValue();
+}
+RValue F_DRAWVERTEXCOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_VERTEX_COLOR(a[0].VAL, a[1].VAL, colour(a[2]), a[3].VAL);
+    return RValue();
+}
+RValue F_DRAWVERTEXTEXTURE(GRAPHICS_ARGS)
+{
+    GR_DRAW_VERTEX_TEXTURE(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL);
+    return RValue();
+}
+RValue F_DRAWVERTEXTEXTURECOLOR(GRAPHICS_ARGS)
+{
+    GR_DRAW_VERTEX_TEXTURE_COLOR(a[0].VAL, a[1].VAL, a[2].VAL, a[3].VAL, colour(a[4]), a[5].VAL);
+    return RValue();
+}
+
+// Sprites. A negative sub-image is the drawing instance's own; the sprite reduces any
+// sub-image to its count.
+
+const CSprite* spriteArgument(const RValue* a)
+{
+    const std::int32_t index = ARG_INT(a[0].VAL);
+    if (SPRITE_EXISTS(index)) return SPRITE_DATA(index);
+    ERROR_SHOW_ACTION("Trying to draw non-existing sprite.", false);
+    return nullptr;
+}
+// Without an instance a negative sub-image goes to the sprite, which counts it from
+// the end.
+std::int32_t subImage(const CInstance* self, double value)
+{
+    const std::int32_t index = ARG_INT(value);
+    if (index >= 0 || !self) return index;
+    return ARG_INT(std::floor(self->I_IMAGEINDEX));
+}
+
+RValue F_DRAWSPRITE(GRAPHICS_ARGS)
+{
+    if (const CSprite* s = spriteArgument(a)) s->DRAWSIMPLE(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL);
+    return RValue();
+}
+RValue F_DRAWSPRITEEXT(GRAPHICS_ARGS)
+{
+    if (const CSprite* s = spriteArgument(a))
+        s->DRAW(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, colour(a[7]), a[8].VAL);
+    return RValue();
+}
+RValue F_DRAWSPRITESTRETCHED(GRAPHICS_ARGS)
+{
+    if (const CSprite* s = spriteArgument(a))
+        s->DRAWSTRETCHED(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, kWhite, 1);
+    return RValue();
+}
+RValue F_DRAWSPRITESTRETCHEDEXT(GRAPHICS_ARGS)
+{
+    if (const CSprite* s = spriteArgument(a))
+        s->DRAWSTRETCHED(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, colour(a[6]), a[7].VAL);
+    return RValue();
+}
+RValue F_DRAWSPRITEPART(GRAPHICS_ARGS)
+{
+    if (const CSprite* s = spriteArgument(a))
+        s->DRAWPART(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, 1, 1, kWhite,
+                    1);
+    return RValue();
+}
+RValue F_DRAWSPRITEPARTEXT(GRAPHICS_ARGS)
+{
+    if (const CSprite* s = spriteArgument(a))
+        s->DRAWPART(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, a[8].VAL,
+                    a[9].VAL, colour(a[10]), a[11].VAL);
+    return RValue();
+}
+RValue F_DRAWSPRITEGENERAL(GRAPHICS_ARGS)
+{
+    if (const CSprite* s = spriteArgument(a))
+        s->DRAWGENERAL(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, a[8].VAL,
+                       a[9].VAL, a[10].VAL, colour(a[11]), colour(a[12]), colour(a[13]), colour(a[14]), a[15].VAL);
+    return RValue();
+}
+// Tiling always covers the running room, whatever part of it a view shows.
+RValue F_DRAWSPRITETILED(GRAPHICS_ARGS)
+{
+    if (const CSprite* s = spriteArgument(a))
+        s->DRAWTILED(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, 1, 1, true, true, 0, 0, roomWidth(), roomHeight(),
+                     kWhite, 1);
+    return RValue();
+}
+RValue F_DRAWSPRITETILEDEXT(GRAPHICS_ARGS)
+{
+    if (const CSprite* s = spriteArgument(a))
+        s->DRAWTILED(subImage(self, a[1].VAL), a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, true, true, 0, 0, roomWidth(),
+                     roomHeight(), colour(a[6]), a[7].VAL);
+    return RValue();
+}
+
+// Backgrounds: the sprite forms without the sub-image.
+
+const CBackground* backgroundArgument(const RValue* a)
+{
+    const std::int32_t index = ARG_INT(a[0].VAL);
+    if (BACKGROUND_EXISTS(index)) return BACKGROUND_DATA(index);
+    ERROR_SHOW_ACTION("Trying to draw non-existing background.", false);
+    return nullptr;
+}
+
+RValue F_DRAWBACKGROUND(GRAPHICS_ARGS)
+{
+    if (const CBackground* b = backgroundArgument(a)) b->DRAWSIMPLE(a[1].VAL, a[2].VAL);
+    return RValue();
+}
+RValue F_DRAWBACKGROUNDEXT(GRAPHICS_ARGS)
+{
+    if (const CBackground* b = backgroundArgument(a))
+        b->DRAW(a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, colour(a[6]), a[7].VAL);
+    return RValue();
+}
+RValue F_DRAWBACKGROUNDSTRETCHED(GRAPHICS_ARGS)
+{
+    if (const CBackground* b = backgroundArgument(a)) b->DRAWSTRETCHED(a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, kWhite, 1);
+    return RValue();
+}
+RValue F_DRAWBACKGROUNDSTRETCHEDEXT(GRAPHICS_ARGS)
+{
+    if (const CBackground* b = backgroundArgument(a))
+        b->DRAWSTRETCHED(a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, colour(a[5]), a[6].VAL);
+    return RValue();
+}
+RValue F_DRAWBACKGROUNDPART(GRAPHICS_ARGS)
+{
+    if (const CBackground* b = backgroundArgument(a))
+        b->DRAWPART(a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, 1, 1, kWhite, 1);
+    return RValue();
+}
+RValue F_DRAWBACKGROUNDPARTEXT(GRAPHICS_ARGS)
+{
+    if (const CBackground* b = backgroundArgument(a))
+        b->DRAWPART(a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, a[8].VAL, colour(a[9]),
+                    a[10].VAL);
+    return RValue();
+}
+RValue F_DRAWBACKGROUNDGENERAL(GRAPHICS_ARGS)
+{
+    if (const CBackground* b = backgroundArgument(a))
+        b->DRAWGENERAL(a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, a[5].VAL, a[6].VAL, a[7].VAL, a[8].VAL, a[9].VAL,
+                       colour(a[10]), colour(a[11]), colour(a[12]), colour(a[13]), a[14].VAL);
+    return RValue();
+}
+RValue F_DRAWBACKGROUNDTILED(GRAPHICS_ARGS)
+{
+    if (const CBackground* b = backgroundArgument(a))
+        b->DRAWTILED(a[1].VAL, a[2].VAL, 1, 1, true, true, 0, 0, roomWidth(), roomHeight(), kWhite, 1);
+    return RValue();
+}
+RValue F_DRAWBACKGROUNDTILEDEXT(GRAPHICS_ARGS)
+{
+    if (const CBackground* b = backgroundArgument(a))
+        b->DRAWTILED(a[1].VAL, a[2].VAL, a[3].VAL, a[4].VAL, true, true, 0, 0, roomWidth(), roomHeight(),
+                     colour(a[5]), a[6].VAL);
+    return RValue();
+}
+
+// Text: the font and alignment, measuring and drawing.
+
+RValue F_DRAWSETFONT(GRAPHICS_ARGS)
+{
+    GR_TEXT_SET_FONT(ARG_INT(a[0].VAL));
+    return RValue();
+}
+RValue F_DRAWSETHALIGN(GRAPHICS_ARGS)
+{
+    GR_TEXT_SET_HALIGN(ARG_INT(a[0].VAL));
+    return RValue();
+}
+RValue F_DRAWSETVALIGN(GRAPHICS_ARGS)
+{
+    GR_TEXT_SET_VALIGN(ARG_INT(a[0].VAL));
+    return RValue();
+}
+// Measuring takes the string part as it is: a number measures as the empty text.
+RValue F_STRINGWIDTH(GRAPHICS_ARGS) { return real(GR_TEXT_WIDTH(a[0].STR.view(), -1, -1)); }
+RValue F_STRINGHEIGHT(GRAPHICS_ARGS) { return real(GR_TEXT_HEIGHT(a[0].STR.view(), -1, -1)); }
+RValue F_STRINGWIDTHEXT(GRAPHICS_ARGS)
+{
+    return real(GR_TEXT_WIDTH(a[0].STR.view(), ARG_INT(a[1].VAL), ARG_INT(a[2].VAL)));
+}
+RValue F_STRINGHEIGHTEXT(GRAPHICS_ARGS)
+{
+    return real(GR_TEXT_HEIGHT(a[0].STR.view(), ARG_INT(a[1].VAL), ARG_INT(a[2].VAL)));
+}
+
+// Holds the text of a drawn value: the string itself, or the number written as players
+// read it (whole numbers plainly; others to 10 significant digits shown with two
+// decimals, never with an exponent).
+class CDrawnText {
+public:
+    explicit CDrawnText(const RValue& v)
+    {
+        if (v.isString()) {
+            text = v.STR.view();
+            return;
+        }
+        if (std::isfinite(v.VAL) && std::nearbyint(v.VAL) == v.VAL) {
+            number = std::fabs(v.VAL) < 9223372036854775808.0 ? REALTOSTRING(v.VAL) : REALTOFIXED(v.VAL, 0);
+        } else {
+            char digits[40];
+            std::snprintf(digits, sizeof digits, "%.9e", v.VAL);
+            number = REALTOFIXED(std::strtod(digits, nullptr), 2);
+        }
+        text = number;
+    }
+    std::string_view text;
+
+private:
+    std::string number;
+};
+
+RValue F_DRAWTEXT(GRAPHICS_ARGS)
+{
+    GR_TEXT_DRAW(a[0].VAL, a[1].VAL, CDrawnText(a[2]).text, -1, -1);
+    return RValue();
+}
+RValue F_DRAWTEXTEXT(GRAPHICS_ARGS)
+{
+    GR_TEXT_DRAW(a[0].VAL, a[1].VAL, CDrawnText(a[2]).text, ARG_INT(a[3].VAL), ARG_INT(a[4].VAL));
+    return RValue();
+}
+RValue F_DRAWTEXTTRANSFORMED(GRAPHICS_ARGS)
+{
+    GR_TEXT_DRAW_TRANSFORMED(a[0].VAL, a[1].VAL, CDrawnText(a[2]).text, -1, -1, a[3].VAL, a[4].VAL, a[5].VAL);
+    return RValue();
+}
+RValue F_DRAWTEXTEXTTRANSFORMED(GRAPHICS_ARGS)
+{
+    GR_TEXT_DRAW_TRANSFORMED(a[0].VAL, a[1].VAL, CDrawnText(a[2]).text, ARG_INT(a[3].VAL), ARG_INT(a[4].VAL),
+                             a[5].VAL, a[6].VAL, a[7].VAL);
+    return RValue();
+}
+RValue F_DRAWTEXTCOLOR(GRAPHICS_ARGS)
+{
+    GR_TEXT_DRAW_COLOR(a[0].VAL, a[1].VAL, CDrawnText(a[2]).text, -1, -1, colour(a[3]), colour(a[4]), colour(a[5]),
+                       colour(a[6]), a[7].VAL);
+    return RValue();
+}
+RValue F_DRAWTEXTEXTCOLOR(GRAPHICS_ARGS)
+{
+    GR_TEXT_DRAW_COLOR(a[0].VAL, a[1].VAL, CDrawnText(a[2]).text, ARG_INT(a[3].VAL), ARG_INT(a[4].VAL),
+                       colour(a[5]), colour(a[6]), colour(a[7]), colour(a[8]), a[9].VAL);
+    return RValue();
+}
+RValue F_DRAWTEXTTRANSFORMEDCOLOR(GRAPHICS_ARGS)
+{
+    GR_TEXT_DRAW_TRANSFORMED_COLOR(a[0].VAL, a[1].VAL, CDrawnText(a[2]).text, -1, -1, a[3].VAL, a[4].VAL, a[5].VAL,
+                                   colour(a[6]), colour(a[7]), colour(a[8]), colour(a[9]), a[10].VAL);
+    return RValue();
+}
+RValue F_DRAWTEXTEXTTRANSFORMEDCOLOR(GRAPHICS_ARGS)
+{
+    GR_TEXT_DRAW_TRANSFORMED_COLOR(a[0].VAL, a[1].VAL, CDrawnText(a[2]).text, ARG_INT(a[3].VAL), ARG_INT(a[4].VAL),
+                                   a[5].VAL, a[6].VAL, a[7].VAL, colour(a[8]), colour(a[9]), colour(a[10]),
+                                   colour(a[11]), a[12].VAL);
+    return RValue();
+}
+
 // Surfaces. An id that is no surface answers what the table answers, without a message.
 
 RValue F_SURFACECREATE(GRAPHICS_ARGS) { return real(GR_SURFACE_CREATE(ARG_INT(a[0].VAL), ARG_INT(a[1].VAL))); }
@@ -160,9 +709,6 @@ bool surfaceArgument(const RValue* a, int index, std::int32_t& id)
     ERROR_SHOW_ACTION("Trying to use non-existing surface.", false);
     return false;
 }
-
-double roomWidth() { return RUN_ROOM ? RUN_ROOM->R_WIDTH : 0; }
-double roomHeight() { return RUN_ROOM ? RUN_ROOM->R_HEIGHT : 0; }
 
 RValue F_DRAWSURFACE(GRAPHICS_ARGS)
 {
@@ -221,24 +767,14 @@ RValue F_DRAWSURFACETILEDEXT(GRAPHICS_ARGS)
     return RValue();
 }
 
-// The surface part (whole when W < 0) is written as a bitmap file whatever the name's
-// extension; a failed write says nothing.
+// The surface part (whole when W < 0) is written as a bitmap file.
 void saveSurface(const RValue* a, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
     std::int32_t id;
     if (!surfaceArgument(a, 0, id)) return;
-    const std::string fileName = a[1].STR.str();
-    if (fileName.empty()) {
-        ERROR_SHOW_ACTION("Trying to save surface to empty image file name.", false);
-        return;
-    }
-    // Saving is held to the game's own folder as the screenshot is.
-    if (SECURE_MODE_REFUSES(fileName)) {
-        ERROR_SHOW_ACTION("In secure mode you cannot write file " + fileName, false);
-        return;
-    }
-    const auto picture = w < 0 ? GR_SURFACE_SCREENSHOT_FULL(id) : GR_SURFACE_SCREENSHOT_PART(id, x, y, w, h);
-    if (picture) common::CStream(picture->saveBMP()).saveToFile(fileName);
+    GRAPHICS_SAVE_PICTURE(a[1].STR.str(), "Trying to save surface to empty image file name.", [&] {
+        return w < 0 ? GR_SURFACE_SCREENSHOT_FULL(id) : GR_SURFACE_SCREENSHOT_PART(id, x, y, w, h);
+    });
 }
 
 RValue F_SURFACESAVE(GRAPHICS_ARGS)
@@ -277,13 +813,6 @@ RValue F_SURFACECOPYPART(GRAPHICS_ARGS)
 
 // Texture ids and settings, and the running room's tiles.
 
-// A sub-image as the sprite draws take it: a negative one is the instance's own.
-std::int32_t subImage(const CInstance* self, double value)
-{
-    const std::int32_t index = ARG_INT(value);
-    if (index >= 0 || !self) return index;
-    return ARG_INT(std::floor(self->I_IMAGEINDEX));
-}
 
 RValue F_SPRITEGETTEXTURE(GRAPHICS_ARGS)
 {
@@ -495,6 +1024,22 @@ RValue F_TILELAYERDEPTH(GRAPHICS_ARGS)
 
 }  // namespace
 
+void GRAPHICS_SAVE_PICTURE(const std::string& filename, std::string_view emptyMessage,
+                           const std::function<std::unique_ptr<common::CBitmap>()>& take)
+{
+    if (filename.empty()) {
+        ERROR_SHOW_ACTION(emptyMessage, false);
+        return;
+    }
+    // A name with a folder in it could reach outside the game's own folder.
+    if (SECURE_MODE_REFUSES(filename)) {
+        ERROR_SHOW_ACTION("In secure mode you cannot write file " + filename, false);
+        return;
+    }
+    const std::unique_ptr<common::CBitmap> picture = take();
+    if (picture) common::CStream(picture->saveBMP()).saveToFile(filename);
+}
+
 TROUTINE GRAPHICS_ROUTINE(std::string_view name)
 {
     struct RHandler {
@@ -543,6 +1088,104 @@ TROUTINE GRAPHICS_ROUTINE(std::string_view name)
         {"window_views_mouse_get_x", F_WINDOWVIEWSMOUSEGETX},
         {"window_views_mouse_get_y", F_WINDOWVIEWSMOUSEGETY},
         {"window_views_mouse_set", F_WINDOWVIEWSMOUSESET},
+        {"display_get_width", F_DISPLAYGETWIDTH},
+        {"display_get_height", F_DISPLAYGETHEIGHT},
+        {"display_get_colordepth", F_DISPLAYGETCOLORDEPTH},
+        {"display_get_frequency", F_DISPLAYGETFREQUENCY},
+        {"display_set_size", F_DISPLAYSETSIZE},
+        {"display_set_colordepth", F_DISPLAYSETCOLORDEPTH},
+        {"display_set_frequency", F_DISPLAYSETFREQUENCY},
+        {"display_set_all", F_DISPLAYSETALL},
+        {"display_test_all", F_DISPLAYTESTALL},
+        {"display_reset", F_DISPLAYRESET},
+        {"display_mouse_get_x", F_DISPLAYMOUSEGETX},
+        {"display_mouse_get_y", F_DISPLAYMOUSEGETY},
+        {"display_mouse_set", F_DISPLAYMOUSESET},
+        {"set_synchronization", F_SETSYNCHRONIZATION},
+        {"screen_refresh", F_SCREENREFRESH},
+        {"screen_wait_vsync", F_SCREENWAITVSYNC},
+        {"screen_save", F_SCREENSAVE},
+        {"screen_save_part", F_SCREENSAVEPART},
+        {"draw_getpixel", F_DRAWGETPIXEL},
+        {"draw_set_color", F_DRAWSETCOLOR},
+        {"draw_set_alpha", F_DRAWSETALPHA},
+        {"draw_get_color", F_DRAWGETCOLOR},
+        {"draw_get_alpha", F_DRAWGETALPHA},
+        {"make_color", F_MAKECOLOR},
+        {"make_color_rgb", F_MAKECOLOR},
+        {"make_color_hsv", F_MAKECOLORHSV},
+        {"color_get_red", F_COLORGETRED},
+        {"color_get_green", F_COLORGETGREEN},
+        {"color_get_blue", F_COLORGETBLUE},
+        {"color_get_hue", F_COLORGETHUE},
+        {"color_get_saturation", F_COLORGETSATURATION},
+        {"color_get_value", F_COLORGETVALUE},
+        {"merge_color", F_MERGECOLOR},
+        {"draw_set_blend_mode", F_DRAWSETBLENDMODE},
+        {"draw_set_blend_mode_ext", F_DRAWSETBLENDMODEEXT},
+        {"draw_clear", F_DRAWCLEAR},
+        {"draw_clear_alpha", F_DRAWCLEARALPHA},
+        {"draw_point", F_DRAWPOINT},
+        {"draw_line", F_DRAWLINE},
+        {"draw_line_width", F_DRAWLINEWIDTH},
+        {"draw_rectangle", F_DRAWRECTANGLE},
+        {"draw_roundrect", F_DRAWROUNDRECT},
+        {"draw_triangle", F_DRAWTRIANGLE},
+        {"draw_circle", F_DRAWCIRCLE},
+        {"draw_ellipse", F_DRAWELLIPSE},
+        {"draw_arrow", F_DRAWARROW},
+        {"draw_button", F_DRAWBUTTON},
+        {"draw_healthbar", F_DRAWHEALTHBAR},
+        {"draw_path", F_DRAWPATH},
+        {"draw_point_color", F_DRAWPOINTCOLOR},
+        {"draw_line_color", F_DRAWLINECOLOR},
+        {"draw_line_width_color", F_DRAWLINEWIDTHCOLOR},
+        {"draw_rectangle_color", F_DRAWRECTANGLECOLOR},
+        {"draw_roundrect_color", F_DRAWROUNDRECTCOLOR},
+        {"draw_triangle_color", F_DRAWTRIANGLECOLOR},
+        {"draw_circle_color", F_DRAWCIRCLECOLOR},
+        {"draw_ellipse_color", F_DRAWELLIPSECOLOR},
+        {"draw_set_circle_precision", F_DRAWSETCIRCLEPRECISION},
+        {"draw_primitive_begin", F_DRAWPRIMITIVEBEGIN},
+        {"draw_primitive_begin_texture", F_DRAWPRIMITIVEBEGINTEXTURE},
+        {"draw_primitive_end", F_DRAWPRIMITIVEEND},
+        {"draw_vertex", F_DRAWVERTEX},
+        {"draw_vertex_color", F_DRAWVERTEXCOLOR},
+        {"draw_vertex_texture", F_DRAWVERTEXTEXTURE},
+        {"draw_vertex_texture_color", F_DRAWVERTEXTEXTURECOLOR},
+        {"draw_sprite", F_DRAWSPRITE},
+        {"draw_sprite_ext", F_DRAWSPRITEEXT},
+        {"draw_sprite_stretched", F_DRAWSPRITESTRETCHED},
+        {"draw_sprite_stretched_ext", F_DRAWSPRITESTRETCHEDEXT},
+        {"draw_sprite_part", F_DRAWSPRITEPART},
+        {"draw_sprite_part_ext", F_DRAWSPRITEPARTEXT},
+        {"draw_sprite_general", F_DRAWSPRITEGENERAL},
+        {"draw_sprite_tiled", F_DRAWSPRITETILED},
+        {"draw_sprite_tiled_ext", F_DRAWSPRITETILEDEXT},
+        {"draw_background", F_DRAWBACKGROUND},
+        {"draw_background_ext", F_DRAWBACKGROUNDEXT},
+        {"draw_background_stretched", F_DRAWBACKGROUNDSTRETCHED},
+        {"draw_background_stretched_ext", F_DRAWBACKGROUNDSTRETCHEDEXT},
+        {"draw_background_part", F_DRAWBACKGROUNDPART},
+        {"draw_background_part_ext", F_DRAWBACKGROUNDPARTEXT},
+        {"draw_background_general", F_DRAWBACKGROUNDGENERAL},
+        {"draw_background_tiled", F_DRAWBACKGROUNDTILED},
+        {"draw_background_tiled_ext", F_DRAWBACKGROUNDTILEDEXT},
+        {"draw_set_font", F_DRAWSETFONT},
+        {"draw_set_halign", F_DRAWSETHALIGN},
+        {"draw_set_valign", F_DRAWSETVALIGN},
+        {"string_width", F_STRINGWIDTH},
+        {"string_height", F_STRINGHEIGHT},
+        {"string_width_ext", F_STRINGWIDTHEXT},
+        {"string_height_ext", F_STRINGHEIGHTEXT},
+        {"draw_text", F_DRAWTEXT},
+        {"draw_text_ext", F_DRAWTEXTEXT},
+        {"draw_text_transformed", F_DRAWTEXTTRANSFORMED},
+        {"draw_text_ext_transformed", F_DRAWTEXTEXTTRANSFORMED},
+        {"draw_text_color", F_DRAWTEXTCOLOR},
+        {"draw_text_transformed_color", F_DRAWTEXTTRANSFORMEDCOLOR},
+        {"draw_text_ext_color", F_DRAWTEXTEXTCOLOR},
+        {"draw_text_ext_transformed_color", F_DRAWTEXTEXTTRANSFORMEDCOLOR},
         {"surface_create", F_SURFACECREATE},
         {"surface_free", F_SURFACEFREE},
         {"surface_exists", F_SURFACEEXISTS},

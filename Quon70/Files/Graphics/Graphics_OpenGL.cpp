@@ -17,7 +17,7 @@ namespace quon {
 namespace {
 
 RRenderSettings settings;
-bool inFrame = false;
+bool drawingFrame = false;
 
 constexpr std::int32_t kScriptFactors[] = {0,   1,   768, 769, 770, 771,
                                           772, 773, 774, 775, 776};
@@ -52,7 +52,7 @@ const RRenderSettings& GR_D3D_SETTINGS() { return settings; }
 void GR_D3D_DEFAULTS()
 {
     settings = RRenderSettings{};
-    inFrame = false;
+    drawingFrame = false;
 }
 
 std::int32_t VLTOGL(std::int32_t scriptFactor)
@@ -299,31 +299,39 @@ bool GR_D3D_START_FRAME()
     CGraphicsDevice& dev = ctx.device();
     dev.matrixMode(gl::MODELVIEW);
     dev.loadIdentity();
-    inFrame = true;
     return true;
 }
 
 bool GR_D3D_FINISH_FRAME()
 {
     GR_CONTEXT().disable(gl::SCISSOR_TEST);
-    inFrame = false;
     GRAPHICS_FLIP_SDL();
     return true;
 }
 
 bool GR_D3D_REFRESH()
 {
-    inFrame = false;
     GRAPHICS_FLIP_SDL();
     return true;
 }
 
-bool GR_D3D_IN_FRAME() { return inFrame; }
+bool GR_D3D_IN_FRAME() { return drawingFrame || CURRENTTARGET() >= 0; }
+
+CFrameDrawing::CFrameDrawing() : outer(drawingFrame) { drawingFrame = true; }
+
+CFrameDrawing::~CFrameDrawing() { drawingFrame = outer; }
 
 std::unique_ptr<common::CBitmap> GR_D3D_SCREENSHOT_PART(std::int32_t x, std::int32_t y, std::int32_t w,
                                                         std::int32_t h)
 {
-    return GRAPHICS_SCREENSHOT_SDL(x, GR_WINDOW_GET_HEIGHT() - y - h, w, h);
+    // Clipped in 64 bits first: a part far larger than the window must not become a
+    // bitmap of that size.
+    const std::int64_t width = GR_WINDOW_GET_WIDTH(), height = GR_WINDOW_GET_HEIGHT();
+    const std::int64_t left = std::max<std::int64_t>(x, 0), top = std::max<std::int64_t>(y, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t(x) + w, width);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(y) + h, height);
+    if (right <= left || bottom <= top) return nullptr;
+    return GRAPHICS_SCREENSHOT_SDL(int(left), int(height - bottom), int(right - left), int(bottom - top));
 }
 
 std::unique_ptr<common::CBitmap> GR_D3D_SCREENSHOT_FULL()

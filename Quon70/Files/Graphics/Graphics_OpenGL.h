@@ -68,10 +68,24 @@ void GR_D3D_SET_VIEW_AREA(double x, double y, double w, double h, double angle);
 bool GR_D3D_START_FRAME();
 bool GR_D3D_FINISH_FRAME();
 bool GR_D3D_REFRESH();
-// True between the start and the finish of a frame, while the room is being drawn.
+// Whether reads of the window see the drawing in progress: while the room is being drawn
+// or a surface is the target. Elsewhere they see the picture last presented, since the
+// back buffer holds nothing certain after a swap.
 bool GR_D3D_IN_FRAME();
+// While one lives the room is being drawn. Scopes nest (a redraw from a draw event).
+class CFrameDrawing {
+public:
+    CFrameDrawing();
+    ~CFrameDrawing();
+    CFrameDrawing(const CFrameDrawing&) = delete;
+    CFrameDrawing& operator=(const CFrameDrawing&) = delete;
 
-// Window rectangle with its top-left corner at (x, y), y counted from the top.
+private:
+    bool outer;
+};
+
+// Window rectangle with its top-left corner at (x, y), y counted from the top, clipped to
+// the window first; none when nothing of it is inside.
 std::unique_ptr<common::CBitmap> GR_D3D_SCREENSHOT_PART(std::int32_t x, std::int32_t y, std::int32_t w,
                                                         std::int32_t h);
 std::unique_ptr<common::CBitmap> GR_D3D_SCREENSHOT_FULL();

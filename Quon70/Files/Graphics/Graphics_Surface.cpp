@@ -2,6 +2,7 @@
 // window, and the surface draws, read-backs and copies over the texture table.
 #include "Graphics/Graphics_Surface.h"
 
+#include <algorithm>
 #include <exception>
 #include <numbers>
 #include <string>
@@ -226,8 +227,13 @@ std::unique_ptr<common::CBitmap> GR_SURFACE_SCREENSHOT_PART(std::int32_t id, std
                                                             std::int32_t w, std::int32_t h)
 {
     const RSurface* s = live(id);
-    if (!s || w < 1 || h < 1 || x < 0 || y < 0 || std::int64_t(x) + w > s->W || std::int64_t(y) + h > s->H)
-        return nullptr;
+    if (!s) return nullptr;
+    // Clipped to the surface first: only pixels it has become a bitmap.
+    const std::int64_t left = std::max<std::int64_t>(x, 0), top = std::max<std::int64_t>(y, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t(x) + w, s->W);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(y) + h, s->H);
+    if (right <= left || bottom <= top) return nullptr;
+    x = std::int32_t(left), y = std::int32_t(top), w = std::int32_t(right - left), h = std::int32_t(bottom - top);
     if (!G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT) return nullptr;
     const RTexture& t = TEX_TEXTURES()[s->TEX];
     if (!t.ISRENDERTARGET) return nullptr;

@@ -9,6 +9,7 @@
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_File.h"
 #include "Function/Function_Game.h"
+#include "Function/Function_Screen.h"
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_3D_Model.h"
 #include "Graphics/Graphics_Surface.h"
@@ -91,6 +92,7 @@ RBuilt GAME_BUILD(RPlatform& platform)
     // The script engine's built-in constants, variables and functions.
     CODE_REGISTER_ALL();
     GAME_FUNCTIONS_BIND();
+    SCREEN_FUNCTIONS_BIND();
     // Secure mode is settled before any game file is read.
     INITFILEFUNCTIONS();
     // The main loop plays the game's world with the platform's window events.

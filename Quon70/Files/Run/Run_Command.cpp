@@ -7,6 +7,7 @@
 
 #include "Code/Code_Error.h"
 #include "Event/Event_Main.h"
+#include "Function/Function_Graphics.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Instance/Instance_Class.h"
 #include "Room/Room_Class.h"
@@ -392,18 +393,7 @@ IMotionWorld& COMMAND_MOTION_WORLD()
 
 void COMMAND_SCREENSHOT(const std::string& filename)
 {
-    if (filename.empty()) {
-        ERROR_SHOW_ACTION("Trying to save screen to empty image file name.", false);
-        return;
-    }
-    if (SECURE_MODE_REFUSES(filename)) {
-        ERROR_SHOW_ACTION("In secure mode you cannot write file " + filename, false);
-        return;
-    }
-    const std::unique_ptr<common::CBitmap> picture = GR_D3D_SCREENSHOT_FULL();
-    if (!picture) return;
-    // A picture that cannot be written is not reported.
-    common::CStream(picture->saveBMP()).saveToFile(filename);
+    GRAPHICS_SAVE_PICTURE(filename, "Trying to save screen to empty image file name.", GR_D3D_SCREENSHOT_FULL);
 }
 
 std::string SCREENSHOT_FILENAME()

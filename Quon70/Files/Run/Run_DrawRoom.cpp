@@ -184,6 +184,8 @@ void DRAW_ROOM()
 {
     CRoom* room = RUN_ROOM;
     if (!room) return;
+    // Draw events that read the window see what they have drawn.
+    const CFrameDrawing drawing;
     UPDATEVIEWS();
     room->SORTINSTANCES();
     room->SORTTILES();

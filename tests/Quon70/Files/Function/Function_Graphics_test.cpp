@@ -1,17 +1,31 @@
-// The window, surface and transition built-ins called from script code, over the
-// recording graphics device.
+// The drawing, display, window, surface and transition built-ins called from script code,
+// over the recording graphics device.
 #include "Function/Function_Game.h"
 #include "Function/Function_Graphics.h"
+#include "Function/Function_Screen.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
 #include "../Event/Event_TestTools.h"
 #include "../Graphics/Graphics_Recorder.h"
+#include "Background/Background_Main.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Transition.h"
 #include "Graphics/Graphics_WindowSettings.h"
 #include "IO/IO_Main.h"
+#include "Names/Names_Builtin.h"
+#include "Path/Path_Main.h"
+#include "Run/Run_Global.h"
+#include "Run/Run_Main.h"
+#include "Sprite/Sprite_Main.h"
+#include "support/Kept.h"
 #include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 
 namespace quon {
 namespace {
@@ -22,6 +36,7 @@ protected:
     {
         test::EventTest::SetUp();
         GAME_FUNCTIONS_BIND();
+        SCREEN_FUNCTIONS_BIND();
         test::freshGraphics();
         auto fake = std::make_unique<test::CFakeVideo>();
         video = fake.get();
@@ -30,6 +45,14 @@ protected:
     }
     void TearDown() override
     {
+        SPRITE_INIT();
+        BACKGROUND_INIT();
+        PATH_INIT();
+        GR_TEXT_SET_FONT(-1);
+        GR_TEXT_SET_HALIGN(0);
+        GR_TEXT_SET_VALIGN(0);
+        GR_DRAW_INIT();
+        GR_D3D_DEFAULTS();
         GR_SURFACE_INIT();
         GR_WINDOW_DEFAULTS();
         GR_TRANSITION_INIT();
@@ -161,6 +184,297 @@ TEST_F(GraphicsFunctions, TransitionKindsBindOnlyScriptsByName)
         EXPECT_EQ(value(c.expression), c.expected);
     }
     EXPECT_EQ(TRANS_NAME(30), "scr_wipe");
+}
+
+// What the device drew, as text: kind, texture and each vertex's place and colour.
+std::string drawnBy(test::CRecordingDevice& device, const std::function<void()>& draw)
+{
+    GR_CONTEXT().flush();
+    device.draws.clear();
+    draw();
+    GR_CONTEXT().flush();
+    std::ostringstream out;
+    for (const test::RRecordedDraw& d : device.draws) {
+        out << d.mode << "/" << d.texture << ":";
+        for (const RDeviceVertex& v : d.vertices) out << " " << v.x << "," << v.y << "#" << std::hex << v.rgba << std::dec;
+        out << "\n";
+    }
+    return out.str();
+}
+
+// Sub-images of W x H, each its own texture.
+void putSprite(std::int32_t index, std::int32_t images, std::int32_t w, std::int32_t h, std::int32_t xorig,
+               std::int32_t yorig)
+{
+    auto sprite = std::make_unique<CSprite>();
+    sprite->I_W = w, sprite->I_H = h, sprite->I_XORIG = xorig, sprite->I_YORIG = yorig;
+    sprite->I_NUMB = images;
+    for (std::int32_t i = 0; i < images; ++i) sprite->I_BITMAPS.emplace_back(w, h);
+    sprite->INITTEXTURE();
+    SPRITES().put(index, "spr", std::move(sprite));
+}
+
+void putBackground(std::int32_t index, std::int32_t w, std::int32_t h)
+{
+    auto background = std::make_unique<CBackground>();
+    background->I_W = w, background->I_H = h;
+    background->I_BITMAP = common::CBitmap32(w, h);
+    background->INITTEXTURE();
+    BACKGROUNDS().put(index, "back", std::move(background));
+}
+
+TEST_F(GraphicsFunctions, EveryDrawingNameHasItsHandler)
+{
+    const std::int32_t first = FUNCTION_FIND_BUILTIN("display_get_width");
+    const std::int32_t last = FUNCTION_FIND_BUILTIN("surface_copy_part");
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(last - first + 1, 206);
+    for (std::int32_t id = first; id <= last; ++id) EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
+    EXPECT_EQ(GRAPHICS_ROUTINE("make_color"), GRAPHICS_ROUTINE("make_color_rgb"));
+}
+
+TEST_F(GraphicsFunctions, DisplaySizeRoundsAndResetsTheRenderState)
+{
+    ASSERT_EQ(GR_SURFACE_CREATE(4, 4), 0);
+    EXPECT_EQ(value("display_set_size(800.5, 600.5)"), "ok:1");
+    ASSERT_FALSE(video->modes.empty());
+    EXPECT_EQ(video->modes.back(), "800x600x0");
+    // The reset frees the surfaces of the old render state.
+    EXPECT_EQ(value("surface_exists(0)"), "ok:0");
+    const std::size_t modes = video->modes.size();
+    ASSERT_EQ(GR_SURFACE_CREATE(4, 4), 0);
+    EXPECT_EQ(value("display_set_size(800, 600)"), "ok:1");
+    EXPECT_EQ(video->modes.size(), modes);
+    EXPECT_EQ(value("surface_exists(0)"), "ok:0");
+    EXPECT_EQ(value("display_test_all(1, 2, 3, 4)"), "ok:1");
+    video->failingDepths = {16, 0};
+    EXPECT_EQ(value("display_set_colordepth(16)"), "ok:0");
+}
+
+TEST_F(GraphicsFunctions, ScreenSettings)
+{
+    const testing_support::Kept<bool> automatic(DRAW_AUTOMATIC);
+    const Case cases[] = {
+        {"", "window_get_color()", "ok:0"},
+        {"set_automatic_draw(0.4)", "0", "ok:0"},
+        {"draw_set_color(c_red) draw_set_alpha(0.25)", "draw_get_color() + draw_get_alpha()", "ok:255.25"},
+        {"draw_set_blend_mode_ext(2, 2)", "0", "ok:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        ASSERT_EQ(run(c.program), "ok:0");
+        EXPECT_EQ(value(c.expression), c.expected);
+    }
+    EXPECT_FALSE(DRAW_AUTOMATIC);
+    // Additive without alpha.
+    EXPECT_EQ(GR_D3D_SETTINGS().SET_SBLEND, 1);
+    EXPECT_EQ(GR_D3D_SETTINGS().SET_DBLEND, 1);
+    run("set_automatic_draw(0.5)");
+    EXPECT_TRUE(DRAW_AUTOMATIC);
+}
+
+// The width and height a bitmap file gives in its header.
+std::string bitmapSize(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char header[26] = {};
+    if (!in.read(header, sizeof header) || header[0] != 'B' || header[1] != 'M') return "none";
+    auto at = [&](int i) {
+        return std::int32_t(std::uint8_t(header[i]) | std::uint8_t(header[i + 1]) << 8 |
+                            std::uint8_t(header[i + 2]) << 16 | std::uint8_t(header[i + 3]) << 24);
+    };
+    return std::to_string(at(18)) + "x" + std::to_string(std::abs(at(22)));
+}
+
+TEST_F(GraphicsFunctions, ScreenSavesWriteBitmapsWhereAllowed)
+{
+    const testing_support::CInFolder here;
+    const testing_support::Kept<bool> secure(SECURE_MODE);
+    std::filesystem::create_directory("sub");
+    struct Save {
+        const char* program;
+        bool secure;
+        const char* file;
+        const char* size;
+        const char* message;
+    };
+    const Save saves[] = {
+        {"screen_save('shot.png')", false, "shot.png", "640x480", ""},
+        {"screen_save('')", false, "", "none", "Trying to save screen to empty image file name."},
+        {"screen_save_part('', 0, 0, 4, 4)", false, "", "none", "Trying to save screen to empty image file name."},
+        {"screen_save('nowhere/x.bmp')", false, "nowhere/x.bmp", "none", ""},
+        {"screen_save('sub/in.bmp')", true, "sub/in.bmp", "none", "In secure mode you cannot write file sub/in.bmp"},
+        {"screen_save_part('sub\\p.bmp', 0, 0, 4, 4)", true, "sub\\p.bmp", "none",
+         "In secure mode you cannot write file sub\\p.bmp"},
+        {"screen_save_part('part.bmp', 630, 470, 3000000000, 3000000000)", false, "part.bmp", "10x10", ""},
+        {"screen_save_part('outside.bmp', 700, 0, 5, 5)", false, "outside.bmp", "none", ""},
+        {"surface_save(surface_create(8, 4), 'sub/s.bmp')", true, "sub/s.bmp", "none",
+         "In secure mode you cannot write file sub/s.bmp"},
+    };
+    for (const Save& c : saves) {
+        SCOPED_TRACE(c.program);
+        log.clear();
+        SECURE_MODE = c.secure;
+        EXPECT_EQ(run(c.program), "ok:0");
+        SECURE_MODE = false;
+        EXPECT_EQ(bitmapSize(c.file), c.size);
+        EXPECT_EQ(reported(), c.message);
+    }
+}
+
+TEST_F(GraphicsFunctions, ColoursAreSplitAndMadeWithoutClamping)
+{
+    const Case cases[] = {
+        {"", "make_color(255, 128, 0)", "ok:33023"},
+        {"", "make_color_rgb(300, 0, 0)", "ok:300"},
+        {"", "make_color(0.5, 1.5, 2.5)", "ok:131584"},
+        {"", "color_get_green(33023)", "ok:128"},
+        {"", "color_get_red(-1)", "ok:-1"},
+        {"", "color_get_blue(16711680)", "ok:255"},
+        {"", "merge_color(0, 255, 0.5)", "ok:128"},
+        {"", "make_color_hsv(0, 255, 255)", "ok:255"},
+        {"", "color_get_hue(65280) + color_get_saturation(65280) + color_get_value(65280)", "ok:595"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(value(c.expression), c.expected);
+    }
+}
+
+TEST_F(GraphicsFunctions, ShapesPassTheirArgumentsOn)
+{
+    test::CRecordingDevice& d = *video->lastDevice;
+    struct Shape {
+        const char* program;
+        std::function<void()> direct;
+    };
+    const Shape shapes[] = {
+        {"draw_rectangle(1, 2, 30, 40, 0.5)", [] { GR_DRAW_RECTANGLE(1, 2, 30, 40, true); }},
+        {"draw_rectangle(1, 2, 30, 40, 0.4)", [] { GR_DRAW_RECTANGLE(1, 2, 30, 40, false); }},
+        {"draw_roundrect(0, 0, 15, 15, 0)", [] { GR_DRAW_ROUNDRECT(0, 0, 15, 15, 10, 10, false); }},
+        {"draw_roundrect(0, 0, 6, 6, 1)", [] { GR_DRAW_ROUNDRECT(0, 0, 6, 6, 10, 10, true); }},
+        {"draw_roundrect_color(0, 0, 20, 20, c_red, c_blue, 0)",
+         [] { GR_DRAW_ROUNDRECT_EXT(0, 0, 20, 20, 10, 10, 255, 0xFF0000, false); }},
+        {"draw_healthbar(0, 0, 100, 10, 50, c_black, c_red, c_lime, 0, 1, 1)",
+         [] { GR_DRAW_HEALTHBAR(0, 0, 100, 10, 50, 0, 255, 0x8080, 0xFF00, 0, true, true); }},
+        {"draw_circle_color(50, 50, 10, c_white, c_black, 0)",
+         [] { GR_DRAW_CIRCLE_EXT(50, 50, 10, 0xFFFFFF, 0, false); }},
+        {"draw_button(0, 0, 20, 20, 1)", [] { GR_DRAW_BUTTON(0, 0, 20, 20, true); }},
+        {"draw_triangle_color(0, 0, 9, 0, 0, 9, 1, 2, 3, 0)",
+         [] { GR_DRAW_TRIANGLE_EXT(0, 0, 9, 0, 0, 9, 1, 2, 3, false); }},
+    };
+    for (const Shape& c : shapes) {
+        SCOPED_TRACE(c.program);
+        const std::string expected = drawnBy(d, c.direct);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(drawnBy(d, [&] { run(c.program); }), expected);
+    }
+    // A kind that is no primitive draws nothing.
+    EXPECT_EQ(drawnBy(d, [&] { run("draw_primitive_begin(7) draw_vertex(0, 0) draw_vertex(9, 9) draw_vertex(0, 9) "
+                                   "draw_primitive_end()"); }),
+              "");
+    EXPECT_NE(drawnBy(d, [&] { run("draw_primitive_begin(pr_trianglelist) draw_vertex(0, 0) draw_vertex(9, 9) "
+                                   "draw_vertex(0, 9) draw_primitive_end()"); }),
+              "");
+    EXPECT_EQ(reported(), "");
+    EXPECT_EQ(drawnBy(d, [&] { run("draw_path(3, 0, 0, 1)"); }), "");
+    EXPECT_EQ(reported(), "Trying to drawn non-existing path.");
+}
+
+TEST_F(GraphicsFunctions, SpritesDrawTheRoundedSubImage)
+{
+    test::CRecordingDevice& d = *video->lastDevice;
+    putSprite(0, 5, 8, 8, 4, 4);
+    const CSprite& s = *SPRITE_DATA(0);
+    self->I_IMAGEINDEX = 2.7;
+    struct Pick {
+        const char* program;
+        std::int32_t image;
+    };
+    const Pick picks[] = {{"draw_sprite(0, 2.5, 10, 10)", 2},
+                          {"draw_sprite(0, 3.5, 10, 10)", 4},
+                          {"draw_sprite(0, -1, 10, 10)", 2},
+                          {"draw_sprite(0, 7, 10, 10)", 2}};
+    for (const Pick& c : picks) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(drawnBy(d, [&] { run(c.program); }), drawnBy(d, [&] { s.DRAWSIMPLE(c.image, 10, 10); }));
+    }
+    EXPECT_EQ(drawnBy(d, [&] { run("draw_sprite_ext(0, 1, 5, 6, 2, 3, 45, c_red, 0.5)"); }),
+              drawnBy(d, [&] { s.DRAW(1, 5, 6, 2, 3, 45, 255, 0.5); }));
+    EXPECT_EQ(reported(), "");
+    EXPECT_EQ(drawnBy(d, [&] { run("draw_sprite(4, 0, 0, 0)"); }), "");
+    EXPECT_EQ(reported(), "Trying to draw non-existing sprite.");
+}
+
+TEST_F(GraphicsFunctions, BackgroundsTileTheRunningRoom)
+{
+    test::CRecordingDevice& d = *video->lastDevice;
+    putBackground(0, 100, 100);
+    CRoom room;
+    room.R_WIDTH = 640, room.R_HEIGHT = 480;
+    const testing_support::Kept<CRoom*> running(RUN_ROOM);
+    RUN_ROOM = &room;
+    const CBackground& b = *BACKGROUND_DATA(0);
+    EXPECT_EQ(drawnBy(d, [&] { run("draw_background_tiled(0, 10, 20)"); }),
+              drawnBy(d, [&] { b.DRAWTILED(10, 20, 1, 1, true, true, 0, 0, 640, 480, 0xFFFFFF, 1); }));
+    EXPECT_EQ(drawnBy(d, [&] { run("draw_background_stretched(0, 1, 2, 30, 40)"); }),
+              drawnBy(d, [&] { b.DRAWSTRETCHED(1, 2, 30, 40, 0xFFFFFF, 1); }));
+    EXPECT_EQ(reported(), "");
+    EXPECT_EQ(drawnBy(d, [&] { run("draw_background(99, 0, 0)"); }), "");
+    EXPECT_EQ(reported(), "Trying to draw non-existing background.");
+}
+
+TEST_F(GraphicsFunctions, NumbersAreDrawnAsPlayersReadThem)
+{
+    test::CRecordingDevice& d = *video->lastDevice;
+    // The default font's glyphs go to this test's device.
+    GR_TEXT_SET_FONT(-1);
+    ASSERT_TRUE(DEFFONT());
+    DEFFONT()->INITTEXTURE();
+    struct Text {
+        const char* argument;
+        const char* drawn;
+    };
+    const Text texts[] = {{"12", "12"},         {"2.5", "2.50"},   {"1/3", "0.33"},
+                          {"-3", "-3"},         {"123456789.257", "123456789.30"},
+                          {"100000000000000000000 + 0.5", "100000000000000000000"}, {"'5.5'", "5.5"}};
+    for (const Text& c : texts) {
+        SCOPED_TRACE(c.argument);
+        const std::string expected = drawnBy(d, [&] { GR_TEXT_DRAW(0, 0, c.drawn, -1, -1); });
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(drawnBy(d, [&] { run(std::string("draw_text(0, 0, ") + c.argument + ")"); }), expected);
+    }
+    const Case cases[] = {
+        {"", "string_width('')", "ok:1"},
+        {"", "string_width(12) = string_width('')", "ok:1"},
+        {"draw_set_halign(5)", "0", "ok:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        run(c.program);
+        EXPECT_EQ(value(c.expression), c.expected);
+    }
+    EXPECT_EQ(HALIGN, 0);
+}
+
+TEST_F(GraphicsFunctions, GetPixelReadsTheDrawingOnlyWhileTheRoomIsDrawn)
+{
+    test::CRecordingDevice& d = *video->lastDevice;
+    d.backPixel[0] = 255, d.backPixel[3] = 255;
+    {
+        const CFrameDrawing drawing;
+        EXPECT_EQ(value("draw_getpixel(3, 4)"), "ok:255");
+    }
+    GR_D3D_FINISH_FRAME();
+    GR_D3D_START_FRAME();
+    // After the swap the back buffer holds something else; a step reads what was shown.
+    d.backPixel[0] = 0, d.backPixel[1] = 255;
+    EXPECT_EQ(value("draw_getpixel(3, 4)"), "ok:255");
+    {
+        const CFrameDrawing drawing;
+        EXPECT_EQ(value("draw_getpixel(3, 4)"), "ok:65280");
+    }
+    EXPECT_EQ(value("draw_getpixel(-5, 4)"), "ok:0");
 }
 
 }  // namespace

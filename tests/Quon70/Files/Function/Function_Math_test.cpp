@@ -318,7 +318,7 @@ TEST_F(MathFunctions, NoneOfTheUnitsNamesWaits)
     std::int32_t count = 0;
     for (const auto& f : common::BUILTIN_FUNCTIONS) count += MATH_ROUTINE(f.name) != nullptr;
     EXPECT_EQ(count, 60);
-    EXPECT_TRUE(FUNCTION_PENDING(FUNCTION_FIND_BUILTIN("draw_sprite")));
+    EXPECT_EQ(MATH_ROUTINE("draw_sprite"), nullptr);
 }
 
 TEST(HelperConversions, IntegersYesAndHashes)

@@ -122,12 +122,15 @@ TEST(RenderState, FrameBracketAndPixelSource)
     ASSERT_TRUE(GRAPHICS_INIT_SDL());
     CRecordingDevice& dev = *v.lastDevice;
     (void)d;
-    // Inside the frame the back buffer is read; after it the kept copy of the
+    // Inside the room drawing the back buffer is read; after it the kept copy of the
     // presented picture, even though the back buffer changed after the swap.
     dev.backPixel[0] = 255, dev.backPixel[3] = 255;
     GR_D3D_START_FRAME();
     EXPECT_TRUE(dev.caps[gl::SCISSOR_TEST]);
-    EXPECT_EQ(GR_D3D_GETPIXEL(0, 0), 255);
+    {
+        const CFrameDrawing drawing;
+        EXPECT_EQ(GR_D3D_GETPIXEL(0, 0), 255);
+    }
     GR_D3D_FINISH_FRAME();
     EXPECT_FALSE(dev.caps[gl::SCISSOR_TEST]);
     EXPECT_EQ(v.swaps, 1);

@@ -111,15 +111,19 @@ TEST_F(Surfaces, DrawsForwardToTheTexture)
     EXPECT_EQ(GR_SURFACE_GETPIXEL(a, 0, 0), 0);
 }
 
-TEST_F(Surfaces, ReadBackStaysInsideTheSurface)
+TEST_F(Surfaces, ReadBackIsClippedToTheSurface)
 {
     const std::int32_t a = GR_SURFACE_CREATE(4, 4);
-    struct Case { std::int32_t x, y, w, h; bool made; };
-    const Case cases[] = {{0, 0, 4, 4, true}, {3, 3, 1, 1, true}, {3, 0, 2, 1, false}, {-1, 0, 1, 1, false},
-                          {0, 0, 0, 1, false}, {0, 4, 1, 1, false}};
+    // Width and height of the picture made, 0 for none.
+    struct Case { std::int32_t x, y, w, h, madeW, madeH; };
+    const Case cases[] = {{0, 0, 4, 4, 4, 4},   {3, 3, 1, 1, 1, 1},  {3, 0, 2, 1, 1, 1},
+                          {-1, 0, 1, 1, 0, 0},  {-1, -2, 3, 4, 2, 2}, {0, 0, 0, 1, 0, 0},
+                          {0, 4, 1, 1, 0, 0},   {1, 1, 2000000000, 2000000000, 3, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.x);
-        EXPECT_EQ(GR_SURFACE_SCREENSHOT_PART(a, c.x, c.y, c.w, c.h) != nullptr, c.made);
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        const auto picture = GR_SURFACE_SCREENSHOT_PART(a, c.x, c.y, c.w, c.h);
+        EXPECT_EQ(picture ? picture->width() : 0, c.madeW);
+        EXPECT_EQ(picture ? picture->height() : 0, c.madeH);
     }
     device->backPixel[0] = 0x11, device->backPixel[1] = 0x22, device->backPixel[2] = 0x33;
     EXPECT_EQ(GR_SURFACE_GETPIXEL(a, 1, 1), 0x332211);

@@ -34,11 +34,25 @@ std::string firstBytes(const std::string& file, std::size_t n)
     return s;
 }
 
+// A fake window to take pictures of, for the life of the scope.
+class CPictureWindow {
+public:
+    CPictureWindow()
+    {
+        test::freshGraphics();
+        GRAPHICS_SET_VIDEO(std::make_unique<test::CFakeVideo>());
+        ready = GRAPHICS_INIT_SDL();
+    }
+    ~CPictureWindow() { test::freshGraphics(); }
+    bool ready = false;
+};
+
 }  // namespace
 
 TEST(Screenshot, WritesBmpUnderAnyNameAndRefusesUnsafeOnes)
 {
-    test::freshGraphics();
+    const CPictureWindow window;
+    ASSERT_TRUE(window.ready);
     CInFolder here;
     testing_support::LogCapture log;
     struct Case {
@@ -77,7 +91,8 @@ TEST(Screenshot, WritesBmpUnderAnyNameAndRefusesUnsafeOnes)
 
 TEST(Screenshot, KeyNamesCountFromOneHundred)
 {
-    test::freshGraphics();
+    const CPictureWindow window;
+    ASSERT_TRUE(window.ready);
     CInFolder here;
     EXPECT_EQ(SCREENSHOT_FILENAME(), "screenshot100.bmp");
     std::ofstream("screenshot100.bmp") << "x";
