@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "Font/Font_Main.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
@@ -22,9 +23,13 @@ protected:
         setenv("SDL_VIDEODRIVER", "x11", 0);
         quon::GRAPHICS_SET_VIDEO(quon::GRAPHICS_MAKE_SDL_VIDEO());
         ready = quon::GRAPHICS_INIT_SDL() && quon::GR_D3D_INIT(0, 640, 480, false);
+        // Fonts made under an earlier suite's window (the default font lives on) need
+        // their textures again, as after a mode change.
+        if (ready) quon::FONT_INITTEXTURES();
     }
     static void TearDownTestSuite()
     {
+        if (ready) quon::FONT_FREETEXTURES();
         quon::GRAPHICS_SET_VIDEO(nullptr);
         ready = false;
     }
