@@ -401,8 +401,7 @@ inline bool realOp(std::int32_t op, double a, double b, double& r)
     case SYM_DIV:
     case SYM_MOD: {
         if (b == 0) return false;
-        double q = std::trunc(a / b);
-        if (q >= -2147483648.0 && q <= 2147483647.0) q = static_cast<double>(static_cast<std::int32_t>(q));
+        const double q = TRUNCATED_QUOTIENT(a, b);
         r = op == SYM_DIV ? q : a - b * q;
         return true;
     }
@@ -533,8 +532,12 @@ bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
         case XNumOp::SUB_K: stack[sp - 1] = stack[sp - 1] - o.value; break;
         case XNumOp::MUL_K: stack[sp - 1] = stack[sp - 1] * o.value; break;
         case XNumOp::DIV_K: stack[sp - 1] = stack[sp - 1] / o.value; break;
-        case XNumOp::IDIV_K:
-        case XNumOp::MOD_K: realOp(o.arg, stack[sp - 1], o.value, stack[sp - 1]); break;
+        case XNumOp::IDIV_K: stack[sp - 1] = TRUNCATED_QUOTIENT(stack[sp - 1], o.value); break;
+        case XNumOp::MOD_K: {
+            const double a = stack[sp - 1];
+            stack[sp - 1] = a - o.value * TRUNCATED_QUOTIENT(a, o.value);
+            break;
+        }
         case XNumOp::UNARY: {
             double& a = stack[sp - 1];
             if (o.arg == SYM_MINUS) a = -a;
@@ -588,6 +591,15 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 
 // ---------------------------------------------------------------------------------
 // Calls
+
+// A loop body, a block's statements run from here: one call fewer on every pass.
+inline int runBody(XEnv& e, const XNode& body, RValue& out)
+{
+    if (body.fn != xBlock) return body.fn(e, body, out);
+    for (const XNode* s : body.items)
+        if (int st = s->fn(e, *s, out)) return st;
+    return OK;
+}
 
 [[gnu::always_inline]] inline int evalArguments(XEnv& e, const XNode& n, RValue* args)
 {
@@ -653,12 +665,26 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
 
 namespace {
 
-// CODE_EXEC_DEPTH, with the prepared depth read in place.
-inline std::int32_t execDepth(CCode& code)
+// Runs a prepared program with a frame of locals of its own; the status of its root.
+// A root block's statements run from here: one call fewer for every script call.
+[[gnu::always_inline]] inline int runProgram(CInstance* self, CInstance* other, CCode& code, const XProgram& prog,
+                                             RValue& result)
 {
-    if (code.I_EXEC && code.I_COMPILED && code.I_KIND != CODE_CONSTANT)
-        return static_cast<const XProgram*>(code.I_EXEC.get())->depth;
-    return CODE_EXEC_DEPTH(code);
+    LocalStack& stack = localStack();
+    const std::size_t slots = prog.slotIds.size();
+    XEnv env{self, other, stack.push(slots), &code, &prog};
+    const int status = runBody(env, *prog.root, result);
+    stack.pop(env.locals, slots);
+    return status;
+}
+
+// A script whose code is missing, constant or not prepared yet: the general run.
+[[gnu::noinline]] int callScriptGeneral(XEnv& e, const XNode& n, CScript& script,
+                                        std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
+{
+    if (script.S_CODE && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*script.S_CODE) + 8))
+        return report(e, n.pos, RECURSION_TOO_DEEP);
+    return SCRIPT_PERFORM_SLOTS(script, e.self, e.other, args, count, out, true) ? OK : FAIL;
 }
 
 int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
@@ -667,10 +693,19 @@ int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args,
     if (int s = evalArguments(e, n, args.data())) return s;
     CScript* script = SCRIPT_DATA(n.id - FIRST_SCRIPT_ID);
     if (!script) return FAIL;
+    CCode* code = script->S_CODE.get();
+    if (!code || !code->I_EXEC || !code->I_COMPILED || code->I_KIND == CODE_CONSTANT)
+        return callScriptGeneral(e, n, *script, args, count, out);
+    // Prepared code, the common case: run straight from here. Self and other of a
+    // running script are never null.
+    const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());
     // The stack is checked here, so that the error lands on the call.
-    if (script->S_CODE && !CODE_STACK_FITS(execDepth(*script->S_CODE) + 8))
-        return report(e, n.pos, RECURSION_TOO_DEEP);
-    return SCRIPT_PERFORM_SLOTS(*script, e.self, e.other, args, count, out, true) ? OK : FAIL;
+    if (!CODE_STACK_FITS(prog.depth + 8)) return report(e, n.pos, RECURSION_TOO_DEEP);
+    const bool ok = runWithArgumentSlots(args, count, out, [&] {
+        G_CODE_ERROR_OCCURED = false;
+        return runProgram(e.self, e.other, *code, prog, out) != FAIL;
+    });
+    return ok ? OK : FAIL;
 }
 
 }  // namespace
@@ -705,6 +740,7 @@ int xBlock(XEnv& e, const XNode& n, RValue& out)
         if (int st = s->fn(e, *s, out)) return st;
     return OK;
 }
+
 
 int xFail(XEnv& e, const XNode& n, RValue&)
 {
@@ -797,7 +833,7 @@ int xWhile(XEnv& e, const XNode& n, RValue& out)
         const int c = loopCondition(e, *n.a, "Boolean expression expected");
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = n.b->fn(e, *n.b, out);
+        const int s = runBody(e, *n.b, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
     }
@@ -806,7 +842,7 @@ int xWhile(XEnv& e, const XNode& n, RValue& out)
 int xDo(XEnv& e, const XNode& n, RValue& out)
 {
     for (;;) {
-        const int s = n.a->fn(e, *n.a, out);
+        const int s = runBody(e, *n.a, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         const int c = loopCondition(e, *n.b, "Boolean expression expected");
@@ -824,7 +860,7 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
         const int c = loopCondition(e, *n.b, "Expression expected");
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = n.d->fn(e, *n.d, out);
+        const int s = runBody(e, *n.d, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         if (int st = n.c->fn(e, *n.c, scratch)) return st;
@@ -846,7 +882,7 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
         const int c = loopCondition(e, cond, "Expression expected");
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = body.fn(e, body, out);
+        const int s = runBody(e, body, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
@@ -864,7 +900,7 @@ int xRepeat(XEnv& e, const XNode& n, RValue& out)
     if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Repeat count must be a number");
     const std::int64_t count = ROUND_INT64(v.VAL);
     for (std::int64_t i = 0; i < count; ++i) {
-        const int s = n.b->fn(e, *n.b, out);
+        const int s = runBody(e, *n.b, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
     }
@@ -1225,13 +1261,7 @@ bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& r
         CODE_REPORT_ERROR(code, 0, RECURSION_TOO_DEEP);
         return false;
     }
-    const XProgram& prog = CODE_PREPARED(code);
-    LocalStack& stack = localStack();
-    const std::size_t slots = prog.slotIds.size();
-    XEnv env{self, other, stack.push(slots), &code, &prog};
-    const int status = prog.root->fn(env, *prog.root, result);
-    stack.pop(env.locals, slots);
-    return status != FAIL;
+    return runProgram(self, other, code, CODE_PREPARED(code), result) != FAIL;
 }
 
 bool CODE_EXECUTE(CInstance* self, CInstance* other, CCode& code, RValue& result)
