@@ -423,11 +423,17 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
 
 namespace {
 
-// A constant, a written local or an argument slot, read in place; null otherwise.
-inline const RValue* leafValue(XEnv& e, const XNode& n)
+// A side of a binary of leaves, read in place; null for a local not written yet.
+inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
-    if (n.fn == xArgument) return &ARGUMENT[n.op];
-    return simpleValue(e, n);
+    switch (leaf.kind) {
+    case XLeaf::LOCAL: {
+        const RVariable& v = e.locals[leaf.index];
+        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
+    }
+    case XLeaf::ARGUMENT: return &ARGUMENT[leaf.index];
+    default: return leaf.constant;
+    }
 }
 
 // Kept out of line, so that the quick case of xBinary saves few registers.
@@ -439,8 +445,8 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
 {
     // Both sides read in place; none of them has effects, so the slots hold still.
     if (n.leaves) {
-        const RValue* l = leafValue(e, *n.a);
-        const RValue* r = leafValue(e, *n.b);
+        const RValue* l = leafValue(e, n.left);
+        const RValue* r = leafValue(e, n.right);
         double res;
         if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
             // As the operator does: the left value with its number replaced.
@@ -672,9 +678,10 @@ namespace {
 {
     LocalStack& stack = localStack();
     const std::size_t slots = prog.slotIds.size();
-    XEnv env{self, other, stack.push(slots), &code, &prog};
+    // Most scripts have no locals: they need no frame.
+    XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog};
     const int status = runBody(env, *prog.root, result);
-    stack.pop(env.locals, slots);
+    if (slots) stack.pop(env.locals, slots);
     return status;
 }
 
@@ -766,10 +773,10 @@ inline int condition(XEnv& e, const XNode& c, const char* message, double thresh
 // A fast condition for `local < constant` and the like, else the general one.
 inline int loopCondition(XEnv& e, const XNode& c, const char* message)
 {
-    if (c.fn == xBinary) {
+    if (c.leaves) {
         // `local < constant` and the like, read in place.
-        const RValue* l = simpleValue(e, *c.a);
-        const RValue* r = simpleValue(e, *c.b);
+        const RValue* l = leafValue(e, c.left);
+        const RValue* r = leafValue(e, c.right);
         double res;
         if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res))
             return TRUTH(res) ? 1 : 0;
@@ -795,8 +802,8 @@ int xIf(XEnv& e, const XNode& n, RValue& out)
     const XNode& c = *n.a;
     if (c.leaves) {
         // `argument0 < 2` and the like, read in place: none of these sides has effects.
-        const RValue* l = leafValue(e, *c.a);
-        const RValue* r = leafValue(e, *c.b);
+        const RValue* l = leafValue(e, c.left);
+        const RValue* r = leafValue(e, c.right);
         double res;
         if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res)) {
             const XNode* chosen = res > 0.5 ? n.b : n.c;

@@ -32,6 +32,14 @@ struct XNumOp {
     double value;
 };
 
+// Where a binary of leaves finds one side, kept in the binary itself so that reading it
+// follows no pointer to the side's node.
+struct XLeaf {
+    enum Kind : std::int8_t { CONSTANT, LOCAL, ARGUMENT } kind = CONSTANT;
+    std::int32_t index = 0;             // local slot or argument number
+    const RValue* constant = nullptr;   // the constant's value
+};
+
 // The state of one run.
 struct XEnv {
     CInstance* self;
@@ -55,6 +63,7 @@ struct XNode {
     bool pure = false;              // reals only, no side effects: see numeric()
     bool quietRight = false;        // a binary whose right side has no side effects
     bool leaves = false;            // a binary of constants, locals and argument slots
+    XLeaf left, right;              // its sides, when it is one
     std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
     const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;

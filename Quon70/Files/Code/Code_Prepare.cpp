@@ -68,6 +68,10 @@ public:
             n.b = expression(t.ITEMS[1], depth + 1);
             n.quietRight = n.b->pure || n.b->fn == xArgument || n.b->fn == xConstant || n.b->fn == xLocal;
             n.leaves = isLeaf(*n.a) && isLeaf(*n.b);
+            if (n.leaves) {
+                n.left = leafOf(*n.a);
+                n.right = leafOf(*n.b);
+            }
             break;
         default: n.fn = xBadExpression; break;
         }
@@ -168,6 +172,12 @@ public:
 
 private:
     static bool isLeaf(const XNode& n) { return n.fn == xConstant || n.fn == xLocal || n.fn == xArgument; }
+    static XLeaf leafOf(const XNode& n)
+    {
+        if (n.fn == xLocal) return {XLeaf::LOCAL, n.slot, nullptr};
+        if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, nullptr};
+        return {XLeaf::CONSTANT, 0, &n.value};
+    }
     // `local += number`: a step xForCount can make in place.
     static bool countsUp(const XNode& step)
     {
