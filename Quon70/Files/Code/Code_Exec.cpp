@@ -1084,6 +1084,8 @@ namespace {
 // numeric() with the two commonest leaves handled in place.
 inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
 {
+    const RValue* leftmost;
+    if (!n.flat.empty()) return numericFlat(e, n, v, leftmost);
     if (n.fn == xConstant && n.value.KIND == VALUE_REAL) {
         v = n.value.VAL;
         return true;
@@ -1100,7 +1102,6 @@ inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
         v = x->VAL;
         return true;
     }
-    const RValue* leftmost;
     return numeric(e, n, v, leftmost);
 }
 
@@ -1129,6 +1130,24 @@ int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
     return aLocal(e, n, out);
 }
 
+// Kept this small, so that a loop of `s += i; i += 1` spends little on each statement;
+// anything but two reals takes the general form, which also reports the errors.
+template <std::int32_t OP>
+int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
+{
+    RVariable& var = e.locals[n.slot];
+    const RValue* r = leafValue(e, n.right);
+    if (r && var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
+        if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += r->VAL;
+        else var.SIMPLEVALUE.VAL -= r->VAL;
+        out = var.SIMPLEVALUE;
+        return OK;
+    }
+    return aLocal(e, n, out);
+}
+
+template int aLocalLeaf<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<0>(XEnv& e, const XNode& n, RValue& out);

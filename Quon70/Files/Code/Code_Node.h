@@ -136,6 +136,10 @@ int aLocal(XEnv& e, const XNode& n, RValue& out);
 // Made for OP = SYM_PLUS, SYM_MINUS and 0 (any other operator).
 template <std::int32_t OP>
 int aLocalNumeric(XEnv& e, const XNode& n, RValue& out);
+// `local += leaf` and `local -= leaf`, the leaf kept in right; made for SYM_PLUS and
+// SYM_MINUS.
+template <std::int32_t OP>
+int aLocalLeaf(XEnv& e, const XNode& n, RValue& out);
 int aSelf(XEnv& e, const XNode& n, RValue& out);
 int aOther(XEnv& e, const XNode& n, RValue& out);
 int aGlobal(XEnv& e, const XNode& n, RValue& out);

@@ -181,7 +181,8 @@ private:
     // `local += number`: a step xForCount can make in place.
     static bool countsUp(const XNode& step)
     {
-        return step.fn == aLocalNumeric<SYM_PLUS> && step.b->fn == xConstant && step.b->value.KIND == VALUE_REAL;
+        return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalLeaf<SYM_PLUS>) && step.b->fn == xConstant &&
+               step.b->value.KIND == VALUE_REAL;
     }
     static bool pureLeaf(const XNode& n)
     {
@@ -383,6 +384,10 @@ private:
                 n.fn = n.op == SYM_PLUS ? aLocalNumeric<SYM_PLUS>
                      : n.op == SYM_MINUS ? aLocalNumeric<SYM_MINUS>
                                          : aLocalNumeric<0>;
+            }
+            if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && isLeaf(*n.b)) {
+                n.right = leafOf(*n.b);
+                n.fn = n.op == SYM_PLUS ? aLocalLeaf<SYM_PLUS> : aLocalLeaf<SYM_MINUS>;
             }
             break;
         case DESIGNATOR_SELF:
