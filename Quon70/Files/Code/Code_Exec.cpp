@@ -441,20 +441,29 @@ inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 
 }  // namespace
 
+namespace {
+
+// A binary of leaves on two reals, worked out in place; false when it needs the general
+// path. Both sides are read in place; none of them has effects, so the slots hold still.
+inline bool leavesBinary(XEnv& e, const XNode& n, RValue& out)
+{
+    const RValue* l = leafValue(e, n.left);
+    const RValue* r = leafValue(e, n.right);
+    double res;
+    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
+        // As the operator does: the left value with its number replaced.
+        out = *l;
+        out.VAL = res;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int xBinary(XEnv& e, const XNode& n, RValue& out)
 {
-    // Both sides read in place; none of them has effects, so the slots hold still.
-    if (n.leaves) {
-        const RValue* l = leafValue(e, n.left);
-        const RValue* r = leafValue(e, n.right);
-        double res;
-        if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
-            // As the operator does: the left value with its number replaced.
-            out = *l;
-            out.VAL = res;
-            return OK;
-        }
-    }
+    if (n.leaves && leavesBinary(e, n, out)) return OK;
     return binaryGeneral(e, n, out);
 }
 
@@ -612,6 +621,8 @@ inline int runBody(XEnv& e, const XNode& body, RValue& out)
     const std::size_t count = n.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         const XNode& a = *n.items[i];
+        // `argument0 - 1` and the like, without a call of its own.
+        if (a.leaves && leavesBinary(e, a, args[i])) continue;
         // A pure argument worked out on numbers, given the value its node would give.
         if (a.pure && !a.flat.empty()) {
             double v;

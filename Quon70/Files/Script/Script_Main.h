@@ -15,7 +15,10 @@ namespace quon {
 
 class CInstance;
 
-TRegistry<CScript>& SCRIPTS();
+// Namespace scope rather than a function's static: each script call finds its script
+// here, and reading it then costs no guard.
+inline TRegistry<CScript> scriptRegistry{400, ""};
+inline TRegistry<CScript>& SCRIPTS() { return scriptRegistry; }
 
 // The argument slots from this one up hold real 0 with no text. Script calls use it to
 // exchange only the slots in use; anything that writes a slot directly calls
