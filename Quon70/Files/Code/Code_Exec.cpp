@@ -294,10 +294,22 @@ inline const RValue* simpleValue(XEnv& e, const XNode& n)
     return nullptr;
 }
 
-// An index held in place and within 0 .. 31999, or -1.
-inline std::int32_t simpleIndex(XEnv& e, const XNode& n)
+// A leaf kept in its parent, read in place; null for a local not written yet.
+inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
-    const RValue* i = simpleValue(e, n);
+    switch (leaf.kind) {
+    case XLeaf::LOCAL: {
+        const RVariable& v = e.locals[leaf.index];
+        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
+    }
+    case XLeaf::ARGUMENT: return &ARGUMENT[leaf.index];
+    default: return leaf.constant;
+    }
+}
+
+// An index held in place and within 0 .. 31999, or -1.
+inline std::int32_t indexOf(const RValue* i)
+{
     if (!i || i->KIND != VALUE_REAL) return -1;
     const double d = i->VAL;
     // Whole numbers, the common case, need no rounding.
@@ -325,10 +337,10 @@ inline const RValue* localElement(XEnv& e, const XNode& n)
 {
     const RVariable& v = e.locals[n.slot];
     if (v.IND == kUnmade) return nullptr;
-    const std::int32_t i = simpleIndex(e, *n.b);
+    const std::int32_t i = indexOf(n.leafIndex ? leafValue(e, n.left) : simpleValue(e, *n.b));
     if (i < 0) return nullptr;
     if (!n.c) return elementAt(v, 0, i);
-    const std::int32_t j = simpleIndex(e, *n.c);
+    const std::int32_t j = indexOf(simpleValue(e, *n.c));
     if (j < 0) return nullptr;
     return elementAt(v, i, j);
 }
@@ -423,18 +435,6 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
 
 namespace {
 
-// A side of a binary of leaves, read in place; null for a local not written yet.
-inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
-{
-    switch (leaf.kind) {
-    case XLeaf::LOCAL: {
-        const RVariable& v = e.locals[leaf.index];
-        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
-    }
-    case XLeaf::ARGUMENT: return &ARGUMENT[leaf.index];
-    default: return leaf.constant;
-    }
-}
 
 // Kept out of line, so that the quick case of xBinary saves few registers.
 [[gnu::noinline]] int binaryGeneral(XEnv& e, const XNode& n, RValue& out);
@@ -524,45 +524,43 @@ namespace {
 // Runs a flattened subtree on a small stack of numbers.
 bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 {
+    // The top of the stack stays in a register; below it, the array.
     double stack[kFlatStack];
+    double top = 0;
     int sp = 0;
     for (const XNumOp& o : n.flat) {
         switch (o.kind) {
-        case XNumOp::CONSTANT: stack[sp++] = o.value; break;
+        case XNumOp::CONSTANT:
+            stack[sp++] = top;
+            top = o.value;
+            break;
         case XNumOp::LOCAL: {
             const RVariable& x = e.locals[o.arg];
             if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
-            stack[sp++] = x.SIMPLEVALUE.VAL;
+            stack[sp++] = top;
+            top = x.SIMPLEVALUE.VAL;
             break;
         }
-        case XNumOp::BINARY: {
-            --sp;
-            if (!realOp(o.arg, stack[sp - 1], stack[sp], stack[sp - 1])) return false;
+        case XNumOp::BINARY:
+            if (!realOp(o.arg, stack[--sp], top, top)) return false;
             break;
-        }
-        case XNumOp::ADD: --sp; stack[sp - 1] = stack[sp - 1] + stack[sp]; break;
-        case XNumOp::SUB: --sp; stack[sp - 1] = stack[sp - 1] - stack[sp]; break;
-        case XNumOp::MUL: --sp; stack[sp - 1] = stack[sp - 1] * stack[sp]; break;
-        case XNumOp::ADD_K: stack[sp - 1] = stack[sp - 1] + o.value; break;
-        case XNumOp::SUB_K: stack[sp - 1] = stack[sp - 1] - o.value; break;
-        case XNumOp::MUL_K: stack[sp - 1] = stack[sp - 1] * o.value; break;
-        case XNumOp::DIV_K: stack[sp - 1] = stack[sp - 1] / o.value; break;
-        case XNumOp::IDIV_K: stack[sp - 1] = TRUNCATED_QUOTIENT(stack[sp - 1], o.value); break;
-        case XNumOp::MOD_K: {
-            const double a = stack[sp - 1];
-            stack[sp - 1] = a - o.value * TRUNCATED_QUOTIENT(a, o.value);
-            break;
-        }
-        case XNumOp::UNARY: {
-            double& a = stack[sp - 1];
-            if (o.arg == SYM_MINUS) a = -a;
-            else if (o.arg == SYM_NOT) a = TRUTH(a) ? 0.0 : 1.0;
+        case XNumOp::ADD: top = stack[--sp] + top; break;
+        case XNumOp::SUB: top = stack[--sp] - top; break;
+        case XNumOp::MUL: top = stack[--sp] * top; break;
+        case XNumOp::ADD_K: top = top + o.value; break;
+        case XNumOp::SUB_K: top = top - o.value; break;
+        case XNumOp::MUL_K: top = top * o.value; break;
+        case XNumOp::DIV_K: top = top / o.value; break;
+        case XNumOp::IDIV_K: top = TRUNCATED_QUOTIENT(top, o.value); break;
+        case XNumOp::MOD_K: top = top - o.value * TRUNCATED_QUOTIENT(top, o.value); break;
+        case XNumOp::UNARY:
+            if (o.arg == SYM_MINUS) top = -top;
+            else if (o.arg == SYM_NOT) top = TRUTH(top) ? 0.0 : 1.0;
             else if (o.arg != SYM_PLUS) return false;
             break;
         }
-        }
     }
-    v = stack[0];
+    v = top;
     const XNumOp& first = n.flat.front();
     leftmost = first.kind == XNumOp::LOCAL ? &e.locals[first.arg].SIMPLEVALUE : n.flatFirst;
     return true;
@@ -1159,6 +1157,24 @@ int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
 
 template int aLocalLeaf<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalLeaf<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+
+// The same for an element of a local array, as in a loop summing one.
+template <std::int32_t OP>
+int aLocalElement(XEnv& e, const XNode& n, RValue& out)
+{
+    RVariable& var = e.locals[n.slot];
+    const RValue* r = localElement(e, *n.b);
+    if (r && var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
+        if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += r->VAL;
+        else var.SIMPLEVALUE.VAL -= r->VAL;
+        out = var.SIMPLEVALUE;
+        return OK;
+    }
+    return aLocal(e, n, out);
+}
+
+template int aLocalElement<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalElement<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<0>(XEnv& e, const XNode& n, RValue& out);

@@ -64,6 +64,7 @@ struct XNode {
     bool quietRight = false;        // a binary whose right side has no side effects
     bool leaves = false;            // a binary of constants, locals and argument slots
     XLeaf left, right;              // its sides, when it is one
+    bool leafIndex = false;         // a local array element whose one index is a leaf, in left
     std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
     const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;
@@ -140,6 +141,10 @@ int aLocalNumeric(XEnv& e, const XNode& n, RValue& out);
 // SYM_MINUS.
 template <std::int32_t OP>
 int aLocalLeaf(XEnv& e, const XNode& n, RValue& out);
+// `local += array[leaf]` and `local -= array[leaf]` of local arrays; made for SYM_PLUS and
+// SYM_MINUS.
+template <std::int32_t OP>
+int aLocalElement(XEnv& e, const XNode& n, RValue& out);
 int aSelf(XEnv& e, const XNode& n, RValue& out);
 int aOther(XEnv& e, const XNode& n, RValue& out);
 int aGlobal(XEnv& e, const XNode& n, RValue& out);

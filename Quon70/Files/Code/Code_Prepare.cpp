@@ -326,7 +326,13 @@ private:
         if (!constant || n.designator == DESIGNATOR_LOCAL) n.slot = slotFor(t.IND);
         if (!constant) return;
         if (n.b) {
-            if (n.designator == DESIGNATOR_LOCAL) n.fn = xLocalIndexed;
+            if (n.designator == DESIGNATOR_LOCAL) {
+                n.fn = xLocalIndexed;
+                if (!n.c && isLeaf(*n.b)) {
+                    n.leafIndex = true;
+                    n.left = leafOf(*n.b);
+                }
+            }
             return;
         }
         const bool builtin = n.id >= 0 && n.id < BUILTIN_LIMIT && n.id < BUILTIN_NUMB();
@@ -389,6 +395,8 @@ private:
                 n.right = leafOf(*n.b);
                 n.fn = n.op == SYM_PLUS ? aLocalLeaf<SYM_PLUS> : aLocalLeaf<SYM_MINUS>;
             }
+            if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex)
+                n.fn = n.op == SYM_PLUS ? aLocalElement<SYM_PLUS> : aLocalElement<SYM_MINUS>;
             break;
         case DESIGNATOR_SELF:
         case DESIGNATOR_UNPREFIXED:

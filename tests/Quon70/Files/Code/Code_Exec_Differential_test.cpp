@@ -144,6 +144,14 @@ TEST_F(Differential, QuickPathsAndTheirEdges)
         "var a; a = -0.5; return string(a div 3) + string(a mod 3) + string(a * 0 div 3)",
         "var i; i = -13.5; return (i mod 4) + (i div 4) * 100 + (i * 1e12 div 7) + (i * 1e300 div 3)",
         "var i; i = 5e9; return (i div 1) + (i mod 7) + (-i div 2)",
+        "var a, i, s; for (i = 0; i < 4; i += 1) a[i] = i * 2; s = 1; for (i = 0; i < 4; i += 1) s += a[i]; "
+        "s -= a[2.5]; s += s[0]; return s",
+        "var a, s; a[1] = \"x\"; s = 1; s += a[1]; return s",
+        "var a, s; a[1] = 2; s = 1; s += a[5]; return s",
+        "var a, s; a[1] = 2; s = 1; s -= a[-1]; return s",
+        "var a, s; a[1] = 2; argument0 = 1; s = 1; s += a[argument0]; return s",
+        "var a, s; a[1] = 2; s += a[1]; return s",
+        "var a, i, t, s; a[1] = 2; i = \"k\"; s = 1; s += a[t]; s += a[i]; return s",
     };
     for (const char* p : programs) compare(p);
 }
