@@ -524,42 +524,66 @@ namespace {
 // Runs a flattened subtree on a small stack of numbers.
 bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 {
-    // The top of the stack stays in a register; below it, the array.
+    // Each step jumps to the next one's code itself (labels as values, as GCC and Clang
+    // offer), so that every kind of step has a jump of its own to predict; the top of
+    // the stack stays in a register, the rest below it in the array.
+    static const void* const steps[] = {&&constant, &&local, &&binary, &&unary, &&add,  &&sub, &&mul,
+                                        &&addK,     &&subK,  &&mulK,   &&divK,  &&idivK, &&modK, &&end};
+    static_assert(std::size(steps) == XNumOp::END + 1);
     double stack[kFlatStack];
     double top = 0;
     int sp = 0;
-    for (const XNumOp& o : n.flat) {
-        switch (o.kind) {
-        case XNumOp::CONSTANT:
-            stack[sp++] = top;
-            top = o.value;
-            break;
-        case XNumOp::LOCAL: {
-            const RVariable& x = e.locals[o.arg];
-            if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
-            stack[sp++] = top;
-            top = x.SIMPLEVALUE.VAL;
-            break;
-        }
-        case XNumOp::BINARY:
-            if (!realOp(o.arg, stack[--sp], top, top)) return false;
-            break;
-        case XNumOp::ADD: top = stack[--sp] + top; break;
-        case XNumOp::SUB: top = stack[--sp] - top; break;
-        case XNumOp::MUL: top = stack[--sp] * top; break;
-        case XNumOp::ADD_K: top = top + o.value; break;
-        case XNumOp::SUB_K: top = top - o.value; break;
-        case XNumOp::MUL_K: top = top * o.value; break;
-        case XNumOp::DIV_K: top = top / o.value; break;
-        case XNumOp::IDIV_K: top = TRUNCATED_QUOTIENT(top, o.value); break;
-        case XNumOp::MOD_K: top = top - o.value * TRUNCATED_QUOTIENT(top, o.value); break;
-        case XNumOp::UNARY:
-            if (o.arg == SYM_MINUS) top = -top;
-            else if (o.arg == SYM_NOT) top = TRUTH(top) ? 0.0 : 1.0;
-            else if (o.arg != SYM_PLUS) return false;
-            break;
-        }
-    }
+    const XNumOp* o = n.flat.data();
+#define NEXT_STEP goto* steps[(++o)->kind]
+    goto* steps[o->kind];
+constant:
+    stack[sp++] = top;
+    top = o->value;
+    NEXT_STEP;
+local: {
+    const RVariable& x = e.locals[o->arg];
+    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+    stack[sp++] = top;
+    top = x.SIMPLEVALUE.VAL;
+    NEXT_STEP;
+}
+binary:
+    if (!realOp(o->arg, stack[--sp], top, top)) return false;
+    NEXT_STEP;
+unary:
+    if (o->arg == SYM_MINUS) top = -top;
+    else if (o->arg == SYM_NOT) top = TRUTH(top) ? 0.0 : 1.0;
+    else if (o->arg != SYM_PLUS) return false;
+    NEXT_STEP;
+add:
+    top = stack[--sp] + top;
+    NEXT_STEP;
+sub:
+    top = stack[--sp] - top;
+    NEXT_STEP;
+mul:
+    top = stack[--sp] * top;
+    NEXT_STEP;
+addK:
+    top = top + o->value;
+    NEXT_STEP;
+subK:
+    top = top - o->value;
+    NEXT_STEP;
+mulK:
+    top = top * o->value;
+    NEXT_STEP;
+divK:
+    top = top / o->value;
+    NEXT_STEP;
+idivK:
+    top = TRUNCATED_QUOTIENT(top, o->value);
+    NEXT_STEP;
+modK:
+    top = top - o->value * TRUNCATED_QUOTIENT(top, o->value);
+    NEXT_STEP;
+#undef NEXT_STEP
+end:
     v = top;
     const XNumOp& first = n.flat.front();
     leftmost = first.kind == XNumOp::LOCAL ? &e.locals[first.arg].SIMPLEVALUE : n.flatFirst;

@@ -26,7 +26,8 @@ struct XNumOp {
     enum Kind : std::int8_t {
         CONSTANT, LOCAL, BINARY, UNARY,
         ADD, SUB, MUL,
-        ADD_K, SUB_K, MUL_K, DIV_K, IDIV_K, MOD_K
+        ADD_K, SUB_K, MUL_K, DIV_K, IDIV_K, MOD_K,
+        END  // the last step of every flattened subtree
     } kind;
     std::int32_t arg;  // slot, or operator code
     double value;

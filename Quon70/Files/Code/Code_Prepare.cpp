@@ -255,6 +255,7 @@ private:
         };
         walk(walk, n);
         if (!ok || most > kFlatStack) return;
+        ops.push_back({XNumOp::END, 0, 0});
         n.flat = std::move(ops);
         n.flatFirst = first;
     }
