@@ -467,6 +467,20 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     return binaryGeneral(e, n, out);
 }
 
+int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
+{
+    // Both sides are always evaluated, the left one into the result.
+    if (int s = n.a->fn(e, *n.a, out)) return s;
+    RValue right;
+    if (int s = n.b->fn(e, *n.b, right)) return s;
+    double res;
+    if (out.KIND == VALUE_REAL && right.KIND == VALUE_REAL && realOp(n.op, out.VAL, right.VAL, res)) {
+        out.VAL = res;
+        return OK;
+    }
+    return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
+}
+
 namespace {
 
 int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
@@ -950,6 +964,15 @@ int xRepeat(XEnv& e, const XNode& n, RValue& out)
 int xReturn(XEnv& e, const XNode& n, RValue& out)
 {
     return n.a->fn(e, *n.a, out) == OK ? EXIT : FAIL;
+}
+
+int xReturnLeaf(XEnv& e, const XNode& n, RValue& out)
+{
+    if (const RValue* v = leafValue(e, n.right)) {
+        out = *v;
+        return EXIT;
+    }
+    return xReturn(e, n, out);
 }
 
 int xGlobalvar(XEnv&, const XNode& n, RValue&)

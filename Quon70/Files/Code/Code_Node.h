@@ -112,6 +112,9 @@ int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out);
 int xArgument(XEnv& e, const XNode& n, RValue& out);
 int xUnary(XEnv& e, const XNode& n, RValue& out);
 int xBinary(XEnv& e, const XNode& n, RValue& out);
+// A binary whose sides are neither leaves nor local elements: both run, no side is
+// read in place.
+int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out);
 int xBuiltinCall(XEnv& e, const XNode& n, RValue& out);
 int xScriptCall(XEnv& e, const XNode& n, RValue& out);
 int xExtensionCall(XEnv& e, const XNode& n, RValue& out);
@@ -130,6 +133,8 @@ int xFor(XEnv& e, const XNode& n, RValue& out);
 int xForCount(XEnv& e, const XNode& n, RValue& out);
 int xRepeat(XEnv& e, const XNode& n, RValue& out);
 int xReturn(XEnv& e, const XNode& n, RValue& out);
+// `return leaf`, the leaf kept in right.
+int xReturnLeaf(XEnv& e, const XNode& n, RValue& out);
 int xGlobalvar(XEnv& e, const XNode& n, RValue& out);
 int xWith(XEnv& e, const XNode& n, RValue& out);
 int xSwitch(XEnv& e, const XNode& n, RValue& out);

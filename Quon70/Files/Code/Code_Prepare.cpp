@@ -76,6 +76,7 @@ public:
         default: n.fn = xBadExpression; break;
         }
         markPure(n);
+        if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = xBinaryOpaque;
         return &n;
     }
 
@@ -167,11 +168,17 @@ public:
         if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
         if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
+        if (n.fn == xReturn && isLeaf(*n.a)) {
+            n.fn = xReturnLeaf;
+            n.right = leafOf(*n.a);
+        }
         return &n;
     }
 
 private:
     static bool isLeaf(const XNode& n) { return n.fn == xConstant || n.fn == xLocal || n.fn == xArgument; }
+    // Neither a leaf nor a local element: nothing of it can be read in place.
+    static bool opaque(const XNode& n) { return !isLeaf(n) && n.fn != xLocalIndexed; }
     static XLeaf leafOf(const XNode& n)
     {
         if (n.fn == xLocal) return {XLeaf::LOCAL, n.slot, nullptr};

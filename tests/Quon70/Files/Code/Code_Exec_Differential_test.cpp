@@ -152,6 +152,14 @@ TEST_F(Differential, QuickPathsAndTheirEdges)
         "var a, s; a[1] = 2; argument0 = 1; s = 1; s += a[argument0]; return s",
         "var a, s; a[1] = 2; s += a[1]; return s",
         "var a, i, t, s; a[1] = 2; i = \"k\"; s = 1; s += a[t]; s += a[i]; return s",
+        "return scr_f(1, 2) + scr_f(20, 0) * string_length(string(abs(-3)))",
+        "return string(abs(-3)) + string(floor(2.5))",
+        "return string(abs(-3)) - string(floor(2.5))",
+        "return abs(-3) + undefined_thing",
+        "return abs(-3) mod max(0, 0)",
+        "var u; return u",
+        "argument0 = \"a\"; return argument0",
+        "return argument3",
     };
     for (const char* p : programs) compare(p);
 }
