@@ -436,6 +436,20 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
 namespace {
 
 
+// A user variable of self, other or the globals, read in place; null when it is not
+// there (the node's own run then reports it) or the node reads something else.
+inline const RValue* storeValue(XEnv& e, const XNode& n)
+{
+    CVariableList* store;
+    if (n.fn == xSelf) store = &e.self->I_VARS;
+    else if (n.fn == xUnprefixed) store = VARIABLE_GLOBAL_DECLARED(n.id) ? &VARIABLE_GLOBAL : &e.self->I_VARS;
+    else if (n.fn == xGlobal) store = &VARIABLE_GLOBAL;
+    else if (n.fn == xOther) store = &e.other->I_VARS;
+    else return nullptr;
+    const RVariable* v = store->lookup(n.id, n.hint);
+    return v ? &v->SIMPLEVALUE : nullptr;
+}
+
 // Kept out of line, so that the quick case of xBinary saves few registers.
 [[gnu::noinline]] int binaryGeneral(XEnv& e, const XNode& n, RValue& out);
 
@@ -495,14 +509,17 @@ int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
         }
     }
     const RValue* l = directValue(e, *n.a);
-    // An argument slot cannot change while a right side without side effects runs.
-    if (!l && n.a->fn == xArgument && n.quietRight) l = &ARGUMENT[n.a->op];
+    // An argument slot or a user variable cannot change (nor a store grow) while a right
+    // side without side effects runs.
+    if (!l && n.quietRight) l = n.a->fn == xArgument ? &ARGUMENT[n.a->op] : storeValue(e, *n.a);
     if (!l || l->KIND != VALUE_REAL) {
         // Evaluate into the result; both sides are always evaluated.
         if (int s = n.a->fn(e, *n.a, out)) return s;
         l = nullptr;
     }
     const RValue* r = n.b->fn == xArgument ? &ARGUMENT[n.b->op] : directValue(e, *n.b);
+    // Read last, so nothing runs between reading the right side in place and using it.
+    if (!r) r = storeValue(e, *n.b);
     RValue rv;
     if (!r) {
         if (int s = n.b->fn(e, *n.b, rv)) {

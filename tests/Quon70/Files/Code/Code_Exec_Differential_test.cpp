@@ -160,6 +160,11 @@ TEST_F(Differential, QuickPathsAndTheirEdges)
         "var u; return u",
         "argument0 = \"a\"; return argument0",
         "return argument3",
+        "hp = 2; global.g = 3; other.p = 4; return hp * 2 + global.g * hp - other.p / global.g + self.hp",
+        "hp = \"a\"; return hp + hp",
+        "p = 1; return p + scr_f(1, 2) + p",
+        "return zz * 2",
+        "return 2 * zz",
     };
     for (const char* p : programs) compare(p);
 }
