@@ -1203,13 +1203,15 @@ int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
     return aLocal(e, n, out);
 }
 
-// Kept this small, so that a loop of `s += i; i += 1` spends little on each statement;
-// anything but two reals takes the general form, which also reports the errors.
+namespace {
+
+// Adds a real read in place to (or takes it from) a local holding a real; anything else
+// takes the general form, which also reports the errors. Kept this small, so that a loop
+// of `s += i; i += 1` spends little on each statement.
 template <std::int32_t OP>
-int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
+inline int addToLocal(XEnv& e, const XNode& n, const RValue* r, RValue& out)
 {
     RVariable& var = e.locals[n.slot];
-    const RValue* r = leafValue(e, n.right);
     if (r && var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
         if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += r->VAL;
         else var.SIMPLEVALUE.VAL -= r->VAL;
@@ -1219,24 +1221,23 @@ int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
     return aLocal(e, n, out);
 }
 
-template int aLocalLeaf<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalLeaf<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+}  // namespace
+
+template <std::int32_t OP>
+int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
+{
+    return addToLocal<OP>(e, n, leafValue(e, n.right), out);
+}
 
 // The same for an element of a local array, as in a loop summing one.
 template <std::int32_t OP>
 int aLocalElement(XEnv& e, const XNode& n, RValue& out)
 {
-    RVariable& var = e.locals[n.slot];
-    const RValue* r = localElement(e, *n.b);
-    if (r && var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
-        if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += r->VAL;
-        else var.SIMPLEVALUE.VAL -= r->VAL;
-        out = var.SIMPLEVALUE;
-        return OK;
-    }
-    return aLocal(e, n, out);
+    return addToLocal<OP>(e, n, localElement(e, *n.b), out);
 }
 
+template int aLocalLeaf<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalElement<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalElement<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
