@@ -413,7 +413,7 @@ inline bool realOp(std::int32_t op, double a, double b, double& r)
     case SYM_DIV:
     case SYM_MOD: {
         if (b == 0) return false;
-        const double q = TRUNCATED_QUOTIENT(a, b);
+        const double q = truncatedQuotient(a, b);
         r = op == SYM_DIV ? q : a - b * q;
         return true;
     }
@@ -608,10 +608,10 @@ divK:
     top = top / o->value;
     NEXT_STEP;
 idivK:
-    top = TRUNCATED_QUOTIENT(top, o->value);
+    top = truncatedQuotient(top, o->value);
     NEXT_STEP;
 modK:
-    top = top - o->value * TRUNCATED_QUOTIENT(top, o->value);
+    top = top - o->value * truncatedQuotient(top, o->value);
     NEXT_STEP;
 #undef NEXT_STEP
 end:

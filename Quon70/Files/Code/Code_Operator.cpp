@@ -194,12 +194,12 @@ bool PERFORMBINARYOPERATION(const CCode& code, std::int32_t position, std::int32
     case SYM_DIV:
         if (b == 0)
             return fail(code, position, "Division by 0.");
-        a = TRUNCATED_QUOTIENT(a, b);
+        a = truncatedQuotient(a, b);
         return true;
     case SYM_MOD:
         if (b == 0)
             return fail(code, position, "Modulo by 0.");
-        a = a - b * TRUNCATED_QUOTIENT(a, b);
+        a = a - b * truncatedQuotient(a, b);
         return true;
     case SYM_AND: a = boolean(TRUTH(a) && TRUTH(b)); return true;
     case SYM_OR: a = boolean(TRUTH(a) || TRUTH(b)); return true;

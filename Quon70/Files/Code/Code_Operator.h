@@ -27,7 +27,7 @@ inline bool TRUTH(double x) noexcept { return x >= 0.5; }
 // The quotient of div and mod, truncated toward zero, as a 32-bit integer would hold it
 // when it fits (so never -0), and the truncated real beyond that range or NaN. Inline
 // and without a library call: loops of div and mod spend their time here.
-inline double TRUNCATED_QUOTIENT(double a, double b) noexcept
+inline double truncatedQuotient(double a, double b) noexcept
 {
     const double x = a / b;
     // Below 2^63 the 64-bit conversion truncates exactly and makes -0 into 0; above it

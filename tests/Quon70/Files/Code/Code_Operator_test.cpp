@@ -166,7 +166,7 @@ TEST(Operator, TruncatedQuotientMatchesIntegerTruncation) {
                                {-INFINITY, 2}, {1, INFINITY}, {-1, INFINITY}, {NAN, 1}, {1, 1e-320}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c[0]) + " / " + std::to_string(c[1]));
-        const double got = TRUNCATED_QUOTIENT(c[0], c[1]);
+        const double got = truncatedQuotient(c[0], c[1]);
         const double want = plain(c[0], c[1]);
         if (std::isnan(want)) {
             EXPECT_TRUE(std::isnan(got));
