@@ -295,10 +295,22 @@ inline const RValue* simpleValue(XEnv& e, const XNode& n)
     return nullptr;
 }
 
-// An index held in place and within 0 .. 31999, or -1.
-inline std::int32_t simpleIndex(XEnv& e, const XNode& n)
+// A leaf kept in its parent, read in place; null for a local not written yet.
+inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
-    const RValue* i = simpleValue(e, n);
+    switch (leaf.kind) {
+    case XLeaf::LOCAL: {
+        const RVariable& v = e.locals[leaf.index];
+        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
+    }
+    case XLeaf::ARGUMENT: return &ARGUMENT[leaf.index];
+    default: return leaf.constant;
+    }
+}
+
+// An index held in place and within 0 .. 31999, or -1.
+inline std::int32_t indexOf(const RValue* i)
+{
     if (!i || i->KIND != VALUE_REAL) return -1;
     const double d = i->VAL;
     // Whole numbers, the common case, need no rounding.
@@ -326,10 +338,10 @@ inline const RValue* localElement(XEnv& e, const XNode& n)
 {
     const RVariable& v = e.locals[n.slot];
     if (v.IND == kUnmade) return nullptr;
-    const std::int32_t i = simpleIndex(e, *n.b);
+    const std::int32_t i = indexOf(n.leafIndex ? leafValue(e, n.left) : simpleValue(e, *n.b));
     if (i < 0) return nullptr;
     if (!n.c) return elementAt(v, 0, i);
-    const std::int32_t j = simpleIndex(e, *n.c);
+    const std::int32_t j = indexOf(simpleValue(e, *n.c));
     if (j < 0) return nullptr;
     return elementAt(v, i, j);
 }
@@ -402,8 +414,7 @@ inline bool realOp(std::int32_t op, double a, double b, double& r)
     case SYM_DIV:
     case SYM_MOD: {
         if (b == 0) return false;
-        double q = std::trunc(a / b);
-        if (q >= -2147483648.0 && q <= 2147483647.0) q = static_cast<double>(static_cast<std::int32_t>(q));
+        const double q = truncatedQuotient(a, b);
         r = op == SYM_DIV ? q : a - b * q;
         return true;
     }
@@ -425,11 +436,19 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
 
 namespace {
 
-// A constant, a written local or an argument slot, read in place; null otherwise.
-inline const RValue* leafValue(XEnv& e, const XNode& n)
+
+// A user variable of self, other or the globals, read in place; null when it is not
+// there (the node's own run then reports it) or the node reads something else.
+inline const RValue* storeValue(XEnv& e, const XNode& n)
 {
-    if (n.fn == xArgument) return &ARGUMENT[n.op];
-    return simpleValue(e, n);
+    CVariableList* store;
+    if (n.fn == xSelf) store = &e.self->I_VARS;
+    else if (n.fn == xUnprefixed) store = VARIABLE_GLOBAL_DECLARED(n.id) ? &VARIABLE_GLOBAL : &e.self->I_VARS;
+    else if (n.fn == xGlobal) store = &VARIABLE_GLOBAL;
+    else if (n.fn == xOther) store = &e.other->I_VARS;
+    else return nullptr;
+    const RVariable* v = store->lookup(n.id, n.hint);
+    return v ? &v->SIMPLEVALUE : nullptr;
 }
 
 // Kept out of line, so that the quick case of xBinary saves few registers.
@@ -437,21 +456,44 @@ inline const RValue* leafValue(XEnv& e, const XNode& n)
 
 }  // namespace
 
+namespace {
+
+// A binary of leaves on two reals, worked out in place; false when it needs the general
+// path. Both sides are read in place; none of them has effects, so the slots hold still.
+inline bool leavesBinary(XEnv& e, const XNode& n, RValue& out)
+{
+    const RValue* l = leafValue(e, n.left);
+    const RValue* r = leafValue(e, n.right);
+    double res;
+    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
+        // As the operator does: the left value with its number replaced.
+        out = *l;
+        out.VAL = res;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int xBinary(XEnv& e, const XNode& n, RValue& out)
 {
-    // Both sides read in place; none of them has effects, so the slots hold still.
-    if (n.leaves) {
-        const RValue* l = leafValue(e, *n.a);
-        const RValue* r = leafValue(e, *n.b);
-        double res;
-        if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
-            // As the operator does: the left value with its number replaced.
-            out = *l;
-            out.VAL = res;
-            return OK;
-        }
-    }
+    if (n.leaves && leavesBinary(e, n, out)) return OK;
     return binaryGeneral(e, n, out);
+}
+
+int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
+{
+    // Both sides are always evaluated, the left one into the result.
+    if (int s = n.a->fn(e, *n.a, out)) return s;
+    RValue right;
+    if (int s = n.b->fn(e, *n.b, right)) return s;
+    double res;
+    if (out.KIND == VALUE_REAL && right.KIND == VALUE_REAL && realOp(n.op, out.VAL, right.VAL, res)) {
+        out.VAL = res;
+        return OK;
+    }
+    return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
 }
 
 namespace {
@@ -468,14 +510,17 @@ int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
         }
     }
     const RValue* l = directValue(e, *n.a);
-    // An argument slot cannot change while a right side without side effects runs.
-    if (!l && n.a->fn == xArgument && n.quietRight) l = &ARGUMENT[n.a->op];
+    // An argument slot or a user variable cannot change (nor a store grow) while a right
+    // side without side effects runs.
+    if (!l && n.quietRight) l = n.a->fn == xArgument ? &ARGUMENT[n.a->op] : storeValue(e, *n.a);
     if (!l || l->KIND != VALUE_REAL) {
         // Evaluate into the result; both sides are always evaluated.
         if (int s = n.a->fn(e, *n.a, out)) return s;
         l = nullptr;
     }
     const RValue* r = n.b->fn == xArgument ? &ARGUMENT[n.b->op] : directValue(e, *n.b);
+    // Read last, so nothing runs between reading the right side in place and using it.
+    if (!r) r = storeValue(e, *n.b);
     RValue rv;
     if (!r) {
         if (int s = n.b->fn(e, *n.b, rv)) {
@@ -511,41 +556,67 @@ namespace {
 // Runs a flattened subtree on a small stack of numbers.
 bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 {
+    // Each step jumps to the next one's code itself (labels as values, as GCC and Clang
+    // offer), so that every kind of step has a jump of its own to predict; the top of
+    // the stack stays in a register, the rest below it in the array.
+    static const void* const steps[] = {&&constant, &&local, &&binary, &&unary, &&add,  &&sub, &&mul,
+                                        &&addK,     &&subK,  &&mulK,   &&divK,  &&idivK, &&modK, &&end};
+    static_assert(std::size(steps) == XNumOp::END + 1);
     double stack[kFlatStack];
+    double top = 0;
     int sp = 0;
-    for (const XNumOp& o : n.flat) {
-        switch (o.kind) {
-        case XNumOp::CONSTANT: stack[sp++] = o.value; break;
-        case XNumOp::LOCAL: {
-            const RVariable& x = e.locals[o.arg];
-            if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
-            stack[sp++] = x.SIMPLEVALUE.VAL;
-            break;
-        }
-        case XNumOp::BINARY: {
-            --sp;
-            if (!realOp(o.arg, stack[sp - 1], stack[sp], stack[sp - 1])) return false;
-            break;
-        }
-        case XNumOp::ADD: --sp; stack[sp - 1] = stack[sp - 1] + stack[sp]; break;
-        case XNumOp::SUB: --sp; stack[sp - 1] = stack[sp - 1] - stack[sp]; break;
-        case XNumOp::MUL: --sp; stack[sp - 1] = stack[sp - 1] * stack[sp]; break;
-        case XNumOp::ADD_K: stack[sp - 1] = stack[sp - 1] + o.value; break;
-        case XNumOp::SUB_K: stack[sp - 1] = stack[sp - 1] - o.value; break;
-        case XNumOp::MUL_K: stack[sp - 1] = stack[sp - 1] * o.value; break;
-        case XNumOp::DIV_K: stack[sp - 1] = stack[sp - 1] / o.value; break;
-        case XNumOp::IDIV_K:
-        case XNumOp::MOD_K: realOp(o.arg, stack[sp - 1], o.value, stack[sp - 1]); break;
-        case XNumOp::UNARY: {
-            double& a = stack[sp - 1];
-            if (o.arg == SYM_MINUS) a = -a;
-            else if (o.arg == SYM_NOT) a = TRUTH(a) ? 0.0 : 1.0;
-            else if (o.arg != SYM_PLUS) return false;
-            break;
-        }
-        }
-    }
-    v = stack[0];
+    const XNumOp* o = n.flat.data();
+#define NEXT_STEP goto* steps[(++o)->kind]
+    goto* steps[o->kind];
+constant:
+    stack[sp++] = top;
+    top = o->value;
+    NEXT_STEP;
+local: {
+    const RVariable& x = e.locals[o->arg];
+    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+    stack[sp++] = top;
+    top = x.SIMPLEVALUE.VAL;
+    NEXT_STEP;
+}
+binary:
+    if (!realOp(o->arg, stack[--sp], top, top)) return false;
+    NEXT_STEP;
+unary:
+    if (o->arg == SYM_MINUS) top = -top;
+    else if (o->arg == SYM_NOT) top = TRUTH(top) ? 0.0 : 1.0;
+    else if (o->arg != SYM_PLUS) return false;
+    NEXT_STEP;
+add:
+    top = stack[--sp] + top;
+    NEXT_STEP;
+sub:
+    top = stack[--sp] - top;
+    NEXT_STEP;
+mul:
+    top = stack[--sp] * top;
+    NEXT_STEP;
+addK:
+    top = top + o->value;
+    NEXT_STEP;
+subK:
+    top = top - o->value;
+    NEXT_STEP;
+mulK:
+    top = top * o->value;
+    NEXT_STEP;
+divK:
+    top = top / o->value;
+    NEXT_STEP;
+idivK:
+    top = truncatedQuotient(top, o->value);
+    NEXT_STEP;
+modK:
+    top = top - o->value * truncatedQuotient(top, o->value);
+    NEXT_STEP;
+#undef NEXT_STEP
+end:
+    v = top;
     const XNumOp& first = n.flat.front();
     leftmost = first.kind == XNumOp::LOCAL ? &e.locals[first.arg].SIMPLEVALUE : n.flatFirst;
     return true;
@@ -590,11 +661,22 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 // ---------------------------------------------------------------------------------
 // Calls
 
+// A loop body, a block's statements run from here: one call fewer on every pass.
+inline int runBody(XEnv& e, const XNode& body, RValue& out)
+{
+    if (body.fn != xBlock) return body.fn(e, body, out);
+    for (const XNode* s : body.items)
+        if (int st = s->fn(e, *s, out)) return st;
+    return OK;
+}
+
 [[gnu::always_inline]] inline int evalArguments(XEnv& e, const XNode& n, RValue* args)
 {
     const std::size_t count = n.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         const XNode& a = *n.items[i];
+        // `argument0 - 1` and the like, without a call of its own.
+        if (a.leaves && leavesBinary(e, a, args[i])) continue;
         // A pure argument worked out on numbers, given the value its node would give.
         if (a.pure && !a.flat.empty()) {
             double v;
@@ -654,12 +736,27 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
 
 namespace {
 
-// CODE_EXEC_DEPTH, with the prepared depth read in place.
-inline std::int32_t execDepth(CCode& code)
+// Runs a prepared program with a frame of locals of its own; the status of its root.
+// A root block's statements run from here: one call fewer for every script call.
+[[gnu::always_inline]] inline int runProgram(CInstance* self, CInstance* other, CCode& code, const XProgram& prog,
+                                             RValue& result)
 {
-    if (code.I_EXEC && code.I_COMPILED && code.I_KIND != CODE_CONSTANT)
-        return static_cast<const XProgram*>(code.I_EXEC.get())->depth;
-    return CODE_EXEC_DEPTH(code);
+    LocalStack& stack = localStack();
+    const std::size_t slots = prog.slotIds.size();
+    // Most scripts have no locals: they need no frame.
+    XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog};
+    const int status = runBody(env, *prog.root, result);
+    if (slots) stack.pop(env.locals, slots);
+    return status;
+}
+
+// A script whose code is missing, constant or not prepared yet: the general run.
+[[gnu::noinline]] int callScriptGeneral(XEnv& e, const XNode& n, CScript& script,
+                                        std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
+{
+    if (script.S_CODE && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*script.S_CODE) + 8))
+        return report(e, n.pos, RECURSION_TOO_DEEP);
+    return SCRIPT_PERFORM_SLOTS(script, e.self, e.other, args, count, out, true) ? OK : FAIL;
 }
 
 int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
@@ -668,10 +765,19 @@ int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args,
     if (int s = evalArguments(e, n, args.data())) return s;
     CScript* script = SCRIPT_DATA(n.id - FIRST_SCRIPT_ID);
     if (!script) return FAIL;
+    CCode* code = script->S_CODE.get();
+    if (!code || !code->I_EXEC || !code->I_COMPILED || code->I_KIND == CODE_CONSTANT)
+        return callScriptGeneral(e, n, *script, args, count, out);
+    // Prepared code, the common case: run straight from here. Self and other of a
+    // running script are never null.
+    const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());
     // The stack is checked here, so that the error lands on the call.
-    if (script->S_CODE && !CODE_STACK_FITS(execDepth(*script->S_CODE) + 8))
-        return report(e, n.pos, RECURSION_TOO_DEEP);
-    return SCRIPT_PERFORM_SLOTS(*script, e.self, e.other, args, count, out, true) ? OK : FAIL;
+    if (!CODE_STACK_FITS(prog.depth + 8)) return report(e, n.pos, RECURSION_TOO_DEEP);
+    const bool ok = runWithArgumentSlots(args, count, out, [&] {
+        G_CODE_ERROR_OCCURED = false;
+        return runProgram(e.self, e.other, *code, prog, out) != FAIL;
+    });
+    return ok ? OK : FAIL;
 }
 
 }  // namespace
@@ -712,6 +818,7 @@ int xBlock(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
+
 int xFail(XEnv& e, const XNode& n, RValue&)
 {
     return report(e, n.pos, n.value.STR.view());
@@ -736,10 +843,10 @@ inline int condition(XEnv& e, const XNode& c, const char* message, double thresh
 // A fast condition for `local < constant` and the like, else the general one.
 inline int loopCondition(XEnv& e, const XNode& c, const char* message)
 {
-    if (c.fn == xBinary) {
+    if (c.leaves) {
         // `local < constant` and the like, read in place.
-        const RValue* l = simpleValue(e, *c.a);
-        const RValue* r = simpleValue(e, *c.b);
+        const RValue* l = leafValue(e, c.left);
+        const RValue* r = leafValue(e, c.right);
         double res;
         if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res))
             return TRUTH(res) ? 1 : 0;
@@ -765,8 +872,8 @@ int xIf(XEnv& e, const XNode& n, RValue& out)
     const XNode& c = *n.a;
     if (c.leaves) {
         // `argument0 < 2` and the like, read in place: none of these sides has effects.
-        const RValue* l = leafValue(e, *c.a);
-        const RValue* r = leafValue(e, *c.b);
+        const RValue* l = leafValue(e, c.left);
+        const RValue* r = leafValue(e, c.right);
         double res;
         if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res)) {
             const XNode* chosen = res > 0.5 ? n.b : n.c;
@@ -803,7 +910,7 @@ int xWhile(XEnv& e, const XNode& n, RValue& out)
         const int c = loopCondition(e, *n.a, "Boolean expression expected");
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = n.b->fn(e, *n.b, out);
+        const int s = runBody(e, *n.b, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
     }
@@ -812,7 +919,7 @@ int xWhile(XEnv& e, const XNode& n, RValue& out)
 int xDo(XEnv& e, const XNode& n, RValue& out)
 {
     for (;;) {
-        const int s = n.a->fn(e, *n.a, out);
+        const int s = runBody(e, *n.a, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         const int c = loopCondition(e, *n.b, "Boolean expression expected");
@@ -830,7 +937,7 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
         const int c = loopCondition(e, *n.b, "Expression expected");
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = n.d->fn(e, *n.d, out);
+        const int s = runBody(e, *n.d, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         if (int st = n.c->fn(e, *n.c, scratch)) return st;
@@ -852,7 +959,7 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
         const int c = loopCondition(e, cond, "Expression expected");
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = body.fn(e, body, out);
+        const int s = runBody(e, body, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
@@ -870,7 +977,7 @@ int xRepeat(XEnv& e, const XNode& n, RValue& out)
     if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Repeat count must be a number");
     const std::int64_t count = ROUND_INT64(v.VAL);
     for (std::int64_t i = 0; i < count; ++i) {
-        const int s = n.b->fn(e, *n.b, out);
+        const int s = runBody(e, *n.b, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
     }
@@ -880,6 +987,15 @@ int xRepeat(XEnv& e, const XNode& n, RValue& out)
 int xReturn(XEnv& e, const XNode& n, RValue& out)
 {
     return n.a->fn(e, *n.a, out) == OK ? EXIT : FAIL;
+}
+
+int xReturnLeaf(XEnv& e, const XNode& n, RValue& out)
+{
+    if (const RValue* v = leafValue(e, n.right)) {
+        out = *v;
+        return EXIT;
+    }
+    return xReturn(e, n, out);
 }
 
 int xGlobalvar(XEnv&, const XNode& n, RValue&)
@@ -1047,6 +1163,8 @@ namespace {
 // numeric() with the two commonest leaves handled in place.
 inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
 {
+    const RValue* leftmost;
+    if (!n.flat.empty()) return numericFlat(e, n, v, leftmost);
     if (n.fn == xConstant && n.value.KIND == VALUE_REAL) {
         v = n.value.VAL;
         return true;
@@ -1063,7 +1181,6 @@ inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
         v = x->VAL;
         return true;
     }
-    const RValue* leftmost;
     return numeric(e, n, v, leftmost);
 }
 
@@ -1092,6 +1209,43 @@ int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
     return aLocal(e, n, out);
 }
 
+namespace {
+
+// Adds a real read in place to (or takes it from) a local holding a real; anything else
+// takes the general form, which also reports the errors. Kept this small, so that a loop
+// of `s += i; i += 1` spends little on each statement.
+template <std::int32_t OP>
+inline int addToLocal(XEnv& e, const XNode& n, const RValue* r, RValue& out)
+{
+    RVariable& var = e.locals[n.slot];
+    if (r && var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
+        if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += r->VAL;
+        else var.SIMPLEVALUE.VAL -= r->VAL;
+        out = var.SIMPLEVALUE;
+        return OK;
+    }
+    return aLocal(e, n, out);
+}
+
+}  // namespace
+
+template <std::int32_t OP>
+int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
+{
+    return addToLocal<OP>(e, n, leafValue(e, n.right), out);
+}
+
+// The same for an element of a local array, as in a loop summing one.
+template <std::int32_t OP>
+int aLocalElement(XEnv& e, const XNode& n, RValue& out)
+{
+    return addToLocal<OP>(e, n, localElement(e, *n.b), out);
+}
+
+template int aLocalLeaf<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalElement<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalElement<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<0>(XEnv& e, const XNode& n, RValue& out);
@@ -1231,13 +1385,7 @@ bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& r
         CODE_REPORT_ERROR(code, 0, RECURSION_TOO_DEEP);
         return false;
     }
-    const XProgram& prog = CODE_PREPARED(code);
-    LocalStack& stack = localStack();
-    const std::size_t slots = prog.slotIds.size();
-    XEnv env{self, other, stack.push(slots), &code, &prog};
-    const int status = prog.root->fn(env, *prog.root, result);
-    stack.pop(env.locals, slots);
-    return status != FAIL;
+    return runProgram(self, other, code, CODE_PREPARED(code), result) != FAIL;
 }
 
 bool CODE_EXECUTE(CInstance* self, CInstance* other, CCode& code, RValue& result)

@@ -26,10 +26,19 @@ struct XNumOp {
     enum Kind : std::int8_t {
         CONSTANT, LOCAL, BINARY, UNARY,
         ADD, SUB, MUL,
-        ADD_K, SUB_K, MUL_K, DIV_K, IDIV_K, MOD_K
+        ADD_K, SUB_K, MUL_K, DIV_K, IDIV_K, MOD_K,
+        END  // the last step of every flattened subtree
     } kind;
     std::int32_t arg;  // slot, or operator code
     double value;
+};
+
+// Where a binary of leaves finds one side, kept in the binary itself so that reading it
+// follows no pointer to the side's node.
+struct XLeaf {
+    enum Kind : std::int8_t { CONSTANT, LOCAL, ARGUMENT } kind = CONSTANT;
+    std::int32_t index = 0;             // local slot or argument number
+    const RValue* constant = nullptr;   // the constant's value
 };
 
 // The state of one run.
@@ -55,6 +64,8 @@ struct XNode {
     bool pure = false;              // reals only, no side effects: see numeric()
     bool quietRight = false;        // a binary whose right side has no side effects
     bool leaves = false;            // a binary of constants, locals and argument slots
+    XLeaf left, right;              // its sides, when it is one
+    bool leafIndex = false;         // a local array element whose one index is a leaf, in left
     std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
     const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;
@@ -101,6 +112,9 @@ int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out);
 int xArgument(XEnv& e, const XNode& n, RValue& out);
 int xUnary(XEnv& e, const XNode& n, RValue& out);
 int xBinary(XEnv& e, const XNode& n, RValue& out);
+// A binary whose sides are neither leaves nor local elements: both run, no side is
+// read in place.
+int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out);
 int xBuiltinCall(XEnv& e, const XNode& n, RValue& out);
 int xScriptCall(XEnv& e, const XNode& n, RValue& out);
 int xExtensionCall(XEnv& e, const XNode& n, RValue& out);
@@ -119,6 +133,8 @@ int xFor(XEnv& e, const XNode& n, RValue& out);
 int xForCount(XEnv& e, const XNode& n, RValue& out);
 int xRepeat(XEnv& e, const XNode& n, RValue& out);
 int xReturn(XEnv& e, const XNode& n, RValue& out);
+// `return leaf`, the leaf kept in right.
+int xReturnLeaf(XEnv& e, const XNode& n, RValue& out);
 int xGlobalvar(XEnv& e, const XNode& n, RValue& out);
 int xWith(XEnv& e, const XNode& n, RValue& out);
 int xSwitch(XEnv& e, const XNode& n, RValue& out);
@@ -127,6 +143,14 @@ int aLocal(XEnv& e, const XNode& n, RValue& out);
 // Made for OP = SYM_PLUS, SYM_MINUS and 0 (any other operator).
 template <std::int32_t OP>
 int aLocalNumeric(XEnv& e, const XNode& n, RValue& out);
+// `local += leaf` and `local -= leaf`, the leaf kept in right; made for SYM_PLUS and
+// SYM_MINUS.
+template <std::int32_t OP>
+int aLocalLeaf(XEnv& e, const XNode& n, RValue& out);
+// `local += array[leaf]` and `local -= array[leaf]` of local arrays; made for SYM_PLUS and
+// SYM_MINUS.
+template <std::int32_t OP>
+int aLocalElement(XEnv& e, const XNode& n, RValue& out);
 int aSelf(XEnv& e, const XNode& n, RValue& out);
 int aOther(XEnv& e, const XNode& n, RValue& out);
 int aGlobal(XEnv& e, const XNode& n, RValue& out);

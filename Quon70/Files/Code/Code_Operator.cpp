@@ -48,15 +48,6 @@ int compare(const RValue& a, const RValue& b) {
 
 double boolean(bool b) { return b ? 1.0 : 0.0; }
 
-// The quotient truncated toward zero, as a 32-bit integer when it fits; a quotient
-// beyond that range (or NaN) stays the truncated real rather than wrapping.
-double truncatedQuotient(double a, double b) {
-    double q = std::trunc(a / b);
-    if (q >= -2147483648.0 && q <= 2147483647.0)
-        return static_cast<double>(static_cast<std::int32_t>(q));
-    return q;
-}
-
 double shiftLeft(std::int64_t a, std::int64_t n) {
     if (n < 0 || n >= 64)
         return 0.0;

@@ -22,6 +22,19 @@ std::int64_t ROUND_INT64(double x) noexcept;
 // A real counts as true from 0.5 up.
 inline bool TRUTH(double x) noexcept { return x >= 0.5; }
 
+// The quotient of div and mod, truncated toward zero, as a 32-bit integer would hold it
+// when it fits (so never -0), and the truncated real beyond that range or NaN. Inline
+// and without a library call: loops of div and mod spend their time here.
+inline double truncatedQuotient(double a, double b) noexcept
+{
+    const double x = a / b;
+    // Below 2^63 the 64-bit conversion truncates exactly and makes -0 into 0; above it
+    // every real is whole already, and adding 0 keeps it (and NaN) as it is.
+    if (x > -9223372036854775808.0 && x < 9223372036854775808.0)
+        return static_cast<double>(static_cast<std::int64_t>(x));
+    return x + 0.0;
+}
+
 }  // namespace quon
 
 namespace quon {

@@ -68,10 +68,15 @@ public:
             n.b = expression(t.ITEMS[1], depth + 1);
             n.quietRight = n.b->pure || n.b->fn == xArgument || n.b->fn == xConstant || n.b->fn == xLocal;
             n.leaves = isLeaf(*n.a) && isLeaf(*n.b);
+            if (n.leaves) {
+                n.left = leafOf(*n.a);
+                n.right = leafOf(*n.b);
+            }
             break;
         default: n.fn = xBadExpression; break;
         }
         markPure(n);
+        if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = xBinaryOpaque;
         return &n;
     }
 
@@ -163,15 +168,28 @@ public:
         if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
         if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
+        if (n.fn == xReturn && isLeaf(*n.a)) {
+            n.fn = xReturnLeaf;
+            n.right = leafOf(*n.a);
+        }
         return &n;
     }
 
 private:
     static bool isLeaf(const XNode& n) { return n.fn == xConstant || n.fn == xLocal || n.fn == xArgument; }
+    // Neither a leaf nor a local element: nothing of it can be read in place.
+    static bool opaque(const XNode& n) { return !isLeaf(n) && n.fn != xLocalIndexed; }
+    static XLeaf leafOf(const XNode& n)
+    {
+        if (n.fn == xLocal) return {XLeaf::LOCAL, n.slot, nullptr};
+        if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, nullptr};
+        return {XLeaf::CONSTANT, 0, &n.value};
+    }
     // `local += number`: a step xForCount can make in place.
     static bool countsUp(const XNode& step)
     {
-        return step.fn == aLocalNumeric<SYM_PLUS> && step.b->fn == xConstant && step.b->value.KIND == VALUE_REAL;
+        return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalLeaf<SYM_PLUS>) && step.b->fn == xConstant &&
+               step.b->value.KIND == VALUE_REAL;
     }
     static bool pureLeaf(const XNode& n)
     {
@@ -244,6 +262,7 @@ private:
         };
         walk(walk, n);
         if (!ok || most > kFlatStack) return;
+        ops.push_back({XNumOp::END, 0, 0});
         n.flat = std::move(ops);
         n.flatFirst = first;
     }
@@ -315,7 +334,13 @@ private:
         if (!constant || n.designator == DESIGNATOR_LOCAL) n.slot = slotFor(t.IND);
         if (!constant) return;
         if (n.b) {
-            if (n.designator == DESIGNATOR_LOCAL) n.fn = xLocalIndexed;
+            if (n.designator == DESIGNATOR_LOCAL) {
+                n.fn = xLocalIndexed;
+                if (!n.c && isLeaf(*n.b)) {
+                    n.leafIndex = true;
+                    n.left = leafOf(*n.b);
+                }
+            }
             return;
         }
         const bool builtin = n.id >= 0 && n.id < BUILTIN_LIMIT && n.id < BUILTIN_NUMB();
@@ -374,6 +399,12 @@ private:
                      : n.op == SYM_MINUS ? aLocalNumeric<SYM_MINUS>
                                          : aLocalNumeric<0>;
             }
+            if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && isLeaf(*n.b)) {
+                n.right = leafOf(*n.b);
+                n.fn = n.op == SYM_PLUS ? aLocalLeaf<SYM_PLUS> : aLocalLeaf<SYM_MINUS>;
+            }
+            if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex)
+                n.fn = n.op == SYM_PLUS ? aLocalElement<SYM_PLUS> : aLocalElement<SYM_MINUS>;
             break;
         case DESIGNATOR_SELF:
         case DESIGNATOR_UNPREFIXED:

@@ -3,31 +3,25 @@
 
 #include <pthread.h>
 
-#include <algorithm>
-#include <cstddef>
-
 namespace quon {
 namespace {
 
-// What one tree level may take, and the reserve; the sanitizer's frames are larger.
+// The reserve below the limit; the sanitizer's frames are larger.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kLevelBytes = 1536;
 constexpr std::size_t kReserveBytes = 1024 * 1024;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr std::size_t kLevelBytes = 1536;
 constexpr std::size_t kReserveBytes = 1024 * 1024;
 #else
-constexpr std::size_t kLevelBytes = 512;
 constexpr std::size_t kReserveBytes = 256 * 1024;
 #endif
 #else
-constexpr std::size_t kLevelBytes = 512;
 constexpr std::size_t kReserveBytes = 256 * 1024;
 #endif
 
-// The lowest address a walk may reach on the calling thread, found once per thread.
-const char* findStackLimit()
+}  // namespace
+
+const char* findCodeStackLimit()
 {
     pthread_attr_t attr;
     void* low = nullptr;
@@ -38,28 +32,11 @@ const char* findStackLimit()
     }
     if (!low || size == 0) {
         // Unknown: assume 1 MiB below the current frame.
-        return static_cast<const char*>(__builtin_frame_address(0)) - 1024 * 1024 + kReserveBytes;
+        codeStackLimit = static_cast<const char*>(__builtin_frame_address(0)) - 1024 * 1024 + kReserveBytes;
+    } else {
+        codeStackLimit = static_cast<const char*>(low) + kReserveBytes;
     }
-    return static_cast<const char*>(low) + kReserveBytes;
-}
-
-// Per thread: a compile or run on another thread measures that thread's stack. Set on
-// first use rather than by an initialiser, so that reading it costs no guard.
-const char* stackLimit()
-{
-    thread_local const char* limit = nullptr;
-    if (!limit) limit = findStackLimit();
-    return limit;
-}
-
-}  // namespace
-
-bool CODE_STACK_FITS(std::int32_t depth)
-{
-    const char* sp = static_cast<const char*>(__builtin_frame_address(0));
-    const std::size_t need = static_cast<std::size_t>(std::max(depth, 0)) * kLevelBytes;
-    const char* limit = stackLimit();
-    return sp > limit && static_cast<std::size_t>(sp - limit) > need;
+    return codeStackLimit;
 }
 
 }  // namespace quon

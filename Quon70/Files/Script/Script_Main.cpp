@@ -10,12 +10,6 @@
 
 namespace quon {
 
-TRegistry<CScript>& SCRIPTS()
-{
-    static TRegistry<CScript> registry(400, "");
-    return registry;
-}
-
 void SCRIPT_INIT() { SCRIPTS().INIT(); }
 
 bool SCRIPT_LOAD(common::CStream& in)

@@ -16,7 +16,10 @@ namespace quon {
 
 class CInstance;
 
-TRegistry<CScript>& SCRIPTS();
+// Namespace scope rather than a function's static: each script call finds its script
+// here, and reading it then costs no guard.
+inline TRegistry<CScript> scriptRegistry{400, ""};
+inline TRegistry<CScript>& SCRIPTS() { return scriptRegistry; }
 
 // The argument slots from this one up hold real 0 with no text. Script calls use it to
 // exchange only the slots in use; anything that writes a slot directly calls
@@ -74,12 +77,12 @@ inline void SCRIPT_EXCHANGE_SLOTS(std::array<RValue, MAX_ARGUMENTS>& slots, std:
     }
 }
 
-// The same with the call's 16 slots already filled (COUNT arguments, then real 0); they
-// are exchanged with the current slots for the run and back, so nothing is copied.
-// Inline: every script call of a script comes through here.
-inline bool SCRIPT_PERFORM_SLOTS(CScript& script, CInstance* self, CInstance* other,
-                                 std::array<RValue, MAX_ARGUMENTS>& slots, std::int32_t count, RValue& result,
-                                 bool stackChecked)
+// Runs RUN with the call's 16 slots (COUNT arguments, then real 0) exchanged with the
+// current slots, and back, so nothing is copied; a failed run leaves "ERROR" in RESULT,
+// as CODE_EXECUTE_SPECIAL does. Inline: every script call of a script comes through here.
+template <class Run>
+inline bool runWithArgumentSlots(std::array<RValue, MAX_ARGUMENTS>& slots, std::int32_t count, RValue& result,
+                              Run&& run)
 {
     // Slots at and above USED hold real 0 on both sides, so only those below change
     // places; the caller's slots come back afterwards.
@@ -87,11 +90,9 @@ inline bool SCRIPT_PERFORM_SLOTS(CScript& script, CInstance* self, CInstance* ot
     const std::int32_t used = std::max(count, callerHigh);
     SCRIPT_EXCHANGE_SLOTS(slots, used);
     ARGUMENT_HIGH = count;
-    bool ok = false;
-    if (script.S_CODE) ok = EXECUTEIT_CHECKED(self, other, *script.S_CODE, result, stackChecked);
+    const bool ok = run();
     if (!ok) {
-        // As CODE_EXECUTE_SPECIAL: the error stays for the caller. Never prepared: there
-        // is no code to run.
+        // The error stays for the caller.
         result.KIND = VALUE_STRING;
         result.STR = "ERROR";
     }
@@ -100,6 +101,16 @@ inline bool SCRIPT_PERFORM_SLOTS(CScript& script, CInstance* self, CInstance* ot
     SCRIPT_EXCHANGE_SLOTS(slots, used);
     ARGUMENT_HIGH = callerHigh;
     return ok;
+}
+
+// A script run with the call's slots; a script never prepared has no code to run.
+inline bool SCRIPT_PERFORM_SLOTS(CScript& script, CInstance* self, CInstance* other,
+                                 std::array<RValue, MAX_ARGUMENTS>& slots, std::int32_t count, RValue& result,
+                                 bool stackChecked)
+{
+    return runWithArgumentSlots(slots, count, result, [&] {
+        return script.S_CODE && EXECUTEIT_CHECKED(self, other, *script.S_CODE, result, stackChecked);
+    });
 }
 
 }  // namespace quon

@@ -122,6 +122,53 @@ TEST_F(Differential, TableOfPrograms)
     EXPECT_GT(compared, 20);
 }
 
+// The quick paths against the plain walk where they give up: leaf sides that are
+// strings, unwritten locals or argument slots, script calls with and without locals,
+// conditions on argument slots, and div and mod of negative, halved and huge reals.
+TEST_F(Differential, QuickPathsAndTheirEdges)
+{
+    const char* programs[] = {
+        "var s, a; a = 3; s = 1; s += a; s -= 1.5; s += 2; return s",
+        "var s; s += 1; return s",
+        "var s; s = 1; s += u; return s",
+        "var s, t; t = \"a\"; s = \"b\"; s += t; s -= t; return s",
+        "var s; s = 4; s += \"x\"; return s",
+        "argument0 = 5; argument1 = \"t\"; var s; s = 1; s += argument0; s -= argument1; return s",
+        "argument0 = 5; var s; s = 10; s -= argument0; return s + argument0",
+        "return scr_rec(6) + scr_f(argument0 - 1, 2 * 3) + is_big(11)",
+        "argument0 = \"s\"; return scr_f(argument0 + \"t\", 1)",
+        "argument0 = \"s\"; if argument0 < 2 return 1; return 2",
+        "var u; if u < 2 return 1; return 2",
+        "var i, n; n = 0; i = 0; while i < 5 { i += 1; if i == 3 continue; n += i } return n",
+        "var a, b; a = -7; b = 2; return (a div b) * 1000 + (a mod b) + (a div -b) * 10 + (a mod -b)",
+        "var a; a = -0.5; return string(a div 3) + string(a mod 3) + string(a * 0 div 3)",
+        "var i; i = -13.5; return (i mod 4) + (i div 4) * 100 + (i * 1e12 div 7) + (i * 1e300 div 3)",
+        "var i; i = 5e9; return (i div 1) + (i mod 7) + (-i div 2)",
+        "var a, i, s; for (i = 0; i < 4; i += 1) a[i] = i * 2; s = 1; for (i = 0; i < 4; i += 1) s += a[i]; "
+        "s -= a[2.5]; s += s[0]; return s",
+        "var a, s; a[1] = \"x\"; s = 1; s += a[1]; return s",
+        "var a, s; a[1] = 2; s = 1; s += a[5]; return s",
+        "var a, s; a[1] = 2; s = 1; s -= a[-1]; return s",
+        "var a, s; a[1] = 2; argument0 = 1; s = 1; s += a[argument0]; return s",
+        "var a, s; a[1] = 2; s += a[1]; return s",
+        "var a, i, t, s; a[1] = 2; i = \"k\"; s = 1; s += a[t]; s += a[i]; return s",
+        "return scr_f(1, 2) + scr_f(20, 0) * string_length(string(abs(-3)))",
+        "return string(abs(-3)) + string(floor(2.5))",
+        "return string(abs(-3)) - string(floor(2.5))",
+        "return abs(-3) + undefined_thing",
+        "return abs(-3) mod max(0, 0)",
+        "var u; return u",
+        "argument0 = \"a\"; return argument0",
+        "return argument3",
+        "hp = 2; global.g = 3; other.p = 4; return hp * 2 + global.g * hp - other.p / global.g + self.hp",
+        "hp = \"a\"; return hp + hp",
+        "p = 1; return p + scr_f(1, 2) + p",
+        "return zz * 2",
+        "return 2 * zz",
+    };
+    for (const char* p : programs) compare(p);
+}
+
 // Builds random programs from a small grammar: locals, instance, other, global and array
 // variables, the operators on reals and strings, calls, and statements whose loops are
 // bounded by construction.

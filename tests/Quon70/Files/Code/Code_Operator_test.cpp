@@ -150,6 +150,33 @@ TEST(Operator, RoundingHalvesToEven) {
     EXPECT_EQ(ROUND_DESIGNATOR(-1e10), std::numeric_limits<std::int32_t>::min());
 }
 
+// The quotient of div and mod equals the truncated real, made a 32-bit integer when it
+// fits (so never -0), on every edge: signs, halves, the ends of both integer ranges,
+// huge reals, infinities and NaN. Compared bit for bit.
+TEST(Operator, TruncatedQuotientMatchesIntegerTruncation) {
+    auto plain = [](double a, double b) {
+        const double q = std::trunc(a / b);
+        if (q >= -2147483648.0 && q <= 2147483647.0) return static_cast<double>(static_cast<std::int32_t>(q));
+        return q;
+    };
+    const double cases[][2] = {{7, 2},       {-7, 2},       {7, -2},        {-7, -2},     {-0.5, 3},
+                               {0.5, -3},    {-0.0, 5},     {0, -5},        {1e300, 7},   {-1e300, 7},
+                               {5e9, 1},     {-5e9, 1},     {2147483647.9, 1}, {-2147483648.9, 1},
+                               {9.3e18, 1},  {-9.3e18, 1},  {9223372036854775807.0, 1}, {INFINITY, 2},
+                               {-INFINITY, 2}, {1, INFINITY}, {-1, INFINITY}, {NAN, 1}, {1, 1e-320}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c[0]) + " / " + std::to_string(c[1]));
+        const double got = truncatedQuotient(c[0], c[1]);
+        const double want = plain(c[0], c[1]);
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got));
+        } else {
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(std::signbit(got), std::signbit(want));
+        }
+    }
+}
+
 // A string held by one value grows in place; shared bytes are never changed.
 TEST(Operator, AppendKeepsSharedStringsApart) {
     CCode code("", true);
