@@ -130,8 +130,9 @@ void deleteFiles(const std::vector<std::string>& names)
 {
     for (const std::string& name : names) {
         std::error_code ec;
-        // A file that cannot be deleted is passed over.
-        std::filesystem::remove(EXTENSION_FOLDER() + name, ec);
+        const std::string path = EXTENSION_FOLDER() + name;
+        // Only files go; one that cannot be deleted is passed over.
+        if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     }
 }
 
@@ -143,21 +144,23 @@ bool writePackage(RInstallFile& in, std::vector<std::string>& written)
     const std::string folder = EXTENSION_FOLDER();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const auto put = [&](const std::string& name, const common::CStream& bytes) {
+    // A failed write leaves the old file as it was, so it is not among those to take back.
+    const auto put = [&](const std::string& name, std::string_view bytes) {
+        if (!common::FILE_WRITEATOMIC(folder + name, bytes)) return false;
         written.push_back(name);
-        return common::FILE_WRITEATOMIC(folder + name, asText(bytes));
+        return true;
     };
 
     if (in.help) {
         const std::size_t dot = p.S_HELPFILE.find_last_of('.');
         p.S_HELPFILE = p.S_NAME + (dot == std::string::npos ? std::string() : p.S_HELPFILE.substr(dot));
-        if (!put(p.S_HELPFILE, *in.help)) return false;
+        if (!put(p.S_HELPFILE, asText(*in.help))) return false;
     }
     for (std::int32_t k = 0; k < p.S_CINCLUDES(); ++k) {
         CExtensionFile& file = *p.S_INCLUDES[std::size_t(k)];
         if (file.S_KIND != EXT_KIND_LIB) continue;
         file.S_FILENAME = p.S_NAME + std::to_string(k) + ".lib";
-        if (!put(file.S_FILENAME, *in.blocks[std::size_t(k)])) return false;
+        if (!put(file.S_FILENAME, asText(*in.blocks[std::size_t(k)]))) return false;
     }
     common::CStream data;
     const std::int32_t seed = EDITORSYSTEM().random(1000000);
@@ -166,9 +169,10 @@ bool writePackage(RInstallFile& in, std::vector<std::string>& written)
     for (std::int32_t k = 0; k < p.S_CINCLUDES(); ++k)
         if (p.S_INCLUDES[std::size_t(k)]->S_KIND != EXT_KIND_LIB) data.WRITESTREAMC(*in.blocks[std::size_t(k)]);
     data.ENCRYPT(seed, first, 0);
-    if (!put(p.S_NAME + ".dat", data)) return false;
-    written.push_back(p.S_NAME + ".ved");
-    return p.SAVETOFILE(folder + p.S_NAME + ".ved");
+    if (!put(p.S_NAME + ".dat", asText(data))) return false;
+    common::CStream description;
+    p.SAVETOSTREAM(description);
+    return put(p.S_NAME + ".ved", asText(description));
 }
 
 // The bytes of a package's files, to put back should the package replacing it fail.
