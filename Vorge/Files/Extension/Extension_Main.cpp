@@ -136,16 +136,20 @@ void deleteFiles(const std::vector<std::string>& names)
     }
 }
 
-// Writes the package's files; the names written so far go to written, so a failure can
-// take them back.
-bool writePackage(RInstallFile& in, std::vector<std::string>& written)
+// Writes the package's files; the names written so far go to written and the files they
+// replaced to replaced, so that a failure can take them back.
+bool writePackage(RInstallFile& in, std::vector<std::string>& written, std::map<std::string, common::CStream>& replaced)
 {
     CExtensionPackage& p = in.package;
     const std::string folder = EXTENSION_FOLDER();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    // A failed write leaves the old file as it was, so it is not among those to take back.
+    // A failed write leaves the old file as it was, so it is not among those to take back;
+    // a file written over is kept to be put back.
     const auto put = [&](const std::string& name, std::string_view bytes) {
+        common::CStream before;
+        if (std::filesystem::is_regular_file(folder + name, ec) && before.loadFromFile(folder + name))
+            replaced.emplace(name, std::move(before));
         if (!common::FILE_WRITEATOMIC(folder + name, bytes)) return false;
         written.push_back(name);
         return true;
@@ -417,10 +421,10 @@ void EXTENSION_INSTALL_PACKAGE(const std::string& fileName)
     }
 
     std::vector<std::string> written;
-    if (!writePackage(in, written)) {
+    if (!writePackage(in, written, kept)) {
         show("An error occurred installing the extension package.");
         // A half-installed package is worse than none: take back what was written and put
-        // the replaced package back as it was.
+        // the replaced files back as they were.
         deleteFiles(written);
         for (const auto& [name, bytes] : kept) common::FILE_WRITEATOMIC(EXTENSION_FOLDER() + name, asText(bytes));
     }
