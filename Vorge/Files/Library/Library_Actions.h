@@ -11,7 +11,7 @@
 
 namespace vorge {
 
-class TImageList;
+class CImageList;
 
 inline constexpr int LIBRARY_MAXARGUMENTS = 8;
 
@@ -43,7 +43,7 @@ public:
     std::int32_t S_ID = 0;
     // Only while its library loads; the image list holds it afterwards.
     std::unique_ptr<common::CBitmap> S_IMAGE;
-    const TImageList* S_IMAGELIST = nullptr;
+    const CImageList* S_IMAGELIST = nullptr;
     std::int32_t S_IMAGEINDEX = -1;
     bool S_HIDDEN = false;
     bool S_ADVANCED = false;

@@ -25,7 +25,7 @@ double nowInDays()
 
 }  // namespace
 
-std::int32_t TImageList::ADDMASKED(const common::CBitmap& picture, common::TGraphicsColor transparent)
+std::int32_t CImageList::ADDMASKED(const common::CBitmap& picture, common::TGraphicsColor transparent)
 {
     if (items.size() == items.capacity()) items.reserve(items.size() + GROWBY);
     RMasked m{common::CBitmap(SIZE, SIZE, 24), std::vector<bool>(std::size_t(SIZE) * SIZE, true)};

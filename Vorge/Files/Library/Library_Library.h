@@ -14,7 +14,7 @@
 namespace vorge {
 
 // Pictures of one size with a mask each: true where the picture is transparent.
-class TImageList {
+class CImageList {
 public:
     static constexpr int SIZE = 24;
     // Room grows this many pictures at a time.
@@ -51,7 +51,7 @@ public:
     bool S_ADVANCED = false;
     std::vector<std::unique_ptr<CActionDefinition>> S_ACTIONS;
     std::int32_t S_MAXID = 0;
-    TImageList S_IMAGELIST;
+    CImageList S_IMAGELIST;
 
     std::int32_t S_COUNT() const { return static_cast<std::int32_t>(S_ACTIONS.size()); }
     void CLEAR();

@@ -173,7 +173,7 @@ TEST(LibraryRecord, PaletteOnlyKindsGetNoPicture)
         EXPECT_EQ(l.GETACTION(i)->S_IMAGE, nullptr);
     }
     EXPECT_EQ(l.S_IMAGELIST.COUNT(), 2);
-    EXPECT_EQ(l.S_IMAGELIST.capacity() % TImageList::GROWBY, 0u);
+    EXPECT_EQ(l.S_IMAGELIST.capacity() % CImageList::GROWBY, 0u);
 }
 
 TEST(LibraryRecord, PictureIsMaskedByItsBottomLeftColour)
@@ -185,7 +185,7 @@ TEST(LibraryRecord, PictureIsMaskedByItsBottomLeftColour)
     a.image = picture.saveBMP();
     CActionLibrary l;
     ASSERT_TRUE(readLibrary(libwriter::LIBRARY_RECORD(library(7, "p", {a})), l));
-    const TImageList::RMasked& m = l.S_IMAGELIST.ITEM(0);
+    const CImageList::RMasked& m = l.S_IMAGELIST.ITEM(0);
     EXPECT_EQ(m.image.width(), 24);
     EXPECT_FALSE(m.mask[5 * 24 + 5]);
     EXPECT_EQ(m.image.rgbAt(5, 5), 0xFF0000u);
