@@ -25,7 +25,8 @@ std::vector<std::string> fieldsOf(std::string_view line)
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = line.find('|', start);
-        out.push_back(trimmed(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start)));
+        const std::size_t length = bar == std::string_view::npos ? std::string_view::npos : bar - start;
+        out.push_back(trimmed(line.substr(start, length)));
         if (bar == std::string_view::npos) return out;
         start = bar + 1;
     }

@@ -36,7 +36,10 @@ bool endsWithFolded(const std::string& name, std::string_view extension)
 
 bool valid(std::int32_t index) { return index >= 0 && index < NUMBER && ITEMS[std::size_t(index)] != nullptr; }
 
-const CExtensionPackage* package(std::int32_t index) { return valid(index) ? ITEMS[std::size_t(index)].get() : nullptr; }
+const CExtensionPackage* package(std::int32_t index)
+{
+    return valid(index) ? ITEMS[std::size_t(index)].get() : nullptr;
+}
 
 std::string field(std::int32_t index, std::string CExtensionPackage::*member)
 {
@@ -121,8 +124,8 @@ std::vector<std::string> filesOf(const CExtensionPackage& p)
     if (!p.S_HELPFILE.empty()) names.push_back(p.S_HELPFILE);
     names.push_back(p.S_NAME + ".dat");
     names.push_back(p.S_NAME + ".ved");
-    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return !EXTENSION_PLAINNAME(n); }),
-                names.end());
+    const auto outside = [](const std::string& n) { return !EXTENSION_PLAINNAME(n); };
+    names.erase(std::remove_if(names.begin(), names.end(), outside), names.end());
     return names;
 }
 

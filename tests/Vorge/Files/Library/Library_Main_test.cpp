@@ -68,7 +68,10 @@ protected:
     {
         ASSERT_TRUE(common::CStream(bytes).saveToFile(folder + "/" + name));
     }
-    void writeLib(const std::string& name, const RLibrary& l) { write(libFolder(), name, libwriter::LIBRARY_RECORD(l)); }
+    void writeLib(const std::string& name, const RLibrary& l)
+    {
+        write(libFolder(), name, libwriter::LIBRARY_RECORD(l));
+    }
     std::vector<std::string> captions()
     {
         std::vector<std::string> out;
