@@ -10,7 +10,10 @@
 #include <optional>
 #include <random>
 
+#include <zlib.h>
+
 #include "Library/Library_Main.h"
+#include "Support/Support_Limits.h"
 #include "support/ImageRecords.h"
 #include "support/RunnerReadback.h"
 #include "support/ScratchFolder.h"
@@ -73,6 +76,38 @@ std::vector<std::uint8_t> installFile(CExtensionPackage p, const std::vector<RFi
     }
     s.ENCRYPT(seed, first, 0);
     return s.bytes();
+}
+
+// A compressed block, as an install file holds one, that inflates past any block's limit:
+// zeros deflated a piece at a time, so that they never lie in memory.
+std::vector<std::uint8_t> endlessBlock()
+{
+    const std::int64_t total = common::INFLATE_BLOCK_MAX_BYTES + (std::int64_t(1) << 20);
+    std::vector<std::uint8_t> zeros(std::size_t(1) << 20), out(std::size_t(1) << 16), packed;
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    for (std::int64_t left = total; left > 0 || z.avail_in > 0;) {
+        if (z.avail_in == 0) {
+            z.next_in = zeros.data();
+            z.avail_in = uInt(zeros.size());
+            left -= std::int64_t(zeros.size());
+        }
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_NO_FLUSH);
+        packed.insert(packed.end(), out.data(), z.next_out);
+    }
+    for (int rc = Z_OK; rc != Z_STREAM_END;) {
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        rc = deflate(&z, Z_FINISH);
+        packed.insert(packed.end(), out.data(), z.next_out);
+    }
+    deflateEnd(&z);
+    common::CStream block;
+    block.WRITEINTEGER(std::int32_t(packed.size()));
+    block.write(packed.data(), std::int64_t(packed.size()));
+    return block.bytes();
 }
 
 // Every file below a folder with its bytes, by path relative to it.
@@ -407,6 +442,20 @@ TEST_F(Packages, DamagedBlocksNeverCostTheInstalledPackage)
         EXPECT_EQ(shown(), (std::vector<std::string>{"An error occurred reading the extension package."}));
         EXPECT_EQ(treeOf(ext()), before);
     }
+    // A block that would inflate without end is as damaged as a cut one.
+    common::CStream endless;
+    endless.WRITEINTEGER(1234321);
+    endless.WRITEINTEGER(701);
+    endless.WRITEINTEGER(3);
+    const std::int64_t first = endless.position() + 1;
+    packageOf("box", {{"big.txt", 4, ""}}).SAVETOSTREAM(endless);
+    const std::vector<std::uint8_t> block = endlessBlock();
+    endless.write(block.data(), std::int64_t(block.size()));
+    endless.ENCRYPT(3, first, 0);
+    install(endless.bytes());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"An error occurred reading the extension package."}));
+    EXPECT_EQ(treeOf(ext()), before);
+
     // Answering No keeps it too; Yes replaces it.
     install(whole);
     EXPECT_EQ(shown(), (std::vector<std::string>{
