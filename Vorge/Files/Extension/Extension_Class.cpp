@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "Extension/Extension_Main.h"
 #include "Support/Support_Dialog.h"
@@ -43,6 +44,32 @@ template <class T> void resize(std::vector<std::unique_ptr<T>>& list, std::int32
         if (!item) item = std::make_unique<T>();
 }
 
+template <class T> T* at(const std::vector<std::unique_ptr<T>>& list, std::int32_t i)
+{
+    return i >= 0 && std::size_t(i) < list.size() ? list[std::size_t(i)].get() : nullptr;
+}
+
+// The first entry that is visible (or any, with includeHidden) and matches.
+template <class T, class Match>
+T* firstVisible(const std::vector<std::unique_ptr<T>>& list, bool includeHidden, Match match)
+{
+    for (const auto& item : list)
+        if ((includeHidden || !item->S_HIDDEN) && match(*item)) return item.get();
+    return nullptr;
+}
+
+// Appends what text gives for each visible entry (or every one, with includeHidden).
+template <class T, class Text>
+void appendVisible(const std::vector<std::unique_ptr<T>>& list, bool includeHidden, std::vector<std::string>& out,
+                   Text text)
+{
+    for (const auto& item : list) {
+        if (!includeHidden && item->S_HIDDEN) continue;
+        const std::optional<std::string> line = text(*item);
+        if (line) out.push_back(*line);
+    }
+}
+
 template <class T> void copyList(std::vector<std::unique_ptr<T>>& to, const std::vector<std::unique_ptr<T>>& from)
 {
     to.clear();
@@ -79,20 +106,13 @@ bool CExtensionConstant::LOADFROMSTREAM(common::CStream& stream)
     return true;
 }
 
-bool CExtensionConstant::SAVETOSTREAM(common::CStream& stream) const
+// The game record leaves out what only the editor shows.
+bool CExtensionConstant::save(common::CStream& stream, bool forGame) const
 {
     stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
     stream.WRITESTRING(S_NAME);
     stream.WRITESTRING(S_VALUE);
-    stream.WRITEBOOLEAN(S_HIDDEN);
-    return true;
-}
-
-bool CExtensionConstant::SAVETOEXESTREAM(common::CStream& stream) const
-{
-    stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
-    stream.WRITESTRING(S_NAME);
-    stream.WRITESTRING(S_VALUE);
+    if (!forGame) stream.WRITEBOOLEAN(S_HIDDEN);
     return true;
 }
 
@@ -127,27 +147,19 @@ bool CExtensionFunction::LOADFROMSTREAM(common::CStream& stream)
     return true;
 }
 
-bool CExtensionFunction::SAVETOSTREAM(common::CStream& stream) const
+// The game record carries the id in place of the help line and the hidden flag.
+bool CExtensionFunction::save(common::CStream& stream, bool forGame) const
 {
     stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
     stream.WRITESTRING(S_NAME);
     stream.WRITESTRING(S_EXTNAME);
     stream.WRITEINTEGER(S_KIND);
-    stream.WRITESTRING(S_HELPLINE);
-    stream.WRITEBOOLEAN(S_HIDDEN);
-    stream.WRITEINTEGER(S_ARGCOUNT);
-    for (std::int32_t t : S_ARGTYPE) stream.WRITEINTEGER(t);
-    stream.WRITEINTEGER(S_RETURNTYPE);
-    return true;
-}
-
-bool CExtensionFunction::SAVETOEXESTREAM(common::CStream& stream) const
-{
-    stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
-    stream.WRITESTRING(S_NAME);
-    stream.WRITESTRING(S_EXTNAME);
-    stream.WRITEINTEGER(S_KIND);
-    stream.WRITEINTEGER(S_ID);
+    if (forGame) {
+        stream.WRITEINTEGER(S_ID);
+    } else {
+        stream.WRITESTRING(S_HELPLINE);
+        stream.WRITEBOOLEAN(S_HIDDEN);
+    }
     stream.WRITEINTEGER(S_ARGCOUNT);
     for (std::int32_t t : S_ARGTYPE) stream.WRITEINTEGER(t);
     stream.WRITEINTEGER(S_RETURNTYPE);
@@ -211,39 +223,22 @@ bool CExtensionFile::LOADFROMSTREAM(common::CStream& stream, std::int32_t& nextI
     return true;
 }
 
-bool CExtensionFile::SAVETOSTREAM(common::CStream& stream) const
+bool CExtensionFile::save(common::CStream& stream, bool forGame) const
 {
     stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
     stream.WRITESTRING(S_FILENAME);
-    stream.WRITESTRING(S_ORIGNAME);
+    if (!forGame) stream.WRITESTRING(S_ORIGNAME);
     stream.WRITEINTEGER(S_KIND);
     stream.WRITESTRING(S_INIT);
     stream.WRITESTRING(S_FINAL);
     stream.WRITEINTEGER(S_CFUNCTIONS());
-    for (const auto& f : S_FUNCTIONS) f->SAVETOSTREAM(stream);
+    for (const auto& f : S_FUNCTIONS) f->save(stream, forGame);
     stream.WRITEINTEGER(S_CCONSTANTS());
-    for (const auto& c : S_CONSTANTS) c->SAVETOSTREAM(stream);
+    for (const auto& c : S_CONSTANTS) c->save(stream, forGame);
     return true;
 }
 
-bool CExtensionFile::SAVETOEXESTREAM(common::CStream& stream) const
-{
-    stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
-    stream.WRITESTRING(S_FILENAME);
-    stream.WRITEINTEGER(S_KIND);
-    stream.WRITESTRING(S_INIT);
-    stream.WRITESTRING(S_FINAL);
-    stream.WRITEINTEGER(S_CFUNCTIONS());
-    for (const auto& f : S_FUNCTIONS) f->SAVETOEXESTREAM(stream);
-    stream.WRITEINTEGER(S_CCONSTANTS());
-    for (const auto& c : S_CONSTANTS) c->SAVETOEXESTREAM(stream);
-    return true;
-}
-
-CExtensionFunction* CExtensionFile::GETFUNCTION(std::int32_t i) const
-{
-    return i >= 0 && i < S_CFUNCTIONS() ? S_FUNCTIONS[std::size_t(i)].get() : nullptr;
-}
+CExtensionFunction* CExtensionFile::GETFUNCTION(std::int32_t i) const { return at(S_FUNCTIONS, i); }
 
 void CExtensionFile::SETFUNCTION(std::int32_t i, const CExtensionFunction& f)
 {
@@ -252,10 +247,7 @@ void CExtensionFile::SETFUNCTION(std::int32_t i, const CExtensionFunction& f)
 
 void CExtensionFile::SETCFUNCTIONS(std::int32_t n) { resize(S_FUNCTIONS, n); }
 
-CExtensionConstant* CExtensionFile::GETCONSTANT(std::int32_t i) const
-{
-    return i >= 0 && i < S_CCONSTANTS() ? S_CONSTANTS[std::size_t(i)].get() : nullptr;
-}
+CExtensionConstant* CExtensionFile::GETCONSTANT(std::int32_t i) const { return at(S_CONSTANTS, i); }
 
 void CExtensionFile::SETCONSTANT(std::int32_t i, const CExtensionConstant& c)
 {
@@ -266,45 +258,40 @@ void CExtensionFile::SETCCONSTANTS(std::int32_t n) { resize(S_CONSTANTS, n); }
 
 CExtensionFunction* CExtensionFile::FUNCTIONFINDNAME(std::string_view name, bool includeHidden) const
 {
-    for (const auto& f : S_FUNCTIONS)
-        if ((includeHidden || !f->S_HIDDEN) && f->S_NAME == name) return f.get();
-    return nullptr;
+    return firstVisible(S_FUNCTIONS, includeHidden, [&](const CExtensionFunction& f) { return f.S_NAME == name; });
 }
 
 CExtensionFunction* CExtensionFile::FUNCTIONFINDID(std::int32_t id, bool includeHidden) const
 {
-    for (const auto& f : S_FUNCTIONS)
-        if ((includeHidden || !f->S_HIDDEN) && f->S_ID == id) return f.get();
-    return nullptr;
+    return firstVisible(S_FUNCTIONS, includeHidden, [&](const CExtensionFunction& f) { return f.S_ID == id; });
 }
 
 CExtensionConstant* CExtensionFile::CONSTANTFINDNAME(std::string_view name, bool includeHidden) const
 {
-    for (const auto& c : S_CONSTANTS)
-        if ((includeHidden || !c->S_HIDDEN) && c->S_NAME == name) return c.get();
-    return nullptr;
+    return firstVisible(S_CONSTANTS, includeHidden, [&](const CExtensionConstant& c) { return c.S_NAME == name; });
 }
 
 void CExtensionFile::FUNCTIONNAMES(bool includeHidden, std::vector<std::string>& list) const
 {
-    for (const auto& f : S_FUNCTIONS)
-        if (includeHidden || !f->S_HIDDEN) list.push_back(f->S_NAME);
+    appendVisible(S_FUNCTIONS, includeHidden, list, [](const CExtensionFunction& f) { return f.S_NAME; });
 }
 
 void CExtensionFile::CONSTANTNAMES(bool includeHidden, std::vector<std::string>& list) const
 {
-    for (const auto& c : S_CONSTANTS)
-        if (includeHidden || !c->S_HIDDEN) list.push_back(c->S_NAME);
+    appendVisible(S_CONSTANTS, includeHidden, list, [](const CExtensionConstant& c) { return c.S_NAME; });
 }
 
 void CExtensionFile::HELPLINES(std::string_view prefix, bool includeHidden, std::vector<std::string>& list) const
 {
-    for (const auto& f : S_FUNCTIONS)
-        if ((includeHidden || !f->S_HIDDEN) && std::string_view(f->S_NAME).substr(0, prefix.size()) == prefix)
-            list.push_back(f->S_HELPLINE);
-    for (const auto& c : S_CONSTANTS)
-        if ((includeHidden || !c->S_HIDDEN) && std::string_view(c->S_NAME).substr(0, prefix.size()) == prefix)
-            list.push_back("#" + c->S_NAME);
+    const auto begins = [&](const std::string& name) {
+        return std::string_view(name).substr(0, prefix.size()) == prefix;
+    };
+    appendVisible(S_FUNCTIONS, includeHidden, list, [&](const CExtensionFunction& f) {
+        return begins(f.S_NAME) ? std::optional<std::string>(f.S_HELPLINE) : std::nullopt;
+    });
+    appendVisible(S_CONSTANTS, includeHidden, list, [&](const CExtensionConstant& c) {
+        return begins(c.S_NAME) ? std::optional<std::string>("#" + c.S_NAME) : std::nullopt;
+    });
 }
 
 // ---- packages
@@ -385,7 +372,7 @@ bool CExtensionPackage::SAVETOSTREAM(common::CStream& stream) const
     stream.WRITEINTEGER(S_CUSES());
     for (const std::string& name : S_USES) stream.WRITESTRING(name);
     stream.WRITEINTEGER(S_CINCLUDES());
-    for (const auto& file : S_INCLUDES) file->SAVETOSTREAM(stream);
+    for (const auto& file : S_INCLUDES) file->save(stream, false);
     return true;
 }
 
@@ -395,7 +382,7 @@ bool CExtensionPackage::SAVETOEXESTREAM(common::CStream& stream) const
     stream.WRITESTRING(S_NAME);
     stream.WRITESTRING(S_FOLDER);
     stream.WRITEINTEGER(S_CINCLUDES());
-    for (const auto& file : S_INCLUDES) file->SAVETOEXESTREAM(stream);
+    for (const auto& file : S_INCLUDES) file->save(stream, true);
 
     const std::string dataName = S_NAME + ".dat";
     std::error_code ec;
@@ -433,10 +420,7 @@ bool CExtensionPackage::SAVETOFILE(const std::string& fileName) const
     return common::FILE_WRITEATOMIC(fileName, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
 }
 
-CExtensionFile* CExtensionPackage::GETINCLUDES(std::int32_t i) const
-{
-    return i >= 0 && i < S_CINCLUDES() ? S_INCLUDES[std::size_t(i)].get() : nullptr;
-}
+CExtensionFile* CExtensionPackage::GETINCLUDES(std::int32_t i) const { return at(S_INCLUDES, i); }
 
 void CExtensionPackage::SETINCLUDES(std::int32_t i, const CExtensionFile& f)
 {

@@ -32,8 +32,9 @@ public:
     void CLEAR();
     void ASSIGN(const CExtensionConstant& other) { *this = other; }
     bool LOADFROMSTREAM(common::CStream& stream);
-    bool SAVETOSTREAM(common::CStream& stream) const;
-    bool SAVETOEXESTREAM(common::CStream& stream) const;
+    bool SAVETOSTREAM(common::CStream& stream) const { return save(stream, false); }
+    bool SAVETOEXESTREAM(common::CStream& stream) const { return save(stream, true); }
+    bool save(common::CStream& stream, bool forGame) const;
 };
 
 class CExtensionFunction {
@@ -53,8 +54,9 @@ public:
     void CLEAR();
     void ASSIGN(const CExtensionFunction& other) { *this = other; }
     bool LOADFROMSTREAM(common::CStream& stream);
-    bool SAVETOSTREAM(common::CStream& stream) const;
-    bool SAVETOEXESTREAM(common::CStream& stream) const;
+    bool SAVETOSTREAM(common::CStream& stream) const { return save(stream, false); }
+    bool SAVETOEXESTREAM(common::CStream& stream) const { return save(stream, true); }
+    bool save(common::CStream& stream, bool forGame) const;
     // Indices 0 to 15; 2 outside them, where the setter does nothing.
     std::int32_t GETARGTYPE(int i) const;
     void SETARGTYPE(int i, std::int32_t type);
@@ -84,8 +86,10 @@ public:
     void ASSIGN(const CExtensionFile& other);
     // Gives each function read the id nextId and counts it on.
     bool LOADFROMSTREAM(common::CStream& stream, std::int32_t& nextId);
-    bool SAVETOSTREAM(common::CStream& stream) const;
-    bool SAVETOEXESTREAM(common::CStream& stream) const;
+    bool SAVETOSTREAM(common::CStream& stream) const { return save(stream, false); }
+    bool SAVETOEXESTREAM(common::CStream& stream) const { return save(stream, true); }
+    // The description record, or with forGame the game record.
+    bool save(common::CStream& stream, bool forGame) const;
 
     CExtensionFunction* GETFUNCTION(std::int32_t i) const;
     void SETFUNCTION(std::int32_t i, const CExtensionFunction& f);
