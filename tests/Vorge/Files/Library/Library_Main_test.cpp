@@ -366,13 +366,9 @@ TEST_F(Libraries, InitCodeSectionHoldsEveryLibraryInTableOrder)
     EXPECT_EQ(LIBRARY_COUNT(), 5);
 }
 
-TEST(StandardLibraries, OfferEveryActionFunctionWithItsArguments)
+TEST_F(Libraries, StandardSetOffersEveryActionFunctionWithItsArguments)
 {
-    testing_support::CScratchFolder scratch;
-    testing_support::CScopedEditorDialogs editor;
-    testing_support::CScopedDialogs dialogs;
     std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
-    editor.system().folder = scratch.path() + "/";
     LIBRARY_INIT_STANDARD();
     EXPECT_TRUE(dialogs->calls.empty());
     ASSERT_GT(LIBRARY_COUNT(), 0);
@@ -385,7 +381,6 @@ TEST(StandardLibraries, OfferEveryActionFunctionWithItsArguments)
             if (d->S_KIND != ACT_NORMAL) controlKinds.insert(d->S_KIND);
             EXPECT_EQ(LIBRARY_FINDACTION(LIBRARY_FIND(i)->S_ID, d->S_ID), d.get()) << d->S_NAME;
         }
-    LIBRARY_CLEAR();
 
     // The runner registers these only for old games; no palette offers them.
     const std::set<std::string> runnerOnly = {"action_path_old",   "action_set_sprite",   "action_draw_font",
