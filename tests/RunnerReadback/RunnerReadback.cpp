@@ -1,8 +1,12 @@
-// RunnerReadback.cpp: runs the runner's sprite and background section readers and copies
-// what they read into plain fields.
+// RunnerReadback.cpp: runs the runner's sprite, background and extension package readers
+// and copies what they read into plain fields.
 #include "support/RunnerReadback.h"
 
+#include <filesystem>
+
 #include "Background/Background_Main.h"
+#include "Extension/Extension_Class.h"
+#include "Support/Support_File.h"
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_Stream.h"
 
@@ -56,6 +60,35 @@ bool readRunnerBackgrounds(const std::vector<std::uint8_t>& section,
     }
     quon::BACKGROUND_INIT();
     return ok;
+}
+
+bool readRunnerExtension(const std::vector<std::uint8_t>& record, RRunnerExtension& out)
+{
+    out = {};
+    // The runner unpacks into the run's temporary folder; a test without one gets its own.
+    std::optional<common::CTempFolderScope> temp;
+    if (common::TEMPDIR().empty()) temp.emplace();
+    common::CStream in(record);
+    quon::CExtensionPackage p;
+    if (!p.LOADFROMEXESTREAM(in)) return false;
+    out.name = p.S_NAME;
+    out.folder = p.S_FOLDER;
+    for (const auto& file : p.S_INCLUDES) {
+        RRunnerExtensionFile f{file->S_FILENAME, file->S_KIND, file->S_INIT, file->S_FINAL, {}, {}, {}, {}};
+        for (const auto& fn : file->S_FUNCTIONS) {
+            f.functions.push_back({fn->S_NAME, fn->S_EXTNAME, fn->S_KIND, fn->S_ID, fn->S_ARGCOUNT, fn->S_RETURNTYPE,
+                                   std::vector<std::int32_t>(fn->S_ARGTYPE.begin(), fn->S_ARGTYPE.end())});
+            if (f.script.empty()) f.script = fn->S_SCRIPT;
+        }
+        for (const auto& c : file->S_CONSTANTS) f.constants.emplace_back(c->S_NAME, c->S_VALUE);
+        const std::string path = common::FILE_INFOLDER(p.FOLDER(), file->S_FILENAME);
+        common::CStream bytes;
+        if (!path.empty() && std::filesystem::exists(path) && bytes.loadFromFile(path)) f.unpacked = bytes.bytes();
+        out.files.push_back(std::move(f));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(p.FOLDER(), ec);
+    return true;
 }
 
 }  // namespace testing_support

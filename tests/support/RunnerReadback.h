@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,34 @@ struct RRunnerBackground {
     bool transp = false, smooth = false, preload = false;
     std::optional<RRunnerImage> image;
 };
+
+struct RRunnerExtensionFunction {
+    std::string name, extName;
+    std::int32_t kind = 0, id = 0, argCount = 0, returnType = 0;
+    std::vector<std::int32_t> argTypes;
+};
+
+struct RRunnerExtensionFile {
+    std::string fileName;
+    std::int32_t kind = 0;
+    std::string init, final;
+    std::vector<RRunnerExtensionFunction> functions;
+    std::vector<std::pair<std::string, std::string>> constants;  // name, value
+    // What the runner unpacked for the file: the bytes it wrote to the package's folder, or
+    // for a script file the text it gave its first function.
+    std::optional<std::vector<std::uint8_t>> unpacked;
+    std::string script;
+};
+
+struct RRunnerExtension {
+    std::string name, folder;
+    std::vector<RRunnerExtensionFile> files;
+};
+
+// One extension package record as the runner reads it from game data, with its data
+// block unpacked (in a temporary folder of the run's, removed afterwards); false where
+// the runner refuses it.
+bool readRunnerExtension(const std::vector<std::uint8_t>& record, RRunnerExtension& out);
 
 // One entry per slot, none for a hole; false where the runner refuses the section. The
 // runner's registries are left empty afterwards.
