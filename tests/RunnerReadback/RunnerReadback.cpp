@@ -165,6 +165,9 @@ bool readRunnerDataFiles(const std::vector<std::uint8_t>& section, std::vector<R
 
 bool readRunnerHelp(const std::vector<std::uint8_t>& record, RRunnerHelp& out)
 {
+    // The runner writes the text into the run's folder; a test without one gets one.
+    std::optional<common::CTempFolderScope> folder;
+    if (common::FILE_TEMPDIR().empty()) folder.emplace();
     common::CStream in(record);
     bool ok = false;
     try {
