@@ -6,34 +6,15 @@
 
 #include <fstream>
 
-#include "Resource/Resource_Kinds.h"
-#include "Vorge/Vorge_Preferences.h"
+#include "support/EditorTree.h"
 #include "support/ScratchFolder.h"
-#include "support/ScriptedDialogs.h"
-#include "support/ScriptedEditorDialogs.h"
 
 using namespace vorge;
 
 namespace {
 
-class ScriptFiles : public testing::Test {
+class ScriptFiles : public testing_support::CEmptyTree {
 protected:
-    void SetUp() override
-    {
-        PREF_ADVANCED = true;
-        reset();
-    }
-    void TearDown() override
-    {
-        PREF_ADVANCED = advanced;
-        reset();
-    }
-    static void reset()
-    {
-        RESOURCELISTS_INIT();
-        RESOURCETREE_INIT();
-    }
-
     std::string fileOf(const std::string& name, const std::string& text)
     {
         const std::string path = folder / name;
@@ -58,10 +39,7 @@ protected:
         return out;
     }
 
-    bool advanced = PREF_ADVANCED;
     testing_support::CScratchFolder folder;
-    testing_support::CScopedDialogs boxes;
-    testing_support::CScopedEditorDialogs editor;
 };
 
 }  // namespace
