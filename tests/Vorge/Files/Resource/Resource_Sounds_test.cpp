@@ -5,6 +5,8 @@
 #include "Resource/Resource_Kinds.h"
 #include "support/EditorImages.h"
 #include "support/RunnerReadback.h"
+#include "support/ScratchFolder.h"
+#include "support/SoundFiles.h"
 
 using namespace vorge;
 
@@ -59,4 +61,27 @@ TEST_F(Sounds, TheSectionRoundTripsAndTheRunnerReadsIt)
     refused.WRITEINTEGER(420);
     refused.setPosition(0);
     EXPECT_FALSE(SOUND_LOAD(refused));
+}
+
+TEST_F(Sounds, ALoadedFileGivesTheKindOfItsExtension)
+{
+    testing_support::CScratchFolder folder;
+    struct Case { const char* file; std::vector<std::uint8_t> bytes; std::int32_t icon; };
+    const Case cases[] = {
+        {"beep.wav", testing_support::makeWav(22050, 1, 16, 64), 14},
+        {"tune.MID", {'M', 'T', 'h', 'd'}, 15},
+        {"noise.ogg", {1, 2, 3}, 17},
+        {"not_a_sound.wav", {'t', 'e', 'x', 't'}, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(testing_support::writeFile(folder / c.file, c.bytes));
+        const std::int32_t id = SOUND_ADD();
+        ASSERT_TRUE(SOUND_DATA(id)->LOADFROMFILE(folder / c.file));
+        EXPECT_EQ(SOUND_IMAGEINDEX(id), c.icon);
+        EXPECT_EQ(SOUND_DATA(id)->S_SOUND->bytes(), c.bytes);
+    }
+    const std::int32_t id = SOUND_ADD();
+    EXPECT_FALSE(SOUND_DATA(id)->LOADFROMFILE(folder / "missing.wav"));
+    EXPECT_EQ(SOUND_IMAGEINDEX(id), ICON_SOUNDOTHER);
 }
