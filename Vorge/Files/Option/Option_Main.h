@@ -30,6 +30,8 @@ extern std::int32_t OPTION_FREQUENCY;
 extern bool OPTION_NOBUTTONS;
 extern bool OPTION_SYNC;
 extern bool OPTION_FREEZE;
+// The keys the runner handles itself: F4 screen mode, F1 information, Esc ends, F5 and
+// F6 save and load, F2 a screenshot; the close button may act as Esc.
 extern bool OPTION_SCREENKEY;
 extern bool OPTION_HELPKEY;
 extern bool OPTION_QUITKEY;
