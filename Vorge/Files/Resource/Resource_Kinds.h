@@ -2,14 +2,18 @@
 // kind's own names (SPRITE_ADD, ROOM_FIND, ...), and the same operations chosen by the
 // kind code the resource tree stores. Until the resource classes of each kind arrive a
 // kind holds CPlainResource, which has no record of its own; sprites and backgrounds
-// hold theirs and show their own thumbnails.
+// show their own thumbnails.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "Background/Background_Class.h"
+#include "Font/Font_Class.h"
+#include "Path/Path_Edit.h"
 #include "Resource/Resource_List.h"
+#include "Script/Script_Class.h"
+#include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Class.h"
 
 namespace vorge {
@@ -38,31 +42,37 @@ public:
     void ASSIGN(const CPlainResource&) {}
 };
 
-// A blank thumbnail for kinds that show their own.
-common::CBitmap32 PLAIN_ICON(const CPlainResource&);
+// A blank thumbnail; only kinds that show their own ever ask for one.
+template <class T> common::CBitmap32 PLAIN_ICON(const T&)
+{
+    return common::CBitmap32::CREATECOLOR(RESOURCE_ICON_SIZE, RESOURCE_ICON_SIZE, 0xFFFFFF);
+}
 // The tree icon of a sprite or background as the icon list holds it.
 common::CBitmap32 SPRITE_ICON(const CSprite& sprite);
 common::CBitmap32 BACKGROUND_ICON(const CBackground& background);
 
-// MISS is what FIND gives when no resource has the name.
-#define VORGE_RESOURCE_KIND(TYPE, ITEM, ICON, WORD, ICONS, MISS)                               \
+using common::CSound;
+
+// MISS is what FIND gives when no resource has the name; VERSION is the list section's.
+#define VORGE_RESOURCE_KIND(TYPE, ITEM, ICON, WORD, ICONS, MISS, VERSION)                      \
     struct TYPE {                                                                              \
         static constexpr std::int32_t notFound = MISS;                                         \
+        static constexpr std::int32_t version = VERSION;                                       \
         using TItem = ITEM;                                                                    \
         static constexpr const char* word = WORD;                                              \
         static constexpr const char* question = "Save the changes to " WORD " \\1?";           \
         static constexpr bool hasIcons = ICONS;                                                \
         static common::CBitmap32 icon(const TItem& item) { return ICON(item); }                \
     };
-VORGE_RESOURCE_KIND(RSpriteKind, CSprite, SPRITE_ICON, "sprite", true, -1)
-VORGE_RESOURCE_KIND(RSoundKind, CPlainResource, PLAIN_ICON, "sound", false, -1)
-VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background", true, -1)
-VORGE_RESOURCE_KIND(RPathKind, CPlainResource, PLAIN_ICON, "path", false, -1)
-VORGE_RESOURCE_KIND(RScriptKind, CPlainResource, PLAIN_ICON, "script", false, -1)
-VORGE_RESOURCE_KIND(RFontKind, CPlainResource, PLAIN_ICON, "font", false, -1)
-VORGE_RESOURCE_KIND(RTimeLineKind, CPlainResource, PLAIN_ICON, "timeline", false, -1)
-VORGE_RESOURCE_KIND(RObjectKind, CPlainResource, PLAIN_ICON, "object", false, -100)
-VORGE_RESOURCE_KIND(RRoomKind, CPlainResource, PLAIN_ICON, "room", false, -1)
+VORGE_RESOURCE_KIND(RSpriteKind, CSprite, SPRITE_ICON, "sprite", true, -1, 400)
+VORGE_RESOURCE_KIND(RSoundKind, CSound, PLAIN_ICON, "sound", false, -1, 400)
+VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background", true, -1, 400)
+VORGE_RESOURCE_KIND(RPathKind, CPath, PLAIN_ICON, "path", false, -1, 420)
+VORGE_RESOURCE_KIND(RScriptKind, CScript, PLAIN_ICON, "script", false, -1, 400)
+VORGE_RESOURCE_KIND(RFontKind, CFont, PLAIN_ICON, "font", false, -1, 540)
+VORGE_RESOURCE_KIND(RTimeLineKind, CPlainResource, PLAIN_ICON, "timeline", false, -1, 400)
+VORGE_RESOURCE_KIND(RObjectKind, CPlainResource, PLAIN_ICON, "object", false, -100, 400)
+VORGE_RESOURCE_KIND(RRoomKind, CPlainResource, PLAIN_ICON, "room", false, -1, 400)
 #undef VORGE_RESOURCE_KIND
 
 extern CResourceList<RSpriteKind> SPRITES;

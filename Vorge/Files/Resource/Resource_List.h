@@ -27,7 +27,27 @@ public:
     virtual void toFront() = 0;
 };
 
-// KIND gives: TItem (with LOADFROMSTREAM, SAVETOSTREAM and ASSIGN), word (the start of a
+// A record writer takes the flavour unless the record is the same in both (sounds); a
+// font builds its sheet while it writes, so the item may change.
+template <class T> bool resourceSaveItem(T& item, common::CStream& out, bool forGame)
+{
+    if constexpr (requires { item.SAVETOSTREAM(out, forGame); })
+        return item.SAVETOSTREAM(out, forGame);
+    else
+        return item.SAVETOSTREAM(out);
+}
+
+// A copy from a reference, or from a pointer for the shared classes that take one.
+template <class T> void resourceAssignItem(T& item, const T& source)
+{
+    if constexpr (requires { item.ASSIGN(source); })
+        item.ASSIGN(source);
+    else
+        item.ASSIGN(&source);
+}
+
+// KIND gives: TItem (with LOADFROMSTREAM, SAVETOSTREAM and ASSIGN), version (of its list
+// section), word (the start of a
 // new resource's name), notFound (what FIND gives on a miss), hasIcons and icon(item) for kinds that show their own thumbnail,
 // and question (the close question with "\1" for the name).
 template <class Kind> class CResourceList {
@@ -49,7 +69,7 @@ public:
     {
         INIT();
         try {
-            if (in.READINTEGER() != RESOURCELIST_VERSION) return false;
+            if (in.READINTEGER() != Kind::version) return false;
             const std::int32_t c = in.readCount(kMinSlotBytes);
             slots.resize(c);
             count = c;
@@ -65,7 +85,7 @@ public:
     {
         offset = count;
         try {
-            if (in.READINTEGER() != RESOURCELIST_VERSION) return false;
+            if (in.READINTEGER() != Kind::version) return false;
             const std::int32_t c = in.readCount(kMinSlotBytes);
             if (slots.size() < static_cast<std::size_t>(count) + c) slots.resize(count + c);
             if (!readSlots(in, count)) {
@@ -83,14 +103,14 @@ public:
 
     bool SAVE(common::CStream& out, bool forGame) const
     {
-        out.WRITEINTEGER(RESOURCELIST_VERSION);
+        out.WRITEINTEGER(Kind::version);
         out.WRITEINTEGER(count);
         for (std::int32_t i = 0; i < count; ++i) {
             const RSlot& slot = slots[i];
             out.WRITEBOOLEAN(slot.item != nullptr);
             if (!slot.item) continue;
             out.WRITESTRING(slot.name);
-            if (!slot.item->SAVETOSTREAM(out, forGame)) return false;
+            if (!resourceSaveItem(*slot.item, out, forGame)) return false;
         }
         return true;
     }
@@ -113,7 +133,7 @@ public:
         const std::int32_t copy = ADD();
         // ADD may have moved the slots; look the original up again.
         if (const TItem* original = DATA(id)) {
-            slots[copy].item->ASSIGN(*original);
+            resourceAssignItem(*slots[copy].item, *original);
             if constexpr (Kind::hasIcons) RESOURCE_ICON_REPLACE(slots[copy].icon, Kind::icon(*slots[copy].item));
         }
         return copy;
@@ -242,7 +262,7 @@ public:
     CPropertiesKeeper(CResourceList<Kind>& list, std::int32_t id) : list(list), INDEX(id)
     {
         if (TItem* item = list.DATA(id)) {
-            saved.ASSIGN(*item);
+            resourceAssignItem(saved, *item);
             SAVENAME = list.NAME(id);
         }
     }
@@ -266,7 +286,7 @@ public:
             common::SHOWMESSAGE(question, common::TDialogKind::Warning, common::DB_YES | common::DB_NO | common::DB_CANCEL);
         if (answer == common::TDialogButton::Cancel) return false;
         if (answer == common::TDialogButton::No) {
-            if (TItem* item = list.DATA(INDEX)) item->ASSIGN(saved);
+            if (TItem* item = list.DATA(INDEX)) resourceAssignItem(*item, saved);
             list.SETNAME(INDEX, SAVENAME);
         }
         return true;

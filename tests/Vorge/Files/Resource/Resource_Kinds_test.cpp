@@ -60,7 +60,7 @@ TEST_F(Lists, EveryKindNamesItsResourcesByItsWord)
         std::int32_t icon;
     };
     const Row rows[] = {
-        {KIND_SPRITE, "sprite0", RESOURCE_ICON_BUILTIN}, {KIND_SOUND, "sound0", 14},
+        {KIND_SPRITE, "sprite0", RESOURCE_ICON_BUILTIN}, {KIND_SOUND, "sound0", ICON_SOUNDOTHER},
         {KIND_BACKGROUND, "background0", RESOURCE_ICON_BUILTIN + 1}, {KIND_PATH, "path0", 18},
         {KIND_SCRIPT, "script0", 11},  {KIND_FONT, "font0", 9},
         {KIND_TIMELINE, "timeline0", 19}, {KIND_OBJECT, "object0", 0},
