@@ -41,10 +41,8 @@ public:
     unsigned framebufferStatus = gl::FRAMEBUFFER_COMPLETE;
     unsigned pendingError = gl::NO_ERROR;
     bool fbo = true, rectangle = true, failUploads = false;
-    // What readPixels answers for every pixel (RGBA), and the kept copy's pixel.
+    // What readPixels answers for every pixel (RGBA).
     std::uint8_t backPixel[4] = {0, 0, 0, 0};
-    std::uint8_t keptPixel[4] = {0, 0, 0, 0};
-    bool frameKept = false;
     std::vector<std::vector<std::uint8_t>> uploads;
 
     void note(const std::string& s) { calls.push_back(s); }
@@ -187,17 +185,10 @@ public:
         note("readPixels");
         for (int i = 0; i < w * h; ++i) std::copy(backPixel, backPixel + 4, rgba + 4 * i);
     }
-    void keepFrame(int, int) override
+    void readPresented(int, int, int w, int h, std::uint8_t* rgba) override
     {
-        frameKept = true;
-        std::copy(backPixel, backPixel + 4, keptPixel);
-        note("keepFrame");
-    }
-    bool readKeptFrame(int, int, int w, int h, std::uint8_t* rgba) override
-    {
-        if (!frameKept) return false;
-        for (int i = 0; i < w * h; ++i) std::copy(keptPixel, keptPixel + 4, rgba + 4 * i);
-        return true;
+        note("readPresented");
+        std::fill(rgba, rgba + std::size_t(w) * h * 4, std::uint8_t(0));
     }
     void flush() override { note("flush"); }
 
@@ -236,7 +227,21 @@ public:
     }
     std::string error() override { return "no such mode"; }
     void enableKeyRepeat(int, int) override {}
-    void swapBuffers() override { ++swaps; }
+    // What the window shows for every pixel: the drawing device's back pixel at the
+    // last swap.
+    std::uint8_t shownPixel[4] = {0, 0, 0, 0};
+    void swapBuffers() override
+    {
+        ++swaps;
+        // The device drawing now, which a test may have put in place of one made here.
+        if (auto* d = dynamic_cast<CRecordingDevice*>(&GR_CONTEXT().device()))
+            std::copy(d->backPixel, d->backPixel + 4, shownPixel);
+    }
+    bool readShown(int, int, int w, int h, std::uint8_t* rgba) override
+    {
+        for (int i = 0; i < w * h; ++i) std::copy(shownPixel, shownPixel + 4, rgba + 4 * i);
+        return true;
+    }
     std::unique_ptr<CGraphicsDevice> makeDevice() override
     {
         auto d = std::make_unique<CRecordingDevice>();
