@@ -41,8 +41,9 @@ public:
     unsigned framebufferStatus = gl::FRAMEBUFFER_COMPLETE;
     unsigned pendingError = gl::NO_ERROR;
     bool fbo = true, rectangle = true, failUploads = false;
-    // What readPixels answers for every pixel (RGBA).
+    // What readPixels and readPresented answer for every pixel (RGBA).
     std::uint8_t backPixel[4] = {0, 0, 0, 0};
+    std::uint8_t frontPixel[4] = {0, 0, 0, 0};
     std::vector<std::vector<std::uint8_t>> uploads;
 
     void note(const std::string& s) { calls.push_back(s); }
@@ -188,7 +189,7 @@ public:
     void readPresented(int, int, int w, int h, std::uint8_t* rgba) override
     {
         note("readPresented");
-        std::fill(rgba, rgba + std::size_t(w) * h * 4, std::uint8_t(0));
+        for (int i = 0; i < w * h; ++i) std::copy(frontPixel, frontPixel + 4, rgba + 4 * i);
     }
     void flush() override { note("flush"); }
 
@@ -228,8 +229,10 @@ public:
     std::string error() override { return "no such mode"; }
     void enableKeyRepeat(int, int) override {}
     // What the window shows for every pixel: the drawing device's back pixel at the
-    // last swap.
+    // last swap. Reads of it are noted as x, y, w, h; they fail while it is unreadable.
     std::uint8_t shownPixel[4] = {0, 0, 0, 0};
+    bool windowReadable = true;
+    std::vector<std::vector<int>> shownReads;
     void swapBuffers() override
     {
         ++swaps;
@@ -237,8 +240,10 @@ public:
         if (auto* d = dynamic_cast<CRecordingDevice*>(&GR_CONTEXT().device()))
             std::copy(d->backPixel, d->backPixel + 4, shownPixel);
     }
-    bool readShown(int, int, int w, int h, std::uint8_t* rgba) override
+    bool readShown(int x, int y, int w, int h, std::uint8_t* rgba) override
     {
+        shownReads.push_back({x, y, w, h});
+        if (!windowReadable) return false;
         for (int i = 0; i < w * h; ++i) std::copy(shownPixel, shownPixel + 4, rgba + 4 * i);
         return true;
     }
