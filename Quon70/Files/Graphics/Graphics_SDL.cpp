@@ -256,7 +256,8 @@ std::unique_ptr<common::CBitmap> GRAPHICS_SCREENSHOT_SDL(int x, int y, int w, in
     if (left < right && bottom < top) {
         const int cw = right - left, ch = top - bottom;
         std::vector<std::uint8_t> inside(std::size_t(cw) * ch * 4);
-        if (!video->readShown(left, bottom, cw, ch, inside.data())) dev.readPresented(left, bottom, cw, ch, inside.data());
+        if (!video->readShown(left, bottom, cw, ch, inside.data()))
+            dev.readPresented(left, bottom, cw, ch, inside.data());
         for (int row = 0; row < ch; ++row)
             std::memcpy(rgba.data() + (std::size_t(bottom - y + row) * w + (left - x)) * 4,
                         inside.data() + std::size_t(row) * cw * 4, std::size_t(cw) * 4);
