@@ -32,10 +32,6 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kFirstWithFonts = 540;
 constexpr std::int32_t kFirstWithOldValue = 600;
 constexpr std::int32_t kFirstWithPackages = 620;
-constexpr std::int32_t kFillerBase1 = 123;
-constexpr std::int32_t kFillerBase2 = 231;
-constexpr std::int32_t kFillerSpread = 3000;
-constexpr std::int32_t kSeedSpread = 1000000;
 
 void show(const std::string& text) { common::SHOWMESSAGE(text, common::TDialogKind::Error); }
 
@@ -257,14 +253,14 @@ bool SAVEIT(common::CStream& stream)
 {
     stream.WRITEINTEGER(PROJECT_MAGIC);
     stream.WRITEINTEGER(PROJECT_VERSION);
-    const std::int32_t before = chance(kFillerSpread) + kFillerBase1;
-    const std::int32_t after = chance(kFillerSpread) + kFillerBase2;
+    const std::int32_t before = chance(FILLER_SPREAD) + FILLER_BASE1;
+    const std::int32_t after = chance(FILLER_SPREAD) + FILLER_BASE2;
     stream.WRITEINTEGER(before);
     stream.WRITEINTEGER(after);
-    for (std::int32_t i = 0; i < before; ++i) stream.WRITEINTEGER(chance(kFillerSpread));
-    const std::int32_t seed = chance(kSeedSpread);
+    for (std::int32_t i = 0; i < before; ++i) stream.WRITEINTEGER(chance(FILLER_SPREAD));
+    const std::int32_t seed = chance(SEED_SPREAD);
     stream.WRITEINTEGER(seed);
-    for (std::int32_t i = 0; i < after; ++i) stream.WRITEINTEGER(chance(kFillerSpread));
+    for (std::int32_t i = 0; i < after; ++i) stream.WRITEINTEGER(chance(FILLER_SPREAD));
     const std::int64_t start = stream.position();
 
     stream.WRITEINTEGER(GAME_ID);

@@ -13,6 +13,12 @@ inline constexpr std::int32_t PROJECT_MAGIC = 1234321;
 inline constexpr std::int32_t PROJECT_VERSION = 701;
 inline constexpr std::int32_t PROJECT_OLDEST = 500;
 inline constexpr std::int32_t PROJECT_OLDEST_MERGED = 600;
+// Project and game data files hide their seed among filler values: SPREAD random values
+// plus BASE1 before it, plus BASE2 after it.
+inline constexpr std::int32_t FILLER_BASE1 = 123;
+inline constexpr std::int32_t FILLER_BASE2 = 231;
+inline constexpr std::int32_t FILLER_SPREAD = 3000;
+inline constexpr std::int32_t SEED_SPREAD = 1000000;
 
 using TGameGuid = std::array<std::uint8_t, 16>;
 

@@ -23,17 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int32_t kFillerBase1 = 123;
-constexpr std::int32_t kFillerBase2 = 231;
-constexpr std::int32_t kFillerSpread = 3000;
 constexpr std::int32_t kTrailingSpread = 3000;
 constexpr std::int32_t kTrailingValues = 1000000;
-constexpr std::int32_t kSeedSpread = 1000000;
 constexpr const char* kRunnerName = "Quon70 for Mac";
 
 void show(const std::string& text) { common::SHOWMESSAGE(text, common::TDialogKind::Error); }
 int chance(int n) { return EDITORSYSTEM().random(n); }
-void progress(int percent) { EDITORDIALOGS().progressSet(percent); }
 
 std::vector<std::int32_t> filler(std::int32_t count, std::int32_t spread)
 {
@@ -103,11 +98,11 @@ void writeOrThrow(const std::string& path, std::string_view bytes)
 RGameFrame STANDALONE_DRAWFRAME()
 {
     RGameFrame frame;
-    const std::int32_t before = chance(kFillerSpread) + kFillerBase1;
-    const std::int32_t after = chance(kFillerSpread) + kFillerBase2;
-    frame.before = filler(before, kFillerSpread);
-    frame.seed = chance(kSeedSpread);
-    frame.after = filler(after, kFillerSpread);
+    const std::int32_t before = chance(FILLER_SPREAD) + FILLER_BASE1;
+    const std::int32_t after = chance(FILLER_SPREAD) + FILLER_BASE2;
+    frame.before = filler(before, FILLER_SPREAD);
+    frame.seed = chance(SEED_SPREAD);
+    frame.after = filler(after, FILLER_SPREAD);
     frame.reserved = 0;
     frame.trailing = filler(chance(kTrailingSpread) + 1, kTrailingValues);
     return frame;
@@ -141,29 +136,29 @@ bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid)
 {
     stream.WRITEINTEGER(gameId);
     stream.write(guid.data(), 16);
-    progress(1);
+    EDITORDIALOGS().progressSet(1);
     if (!EXTENSION_SAVE(stream, true)) return false;
-    progress(5);
+    EDITORDIALOGS().progressSet(5);
     if (!SOUND_SAVE(stream, true)) return false;
-    progress(20);
+    EDITORDIALOGS().progressSet(20);
     if (!SPRITE_SAVE(stream, true)) return false;
-    progress(50);
+    EDITORDIALOGS().progressSet(50);
     if (!BACKGROUND_SAVE(stream, true)) return false;
-    progress(60);
+    EDITORDIALOGS().progressSet(60);
     if (!PATH_SAVE(stream, true)) return false;
-    progress(65);
+    EDITORDIALOGS().progressSet(65);
     if (!SCRIPT_SAVE(stream, true)) return false;
-    progress(70);
+    EDITORDIALOGS().progressSet(70);
     if (!FONT_SAVE(stream, true)) return false;
-    progress(75);
+    EDITORDIALOGS().progressSet(75);
     if (!TIMELINE_SAVE(stream, true)) return false;
-    progress(80);
+    EDITORDIALOGS().progressSet(80);
     if (!OBJECT_SAVE(stream, true)) return false;
-    progress(85);
+    EDITORDIALOGS().progressSet(85);
     if (!ROOM_SAVE(stream, true)) return false;
-    progress(95);
+    EDITORDIALOGS().progressSet(95);
     if (!DATAFILE_SAVE(stream, true) || !HELP_SAVE(stream, true)) return false;
-    progress(100);
+    EDITORDIALOGS().progressSet(100);
     return LIBRARY_SAVE_INITCODE(stream, true) && RESOURCETREE_SAVE(stream, true);
 }
 
