@@ -127,12 +127,14 @@ bool keepAs(const std::string& target, const std::string& backup)
 }
 
 // The newest backup in ".vb1", the oldest in ".vb" + N; a backup is made even for N below 2.
+// Each step names the bytes anew before the old name goes, so a save that dies during the
+// rotation still leaves every backup name it found whole.
 void rotateBackups(const std::string& fileName)
 {
     std::error_code error;
     for (std::int32_t i = PREF_MAXBACKUP - 1; i >= 1; --i) {
         const std::string older = withExtension(fileName, ".vb" + std::to_string(i));
-        if (fs::exists(older, error)) fs::rename(older, withExtension(fileName, ".vb" + std::to_string(i + 1)), error);
+        if (fs::exists(older, error)) keepAs(older, withExtension(fileName, ".vb" + std::to_string(i + 1)));
     }
     keepAs(fileName, withExtension(fileName, ".vb1"));
 }
