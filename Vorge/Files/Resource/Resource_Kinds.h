@@ -2,15 +2,18 @@
 // kind's own names (SPRITE_ADD, ROOM_FIND, ...), and the same operations chosen by the
 // kind code the resource tree stores. Until the resource classes of each kind arrive a
 // kind holds CPlainResource, which has no record of its own; sprites and backgrounds
-// hold theirs and show their own thumbnails.
+// show their own thumbnails; objects, time lines and rooms have sections of their own.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "Background/Background_Class.h"
+#include "Object/Object_Class.h"
 #include "Resource/Resource_List.h"
+#include "Room/Room_Class.h"
 #include "Sprite/Sprite_Class.h"
+#include "TimeLine/TimeLine_Class.h"
 
 namespace vorge {
 
@@ -46,7 +49,7 @@ common::CBitmap32 BACKGROUND_ICON(const CBackground& background);
 
 // MISS is what FIND gives when no resource has the name.
 #define VORGE_RESOURCE_KIND(TYPE, ITEM, ICON, WORD, ICONS, MISS)                               \
-    struct TYPE {                                                                              \
+    struct TYPE : RKindDefaults {                                                              \
         static constexpr std::int32_t notFound = MISS;                                         \
         using TItem = ITEM;                                                                    \
         static constexpr const char* word = WORD;                                              \
@@ -60,10 +63,43 @@ VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background",
 VORGE_RESOURCE_KIND(RPathKind, CPlainResource, PLAIN_ICON, "path", false, -1)
 VORGE_RESOURCE_KIND(RScriptKind, CPlainResource, PLAIN_ICON, "script", false, -1)
 VORGE_RESOURCE_KIND(RFontKind, CPlainResource, PLAIN_ICON, "font", false, -1)
-VORGE_RESOURCE_KIND(RTimeLineKind, CPlainResource, PLAIN_ICON, "timeline", false, -1)
-VORGE_RESOURCE_KIND(RObjectKind, CPlainResource, PLAIN_ICON, "object", false, -100)
-VORGE_RESOURCE_KIND(RRoomKind, CPlainResource, PLAIN_ICON, "room", false, -1)
 #undef VORGE_RESOURCE_KIND
+
+struct RTimeLineKind : RKindDefaults {
+    static constexpr std::int32_t version = 500;
+    static constexpr std::int32_t notFound = -1;
+    using TItem = CTimeLine;
+    static constexpr const char* word = "timeline";
+    static constexpr const char* question = "Save the changes to timeline \\1?";
+    static constexpr bool hasIcons = false;
+};
+
+// Actions name self and other beside the objects; FIND tells "no object" by -100.
+struct RObjectKind : RKindDefaults {
+    static constexpr std::int32_t notFound = OBJECT_NO_PARENT;
+    using TItem = CObject;
+    static constexpr const char* word = "object";
+    static constexpr const char* question = "Save the changes to object \\1?";
+    static constexpr bool hasIcons = false;
+    static const char* specialName(std::int32_t id);
+    static bool specialId(std::string_view name, std::int32_t& id);
+    // The other objects lose their parent and collisions with the deleted one.
+    static void deleted();
+};
+
+// The id counters of the whole game follow the slots.
+struct RRoomKind : RKindDefaults {
+    static constexpr std::int32_t version = 420;
+    static constexpr std::int32_t notFound = -1;
+    using TItem = CRoom;
+    static constexpr const char* word = "room";
+    static constexpr const char* question = "Save the changes to room \\1?";
+    static constexpr bool hasIcons = false;
+    static void reset();
+    // A merge takes fresh ids from the game's own counters and drops the file's.
+    static void readTail(common::CStream& in, bool loading);
+    static void writeTail(common::CStream& out);
+};
 
 extern CResourceList<RSpriteKind> SPRITES;
 extern CResourceList<RSoundKind> SOUNDS;

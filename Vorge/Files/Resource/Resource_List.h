@@ -27,9 +27,25 @@ public:
     virtual void toFront() = 0;
 };
 
-// KIND gives: TItem (with LOADFROMSTREAM, SAVETOSTREAM and ASSIGN), word (the start of a
-// new resource's name), notFound (what FIND gives on a miss), hasIcons and icon(item) for kinds that show their own thumbnail,
-// and question (the close question with "\1" for the name).
+// What a kind does like most: a section of version 400 with nothing behind the slots, no
+// names of its own, nothing to do after a deletion.
+struct RKindDefaults {
+    static constexpr std::int32_t version = RESOURCELIST_VERSION;
+    // After the list is emptied for a new game or a load.
+    static void reset() {}
+    // What follows the slots: read by a load (LOADING) or a merge, written by a save.
+    static void readTail(common::CStream&, bool) {}
+    static void writeTail(common::CStream&) {}
+    static void deleted() {}
+    // Names that stand for no slot, and what they stand for; none by default.
+    static const char* specialName(std::int32_t) { return nullptr; }
+    static bool specialId(std::string_view, std::int32_t&) { return false; }
+};
+
+// KIND derives from RKindDefaults and gives: TItem (with LOADFROMSTREAM, SAVETOSTREAM and
+// ASSIGN), word (the start of a new resource's name), notFound (what FIND gives on a
+// miss), hasIcons and icon(item) for kinds that show their own thumbnail, and question
+// (the close question with "\1" for the name).
 template <class Kind> class CResourceList {
 public:
     using TItem = typename Kind::TItem;
@@ -43,17 +59,19 @@ public:
         slots.clear();
         count = 0;
         CHANGED = false;
+        Kind::reset();
     }
 
     bool LOAD(common::CStream& in)
     {
         INIT();
         try {
-            if (in.READINTEGER() != RESOURCELIST_VERSION) return false;
+            if (in.READINTEGER() != Kind::version) return false;
             const std::int32_t c = in.readCount(kMinSlotBytes);
             slots.resize(c);
             count = c;
             if (!readSlots(in, 0)) return false;
+            Kind::readTail(in, true);
         } catch (const common::EStreamError&) {
             return false;
         }
@@ -65,13 +83,14 @@ public:
     {
         offset = count;
         try {
-            if (in.READINTEGER() != RESOURCELIST_VERSION) return false;
+            if (in.READINTEGER() != Kind::version) return false;
             const std::int32_t c = in.readCount(kMinSlotBytes);
             if (slots.size() < static_cast<std::size_t>(count) + c) slots.resize(count + c);
             if (!readSlots(in, count)) {
                 dropSpare();
                 return false;
             }
+            Kind::readTail(in, false);
             count += c;
             if (c > 0) CHANGED = true;
         } catch (const common::EStreamError&) {
@@ -83,7 +102,7 @@ public:
 
     bool SAVE(common::CStream& out, bool forGame) const
     {
-        out.WRITEINTEGER(RESOURCELIST_VERSION);
+        out.WRITEINTEGER(Kind::version);
         out.WRITEINTEGER(count);
         for (std::int32_t i = 0; i < count; ++i) {
             const RSlot& slot = slots[i];
@@ -92,6 +111,7 @@ public:
             out.WRITESTRING(slot.name);
             if (!slot.item->SAVETOSTREAM(out, forGame)) return false;
         }
+        Kind::writeTail(out);
         return true;
     }
 
@@ -127,6 +147,7 @@ public:
         slot.item.reset();
         slot.name.clear();
         CHANGED = true;
+        Kind::deleted();
         return true;
     }
 
@@ -134,7 +155,11 @@ public:
     // Slots made so far, used or spare.
     std::int32_t capacity() const { return static_cast<std::int32_t>(slots.size()); }
     bool EXISTS(std::int32_t id) const { return id >= 0 && id < count && slots[id].item != nullptr; }
-    std::string NAME(std::int32_t id) const { return EXISTS(id) ? slots[id].name : RESOURCE_UNDEFINED; }
+    std::string NAME(std::int32_t id) const
+    {
+        if (const char* special = Kind::specialName(id)) return special;
+        return EXISTS(id) ? slots[id].name : RESOURCE_UNDEFINED;
+    }
 
     void SETNAME(std::int32_t id, std::string_view name)
     {
@@ -146,6 +171,7 @@ public:
 
     std::int32_t FIND(std::string_view name) const
     {
+        if (std::int32_t special = 0; Kind::specialId(name, special)) return special;
         for (std::int32_t i = 0; i < count; ++i)
             if (slots[i].item && slots[i].name == name) return i;
         return Kind::notFound;

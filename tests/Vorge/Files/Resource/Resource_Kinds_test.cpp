@@ -106,30 +106,30 @@ TEST_F(Lists, DuplicateAppendsACopyWithItsOwnName)
 
 TEST_F(Lists, ASectionWithAHoleKeepsItsIds)
 {
-    ROOM_ADD();
-    ROOM_ADD();
-    ROOM_ADD();
-    ROOM_SETNAME(2, "last");
-    ROOM_DELETE(1);
+    PATH_ADD();
+    PATH_ADD();
+    PATH_ADD();
+    PATH_SETNAME(2, "last");
+    PATH_DELETE(1);
     common::CStream out;
-    ASSERT_TRUE(ROOM_SAVE(out, false));
-    const std::vector<std::uint8_t> want = section(400, 3, {"room0", nullptr, "last"}).bytes();
+    ASSERT_TRUE(PATH_SAVE(out, false));
+    const std::vector<std::uint8_t> want = section(400, 3, {"path0", nullptr, "last"}).bytes();
     EXPECT_EQ(out.bytes(), want);
     out.setPosition(0);
-    ASSERT_TRUE(ROOM_LOAD(out));
-    EXPECT_FALSE(ROOMS.CHANGED);
-    EXPECT_EQ(ROOM_NUMBER(), 3);
-    EXPECT_FALSE(ROOM_EXISTS(1));
-    EXPECT_EQ(ROOM_NAME(2), "last");
+    ASSERT_TRUE(PATH_LOAD(out));
+    EXPECT_FALSE(PATHS.CHANGED);
+    EXPECT_EQ(PATH_NUMBER(), 3);
+    EXPECT_FALSE(PATH_EXISTS(1));
+    EXPECT_EQ(PATH_NAME(2), "last");
 }
 
 TEST_F(Lists, AnEmptySectionLoadsUnchanged)
 {
-    ROOM_ADD();
+    PATH_ADD();
     common::CStream in = section(400, 0, {});
-    ASSERT_TRUE(ROOM_LOAD(in));
-    EXPECT_EQ(ROOM_NUMBER(), 0);
-    EXPECT_FALSE(ROOMS.CHANGED);
+    ASSERT_TRUE(PATH_LOAD(in));
+    EXPECT_EQ(PATH_NUMBER(), 0);
+    EXPECT_FALSE(PATHS.CHANGED);
 }
 
 TEST_F(Lists, MergeAppendsAfterTheOldSlots)
