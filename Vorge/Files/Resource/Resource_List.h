@@ -70,7 +70,7 @@ public:
             const std::int32_t c = in.readCount(kMinSlotBytes);
             slots.resize(c);
             count = c;
-            if (!readSlots(in, 0)) return false;
+            if (!readSlots(in, 0, c)) return false;
             Kind::readTail(in, true);
         } catch (const common::EStreamError&) {
             return false;
@@ -86,7 +86,7 @@ public:
             if (in.READINTEGER() != Kind::version) return false;
             const std::int32_t c = in.readCount(kMinSlotBytes);
             if (slots.size() < static_cast<std::size_t>(count) + c) slots.resize(count + c);
-            if (!readSlots(in, count)) {
+            if (!readSlots(in, count, count + c)) {
                 dropSpare();
                 return false;
             }
@@ -235,10 +235,11 @@ private:
         for (std::size_t i = count; i < slots.size(); ++i) slots[i] = RSlot{};
     }
 
-    // Fills the slots from FIRST on; a record that fails stops at once.
-    bool readSlots(common::CStream& in, std::int32_t first)
+    // Fills the slots FIRST .. END - 1, not the spare ones past them; a record that fails
+    // stops at once.
+    bool readSlots(common::CStream& in, std::int32_t first, std::int32_t end)
     {
-        for (std::size_t i = first; i < slots.size(); ++i) {
+        for (std::size_t i = first; i < static_cast<std::size_t>(end); ++i) {
             RSlot& slot = slots[i];
             slot = RSlot{};
             if (!in.READBOOLEAN()) continue;

@@ -61,8 +61,12 @@ bool tileOutside(const RTile& t, std::int32_t w, std::int32_t h)
 template <class T, class F> std::int32_t keepIf(std::vector<T>& items, std::int32_t count, F keep)
 {
     std::int32_t kept = 0;
-    for (std::int32_t i = 0; i < count; ++i)
-        if (keep(items[std::size_t(i)])) items[std::size_t(kept++)] = std::move(items[std::size_t(i)]);
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!keep(items[std::size_t(i)])) continue;
+        // Moving an entry onto itself would empty its strings.
+        if (kept != i) items[std::size_t(kept)] = std::move(items[std::size_t(i)]);
+        ++kept;
+    }
     return kept;
 }
 

@@ -255,3 +255,19 @@ TEST_F(Lists, AnUnchangedWindowClosesWithoutAQuestion)
 }
 
 }  // namespace
+
+TEST_F(Lists, MergeReadsOnlyTheMergedSlotsWhenTheListHasSpareOnes)
+{
+    PATH_ADD();
+    common::CStream in = section(400, 1, {"merged"});
+    // A trailing byte run that a read into the spare slots would take for more slots.
+    in.setPosition(in.size());
+    in.WRITEBOOLEAN(true);
+    in.setPosition(0);
+    std::int32_t offset = -1;
+    ASSERT_TRUE(PATH_MERGE(in, offset));
+    EXPECT_EQ(offset, 1);
+    EXPECT_EQ(PATH_NUMBER(), 2);
+    EXPECT_EQ(PATH_NAME(1), "merged");
+    EXPECT_EQ(in.remaining(), 4);
+}
