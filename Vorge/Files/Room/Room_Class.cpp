@@ -47,6 +47,13 @@ bool contains(const RBox& b, std::int32_t x, std::int32_t y)
     return b.left <= x && x < b.left + b.width && b.top <= y && y < b.top + b.height;
 }
 
+// Instances of deleted objects are never hit.
+bool hits(const RInstance& r, std::int32_t x, std::int32_t y)
+{
+    RBox box;
+    return instanceBox(r, false, box) && contains(box, x, y);
+}
+
 bool instanceOutside(const RBox& b, std::int32_t w, std::int32_t h)
 {
     return b.left >= w || b.left + b.width - 1 < 0 || b.top >= h || b.top + b.height - 1 < 0;
@@ -405,19 +412,15 @@ std::int32_t CRoom::FIND(std::int32_t id) const
 
 std::int32_t CRoom::TOPINSTANCEAT(std::int32_t x, std::int32_t y) const
 {
-    for (std::int32_t i = R_NUMB - 1; i >= 0; --i) {
-        RBox box;
-        if (instanceBox(R_INSTANCE[std::size_t(i)], false, box) && contains(box, x, y)) return i;
-    }
+    for (std::int32_t i = R_NUMB - 1; i >= 0; --i)
+        if (hits(R_INSTANCE[std::size_t(i)], x, y)) return i;
     return -1;
 }
 
 std::int32_t CRoom::BOTTOMINSTANCEAT(std::int32_t x, std::int32_t y) const
 {
-    for (std::int32_t i = 0; i < R_NUMB; ++i) {
-        RBox box;
-        if (instanceBox(R_INSTANCE[std::size_t(i)], false, box) && contains(box, x, y)) return i;
-    }
+    for (std::int32_t i = 0; i < R_NUMB; ++i)
+        if (hits(R_INSTANCE[std::size_t(i)], x, y)) return i;
     return -1;
 }
 

@@ -208,6 +208,8 @@ TEST_F(CObjects, NamesStandForSelfOtherAndNoObject)
     EXPECT_EQ(OBJECT_FIND("other"), -2);
     EXPECT_EQ(OBJECT_FIND("object1"), 1);
     EXPECT_EQ(OBJECT_FIND("nothing"), -100);
+    // Event names take the other object's name from this list.
+    EXPECT_EQ(common::GET_EVENT_NAME(4, 1, OBJECT_NAME), "Collision Event with object object1");
 }
 
 TEST_F(CObjects, TheSectionSavesLoadsAndDuplicatesExactly)
