@@ -55,22 +55,52 @@ bool CPath::LOADFROMSTREAM(CStream& str)
         const std::int32_t k = str.READINTEGER();
         const bool c = str.READBOOLEAN();
         const std::int32_t p = str.READINTEGER();
-        const std::int32_t count = str.readCount(kWayPointBytes);
-        std::vector<RWayPoint> points(static_cast<std::size_t>(count));
-        for (RWayPoint& w : points) {
-            w.X = str.READREAL();
-            w.Y = str.READREAL();
-            w.SPEED = str.READREAL();
-        }
-        kind = k;
-        closed = c;
-        precision = p;
-        I_POINTS = std::move(points);
+        storeRead(k, c, p, readPoints(str));
     } catch (const EStreamError&) {
         return false;
     }
-    COMPUTEINTERNAL();
     return true;
+}
+
+bool CPath::SAVETOSTREAM(CStream& str) const
+{
+    str.WRITEINTEGER(kRecordVersion);
+    str.WRITEINTEGER(kind);
+    str.WRITEBOOLEAN(closed);
+    str.WRITEINTEGER(precision);
+    writePoints(str);
+    return true;
+}
+
+void CPath::storeRead(std::int32_t k, bool c, std::int32_t p, std::vector<RWayPoint> points)
+{
+    kind = k;
+    closed = c;
+    precision = p;
+    I_POINTS = std::move(points);
+    COMPUTEINTERNAL();
+}
+
+std::vector<RWayPoint> CPath::readPoints(CStream& str)
+{
+    const std::int32_t count = str.readCount(kWayPointBytes);
+    std::vector<RWayPoint> points(static_cast<std::size_t>(count));
+    for (RWayPoint& w : points) {
+        w.X = str.READREAL();
+        w.Y = str.READREAL();
+        w.SPEED = str.READREAL();
+    }
+    return points;
+}
+
+void CPath::writePoints(CStream& str) const
+{
+    str.WRITEINTEGER(I_COUNT());
+    for (const RWayPoint& w : I_POINTS) {
+        str.WRITEREAL(w.X);
+        str.WRITEREAL(w.Y);
+        str.WRITEREAL(w.SPEED);
+    }
 }
 
 RWayPoint CPath::GETPOINT(std::int32_t i) const

@@ -44,6 +44,8 @@ public:
     void ASSIGN(const CPath& other);
     // Reads a path record; false for another version or damaged data.
     bool LOADFROMSTREAM(CStream& str);
+    // Writes the record the reader above takes (the game's); always true.
+    bool SAVETOSTREAM(CStream& str) const;
 
     std::int32_t I_COUNT() const { return static_cast<std::int32_t>(I_POINTS.size()); }
     std::int32_t I_KIND() const { return kind; }
@@ -82,6 +84,14 @@ public:
     void DRAW(double x, double y, bool absolute, CPathCanvas& canvas) const;
 
     void COMPUTEINTERNAL();
+
+protected:
+    // Takes fields as a record holds them, unclamped, and recomputes.
+    void storeRead(std::int32_t k, bool c, std::int32_t p, std::vector<RWayPoint> points);
+    // Reads a point count bounded by the bytes left, then the points.
+    static std::vector<RWayPoint> readPoints(CStream& str);
+    // Writes the count and the points.
+    void writePoints(CStream& str) const;
 
 private:
     void computeStraight();

@@ -1,10 +1,11 @@
-// RunnerReadback.h: the runner's own readers of sprite, background, object, time-line and
-// room game sections, for the editor's tests: section bytes in, plain fields out. The runner's headers stay in
+// RunnerReadback.h: the runner's own readers of game sections and records, for the
+// editor's tests: section bytes in, plain fields out. The runner's headers stay in
 // the library behind it, apart from the editor's classes of the same names.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,107 @@ struct RRunnerBackground {
     std::optional<RRunnerImage> image;
 };
 
+struct RRunnerExtensionFunction {
+    std::string name, extName;
+    std::int32_t kind = 0, id = 0, argCount = 0, returnType = 0;
+    std::vector<std::int32_t> argTypes;
+};
+
+struct RRunnerExtensionFile {
+    std::string fileName;
+    std::int32_t kind = 0;
+    std::string init, final;
+    std::vector<RRunnerExtensionFunction> functions;
+    std::vector<std::pair<std::string, std::string>> constants;  // name, value
+    // What the runner unpacked for the file: the bytes it wrote to the package's folder, or
+    // for a script file the text it gave its first function.
+    std::optional<std::vector<std::uint8_t>> unpacked;
+    std::string script;
+};
+
+struct RRunnerExtension {
+    std::string name, folder;
+    std::vector<RRunnerExtensionFile> files;
+};
+
+// One extension package record as the runner reads it from game data, with its data
+// block unpacked (in a temporary folder of the run's, removed afterwards); false where
+// the runner refuses it.
+bool readRunnerExtension(const std::vector<std::uint8_t>& record, RRunnerExtension& out);
+struct RRunnerSound {
+    std::string name;
+    std::int32_t kind = 0;
+    std::string extension, origName;
+    double volume = 0, pan = 0;
+    bool preload = false;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct RRunnerPath {
+    std::string name;
+    std::int32_t kind = 0;
+    bool closed = false;
+    std::int32_t precision = 0;
+    std::vector<double> points;  // x, y, speed of each point
+};
+
+struct RRunnerFont {
+    std::string name, face;
+    std::int32_t size = 0;
+    bool bold = false, italic = false;
+    std::int32_t first = 0, last = 0;
+    std::vector<std::int32_t> glyphs;  // x, y, w, h, shift, offset of codes 0..255
+    std::int32_t bw = 0, bh = 0;
+    std::vector<std::uint8_t> sheet;
+};
+
+struct RRunnerScript {
+    std::string name, text;
+};
+
+struct RRunnerDataFile {
+    std::string fileName, origName;
+    bool exists = false;
+    std::int32_t size = 0;
+    bool store = false;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t exportAction = 0;
+    std::string exportDir;
+    bool overwrite = false, freeData = false, removeEnd = false;
+};
+
+struct RRunnerHelp {
+    bool mimic = false;
+    std::string caption;
+    std::int32_t left = 0, top = 0, width = 0, height = 0;
+    bool border = false, sizeable = false, onTop = false, modal = false;
+    std::vector<std::uint8_t> text;
+};
+
+struct RRunnerOptions {
+    std::vector<std::int32_t> fields;  // the 22 settings in record order, Booleans as 0/1
+    bool showProgress = false;
+    bool hasBack = false, hasFront = false, hasLoad = false;
+    std::vector<std::int32_t> after;  // load transparent, alpha, scale progress, 4 error flags
+    std::vector<std::string> constants;  // name, value, name, value, ...
+};
+
 // One entry per slot, none for a hole; false where the runner refuses the section. The
 // runner's registries are left empty afterwards.
 bool readRunnerSprites(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerSprite>>& out);
 bool readRunnerBackgrounds(const std::vector<std::uint8_t>& section,
                            std::vector<std::optional<RRunnerBackground>>& out);
+bool readRunnerSounds(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerSound>>& out);
+bool readRunnerPaths(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerPath>>& out);
+bool readRunnerFonts(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerFont>>& out);
+bool readRunnerScripts(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerScript>>& out);
+// The included-files section; false where the runner refuses it (or it raises).
+bool readRunnerDataFiles(const std::vector<std::uint8_t>& section, std::vector<RRunnerDataFile>& out);
+// The game information record; its text is the file the runner writes for its viewer.
+bool readRunnerHelp(const std::vector<std::uint8_t>& record, RRunnerHelp& out);
+// The options block; the runner's options are reset afterwards. True only when the
+// reader took the block and no byte was left over.
+bool readRunnerOptions(const std::vector<std::uint8_t>& block, RRunnerOptions& out);
 
 struct RRunnerAction {
     std::int32_t libId = 0, id = 0, kind = 0, exeType = 0, argumentCount = 0, who = 0;

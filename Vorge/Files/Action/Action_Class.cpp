@@ -3,11 +3,11 @@
 
 #include <charconv>
 
+#include "Library/Library_Main.h"
+
 namespace vorge {
 
 namespace {
-
-TActionLookup lookupFunction = nullptr;
 
 // Argument kinds that name a resource; 13 is a colour and stays.
 std::int32_t offsetOfKind(std::int32_t kind, const RMergeOffsets& o)
@@ -40,30 +40,24 @@ std::int32_t resourceIndexOf(const std::string& value)
 
 }  // namespace
 
-void ACTION_SETLOOKUP(TActionLookup lookup) { lookupFunction = lookup; }
-TActionLookup ACTION_LOOKUP() { return lookupFunction; }
-
-bool CAction::GETDEFINITION(RActionTemplate& out) const
-{
-    return lookupFunction != nullptr && lookupFunction(ACT_LIBID, ACT_ID, out);
-}
+CActionDefinition* CAction::GETDEFINITION() const { return LIBRARY_FINDACTION(ACT_LIBID, ACT_ID); }
 
 void CAction::FILLIN(std::int32_t libraryId, std::int32_t actionId)
 {
     ACT_LIBID = libraryId;
     ACT_ID = actionId;
-    RActionTemplate d;
+    const CActionDefinition* d = GETDEFINITION();
     // A missing library keeps the copy, so the action stays usable and storable.
-    if (!GETDEFINITION(d)) return;
-    ACT_KIND = d.kind;
-    ACT_USERELATIVE = d.relative;
-    ACT_ISQUESTION = d.question;
-    ACT_USEAPPLYTO = d.applyTo;
-    ACT_EXETYPE = d.exeType;
-    ACT_FUNCTIONNAME = d.functionName;
-    ACT_CODESTRING = d.code;
-    ACT_ARGUMENTCOUNT = d.argumentCount;
-    ACT_ARGTYPE = d.argumentKinds;
+    if (d == nullptr) return;
+    ACT_KIND = d->S_KIND;
+    ACT_USERELATIVE = d->S_RELATIVE;
+    ACT_ISQUESTION = d->S_QUESTION;
+    ACT_USEAPPLYTO = d->S_APPLYTO;
+    ACT_EXETYPE = d->S_EXETYPE;
+    ACT_FUNCTIONNAME = d->S_FUNCTIONNAME;
+    ACT_CODESTRING = d->S_CODESTRING;
+    ACT_ARGUMENTCOUNT = d->S_ARGUMENTCOUNT;
+    for (int i = 0; i < ACTION_ARGUMENTS; ++i) ACT_ARGTYPE[std::size_t(i)] = d->GETARGUMENTKIND(i);
 }
 
 void CAction::CLEAR()
@@ -71,11 +65,8 @@ void CAction::CLEAR()
     ACT_WHO = -1;
     ACT_RELATIVE = false;
     ACT_ISNOT = false;
-    RActionTemplate d;
-    if (GETDEFINITION(d))
-        ACT_ARGSTRING = d.defaults;
-    else
-        ACT_ARGSTRING.fill("0");
+    const CActionDefinition* d = GETDEFINITION();
+    for (int i = 0; i < ACTION_ARGUMENTS; ++i) ACT_ARGSTRING[std::size_t(i)] = d ? d->GETARGUMENTDEFAULT(i) : "0";
 }
 
 void CAction::ASSIGN(const CAction& source)

@@ -28,25 +28,7 @@ struct RMergeOffsets {
     std::int32_t TIMELINEINC = 0;
 };
 
-// What an action takes from its definition in a loaded library.
-struct RActionTemplate {
-    std::int32_t kind = 0;
-    bool relative = false;
-    bool question = false;
-    bool applyTo = false;
-    std::int32_t exeType = 0;
-    std::string functionName;
-    std::string code;
-    std::int32_t argumentCount = 0;
-    std::array<std::int32_t, ACTION_ARGUMENTS> argumentKinds{};
-    std::array<std::string, ACTION_ARGUMENTS> defaults;
-};
-
-// The action libraries sit above the resource kinds, so they hand the lookup down: false
-// when no loaded library defines (library id, action id). Without one nothing is loaded.
-using TActionLookup = bool (*)(std::int32_t libraryId, std::int32_t actionId, RActionTemplate& out);
-void ACTION_SETLOOKUP(TActionLookup lookup);
-TActionLookup ACTION_LOOKUP();
+class CActionDefinition;
 
 class CAction {
 public:
@@ -73,8 +55,8 @@ public:
     std::array<std::string, ACTION_ARGUMENTS> ACT_ARGSTRING;
     bool ACT_ISNOT = false;
 
-    // False when the action's library is not loaded.
-    bool GETDEFINITION(RActionTemplate& out) const;
+    // None while the action's library is not loaded.
+    CActionDefinition* GETDEFINITION() const;
     void FILLIN(std::int32_t libraryId, std::int32_t actionId);
     void CLEAR();
     void ASSIGN(const CAction& source);

@@ -13,11 +13,6 @@ CResourceList<RTimeLineKind> TIMELINES;
 CResourceList<RObjectKind> OBJECTS;
 CResourceList<RRoomKind> ROOMS;
 
-common::CBitmap32 PLAIN_ICON(const CPlainResource&)
-{
-    return common::CBitmap32::CREATECOLOR(RESOURCE_ICON_SIZE, RESOURCE_ICON_SIZE, 0xFFFFFF);
-}
-
 common::CBitmap32 SPRITE_ICON(const CSprite& sprite)
 {
     const TBitmap24 icon = sprite.GETICON();
@@ -59,8 +54,14 @@ template <class F> bool withList(std::int32_t kind, F&& f)
 
 std::int32_t SPRITE_IMAGEINDEX(std::int32_t id) { return SPRITES.ICON(id); }
 std::int32_t BACKGROUND_IMAGEINDEX(std::int32_t id) { return BACKGROUNDS.ICON(id); }
-// Every sound is of kind 0 until sounds carry their kind.
-std::int32_t SOUND_IMAGEINDEX(std::int32_t id) { return fixedIcon(SOUNDS, id, ICON_SOUNDKIND0); }
+std::int32_t SOUND_IMAGEINDEX(std::int32_t id)
+{
+    const CSound* sound = SOUNDS.DATA(id);
+    if (!sound) return 0;
+    const std::int32_t kind = sound->S_KIND;
+    return kind >= common::SND_KIND_NORMAL && kind <= common::SND_KIND_MMPLAYER ? ICON_SOUNDKIND0 + kind
+                                                                                 : ICON_SOUNDOTHER;
+}
 std::int32_t PATH_IMAGEINDEX(std::int32_t id) { return fixedIcon(PATHS, id, ICON_PATH); }
 std::int32_t SCRIPT_IMAGEINDEX(std::int32_t id) { return fixedIcon(SCRIPTS, id, ICON_SCRIPT); }
 std::int32_t FONT_IMAGEINDEX(std::int32_t id) { return fixedIcon(FONTS, id, ICON_FONT); }

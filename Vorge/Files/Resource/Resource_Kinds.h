@@ -2,16 +2,21 @@
 // kind's own names (SPRITE_ADD, ROOM_FIND, ...), and the same operations chosen by the
 // kind code the resource tree stores. Until the resource classes of each kind arrive a
 // kind holds CPlainResource, which has no record of its own; sprites and backgrounds
-// show their own thumbnails; objects, time lines and rooms have sections of their own.
+// show their own thumbnails; objects and rooms do more than the family (names, clean-up,
+// id counters).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "Background/Background_Class.h"
+#include "Font/Font_Class.h"
 #include "Object/Object_Class.h"
+#include "Path/Path_Edit.h"
 #include "Resource/Resource_List.h"
 #include "Room/Room_Class.h"
+#include "Script/Script_Class.h"
+#include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Class.h"
 #include "TimeLine/TimeLine_Class.h"
 
@@ -41,42 +46,41 @@ public:
     void ASSIGN(const CPlainResource&) {}
 };
 
-// A blank thumbnail for kinds that show their own.
-common::CBitmap32 PLAIN_ICON(const CPlainResource&);
+// A blank thumbnail; only kinds that show their own ever ask for one.
+template <class T> common::CBitmap32 PLAIN_ICON(const T&)
+{
+    return common::CBitmap32::CREATECOLOR(RESOURCE_ICON_SIZE, RESOURCE_ICON_SIZE, 0xFFFFFF);
+}
 // The tree icon of a sprite or background as the icon list holds it.
 common::CBitmap32 SPRITE_ICON(const CSprite& sprite);
 common::CBitmap32 BACKGROUND_ICON(const CBackground& background);
 
-// MISS is what FIND gives when no resource has the name.
-#define VORGE_RESOURCE_KIND(TYPE, ITEM, ICON, WORD, ICONS, MISS)                               \
+using common::CSound;
+
+// MISS is what FIND gives when no resource has the name; VERSION is the list section's.
+#define VORGE_RESOURCE_KIND(TYPE, ITEM, ICON, WORD, ICONS, MISS, VERSION)                      \
     struct TYPE : RKindDefaults {                                                              \
         static constexpr std::int32_t notFound = MISS;                                         \
+        static constexpr std::int32_t version = VERSION;                                       \
         using TItem = ITEM;                                                                    \
         static constexpr const char* word = WORD;                                              \
         static constexpr const char* question = "Save the changes to " WORD " \\1?";           \
         static constexpr bool hasIcons = ICONS;                                                \
         static common::CBitmap32 icon(const TItem& item) { return ICON(item); }                \
     };
-VORGE_RESOURCE_KIND(RSpriteKind, CSprite, SPRITE_ICON, "sprite", true, -1)
-VORGE_RESOURCE_KIND(RSoundKind, CPlainResource, PLAIN_ICON, "sound", false, -1)
-VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background", true, -1)
-VORGE_RESOURCE_KIND(RPathKind, CPlainResource, PLAIN_ICON, "path", false, -1)
-VORGE_RESOURCE_KIND(RScriptKind, CPlainResource, PLAIN_ICON, "script", false, -1)
-VORGE_RESOURCE_KIND(RFontKind, CPlainResource, PLAIN_ICON, "font", false, -1)
+VORGE_RESOURCE_KIND(RSpriteKind, CSprite, SPRITE_ICON, "sprite", true, -1, 400)
+VORGE_RESOURCE_KIND(RSoundKind, CSound, PLAIN_ICON, "sound", false, -1, 400)
+VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background", true, -1, 400)
+VORGE_RESOURCE_KIND(RPathKind, CPath, PLAIN_ICON, "path", false, -1, 420)
+VORGE_RESOURCE_KIND(RScriptKind, CScript, PLAIN_ICON, "script", false, -1, 400)
+VORGE_RESOURCE_KIND(RFontKind, CFont, PLAIN_ICON, "font", false, -1, 540)
+VORGE_RESOURCE_KIND(RTimeLineKind, CTimeLine, PLAIN_ICON, "timeline", false, -1, 500)
 #undef VORGE_RESOURCE_KIND
-
-struct RTimeLineKind : RKindDefaults {
-    static constexpr std::int32_t version = 500;
-    static constexpr std::int32_t notFound = -1;
-    using TItem = CTimeLine;
-    static constexpr const char* word = "timeline";
-    static constexpr const char* question = "Save the changes to timeline \\1?";
-    static constexpr bool hasIcons = false;
-};
 
 // Actions name self and other beside the objects; FIND tells "no object" by -100.
 struct RObjectKind : RKindDefaults {
     static constexpr std::int32_t notFound = OBJECT_NO_PARENT;
+    static constexpr std::int32_t version = 400;
     using TItem = CObject;
     static constexpr const char* word = "object";
     static constexpr const char* question = "Save the changes to object \\1?";
@@ -89,8 +93,8 @@ struct RObjectKind : RKindDefaults {
 
 // The id counters of the whole game follow the slots.
 struct RRoomKind : RKindDefaults {
-    static constexpr std::int32_t version = 420;
     static constexpr std::int32_t notFound = -1;
+    static constexpr std::int32_t version = 420;
     using TItem = CRoom;
     static constexpr const char* word = "room";
     static constexpr const char* question = "Save the changes to room \\1?";

@@ -27,10 +27,28 @@ public:
     virtual void toFront() = 0;
 };
 
-// What a kind does like most: a section of version 400 with nothing behind the slots, no
-// names of its own, nothing to do after a deletion.
+// A record writer takes the flavour unless the record is the same in both (sounds); a
+// font builds its sheet while it writes, so the item may change.
+template <class T> bool resourceSaveItem(T& item, common::CStream& out, bool forGame)
+{
+    if constexpr (requires { item.SAVETOSTREAM(out, forGame); })
+        return item.SAVETOSTREAM(out, forGame);
+    else
+        return item.SAVETOSTREAM(out);
+}
+
+// A copy from a reference, or from a pointer for the shared classes that take one.
+template <class T> void resourceAssignItem(T& item, const T& source)
+{
+    if constexpr (requires { item.ASSIGN(source); })
+        item.ASSIGN(source);
+    else
+        item.ASSIGN(&source);
+}
+
+// What a kind does like most: nothing behind the slots, no names of its own, nothing to
+// do after a deletion.
 struct RKindDefaults {
-    static constexpr std::int32_t version = RESOURCELIST_VERSION;
     // After the list is emptied for a new game or a load.
     static void reset() {}
     // What follows the slots: read by a load (LOADING) or a merge, written by a save.
@@ -43,9 +61,9 @@ struct RKindDefaults {
 };
 
 // KIND derives from RKindDefaults and gives: TItem (with LOADFROMSTREAM, SAVETOSTREAM and
-// ASSIGN), word (the start of a new resource's name), notFound (what FIND gives on a
-// miss), hasIcons and icon(item) for kinds that show their own thumbnail, and question
-// (the close question with "\1" for the name).
+// ASSIGN), version (of its list section), word (the start of a new resource's name),
+// notFound (what FIND gives on a miss), hasIcons and icon(item) for kinds that show their
+// own thumbnail, and question (the close question with "\1" for the name).
 template <class Kind> class CResourceList {
 public:
     using TItem = typename Kind::TItem;
@@ -109,7 +127,7 @@ public:
             out.WRITEBOOLEAN(slot.item != nullptr);
             if (!slot.item) continue;
             out.WRITESTRING(slot.name);
-            if (!slot.item->SAVETOSTREAM(out, forGame)) return false;
+            if (!resourceSaveItem(*slot.item, out, forGame)) return false;
         }
         Kind::writeTail(out);
         return true;
@@ -133,7 +151,7 @@ public:
         const std::int32_t copy = ADD();
         // ADD may have moved the slots; look the original up again.
         if (const TItem* original = DATA(id)) {
-            slots[copy].item->ASSIGN(*original);
+            resourceAssignItem(*slots[copy].item, *original);
             if constexpr (Kind::hasIcons) RESOURCE_ICON_REPLACE(slots[copy].icon, Kind::icon(*slots[copy].item));
         }
         return copy;
@@ -269,7 +287,7 @@ public:
     CPropertiesKeeper(CResourceList<Kind>& list, std::int32_t id) : list(list), INDEX(id)
     {
         if (TItem* item = list.DATA(id)) {
-            saved.ASSIGN(*item);
+            resourceAssignItem(saved, *item);
             SAVENAME = list.NAME(id);
         }
     }
@@ -293,7 +311,7 @@ public:
             common::SHOWMESSAGE(question, common::TDialogKind::Warning, common::DB_YES | common::DB_NO | common::DB_CANCEL);
         if (answer == common::TDialogButton::Cancel) return false;
         if (answer == common::TDialogButton::No) {
-            if (TItem* item = list.DATA(INDEX)) item->ASSIGN(saved);
+            if (TItem* item = list.DATA(INDEX)) resourceAssignItem(*item, saved);
             list.SETNAME(INDEX, SAVENAME);
         }
         return true;

@@ -229,6 +229,10 @@ TEST(Path, RecordLoads)
     EXPECT_FALSE(p.I_CLOSED());
     EXPECT_DOUBLE_EQ(p.I_LENGTH(), 50);
     EXPECT_EQ(good.remaining(), 0);
+    // The writer gives back the bytes the reader took.
+    common::CStream written;
+    ASSERT_TRUE(p.SAVETOSTREAM(written));
+    EXPECT_EQ(written.bytes(), record(530, 1, false, 20, 2, {0, 0, 100, 30, 40, 50}).bytes());
 
     struct Case {
         const char* name;

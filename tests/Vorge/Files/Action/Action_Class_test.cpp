@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Library/Library_Main.h"
 #include "support/EditorImages.h"
 
 using namespace vorge;
@@ -11,28 +12,30 @@ using testing_support::integersOf;
 
 namespace {
 
-// The one library the tests know: library 1, action 2, a sprite, a colour, an object.
-bool testLibrary(std::int32_t libraryId, std::int32_t actionId, RActionTemplate& out)
-{
-    if (libraryId != 1 || actionId != 2) return false;
-    out = RActionTemplate{};
-    out.kind = 0;
-    out.relative = true;
-    out.question = true;
-    out.applyTo = true;
-    out.exeType = 1;
-    out.functionName = "action_move";
-    out.argumentCount = 3;
-    out.argumentKinds = {5, 13, 10, 0, 0, 0, 0, 0};
-    out.defaults = {"0", "other", "1", "a", "b", "c", "d", "e"};
-    return true;
-}
-
-// Puts the library in place for one test and takes it away again.
+// The one library the tests know: library 1 with action 2, which takes a sprite, a colour
+// and an object. It stands in the library table for one test.
 class CWithLibrary : public testing::Test {
 protected:
-    void SetUp() override { ACTION_SETLOOKUP(testLibrary); }
-    void TearDown() override { ACTION_SETLOOKUP(nullptr); }
+    void SetUp() override
+    {
+        LIBRARY_CLEAR();
+        auto library = std::make_unique<CActionLibrary>();
+        library->S_ID = 1;
+        std::unique_ptr<CActionDefinition> d = CActionDefinition::CREATE(2);
+        d->S_KIND = 0;
+        d->S_RELATIVE = true;
+        d->S_QUESTION = true;
+        d->S_APPLYTO = true;
+        d->S_EXETYPE = 1;
+        d->S_FUNCTIONNAME = "action_move";
+        d->S_ARGUMENTCOUNT = 3;
+        d->S_ARG_KIND = {5, 13, 10, 0, 0, 0, 0, 0};
+        d->S_ARG_DEFAULT = {"0", "other", "1", "a", "b", "c", "d", "e"};
+        library->S_ACTIONS.push_back(std::move(d));
+        THELIBS[0] = std::move(library);
+        LIBCOUNT = 1;
+    }
+    void TearDown() override { LIBRARY_CLEAR(); }
 };
 
 // An action record with N argument kinds and M values.

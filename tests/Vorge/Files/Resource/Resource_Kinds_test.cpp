@@ -14,14 +14,21 @@ namespace {
 
 class Lists : public testing_support::CEmptyResourceLists {};
 
-common::CStream section(std::int32_t version, std::int32_t slots, const std::vector<const char*>& names)
+// The record of an empty time line: no moments.
+const std::vector<std::int32_t> emptyTimeLine{500, 0};
+
+// A section whose existing slots hold RECORD behind their names.
+common::CStream section(std::int32_t version, std::int32_t slots, const std::vector<const char*>& names,
+                        const std::vector<std::int32_t>& record = {})
 {
     common::CStream s;
     s.WRITEINTEGER(version);
     s.WRITEINTEGER(slots);
     for (const char* name : names) {
         s.WRITEBOOLEAN(name != nullptr);
-        if (name) s.WRITESTRING(name);
+        if (!name) continue;
+        s.WRITESTRING(name);
+        for (const std::int32_t v : record) s.WRITEINTEGER(v);
     }
     s.setPosition(0);
     return s;
@@ -60,7 +67,7 @@ TEST_F(Lists, EveryKindNamesItsResourcesByItsWord)
         std::int32_t icon;
     };
     const Row rows[] = {
-        {KIND_SPRITE, "sprite0", RESOURCE_ICON_BUILTIN}, {KIND_SOUND, "sound0", 14},
+        {KIND_SPRITE, "sprite0", RESOURCE_ICON_BUILTIN}, {KIND_SOUND, "sound0", ICON_SOUNDOTHER},
         {KIND_BACKGROUND, "background0", RESOURCE_ICON_BUILTIN + 1}, {KIND_PATH, "path0", 18},
         {KIND_SCRIPT, "script0", 11},  {KIND_FONT, "font0", 9},
         {KIND_TIMELINE, "timeline0", 19}, {KIND_OBJECT, "object0", 0},
@@ -106,30 +113,30 @@ TEST_F(Lists, DuplicateAppendsACopyWithItsOwnName)
 
 TEST_F(Lists, ASectionWithAHoleKeepsItsIds)
 {
-    PATH_ADD();
-    PATH_ADD();
-    PATH_ADD();
-    PATH_SETNAME(2, "last");
-    PATH_DELETE(1);
+    TIMELINE_ADD();
+    TIMELINE_ADD();
+    TIMELINE_ADD();
+    TIMELINE_SETNAME(2, "last");
+    TIMELINE_DELETE(1);
     common::CStream out;
-    ASSERT_TRUE(PATH_SAVE(out, false));
-    const std::vector<std::uint8_t> want = section(400, 3, {"path0", nullptr, "last"}).bytes();
+    ASSERT_TRUE(TIMELINE_SAVE(out, false));
+    const std::vector<std::uint8_t> want = section(500, 3, {"timeline0", nullptr, "last"}, emptyTimeLine).bytes();
     EXPECT_EQ(out.bytes(), want);
     out.setPosition(0);
-    ASSERT_TRUE(PATH_LOAD(out));
-    EXPECT_FALSE(PATHS.CHANGED);
-    EXPECT_EQ(PATH_NUMBER(), 3);
-    EXPECT_FALSE(PATH_EXISTS(1));
-    EXPECT_EQ(PATH_NAME(2), "last");
+    ASSERT_TRUE(TIMELINE_LOAD(out));
+    EXPECT_FALSE(TIMELINES.CHANGED);
+    EXPECT_EQ(TIMELINE_NUMBER(), 3);
+    EXPECT_FALSE(TIMELINE_EXISTS(1));
+    EXPECT_EQ(TIMELINE_NAME(2), "last");
 }
 
 TEST_F(Lists, AnEmptySectionLoadsUnchanged)
 {
-    PATH_ADD();
-    common::CStream in = section(400, 0, {});
-    ASSERT_TRUE(PATH_LOAD(in));
-    EXPECT_EQ(PATH_NUMBER(), 0);
-    EXPECT_FALSE(PATHS.CHANGED);
+    TIMELINE_ADD();
+    common::CStream in = section(500, 0, {});
+    ASSERT_TRUE(TIMELINE_LOAD(in));
+    EXPECT_EQ(TIMELINE_NUMBER(), 0);
+    EXPECT_FALSE(TIMELINES.CHANGED);
 }
 
 TEST_F(Lists, MergeAppendsAfterTheOldSlots)
@@ -258,16 +265,16 @@ TEST_F(Lists, AnUnchangedWindowClosesWithoutAQuestion)
 
 TEST_F(Lists, MergeReadsOnlyTheMergedSlotsWhenTheListHasSpareOnes)
 {
-    PATH_ADD();
-    common::CStream in = section(400, 1, {"merged"});
-    // A trailing byte run that a read into the spare slots would take for more slots.
+    TIMELINE_ADD();
+    common::CStream in = section(500, 1, {"merged"}, emptyTimeLine);
+    // A trailing flag that a read into the spare slots would take for one more slot.
     in.setPosition(in.size());
-    in.WRITEBOOLEAN(true);
+    in.WRITEBOOLEAN(false);
     in.setPosition(0);
     std::int32_t offset = -1;
-    ASSERT_TRUE(PATH_MERGE(in, offset));
+    ASSERT_TRUE(TIMELINE_MERGE(in, offset));
     EXPECT_EQ(offset, 1);
-    EXPECT_EQ(PATH_NUMBER(), 2);
-    EXPECT_EQ(PATH_NAME(1), "merged");
+    EXPECT_EQ(TIMELINE_NUMBER(), 2);
+    EXPECT_EQ(TIMELINE_NAME(1), "merged");
     EXPECT_EQ(in.remaining(), 4);
 }

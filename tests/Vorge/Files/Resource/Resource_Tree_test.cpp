@@ -7,6 +7,7 @@
 #include "Resource/Resource_Icon.h"
 #include "Resource/Resource_Kinds.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/EditorTree.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedEditorDialogs.h"
 
@@ -67,28 +68,9 @@ std::vector<std::string> captions(const std::vector<std::unique_ptr<RTreeNode>>&
     return out;
 }
 
-class Tree : public testing::Test {
+class Tree : public testing_support::CEmptyTree {
 protected:
-    void SetUp() override
-    {
-        PREF_ADVANCED = true;
-        reset();
-    }
-    void TearDown() override
-    {
-        PREF_ADVANCED = advanced;
-        reset();
-    }
-    static void reset()
-    {
-        RESOURCELISTS_INIT();
-        RESOURCETREE_INIT();
-    }
     RTreeNode* addItem(RTreeNode* at) { return RESOURCETREE_ADD(at, RTYPE_ITEM, at->data.RKIND); }
-
-    bool advanced = PREF_ADVANCED;
-    CScopedEditorDialogs editor;
-    CScopedDialogs boxes;
 };
 
 TEST_F(Tree, ANewGameStoresItsTwelveEntries)

@@ -1,0 +1,41 @@
+// Help_Main.h: the game information: the options of its window, its background colour
+// and its rich text, and their record in project and game files.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Support/Support_Stream.h"
+
+namespace vorge {
+
+// The system's tool-tip background, as the platform's colour code.
+inline constexpr std::int32_t HELP_DEFAULTCOLOR = static_cast<std::int32_t>(0x80000018u);
+// An empty rich-text document: what a new game's information holds.
+inline constexpr const char* HELP_EMPTYTEXT = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20\\par}";
+
+extern bool HELPOPT_MIMIC;
+extern std::string HELPOPT_CAPTION;
+extern std::int32_t HELPOPT_LEFT;
+extern std::int32_t HELPOPT_TOP;
+extern std::int32_t HELPOPT_WIDTH;
+extern std::int32_t HELPOPT_HEIGHT;
+extern bool HELPOPT_BORDER;
+extern bool HELPOPT_SIZEABLE;
+extern bool HELPOPT_ONTOP;
+extern bool HELPOPT_MODAL;
+// The background colour of the text.
+extern std::int32_t HELP_COLOR;
+// The text as rich-text bytes.
+extern std::string HELP_TEXT;
+extern bool HELP_CHANGED;
+
+// The options and the colour of a new game, and an empty text.
+void HELP_INIT();
+// Reads a record of version 600 or 430; false for another version or damaged data.
+bool HELP_LOAD(common::CStream& str);
+// Reads past a record of version 600 or 430, changing nothing.
+bool HELP_SKIP(common::CStream& str);
+// The text goes raw into a project and compressed into a game; always true.
+bool HELP_SAVE(common::CStream& str, bool forGame);
+
+}  // namespace vorge

@@ -1,0 +1,439 @@
+// Option_Main.cpp: the game settings, their defaults, and their record.
+#include "Option/Option_Main.h"
+
+#include <chrono>
+
+#include "DataFile/DataFile_Main.h"
+#include "Option/Option_Pictures.h"
+
+namespace vorge {
+
+bool OPTION_FULLSCREEN;
+bool OPTION_INTERPOLATE;
+bool OPTION_NOBORDER;
+bool OPTION_SHOWCURSOR;
+std::int32_t OPTION_SCALE;
+bool OPTION_SIZEABLE;
+bool OPTION_STAYONTOP;
+std::int32_t OPTION_WINDOWCOLOR;
+bool OPTION_CHANGERESOLUTION;
+std::int32_t OPTION_COLORDEPTH;
+std::int32_t OPTION_RESOLUTION;
+std::int32_t OPTION_FREQUENCY;
+bool OPTION_NOBUTTONS;
+bool OPTION_SYNC;
+bool OPTION_FREEZE;
+bool OPTION_SCREENKEY;
+bool OPTION_HELPKEY;
+bool OPTION_QUITKEY;
+bool OPTION_SAVEKEY;
+bool OPTION_SCREENSHOTKEY;
+bool OPTION_CLOSEESC;
+std::int32_t OPTION_PRIORITY;
+std::int32_t OPTION_SHOWPROGRESS;
+TBitmap24 OPTION_BACKIMAGE;
+TBitmap24 OPTION_FRONTIMAGE;
+bool OPTION_HASLOADIMAGE;
+TBitmap24 OPTION_LOADIMAGE;
+bool OPTION_LOADTRANSPARENT;
+std::int32_t OPTION_LOADALPHA;
+bool OPTION_SCALEPROGRESS;
+std::vector<std::uint8_t> OPTION_ICON;
+std::string OPTION_ICON_PATH;
+bool OPTION_DISPLAYERRORS;
+bool OPTION_WRITEERRORS;
+bool OPTION_ABORTERRORS;
+bool OPTION_VARIABLEERRORS;
+std::string OPTION_AUTHOR;
+std::string OPTION_VERSION;
+double OPTION_LASTCHANGED;
+std::string OPTION_INFORMATION;
+std::int32_t OPTION_CONST_NUMB;
+std::vector<std::string> OPTION_CONST_NAME;
+std::vector<std::string> OPTION_CONST_VAL;
+std::int32_t OPTION_VERSION_MAJOR;
+std::int32_t OPTION_VERSION_MINOR;
+std::int32_t OPTION_VERSION_RELEASE;
+std::int32_t OPTION_VERSION_BUILD;
+std::string OPTION_VERSION_COMPANY;
+std::string OPTION_VERSION_PRODUCT;
+std::string OPTION_VERSION_COPYRIGHT;
+std::string OPTION_VERSION_DESCRIPTION;
+bool OPTION_CHANGED;
+
+namespace {
+
+constexpr std::int32_t kVersion = 702;
+constexpr std::int32_t kOldestVersion = 500;
+constexpr std::int32_t kOldestMergeVersion = 600;
+// A constant is two strings, each at least its length.
+constexpr std::int64_t kMinConstantBytes = 8;
+// A name of the old list of included files is at least its length.
+constexpr std::int64_t kMinNameBytes = 4;
+
+// What a record brings besides the settings: its constants and an old include list.
+struct RRecordLists {
+    std::vector<std::string> names, values;
+    bool hasOldFiles = false;
+    std::vector<std::string> oldFiles;
+    std::int32_t oldExportKind = 0;
+    bool oldOverwrite = false, oldRemoveEnd = false;
+};
+
+// Now, as days since the end of 1899.
+double now()
+{
+    using namespace std::chrono;
+    const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+    return seconds / 86400.0 + 25569.0;
+}
+
+TBitmap24 decoded(const std::uint8_t* bytes, std::size_t size)
+{
+    auto image = std::make_unique<CBitmap>();
+    std::string error;
+    if (!image->loadBMP(bytes, size, error)) return nullptr;
+    return image;
+}
+
+// Reads the project record of VERSION (already read). With APPLY the settings land in
+// the globals, else they are passed over; the lists go to LISTS either way.
+void readRecord(common::CStream& str, std::int32_t v, bool apply, RRecordLists& lists)
+{
+    const auto b = [&](bool& global) {
+        const bool value = str.READBOOLEAN();
+        if (apply) global = value;
+    };
+    const auto i = [&](std::int32_t& global) {
+        const std::int32_t value = str.READINTEGER();
+        if (apply) global = value;
+    };
+    const auto s = [&](std::string& global) {
+        std::string value = str.READSTRING();
+        if (apply) global = std::move(value);
+    };
+    const auto image = [&](TBitmap24& global) {
+        TBitmap24 value = BITMAP24_LOADFROMSTREAM(str);
+        if (apply) global = std::move(value);
+    };
+    const auto skipInteger = [&] { str.READINTEGER(); };
+    const auto skipBoolean = [&] { str.READBOOLEAN(); };
+
+    b(OPTION_FULLSCREEN);
+    if (v >= 600) b(OPTION_INTERPOLATE);
+    b(OPTION_NOBORDER);
+    b(OPTION_SHOWCURSOR);
+    i(OPTION_SCALE);
+    if (v >= 540) {
+        b(OPTION_SIZEABLE);
+        b(OPTION_STAYONTOP);
+        i(OPTION_WINDOWCOLOR);
+    } else {
+        skipInteger();
+        skipBoolean();
+    }
+    b(OPTION_CHANGERESOLUTION);
+    if (v < 540) skipBoolean();
+    for (std::int32_t* global : {&OPTION_COLORDEPTH, &OPTION_RESOLUTION, &OPTION_FREQUENCY}) {
+        i(*global);
+        // Older screen settings meant other modes; they start unchanged.
+        if (v < 540 && apply) *global = 0;
+    }
+    if (v < 540) {
+        skipBoolean();
+        skipBoolean();
+    }
+    b(OPTION_NOBUTTONS);
+    if (v >= 542) b(OPTION_SYNC);
+    b(OPTION_SCREENKEY);
+    b(OPTION_HELPKEY);
+    b(OPTION_QUITKEY);
+    b(OPTION_SAVEKEY);
+    if (v >= 701) b(OPTION_SCREENSHOTKEY);
+    if (v >= 620) b(OPTION_CLOSEESC);
+    if (v >= 520) i(OPTION_PRIORITY);
+    if (v < 540) {
+        skipBoolean();
+        skipBoolean();
+    }
+    b(OPTION_FREEZE);
+
+    std::int32_t progress = str.READINTEGER();
+    // Any other value would be written as shown but without its images, which the runner
+    // would then misread; the default bar is the sound reading.
+    if (progress < PROGRESS_NONE || progress > PROGRESS_OWN) progress = PROGRESS_DEFAULT;
+    if (apply) OPTION_SHOWPROGRESS = progress;
+    if (progress == PROGRESS_OWN) {
+        image(OPTION_BACKIMAGE);
+        image(OPTION_FRONTIMAGE);
+    }
+    bool hasLoadImage = str.READBOOLEAN();
+    if (apply) OPTION_HASLOADIMAGE = hasLoadImage;
+    if (hasLoadImage) image(OPTION_LOADIMAGE);
+    if (v >= 510) {
+        b(OPTION_LOADTRANSPARENT);
+        i(OPTION_LOADALPHA);
+        b(OPTION_SCALEPROGRESS);
+    }
+
+    const std::int32_t iconSize = str.readCount(1);
+    if (apply) OPTION_ICON.assign(str.data() + str.position(), str.data() + str.position() + iconSize);
+    str.setPosition(str.position() + iconSize);
+
+    b(OPTION_DISPLAYERRORS);
+    b(OPTION_WRITEERRORS);
+    b(OPTION_ABORTERRORS);
+    b(OPTION_VARIABLEERRORS);
+    s(OPTION_AUTHOR);
+    if (v < 700) {
+        const std::int32_t number = str.READINTEGER();
+        if (apply) OPTION_VERSION = std::to_string(number);
+    } else {
+        s(OPTION_VERSION);
+    }
+    const double lastChanged = str.READREAL();
+    if (apply) OPTION_LASTCHANGED = lastChanged;
+    s(OPTION_INFORMATION);
+
+    if (v >= 530) {
+        const std::int32_t count = str.readCount(kMinConstantBytes);
+        for (std::int32_t k = 0; k < count; ++k) {
+            lists.names.push_back(str.READSTRING());
+            lists.values.push_back(str.READSTRING());
+        }
+    }
+    if (v >= 702) {
+        i(OPTION_VERSION_MAJOR);
+        i(OPTION_VERSION_MINOR);
+        i(OPTION_VERSION_RELEASE);
+        i(OPTION_VERSION_BUILD);
+        s(OPTION_VERSION_COMPANY);
+        s(OPTION_VERSION_PRODUCT);
+        s(OPTION_VERSION_COPYRIGHT);
+        s(OPTION_VERSION_DESCRIPTION);
+    }
+    if (v >= 541 && v < 620) {
+        lists.hasOldFiles = true;
+        const std::int32_t count = str.readCount(kMinNameBytes);
+        for (std::int32_t k = 0; k < count; ++k) lists.oldFiles.push_back(str.READSTRING());
+        lists.oldExportKind = str.READINTEGER();
+        lists.oldOverwrite = str.READBOOLEAN();
+        lists.oldRemoveEnd = str.READBOOLEAN();
+    }
+}
+
+// The old settings' included files, appended to the list.
+void addOldFiles(const RRecordLists& lists)
+{
+    for (const std::string& name : lists.oldFiles) {
+        CDataFile& file = *DATAFILE_DATA(DATAFILE_ADDOLD(name));
+        if (lists.oldExportKind == 1) file.S_EXPORTACTION = DATAFILE_EXPORT_TEMP;
+        file.S_OVERWRITE = lists.oldOverwrite;
+        file.S_REMOVEEND = lists.oldRemoveEnd;
+    }
+}
+
+// A new game's settings from the start of the run.
+[[maybe_unused]] const bool initialised = (OPTION_INIT(), true);
+
+void writeGameImage(common::CStream& str, const CBitmap* own, TBitmap24 (*builtIn)())
+{
+    if (own) {
+        str.WRITEBITMAP(own);
+        return;
+    }
+    const TBitmap24 image = builtIn();
+    str.WRITEBITMAP(image.get());
+}
+
+}  // namespace
+
+TBitmap24 OPTION_DEFAULTLOADIMAGE() { return decoded(OPTION_LOADIMAGE_BMP, OPTION_LOADIMAGE_BMP_SIZE); }
+TBitmap24 OPTION_DEFAULTBACKIMAGE() { return decoded(OPTION_BACKIMAGE_BMP, OPTION_BACKIMAGE_BMP_SIZE); }
+TBitmap24 OPTION_DEFAULTFRONTIMAGE() { return decoded(OPTION_FRONTIMAGE_BMP, OPTION_FRONTIMAGE_BMP_SIZE); }
+
+void OPTION_INIT()
+{
+    OPTION_FULLSCREEN = false;
+    OPTION_INTERPOLATE = false;
+    OPTION_NOBORDER = false;
+    OPTION_SHOWCURSOR = true;
+    OPTION_SCALE = -1;
+    OPTION_SIZEABLE = false;
+    OPTION_STAYONTOP = false;
+    OPTION_WINDOWCOLOR = 0;
+    OPTION_CHANGERESOLUTION = false;
+    OPTION_COLORDEPTH = 0;
+    OPTION_RESOLUTION = 0;
+    OPTION_FREQUENCY = 0;
+    OPTION_NOBUTTONS = false;
+    OPTION_SYNC = false;
+    OPTION_FREEZE = false;
+    OPTION_SCREENKEY = true;
+    OPTION_HELPKEY = true;
+    OPTION_QUITKEY = true;
+    OPTION_SAVEKEY = true;
+    OPTION_SCREENSHOTKEY = true;
+    OPTION_CLOSEESC = true;
+    OPTION_PRIORITY = 0;
+    OPTION_SHOWPROGRESS = PROGRESS_DEFAULT;
+    OPTION_BACKIMAGE.reset();
+    OPTION_FRONTIMAGE.reset();
+    OPTION_HASLOADIMAGE = false;
+    OPTION_LOADIMAGE.reset();
+    OPTION_LOADTRANSPARENT = false;
+    OPTION_LOADALPHA = 255;
+    OPTION_SCALEPROGRESS = true;
+    OPTION_ICON.assign(OPTION_ICON_ICO, OPTION_ICON_ICO + OPTION_ICON_ICO_SIZE);
+    OPTION_DISPLAYERRORS = true;
+    OPTION_WRITEERRORS = false;
+    OPTION_ABORTERRORS = false;
+    OPTION_VARIABLEERRORS = false;
+    OPTION_AUTHOR.clear();
+    OPTION_VERSION = "100";
+    OPTION_LASTCHANGED = now();
+    OPTION_INFORMATION.clear();
+    OPTION_CONST_NUMB = 0;
+    OPTION_CONST_NAME.clear();
+    OPTION_CONST_VAL.clear();
+    OPTION_VERSION_MAJOR = 1;
+    OPTION_VERSION_MINOR = 0;
+    OPTION_VERSION_RELEASE = 0;
+    OPTION_VERSION_BUILD = 0;
+    OPTION_VERSION_COMPANY.clear();
+    OPTION_VERSION_PRODUCT.clear();
+    OPTION_VERSION_COPYRIGHT.clear();
+    OPTION_VERSION_DESCRIPTION.clear();
+    OPTION_CHANGED = false;
+}
+
+bool OPTION_LOAD(common::CStream& str)
+{
+    OPTION_INIT();
+    RRecordLists lists;
+    try {
+        const std::int32_t v = str.READINTEGER();
+        if (v < kOldestVersion || v > kVersion) return false;
+        readRecord(str, v, true, lists);
+    } catch (const common::EStreamError&) {
+        OPTION_INIT();
+        return false;
+    }
+    OPTION_CONST_NAME = std::move(lists.names);
+    OPTION_CONST_VAL = std::move(lists.values);
+    OPTION_CONST_NUMB = static_cast<std::int32_t>(OPTION_CONST_NAME.size());
+    // An old record's list replaces the included files; a newer one has none.
+    if (lists.hasOldFiles) {
+        DATAFILE_INIT();
+        addOldFiles(lists);
+    }
+    OPTION_CHANGED = false;
+    return true;
+}
+
+bool OPTION_MERGE(common::CStream& str)
+{
+    RRecordLists lists;
+    try {
+        const std::int32_t v = str.READINTEGER();
+        if (v < kOldestMergeVersion || v > kVersion) return false;
+        readRecord(str, v, false, lists);
+    } catch (const common::EStreamError&) {
+        return false;
+    }
+    for (std::size_t k = 0; k < lists.names.size(); ++k) {
+        const std::string& name = lists.names[k];
+        if (name.empty()) continue;
+        bool present = false;
+        for (const std::string& have : OPTION_CONST_NAME) present = present || have == name;
+        if (present) continue;
+        OPTION_CONST_NAME.push_back(name);
+        OPTION_CONST_VAL.push_back(lists.values[k]);
+        ++OPTION_CONST_NUMB;
+    }
+    addOldFiles(lists);
+    return true;
+}
+
+bool OPTION_SAVE(common::CStream& str, bool forGame)
+{
+    str.WRITEINTEGER(kVersion);
+    str.WRITEBOOLEAN(OPTION_FULLSCREEN);
+    str.WRITEBOOLEAN(OPTION_INTERPOLATE);
+    str.WRITEBOOLEAN(OPTION_NOBORDER);
+    str.WRITEBOOLEAN(OPTION_SHOWCURSOR);
+    str.WRITEINTEGER(OPTION_SCALE);
+    str.WRITEBOOLEAN(OPTION_SIZEABLE);
+    str.WRITEBOOLEAN(OPTION_STAYONTOP);
+    str.WRITEINTEGER(OPTION_WINDOWCOLOR);
+    str.WRITEBOOLEAN(OPTION_CHANGERESOLUTION);
+    str.WRITEINTEGER(OPTION_COLORDEPTH);
+    str.WRITEINTEGER(OPTION_RESOLUTION);
+    str.WRITEINTEGER(OPTION_FREQUENCY);
+    str.WRITEBOOLEAN(OPTION_NOBUTTONS);
+    str.WRITEBOOLEAN(OPTION_SYNC);
+    str.WRITEBOOLEAN(OPTION_SCREENKEY);
+    str.WRITEBOOLEAN(OPTION_HELPKEY);
+    str.WRITEBOOLEAN(OPTION_QUITKEY);
+    str.WRITEBOOLEAN(OPTION_SAVEKEY);
+    str.WRITEBOOLEAN(OPTION_SCREENSHOTKEY);
+    str.WRITEBOOLEAN(OPTION_CLOSEESC);
+    str.WRITEINTEGER(OPTION_PRIORITY);
+    str.WRITEBOOLEAN(OPTION_FREEZE);
+    if (forGame) {
+        // The runner knows only shown or not: a shown bar always comes with two images.
+        str.WRITEBOOLEAN(OPTION_SHOWPROGRESS != PROGRESS_NONE);
+        if (OPTION_SHOWPROGRESS == PROGRESS_OWN) {
+            writeGameImage(str, OPTION_BACKIMAGE.get(), OPTION_DEFAULTBACKIMAGE);
+            writeGameImage(str, OPTION_FRONTIMAGE.get(), OPTION_DEFAULTFRONTIMAGE);
+        } else if (OPTION_SHOWPROGRESS != PROGRESS_NONE) {
+            writeGameImage(str, nullptr, OPTION_DEFAULTBACKIMAGE);
+            writeGameImage(str, nullptr, OPTION_DEFAULTFRONTIMAGE);
+        }
+        writeGameImage(str, OPTION_HASLOADIMAGE ? OPTION_LOADIMAGE.get() : nullptr, OPTION_DEFAULTLOADIMAGE);
+    } else {
+        str.WRITEINTEGER(OPTION_SHOWPROGRESS);
+        if (OPTION_SHOWPROGRESS == PROGRESS_OWN) {
+            BITMAP24_SAVETOSTREAM(OPTION_BACKIMAGE.get(), str);
+            BITMAP24_SAVETOSTREAM(OPTION_FRONTIMAGE.get(), str);
+        }
+        str.WRITEBOOLEAN(OPTION_HASLOADIMAGE);
+        if (OPTION_HASLOADIMAGE) BITMAP24_SAVETOSTREAM(OPTION_LOADIMAGE.get(), str);
+    }
+    str.WRITEBOOLEAN(OPTION_LOADTRANSPARENT);
+    str.WRITEINTEGER(OPTION_LOADALPHA);
+    str.WRITEBOOLEAN(OPTION_SCALEPROGRESS);
+    if (!forGame) {
+        // The project carries the icon it was loaded with, or the built-in one.
+        common::CStream icon(OPTION_ICON);
+        str.WRITESTREAM(icon);
+    }
+    str.WRITEBOOLEAN(OPTION_DISPLAYERRORS);
+    str.WRITEBOOLEAN(OPTION_WRITEERRORS);
+    str.WRITEBOOLEAN(OPTION_ABORTERRORS);
+    str.WRITEBOOLEAN(OPTION_VARIABLEERRORS);
+    if (!forGame) {
+        str.WRITESTRING(OPTION_AUTHOR);
+        str.WRITESTRING(OPTION_VERSION);
+        str.WRITEREAL(now());
+        str.WRITESTRING(OPTION_INFORMATION);
+    }
+    str.WRITEINTEGER(OPTION_CONST_NUMB);
+    for (std::int32_t k = 0; k < OPTION_CONST_NUMB; ++k) {
+        str.WRITESTRING(OPTION_CONST_NAME[std::size_t(k)]);
+        str.WRITESTRING(OPTION_CONST_VAL[std::size_t(k)]);
+    }
+    if (!forGame) {
+        str.WRITEINTEGER(OPTION_VERSION_MAJOR);
+        str.WRITEINTEGER(OPTION_VERSION_MINOR);
+        str.WRITEINTEGER(OPTION_VERSION_RELEASE);
+        str.WRITEINTEGER(OPTION_VERSION_BUILD);
+        str.WRITESTRING(OPTION_VERSION_COMPANY);
+        str.WRITESTRING(OPTION_VERSION_PRODUCT);
+        str.WRITESTRING(OPTION_VERSION_COPYRIGHT);
+        str.WRITESTRING(OPTION_VERSION_DESCRIPTION);
+    }
+    return true;
+}
+
+}  // namespace vorge

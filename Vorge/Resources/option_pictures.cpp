@@ -1,0 +1,110 @@
+// option_pictures.cpp: draws the game settings' built-in pictures (the loading image, the
+// progress bar's back and front, the game icon) and writes them as a C++ source the
+// editor is built with, and the icon as "OptionIcon.ico" into the bundle's resources.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Support/Support_Bitmap.h"
+
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, int t, int range)
+{
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        out |= std::uint32_t(ca + (cb - ca) * t / range) << shift;
+    }
+    return out;
+}
+
+// A vertical blend from top to bottom inside a one-pixel frame.
+common::CBitmap blended(int w, int h, int bits, std::uint32_t top, std::uint32_t bottom, std::uint32_t frame)
+{
+    common::CBitmap b(w, h, bits);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            b.setArgb(x, y, 0xFF000000u | (edge ? frame : mix(top, bottom, y, h - 1)));
+        }
+    return b;
+}
+
+// The icon: a rounded blue tile with a light ring, opaque inside, clear at the corners.
+common::CBitmap icon()
+{
+    common::CBitmap b(32, 32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int dx = 2 * x - 31, dy = 2 * y - 31, d = dx * dx + dy * dy;
+            std::uint32_t argb = 0;
+            if (d <= 31 * 31) argb = 0xFF000000u | mix(0x3070E0, 0x102060, y, 31);
+            if (d >= 18 * 18 && d <= 24 * 24) argb = 0xFFF0F0F0u;
+            b.setArgb(x, y, argb);
+        }
+    return b;
+}
+
+void put32(TBytes& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+}
+void put16(TBytes& out, std::uint16_t v)
+{
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+}
+
+// One 32-bit image in an icon file: directory, entry, then the image upside down with an
+// empty mask, as icon files hold it.
+TBytes iconFile(const common::CBitmap& b)
+{
+    const int w = b.width(), h = b.height();
+    const std::uint32_t maskRow = ((w + 31) / 32) * 4;
+    const std::uint32_t size = 40 + std::uint32_t(w * h * 4) + maskRow * h;
+    TBytes out;
+    put16(out, 0), put16(out, 1), put16(out, 1);
+    out.push_back(std::uint8_t(w)), out.push_back(std::uint8_t(h)), out.push_back(0), out.push_back(0);
+    put16(out, 1), put16(out, 32), put32(out, size), put32(out, 22);
+    put32(out, 40), put32(out, w), put32(out, 2 * h), put16(out, 1), put16(out, 32);
+    put32(out, 0), put32(out, std::uint32_t(w * h * 4) + maskRow * h), put32(out, 0), put32(out, 0);
+    put32(out, 0), put32(out, 0);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) put32(out, b.argbAt(x, y));
+    out.insert(out.end(), std::size_t(maskRow) * h, 0);
+    return out;
+}
+
+void writeArray(std::ofstream& out, const char* name, const TBytes& bytes)
+{
+    out << "extern const std::uint8_t " << name << "[] = {";
+    for (std::size_t i = 0; i < bytes.size(); ++i) out << (i % 24 == 0 ? "\n    " : "") << int(bytes[i]) << ',';
+    out << "\n};\nextern const std::size_t " << name << "_SIZE = " << bytes.size() << ";\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: option_pictures <source to write> <resources folder>\n");
+        return 2;
+    }
+    const TBytes iconBytes = iconFile(icon());
+    std::ofstream source(argv[1]);
+    source << "// Written by option_pictures: the game settings' built-in pictures.\n"
+              "#include \"Option/Option_Pictures.h\"\n\nnamespace vorge {\n\n";
+    writeArray(source, "OPTION_LOADIMAGE_BMP", blended(332, 92, 24, 0x5080C0, 0x102040, 0x000000).saveBMP());
+    writeArray(source, "OPTION_BACKIMAGE_BMP", blended(32, 16, 24, 0xE0E0E0, 0xA0A0A0, 0x404040).saveBMP());
+    writeArray(source, "OPTION_FRONTIMAGE_BMP", blended(32, 16, 24, 0x60A0FF, 0x2040C0, 0x404040).saveBMP());
+    writeArray(source, "OPTION_ICON_ICO", iconBytes);
+    source << "\n}  // namespace vorge\n";
+    std::ofstream ico(std::string(argv[2]) + "/OptionIcon.ico", std::ios::binary);
+    ico.write(reinterpret_cast<const char*>(iconBytes.data()), std::streamsize(iconBytes.size()));
+    return source && ico ? 0 : 1;
+}

@@ -1,0 +1,413 @@
+// Library_Main_test.cpp: action libraries: the definition and library records with their
+// damaged forms, the picture list, the table loaded from the folders beside the program,
+// the lookup of definitions, the init-code section, and the standard libraries the build
+// wrote into the editor's bundle.
+#include "Library/Library_Main.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+
+#include "Extension/Extension_Main.h"
+#include "LibraryWriter.h"
+#include "Names/Names_Builtin.h"
+#include "support/ImageRecords.h"
+#include "support/ScratchFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedEditorDialogs.h"
+
+using namespace vorge;
+using libwriter::RLibAction;
+using libwriter::RLibrary;
+
+namespace {
+
+std::vector<std::string> messagesOf(const testing_support::CScriptedDialogs& d)
+{
+    std::vector<std::string> out;
+    for (const auto& c : d.calls) out.push_back(c.text);
+    return out;
+}
+
+RLibrary library(std::int32_t id, std::string caption = "lib", std::vector<RLibAction> actions = {})
+{
+    RLibrary l;
+    l.id = id;
+    l.caption = std::move(caption);
+    l.actions = std::move(actions);
+    return l;
+}
+
+RLibAction action(std::int32_t id, std::int32_t kind = ACT_NORMAL)
+{
+    RLibAction a;
+    a.id = id;
+    a.name = "act" + std::to_string(id);
+    a.kind = kind;
+    return a;
+}
+
+// The program folder lies in a scratch folder; the table is emptied afterwards.
+class Libraries : public ::testing::Test {
+protected:
+    void SetUp() override { editor.system().folder = scratch.path() + "/"; }
+    void TearDown() override
+    {
+        LIBRARY_CLEAR();
+        EXTENSION_CLEAR();
+    }
+    std::string libFolder()
+    {
+        std::filesystem::create_directories(scratch / "lib");
+        return scratch / "lib";
+    }
+    void write(const std::string& folder, const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        ASSERT_TRUE(common::CStream(bytes).saveToFile(folder + "/" + name));
+    }
+    void writeLib(const std::string& name, const RLibrary& l)
+    {
+        write(libFolder(), name, libwriter::LIBRARY_RECORD(l));
+    }
+    std::vector<std::string> captions()
+    {
+        std::vector<std::string> out;
+        for (std::int32_t i = 0; i < LIBRARY_COUNT(); ++i) out.push_back(LIBRARY_FIND(i)->S_CAPTION);
+        return out;
+    }
+
+    testing_support::CScratchFolder scratch;
+    testing_support::CScopedEditorDialogs editor;
+    testing_support::CScopedDialogs dialogs;
+};
+
+bool readLibrary(const std::vector<std::uint8_t>& bytes, CActionLibrary& out)
+{
+    common::CStream in(bytes);
+    return out.LOADFROMSTREAM(in);
+}
+
+}  // namespace
+
+TEST(LibraryDefinition, ClearedAndCreatedDefaults)
+{
+    const std::unique_ptr<CActionDefinition> d = CActionDefinition::CREATE(12);
+    EXPECT_EQ(d->S_NAME, "Action 12");
+    EXPECT_EQ(d->S_ID, 12);
+    EXPECT_EQ(d->S_IMAGE->width(), 32);
+    EXPECT_EQ(d->S_IMAGEINDEX, -1);
+    EXPECT_TRUE(d->S_APPLYTO);
+    EXPECT_TRUE(d->S_RELATIVE);
+    EXPECT_EQ(d->GETARGUMENTNAME(0), "Argument 1:");
+    EXPECT_EQ(d->GETARGUMENTNAME(7), "Argument 8:");
+    EXPECT_EQ(d->GETARGUMENTDEFAULT(3), "0");
+    EXPECT_EQ(d->GETARGUMENTMENU(5), "item 1|item 2");
+}
+
+TEST(LibraryDefinition, VersionsDecideTheExtraFlag)
+{
+    struct Case { std::int32_t version; bool reads; };
+    const Case cases[] = {{499, false}, {500, true}, {519, true}, {520, true}, {521, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        RLibAction a = action(4);
+        a.version = c.version;
+        a.listText = "list";
+        a.args = {{"x", 0, "1", ""}, {"who", 10, "-1", ""}};
+        a.exeType = EXE_FUNCTION;
+        a.function = "action_move_to";
+        const std::vector<std::uint8_t> bytes = libwriter::ACTION_RECORD(a);
+        common::CStream in(bytes);
+        CActionDefinition d;
+        ASSERT_EQ(d.LOADFROMSTREAM(in), c.reads);
+        if (!c.reads) continue;
+        // Every field after the flag lands in place only when the flag was read exactly then.
+        EXPECT_EQ(in.remaining(), 0);
+        EXPECT_EQ(d.S_LISTTEXT, "list");
+        EXPECT_EQ(d.S_ARGUMENTCOUNT, 2);
+        EXPECT_EQ(d.GETARGUMENTKIND(1), 10);
+        EXPECT_EQ(d.GETARGUMENTDEFAULT(1), "-1");
+        EXPECT_EQ(d.GETARGUMENTNAME(2), "Argument 3:");
+        EXPECT_EQ(d.S_FUNCTIONNAME, "action_move_to");
+    }
+}
+
+TEST(LibraryDefinition, ArgumentRecordsPastEightAreReadOver)
+{
+    RLibAction a = action(1);
+    for (int i = 0; i < 10; ++i) a.args.push_back({std::string(1, char('a' + i)), i, "0", ""});
+    a.argumentCount = 8;
+    a.code = "after";
+    const std::vector<std::uint8_t> bytes = libwriter::ACTION_RECORD(a);
+    common::CStream in(bytes);
+    CActionDefinition d;
+    ASSERT_TRUE(d.LOADFROMSTREAM(in));
+    EXPECT_EQ(d.GETARGUMENTNAME(7), "h");
+    EXPECT_EQ(d.GETARGUMENTKIND(7), 7);
+    EXPECT_EQ(d.S_CODESTRING, "after");
+    EXPECT_EQ(in.remaining(), 0);
+}
+
+TEST(LibraryRecord, EmptyLibraryLoadsWithoutPictures)
+{
+    CActionLibrary l;
+    ASSERT_TRUE(readLibrary(libwriter::LIBRARY_RECORD(library(7, "empty")), l));
+    EXPECT_EQ(l.S_CAPTION, "empty");
+    EXPECT_EQ(l.S_COUNT(), 0);
+    EXPECT_EQ(l.S_IMAGELIST.COUNT(), 0);
+    EXPECT_EQ(l.GETACTION(0), nullptr);
+}
+
+TEST(LibraryRecord, PaletteOnlyKindsGetNoPicture)
+{
+    CActionLibrary l;
+    ASSERT_TRUE(readLibrary(libwriter::LIBRARY_RECORD(library(
+                                7, "k", {action(1), action(2, ACT_PLACEHOLDER), action(3, ACT_NOTPLACED),
+                                         action(4, ACT_SEPARATOR), action(5)})),
+                            l));
+    const std::int32_t expected[] = {0, -1, -1, -1, 1};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(l.GETACTION(i)->S_IMAGEINDEX, expected[i]);
+        EXPECT_EQ(l.GETACTION(i)->S_IMAGELIST, &l.S_IMAGELIST);
+        EXPECT_EQ(l.GETACTION(i)->S_IMAGE, nullptr);
+    }
+    EXPECT_EQ(l.S_IMAGELIST.COUNT(), 2);
+    EXPECT_EQ(l.S_IMAGELIST.capacity() % CImageList::GROWBY, 0u);
+}
+
+TEST(LibraryRecord, PictureIsMaskedByItsBottomLeftColour)
+{
+    common::CBitmap picture(30, 20, 24);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) picture.setArgb(x, y, x == 5 && y == 5 ? 0xFF0000 : 0x00FF00);
+    RLibAction a = action(1);
+    a.image = picture.saveBMP();
+    CActionLibrary l;
+    ASSERT_TRUE(readLibrary(libwriter::LIBRARY_RECORD(library(7, "p", {a})), l));
+    const CImageList::RMasked& m = l.S_IMAGELIST.ITEM(0);
+    EXPECT_EQ(m.image.width(), 24);
+    EXPECT_FALSE(m.mask[5 * 24 + 5]);
+    EXPECT_EQ(m.image.rgbAt(5, 5), 0xFF0000u);
+    EXPECT_TRUE(m.mask[0]);
+    // Below the picture nothing is drawn, so nothing shows.
+    EXPECT_TRUE(m.mask[22 * 24 + 3]);
+}
+
+TEST(LibraryRecord, DamagedRecordsFail)
+{
+    RLibAction badPicture = action(2);
+    badPicture.image = {'B', 'M', 1, 2, 3};
+    std::vector<std::uint8_t> hugeCount = libwriter::LIBRARY_RECORD(library(7));
+    hugeCount[hugeCount.size() - 4] = 0xFF;
+    hugeCount[hugeCount.size() - 1] = 0x7F;
+    RLibrary wrongVersion = library(7);
+    wrongVersion.version = 521;
+    const std::vector<std::uint8_t> good = libwriter::LIBRARY_RECORD(library(7, "x", {action(1)}));
+
+    CActionLibrary l;
+    EXPECT_FALSE(readLibrary(libwriter::LIBRARY_RECORD(library(7, "x", {action(1), badPicture})), l));
+    EXPECT_FALSE(readLibrary(libwriter::LIBRARY_RECORD(wrongVersion), l));
+    EXPECT_THROW(readLibrary(hugeCount, l), common::EStreamError);
+    EXPECT_THROW(readLibrary(std::vector<std::uint8_t>(good.begin(), good.end() - 3), l), common::EStreamError);
+}
+
+TEST(LibraryRecord, FuzzedBytesNeverCrash)
+{
+    RLibAction a = action(3);
+    a.args = {{"x", 0, "1", ""}, {"m", 4, "0", "a|b"}};
+    const std::vector<std::uint8_t> seed = libwriter::LIBRARY_RECORD(library(7, "fuzz", {action(1), a}));
+    std::mt19937 random(77);
+    for (int round = 0; round < 400; ++round) {
+        const std::vector<std::uint8_t> bytes = testing_support::mutated(seed, random, round);
+        CActionLibrary l;
+        try {
+            if (readLibrary(bytes, l)) {
+                EXPECT_LE(l.S_IMAGELIST.COUNT(), l.S_COUNT());
+            }
+        } catch (const common::EStreamError&) {
+            // Damaged data may end early; that is the reader's answer too.
+        }
+    }
+}
+
+TEST_F(Libraries, FilesLoadInNameOrderWithoutRegardToCase)
+{
+    writeLib("b.lib", library(2, "b"));
+    writeLib("A.lib", library(1, "A"));
+    writeLib("c.lib", library(3, "c"));
+    write(libFolder(), "notes.txt", {1, 2, 3});
+    LIBRARY_INIT_STANDARD();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"A", "b", "c"}));
+    EXPECT_EQ(STANDARDCOUNT, 3);
+    EXPECT_TRUE(dialogs->calls.empty());
+}
+
+TEST_F(Libraries, TheTableHoldsOneHundred)
+{
+    for (int files : {100, 101}) {
+        SCOPED_TRACE(files);
+        dialogs->calls.clear();
+        std::filesystem::remove_all(scratch / "lib");
+        for (int i = 0; i < files; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "l%03d.lib", i);
+            writeLib(name, library(i, name));
+        }
+        LIBRARY_INIT_STANDARD();
+        EXPECT_EQ(LIBRARY_COUNT(), 100);
+        EXPECT_EQ(LIBRARY_FIND(99)->S_CAPTION, "l099.lib");
+        EXPECT_EQ(messagesOf(*dialogs), (std::vector<std::string>{"Not all action libraries could be loaded."}));
+    }
+}
+
+TEST_F(Libraries, FailingFilesAreNamedAndSkipped)
+{
+    RLibrary old = library(2, "old");
+    old.actions = {action(1)};
+    old.actions[0].version = 499;
+    RLibrary late = library(3, "late");
+    late.actions = {action(1)};
+    late.actions[0].version = 521;
+    const std::vector<std::uint8_t> whole = libwriter::LIBRARY_RECORD(library(4, "cut", {action(1)}));
+    writeLib("a.lib", library(1, "a"));
+    writeLib("b.lib", old);
+    writeLib("c.lib", late);
+    write(libFolder(), "d.lib", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 60));
+    writeLib("e.lib", library(5, "e"));
+    LIBRARY_INIT_STANDARD();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"a", "e"}));
+    const std::vector<std::string> shown = messagesOf(*dialogs);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "Error loading action library: b.lib");
+    EXPECT_EQ(shown[1], "Error loading action library: c.lib");
+    EXPECT_EQ(shown[2].rfind("Exception : ", 0), 0u);
+    EXPECT_EQ(shown[3], "Error loading action library: d.lib");
+}
+
+TEST_F(Libraries, MissingOrEmptyFolderIsSaid)
+{
+    writeLib("a.lib", library(1, "a"));
+    LIBRARY_INIT_STANDARD();
+    std::filesystem::remove_all(scratch / "lib");
+    LIBRARY_INIT_STANDARD();
+    // The loaded libraries stay when the folder has gone.
+    EXPECT_EQ(captions(), (std::vector<std::string>{"a"}));
+    libFolder();
+    LIBRARY_INIT_STANDARD();
+    EXPECT_EQ(LIBRARY_COUNT(), 0);
+    EXPECT_EQ(messagesOf(*dialogs), (std::vector<std::string>{"Cannot locate action library directory.",
+                                                              "No action libraries have been found."}));
+}
+
+TEST_F(Libraries, OneIdInTwoLibrariesIsSearchedInBoth)
+{
+    writeLib("a.lib", library(9, "first", {action(1)}));
+    writeLib("b.lib", library(9, "second", {action(1), action(2)}));
+    LIBRARY_INIT_STANDARD();
+    EXPECT_EQ(LIBRARY_FINDACTION(9, 1), LIBRARY_FIND(0)->GETACTION(0));
+    EXPECT_EQ(LIBRARY_FINDACTION(9, 2), LIBRARY_FIND(1)->GETACTION(1));
+    EXPECT_EQ(LIBRARY_FINDACTION(9, 3), nullptr);
+    EXPECT_EQ(LIBRARY_FINDACTION(8, 1), nullptr);
+    EXPECT_EQ(LIBRARY_FIND(2), nullptr);
+    EXPECT_EQ(LIBRARY_FIND(-1), nullptr);
+}
+
+TEST_F(Libraries, InitCodeSectionHoldsEveryLibraryInTableOrder)
+{
+    for (int i = 0; i < 5; ++i) {
+        RLibrary l = library(i, "s");
+        l.initCode = "std" + std::to_string(i);
+        writeLib("s" + std::to_string(i) + ".lib", l);
+    }
+    // Two libraries of a used package come after the standard ones.
+    std::filesystem::create_directories(scratch / "extensions");
+    CExtensionPackage p;
+    p.S_NAME = "pack";
+    p.SETCINCLUDES(2);
+    for (int k = 0; k < 2; ++k) {
+        p.S_INCLUDES[std::size_t(k)]->S_KIND = EXT_KIND_LIB;
+        p.S_INCLUDES[std::size_t(k)]->S_FILENAME = "pack" + std::to_string(1 - k) + ".lib";
+        RLibrary l = library(50 + k, "x");
+        l.initCode = "ext" + std::to_string(1 - k);
+        write(scratch / "extensions", "pack" + std::to_string(1 - k) + ".lib", libwriter::LIBRARY_RECORD(l));
+    }
+    ASSERT_TRUE(p.SAVETOFILE(scratch / "extensions/pack.ved"));
+    EXTENSION_READ();
+    EXTENSION_ADD(0);
+    LIBRARY_INIT_STANDARD();
+    LIBRARY_INIT_EXTENSION();
+    ASSERT_EQ(LIBRARY_COUNT(), 7);
+    EXPECT_EQ(STANDARDCOUNT, 5);
+
+    common::CStream out;
+    ASSERT_TRUE(LIBRARY_SAVE_INITCODE(out, true));
+    common::CStream expected;
+    expected.WRITEINTEGER(500);
+    expected.WRITEINTEGER(7);
+    for (const char* code : {"std0", "std1", "std2", "std3", "std4", "ext0", "ext1"}) expected.WRITESTRING(code);
+    EXPECT_EQ(out.bytes(), expected.bytes());
+
+    out.setPosition(0);
+    EXPECT_TRUE(LIBRARY_LOAD_INITCODE(out));
+    EXPECT_EQ(out.remaining(), 0);
+    common::CStream other;
+    other.WRITEINTEGER(501);
+    other.WRITEINTEGER(0);
+    other.setPosition(0);
+    EXPECT_FALSE(LIBRARY_LOAD_INITCODE(other));
+
+    // Once the package is no longer used its libraries go; the standard ones stay.
+    EXTENSION_DELETE(0);
+    LIBRARY_INIT_EXTENSION();
+    EXPECT_EQ(LIBRARY_COUNT(), 5);
+}
+
+TEST_F(Libraries, StandardSetOffersEveryActionFunctionWithItsArguments)
+{
+    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+    LIBRARY_INIT_STANDARD();
+    EXPECT_TRUE(dialogs->calls.empty());
+    ASSERT_GT(LIBRARY_COUNT(), 0);
+
+    std::map<std::string, std::int32_t> offered;
+    std::set<std::int32_t> controlKinds;
+    for (std::int32_t i = 0; i < LIBRARY_COUNT(); ++i)
+        for (const auto& d : LIBRARY_FIND(i)->S_ACTIONS) {
+            if (d->S_EXETYPE == EXE_FUNCTION) offered[d->S_FUNCTIONNAME] = d->S_ARGUMENTCOUNT;
+            if (d->S_KIND != ACT_NORMAL) controlKinds.insert(d->S_KIND);
+            EXPECT_EQ(LIBRARY_FINDACTION(LIBRARY_FIND(i)->S_ID, d->S_ID), d.get()) << d->S_NAME;
+        }
+
+    // The runner registers these only for old games; no palette offers them.
+    const std::set<std::string> runnerOnly = {"action_path_old",   "action_set_sprite",   "action_draw_font",
+                                              "action_draw_font_old", "action_fill_color", "action_line_color",
+                                              "action_highscore",  "action_parttype_create_old"};
+    std::size_t expected = 0;
+    for (const common::RBuiltinFunctionName& f : common::BUILTIN_FUNCTIONS) {
+        const std::string name(f.name);
+        if (name.rfind("action_", 0) != 0 || runnerOnly.count(name)) continue;
+        ++expected;
+        ASSERT_TRUE(offered.count(name)) << name;
+        EXPECT_EQ(offered[name], f.argumentCount) << name;
+    }
+    EXPECT_EQ(offered.size(), expected);
+    EXPECT_EQ(controlKinds, (std::set<std::int32_t>{ACT_BEGIN, ACT_END, ACT_ELSE, ACT_EXIT, ACT_REPEAT, ACT_VARIABLE,
+                                                    ACT_CODE}));
+}
+
+TEST(StandardLibraries, TableLinesThatDoNotParseAreNamed)
+{
+    std::vector<RLibrary> out;
+    std::string error;
+    EXPECT_TRUE(libwriter::LIBRARY_TABLE("# c\nlibrary|a|1|A|0\naction|1|0|0|0|1|1|1|f|F|f\narg|x|4|0|a|b\n", out,
+                                         error));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].actions[0].args[0].menu, "a|b");
+    EXPECT_FALSE(libwriter::LIBRARY_TABLE("library|a|1|A|0\naction|x|0\n", out, error));
+    EXPECT_EQ(error, "line 2: action|x|0");
+    EXPECT_FALSE(libwriter::LIBRARY_TABLE("arg|x|0|0|\n", out, error));
+}
