@@ -39,6 +39,8 @@ bool CEvent::SAVETOSTREAM(common::CStream& out) const
 
 CAction* CEvent::ADD(std::int32_t libraryId, std::int32_t actionId)
 {
+    // Events are edited an action at a time; five more at once spare most copies.
+    if (E_ACTIONS.size() == E_ACTIONS.capacity()) E_ACTIONS.reserve(E_ACTIONS.size() + 5);
     if (libraryId == 0)
         E_ACTIONS.push_back(std::make_unique<CAction>());
     else

@@ -61,6 +61,15 @@ TEST(Event, InsertAndDeleteKeepTheOrder)
     EXPECT_EQ(e.GETACTION(3), nullptr);
 }
 
+TEST(Event, TheListGrowsFiveActionsAtATime)
+{
+    CEvent e;
+    fill(e, "ABCDE");
+    EXPECT_EQ(e.E_ACTIONS.capacity(), 5u);
+    fill(e, "F");
+    EXPECT_EQ(e.E_ACTIONS.capacity(), 10u);
+}
+
 TEST(Event, CopiesAreDeepAndMergesAppend)
 {
     CEvent a, b;
