@@ -74,8 +74,17 @@ VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background",
 VORGE_RESOURCE_KIND(RPathKind, CPath, PLAIN_ICON, "path", false, -1, 420)
 VORGE_RESOURCE_KIND(RScriptKind, CScript, PLAIN_ICON, "script", false, -1, 400)
 VORGE_RESOURCE_KIND(RFontKind, CFont, PLAIN_ICON, "font", false, -1, 540)
-VORGE_RESOURCE_KIND(RTimeLineKind, CTimeLine, PLAIN_ICON, "timeline", false, -1, 500)
 #undef VORGE_RESOURCE_KIND
+
+// The editors of time lines, objects and rooms ask about the name alone.
+struct RTimeLineKind : RKindDefaults {
+    static constexpr std::int32_t notFound = -1;
+    static constexpr std::int32_t version = 500;
+    using TItem = CTimeLine;
+    static constexpr const char* word = "timeline";
+    static constexpr const char* question = "Save the changes to \\1?";
+    static constexpr bool hasIcons = false;
+};
 
 // Actions name self and other beside the objects; FIND tells "no object" by -100.
 struct RObjectKind : RKindDefaults {
@@ -83,7 +92,7 @@ struct RObjectKind : RKindDefaults {
     static constexpr std::int32_t version = 400;
     using TItem = CObject;
     static constexpr const char* word = "object";
-    static constexpr const char* question = "Save the changes to object \\1?";
+    static constexpr const char* question = "Save the changes to \\1?";
     static constexpr bool hasIcons = false;
     static const char* specialName(std::int32_t id);
     static bool specialId(std::string_view name, std::int32_t& id);
@@ -97,7 +106,7 @@ struct RRoomKind : RKindDefaults {
     static constexpr std::int32_t version = 420;
     using TItem = CRoom;
     static constexpr const char* word = "room";
-    static constexpr const char* question = "Save the changes to room \\1?";
+    static constexpr const char* question = "Save the changes to \\1?";
     static constexpr bool hasIcons = false;
     static void reset();
     // A merge takes fresh ids from the game's own counters and drops the file's.

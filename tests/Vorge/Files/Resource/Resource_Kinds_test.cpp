@@ -278,3 +278,25 @@ TEST_F(Lists, MergeReadsOnlyTheMergedSlotsWhenTheListHasSpareOnes)
     EXPECT_EQ(TIMELINE_NAME(1), "merged");
     EXPECT_EQ(in.remaining(), 4);
 }
+
+TEST_F(Lists, ObjectTimeLineAndRoomWindowsAskAboutTheNameAlone)
+{
+    CScopedDialogs boxes;
+    boxes->answers = {common::TDialogButton::Yes, common::TDialogButton::Yes, common::TDialogButton::Yes};
+    OBJECT_ADD();
+    TIMELINE_ADD();
+    ROOM_ADD();
+    CPropertiesKeeper<RObjectKind> object(OBJECTS, 0);
+    CPropertiesKeeper<RTimeLineKind> timeLine(TIMELINES, 0);
+    CPropertiesKeeper<RRoomKind> room(ROOMS, 0);
+    object.CHANGE();
+    timeLine.CHANGE();
+    room.CHANGE();
+    EXPECT_TRUE(object.CLOSEQUERY(false));
+    EXPECT_TRUE(timeLine.CLOSEQUERY(false));
+    EXPECT_TRUE(room.CLOSEQUERY(false));
+    ASSERT_EQ(boxes->calls.size(), 3u);
+    EXPECT_EQ(boxes->calls[0].text, "Save the changes to object0?");
+    EXPECT_EQ(boxes->calls[1].text, "Save the changes to timeline0?");
+    EXPECT_EQ(boxes->calls[2].text, "Save the changes to room0?");
+}
