@@ -156,6 +156,9 @@ TEST_F(CObjects, CleanUpDropsDeletedSprites)
     addObjects(1);
     CObject& o = *OBJECT_DATA(0);
     o.O_SPRITEINDEX = 0;
+    // The tree shows an object by its sprite's icon.
+    EXPECT_EQ(OBJECT_IMAGEINDEX(0), SPRITE_IMAGEINDEX(0));
+    EXPECT_EQ(OBJECT_IMAGEINDEX(1), 0);
     o.O_MASK = 3;
     o.CLEANUP();
     EXPECT_EQ(o.O_SPRITEINDEX, 0);

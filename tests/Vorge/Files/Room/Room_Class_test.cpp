@@ -440,6 +440,11 @@ TEST_F(CRooms, TheListNamesHolesAndCounters)
     EXPECT_FALSE(ROOM_EXISTS(1));
     EXPECT_EQ(ROOM_DATA(3)->ADD(1, 1, 0), 0);
     EXPECT_EQ(ROOM_DATA(3)->R_INSTANCE[0].ID, 100002);
+    // A copy keeps its own name and the ids of what it copies.
+    const std::int32_t copy = ROOM_DUPLICATE(3);
+    EXPECT_EQ(ROOM_NAME(copy), "room4");
+    EXPECT_EQ(ROOM_DATA(copy)->R_INSTANCE[0].ID, 100002);
+    EXPECT_EQ(ROOM_MAXID, 100002);
 
     for (const std::int32_t version : {419, 421}) {
         std::vector<std::uint8_t> b = out.bytes();
