@@ -1,5 +1,6 @@
 // event_dispatch: the cost of running step events through dispatch and the action
-// interpreter, and of rebuilding the per-event object lists.
+// interpreter, of rebuilding the per-event object lists, and of a step event of action
+// built-ins against its code twin (last line: actions_vs_code_ratio=<number>).
 // Usage: event_dispatch [instances] [steps]
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Code/Code_Function.h"
+#include "Main/Main_Game.h"
 #include "Event/Event_Main.h"
 #include "Instance/Instance_ListWorld.h"
 #include "Object/Object_Lists.h"
@@ -34,6 +36,30 @@ std::unique_ptr<CAction> callAction(const char* name, const char* argument, bool
     return a;
 }
 
+// A function action calling NAME with arguments of the given kinds.
+std::unique_ptr<CAction> actionCall(const char* name, std::vector<std::pair<std::int32_t, const char*>> args,
+                                    bool question = false)
+{
+    auto a = std::make_unique<CAction>(ACTION_NORMAL);
+    a->ACT_EXETYPE = EXECUTE_FUNCTION;
+    a->ACT_FUNCTIONID = FUNCTION_FIND_BUILTIN(name);
+    a->ACT_ISQUESTION = question;
+    a->ACT_ARGUMENTCOUNT = static_cast<std::int32_t>(args.size());
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        a->ACT_ARGTYPE[k] = args[k].first;
+        a->ACT_ARGSTRING[k] = args[k].second;
+    }
+    return a;
+}
+
+// Nanoseconds per step event of object 0 over the world's instances.
+double stepNs(int instances, int steps)
+{
+    const auto t0 = Clock::now();
+    for (int s = 0; s < steps; ++s) PERFORM_EVENT_ALL(3, 0);
+    return seconds(t0) / (double(instances) * steps) * 1e9;
+}
+
 std::unique_ptr<CAction> structure(std::int32_t kind, const char* argument = nullptr)
 {
     auto a = std::make_unique<CAction>(kind);
@@ -50,7 +76,8 @@ int main(int argc, char** argv)
 {
     const int instances = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int steps = argc > 2 ? std::atoi(argv[2]) : 1000;
-    CODE_REGISTER_ALL();
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    CGame game;
 
     // The parent's step event: a question with a block and an else, a repeat of a
     // function call and a code action; ten children inherit it.
@@ -107,6 +134,33 @@ int main(int argc, char** argv)
     CREATE_OBJECT_LISTS();
     std::printf("object lists rebuilt in %.3f ms (%d objects, %d collision pairs)\n", seconds(t0) * 1e3, many,
                 OBJ_COL_NUMB);
+
+    // A step event a user makes of actions, and the same in one code action.
+    OBJECT_INIT();
+    auto actionsObject = std::make_unique<CObject>();
+    CEvent* byActions = actionsObject->CREATEEVENT(3, 0);
+    byActions->E_ACTIONS.push_back(actionCall("action_move", {{ARG_STRING, "000001000"}, {ARG_EXPRESSION, "2"}}));
+    byActions->E_ACTIONS.push_back(actionCall("action_set_alarm", {{ARG_EXPRESSION, "5"}, {ARG_EXPRESSION, "0"}}));
+    byActions->E_ACTIONS.push_back(
+        actionCall("action_if_variable", {{ARG_EXPRESSION, "x"}, {ARG_EXPRESSION, "100"}, {ARG_EXPRESSION, "1"}}, true));
+    byActions->E_ACTIONS.push_back(actionCall("action_wrap", {{ARG_EXPRESSION, "2"}}));
+    byActions->E_ACTIONS.push_back(actionCall("action_set_score", {{ARG_EXPRESSION, "1"}}));
+    if (!byActions->COMPILE()) return 1;
+    OBJECTS().put(0, "byActions", std::move(actionsObject));
+    for (auto& i : owned) i->I_OBJECTINDEX = 0;
+    CREATE_OBJECT_LISTS();
+    const double actionNs = stepNs(instances, steps);
+
+    OBJECT_INIT();
+    auto codeObject = std::make_unique<CObject>();
+    CEvent* byCode = codeObject->CREATEEVENT(3, 0);
+    byCode->ADDCODEACTION("speed = 2; direction = 0; alarm[0] = 5; if (x < 100) move_wrap(1, 1, 0); score = 1;");
+    if (!byCode->COMPILE()) return 1;
+    OBJECTS().put(0, "byCode", std::move(codeObject));
+    CREATE_OBJECT_LISTS();
+    const double codeNs = stepNs(instances, steps);
+    std::printf("step event of 5 action built-ins: %.1f ns, its code twin: %.1f ns\n", actionNs, codeNs);
+    std::printf("actions_vs_code_ratio=%.3f\n", actionNs / codeNs);
     RUN_WORLD = nullptr;
     return 0;
 }

@@ -313,6 +313,23 @@ void FILE_REMOVETEMPDIRS()
     for (const std::string& folder : found) DESTROYDIR(folder, folder);
 }
 
+namespace {
+
+// The program a bundle's description names, or "" without one.
+std::string bundleExecutable(const std::string& plistPath)
+{
+    std::ifstream in(plistPath, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t key = text.find("<key>CFBundleExecutable</key>");
+    if (key == std::string::npos) return {};
+    const std::size_t open = text.find("<string>", key);
+    const std::size_t close = text.find("</string>", open);
+    if (open == std::string::npos || close == std::string::npos) return {};
+    return text.substr(open + 8, close - open - 8);
+}
+
+}  // namespace
+
 std::vector<std::string> shellExecuteCommand(std::string_view program, std::string_view argument)
 {
     if (program != "open") return {std::string(program), std::string(argument)};
@@ -321,7 +338,12 @@ std::vector<std::string> shellExecuteCommand(std::string_view program, std::stri
     if (!path.ends_with(".app")) return {"xdg-open", std::string(argument)};
     std::string_view name = path.substr(0, path.size() - 4);
     name = name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
-    return {std::string(path) + "/Contents/MacOS/" + std::string(name)};
+    const std::string folder = std::string(path) + "/Contents/MacOS";
+    // A copied bundle keeps the program its description names under the copy's new name;
+    // the name must stay one file of that folder.
+    const std::string named = FILE_INFOLDER(folder, bundleExecutable(std::string(path) + "/Contents/Info.plist"));
+    if (!named.empty()) return {named};
+    return {folder + "/" + std::string(name)};
 }
 
 bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std::string_view workingDir, bool wait)

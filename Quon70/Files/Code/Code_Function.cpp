@@ -23,7 +23,8 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 64;
 
-// A built-in whose family is not here yet: it gives real 0.
+// The stand-in of the families that sit above the script engine until the game's build
+// binds them by name; it gives real 0.
 RValue F_NOT_YET(CInstance*, CInstance*, std::int32_t, RValue*) { return RValue(); }
 
 }  // namespace

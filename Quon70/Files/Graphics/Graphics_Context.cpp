@@ -60,8 +60,7 @@ public:
     {
         std::fill(rgba, rgba + std::size_t(w) * h * 4, std::uint8_t(0));
     }
-    void keepFrame(int, int) override {}
-    bool readKeptFrame(int, int, int, int, std::uint8_t*) override { return false; }
+    void readPresented(int x, int y, int w, int h, std::uint8_t* rgba) override { readPixels(x, y, w, h, rgba); }
     void flush() override {}
 
 private:

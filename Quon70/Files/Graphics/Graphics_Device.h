@@ -108,10 +108,9 @@ public:
     virtual void lightParameter(int index, unsigned name, const float* values) = 0;
     // Reads a rectangle of the current drawing buffer as RGBA rows, bottom row first.
     virtual void readPixels(int x, int y, int w, int h, std::uint8_t* rgba) = 0;
-    // Keeps a copy of the whole back buffer of size w x h, taken just before a swap.
-    virtual void keepFrame(int w, int h) = 0;
-    // Reads a rectangle of the kept copy like readPixels; false when none is kept.
-    virtual bool readKeptFrame(int x, int y, int w, int h, std::uint8_t* rgba) = 0;
+    // Reads a rectangle of the window's front buffer like readPixels, whichever
+    // framebuffer is bound for drawing. The rectangle lies inside the window.
+    virtual void readPresented(int x, int y, int w, int h, std::uint8_t* rgba) = 0;
     virtual void flush() = 0;
 };
 

@@ -55,10 +55,6 @@ public:
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
     }
-    ~COpenGLDevice() override
-    {
-        if (kept) glDeleteTextures(1, &kept);
-    }
 
     void enable(unsigned cap) override { glEnable(cap); }
     void disable(unsigned cap) override { glDisable(cap); }
@@ -207,43 +203,17 @@ public:
     {
         glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     }
-    void keepFrame(int w, int h) override
+    void readPresented(int x, int y, int w, int h, std::uint8_t* rgba) override
     {
-        // A copy inside GL: the picture stays readable after the swap without a
-        // read back every frame.
-        GLint previous = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-        if (!kept) glGenTextures(1, &kept);
-        glBindTexture(GL_TEXTURE_2D, kept);
-        if (w != keptW || h != keptH) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            keptW = w;
-            keptH = h;
-        }
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
-        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
-    }
-    bool readKeptFrame(int x, int y, int w, int h, std::uint8_t* rgba) override
-    {
-        if (!kept || keptW < 1 || keptH < 1) return false;
-        keptPixels.resize(std::size_t(keptW) * keptH * 4);
-        GLint previous = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-        glBindTexture(GL_TEXTURE_2D, kept);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, keptPixels.data());
-        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
-        for (int row = 0; row < h; ++row)
-            for (int col = 0; col < w; ++col) {
-                const int sx = x + col, sy = y + row;
-                std::uint8_t* out = rgba + (std::size_t(row) * w + col) * 4;
-                if (sx < 0 || sy < 0 || sx >= keptW || sy >= keptH)
-                    std::memset(out, 0, 4);
-                else
-                    std::memcpy(out, keptPixels.data() + (std::size_t(sy) * keptW + sx) * 4, 4);
-            }
-        return true;
+        GLint framebuffer = 0;
+        if (hasFbo) glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+        if (framebuffer) bindFb(GL_FRAMEBUFFER_EXT, 0);
+        GLint readBuffer = GL_BACK;
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glReadBuffer(GL_FRONT);
+        glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glReadBuffer(GLenum(readBuffer));
+        if (framebuffer) bindFb(GL_FRAMEBUFFER_EXT, GLuint(framebuffer));
     }
     void flush() override { glFlush(); }
 
@@ -260,9 +230,6 @@ private:
     PFNRenderbufferStorage rbStorage = nullptr;
     PFNFramebufferRenderbuffer fbRenderbuffer = nullptr;
     PFNCheckFramebufferStatus checkFb = nullptr;
-    GLuint kept = 0;
-    int keptW = 0, keptH = 0;
-    std::vector<std::uint8_t> keptPixels;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // read-back. SDL window calls go through CVideoSystem, GL calls through the context.
 #include "Graphics/Graphics_SDL.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -231,7 +232,6 @@ void GRAPHICS_FLIP_SDL()
     CVideoSystem* video = GRAPHICS_VIDEO();
     // No window mode, no buffers to swap (a failed start or mode change).
     if (!G_SCREEN || !video) return;
-    dev.keepFrame(G_SCREEN->w, G_SCREEN->h);
     dev.flush();
     video->swapBuffers();
 }
@@ -241,7 +241,27 @@ std::unique_ptr<common::CBitmap> GRAPHICS_SCREENSHOT_SDL(int x, int y, int w, in
     if (w < 1 || h < 1 || w > kMaxReadSide || h > kMaxReadSide) return nullptr;
     std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
     CGraphicsDevice& dev = GR_CONTEXT().device();
-    if (GR_D3D_IN_FRAME() || !dev.readKeptFrame(x, y, w, h, rgba.data())) dev.readPixels(x, y, w, h, rgba.data());
+    CVideoSystem* video = GRAPHICS_VIDEO();
+    if (GR_D3D_IN_FRAME() || !G_SCREEN || !video) {
+        dev.readPixels(x, y, w, h, rgba.data());
+        return GRAPHICS_BITMAP_FROM_GL_ROWS(rgba.data(), w, h);
+    }
+    // The presented picture is read from the window itself rather than from a copy
+    // kept at every swap, which costs a frame of few sprites much of its time. Some GL
+    // drivers (software ones under X among them) answer nothing useful from the front
+    // buffer, so the window system is asked first. What lies outside the window reads
+    // black.
+    const int left = std::max(x, 0), bottom = std::max(y, 0);
+    const int right = std::min(x + w, G_SCREEN->w), top = std::min(y + h, G_SCREEN->h);
+    if (left < right && bottom < top) {
+        const int cw = right - left, ch = top - bottom;
+        std::vector<std::uint8_t> inside(std::size_t(cw) * ch * 4);
+        if (!video->readShown(left, bottom, cw, ch, inside.data()))
+            dev.readPresented(left, bottom, cw, ch, inside.data());
+        for (int row = 0; row < ch; ++row)
+            std::memcpy(rgba.data() + (std::size_t(bottom - y + row) * w + (left - x)) * 4,
+                        inside.data() + std::size_t(row) * cw * 4, std::size_t(cw) * 4);
+    }
     return GRAPHICS_BITMAP_FROM_GL_ROWS(rgba.data(), w, h);
 }
 

@@ -27,6 +27,9 @@ public:
     virtual std::string error() = 0;
     virtual void enableKeyRepeat(int delay, int interval) = 0;
     virtual void swapBuffers() = 0;
+    // Reads a rectangle of the window as it is shown, in GL window coordinates, as RGBA
+    // rows bottom first; false when the window system cannot tell.
+    virtual bool readShown(int x, int y, int w, int h, std::uint8_t* rgba) = 0;
     // The graphics device of the context made by the last successful mode set.
     virtual std::unique_ptr<CGraphicsDevice> makeDevice() = 0;
     virtual int showCursor(int toggle) = 0;

@@ -1,11 +1,73 @@
 // Graphics_SDL_Window.cpp: the SDL 1.2 video subsystem behind CVideoSystem.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+#include <bit>
 
 #include "Graphics/Graphics_OpenGLDevice.h"
 
 namespace quon {
 
 namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool xRequestFailed = false;
+int noteXError(Display*, XErrorEvent*)
+{
+    xRequestFailed = true;
+    return 0;
+}
+
+// One colour channel of a pixel value as 8 bits, whatever the visual's depth.
+std::uint8_t channel(unsigned long pixel, unsigned long mask)
+{
+    if (!mask) return 0;
+    const unsigned long value = (pixel & mask) >> std::countr_zero(mask);
+    const unsigned long top = mask >> std::countr_zero(mask);
+    return std::uint8_t(value * 255 / top);
+}
+
+// The window's pixels as the X server holds them: what the last swap put there.
+bool readWindow(int x, int y, int w, int h, int windowHeight, std::uint8_t* rgba)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return false;
+    // The connection GL presents through, so the reply follows the last swap.
+    Display* display = info.info.x11.gfxdisplay;
+    info.info.x11.lock_func();
+    // A rectangle the server thinks lies outside the window (a resize not yet done) is
+    // an error of the request, reported here instead of ending the program.
+    XSync(display, False);
+    xRequestFailed = false;
+    const XErrorHandler previous = XSetErrorHandler(noteXError);
+    XImage* image =
+        XGetImage(display, info.info.x11.window, x, windowHeight - y - h, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    info.info.x11.unlock_func();
+    if (!image) return false;
+    const bool ok = !xRequestFailed;
+    if (ok)
+        for (int row = 0; row < h; ++row) {
+            // X rows run from the top, GL rows from the bottom.
+            std::uint8_t* out = rgba + std::size_t(h - 1 - row) * w * 4;
+            for (int col = 0; col < w; ++col) {
+                const unsigned long p = XGetPixel(image, col, row);
+                out[4 * col + 0] = channel(p, image->red_mask);
+                out[4 * col + 1] = channel(p, image->green_mask);
+                out[4 * col + 2] = channel(p, image->blue_mask);
+                out[4 * col + 3] = 255;
+            }
+        }
+    XDestroyImage(image);
+    return ok;
+}
+#endif
 
 class CSDLVideoSystem final : public CVideoSystem {
 public:
@@ -35,6 +97,16 @@ public:
     std::string error() override { return SDL_GetError(); }
     void enableKeyRepeat(int delay, int interval) override { SDL_EnableKeyRepeat(delay, interval); }
     void swapBuffers() override { SDL_GL_SwapBuffers(); }
+    bool readShown(int x, int y, int w, int h, std::uint8_t* rgba) override
+    {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        const SDL_Surface* screen = SDL_GetVideoSurface();
+        return screen && readWindow(x, y, w, h, screen->h, rgba);
+#else
+        (void)x, (void)y, (void)w, (void)h, (void)rgba;
+        return false;
+#endif
+    }
     std::unique_ptr<CGraphicsDevice> makeDevice() override { return GRAPHICS_MAKE_GL_DEVICE(); }
     int showCursor(int toggle) override { return SDL_ShowCursor(toggle); }
     void mouseState(int& x, int& y) override

@@ -6,6 +6,7 @@
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Font/Font_Main.h"
+#include "Function/Function_Action.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_File.h"
 #include "Function/Function_Game.h"
@@ -47,6 +48,7 @@ CRunWorld gameWorld;
 void clearGame()
 {
     gameWorld.freeRooms();
+    ACTION_RESET();
     EFFECT_RESET();
     PARTICLE_RESET();
     GR_TRANSITION_INIT();
@@ -93,6 +95,7 @@ RBuilt GAME_BUILD(RPlatform& platform)
     CODE_REGISTER_ALL();
     GAME_FUNCTIONS_BIND();
     SCREEN_FUNCTIONS_BIND();
+    INITACTIONFUNCTIONS();
     // Secure mode is settled before any game file is read.
     INITFILEFUNCTIONS();
     // The main loop plays the game's world with the platform's window events.

@@ -18,6 +18,11 @@ double ROUND_HALF_EVEN(double x) noexcept
 
 std::int32_t ARG_INT(double x) noexcept
 {
+    // Whole arguments, the usual kind (menu choices, indices), need no rounding.
+    if (x > -2147483648.0 && x < 2147483647.0) {
+        const auto whole = static_cast<std::int32_t>(x);
+        if (whole == x) return whole;
+    }
     if (std::isnan(x)) return 0;
     const double r = ROUND_HALF_EVEN(x);
     if (r <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();

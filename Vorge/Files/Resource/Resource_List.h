@@ -253,11 +253,11 @@ private:
         for (std::size_t i = count; i < slots.size(); ++i) slots[i] = RSlot{};
     }
 
-    // Fills the slots FIRST .. END - 1, not the spare ones past them; a record that fails
-    // stops at once.
+    // Fills the slots FIRST to END - 1; spare slots past them stay as they are. A record
+    // that fails stops at once.
     bool readSlots(common::CStream& in, std::int32_t first, std::int32_t end)
     {
-        for (std::size_t i = first; i < static_cast<std::size_t>(end); ++i) {
+        for (std::int32_t i = first; i < end; ++i) {
             RSlot& slot = slots[i];
             slot = RSlot{};
             if (!in.READBOOLEAN()) continue;

@@ -390,6 +390,24 @@ TEST_F(TempFiles, OpenRunsTheBundlesExecutable)
     EXPECT_TRUE(fs::exists(scratch / "ran"));
 }
 
+TEST_F(TempFiles, OpenRunsTheProgramTheBundleNamesAndNothingOutsideIt)
+{
+    // A copy of a bundle under a new name keeps the program its description names.
+    const std::string bundle = scratch / "Space.app";
+    fs::create_directories(bundle + "/Contents/MacOS");
+    const auto describe = [&](const std::string& program) {
+        std::ofstream(bundle + "/Contents/Info.plist")
+            << "<plist><dict><key>CFBundleExecutable</key>\n\t<string>" << program << "</string></dict></plist>";
+    };
+    describe("Quon70");
+    EXPECT_EQ(shellExecuteCommand("open", bundle), std::vector<std::string>{bundle + "/Contents/MacOS/Quon70"});
+    for (const char* outside : {"../../../evil", "/bin/sh", ""}) {
+        SCOPED_TRACE(outside);
+        describe(outside);
+        EXPECT_EQ(shellExecuteCommand("open", bundle), std::vector<std::string>{bundle + "/Contents/MacOS/Space"});
+    }
+}
+
 TEST_F(TempFiles, EditExternal)
 {
     // The editor scripts keep what they were given in "seen" before changing the file.

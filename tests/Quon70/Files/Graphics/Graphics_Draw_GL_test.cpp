@@ -10,6 +10,7 @@
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Graphics/Graphics_SDL.h"
+#include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Texture.h"
 #include "support/GLFrame.h"
 
@@ -158,6 +159,74 @@ TEST_F(GLDrawing, PresentedPictureStaysReadable)
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), 640);
     EXPECT_EQ(shot->rgbAt(0, 0), 0x0000FFu);
+    GR_D3D_START_FRAME();
+}
+
+namespace {
+
+// Presents a red frame and starts the next one in green, left unpresented; reads from
+// then on are outside the room drawing.
+void presentRedThenDrawGreen(std::optional<CFrameDrawing>& drawing, int w, int h)
+{
+    drawing.reset();
+    GR_D3D_SET_VIEW_AREA(0, 0, w, h, 0);
+    GR_DRAW_CLEAR(kRed);
+    GR_D3D_FINISH_FRAME();
+    GR_D3D_START_FRAME();
+    GR_D3D_SET_VIEW_AREA(0, 0, w, h, 0);
+    GR_DRAW_CLEAR(kGreen);
+}
+
+}  // namespace
+
+TEST_F(GLDrawing, ReadsAfterTheSwapSeeThePresentedPictureNotTheNextOne)
+{
+    presentRedThenDrawGreen(drawing, 640, 480);
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(5, 5), kRed));
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(639, 479), kRed));
+    // In window coordinates, reaching past the top right corner: the part beyond the
+    // window's edge reads black, whatever the driver leaves there.
+    auto shot = GRAPHICS_SCREENSHOT_SDL(630, 470, 20, 20);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->rgbAt(0, 19), 0xFF0000u);
+    EXPECT_EQ(shot->rgbAt(19, 19), 0u);
+    EXPECT_EQ(shot->rgbAt(0, 0), 0u);
+    drawing.emplace();
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(5, 5), kGreen));
+}
+
+TEST_F(GLDrawing, PresentedPictureIsReadWithASurfaceBound)
+{
+    presentRedThenDrawGreen(drawing, 640, 480);
+    const std::int32_t surface = GR_SURFACE_CREATE(16, 16);
+    ASSERT_GE(surface, 0);
+    ASSERT_TRUE(GR_SURFACE_SET_TARGET(surface));
+    GR_DRAW_CLEAR(kWhite);
+    // With a surface as the target its pixels are read; once it is let go, the
+    // presented picture again.
+    EXPECT_TRUE(near(GR_SURFACE_GETPIXEL(surface, 5, 5), kWhite));
+    auto shot = GRAPHICS_SCREENSHOT_SDL(5, 5, 1, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->rgbAt(0, 0), 0xFFFFFFu);
+    ASSERT_TRUE(GR_SURFACE_RESET_TARGET());
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(5, 5), kRed));
+    GR_SURFACE_FREE(surface);
+}
+
+TEST_F(GLDrawing, PresentedPictureIsReadRightAfterAModeChange)
+{
+    drawing.reset();
+    GR_D3D_FINISH_FRAME();
+    GR_D3D_SET_REGION(320, 240);
+    ASSERT_TRUE(GRAPHICS_SET_SCREEN_SDL(320, 240, 32));
+    GR_D3D_START_FRAME();
+    presentRedThenDrawGreen(drawing, 320, 240);
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(5, 5), kRed));
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(319, 239), kRed));
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(320, 5), 0));
+    GR_D3D_FINISH_FRAME();
+    GR_D3D_SET_REGION(640, 480);
+    ASSERT_TRUE(GRAPHICS_SET_SCREEN_SDL(640, 480, 32));
     GR_D3D_START_FRAME();
 }
 

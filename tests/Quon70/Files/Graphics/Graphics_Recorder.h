@@ -41,10 +41,9 @@ public:
     unsigned framebufferStatus = gl::FRAMEBUFFER_COMPLETE;
     unsigned pendingError = gl::NO_ERROR;
     bool fbo = true, rectangle = true, failUploads = false;
-    // What readPixels answers for every pixel (RGBA), and the kept copy's pixel.
+    // What readPixels and readPresented answer for every pixel (RGBA).
     std::uint8_t backPixel[4] = {0, 0, 0, 0};
-    std::uint8_t keptPixel[4] = {0, 0, 0, 0};
-    bool frameKept = false;
+    std::uint8_t frontPixel[4] = {0, 0, 0, 0};
     std::vector<std::vector<std::uint8_t>> uploads;
 
     void note(const std::string& s) { calls.push_back(s); }
@@ -187,17 +186,10 @@ public:
         note("readPixels");
         for (int i = 0; i < w * h; ++i) std::copy(backPixel, backPixel + 4, rgba + 4 * i);
     }
-    void keepFrame(int, int) override
+    void readPresented(int, int, int w, int h, std::uint8_t* rgba) override
     {
-        frameKept = true;
-        std::copy(backPixel, backPixel + 4, keptPixel);
-        note("keepFrame");
-    }
-    bool readKeptFrame(int, int, int w, int h, std::uint8_t* rgba) override
-    {
-        if (!frameKept) return false;
-        for (int i = 0; i < w * h; ++i) std::copy(keptPixel, keptPixel + 4, rgba + 4 * i);
-        return true;
+        note("readPresented");
+        for (int i = 0; i < w * h; ++i) std::copy(frontPixel, frontPixel + 4, rgba + 4 * i);
     }
     void flush() override { note("flush"); }
 
@@ -236,7 +228,25 @@ public:
     }
     std::string error() override { return "no such mode"; }
     void enableKeyRepeat(int, int) override {}
-    void swapBuffers() override { ++swaps; }
+    // What the window shows for every pixel: the drawing device's back pixel at the
+    // last swap. Reads of it are noted as x, y, w, h; they fail while it is unreadable.
+    std::uint8_t shownPixel[4] = {0, 0, 0, 0};
+    bool windowReadable = true;
+    std::vector<std::vector<int>> shownReads;
+    void swapBuffers() override
+    {
+        ++swaps;
+        // The device drawing now, which a test may have put in place of one made here.
+        if (auto* d = dynamic_cast<CRecordingDevice*>(&GR_CONTEXT().device()))
+            std::copy(d->backPixel, d->backPixel + 4, shownPixel);
+    }
+    bool readShown(int x, int y, int w, int h, std::uint8_t* rgba) override
+    {
+        shownReads.push_back({x, y, w, h});
+        if (!windowReadable) return false;
+        for (int i = 0; i < w * h; ++i) std::copy(shownPixel, shownPixel + 4, rgba + 4 * i);
+        return true;
+    }
     std::unique_ptr<CGraphicsDevice> makeDevice() override
     {
         auto d = std::make_unique<CRecordingDevice>();

@@ -141,6 +141,46 @@ TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
     BACKGROUND_INIT();
 }
 
+TEST(GraphicsSDL, PresentedPictureComesFromTheWindowElseTheFrontBuffer)
+{
+    struct Case {
+        bool windowReadable;
+        std::uint32_t rgb;
+    };
+    // The window shows what was presented; the device's front buffer is asked only when
+    // the window cannot be read.
+    const Case cases[] = {{true, 0x0A141Eu}, {false, 0x28323Cu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowReadable);
+        CFakeVideo& v = installVideo();
+        ASSERT_TRUE(GRAPHICS_INIT_SDL());
+        CRecordingDevice& dev = *v.lastDevice;
+        const std::uint8_t presented[4] = {10, 20, 30, 255}, front[4] = {40, 50, 60, 255}, next[4] = {1, 2, 3, 255};
+        std::copy(presented, presented + 4, dev.backPixel);
+        GR_D3D_FINISH_FRAME();
+        std::copy(next, next + 4, dev.backPixel);
+        std::copy(front, front + 4, dev.frontPixel);
+        v.windowReadable = c.windowReadable;
+        dev.calls.clear();
+        // Past the top right corner of the 640 x 480 window: only the part inside is read,
+        // the rest is black.
+        auto shot = GRAPHICS_SCREENSHOT_SDL(636, 470, 8, 20);
+        ASSERT_TRUE(shot);
+        ASSERT_EQ(v.shownReads.size(), 1u);
+        EXPECT_EQ(v.shownReads[0], (std::vector<int>{636, 470, 4, 10}));
+        EXPECT_EQ(dev.count("readPresented"), c.windowReadable ? 0 : 1);
+        EXPECT_EQ(dev.count("readPixels"), 0);
+        EXPECT_EQ(shot->rgbAt(0, 19), c.rgb);
+        EXPECT_EQ(shot->rgbAt(3, 10), c.rgb);
+        EXPECT_EQ(shot->rgbAt(4, 19), 0u);
+        EXPECT_EQ(shot->rgbAt(0, 9), 0u);
+        // Wholly outside, nothing is asked of either.
+        EXPECT_TRUE(GRAPHICS_SCREENSHOT_SDL(700, 0, 2, 2));
+        EXPECT_EQ(v.shownReads.size(), 1u);
+        GRAPHICS_SET_VIDEO(nullptr);
+    }
+}
+
 TEST(GraphicsSDL, WordSurfaceHoldsRgbaBytes)
 {
     const std::uint32_t words[] = {0x80FF0000u, 0xFF00FF00u, 0x400000FFu, 0x00123456u};

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "Code/Code_Function.h"
 #include "IO/IO_Main.h"
 #include "Main/Main_Game.h"
 #include "Quon70/Files/Event/Event_TestTools.h"
@@ -116,6 +117,14 @@ protected:
         return {seen[1], seen[0]};
     }
 };
+
+// Once the game is built every name of the table does its own work: the families below
+// the script engine register by name, those above bind themselves in the build.
+TEST_F(GamePlay, EveryBuiltInHasItsHandlerOnceTheGameIsBuilt)
+{
+    ASSERT_GT(THE_NUMB(), 1000);
+    for (std::int32_t id = 0; id < THE_NUMB(); ++id) EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
+}
 
 TEST_F(GamePlay, RoomStartOrder)
 {

@@ -1,0 +1,316 @@
+// Vorge_StandAlone.cpp: writes the game data file with every section in its game flavour,
+// copies the runner's bundle around it, and starts test runs.
+#include "Vorge/Vorge_StandAlone.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "DataFile/DataFile_Main.h"
+#include "Extension/Extension_Main.h"
+#include "Help/Help_Main.h"
+#include "Library/Library_Main.h"
+#include "Option/Option_Main.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
+#include "Support/Support_Dialog.h"
+#include "Support/Support_EditorDialog.h"
+#include "Support/Support_File.h"
+#include "Vorge/Vorge_Preferences.h"
+
+namespace vorge {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kTrailingSpread = 3000;
+constexpr std::int32_t kTrailingValues = 1000000;
+constexpr const char* kRunnerName = "Quon70 for Mac";
+
+void show(const std::string& text) { common::SHOWMESSAGE(text, common::TDialogKind::Error); }
+int chance(int n) { return EDITORSYSTEM().random(n); }
+
+std::vector<std::int32_t> filler(std::int32_t count, std::int32_t spread)
+{
+    std::vector<std::int32_t> values(static_cast<std::size_t>(count));
+    for (std::int32_t& v : values) v = chance(spread);
+    return values;
+}
+
+std::string_view view(const common::CStream& stream)
+{
+    return {reinterpret_cast<const char*>(stream.data()), static_cast<std::size_t>(stream.size())};
+}
+
+bool readFile(const std::string& path, std::string& bytes)
+{
+    common::CStream stream;
+    if (!stream.loadFromFile(path)) return false;
+    bytes.assign(view(stream));
+    return true;
+}
+
+// The bundle's name goes into an XML file: markup in it must stay text.
+std::string xmlEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The folder that holds the editor's bundle, and the runner bundle in it.
+std::string editorsFolder() { return EDITORSYSTEM().programFolder() + "../../../"; }
+
+// A recursive copy that keeps links and modes and removes nothing already there.
+int copyBundle(const std::string& source, const std::string& bundle)
+{
+    std::error_code error;
+    if (!fs::is_directory(source, error)) return ENOENT;
+    fs::copy(source, bundle,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
+             error);
+    return error ? (error.value() > 0 ? error.value() : 1) : 0;
+}
+
+void writeOrThrow(const std::string& path, std::string_view bytes)
+{
+    if (!common::FILE_WRITEATOMIC(path, bytes)) throw std::runtime_error("Cannot write " + path);
+}
+
+}  // namespace
+
+RGameFrame STANDALONE_DRAWFRAME()
+{
+    RGameFrame frame;
+    const std::int32_t before = chance(FILLER_SPREAD) + FILLER_BASE1;
+    const std::int32_t after = chance(FILLER_SPREAD) + FILLER_BASE2;
+    frame.before = filler(before, FILLER_SPREAD);
+    frame.seed = chance(SEED_SPREAD);
+    frame.after = filler(after, FILLER_SPREAD);
+    frame.reserved = 0;
+    frame.trailing = filler(chance(kTrailingSpread) + 1, kTrailingValues);
+    return frame;
+}
+
+void STANDALONE_FRAMEHEAD(common::CStream& out, bool debug)
+{
+    out.WRITEINTEGER(GAMEDATA_MAGIC);
+    out.WRITEINTEGER(GAMEDATA_VERSION);
+    out.WRITEBOOLEAN(debug);
+}
+
+void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const common::CStream& sections)
+{
+    common::CStream body;
+    body.WRITEINTEGER(static_cast<std::int32_t>(frame.before.size()));
+    body.WRITEINTEGER(static_cast<std::int32_t>(frame.after.size()));
+    for (std::int32_t v : frame.before) body.WRITEINTEGER(v);
+    body.WRITEINTEGER(frame.seed);
+    for (std::int32_t v : frame.after) body.WRITEINTEGER(v);
+    const std::int64_t start = body.position();
+    body.WRITEINTEGER(frame.reserved);
+    body.write(sections.data(), sections.size());
+    for (std::int32_t v : frame.trailing) body.WRITEINTEGER(v);
+    body.ENCRYPT2(frame.seed, start + 1, 0);
+    body.setPosition(0);
+    out.WRITESTREAMC(body);
+}
+
+bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid)
+{
+    stream.WRITEINTEGER(gameId);
+    stream.write(guid.data(), 16);
+    EDITORDIALOGS().progressSet(1);
+    if (!EXTENSION_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(5);
+    if (!SOUND_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(20);
+    if (!SPRITE_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(50);
+    if (!BACKGROUND_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(60);
+    if (!PATH_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(65);
+    if (!SCRIPT_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(70);
+    if (!FONT_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(75);
+    if (!TIMELINE_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(80);
+    if (!OBJECT_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(85);
+    if (!ROOM_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(95);
+    if (!DATAFILE_SAVE(stream, true) || !HELP_SAVE(stream, true)) return false;
+    EDITORDIALOGS().progressSet(100);
+    return LIBRARY_SAVE_INITCODE(stream, true) && RESOURCETREE_SAVE(stream, true);
+}
+
+bool PACKGAME(common::CStream& stream)
+{
+    const RGameFrame frame = STANDALONE_DRAWFRAME();
+    common::CStream sections;
+    if (!SAVEIT(sections, GAME_ID, GAME_GUID)) return false;
+    STANDALONE_FRAMEBODY(stream, frame, sections);
+    return true;
+}
+
+bool PACKFILE(common::CStream& stream, const std::string& path, bool raw, const std::string& name)
+{
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        show("File Not Found : " + path);
+        return false;
+    }
+    common::CStream file;
+    if (!file.loadFromFile(path)) return false;
+    stream.WRITESTRING(name);
+    if (raw) {
+        stream.write(file.data(), file.size());
+    } else {
+        file.setPosition(0);
+        stream.WRITESTREAMC(file);
+    }
+    return true;
+}
+
+std::string STANDALONE_GAMEFILE(const std::string& bundle)
+{
+    return bundle + "/Contents/Resources/" + fs::path(bundle).filename().replace_extension(".v70").string();
+}
+
+std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool debug)
+{
+    const int copied = copyBundle(editorsFolder() + "Quon70.app", bundle);
+    if (copied > 0) {
+        show("Failed to copy Quon70 from " + editorsFolder() + ". Error : " + std::to_string(copied) + ".");
+        return STANDALONE_NORUNNER;
+    }
+    common::CStream stream;
+    try {
+        STANDALONE_FRAMEHEAD(stream, debug);
+        OPTION_SAVE(stream, true);
+        if (!PACKFILE(stream, EDITORSYSTEM().programFolder() + GAMEDATA_PACKEDFILE, true, GAMEDATA_PACKEDNAME))
+            return STANDALONE_NOPACKED;
+        if (!PACKGAME(stream)) return STANDALONE_NOBODY;
+
+        writeOrThrow(STANDALONE_GAMEFILE(bundle), view(stream));
+        const std::string plist = bundle + "/Contents/Info.plist";
+        std::string text;
+        if (!readFile(plist, text)) throw std::runtime_error("Cannot read " + plist);
+        const std::string name = fs::path(bundle).stem().string() + " for Mac";
+        writeOrThrow(plist, replaceAll(text, kRunnerName, xmlEscaped(name)));
+        std::error_code error;
+        if (!OPTION_ICON_PATH.empty() && fs::is_regular_file(OPTION_ICON_PATH, error)) {
+            std::string icon;
+            if (!readFile(OPTION_ICON_PATH, icon)) throw std::runtime_error("Cannot read " + OPTION_ICON_PATH);
+            writeOrThrow(bundle + "/Contents/Resources/Quon70.icns", icon);
+        }
+    } catch (const std::exception& e) {
+        show(std::string("Error : ") + e.what());
+        return STANDALONE_NOFILE;
+    }
+    return STANDALONE_OK;
+}
+
+bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug)
+{
+    EDITORDIALOGS().progressShow("Saving Executable...");
+    const std::int32_t code = SAVESTANDALONE(bundle, workingFolder, debug);
+    EDITORDIALOGS().progressHide();
+    switch (code) {
+    case STANDALONE_OK: return true;
+    case STANDALONE_NORUNNER: show("Error Creating Stand-Alone: Cannot find valid runner data."); break;
+    case STANDALONE_NOPACKED: show("Error Creating Stand-Alone: Cannot find the required dlls."); break;
+    case STANDALONE_NOBODY: show("Error Creating Stand-Alone: Cannot save the game data."); break;
+    default: show("Error Creating Stand-Alone: Cannot save the game file."); break;
+    }
+    return false;
+}
+
+void STANDALONE_CREATE_NORMAL(const std::string& projectFile)
+{
+    common::RFileDialog options;
+    options.title = "File name for stand alone game";
+    options.filter = "Executables (*.app)";
+    if (!projectFile.empty()) {
+        const fs::path project(projectFile);
+        options.folder = project.parent_path().string();
+        options.fileName = fs::path(project).replace_extension(".app").filename().string();
+    }
+    std::string target = common::DIALOGS().saveFile(options);
+    if (target.empty()) return;
+    if (fs::path(target).extension().empty()) target += ".app";
+    EDITORDIALOGS().busy(true);
+    STANDALONESAVEFILE(target, "", false);
+    EDITORDIALOGS().busy(false);
+}
+
+std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug)
+{
+    std::string path;
+    std::string folder;
+    if (projectFile.empty()) {
+        // A game never saved has no folder of its own; the run's folder takes its bundle.
+        folder = common::FILE_TEMPDIR();
+        path = folder + "/game.app";
+    } else {
+        const fs::path project(projectFile);
+        folder = project.parent_path().string();
+        path = folder + "/" + fs::path(project.filename()).replace_extension(".app").string();
+    }
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error))) {
+        // An existing bundle is never overwritten or removed.
+        if (fs::is_directory(fs::symlink_status(path, error)) || !fs::remove(path, error))
+            path = common::FILE_TEMPFILE(".app");
+    }
+    if (path.empty()) return {};
+    EDITORDIALOGS().busy(true);
+    const bool built = STANDALONESAVEFILE(path, folder, debug);
+    EDITORDIALOGS().busy(false);
+    return built ? path : std::string();
+}
+
+bool STANDALONE_HASROOM()
+{
+    for (std::int32_t i = 0; i < ROOM_NUMBER(); ++i)
+        if (ROOM_EXISTS(i)) return true;
+    return false;
+}
+
+bool RUNGAME(bool debug)
+{
+    if (!STANDALONE_HASROOM()) {
+        show("A game must have at least one room to run.");
+        return false;
+    }
+    const std::string bundle = STANDALONE_CREATE_TEST(GAMEFILENAME, debug);
+    if (bundle.empty()) return false;
+    const bool wait = PREF_HIDEWAIT;
+    const bool started = common::FILE_SHELLEXECUTE("open", bundle, "", wait);
+    if (!started) show("Failed to run the game :" + bundle);
+    if (wait) {
+        std::error_code error;
+        if (fs::is_regular_file(fs::symlink_status(bundle, error))) fs::remove(bundle, error);
+    }
+    return started;
+}
+
+}  // namespace vorge

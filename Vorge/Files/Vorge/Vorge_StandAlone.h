@@ -1,0 +1,64 @@
+// Vorge_StandAlone.h: the game data file the runner plays (its outer part and its
+// scrambled, compressed body), the runner bundles of test runs and stand-alone games that
+// carry it, and the test run itself.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Resource/Resource_Main.h"
+#include "Support/Support_Stream.h"
+
+namespace vorge {
+
+inline constexpr std::int32_t GAMEDATA_MAGIC = 1234321;
+inline constexpr std::int32_t GAMEDATA_VERSION = 700;
+inline constexpr const char* GAMEDATA_PACKEDNAME = "D3DX8.dll";
+inline constexpr const char* GAMEDATA_PACKEDFILE = "dxdata";
+
+// What a build draws at random, given from outside so that a build can be repeated.
+struct RGameFrame {
+    std::int32_t seed = 0;
+    std::vector<std::int32_t> before, after;  // filler around the seed
+    std::int32_t reserved = 0;
+    std::vector<std::int32_t> trailing;       // filler after the room order; read by nobody
+};
+
+// A frame drawn through the editor's chance, as every build takes one.
+RGameFrame STANDALONE_DRAWFRAME();
+// Appends the body as one compressed block: FRAME's filler and seed, the reserved value,
+// SECTIONS (the identity, every section and the room order, as SAVEIT writes them) and
+// the trailing filler, scrambled from one byte past the filler after the seed.
+void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const common::CStream& sections);
+// Magic, version and debug flag: what comes before the settings.
+void STANDALONE_FRAMEHEAD(common::CStream& out, bool debug);
+
+// The identity and every section in the game flavour, then the room order.
+bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid);
+bool PACKGAME(common::CStream& stream);
+bool PACKFILE(common::CStream& stream, const std::string& path, bool raw, const std::string& name);
+
+// Result codes of SAVESTANDALONE.
+enum : std::int32_t {
+    STANDALONE_OK = 0,
+    STANDALONE_NORUNNER = 1,
+    STANDALONE_NOPACKED = 2,
+    STANDALONE_NOBODY = 3,
+    STANDALONE_NOFILE = 5,
+};
+
+// Where the bundle's game data file goes.
+std::string STANDALONE_GAMEFILE(const std::string& bundle);
+std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string& workingFolder, bool debug);
+bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug);
+// Asks where to put the bundle, then builds it without debugging.
+void STANDALONE_CREATE_NORMAL(const std::string& projectFile);
+// The test bundle's path, or "" when the build failed.
+std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug);
+// Whether any room exists: a game needs one to run.
+bool STANDALONE_HASROOM();
+// Builds a test bundle of the open game and starts it; with "HideWait" on it waits for
+// the game to end. False when the game did not start.
+bool RUNGAME(bool debug);
+
+}  // namespace vorge

@@ -1,0 +1,146 @@
+// project_io: saving and loading a large project, and building its game data file, each
+// set against the work it cannot avoid: zlib over the same image blocks plus the same
+// bytes written or read raw, and the runner's own load of the game it built.
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Background/Background_Class.h"
+#include "Option/Option_Main.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Main.h"
+#include "Resource/Resource_Tree.h"
+#include "Support/Support_Bitmap24.h"
+#include "Support/Support_File.h"
+#include "Support/Support_Stream.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "Vorge/Vorge_StandAlone.h"
+#include "project_io/RunnerLoad.h"
+
+namespace {
+
+constexpr int kSprites = 500, kFrames = 4, kSpriteSide = 64;
+constexpr int kBackgrounds = 200, kBackgroundSide = 256;
+constexpr int kObjects = 200, kRooms = 100;
+constexpr int kRounds = 3;
+
+double seconds(std::clock_t from) { return double(std::clock() - from) / CLOCKS_PER_SEC; }
+
+// Smooth colours with a little noise: about as compressible as drawn pictures.
+vorge::TBitmap24 picture(int side, std::uint32_t seed)
+{
+    vorge::TBitmap24 image = vorge::BITMAP24_CREATE(side, side);
+    std::uint32_t noise = seed * 2654435761u + 1;
+    for (int y = 0; y < side; ++y) {
+        std::uint8_t* row = image->row(y);
+        for (int x = 0; x < side; ++x) {
+            noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+            row[3 * x] = std::uint8_t(x + seed);
+            row[3 * x + 1] = std::uint8_t(y * 2);
+            row[3 * x + 2] = std::uint8_t((x ^ y) + (noise & 7));
+        }
+    }
+    return image;
+}
+
+void makeGame(std::vector<std::vector<std::uint8_t>>& blocks)
+{
+    vorge::RESOURCE_INIT();
+    for (int i = 0; i < kSprites; ++i) {
+        vorge::RTreeNode* node = vorge::RESOURCETREE_ADD(vorge::SPRITEROOT, vorge::RTYPE_ITEM, vorge::KIND_SPRITE);
+        vorge::CSprite* sprite = vorge::SPRITE_DATA(node->data.INDEX);
+        for (int f = 0; f < kFrames; ++f) {
+            vorge::TBitmap24 image = picture(kSpriteSide, i * kFrames + f);
+            sprite->ADDBITMAP(image.get());
+            blocks.push_back(image->bytes());
+        }
+    }
+    for (int i = 0; i < kBackgrounds; ++i) {
+        vorge::RTreeNode* node =
+            vorge::RESOURCETREE_ADD(vorge::BACKGROUNDROOT, vorge::RTYPE_ITEM, vorge::KIND_BACKGROUND);
+        vorge::TBitmap24 image = picture(kBackgroundSide, 100000 + i);
+        vorge::BACKGROUND_DATA(node->data.INDEX)->ASSIGNBITMAP(image.get());
+        blocks.push_back(image->bytes());
+    }
+    for (int i = 0; i < kObjects; ++i) vorge::RESOURCETREE_ADD(vorge::OBJECTROOT, vorge::RTYPE_ITEM, vorge::KIND_OBJECT);
+    for (int i = 0; i < kRooms; ++i) vorge::RESOURCETREE_ADD(vorge::ROOMROOT, vorge::RTYPE_ITEM, vorge::KIND_ROOM);
+}
+
+std::string_view view(const std::vector<std::uint8_t>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+struct RBest {
+    double value = 1e30;
+    void take(double v) { value = v < value ? v : value; }
+};
+
+}  // namespace
+
+int main()
+{
+    common::CTempFolderScope temp;
+    vorge::PREF_BACKUP = false;
+    std::vector<std::vector<std::uint8_t>> blocks;
+    makeGame(blocks);
+    const std::string file = common::FILE_TEMPDIR() + "/bench.vlk";
+
+    RBest save, load, zlibSave, zlibLoad, build, runner;
+    std::vector<std::vector<std::uint8_t>> packed(blocks.size());
+    std::int64_t projectBytes = 0, gameBytes = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        std::clock_t t = std::clock();
+        if (!vorge::RESOURCE_SAVE(file)) return 1;
+        save.take(seconds(t));
+
+        common::CStream project;
+        project.loadFromFile(file);
+        projectBytes = project.size();
+        t = std::clock();
+        for (std::size_t i = 0; i < blocks.size(); ++i) packed[i] = common::ZLIB_DEFLATE(blocks[i].data(), blocks[i].size());
+        common::FILE_WRITEATOMIC(file + ".raw", view(project.bytes()));
+        zlibSave.take(seconds(t));
+
+        t = std::clock();
+        if (!vorge::RESOURCE_LOAD(file)) return 1;
+        load.take(seconds(t));
+
+        t = std::clock();
+        common::CStream raw;
+        raw.loadFromFile(file + ".raw");
+        for (const auto& block : packed) common::ZLIB_INFLATE(block.data(), block.size());
+        zlibLoad.take(seconds(t));
+
+        t = std::clock();
+        common::CStream game;
+        vorge::STANDALONE_FRAMEHEAD(game, false);
+        vorge::OPTION_SAVE(game, true);
+        game.WRITESTRING(vorge::GAMEDATA_PACKEDNAME);
+        game.WRITEINTEGER(0);
+        if (!vorge::PACKGAME(game)) return 1;
+        build.take(seconds(t));
+        gameBytes = game.size();
+
+        const double loaded = benchrunner::loadSeconds(game.bytes());
+        if (loaded >= 0) runner.take(loaded);
+    }
+    std::printf("resources: %d sprites of %d frames %dx%d, %d backgrounds %dx%d, %d objects, %d rooms\n", kSprites,
+                kFrames, kSpriteSide, kSpriteSide, kBackgrounds, kBackgroundSide, kBackgroundSide, kObjects, kRooms);
+    std::printf("project %.1f MiB, game %.1f MiB\n", projectBytes / 1048576.0, gameBytes / 1048576.0);
+    std::printf("save %.3f s, zlib + raw write %.3f s\n", save.value, zlibSave.value);
+    std::printf("load %.3f s, zlib + raw read %.3f s\n", load.value, zlibLoad.value);
+    std::printf("game build %.3f s\n", build.value);
+    if (runner.value < 1e29) std::printf("runner load %.3f s\n", runner.value);
+    std::printf("project_io_ratio_vs_raw=%.3f\n", (save.value + load.value) / (zlibSave.value + zlibLoad.value));
+    vorge::RESOURCE_INIT();
+    if (runner.value > 1e29) {
+        std::printf("the runner refused the game\n");
+        return 1;
+    }
+    std::printf("game_build_ratio_vs_runner_load=%.3f\n", build.value / runner.value);
+    return 0;
+}

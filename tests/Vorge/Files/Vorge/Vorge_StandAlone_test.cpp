@@ -1,0 +1,237 @@
+// Vorge_StandAlone_test.cpp: the game data file byte for byte, the bundles of test runs
+// and stand-alone games around it, their failures, and starting a test run.
+#include "Vorge/Vorge_StandAlone.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Option/Option_Main.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
+#include "Support/Support_File.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "support/EditorTree.h"
+#include "support/FileText.h"
+#include "support/ScratchFolder.h"
+
+using namespace vorge;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kPlist =
+    "<plist><dict><key>CFBundleExecutable</key><string>Quon70</string><key>CFBundleName</key><string>Quon70 for Mac</string>"
+    "<key>CFBundleGetInfoString</key><string>Quon70 for Mac</string></dict></plist>\n";
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// An editor bundle with the runner's bundle beside it, as the build lays them out.
+class StandAlone : public testing_support::CEmptyTree {
+protected:
+    void SetUp() override
+    {
+        CEmptyTree::SetUp();
+        RESOURCE_INIT();
+        editor.system().folder = root / "Velmora.app/Contents/MacOS/";
+        writeFile(root / "Velmora.app/Contents/MacOS/dxdata", std::string(4, '\0'));
+        writeFile(root / "Quon70.app/Contents/Info.plist", kPlist);
+        writeFile(root / "Quon70.app/Contents/Resources/CreatedWithVL.bmp", "BM");
+        // A program that ends at once stands in for the runner.
+        fs::create_directories(root / "Quon70.app/Contents/MacOS");
+        fs::copy_file("/usr/bin/true", root / "Quon70.app/Contents/MacOS/Quon70");
+        fs::create_directories(games);
+        RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+        RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+    }
+    void TearDown() override
+    {
+        RESOURCE_INIT();
+        OPTION_ICON_PATH = iconPath;
+        PREF_HIDEWAIT = hideWait;
+        GAMEFILENAME.clear();
+        CEmptyTree::TearDown();
+    }
+
+    std::vector<std::string> messages()
+    {
+        std::vector<std::string> out;
+        for (const auto& call : boxes->calls) out.push_back(call.text);
+        return out;
+    }
+
+    common::CTempFolderScope temp;
+    testing_support::CScratchFolder root;
+    const std::string games = root / "D";
+    std::string iconPath = OPTION_ICON_PATH;
+    bool hideWait = PREF_HIDEWAIT;
+};
+
+TEST_F(StandAlone, TheGameFileHoldsTheHeadTheSettingsThePackedFileAndTheBody)
+{
+    const std::string bundle = games + "/Space.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", true), STANDALONE_OK);
+    const std::string text = testing_support::readFileText(bundle + "/Contents/Resources/Space.v70");
+    common::CStream file{Bytes(text.begin(), text.end())};
+    ASSERT_GT(file.size(), 12);
+    EXPECT_EQ(Bytes(file.data(), file.data() + 12), (Bytes{0x91, 0xD5, 0x12, 0, 0xBC, 0x02, 0, 0, 1, 0, 0, 0}));
+
+    common::CStream options;
+    OPTION_SAVE(options, true);
+    file.setPosition(12 + options.size());
+    EXPECT_EQ(Bytes(file.data() + 12, file.data() + file.position()), options.bytes());
+    EXPECT_EQ(file.READSTRING(), "D3DX8.dll");
+    EXPECT_EQ(file.READINTEGER(), 0);  // the packed file: an empty compressed block
+
+    std::unique_ptr<common::CStream> body = file.READSTREAMC();
+    EXPECT_EQ(file.remaining(), 0);
+    body->setPosition(0);
+    const std::int32_t before = body->READINTEGER(), after = body->READINTEGER();
+    EXPECT_GE(before, 123);
+    EXPECT_GE(after, 231);
+    body->setPosition(8 + 4 * std::int64_t(before));
+    const std::int32_t seed = body->READINTEGER();
+    body->setPosition(body->position() + 4 * std::int64_t(after));
+    body->DECRYPT2(seed, body->position() + 1, 0);
+    body->READINTEGER();  // reserved
+    common::CStream sections;
+    ASSERT_TRUE(SAVEIT(sections, GAME_ID, GAME_GUID));
+    const std::int64_t at = body->position();
+    ASSERT_GE(body->size() - at, sections.size() + 4);
+    EXPECT_EQ(Bytes(body->data() + at, body->data() + at + sections.size()), sections.bytes());
+    EXPECT_EQ((body->size() - at - sections.size()) % 4, 0);
+
+    const std::string plist = testing_support::readFileText(bundle + "/Contents/Info.plist");
+    EXPECT_NE(plist.find("<string>Space for Mac</string>"), std::string::npos);
+    EXPECT_EQ(plist.find("Quon70 for Mac"), std::string::npos);
+    EXPECT_TRUE(fs::exists(bundle + "/Contents/Resources/CreatedWithVL.bmp"));
+    const fs::perms mode = fs::status(bundle + "/Contents/MacOS/Quon70").permissions();
+    EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_FALSE(fs::exists(bundle + "/Contents/Resources/Quon70.icns"));
+}
+
+TEST_F(StandAlone, TheBodyIsFramedFromTheGivenSeedAndFillers)
+{
+    RGameFrame frame;
+    frame.seed = 99;
+    frame.before = {1, 2};
+    frame.after = {3};
+    frame.reserved = 7;
+    frame.trailing = {5};
+    common::CStream sections;
+    sections.WRITEINTEGER(0x11223344);
+    common::CStream out;
+    STANDALONE_FRAMEBODY(out, frame, sections);
+    out.setPosition(0);
+    std::unique_ptr<common::CStream> body = out.READSTREAMC();
+    ASSERT_EQ(body->size(), 4 * 9);
+    common::CStream plain{Bytes(body->bytes())};
+    // Scrambled from one byte into the reserved value on.
+    plain.DECRYPT2(99, 4 * 6 + 1, 0);
+    plain.setPosition(0);
+    std::vector<std::int32_t> values;
+    for (int i = 0; i < 9; ++i) values.push_back(plain.READINTEGER());
+    EXPECT_EQ(values, (std::vector<std::int32_t>{2, 1, 1, 2, 99, 3, 7, 0x11223344, 5}));
+    EXPECT_EQ(Bytes(body->data(), body->data() + 25), Bytes(plain.data(), plain.data() + 25));
+}
+
+TEST_F(StandAlone, TwoBuildsDifferButHoldTheSameSections)
+{
+    editor.system().chance = 3;
+    ASSERT_EQ(SAVESTANDALONE(games + "/A.app", "", false), STANDALONE_OK);
+    editor.system().chance = 2500;
+    ASSERT_EQ(SAVESTANDALONE(games + "/B.app", "", false), STANDALONE_OK);
+    const std::string a = testing_support::readFileText(games + "/A.app/Contents/Resources/A.v70");
+    const std::string b = testing_support::readFileText(games + "/B.app/Contents/Resources/B.v70");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.substr(0, 12), b.substr(0, 12));
+}
+
+TEST_F(StandAlone, ATestRunBuildsBesideTheProjectThenUnderATemporaryName)
+{
+    const std::string first = STANDALONE_CREATE_TEST(games + "/Space.vlk", false);
+    EXPECT_EQ(first, games + "/Space.app");
+    EXPECT_TRUE(fs::exists(games + "/Space.app/Contents/Resources/Space.v70"));
+    const std::string second = STANDALONE_CREATE_TEST(games + "/Space.vlk", false);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(fs::path(second).parent_path(), fs::path(common::FILE_TEMPDIR()));
+    EXPECT_EQ(fs::path(second).extension(), ".app");
+    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(second)));
+    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(first)));
+    fs::remove_all(second);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(StandAlone, FailuresShowTheirMessagesAndLeaveNoGameFile)
+{
+    struct Case {
+        const char* what;
+        std::string remove;
+        std::int32_t code;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"no packed file", root / "Velmora.app/Contents/MacOS/dxdata", STANDALONE_NOPACKED,
+         {"File Not Found : " + (root / "Velmora.app/Contents/MacOS/dxdata"),
+          "Error Creating Stand-Alone: Cannot find the required dlls."}},
+        {"no runner", root / "Quon70.app", STANDALONE_NORUNNER,
+         {"Failed to copy Quon70 from " + (root / "Velmora.app/Contents/MacOS/../../../") + ". Error : 2.",
+          "Error Creating Stand-Alone: Cannot find valid runner data."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes->calls.clear();
+        fs::remove_all(c.remove);
+        const std::string bundle = games + "/Broken.app";
+        EXPECT_FALSE(STANDALONESAVEFILE(bundle, "", false));
+        EXPECT_EQ(messages(), c.shown);
+        EXPECT_FALSE(fs::exists(STANDALONE_GAMEFILE(bundle)));
+        EXPECT_EQ(editor->progress, -1);
+    }
+}
+
+TEST_F(StandAlone, TheChosenIconIsCopiedByteForByteAndTheNameStaysText)
+{
+    const std::string icon = std::string("icns\0\x01\xff", 7);
+    writeFile(root / "mine.icns", icon);
+    OPTION_ICON_PATH = root / "mine.icns";
+    const std::string bundle = games + "/Tom & <Jerry>.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    EXPECT_EQ(testing_support::readFileText(bundle + "/Contents/Resources/Quon70.icns"), icon);
+    const std::string plist = testing_support::readFileText(bundle + "/Contents/Info.plist");
+    EXPECT_NE(plist.find("<string>Tom &amp; &lt;Jerry&gt; for Mac</string>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(bundle + "/Contents/Resources/Tom & <Jerry>.v70"));
+}
+
+TEST_F(StandAlone, AGameWithoutARoomIsNotRun)
+{
+    RESOURCE_INIT();
+    ROOM_DELETE(ROOM_ADD());
+    GAMEFILENAME = games + "/Empty.vlk";
+    EXPECT_FALSE(RUNGAME(false));
+    EXPECT_EQ(messages(), std::vector<std::string>{"A game must have at least one room to run."});
+    EXPECT_FALSE(fs::exists(games + "/Empty.app"));
+}
+
+TEST_F(StandAlone, ATestRunStartsTheBundlesRunnerAndSaysWhenItCannot)
+{
+    PREF_HIDEWAIT = true;
+    GAMEFILENAME = games + "/Run.vlk";
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(fs::exists(games + "/Run.app/Contents/Resources/Run.v70"));
+
+    fs::remove(root / "Quon70.app/Contents/MacOS/Quon70");
+    GAMEFILENAME = games + "/Stop.vlk";
+    EXPECT_FALSE(RUNGAME(true));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to run the game :" + games + "/Stop.app"});
+}
+
+}  // namespace
