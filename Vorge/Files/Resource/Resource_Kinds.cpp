@@ -67,8 +67,55 @@ std::int32_t SCRIPT_IMAGEINDEX(std::int32_t id) { return fixedIcon(SCRIPTS, id, 
 std::int32_t FONT_IMAGEINDEX(std::int32_t id) { return fixedIcon(FONTS, id, ICON_FONT); }
 std::int32_t TIMELINE_IMAGEINDEX(std::int32_t id) { return fixedIcon(TIMELINES, id, ICON_TIMELINE); }
 std::int32_t ROOM_IMAGEINDEX(std::int32_t id) { return fixedIcon(ROOMS, id, ICON_ROOM); }
-// An object shows its sprite; until objects carry one, the sprite is none.
-std::int32_t OBJECT_IMAGEINDEX(std::int32_t id) { return OBJECTS.EXISTS(id) ? SPRITE_IMAGEINDEX(-1) : 0; }
+// An object shows its sprite's icon.
+std::int32_t OBJECT_IMAGEINDEX(std::int32_t id)
+{
+    const CObject* object = OBJECTS.DATA(id);
+    return object ? SPRITE_IMAGEINDEX(object->O_SPRITEINDEX) : 0;
+}
+
+const char* RObjectKind::specialName(std::int32_t id)
+{
+    return id == -1 ? "self" : id == -2 ? "other" : nullptr;
+}
+
+bool RObjectKind::specialId(std::string_view name, std::int32_t& id)
+{
+    if (name == "self")
+        id = -1;
+    else if (name == "other")
+        id = -2;
+    else
+        return false;
+    return true;
+}
+
+void RObjectKind::deleted()
+{
+    for (std::int32_t i = 0; i < OBJECTS.NUMBER(); ++i)
+        if (CObject* object = OBJECTS.DATA(i)) object->CLEANUP();
+}
+
+void RRoomKind::reset()
+{
+    ROOM_MAXID = ROOM_FIRST_ID;
+    ROOM_MAXTILEID = ROOM_FIRST_TILEID;
+}
+
+void RRoomKind::readTail(common::CStream& in, bool loading)
+{
+    const std::int32_t maxId = in.READINTEGER();
+    const std::int32_t maxTileId = in.READINTEGER();
+    if (!loading) return;
+    ROOM_MAXID = maxId;
+    ROOM_MAXTILEID = maxTileId;
+}
+
+void RRoomKind::writeTail(common::CStream& out)
+{
+    out.WRITEINTEGER(ROOM_MAXID);
+    out.WRITEINTEGER(ROOM_MAXTILEID);
+}
 
 void RESOURCELISTS_INIT()
 {

@@ -2,7 +2,8 @@
 // kind's own names (SPRITE_ADD, ROOM_FIND, ...), and the same operations chosen by the
 // kind code the resource tree stores. Until the resource classes of each kind arrive a
 // kind holds CPlainResource, which has no record of its own; sprites and backgrounds
-// show their own thumbnails.
+// show their own thumbnails; objects and rooms do more than the family (names, clean-up,
+// id counters).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,11 +11,14 @@
 
 #include "Background/Background_Class.h"
 #include "Font/Font_Class.h"
+#include "Object/Object_Class.h"
 #include "Path/Path_Edit.h"
 #include "Resource/Resource_List.h"
+#include "Room/Room_Class.h"
 #include "Script/Script_Class.h"
 #include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Class.h"
+#include "TimeLine/TimeLine_Class.h"
 
 namespace vorge {
 
@@ -55,7 +59,7 @@ using common::CSound;
 
 // MISS is what FIND gives when no resource has the name; VERSION is the list section's.
 #define VORGE_RESOURCE_KIND(TYPE, ITEM, ICON, WORD, ICONS, MISS, VERSION)                      \
-    struct TYPE {                                                                              \
+    struct TYPE : RKindDefaults {                                                              \
         static constexpr std::int32_t notFound = MISS;                                         \
         static constexpr std::int32_t version = VERSION;                                       \
         using TItem = ITEM;                                                                    \
@@ -70,10 +74,45 @@ VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background",
 VORGE_RESOURCE_KIND(RPathKind, CPath, PLAIN_ICON, "path", false, -1, 420)
 VORGE_RESOURCE_KIND(RScriptKind, CScript, PLAIN_ICON, "script", false, -1, 400)
 VORGE_RESOURCE_KIND(RFontKind, CFont, PLAIN_ICON, "font", false, -1, 540)
-VORGE_RESOURCE_KIND(RTimeLineKind, CPlainResource, PLAIN_ICON, "timeline", false, -1, 400)
-VORGE_RESOURCE_KIND(RObjectKind, CPlainResource, PLAIN_ICON, "object", false, -100, 400)
-VORGE_RESOURCE_KIND(RRoomKind, CPlainResource, PLAIN_ICON, "room", false, -1, 400)
 #undef VORGE_RESOURCE_KIND
+
+// The editors of time lines, objects and rooms ask about the name alone.
+struct RTimeLineKind : RKindDefaults {
+    static constexpr std::int32_t notFound = -1;
+    static constexpr std::int32_t version = 500;
+    using TItem = CTimeLine;
+    static constexpr const char* word = "timeline";
+    static constexpr const char* question = "Save the changes to \\1?";
+    static constexpr bool hasIcons = false;
+};
+
+// Actions name self and other beside the objects; FIND tells "no object" by -100.
+struct RObjectKind : RKindDefaults {
+    static constexpr std::int32_t notFound = OBJECT_NO_PARENT;
+    static constexpr std::int32_t version = 400;
+    using TItem = CObject;
+    static constexpr const char* word = "object";
+    static constexpr const char* question = "Save the changes to \\1?";
+    static constexpr bool hasIcons = false;
+    static const char* specialName(std::int32_t id);
+    static bool specialId(std::string_view name, std::int32_t& id);
+    // The other objects lose their parent and collisions with the deleted one.
+    static void deleted();
+};
+
+// The id counters of the whole game follow the slots.
+struct RRoomKind : RKindDefaults {
+    static constexpr std::int32_t notFound = -1;
+    static constexpr std::int32_t version = 420;
+    using TItem = CRoom;
+    static constexpr const char* word = "room";
+    static constexpr const char* question = "Save the changes to \\1?";
+    static constexpr bool hasIcons = false;
+    static void reset();
+    // A merge takes fresh ids from the game's own counters and drops the file's.
+    static void readTail(common::CStream& in, bool loading);
+    static void writeTail(common::CStream& out);
+};
 
 extern CResourceList<RSpriteKind> SPRITES;
 extern CResourceList<RSoundKind> SOUNDS;

@@ -46,10 +46,24 @@ template <class T> void resourceAssignItem(T& item, const T& source)
         item.ASSIGN(&source);
 }
 
-// KIND gives: TItem (with LOADFROMSTREAM, SAVETOSTREAM and ASSIGN), version (of its list
-// section), word (the start of a
-// new resource's name), notFound (what FIND gives on a miss), hasIcons and icon(item) for kinds that show their own thumbnail,
-// and question (the close question with "\1" for the name).
+// What a kind does like most: nothing behind the slots, no names of its own, nothing to
+// do after a deletion.
+struct RKindDefaults {
+    // After the list is emptied for a new game or a load.
+    static void reset() {}
+    // What follows the slots: read by a load (LOADING) or a merge, written by a save.
+    static void readTail(common::CStream&, bool) {}
+    static void writeTail(common::CStream&) {}
+    static void deleted() {}
+    // Names that stand for no slot, and what they stand for; none by default.
+    static const char* specialName(std::int32_t) { return nullptr; }
+    static bool specialId(std::string_view, std::int32_t&) { return false; }
+};
+
+// KIND derives from RKindDefaults and gives: TItem (with LOADFROMSTREAM, SAVETOSTREAM and
+// ASSIGN), version (of its list section), word (the start of a new resource's name),
+// notFound (what FIND gives on a miss), hasIcons and icon(item) for kinds that show their
+// own thumbnail, and question (the close question with "\1" for the name).
 template <class Kind> class CResourceList {
 public:
     using TItem = typename Kind::TItem;
@@ -63,6 +77,7 @@ public:
         slots.clear();
         count = 0;
         CHANGED = false;
+        Kind::reset();
     }
 
     bool LOAD(common::CStream& in)
@@ -74,6 +89,7 @@ public:
             slots.resize(c);
             count = c;
             if (!readSlots(in, 0, c)) return false;
+            Kind::readTail(in, true);
         } catch (const common::EStreamError&) {
             return false;
         }
@@ -92,6 +108,7 @@ public:
                 dropSpare();
                 return false;
             }
+            Kind::readTail(in, false);
             count += c;
             if (c > 0) CHANGED = true;
         } catch (const common::EStreamError&) {
@@ -112,6 +129,7 @@ public:
             out.WRITESTRING(slot.name);
             if (!resourceSaveItem(*slot.item, out, forGame)) return false;
         }
+        Kind::writeTail(out);
         return true;
     }
 
@@ -147,6 +165,7 @@ public:
         slot.item.reset();
         slot.name.clear();
         CHANGED = true;
+        Kind::deleted();
         return true;
     }
 
@@ -154,7 +173,11 @@ public:
     // Slots made so far, used or spare.
     std::int32_t capacity() const { return static_cast<std::int32_t>(slots.size()); }
     bool EXISTS(std::int32_t id) const { return id >= 0 && id < count && slots[id].item != nullptr; }
-    std::string NAME(std::int32_t id) const { return EXISTS(id) ? slots[id].name : RESOURCE_UNDEFINED; }
+    std::string NAME(std::int32_t id) const
+    {
+        if (const char* special = Kind::specialName(id)) return special;
+        return EXISTS(id) ? slots[id].name : RESOURCE_UNDEFINED;
+    }
 
     void SETNAME(std::int32_t id, std::string_view name)
     {
@@ -166,6 +189,7 @@ public:
 
     std::int32_t FIND(std::string_view name) const
     {
+        if (std::int32_t special = 0; Kind::specialId(name, special)) return special;
         for (std::int32_t i = 0; i < count; ++i)
             if (slots[i].item && slots[i].name == name) return i;
         return Kind::notFound;

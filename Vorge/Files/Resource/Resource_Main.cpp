@@ -11,12 +11,15 @@
 #include "Extension/Extension_Main.h"
 #include "Help/Help_Main.h"
 #include "Library/Library_Main.h"
+#include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Room/Room_Main.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
+#include "TimeLine/TimeLine_Main.h"
 #include "Vorge/Vorge_Preferences.h"
 
 namespace vorge {
@@ -247,8 +250,16 @@ bool MERGEIT(const std::string& fileName, common::CStream& stream)
     if (!LIBRARY_LOAD_INITCODE(stream)) return false;
 
     const std::string name = fs::path(fileName).stem().string();
-    return RESOURCETREE_MERGE(name, stream, soundInc, spriteInc, backgroundInc, pathInc, scriptInc, objectInc,
-                              roomInc, fontInc, timeLineInc);
+    if (!RESOURCETREE_MERGE(name, stream, soundInc, spriteInc, backgroundInc, pathInc, scriptInc, objectInc, roomInc,
+                            fontInc, timeLineInc))
+        return false;
+    // The merged resources still name each other by the indices of their own file.
+    const RMergeOffsets offsets{soundInc, spriteInc, backgroundInc, pathInc, scriptInc,
+                                objectInc, roomInc,   fontInc,       timeLineInc};
+    OBJECT_ADJUST(offsets);
+    TIMELINE_ADJUST(offsets);
+    ROOM_ADJUST(backgroundInc, objectInc, roomInc);
+    return true;
 }
 
 bool SAVEIT(common::CStream& stream)

@@ -14,14 +14,21 @@ namespace {
 
 class Lists : public testing_support::CEmptyResourceLists {};
 
-common::CStream section(std::int32_t version, std::int32_t slots, const std::vector<const char*>& names)
+// The record of an empty time line: no moments.
+const std::vector<std::int32_t> emptyTimeLine{500, 0};
+
+// A section whose existing slots hold RECORD behind their names.
+common::CStream section(std::int32_t version, std::int32_t slots, const std::vector<const char*>& names,
+                        const std::vector<std::int32_t>& record = {})
 {
     common::CStream s;
     s.WRITEINTEGER(version);
     s.WRITEINTEGER(slots);
     for (const char* name : names) {
         s.WRITEBOOLEAN(name != nullptr);
-        if (name) s.WRITESTRING(name);
+        if (!name) continue;
+        s.WRITESTRING(name);
+        for (const std::int32_t v : record) s.WRITEINTEGER(v);
     }
     s.setPosition(0);
     return s;
@@ -106,30 +113,30 @@ TEST_F(Lists, DuplicateAppendsACopyWithItsOwnName)
 
 TEST_F(Lists, ASectionWithAHoleKeepsItsIds)
 {
-    ROOM_ADD();
-    ROOM_ADD();
-    ROOM_ADD();
-    ROOM_SETNAME(2, "last");
-    ROOM_DELETE(1);
+    TIMELINE_ADD();
+    TIMELINE_ADD();
+    TIMELINE_ADD();
+    TIMELINE_SETNAME(2, "last");
+    TIMELINE_DELETE(1);
     common::CStream out;
-    ASSERT_TRUE(ROOM_SAVE(out, false));
-    const std::vector<std::uint8_t> want = section(400, 3, {"room0", nullptr, "last"}).bytes();
+    ASSERT_TRUE(TIMELINE_SAVE(out, false));
+    const std::vector<std::uint8_t> want = section(500, 3, {"timeline0", nullptr, "last"}, emptyTimeLine).bytes();
     EXPECT_EQ(out.bytes(), want);
     out.setPosition(0);
-    ASSERT_TRUE(ROOM_LOAD(out));
-    EXPECT_FALSE(ROOMS.CHANGED);
-    EXPECT_EQ(ROOM_NUMBER(), 3);
-    EXPECT_FALSE(ROOM_EXISTS(1));
-    EXPECT_EQ(ROOM_NAME(2), "last");
+    ASSERT_TRUE(TIMELINE_LOAD(out));
+    EXPECT_FALSE(TIMELINES.CHANGED);
+    EXPECT_EQ(TIMELINE_NUMBER(), 3);
+    EXPECT_FALSE(TIMELINE_EXISTS(1));
+    EXPECT_EQ(TIMELINE_NAME(2), "last");
 }
 
 TEST_F(Lists, AnEmptySectionLoadsUnchanged)
 {
-    ROOM_ADD();
-    common::CStream in = section(400, 0, {});
-    ASSERT_TRUE(ROOM_LOAD(in));
-    EXPECT_EQ(ROOM_NUMBER(), 0);
-    EXPECT_FALSE(ROOMS.CHANGED);
+    TIMELINE_ADD();
+    common::CStream in = section(500, 0, {});
+    ASSERT_TRUE(TIMELINE_LOAD(in));
+    EXPECT_EQ(TIMELINE_NUMBER(), 0);
+    EXPECT_FALSE(TIMELINES.CHANGED);
 }
 
 TEST_F(Lists, MergeAppendsAfterTheOldSlots)
@@ -255,3 +262,41 @@ TEST_F(Lists, AnUnchangedWindowClosesWithoutAQuestion)
 }
 
 }  // namespace
+
+TEST_F(Lists, MergeReadsOnlyTheMergedSlotsWhenTheListHasSpareOnes)
+{
+    TIMELINE_ADD();
+    common::CStream in = section(500, 1, {"merged"}, emptyTimeLine);
+    // A trailing flag that a read into the spare slots would take for one more slot.
+    in.setPosition(in.size());
+    in.WRITEBOOLEAN(false);
+    in.setPosition(0);
+    std::int32_t offset = -1;
+    ASSERT_TRUE(TIMELINE_MERGE(in, offset));
+    EXPECT_EQ(offset, 1);
+    EXPECT_EQ(TIMELINE_NUMBER(), 2);
+    EXPECT_EQ(TIMELINE_NAME(1), "merged");
+    EXPECT_EQ(in.remaining(), 4);
+}
+
+TEST_F(Lists, ObjectTimeLineAndRoomWindowsAskAboutTheNameAlone)
+{
+    CScopedDialogs boxes;
+    boxes->answers = {common::TDialogButton::Yes, common::TDialogButton::Yes, common::TDialogButton::Yes};
+    OBJECT_ADD();
+    TIMELINE_ADD();
+    ROOM_ADD();
+    CPropertiesKeeper<RObjectKind> object(OBJECTS, 0);
+    CPropertiesKeeper<RTimeLineKind> timeLine(TIMELINES, 0);
+    CPropertiesKeeper<RRoomKind> room(ROOMS, 0);
+    object.CHANGE();
+    timeLine.CHANGE();
+    room.CHANGE();
+    EXPECT_TRUE(object.CLOSEQUERY(false));
+    EXPECT_TRUE(timeLine.CLOSEQUERY(false));
+    EXPECT_TRUE(room.CLOSEQUERY(false));
+    ASSERT_EQ(boxes->calls.size(), 3u);
+    EXPECT_EQ(boxes->calls[0].text, "Save the changes to object0?");
+    EXPECT_EQ(boxes->calls[1].text, "Save the changes to timeline0?");
+    EXPECT_EQ(boxes->calls[2].text, "Save the changes to room0?");
+}

@@ -318,6 +318,42 @@ TEST_F(ProjectFile, ASelfMergeDoublesTheListsAndKeepsTheIdentity)
     EXPECT_TRUE(RESOURCE_CHANGED());
 }
 
+TEST_F(ProjectFile, AMergeMovesTheReferencesOfTheMergedResources)
+{
+    makeGame();
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(TIMELINEROOT, RTYPE_ITEM, KIND_TIMELINE);
+    CObject& child = *OBJECT_DATA(1);
+    child.O_PARENT = 0;
+    child.O_SPRITEINDEX = 0;
+    CAction* hit = child.GETEVENTDIRECT(4, 0)->ADD(0, 0);
+    hit->ACT_WHO = 1;
+    CAction* run = TIMELINE_DATA(0)->GETEVENT(TIMELINE_DATA(0)->ADD(5))->ADD(0, 0);
+    run->ACT_ARGUMENTCOUNT = 1;
+    run->ACT_ARGTYPE[0] = 14;
+    run->SETVALUE(0, "0");
+    ROOM_DATA(0)->ADD(3, 4, 1);
+    ROOM_DATA(0)->R_BACKGROUND[0].INDEX = 0;
+    const std::string path = folder / "refs.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    ASSERT_TRUE(RESOURCE_MERGE(path));
+
+    const CObject& merged = *OBJECT_DATA(3);
+    EXPECT_EQ(merged.O_PARENT, 2);
+    EXPECT_EQ(merged.O_SPRITEINDEX, 1);
+    ASSERT_TRUE(merged.EVENTEXISTSDIRECT(4, 2));
+    EXPECT_EQ(const_cast<CObject&>(merged).GETEVENTDIRECT(4, 2)->GETACTION(0)->ACT_WHO, 3);
+    EXPECT_EQ(TIMELINE_DATA(1)->GETEVENT(0)->GETACTION(0)->GETVALUE(0), "1");
+    const CRoom& room = *ROOM_DATA(1);
+    EXPECT_EQ(room.R_INSTANCE[0].INDEX, 3);
+    EXPECT_EQ(room.R_INSTANCE[0].ID, 100002);
+    EXPECT_EQ(room.R_BACKGROUND[0].INDEX, 1);
+    // The open game's own resources are left alone.
+    EXPECT_EQ(OBJECT_DATA(1)->O_PARENT, 0);
+    EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].INDEX, 1);
+}
+
 TEST_F(ProjectFile, AMergeThatFailsPartWayLeavesTheOpenGameAsItWas)
 {
     makeGame();

@@ -1,0 +1,159 @@
+// Action_Class.cpp: actions: their definition copy, record and merge renumbering.
+#include "Action/Action_Class.h"
+
+#include <charconv>
+
+#include "Library/Library_Main.h"
+
+namespace vorge {
+
+namespace {
+
+// Argument kinds that name a resource; 13 is a colour and stays.
+std::int32_t offsetOfKind(std::int32_t kind, const RMergeOffsets& o)
+{
+    switch (kind) {
+    case 5: return o.SPRITEINC;
+    case 6: return o.SOUNDINC;
+    case 7: return o.BACKGROUNDINC;
+    case 8: return o.PATHINC;
+    case 9: return o.SCRIPTINC;
+    case 10: return o.OBJECTINC;
+    case 11: return o.ROOMINC;
+    case 12: return o.FONTINC;
+    case 14: return o.TIMELINEINC;
+    default: return 0;
+    }
+}
+
+bool isResourceKind(std::int32_t kind) { return kind >= 5 && kind <= 14 && kind != 13; }
+
+// An empty or non-numeric value is no resource.
+std::int32_t resourceIndexOf(const std::string& value)
+{
+    std::int32_t v = -1;
+    const char* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, v);
+    if (ec != std::errc() || ptr != end) return -1;
+    return v;
+}
+
+}  // namespace
+
+CActionDefinition* CAction::GETDEFINITION() const { return LIBRARY_FINDACTION(ACT_LIBID, ACT_ID); }
+
+void CAction::FILLIN(std::int32_t libraryId, std::int32_t actionId)
+{
+    ACT_LIBID = libraryId;
+    ACT_ID = actionId;
+    const CActionDefinition* d = GETDEFINITION();
+    // A missing library keeps the copy, so the action stays usable and storable.
+    if (d == nullptr) return;
+    ACT_KIND = d->S_KIND;
+    ACT_USERELATIVE = d->S_RELATIVE;
+    ACT_ISQUESTION = d->S_QUESTION;
+    ACT_USEAPPLYTO = d->S_APPLYTO;
+    ACT_EXETYPE = d->S_EXETYPE;
+    ACT_FUNCTIONNAME = d->S_FUNCTIONNAME;
+    ACT_CODESTRING = d->S_CODESTRING;
+    ACT_ARGUMENTCOUNT = d->S_ARGUMENTCOUNT;
+    for (int i = 0; i < ACTION_ARGUMENTS; ++i) ACT_ARGTYPE[std::size_t(i)] = d->GETARGUMENTKIND(i);
+}
+
+void CAction::CLEAR()
+{
+    ACT_WHO = -1;
+    ACT_RELATIVE = false;
+    ACT_ISNOT = false;
+    const CActionDefinition* d = GETDEFINITION();
+    for (int i = 0; i < ACTION_ARGUMENTS; ++i) ACT_ARGSTRING[std::size_t(i)] = d ? d->GETARGUMENTDEFAULT(i) : "0";
+}
+
+void CAction::ASSIGN(const CAction& source)
+{
+    if (&source == this) return;
+    *this = source;
+}
+
+std::string CAction::GETVALUE(std::int32_t i) const
+{
+    return i >= 0 && i < ACTION_ARGUMENTS ? ACT_ARGSTRING[std::size_t(i)] : std::string();
+}
+
+void CAction::SETVALUE(std::int32_t i, const std::string& value)
+{
+    if (i >= 0 && i < ACTION_ARGUMENTS) ACT_ARGSTRING[std::size_t(i)] = value;
+}
+
+bool CAction::LOADFROMSTREAM(common::CStream& in)
+{
+    CLEAR();
+    if (in.READINTEGER() != ACTION_VERSION) return false;
+    const std::int32_t libraryId = in.READINTEGER();
+    const std::int32_t actionId = in.READINTEGER();
+    ACT_KIND = in.READINTEGER();
+    ACT_USERELATIVE = in.READBOOLEAN();
+    ACT_ISQUESTION = in.READBOOLEAN();
+    ACT_USEAPPLYTO = in.READBOOLEAN();
+    ACT_EXETYPE = in.READINTEGER();
+    ACT_FUNCTIONNAME = in.READSTRING();
+    ACT_CODESTRING = in.READSTRING();
+    ACT_ARGUMENTCOUNT = in.READINTEGER();
+    // Entries past the eight the action holds are read and dropped.
+    const std::int32_t kinds = in.readCount(4);
+    for (std::int32_t i = 0; i < kinds; ++i) {
+        const std::int32_t kind = in.READINTEGER();
+        if (i < ACTION_ARGUMENTS) ACT_ARGTYPE[std::size_t(i)] = kind;
+    }
+    // A loaded definition overrides what the record copied from it.
+    FILLIN(libraryId, actionId);
+    ACT_WHO = in.READINTEGER();
+    ACT_RELATIVE = in.READBOOLEAN();
+    const std::int32_t values = in.readCount(4);
+    for (std::int32_t i = 0; i < values; ++i) {
+        std::string value = in.READSTRING();
+        if (i < ACTION_ARGUMENTS) ACT_ARGSTRING[std::size_t(i)] = std::move(value);
+    }
+    ACT_ISNOT = in.READBOOLEAN();
+    return true;
+}
+
+bool CAction::SAVETOSTREAM(common::CStream& out)
+{
+    FILLIN(ACT_LIBID, ACT_ID);
+    out.WRITEINTEGER(ACTION_VERSION);
+    out.WRITEINTEGER(ACT_LIBID);
+    out.WRITEINTEGER(ACT_ID);
+    out.WRITEINTEGER(ACT_KIND);
+    out.WRITEBOOLEAN(ACT_USERELATIVE);
+    out.WRITEBOOLEAN(ACT_ISQUESTION);
+    out.WRITEBOOLEAN(ACT_USEAPPLYTO);
+    out.WRITEINTEGER(ACT_EXETYPE);
+    out.WRITESTRING(ACT_FUNCTIONNAME);
+    out.WRITESTRING(ACT_CODESTRING);
+    out.WRITEINTEGER(ACT_ARGUMENTCOUNT);
+    out.WRITEINTEGER(ACTION_ARGUMENTS);
+    for (const std::int32_t kind : ACT_ARGTYPE) out.WRITEINTEGER(kind);
+    out.WRITEINTEGER(ACT_WHO);
+    out.WRITEBOOLEAN(ACT_RELATIVE);
+    out.WRITEINTEGER(ACTION_ARGUMENTS);
+    for (const std::string& value : ACT_ARGSTRING) out.WRITESTRING(value);
+    out.WRITEBOOLEAN(ACT_ISNOT);
+    return true;
+}
+
+void CAction::ADJUST(const RMergeOffsets& offsets)
+{
+    if (ACT_WHO >= 0) ACT_WHO += offsets.OBJECTINC;
+    // A damaged count may say more than the eight arguments there are.
+    const std::int32_t count = ACT_ARGUMENTCOUNT < ACTION_ARGUMENTS ? ACT_ARGUMENTCOUNT : ACTION_ARGUMENTS;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t kind = ACT_ARGTYPE[std::size_t(i)];
+        if (!isResourceKind(kind)) continue;
+        std::string& value = ACT_ARGSTRING[std::size_t(i)];
+        const std::int32_t index = resourceIndexOf(value);
+        if (index >= 0) value = std::to_string(index + offsetOfKind(kind, offsets));
+    }
+}
+
+}  // namespace vorge

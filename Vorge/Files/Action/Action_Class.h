@@ -1,0 +1,72 @@
+// Action_Class.h: CAction, one drag-and-drop step of a game's behaviour: the ids of its
+// definition, a copy of what the definition says, the user's values; its record and the
+// renumbering of its resource arguments after a merge.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Support/Support_Stream.h"
+
+namespace vorge {
+
+inline constexpr std::int32_t ACTION_VERSION = 440;
+inline constexpr std::int32_t ACTION_ARGUMENTS = 8;
+// The smallest action record (both strings empty, no argument entries).
+inline constexpr std::int64_t ACTION_MIN_BYTES = 60;
+
+// After a merge each kind's references move by the slot count the kind had before.
+struct RMergeOffsets {
+    std::int32_t SOUNDINC = 0;
+    std::int32_t SPRITEINC = 0;
+    std::int32_t BACKGROUNDINC = 0;
+    std::int32_t PATHINC = 0;
+    std::int32_t SCRIPTINC = 0;
+    std::int32_t OBJECTINC = 0;
+    std::int32_t ROOMINC = 0;
+    std::int32_t FONTINC = 0;
+    std::int32_t TIMELINEINC = 0;
+};
+
+class CActionDefinition;
+
+class CAction {
+public:
+    CAction() { CLEAR(); }
+    CAction(std::int32_t libraryId, std::int32_t actionId)
+    {
+        FILLIN(libraryId, actionId);
+        CLEAR();
+    }
+
+    std::int32_t ACT_LIBID = 0;
+    std::int32_t ACT_ID = 0;
+    std::int32_t ACT_KIND = 0;
+    bool ACT_USERELATIVE = false;
+    bool ACT_ISQUESTION = false;
+    bool ACT_USEAPPLYTO = false;
+    std::int32_t ACT_EXETYPE = 0;
+    std::string ACT_FUNCTIONNAME;
+    std::string ACT_CODESTRING;
+    std::int32_t ACT_ARGUMENTCOUNT = 0;
+    std::array<std::int32_t, ACTION_ARGUMENTS> ACT_ARGTYPE{};
+    std::int32_t ACT_WHO = -1;
+    bool ACT_RELATIVE = false;
+    std::array<std::string, ACTION_ARGUMENTS> ACT_ARGSTRING;
+    bool ACT_ISNOT = false;
+
+    // None while the action's library is not loaded.
+    CActionDefinition* GETDEFINITION() const;
+    void FILLIN(std::int32_t libraryId, std::int32_t actionId);
+    void CLEAR();
+    void ASSIGN(const CAction& source);
+    std::string GETVALUE(std::int32_t i) const;
+    void SETVALUE(std::int32_t i, const std::string& value);
+    // False for another version or a negative entry count; entries past 8 are dropped.
+    // A read past the end raises common::EStreamError.
+    bool LOADFROMSTREAM(common::CStream& in);
+    bool SAVETOSTREAM(common::CStream& out);
+    void ADJUST(const RMergeOffsets& offsets);
+};
+
+}  // namespace vorge

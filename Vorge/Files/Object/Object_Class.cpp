@@ -1,0 +1,183 @@
+// Object_Class.cpp: objects: events by type and number, inheritance, clean-up, record.
+#include "Object/Object_Class.h"
+
+#include "Resource/Resource_Kinds.h"
+
+namespace vorge {
+
+namespace {
+
+bool validType(std::int32_t type) { return type >= 0 && type < common::EV_TYPE_COUNT; }
+
+// The object named by a parent field, or none.
+CObject* parentOf(std::int32_t parent) { return parent >= 0 ? OBJECT_DATA(parent) : nullptr; }
+
+}  // namespace
+
+void CObject::CLEAR()
+{
+    O_SPRITEINDEX = -1;
+    O_SOLID = false;
+    O_VISIBLE = true;
+    O_DEPTH = 0;
+    O_PERSISTENT = false;
+    O_PARENT = OBJECT_NO_PARENT;
+    O_MASK = -1;
+    for (auto& events : O_EVENTS) events.clear();
+}
+
+void CObject::ASSIGN(const CObject& source)
+{
+    if (&source == this) return;
+    CLEAR();
+    O_SPRITEINDEX = source.O_SPRITEINDEX;
+    O_SOLID = source.O_SOLID;
+    O_VISIBLE = source.O_VISIBLE;
+    O_DEPTH = source.O_DEPTH;
+    O_PERSISTENT = source.O_PERSISTENT;
+    O_PARENT = source.O_PARENT;
+    O_MASK = source.O_MASK;
+    for (std::size_t t = 0; t < O_EVENTS.size(); ++t) {
+        for (const auto& event : source.O_EVENTS[t]) {
+            O_EVENTS[t].push_back(std::make_unique<CEvent>());
+            O_EVENTS[t].back()->ASSIGN(*event);
+        }
+    }
+}
+
+void CObject::CLEANUP()
+{
+    if (!SPRITE_EXISTS(O_SPRITEINDEX)) O_SPRITEINDEX = -1;
+    if (!SPRITE_EXISTS(O_MASK)) O_MASK = -1;
+    if (!OBJECT_EXISTS(O_PARENT)) O_PARENT = OBJECT_NO_PARENT;
+    auto& collisions = O_EVENTS[common::EV_COLLISION];
+    for (std::size_t i = collisions.size(); i-- > 0;)
+        if (!OBJECT_EXISTS(static_cast<std::int32_t>(i))) collisions[i]->CLEAR();
+}
+
+bool CObject::LOADFROMSTREAM(common::CStream& in)
+{
+    CLEAR();
+    if (in.READINTEGER() != OBJECT_VERSION) return false;
+    O_SPRITEINDEX = in.READINTEGER();
+    O_SOLID = in.READBOOLEAN();
+    O_VISIBLE = in.READBOOLEAN();
+    O_DEPTH = in.READINTEGER();
+    O_PERSISTENT = in.READBOOLEAN();
+    O_PARENT = in.READINTEGER();
+    O_MASK = in.READINTEGER();
+    const std::int32_t lastType = in.READINTEGER();
+    // There are eleven types, and a huge number would grow an array to match.
+    if (lastType >= common::EV_TYPE_COUNT) return false;
+    for (std::int32_t t = 0; t <= lastType; ++t) {
+        for (;;) {
+            const std::int32_t number = in.READINTEGER();
+            if (number < 0) break;
+            if (number > OBJECT_MAX_EVENT_NUMBER) return false;
+            if (!GETEVENTDIRECT(t, number)->LOADFROMSTREAM(in)) return false;
+        }
+    }
+    return true;
+}
+
+bool CObject::SAVETOSTREAM(common::CStream& out)
+{
+    CLEANUP();
+    out.WRITEINTEGER(OBJECT_VERSION);
+    out.WRITEINTEGER(O_SPRITEINDEX);
+    out.WRITEBOOLEAN(O_SOLID);
+    out.WRITEBOOLEAN(O_VISIBLE);
+    out.WRITEINTEGER(O_DEPTH);
+    out.WRITEBOOLEAN(O_PERSISTENT);
+    out.WRITEINTEGER(O_PARENT);
+    out.WRITEINTEGER(O_MASK);
+    out.WRITEINTEGER(common::EV_TYPE_COUNT - 1);
+    for (const auto& events : O_EVENTS) {
+        for (std::size_t i = events.size(); i-- > 0;) {
+            if (events[i]->E_NUMBER() == 0) continue;
+            out.WRITEINTEGER(static_cast<std::int32_t>(i));
+            events[i]->SAVETOSTREAM(out);
+        }
+        out.WRITEINTEGER(-1);
+    }
+    return true;
+}
+
+bool CObject::EVENTEXISTSDIRECT(std::int32_t type, std::int32_t number) const
+{
+    if (!validType(type) || number < 0) return false;
+    const auto& events = O_EVENTS[std::size_t(type)];
+    return std::size_t(number) < events.size() && events[std::size_t(number)]->E_NUMBER() > 0;
+}
+
+CEvent* CObject::GETEVENTDIRECT(std::int32_t type, std::int32_t number)
+{
+    if (!validType(type) || number < 0) return nullptr;
+    auto& events = O_EVENTS[std::size_t(type)];
+    while (events.size() <= std::size_t(number)) events.push_back(std::make_unique<CEvent>());
+    return events[std::size_t(number)].get();
+}
+
+bool CObject::HASEVENTDIRECT(std::int32_t type) const
+{
+    if (!validType(type)) return false;
+    for (const auto& event : O_EVENTS[std::size_t(type)])
+        if (event->E_NUMBER() > 0) return true;
+    return false;
+}
+
+bool CObject::HASEVENTRECURSIVE(std::int32_t type) const
+{
+    const CObject* object = this;
+    for (std::int32_t steps = 0; object != nullptr && steps <= OBJECT_NUMBER(); ++steps) {
+        if (object->HASEVENTDIRECT(type)) return true;
+        object = parentOf(object->O_PARENT);
+    }
+    return false;
+}
+
+CEvent* CObject::GETEVENTRECURSIVE(std::int32_t type, std::int32_t number)
+{
+    CEvent* event = GETEVENTDIRECT(type, number);
+    CObject* object = parentOf(O_PARENT);
+    for (std::int32_t steps = 0; event != nullptr && event->E_NUMBER() == 0 && object != nullptr &&
+                                 steps < OBJECT_NUMBER();
+         ++steps) {
+        event = object->GETEVENTDIRECT(type, number);
+        object = parentOf(object->O_PARENT);
+    }
+    return event;
+}
+
+bool CObject::CHECKPARENTLOOP() const
+{
+    std::int32_t p = O_PARENT;
+    for (std::int32_t i = 0; i <= OBJECT_NUMBER(); ++i) {
+        const CObject* parent = parentOf(p);
+        if (parent == nullptr) return false;
+        p = parent->O_PARENT;
+    }
+    return true;
+}
+
+void CObject::ADJUST(const RMergeOffsets& offsets)
+{
+    if (O_SPRITEINDEX >= 0) O_SPRITEINDEX += offsets.SPRITEINC;
+    if (O_MASK >= 0) O_MASK += offsets.SPRITEINC;
+    if (O_PARENT != OBJECT_NO_PARENT) O_PARENT += offsets.OBJECTINC;
+    // The collision with object j of the merged project becomes the one with j + OBJECTINC.
+    const std::int32_t objects = OBJECT_NUMBER();
+    if (objects > 0) GETEVENTDIRECT(common::EV_COLLISION, objects - 1);
+    auto& collisions = O_EVENTS[common::EV_COLLISION];
+    if (offsets.OBJECTINC > 0) {
+        for (std::int32_t i = objects - 1; i >= offsets.OBJECTINC; --i) {
+            collisions[std::size_t(i)] = std::move(collisions[std::size_t(i - offsets.OBJECTINC)]);
+            collisions[std::size_t(i - offsets.OBJECTINC)] = std::make_unique<CEvent>();
+        }
+    }
+    for (auto& events : O_EVENTS)
+        for (auto& event : events)
+            if (event->E_NUMBER() > 0) event->ADJUST(offsets);
+}
+
+}  // namespace vorge
