@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kSprites = 500, kFrames = 4, kSpriteSide = 64;
 constexpr int kBackgrounds = 200, kBackgroundSide = 256;
-constexpr int kObjects = 200, kRooms = 100;
+constexpr int kObjects = 200, kRooms = 100, kInstances = 1000;
 constexpr int kRounds = 3;
 
 double seconds(std::clock_t from) { return double(std::clock() - from) / CLOCKS_PER_SEC; }
@@ -65,8 +65,20 @@ void makeGame(std::vector<std::vector<std::uint8_t>>& blocks)
         vorge::BACKGROUND_DATA(node->data.INDEX)->ASSIGNBITMAP(image.get());
         blocks.push_back(image->bytes());
     }
-    for (int i = 0; i < kObjects; ++i) vorge::RESOURCETREE_ADD(vorge::OBJECTROOT, vorge::RTYPE_ITEM, vorge::KIND_OBJECT);
-    for (int i = 0; i < kRooms; ++i) vorge::RESOURCETREE_ADD(vorge::ROOMROOT, vorge::RTYPE_ITEM, vorge::KIND_ROOM);
+    // Objects as games have them: a sprite and a little code in their Create event.
+    for (int i = 0; i < kObjects; ++i) {
+        vorge::RTreeNode* node = vorge::RESOURCETREE_ADD(vorge::OBJECTROOT, vorge::RTYPE_ITEM, vorge::KIND_OBJECT);
+        vorge::CObject& object = *vorge::OBJECT_DATA(node->data.INDEX);
+        object.O_SPRITEINDEX = i % kSprites;
+        vorge::CAction* action = object.GETEVENTDIRECT(0, 0)->ADD(0, 0);
+        action->ACT_EXETYPE = 2;
+        action->ACT_CODESTRING = "speed = " + std::to_string(i % 7) + "; direction = random(360);";
+    }
+    for (int i = 0; i < kRooms; ++i) {
+        vorge::RTreeNode* node = vorge::RESOURCETREE_ADD(vorge::ROOMROOT, vorge::RTYPE_ITEM, vorge::KIND_ROOM);
+        vorge::CRoom& room = *vorge::ROOM_DATA(node->data.INDEX);
+        for (int k = 0; k < kInstances; ++k) room.ADD(32 * (k % 40), 32 * (k / 40), (i + k) % kObjects);
+    }
 }
 
 std::string_view view(const std::vector<std::uint8_t>& bytes)
@@ -128,8 +140,9 @@ int main()
         const double loaded = benchrunner::loadSeconds(game.bytes());
         if (loaded >= 0) runner.take(loaded);
     }
-    std::printf("resources: %d sprites of %d frames %dx%d, %d backgrounds %dx%d, %d objects, %d rooms\n", kSprites,
-                kFrames, kSpriteSide, kSpriteSide, kBackgrounds, kBackgroundSide, kBackgroundSide, kObjects, kRooms);
+    std::printf("resources: %d sprites of %d frames %dx%d, %d backgrounds %dx%d, %d objects, %d rooms of %d instances\n",
+                kSprites, kFrames, kSpriteSide, kSpriteSide, kBackgrounds, kBackgroundSide, kBackgroundSide, kObjects,
+                kRooms, kInstances);
     std::printf("project %.1f MiB, game %.1f MiB\n", projectBytes / 1048576.0, gameBytes / 1048576.0);
     std::printf("save %.3f s, zlib + raw write %.3f s\n", save.value, zlibSave.value);
     std::printf("load %.3f s, zlib + raw read %.3f s\n", load.value, zlibLoad.value);

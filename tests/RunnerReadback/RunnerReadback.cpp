@@ -10,6 +10,8 @@
 #include "Font/Font_Main.h"
 #include "Help/Help_Main.h"
 #include "Instance/Instance_Class.h"
+#include "Main/Main_Game.h"
+#include "Main/Main_Load.h"
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
@@ -359,6 +361,17 @@ bool readRunnerOptions(const std::vector<std::uint8_t>& block, RRunnerOptions& o
     }
     OPTION_INIT();
     return ok;
+}
+
+bool loadRunnerGame(const std::vector<std::uint8_t>& gameFile, RRunnerGameCounts& out)
+{
+    quon::CGame game;
+    common::CStream in{std::vector<std::uint8_t>(gameFile)};
+    if (!quon::LOADGAMESTREAM(in)) return false;
+    out = RRunnerGameCounts{quon::SOUND_NUMBER(),  quon::SPRITE_NUMBER(),   quon::BACKGROUND_NUMBER(),
+                            quon::PATH_NUMBER(),   quon::SCRIPT_NUMBER(),   quon::FONT_NUMBER(),
+                            quon::TIMELINE_NUMBER(), quon::OBJECT_NUMBER(), quon::ROOM_NUMBER()};
+    return true;
 }
 
 }  // namespace testing_support

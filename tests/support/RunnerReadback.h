@@ -189,4 +189,15 @@ bool readRunnerTimeLines(const std::vector<std::uint8_t>& section,
 bool readRunnerRooms(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerRoom>>& out,
                      std::int32_t& maxId, std::int32_t& maxTileId);
 
+// How many slots of each kind the runner holds after loading a whole game data file.
+struct RRunnerGameCounts {
+    std::int32_t sounds = 0, sprites = 0, backgrounds = 0, paths = 0, scripts = 0, fonts = 0, timeLines = 0,
+                 objects = 0, rooms = 0;
+    bool operator==(const RRunnerGameCounts&) const = default;
+};
+
+// The game file through the runner's own loader, as the program reads it; false where the
+// runner refuses it. The runner's registries are left empty afterwards.
+bool loadRunnerGame(const std::vector<std::uint8_t>& gameFile, RRunnerGameCounts& out);
+
 }  // namespace testing_support

@@ -52,8 +52,9 @@ protected:
         CEmptyTree::TearDown();
     }
 
-    // A small game with a resource of several kinds, a constant and information.
-    void makeGame()
+    // A small game with a resource of several kinds, a constant and information; its
+    // object acts, its time line has a moment and its room an instance.
+    void makeGame(bool withActors = true)
     {
         for (RTreeNode* root : {SPRITEROOT, BACKGROUNDROOT, SCRIPTROOT, PATHROOT, ROOMROOT})
             RESOURCETREE_ADD(root, RTYPE_ITEM, root->data.RKIND);
@@ -62,6 +63,13 @@ protected:
         OPTION_CONST_NAME = {"speed"};
         OPTION_CONST_VAL = {"4"};
         HELP_TEXT = "{\\rtf1 hello}";
+        if (!withActors) return;
+        RESOURCETREE_ADD(TIMELINEROOT, RTYPE_ITEM, KIND_TIMELINE);
+        RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+        OBJECT_DATA(0)->O_SPRITEINDEX = 0;
+        OBJECT_DATA(0)->GETEVENTDIRECT(0, 0)->ADD(0, 0)->ACT_CODESTRING = "y = 2;";
+        TIMELINE_DATA(0)->GETEVENT(TIMELINE_DATA(0)->ADD(7))->ADD(0, 0);
+        ROOM_DATA(0)->ADD(5, 6, 0);
     }
 
     // The open game as bytes: every section but the settings (they carry the time of
@@ -310,7 +318,12 @@ TEST_F(ProjectFile, ASelfMergeDoublesTheListsAndKeepsTheIdentity)
     EXPECT_EQ(SCRIPT_NUMBER(), 2);
     EXPECT_EQ(PATH_NUMBER(), 2);
     EXPECT_EQ(ROOM_NUMBER(), 2);
+    EXPECT_EQ(OBJECT_NUMBER(), 2);
+    EXPECT_EQ(TIMELINE_NUMBER(), 2);
     EXPECT_EQ(SCRIPT_DATA(1)->S_TEXT, "x = 1;");
+    EXPECT_EQ(OBJECT_DATA(1)->GETEVENTDIRECT(0, 0)->GETACTION(0)->ACT_CODESTRING, "y = 2;");
+    ASSERT_EQ(ROOM_DATA(1)->R_INSTANCE.size(), 1u);
+    EXPECT_EQ(ROOM_DATA(1)->R_INSTANCE[0].INDEX, 1);
     EXPECT_EQ(GAME_ID, id);
     EXPECT_EQ(GAME_GUID, guid);
     EXPECT_EQ(HELP_TEXT, "{\\rtf1 mine}");
@@ -320,7 +333,7 @@ TEST_F(ProjectFile, ASelfMergeDoublesTheListsAndKeepsTheIdentity)
 
 TEST_F(ProjectFile, AMergeMovesTheReferencesOfTheMergedResources)
 {
-    makeGame();
+    makeGame(false);
     RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
     RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
     RESOURCETREE_ADD(TIMELINEROOT, RTYPE_ITEM, KIND_TIMELINE);

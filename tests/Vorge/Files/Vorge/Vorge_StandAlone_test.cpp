@@ -14,6 +14,7 @@
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
+#include "support/RunnerReadback.h"
 #include "support/ScratchFolder.h"
 
 using namespace vorge;
@@ -232,6 +233,23 @@ TEST_F(StandAlone, ATestRunStartsTheBundlesRunnerAndSaysWhenItCannot)
     GAMEFILENAME = games + "/Stop.vlk";
     EXPECT_FALSE(RUNGAME(true));
     EXPECT_EQ(messages(), std::vector<std::string>{"Failed to run the game :" + games + "/Stop.app"});
+}
+
+TEST_F(StandAlone, AGameHoldingEveryKindLoadsWhollyInTheRunner)
+{
+    for (RTreeNode* kind : {SOUNDROOT, SPRITEROOT, BACKGROUNDROOT, PATHROOT, SCRIPTROOT, FONTROOT, TIMELINEROOT,
+                            OBJECTROOT, OBJECTROOT, ROOMROOT})
+        RESOURCETREE_ADD(kind, RTYPE_ITEM, kind->data.RKIND);
+    OBJECT_DATA(1)->O_PARENT = 0;
+    OBJECT_DATA(1)->GETEVENTDIRECT(0, 0)->ADD(0, 0);
+    TIMELINE_DATA(0)->GETEVENT(TIMELINE_DATA(0)->ADD(3))->ADD(0, 0);
+    ROOM_DATA(1)->ADD(8, 8, 1);
+    const std::string bundle = games + "/Every.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const std::string text = testing_support::readFileText(STANDALONE_GAMEFILE(bundle));
+    testing_support::RRunnerGameCounts counts;
+    ASSERT_TRUE(testing_support::loadRunnerGame(Bytes(text.begin(), text.end()), counts));
+    EXPECT_EQ(counts, (testing_support::RRunnerGameCounts{1, 2, 1, 1, 1, 1, 1, 2, 2}));
 }
 
 }  // namespace
