@@ -149,7 +149,7 @@ bool CBitmap32::CREATEFROMSTREAM(CStream& str, CBitmap32& out)
     }
 }
 
-bool CBitmap32::SAVETOSTREAM(CStream& str) const
+bool CBitmap32::SAVETOSTREAM(CStream& str, int level) const
 {
     str.WRITEINTEGER(kRecordVersion);
     str.WRITEBOOLEAN(created);
@@ -166,7 +166,7 @@ bool CBitmap32::SAVETOSTREAM(CStream& str) const
         p[3] = std::uint8_t(word >> 24);
         p += 4;
     }
-    str.WRITESTREAMC(pixels);
+    str.WRITESTREAMC(pixels, level);
     return true;
 }
 

@@ -8,11 +8,11 @@
 
 #include "Support/Support_Color.h"
 #include "Support/Support_Rect.h"
+#include "Support/Support_Stream.h"
 
 namespace common {
 
 class CBitmap;
-class CStream;
 struct RPicture;
 
 class CBitmap32 {
@@ -43,7 +43,7 @@ public:
     // stays not created; after a wrong version the stream stands just past it).
     static bool CREATEFROMSTREAM(CStream& str, CBitmap32& out);
     // Writes the image record CREATEFROMSTREAM reads; a not created image writes its flag only.
-    bool SAVETOSTREAM(CStream& str) const;
+    bool SAVETOSTREAM(CStream& str, int level = PACK_DEFAULT) const;
     static CBitmap32 CREATEDUPLICATE(const CBitmap32& source) { return source; }
     static CBitmap32 CREATEDUPLICATEPART(const CBitmap32& source, int x, int y, int width, int height);
     static CBitmap32 CREATECOLOR(int width, int height, TGraphicsColor col);

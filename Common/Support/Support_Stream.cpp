@@ -203,9 +203,9 @@ void CStream::WRITESTREAM(CStream& source)
     write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
-void CStream::WRITESTREAMC(CStream& source)
+void CStream::WRITESTREAMC(CStream& source, int level)
 {
-    const std::vector<std::uint8_t> packed = ZLIB_DEFLATE(source.buf.data(), source.buf.size());
+    const std::vector<std::uint8_t> packed = ZLIB_DEFLATE(source.buf.data(), source.buf.size(), level);
     WRITEINTEGER(static_cast<std::int32_t>(packed.size()));
     write(packed.data(), static_cast<std::int64_t>(packed.size()));
 }
@@ -299,13 +299,22 @@ void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
     for (std::int64_t i = first; i < first + count; ++i) buf[i] = static_cast<std::uint8_t>(m.MAP2[buf[i]] - (i & 255));
 }
 
-std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n)
+std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level)
 {
-    uLongf bound = compressBound(static_cast<uLong>(n));
-    std::vector<std::uint8_t> out(bound);
-    if (compress2(out.data(), &bound, in, static_cast<uLong>(n), Z_DEFAULT_COMPRESSION) != Z_OK)
+    z_stream z{};
+    // Pictures hold few long matches: runs alone find most of what the search would.
+    const int strategy = level == PACK_FAST ? Z_RLE : Z_DEFAULT_STRATEGY;
+    if (deflateInit2(&z, level == PACK_FAST ? 1 : level, Z_DEFLATED, 15, 8, strategy) != Z_OK)
         throw EStreamError("Compression error");
-    out.resize(bound);
+    std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(n)));
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = static_cast<uInt>(n);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) throw EStreamError("Compression error");
     return out;
 }
 

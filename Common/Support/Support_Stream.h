@@ -27,6 +27,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Compression levels of written blocks. Readers take any level; the fast one is for
+// bulk output built anew at each export, where the time counts more than some bytes,
+// and the stored one for data that is packed or scrambled already.
+inline constexpr int PACK_DEFAULT = -1;
+inline constexpr int PACK_STORED = 0;
+inline constexpr int PACK_FAST = 1;
+
 class CStream {
 public:
     CStream() = default;
@@ -76,7 +83,7 @@ public:
     void WRITESTRING(std::string_view s);
     void WRITEBOOLEAN(bool b);
     void WRITESTREAM(CStream& source);
-    void WRITESTREAMC(CStream& source);
+    void WRITESTREAMC(CStream& source, int level = PACK_DEFAULT);
     void WRITEBITMAP(const CBitmap* bitmap);
 
     std::string CONVERTTOSTRING() const;
@@ -109,9 +116,9 @@ void SETKEY(std::int32_t key, RScrambleMaps& maps);
 // Seed with which script texts are scrambled in game data.
 inline constexpr std::int32_t SCRIPT_SCRAMBLE_SEED = 713294;
 
-// zlib framing (RFC 1950) at the default level. Inflation stops, raising EStreamError,
+// zlib framing (RFC 1950) at LEVEL. Inflation stops, raising EStreamError,
 // as soon as the output would pass MOST bytes, and on data that does not inflate.
-std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n);
+std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level = PACK_DEFAULT);
 std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n,
                                        std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
 

@@ -220,7 +220,7 @@ bool CBackground::SAVETOSTREAM(common::CStream& str, bool forGame) const
     str.WRITEBOOLEAN(BITMAP != nullptr);
     if (!BITMAP) return true;
     if (forGame)
-        common::CBitmap32::CREATEFROMBITMAP24(BITMAP.get(), TRANSP, I_SMOOTH).SAVETOSTREAM(str);
+        common::CBitmap32::CREATEFROMBITMAP24(BITMAP.get(), TRANSP, I_SMOOTH).SAVETOSTREAM(str, common::PACK_FAST);
     else
         BITMAP24_SAVETOSTREAM(BITMAP.get(), str);
     return true;

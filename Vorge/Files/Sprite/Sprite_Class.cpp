@@ -253,7 +253,7 @@ bool CSprite::SAVETOSTREAM(common::CStream& str, bool forGame) const
     str.WRITEINTEGER(NUMB);
     for (const CBitmap& image : BITMAPS) {
         if (forGame)
-            common::CBitmap32::CREATEFROMBITMAP24(&image, TRANSP, I_SMOOTH).SAVETOSTREAM(str);
+            common::CBitmap32::CREATEFROMBITMAP24(&image, TRANSP, I_SMOOTH).SAVETOSTREAM(str, common::PACK_FAST);
         else
             BITMAP24_SAVETOSTREAM(&image, str);
     }

@@ -129,7 +129,9 @@ void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const c
     for (std::int32_t v : frame.trailing) body.WRITEINTEGER(v);
     body.ENCRYPT2(frame.seed, start + 1, 0);
     body.setPosition(0);
-    out.WRITESTREAMC(body);
+    // The images in it are packed already and the scrambling spoils what little else
+    // would shrink, so any search only costs time.
+    out.WRITESTREAMC(body, common::PACK_STORED);
 }
 
 bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid)

@@ -156,6 +156,38 @@ TEST(CStream, CompressedBlockRoundTripsWithZlibFraming)
     EXPECT_EQ(back->position(), 0);
 }
 
+// Every level writes a block the one reader takes back; the stored level keeps data that
+// does not shrink at its own size, the fast one still shrinks pictures.
+TEST(CStream, CompressedBlocksOfEveryLevelReadBack)
+{
+    Bytes noise(70000), picture(70000);
+    std::mt19937 random(7);
+    for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i / 4096);
+    struct Case { int level; const Bytes* data; std::size_t most; };
+    const Case cases[] = {
+        {common::PACK_DEFAULT, &picture, picture.size() / 4},
+        {common::PACK_FAST, &picture, picture.size() / 2},
+        {common::PACK_STORED, &noise, noise.size() + 64},
+        {common::PACK_FAST, &noise, noise.size() + 64},
+        {common::PACK_STORED, nullptr, 16},
+    };
+    const Bytes empty;
+    for (const Case& c : cases) {
+        const Bytes& data = c.data ? *c.data : empty;
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(data.size()));
+        CStream source(data);
+        CStream s;
+        s.WRITESTREAMC(source, c.level);
+        s.setPosition(0);
+        const std::int32_t packed = s.READINTEGER();
+        EXPECT_LE(static_cast<std::size_t>(packed), c.most);
+        s.setPosition(0);
+        EXPECT_EQ(bytesOf(*s.READSTREAMC()), data);
+        EXPECT_EQ(s.position(), s.size());
+    }
+}
+
 TEST(CStream, EmptyCompressedBlock)
 {
     CStream s = streamOf({0, 0, 0, 0});
