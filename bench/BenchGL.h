@@ -2,12 +2,14 @@
 // runner's front against a minimal OpenGL loop.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Graphics/Graphics_SDL.h"
+#include "Graphics/Graphics_Texture.h"
 
 namespace bench_gl {
 
@@ -41,6 +43,22 @@ inline bool openWindow()
     if (quon::GRAPHICS_INIT_SDL() && quon::GR_D3D_INIT(0, 640, 480, false)) return true;
     std::fprintf(stderr, "no window\n");
     return false;
+}
+
+// A 64 x 64 opaque gradient texture both loops draw: its runner id, and its GL name for
+// the minimal loop.
+struct RGradient {
+    std::int32_t id = -1;
+    unsigned glName = 0;
+};
+
+inline RGradient gradientTexture()
+{
+    common::CBitmap32 image(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) image.SETPIXEL(x, y, 0xFF000000u | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 4) << 8);
+    const std::int32_t id = quon::GR_TEXTURE_CREATE_DIRECT(&image);
+    return {id, static_cast<unsigned>(quon::TEX_TEXTURES()[id].TEX)};
 }
 
 // Our frames per second over the minimal loop's, printed as one line. The two loops

@@ -32,11 +32,9 @@ struct Sprite {
 int main()
 {
     if (!bench_gl::openWindow()) return 1;
-    common::CBitmap32 image(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) image.SETPIXEL(x, y, 0xFF000000u | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 4) << 8);
-    const std::int32_t tex = GR_TEXTURE_CREATE_DIRECT(&image);
-    const GLuint glName = static_cast<GLuint>(TEX_TEXTURES()[tex].TEX);
+    const bench_gl::RGradient gradient = bench_gl::gradientTexture();
+    const std::int32_t tex = gradient.id;
+    const GLuint glName = gradient.glName;
 
     double minRatio = 1e9;
     for (int n : {1000, 10000, 50000}) {

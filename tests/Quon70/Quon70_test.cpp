@@ -72,15 +72,7 @@ gamewriter::RGame sceneGame(const RScene& scene)
 // and ends the game a step later; t counts the steps.
 const std::string kShootThenQuit = "t += 1; if (t == 1) keyboard_lastkey = 113; if (t == 2) keyboard_lastkey = 27;";
 
-common::CBitmap readPicture(const fs::path& file)
-{
-    const std::string bytes = testing_support::readFileText(file);
-    common::CBitmap picture;
-    std::string error;
-    if (bytes.empty() || !picture.loadBMP(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error))
-        return {};
-    return picture;
-}
+using testing_support::readPicture;
 
 class RunnerGame : public ::testing::Test {
 protected:
