@@ -1,8 +1,23 @@
-// GameWriter.cpp: the writers behind the descriptions.
+// GameWriter.cpp: the descriptions written through the editor's own writers: its game
+// records, its settings and information blocks and its game data framing. Only what the
+// editor never writes (another version, a missing picture, a raw block, a wrong seed,
+// trailing bytes) is edited into their bytes afterwards.
 #include "GameWriter.h"
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "DataFile/DataFile_Main.h"
+#include "Extension/Extension_Main.h"
+#include "Help/Help_Main.h"
+#include "Library/Library_Main.h"
+#include "Option/Option_Main.h"
+#include "Sound/Sound_Class.h"
+#include "Script/Script_Class.h"
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_Stream.h"
+#include "Vorge/Vorge_StandAlone.h"
 
 namespace gamewriter {
 namespace {
@@ -18,6 +33,54 @@ void writeBlockC(common::CStream& s, const Bytes& b)
 {
     common::CStream source(b);
     s.WRITESTREAMC(source);
+}
+
+// The editor's writers read its globals; each one set here is put back when the writer
+// is done, so that nothing passes from one description to the next.
+class CEditorState {
+public:
+    template <class T>
+    void set(T& global, T value)
+    {
+        auto old = std::make_shared<T>(std::move(global));
+        undo.push_back([&global, old] { global = std::move(*old); });
+        global = std::move(value);
+    }
+    ~CEditorState()
+    {
+        for (auto at = undo.rbegin(); at != undo.rend(); ++at) (*at)();
+    }
+
+private:
+    std::vector<std::function<void()>> undo;
+};
+
+// Puts VALUE over the integer at AT. Records written with the version the editor writes
+// stay as they are; another one is what the editor never writes.
+void patchInteger(Bytes& bytes, std::size_t at, std::int32_t value)
+{
+    for (int k = 0; k < 4; ++k) bytes[at + std::size_t(k)] = static_cast<std::uint8_t>(std::uint32_t(value) >> (8 * k));
+}
+
+std::size_t sizeOf(const std::function<void(common::CStream&)>& write)
+{
+    common::CStream s;
+    write(s);
+    return static_cast<std::size_t>(s.size());
+}
+
+// The bytes of one stored empty block: what the editor writes for no bytes at all.
+std::size_t emptyBlockSize()
+{
+    return sizeOf([](common::CStream& s) {
+        common::CStream none;
+        s.WRITESTREAMC(none);
+    });
+}
+
+vorge::TBitmap24 copyOf(const common::CBitmap* image)
+{
+    return image ? std::make_unique<common::CBitmap>(*image) : nullptr;
 }
 
 // Deflate bits go out from the lowest bit of each byte up.
@@ -95,49 +158,79 @@ Bytes PackedBlock(const Bytes& head, std::int64_t zeros)
 
 Bytes OptionsBlock(const ROptions& o)
 {
-    common::CStream s;
-    s.WRITEINTEGER(o.version);
-    s.WRITEBOOLEAN(o.fullscreen);
-    s.WRITEBOOLEAN(o.interpolate);
-    s.WRITEBOOLEAN(o.noBorder);
-    s.WRITEBOOLEAN(o.showCursor);
-    s.WRITEINTEGER(o.scale);
-    s.WRITEBOOLEAN(o.sizeable);
-    s.WRITEBOOLEAN(o.stayOnTop);
-    s.WRITEINTEGER(o.windowColor);
-    s.WRITEBOOLEAN(o.changeResolution);
-    s.WRITEINTEGER(o.colorDepth);
-    s.WRITEINTEGER(o.resolution);
-    s.WRITEINTEGER(o.frequency);
-    s.WRITEBOOLEAN(o.noButtons);
-    s.WRITEBOOLEAN(o.sync);
-    s.WRITEBOOLEAN(o.screenKey);
-    s.WRITEBOOLEAN(o.helpKey);
-    s.WRITEBOOLEAN(o.quitKey);
-    s.WRITEBOOLEAN(o.saveKey);
-    s.WRITEBOOLEAN(o.screenshotKey);
-    s.WRITEBOOLEAN(o.closeEsc);
-    s.WRITEINTEGER(o.priority);
-    s.WRITEBOOLEAN(o.freeze);
-    s.WRITEBOOLEAN(o.showProgress);
-    if (o.showProgress) {
-        s.WRITEBITMAP(o.backImage);
-        s.WRITEBITMAP(o.frontImage);
+    Bytes block;
+    {
+        using namespace vorge;
+        CEditorState state;
+        state.set(OPTION_FULLSCREEN, o.fullscreen);
+        state.set(OPTION_INTERPOLATE, o.interpolate);
+        state.set(OPTION_NOBORDER, o.noBorder);
+        state.set(OPTION_SHOWCURSOR, o.showCursor);
+        state.set(OPTION_SCALE, o.scale);
+        state.set(OPTION_SIZEABLE, o.sizeable);
+        state.set(OPTION_STAYONTOP, o.stayOnTop);
+        state.set(OPTION_WINDOWCOLOR, o.windowColor);
+        state.set(OPTION_CHANGERESOLUTION, o.changeResolution);
+        state.set(OPTION_COLORDEPTH, o.colorDepth);
+        state.set(OPTION_RESOLUTION, o.resolution);
+        state.set(OPTION_FREQUENCY, o.frequency);
+        state.set(OPTION_NOBUTTONS, o.noButtons);
+        state.set(OPTION_SYNC, o.sync);
+        state.set(OPTION_SCREENKEY, o.screenKey);
+        state.set(OPTION_HELPKEY, o.helpKey);
+        state.set(OPTION_QUITKEY, o.quitKey);
+        state.set(OPTION_SAVEKEY, o.saveKey);
+        state.set(OPTION_SCREENSHOTKEY, o.screenshotKey);
+        state.set(OPTION_CLOSEESC, o.closeEsc);
+        state.set(OPTION_PRIORITY, o.priority);
+        state.set(OPTION_FREEZE, o.freeze);
+        state.set(OPTION_SHOWPROGRESS, o.showProgress ? PROGRESS_OWN : PROGRESS_NONE);
+        state.set(OPTION_BACKIMAGE, copyOf(o.backImage));
+        state.set(OPTION_FRONTIMAGE, copyOf(o.frontImage));
+        state.set(OPTION_HASLOADIMAGE, o.loadImage != nullptr);
+        state.set(OPTION_LOADIMAGE, copyOf(o.loadImage));
+        state.set(OPTION_LOADTRANSPARENT, o.loadTransparent);
+        state.set(OPTION_LOADALPHA, o.loadAlpha);
+        state.set(OPTION_SCALEPROGRESS, o.scaleProgress);
+        state.set(OPTION_DISPLAYERRORS, o.displayErrors);
+        state.set(OPTION_WRITEERRORS, o.writeErrors);
+        state.set(OPTION_ABORTERRORS, o.abortErrors);
+        state.set(OPTION_VARIABLEERRORS, o.variableErrors);
+        std::vector<std::string> names, values;
+        for (const auto& [name, value] : o.constants) {
+            names.push_back(name);
+            values.push_back(value);
+        }
+        state.set(OPTION_CONST_NUMB, static_cast<std::int32_t>(o.constants.size()));
+        state.set(OPTION_CONST_NAME, std::move(names));
+        state.set(OPTION_CONST_VAL, std::move(values));
+        common::CStream s;
+        OPTION_SAVE(s, true);
+        block = take(s);
     }
-    s.WRITEBITMAP(o.loadImage);
-    s.WRITEBOOLEAN(o.loadTransparent);
-    s.WRITEINTEGER(o.loadAlpha);
-    s.WRITEBOOLEAN(o.scaleProgress);
-    s.WRITEBOOLEAN(o.displayErrors);
-    s.WRITEBOOLEAN(o.writeErrors);
-    s.WRITEBOOLEAN(o.abortErrors);
-    s.WRITEBOOLEAN(o.variableErrors);
-    s.WRITEINTEGER(static_cast<std::int32_t>(o.constants.size()));
-    for (const auto& [name, value] : o.constants) {
-        s.WRITESTRING(name);
-        s.WRITESTRING(value);
+    patchInteger(block, 0, o.version);
+    // What the editor never writes: a picture left out. It puts its built-in picture
+    // wherever none was chosen; those become the flag of no picture. The pictures follow
+    // the version and 23 settings, the bar's two only when the bar is shown.
+    const std::vector<const common::CBitmap*> given =
+        o.showProgress ? std::vector{o.backImage, o.frontImage, o.loadImage} : std::vector{o.loadImage};
+    common::CStream in(block);
+    in.setPosition(24 * 4);
+    common::CStream out;
+    out.write(block.data(), in.position());
+    for (const common::CBitmap* image : given) {
+        const std::int64_t at = in.position();
+        if (in.READBOOLEAN()) {
+            const std::int32_t size = in.READINTEGER();
+            in.setPosition(in.position() + size);
+        }
+        if (image)
+            out.write(block.data() + at, in.position() - at);
+        else
+            out.WRITEBOOLEAN(false);
     }
-    return take(s);
+    out.write(block.data() + in.position(), in.remaining());
+    return take(out);
 }
 
 Bytes RegistrySection(std::int32_t version, const std::vector<std::optional<RSlot>>& slots, const Bytes& tail)
@@ -166,123 +259,177 @@ Bytes CountedList(std::int32_t version, const std::vector<Bytes>& records)
 
 Bytes SoundRecord(const RSound& sound)
 {
+    common::CSound editor;
+    editor.S_KIND = sound.kind;
+    editor.S_EXTENSION = sound.extension;
+    editor.S_ORIGNAME = sound.origName;
+    if (sound.data && sound.packed.empty()) editor.S_SOUND = std::make_unique<common::CStream>(*sound.data);
+    editor.S_EFFECTS = sound.effects;
+    editor.S_VOLUME = sound.volume;
+    editor.S_PAN = sound.pan;
+    editor.S_PRELOAD = sound.preload;
     common::CStream s;
-    s.WRITEINTEGER(sound.version);
-    s.WRITEINTEGER(sound.kind);
-    s.WRITESTRING(sound.extension);
-    s.WRITESTRING(sound.origName);
-    s.WRITEBOOLEAN(sound.data.has_value() || !sound.packed.empty());
-    if (!sound.packed.empty())
-        writeRaw(s, sound.packed);
-    else if (sound.data)
-        writeBlockC(s, *sound.data);
-    s.WRITEINTEGER(sound.effects);
-    s.WRITEREAL(sound.volume);
-    s.WRITEREAL(sound.pan);
-    s.WRITEBOOLEAN(sound.preload);
-    return take(s);
+    editor.SAVETOSTREAM(s);
+    Bytes record = take(s);
+    patchInteger(record, 0, sound.version);
+    if (!sound.packed.empty()) {
+        // What the editor never writes: a block made beforehand. It goes where the sound's
+        // block would, after the flag that says there is one and before the four settings.
+        const std::size_t blockAt = record.size() - (4 + 8 + 8 + 4);
+        patchInteger(record, blockAt - 4, 1);
+        record.insert(record.begin() + std::ptrdiff_t(blockAt), sound.packed.begin(), sound.packed.end());
+    }
+    return record;
 }
 
 Bytes ScriptRecord(const std::string& text, std::int32_t version)
 {
-    common::CStream scrambled;
-    scrambled.WRITESTRING(text);
-    scrambled.ENCRYPT(common::SCRIPT_SCRAMBLE_SEED, 0, scrambled.size());
+    vorge::CScript script;
+    script.S_TEXT = text;
     common::CStream s;
-    s.WRITEINTEGER(version);
-    s.WRITESTREAMC(scrambled);
-    return take(s);
+    script.SAVETOSTREAM(s, true);
+    Bytes record = take(s);
+    patchInteger(record, 0, version);
+    return record;
 }
 
 Bytes DataFileRecord(const RDataFile& f)
 {
+    vorge::CDataFile file;
+    file.S_FILENAME = f.fileName;
+    file.S_ORIGNAME = f.origName;
+    file.S_EXISTS = f.exists;
+    file.S_SIZE = f.size;
+    file.S_STORE = f.store;
+    file.S_DATA = common::CStream(f.data);
+    file.S_EXPORTACTION = f.exportAction;
+    file.S_EXPORTDIR = f.exportDir;
+    file.S_OVERWRITE = f.overwrite;
+    file.S_FREEDATA = f.freeData;
+    file.S_REMOVEEND = f.removeEnd;
     common::CStream s;
-    s.WRITEINTEGER(f.version);
-    s.WRITESTRING(f.fileName);
-    s.WRITESTRING(f.origName);
-    s.WRITEBOOLEAN(f.exists);
-    s.WRITEINTEGER(f.size);
-    s.WRITEBOOLEAN(f.store);
-    if (f.exists && f.store) writeBlockC(s, f.data);
-    s.WRITEINTEGER(f.exportAction);
-    s.WRITESTRING(f.exportDir);
-    s.WRITEBOOLEAN(f.overwrite);
-    s.WRITEBOOLEAN(f.freeData);
-    s.WRITEBOOLEAN(f.removeEnd);
-    return take(s);
+    // A game always stores its files; a file not stored is what the editor writes into
+    // projects only, in a record of the same layout.
+    file.SAVETOSTREAM(s, f.store);
+    Bytes record = take(s);
+    patchInteger(record, 0, f.version);
+    return record;
 }
 
 Bytes ExtensionPackageRecord(const RExtPackage& p)
 {
-    common::CStream s;
-    s.WRITEINTEGER(p.version);
-    s.WRITESTRING(p.name);
-    s.WRITESTRING(p.folder);
-    s.WRITEINTEGER(static_cast<std::int32_t>(p.files.size()));
+    vorge::CExtensionPackage package;
+    package.S_NAME = p.name;
+    package.S_FOLDER = p.folder;
+    std::vector<std::unique_ptr<common::CStream>> blocks;
     for (const RExtFile& f : p.files) {
-        s.WRITEINTEGER(f.version);
-        s.WRITESTRING(f.fileName);
-        s.WRITEINTEGER(f.kind);
-        s.WRITESTRING(f.init);
-        s.WRITESTRING(f.final);
-        s.WRITEINTEGER(static_cast<std::int32_t>(f.functions.size()));
+        auto& file = *package.S_INCLUDES.emplace_back(std::make_unique<vorge::CExtensionFile>());
+        file.S_FILENAME = f.fileName;
+        file.S_KIND = f.kind;
+        file.S_INIT = f.init;
+        file.S_FINAL = f.final;
         for (const RExtFunction& fn : f.functions) {
-            s.WRITEINTEGER(fn.version);
-            s.WRITESTRING(fn.name);
-            s.WRITESTRING(fn.extName);
-            s.WRITEINTEGER(fn.kind);
-            s.WRITEINTEGER(fn.id);
-            s.WRITEINTEGER(fn.argCount);
-            for (std::int32_t t : fn.argTypes) s.WRITEINTEGER(t);
-            s.WRITEINTEGER(fn.returnType);
+            auto& function = *file.S_FUNCTIONS.emplace_back(std::make_unique<vorge::CExtensionFunction>());
+            function.S_NAME = fn.name;
+            function.S_EXTNAME = fn.extName;
+            function.S_KIND = fn.kind;
+            function.S_ID = fn.id;
+            function.S_ARGCOUNT = fn.argCount;
+            function.S_ARGTYPE = fn.argTypes;
+            function.S_RETURNTYPE = fn.returnType;
         }
-        s.WRITEINTEGER(static_cast<std::int32_t>(f.constants.size()));
         for (const RExtConstant& c : f.constants) {
-            s.WRITEINTEGER(c.version);
-            s.WRITESTRING(c.name);
-            s.WRITESTRING(c.value);
+            auto& constant = *file.S_CONSTANTS.emplace_back(std::make_unique<vorge::CExtensionConstant>());
+            constant.S_NAME = c.name;
+            constant.S_VALUE = c.value;
         }
+        blocks.push_back(std::make_unique<common::CStream>(f.bytes));
     }
-    // The data block: a plain seed, then one compressed block per file that is not an
-    // action library, scrambled from offset 5 on.
-    common::CStream block;
-    block.WRITEINTEGER(p.seed);
-    for (const RExtFile& f : p.files)
-        if (f.kind != 3) writeBlockC(block, f.bytes);
-    block.ENCRYPT(p.seed, 5, 0);
-    s.WRITESTREAM(block);
-    return take(s);
+    common::CStream s;
+    package.saveGameRecord(s);
+    Bytes record = take(s);
+
+    // What the editor never writes: records of other versions. Each record's place comes
+    // from the editor's sizes of the records before it.
+    const auto patch = [&](std::size_t at, std::int32_t version) { patchInteger(record, at, version); };
+    patch(0, p.version);
+    std::size_t at = 4 + 4 + p.name.size() + 4 + p.folder.size() + 4;
+    for (std::size_t k = 0; k < p.files.size(); ++k) {
+        const RExtFile& f = p.files[k];
+        const vorge::CExtensionFile& file = *package.S_INCLUDES[k];
+        patch(at, f.version);
+        std::size_t inner = at + 4 + 4 + f.fileName.size() + 4 + 4 + f.init.size() + 4 + f.final.size() + 4;
+        for (std::size_t j = 0; j < f.functions.size(); ++j) {
+            patch(inner, f.functions[j].version);
+            inner += sizeOf([&](common::CStream& out) { file.S_FUNCTIONS[j]->save(out, true); });
+        }
+        inner += 4;
+        for (std::size_t j = 0; j < f.constants.size(); ++j) {
+            patch(inner, f.constants[j].version);
+            inner += sizeOf([&](common::CStream& out) { file.S_CONSTANTS[j]->save(out, true); });
+        }
+        at = inner;
+    }
+
+    common::CStream data = vorge::extensionDataFile(package, p.seed, blocks);
+    common::CStream out(record);
+    out.setPosition(out.size());
+    out.WRITESTREAM(data);
+    return take(out);
 }
 
 Bytes HelpRecord(const RHelp& h)
 {
-    common::CStream s;
-    s.WRITEINTEGER(h.version);
-    s.WRITEINTEGER(h.color);
-    s.WRITEBOOLEAN(h.mimic);
-    s.WRITESTRING(h.caption);
-    s.WRITEINTEGER(h.left);
-    s.WRITEINTEGER(h.top);
-    s.WRITEINTEGER(h.width);
-    s.WRITEINTEGER(h.height);
-    s.WRITEBOOLEAN(h.border);
-    s.WRITEBOOLEAN(h.sizeable);
-    s.WRITEBOOLEAN(h.onTop);
-    s.WRITEBOOLEAN(h.modal);
-    if (!h.packedText.empty())
-        writeRaw(s, h.packedText);
-    else
-        writeBlockC(s, h.text);
-    return take(s);
+    Bytes record;
+    {
+        using namespace vorge;
+        CEditorState state;
+        state.set(HELP_COLOR, h.color);
+        state.set(HELPOPT_MIMIC, h.mimic);
+        state.set(HELPOPT_CAPTION, h.caption);
+        state.set(HELPOPT_LEFT, h.left);
+        state.set(HELPOPT_TOP, h.top);
+        state.set(HELPOPT_WIDTH, h.width);
+        state.set(HELPOPT_HEIGHT, h.height);
+        state.set(HELPOPT_BORDER, h.border);
+        state.set(HELPOPT_SIZEABLE, h.sizeable);
+        state.set(HELPOPT_ONTOP, h.onTop);
+        state.set(HELPOPT_MODAL, h.modal);
+        state.set(HELP_TEXT, h.packedText.empty() ? std::string(h.text.begin(), h.text.end()) : std::string());
+        common::CStream s;
+        HELP_SAVE(s, true);
+        record = take(s);
+    }
+    patchInteger(record, 0, h.version);
+    if (!h.packedText.empty()) {
+        // What the editor never writes: a block made beforehand, in place of the text's.
+        record.resize(record.size() - emptyBlockSize());
+        record.insert(record.end(), h.packedText.begin(), h.packedText.end());
+    }
+    return record;
 }
 
 Bytes InitCodeSection(const std::vector<std::string>& codes, std::int32_t version)
 {
-    common::CStream s;
-    s.WRITEINTEGER(version);
-    s.WRITEINTEGER(static_cast<std::int32_t>(codes.size()));
-    for (const std::string& c : codes) s.WRITESTRING(c);
-    return take(s);
+    Bytes section;
+    {
+        using namespace vorge;
+        // The editor writes the init code of the libraries it has loaded (at most
+        // LIBRARY_MAX): these stand in.
+        std::array<std::unique_ptr<CActionLibrary>, LIBRARY_MAX> libraries;
+        for (std::size_t k = 0; k < codes.size() && k < libraries.size(); ++k) {
+            libraries[k] = std::make_unique<CActionLibrary>();
+            libraries[k]->S_INITCODE = codes[k];
+        }
+        CEditorState state;
+        state.set(THELIBS, std::move(libraries));
+        state.set(LIBCOUNT, static_cast<std::int32_t>(std::min(codes.size(), std::size_t(LIBRARY_MAX))));
+        common::CStream s;
+        LIBRARY_SAVE_INITCODE(s, true);
+        section = take(s);
+    }
+    patchInteger(section, 0, version);
+    return section;
 }
 
 Bytes RoomOrderSection(const std::vector<std::int32_t>& rooms, std::int32_t version)
@@ -317,34 +464,52 @@ std::array<Bytes, SEC_COUNT> DefaultSections()
     };
 }
 
-Bytes GameBody(const RGame& g)
+namespace {
+
+// The frame the editor draws at random, given by the description; the filler after the
+// room order is part of the sections here, as the description gives it in bytes.
+vorge::RGameFrame frameOf(const RGame& g)
+{
+    return {.seed = g.seed, .before = g.preFiller, .after = g.postFiller, .reserved = g.reserved, .trailing = {}};
+}
+
+common::CStream sectionsOf(const RGame& g)
 {
     common::CStream s;
-    s.WRITEINTEGER(static_cast<std::int32_t>(g.preFiller.size()));
-    s.WRITEINTEGER(static_cast<std::int32_t>(g.postFiller.size()));
-    for (std::int32_t v : g.preFiller) s.WRITEINTEGER(v);
-    s.WRITEINTEGER(g.storedSeed.value_or(g.seed));
-    for (std::int32_t v : g.postFiller) s.WRITEINTEGER(v);
-    const std::int64_t reservedAt = s.position();
-    s.WRITEINTEGER(g.reserved);
     s.WRITEINTEGER(g.gameId);
     s.write(g.guid.data(), 16);
     for (const Bytes& section : g.sections) writeRaw(s, section);
     writeRaw(s, g.bodyTrailer);
-    s.ENCRYPT2(g.seed, reservedAt + 1, 0);
-    return take(s);
+    return s;
+}
+
+}  // namespace
+
+Bytes GameBody(const RGame& g)
+{
+    common::CStream body = vorge::scrambledGameBody(frameOf(g), sectionsOf(g));
+    Bytes bytes = take(body);
+    // What the editor never writes: a stored seed other than the one it scrambled with.
+    // The seed follows the two filler counts and the filler before it, unscrambled.
+    if (g.storedSeed) patchInteger(bytes, 8 + 4 * g.preFiller.size(), *g.storedSeed);
+    return bytes;
 }
 
 Bytes GameFile(const RGame& g)
 {
     common::CStream s;
-    s.WRITEINTEGER(g.magic);
-    s.WRITEINTEGER(g.version);
-    s.WRITEBOOLEAN(g.debug);
+    vorge::STANDALONE_FRAMEHEAD(s, g.debug);
+    // What the editor never writes: another magic or version.
+    Bytes head = take(s);
+    patchInteger(head, 0, g.magic);
+    patchInteger(head, 4, g.version);
+    s = common::CStream(head);
+    s.setPosition(s.size());
     writeRaw(s, g.options);
     s.WRITESTRING(g.packedName);
     writeBlockC(s, g.packedFile);
-    writeBlockC(s, GameBody(g));
+    common::CStream body(GameBody(g));
+    vorge::storeGameBody(s, body);
     writeRaw(s, g.fileTrailer);
     return take(s);
 }

@@ -1,6 +1,6 @@
-// GameWriter.h: writes game data files from small descriptions, byte for byte as the
-// runner reads them: header, options block, scrambled body and its sections. Used by the
-// runner's tests and by the demo generator.
+// GameWriter.h: writes game data files from small descriptions, through the editor's own
+// writers, byte for byte as the runner reads them: header, options block, scrambled body
+// and its sections. Used by the runner's tests and by the demo generator.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -376,14 +376,18 @@ bool CExtensionPackage::SAVETOSTREAM(common::CStream& stream) const
     return true;
 }
 
-bool CExtensionPackage::SAVETOEXESTREAM(common::CStream& stream) const
+void CExtensionPackage::saveGameRecord(common::CStream& stream) const
 {
     stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
     stream.WRITESTRING(S_NAME);
     stream.WRITESTRING(S_FOLDER);
     stream.WRITEINTEGER(S_CINCLUDES());
     for (const auto& file : S_INCLUDES) file->save(stream, true);
+}
 
+bool CExtensionPackage::SAVETOEXESTREAM(common::CStream& stream) const
+{
+    saveGameRecord(stream);
     const std::string dataName = S_NAME + ".dat";
     std::error_code ec;
     const std::string path = EXTENSION_FOLDER() + dataName;

@@ -140,6 +140,8 @@ public:
     // The game record, closed by the data file of the extensions folder; false, with a
     // message, when that file is missing or unreadable.
     bool SAVETOEXESTREAM(common::CStream& stream) const;
+    // The game record up to its data file.
+    void saveGameRecord(common::CStream& stream) const;
     // False for a missing, unreadable or damaged file.
     bool LOADFROMFILE(const std::string& fileName, std::int32_t& nextId);
     bool SAVETOFILE(const std::string& fileName) const;

@@ -169,13 +169,7 @@ bool writePackage(RInstallFile& in, std::vector<std::string>& written, std::map<
         file.S_FILENAME = p.S_NAME + std::to_string(k) + ".lib";
         if (!put(file.S_FILENAME, asText(*in.blocks[std::size_t(k)]))) return false;
     }
-    common::CStream data;
-    const std::int32_t seed = EDITORSYSTEM().random(1000000);
-    data.WRITEINTEGER(seed);
-    const std::int64_t first = data.position() + 1;
-    for (std::int32_t k = 0; k < p.S_CINCLUDES(); ++k)
-        if (p.S_INCLUDES[std::size_t(k)]->S_KIND != EXT_KIND_LIB) data.WRITESTREAMC(*in.blocks[std::size_t(k)]);
-    data.ENCRYPT(seed, first, 0);
+    const common::CStream data = extensionDataFile(p, EDITORSYSTEM().random(1000000), in.blocks);
     if (!put(p.S_NAME + ".dat", asText(data))) return false;
     common::CStream description;
     p.SAVETOSTREAM(description);
@@ -194,6 +188,18 @@ std::map<std::string, common::CStream> keepFiles(const CExtensionPackage& p)
 }
 
 }  // namespace
+
+common::CStream extensionDataFile(const CExtensionPackage& p, std::int32_t seed,
+                                  const std::vector<std::unique_ptr<common::CStream>>& blocks)
+{
+    common::CStream data;
+    data.WRITEINTEGER(seed);
+    const std::int64_t first = data.position() + 1;
+    for (std::int32_t k = 0; k < p.S_CINCLUDES(); ++k)
+        if (p.S_INCLUDES[std::size_t(k)]->S_KIND != EXT_KIND_LIB) data.WRITESTREAMC(*blocks[std::size_t(k)]);
+    data.ENCRYPT(seed, first, 0);
+    return data;
+}
 
 std::string EXTENSION_FOLDER() { return EDITORSYSTEM().programFolder() + "extensions/"; }
 

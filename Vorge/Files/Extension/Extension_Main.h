@@ -25,6 +25,10 @@ extern bool EXTENSION_CHANGED;
 extern std::vector<std::string> USEDNAME;
 extern std::int32_t USEDCOUNT;
 
+// A package's data file: the plain seed, then the block of each file that is not an action
+// library (BLOCKS holds one per file, in file order), scrambled with the seed.
+common::CStream extensionDataFile(const CExtensionPackage& p, std::int32_t seed,
+                                  const std::vector<std::unique_ptr<common::CStream>>& blocks);
 // The folder "extensions" beside the program, with its trailing separator.
 std::string EXTENSION_FOLDER();
 // Names of a folder's files with the extension (compared without regard to case), in the

@@ -117,6 +117,12 @@ void STANDALONE_FRAMEHEAD(common::CStream& out, bool debug)
 
 void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const common::CStream& sections)
 {
+    common::CStream body = scrambledGameBody(frame, sections);
+    storeGameBody(out, body);
+}
+
+common::CStream scrambledGameBody(const RGameFrame& frame, const common::CStream& sections)
+{
     common::CStream body;
     body.WRITEINTEGER(static_cast<std::int32_t>(frame.before.size()));
     body.WRITEINTEGER(static_cast<std::int32_t>(frame.after.size()));
@@ -128,6 +134,11 @@ void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const c
     body.write(sections.data(), sections.size());
     for (std::int32_t v : frame.trailing) body.WRITEINTEGER(v);
     body.ENCRYPT2(frame.seed, start + 1, 0);
+    return body;
+}
+
+void storeGameBody(common::CStream& out, common::CStream& body)
+{
     body.setPosition(0);
     // The images in it are packed already and the scrambling spoils what little else
     // would shrink, so any search only costs time.

@@ -30,6 +30,9 @@ RGameFrame STANDALONE_DRAWFRAME();
 // SECTIONS (the identity, every section and the room order, as SAVEIT writes them) and
 // the trailing filler, scrambled from one byte past the filler after the seed.
 void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const common::CStream& sections);
+// The two halves of STANDALONE_FRAMEBODY: the body scrambled, then stored as its block.
+common::CStream scrambledGameBody(const RGameFrame& frame, const common::CStream& sections);
+void storeGameBody(common::CStream& out, common::CStream& body);
 // Magic, version and debug flag: what comes before the settings.
 void STANDALONE_FRAMEHEAD(common::CStream& out, bool debug);
 
