@@ -47,6 +47,12 @@ void RESOURCE_ICON_INIT()
     icons().resize(RESOURCE_ICON_BUILTIN);
 }
 
+void resourceIconTruncate(std::int32_t count)
+{
+    if (count < RESOURCE_ICON_BUILTIN) count = RESOURCE_ICON_BUILTIN;
+    if (count < RESOURCE_ICON_COUNT()) icons().resize(static_cast<std::size_t>(count));
+}
+
 std::int32_t RESOURCE_ICON_ADD(const common::CBitmap32& bitmap)
 {
     icons().push_back(withTransparency(bitmap));

@@ -28,6 +28,9 @@ inline constexpr int RESOURCE_ICON_SIZE = 16;
 
 // Back to the built-in icons only.
 void RESOURCE_ICON_INIT();
+// Back to the first COUNT icons, the built-ins always kept: resources made for a moment and
+// dropped again take their thumbnails with them.
+void resourceIconTruncate(std::int32_t count);
 // Each pixel of the colour of the bitmap's bottom-left pixel becomes transparent.
 std::int32_t RESOURCE_ICON_ADD(const common::CBitmap32& bitmap);
 void RESOURCE_ICON_REPLACE(std::int32_t index, const common::CBitmap32& bitmap);

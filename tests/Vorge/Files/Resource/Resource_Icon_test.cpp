@@ -1,5 +1,6 @@
-// Resource_Icon_test.cpp: the shared resource icons: built-ins kept by a reset, added and
-// replaced icons transparent where they have the colour of their bottom-left pixel.
+// Resource_Icon_test.cpp: the shared resource icons: built-ins kept by a reset and a
+// truncation, added and replaced icons transparent where they have the colour of their
+// bottom-left pixel.
 #include "Resource/Resource_Icon.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,20 @@ TEST_F(Icons, AResetKeepsTheBuiltInsOnly)
     for (std::int32_t i = 0; i < RESOURCE_ICON_BUILTIN; ++i) EXPECT_EQ(RESOURCE_ICON(i).WIDTH(), 16) << i;
     EXPECT_FALSE(RESOURCE_ICON(99).CREATED());
     EXPECT_FALSE(RESOURCE_ICON(-1).CREATED());
+}
+
+TEST_F(Icons, ATruncationKeepsTheFirstIconsAndTheBuiltIns)
+{
+    const std::int32_t kept = RESOURCE_ICON_ADD(crossOnWhite());
+    RESOURCE_ICON_ADD(common::CBitmap32::CREATECOLOR(2, 2, 0x0000FF));
+    resourceIconTruncate(kept + 1);
+    EXPECT_EQ(RESOURCE_ICON_COUNT(), kept + 1);
+    EXPECT_EQ(RESOURCE_ICON(kept).WIDTH(), 4);
+    // Never more than there are, never fewer than the built-ins.
+    resourceIconTruncate(kept + 5);
+    EXPECT_EQ(RESOURCE_ICON_COUNT(), kept + 1);
+    resourceIconTruncate(0);
+    EXPECT_EQ(RESOURCE_ICON_COUNT(), RESOURCE_ICON_BUILTIN);
 }
 
 TEST_F(Icons, TheBottomLeftColourBecomesTransparent)
