@@ -209,6 +209,7 @@ Bytes OptionsBlock(const ROptions& o)
         block = take(s);
     }
     patchInteger(block, 0, o.version);
+    if (o.builtInPictures) return block;
     // What the editor never writes: a picture left out. It puts its built-in picture
     // wherever none was chosen; those become the flag of no picture. The pictures follow
     // the version and 23 settings, the bar's two only when the bar is shown.

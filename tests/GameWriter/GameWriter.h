@@ -39,6 +39,9 @@ struct ROptions {
     bool scaleProgress = true;
     bool displayErrors = true, writeErrors = false, abortErrors = false, variableErrors = false;
     std::vector<std::pair<std::string, std::string>> constants;  // name, value text
+    // Pictures not given are the editor's built-in ones, as in every game it builds;
+    // otherwise they are left out, which only hand-made files do.
+    bool builtInPictures = false;
 };
 Bytes OptionsBlock(const ROptions& options);
 

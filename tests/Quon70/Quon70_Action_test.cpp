@@ -137,6 +137,7 @@ TEST(RunnerActions, AnObjectOfActionsKeepsScoreLivesAndHealth)
     runner.close();
     EXPECT_EQ(runner.finish(), 0) << runner.output();
     EXPECT_EQ(runner.output().find("Error"), std::string::npos) << runner.output();
+    EXPECT_EQ(runner.output().find("ERROR in"), std::string::npos) << runner.output();
 
     const common::CBitmap picture = testing_support::readPicture(fs::path(scratch.path()) / "screenshot100.bmp");
     ASSERT_EQ(picture.width(), 64);

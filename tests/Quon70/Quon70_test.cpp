@@ -108,6 +108,7 @@ TEST_F(RunnerGame, DemoPlaysUntilEscape)
     EXPECT_EQ(runner.finish(), 0) << runner.output();
     EXPECT_NE(runner.output().find("Ready to load the actual game data!"), std::string::npos) << runner.output();
     EXPECT_EQ(runner.output().find("Error"), std::string::npos) << runner.output();
+    EXPECT_EQ(runner.output().find("ERROR"), std::string::npos) << runner.output();
 }
 
 // A 16 x 16 block at (24, 16) in the room.
@@ -315,6 +316,7 @@ TEST_F(RunnerGame, GameWithAFontLoadsAndNamesIt)
     ASSERT_EQ(play(write(game)), 0) << output;
 
     EXPECT_EQ(output.find("Error"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ERROR in"), std::string::npos) << output;
     const common::CBitmap picture = screenshot();
     ASSERT_FALSE(picture.empty()) << output;
     EXPECT_EQ(picture.rgbAt(0, 0), rgbOf(0x000011));

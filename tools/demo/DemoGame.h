@@ -17,6 +17,8 @@ inline gamewriter::RGame demoGame()
 {
     gamewriter::RGame game;
     game.gameId = 7001;
+    // Loading shows the editor's own bar, as in any game it builds.
+    game.options = gamewriter::OptionsBlock({.builtInPictures = true});
     game.sections[gamewriter::SEC_SPRITES] = gamewriter::RegistrySection(
         400, slots("sprite", {solidSprite(16, 16, kPlayerColour), solidSprite(16, 16, 0xffe04040),
                               solidSprite(32, 32, 0xff808080)}));
