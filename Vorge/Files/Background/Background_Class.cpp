@@ -198,7 +198,8 @@ bool CBackground::readRecord(common::CStream& str)
     if (str.READBOOLEAN()) {
         // An image promised and not there would leave a game record the runner refuses.
         BITMAP = BITMAP24_LOADFROMSTREAM(str, BITMAP24_BLOCKBYTES(W, H));
-        if (!BITMAP) return false;
+        // So would an image of another size than the record says.
+        if (!BITMAP || BITMAP->width() != W || BITMAP->height() != H) return false;
     }
     COMPUTETRANSPARENTCOLOR();
     return true;

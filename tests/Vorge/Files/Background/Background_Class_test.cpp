@@ -143,6 +143,8 @@ TEST(Background, DamagedRecordsFail)
         {"a version before 400", recordOf(399, 3, 2, false, nullptr)},
         {"a version after 543", recordOf(544, 3, 2, false, nullptr)},
         {"an image promised over an empty block", recordOf(543, 3, 2, true, nullptr)},
+        {"an image of another width", recordOf(543, 2, 2, true, image.get())},
+        {"an image of another height", recordOf(543, 3, 1, true, image.get())},
         {"a side past the largest", recordOf(543, 16385, 1, false, nullptr)},
         {"a negative side", recordOf(543, -1, 1, false, nullptr)},
         {"a size past what a picture may take", recordOf(543, 16384, 16384, false, nullptr)},
