@@ -38,9 +38,10 @@ void CObject::ASSIGN(const CObject& source)
     O_PARENT = source.O_PARENT;
     O_MASK = source.O_MASK;
     for (std::size_t t = 0; t < O_EVENTS.size(); ++t) {
-        for (const auto& event : source.O_EVENTS[t]) {
-            O_EVENTS[t].push_back(std::make_unique<CEvent>());
-            O_EVENTS[t].back()->ASSIGN(*event);
+        for (const auto& [number, event] : source.O_EVENTS[t]) {
+            auto copy = std::make_unique<CEvent>();
+            copy->ASSIGN(*event);
+            O_EVENTS[t].emplace(number, std::move(copy));
         }
     }
 }
@@ -51,8 +52,8 @@ void CObject::CLEANUP()
     if (!SPRITE_EXISTS(O_MASK)) O_MASK = -1;
     if (!OBJECT_EXISTS(O_PARENT)) O_PARENT = OBJECT_NO_PARENT;
     auto& collisions = O_EVENTS[common::EV_COLLISION];
-    for (std::size_t i = collisions.size(); i-- > 0;)
-        if (!OBJECT_EXISTS(static_cast<std::int32_t>(i))) collisions[i]->CLEAR();
+    for (auto it = collisions.rbegin(); it != collisions.rend(); ++it)
+        if (!OBJECT_EXISTS(it->first)) it->second->CLEAR();
 }
 
 bool CObject::LOADFROMSTREAM(common::CStream& in)
@@ -93,10 +94,10 @@ bool CObject::SAVETOSTREAM(common::CStream& out)
     out.WRITEINTEGER(O_MASK);
     out.WRITEINTEGER(common::EV_TYPE_COUNT - 1);
     for (const auto& events : O_EVENTS) {
-        for (std::size_t i = events.size(); i-- > 0;) {
-            if (events[i]->E_NUMBER() == 0) continue;
-            out.WRITEINTEGER(static_cast<std::int32_t>(i));
-            events[i]->SAVETOSTREAM(out);
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            if (it->second->E_NUMBER() == 0) continue;
+            out.WRITEINTEGER(it->first);
+            it->second->SAVETOSTREAM(out);
         }
         out.WRITEINTEGER(-1);
     }
@@ -107,23 +108,29 @@ bool CObject::EVENTEXISTSDIRECT(std::int32_t type, std::int32_t number) const
 {
     if (!validType(type) || number < 0) return false;
     const auto& events = O_EVENTS[std::size_t(type)];
-    return std::size_t(number) < events.size() && events[std::size_t(number)]->E_NUMBER() > 0;
+    const auto found = events.find(number);
+    return found != events.end() && found->second->E_NUMBER() > 0;
 }
 
 CEvent* CObject::GETEVENTDIRECT(std::int32_t type, std::int32_t number)
 {
     if (!validType(type) || number < 0) return nullptr;
-    auto& events = O_EVENTS[std::size_t(type)];
-    while (events.size() <= std::size_t(number)) events.push_back(std::make_unique<CEvent>());
-    return events[std::size_t(number)].get();
+    std::unique_ptr<CEvent>& event = O_EVENTS[std::size_t(type)][number];
+    if (!event) event = std::make_unique<CEvent>();
+    return event.get();
 }
 
 bool CObject::HASEVENTDIRECT(std::int32_t type) const
 {
     if (!validType(type)) return false;
-    for (const auto& event : O_EVENTS[std::size_t(type)])
+    for (const auto& [number, event] : O_EVENTS[std::size_t(type)])
         if (event->E_NUMBER() > 0) return true;
     return false;
+}
+
+std::size_t CObject::heldEvents(std::int32_t type) const
+{
+    return validType(type) ? O_EVENTS[std::size_t(type)].size() : 0;
 }
 
 bool CObject::HASEVENTRECURSIVE(std::int32_t type) const
@@ -166,17 +173,23 @@ void CObject::ADJUST(const RMergeOffsets& offsets)
     if (O_MASK >= 0) O_MASK += offsets.SPRITEINC;
     if (O_PARENT != OBJECT_NO_PARENT) O_PARENT += offsets.OBJECTINC;
     // The collision with object j of the merged project becomes the one with j + OBJECTINC.
+    // Numbers from the object count up stay; those the shift pushes past the last object
+    // are dropped, and the numbers below OBJECTINC are left empty.
     const std::int32_t objects = OBJECT_NUMBER();
-    if (objects > 0) GETEVENTDIRECT(common::EV_COLLISION, objects - 1);
-    auto& collisions = O_EVENTS[common::EV_COLLISION];
-    if (offsets.OBJECTINC > 0) {
-        for (std::int32_t i = objects - 1; i >= offsets.OBJECTINC; --i) {
-            collisions[std::size_t(i)] = std::move(collisions[std::size_t(i - offsets.OBJECTINC)]);
-            collisions[std::size_t(i - offsets.OBJECTINC)] = std::make_unique<CEvent>();
+    const std::int32_t shift = offsets.OBJECTINC;
+    if (shift > 0 && shift < objects) {
+        auto& collisions = O_EVENTS[common::EV_COLLISION];
+        std::map<std::int32_t, std::unique_ptr<CEvent>> moved;
+        for (auto& [number, event] : collisions) {
+            if (number >= objects)
+                moved.emplace(number, std::move(event));
+            else if (number < objects - shift)
+                moved.emplace(number + shift, std::move(event));
         }
+        collisions = std::move(moved);
     }
     for (auto& events : O_EVENTS)
-        for (auto& event : events)
+        for (auto& [number, event] : events)
             if (event->E_NUMBER() > 0) event->ADJUST(offsets);
 }
 

@@ -4,9 +4,10 @@
 // renumbering.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <vector>
 
 #include "Event/Event_Class.h"
 #include "Event/Event_Name.h"
@@ -32,8 +33,10 @@ public:
     bool O_PERSISTENT = false;
     std::int32_t O_PARENT = OBJECT_NO_PARENT;
     std::int32_t O_MASK = -1;
-    // Every number below an array's length has an event; the ones never filled are empty.
-    std::array<std::vector<std::unique_ptr<CEvent>>, common::EV_TYPE_COUNT> O_EVENTS;
+    // Seen through the operations below, every number of a type has an event, the ones
+    // never filled being empty; only those made or read are held, so a record naming a
+    // high number costs one event, not one per number below it.
+    std::array<std::map<std::int32_t, std::unique_ptr<CEvent>>, common::EV_TYPE_COUNT> O_EVENTS;
 
     void CLEAR();
     void ASSIGN(const CObject& source);
@@ -49,6 +52,8 @@ public:
     // Made empty when missing; none for a type outside 0..10 or a negative number.
     CEvent* GETEVENTDIRECT(std::int32_t type, std::int32_t number);
     bool HASEVENTDIRECT(std::int32_t type) const;
+    // The events of the type held in memory, empty ones made by looking included.
+    std::size_t heldEvents(std::int32_t type) const;
     // Through the parents; a loop read from a file ends after as many steps as there are
     // objects.
     bool HASEVENTRECURSIVE(std::int32_t type) const;

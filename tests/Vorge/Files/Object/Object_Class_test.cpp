@@ -83,15 +83,82 @@ TEST_F(CObjects, CollisionsAreWrittenFromTheHighestNumberDown)
 TEST(Object, LookingAtAnEventMakesEmptyOnes)
 {
     CObject o;
-    ASSERT_NE(o.GETEVENTDIRECT(4, 500), nullptr);
-    EXPECT_EQ(o.O_EVENTS[4].size(), 501u);
+    CEvent* made = o.GETEVENTDIRECT(4, 500);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->E_NUMBER(), 0);
+    addCode(*made, "kept");
+    // The same event the next time, and an empty one below it.
+    EXPECT_EQ(o.GETEVENTDIRECT(4, 500), made);
+    ASSERT_NE(o.GETEVENTDIRECT(4, 499), nullptr);
+    EXPECT_EQ(o.GETEVENTDIRECT(4, 499)->E_NUMBER(), 0);
+    EXPECT_TRUE(o.EVENTEXISTSDIRECT(4, 500));
+    EXPECT_FALSE(o.EVENTEXISTSDIRECT(4, 499));
+    made->CLEAR();
     EXPECT_FALSE(o.EVENTEXISTSDIRECT(4, 500));
     EXPECT_FALSE(o.HASEVENTDIRECT(4));
     EXPECT_EQ(o.GETEVENTDIRECT(11, 0), nullptr);
     EXPECT_EQ(o.GETEVENTDIRECT(0, -1), nullptr);
     EXPECT_FALSE(o.EVENTEXISTSDIRECT(-1, 0));
+    // Asking whether an event exists makes none.
     EXPECT_FALSE(o.EVENTEXISTSDIRECT(2, 900));
-    EXPECT_EQ(o.O_EVENTS[2].size(), 0u);
+    EXPECT_EQ(o.heldEvents(2), 0u);
+    EXPECT_EQ(o.heldEvents(4), 2u);
+    EXPECT_EQ(o.heldEvents(11), 0u);
+}
+
+TEST(Object, ARecordNamingTheHighestNumbersHoldsOnlyThoseEvents)
+{
+    // Event 99999, empty, in every type: a few bytes that once stood for a million events.
+    common::CStream record;
+    for (const std::int32_t v : {OBJECT_VERSION, -1, 0, 1, 0, 0, OBJECT_NO_PARENT, -1, 10}) record.WRITEINTEGER(v);
+    for (std::int32_t t = 0; t < common::EV_TYPE_COUNT; ++t) {
+        record.WRITEINTEGER(OBJECT_MAX_EVENT_NUMBER);
+        CEvent().SAVETOSTREAM(record);
+        record.WRITEINTEGER(-1);
+    }
+    record.setPosition(0);
+    CObject o;
+    ASSERT_TRUE(o.LOADFROMSTREAM(record));
+    for (std::int32_t t = 0; t < common::EV_TYPE_COUNT; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(o.heldEvents(t), 1u);
+        EXPECT_FALSE(o.EVENTEXISTSDIRECT(t, OBJECT_MAX_EVENT_NUMBER));
+        EXPECT_EQ(o.GETEVENTDIRECT(t, 12345)->E_NUMBER(), 0);
+    }
+    // Empty events are not written back.
+    common::CStream out;
+    ASSERT_TRUE(o.SAVETOSTREAM(out));
+    EXPECT_EQ(out.size(), 80);
+}
+
+TEST_F(CObjects, MergingShiftsCollisionsUpByTheFirstMergedObject)
+{
+    // Collisions with 0, 2 and 5 in a list of 4 objects.
+    struct Case {
+        std::int32_t shift;
+        std::vector<std::int32_t> numbers;
+    };
+    const Case cases[] = {
+        {0, {0, 2, 5}},
+        // 2 would pass the last object: dropped; 5 lies beyond the list already: kept.
+        {2, {2, 5}},
+        {1, {1, 3, 5}},
+        // A shift past the list moves nothing.
+        {4, {0, 2, 5}},
+    };
+    addObjects(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shift);
+        CObject o;
+        for (const std::int32_t n : {0, 2, 5}) addCode(*o.GETEVENTDIRECT(4, n), std::to_string(n));
+        RMergeOffsets offsets;
+        offsets.OBJECTINC = c.shift;
+        o.ADJUST(offsets);
+        std::vector<std::int32_t> found;
+        for (std::int32_t n = 0; n < 8; ++n)
+            if (o.EVENTEXISTSDIRECT(4, n)) found.push_back(n);
+        EXPECT_EQ(found, c.numbers);
+    }
 }
 
 TEST_F(CObjects, TheLoopCheckFollowsTheParents)
@@ -313,14 +380,18 @@ TEST_F(CObjects, FuzzedSectionsNeverCrash)
     const std::vector<std::uint8_t> seed = sectionOf(false).bytes();
     std::mt19937 random(11);
     for (int round = 0; round < 500; ++round) {
-        common::CStream in(testing_support::mutated(seed, random, round));
+        const std::vector<std::uint8_t> bytes = testing_support::mutated(seed, random, round);
+        common::CStream in(bytes);
         if (!OBJECT_LOAD(in)) continue;
+        // Each event held came from a number and an event record of its own.
+        std::size_t held = 0;
         for (std::int32_t i = 0; i < OBJECT_NUMBER(); ++i) {
             if (CObject* o = OBJECT_DATA(i)) {
                 o->HASEVENTRECURSIVE(0);
                 o->CHECKPARENTLOOP();
-                for (const auto& events : o->O_EVENTS) EXPECT_LE(events.size(), 100000u);
+                for (std::int32_t t = 0; t < common::EV_TYPE_COUNT; ++t) held += o->heldEvents(t);
             }
         }
+        EXPECT_LE(held, bytes.size() / std::size_t(4 + EVENT_MIN_BYTES));
     }
 }
