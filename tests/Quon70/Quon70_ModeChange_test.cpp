@@ -5,34 +5,12 @@
 // new context each time, as other platforms do.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
 #include <string>
 
-#include "../tools/demo/GameRecords.h"
-#include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
-#include "Support/Support_Bitmap.h"
-#include "support/ScratchFolder.h"
+#include "Quon70/Quon70_Screenshot.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-namespace rec = quon::records;
-
-// Object 0 runs CREATE once and STEP every step in a 64 x 48 room of colour 0x603010.
-gamewriter::RGame modeChangeGame(const std::string& create, const std::string& step)
-{
-    gamewriter::RGame game;
-    game.gameId = 4344;
-    rec::RObject controller;
-    controller.events = {{0, 0, create}, {3, 0, step}};
-    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
-    rec::RRoom room{.caption = "", .width = 64, .height = 48, .speed = 30, .color = 0x603010};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
-    return game;
-}
 
 // A red disk of half size (32 pixels across) that lives on, and a small lime star.
 const std::string kCreate =
@@ -51,31 +29,16 @@ const std::string kStep =
 
 TEST(RunnerModeChange, ParticlesKeepTheirShapesAfterTheWindowChangesMode)
 {
-    testing_support::CScratchFolder scratch;
-    const fs::path file = fs::path(scratch.path()) / "game.v70";
-    ASSERT_TRUE(gamewriter::WriteGameFile(modeChangeGame(kCreate, kStep), file.string()));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
-    ASSERT_TRUE(runner.started());
-    ASSERT_TRUE(runner.waitForTitle("W:64x48")) << runner.output();
-    runner.close();
-    EXPECT_EQ(runner.finish(), 0) << runner.output();
-    EXPECT_EQ(runner.output().find("Error"), std::string::npos) << runner.output();
-    EXPECT_EQ(runner.output().find("ERROR in"), std::string::npos) << runner.output();
-
-    const common::CBitmap picture = testing_support::readPicture(fs::path(scratch.path()) / "screenshot100.bmp");
+    const common::CBitmap picture =
+        testing_support::playToScreenshot(testing_support::controllerGame(4344, kCreate, kStep), "W:64x48");
     ASSERT_EQ(picture.width(), 64);
-    struct Case {
-        int x, y;
-        std::uint32_t rgb;
-    };
     // The disk's and the star's middles carry their colours; the corners of the disk's
     // square show the room, as a square of a lost texture would not.
-    const Case cases[] = {{20, 24, 0xff0000}, {6, 10, 0x103060}, {34, 38, 0x103060}, {50, 24, 0x00ff00},
-                          {2, 45, 0x103060}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        EXPECT_EQ(picture.rgbAt(c.x, c.y), c.rgb);
-    }
+    testing_support::expectPixels(picture, {{20, 24, 0xff0000},
+                                            {6, 10, 0x103060},
+                                            {34, 38, 0x103060},
+                                            {50, 24, 0x00ff00},
+                                            {2, 45, 0x103060}});
 }
 
 }  // namespace
