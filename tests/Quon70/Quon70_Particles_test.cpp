@@ -3,34 +3,12 @@
 // and shows them in a screenshot.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
 #include <string>
 
-#include "../tools/demo/GameRecords.h"
-#include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
-#include "Support/Support_Bitmap.h"
-#include "support/ScratchFolder.h"
+#include "Quon70/Quon70_Screenshot.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-namespace rec = quon::records;
-
-// Object 0 runs CREATE once and STEP every step in a 64 x 48 room of colour 0x603010.
-gamewriter::RGame particleGame(const std::string& create, const std::string& step)
-{
-    gamewriter::RGame game;
-    game.gameId = 4343;
-    rec::RObject controller;
-    controller.events = {{0, 0, create}, {3, 0, step}};
-    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
-    rec::RRoom room{.caption = "", .width = 64, .height = 48, .speed = 30, .color = 0x603010};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
-    return game;
-}
 
 // A square particle of a quarter size (15 pixels across) in one colour.
 const std::string kCreate =
@@ -50,30 +28,12 @@ const std::string kStep =
 
 TEST(RunnerParticles, BuiltinsAndEffectsShowInTheTitleAndTheFrame)
 {
-    testing_support::CScratchFolder scratch;
-    const fs::path file = fs::path(scratch.path()) / "game.v70";
-    ASSERT_TRUE(gamewriter::WriteGameFile(particleGame(kCreate, kStep), file.string()));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
-    ASSERT_TRUE(runner.started());
     // 1.5 rounds to 2: four particles of the script's system, one star and 21 of the explosion.
-    ASSERT_TRUE(runner.waitForTitle("P:4,1,21")) << runner.output();
-    runner.close();
-    EXPECT_EQ(runner.finish(), 0) << runner.output();
-    EXPECT_EQ(runner.output().find("Error"), std::string::npos) << runner.output();
-    EXPECT_EQ(runner.output().find("ERROR in"), std::string::npos) << runner.output();
-
-    const common::CBitmap picture = testing_support::readPicture(fs::path(scratch.path()) / "screenshot100.bmp");
+    const common::CBitmap picture =
+        testing_support::playToScreenshot(testing_support::controllerGame(4343, kCreate, kStep), "P:4,1,21");
     ASSERT_EQ(picture.width(), 64);
-    struct Case {
-        int x, y;
-        std::uint32_t rgb;
-    };
     // Red with lime added; red drawn normally again after the additive particle; the room.
-    const Case cases[] = {{16, 24, 0xffff00}, {48, 24, 0xff0000}, {48, 4, 0x103060}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        EXPECT_EQ(picture.rgbAt(c.x, c.y), c.rgb);
-    }
+    testing_support::expectPixels(picture, {{16, 24, 0xffff00}, {48, 24, 0xff0000}, {48, 4, 0x103060}});
 }
 
 }  // namespace

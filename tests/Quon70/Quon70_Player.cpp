@@ -14,6 +14,7 @@
 
 #include <cerrno>
 
+#include "../tools/demo/GameRecords.h"
 #include "support/FileText.h"
 
 extern char** environ;
@@ -28,6 +29,20 @@ common::CBitmap readPicture(const std::filesystem::path& file)
     if (bytes.empty() || !picture.loadBMP(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error))
         return {};
     return picture;
+}
+
+gamewriter::RGame controllerGame(std::int32_t gameId, const std::string& create, const std::string& step)
+{
+    namespace rec = quon::records;
+    gamewriter::RGame game;
+    game.gameId = gameId;
+    rec::RObject controller;
+    controller.events = {{0, 0, create}, {3, 0, step}};
+    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
+    rec::RRoom room{.caption = "", .width = 64, .height = 48, .speed = 30, .color = 0x603010};
+    room.instances.push_back({0, 0, 0, 100001});
+    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    return game;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GameWriter/GameWriter.h"
 #include "Support/Support_Bitmap.h"
 
 // Xlib's connection; its headers stay in the .cpp (their macros clash with gtest's).
@@ -20,6 +21,10 @@ namespace testing_support {
 
 // A picture the runner saved (a screenshot), or an empty one when it cannot be read.
 common::CBitmap readPicture(const std::filesystem::path& file);
+
+// A game whose one object runs CREATE once and STEP every step, alone in a 64 x 48 room
+// of colour 0x603010.
+gamewriter::RGame controllerGame(std::int32_t gameId, const std::string& create, const std::string& step);
 
 class CRunnerPlay {
 public:

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Draw.h"
@@ -17,11 +19,12 @@ namespace testing_support {
 
 class CGLFrameTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { openWindow(quon::GRAPHICS_MAKE_SDL_VIDEO()); }
+    static void openWindow(std::unique_ptr<quon::CVideoSystem> video)
     {
         // Never fall back to a text-mode video driver when no display is found.
         setenv("SDL_VIDEODRIVER", "x11", 0);
-        quon::GRAPHICS_SET_VIDEO(quon::GRAPHICS_MAKE_SDL_VIDEO());
+        quon::GRAPHICS_SET_VIDEO(std::move(video));
         ready = quon::GRAPHICS_INIT_SDL() && quon::GR_D3D_INIT(0, 640, 480, false);
         // Fonts made under an earlier suite's window (the default font lives on) need
         // their textures again, as after a mode change.

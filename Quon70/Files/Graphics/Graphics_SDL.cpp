@@ -42,10 +42,20 @@ void loadScreenOrtho(CGraphicsDevice& dev, int w, int h)
     dev.loadMatrix(m);
 }
 
+std::uint32_t contextGeneration = 0;
+
 // A new context came with the mode: a fresh device and no remembered state.
 void takeNewContext(CVideoSystem& video)
 {
     GR_CONTEXT().setDevice(video.makeDevice());
+    ++contextGeneration;
+}
+
+// The old context is gone without a new one; its GL names mean nothing any more.
+void loseContext()
+{
+    GR_CONTEXT().setDevice(nullptr);
+    ++contextGeneration;
 }
 
 }  // namespace
@@ -60,13 +70,15 @@ bool G_SUPPORTS_GL_EXT_FRAMEBUFFER_OBJECT = false;
 void GRAPHICS_SET_VIDEO(std::unique_ptr<CVideoSystem> video)
 {
     // The device's GL objects belong to the old window's context: drop them first.
-    if (videoSlot()) GR_CONTEXT().setDevice(nullptr);
+    if (videoSlot()) loseContext();
     videoSlot() = std::move(video);
     G_SCREEN = nullptr;
     G_VIDEOINFO = nullptr;
 }
 
 CVideoSystem* GRAPHICS_VIDEO() { return videoSlot().get(); }
+
+std::uint32_t GRAPHICS_CONTEXT_GENERATION() { return contextGeneration; }
 
 bool GRAPHICS_INIT_SDL()
 {
@@ -162,7 +174,7 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
             // The old surface went with the old mode; without a screen nothing is
             // presented or read until a later mode change succeeds.
             G_SCREEN = nullptr;
-            GR_CONTEXT().setDevice(nullptr);
+            loseContext();
             return false;
         }
     }

@@ -46,6 +46,9 @@ public:
 // Installs the video system (the front's, or a test's); none means no window.
 void GRAPHICS_SET_VIDEO(std::unique_ptr<CVideoSystem> video);
 CVideoSystem* GRAPHICS_VIDEO();
+// Changes whenever the GL context is replaced or lost. Owners of textures outside the
+// resource kinds compare it with the one their textures were made in and remake them.
+std::uint32_t GRAPHICS_CONTEXT_GENERATION();
 
 extern SDL_Surface* G_SCREEN;
 extern const SDL_VideoInfo* G_VIDEOINFO;

@@ -217,6 +217,7 @@ std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool render
     t = RTexture{};
     t.WT = GETPOWEROF2(w);
     t.HT = GETPOWEROF2(h);
+    t.context = GRAPHICS_CONTEXT_GENERATION();
 
     CRenderContext& ctx = GR_CONTEXT();
     CGraphicsDevice& dev = ctx.device();
@@ -308,6 +309,12 @@ void GR_TEXTURE_FREE(std::int32_t id)
 {
     RTexture* t = live(id);
     if (!t) return;
+    // Names of an earlier context died with it; deleting them now would delete
+    // whatever the new context has given those names to since.
+    if (t->context != GRAPHICS_CONTEXT_GENERATION()) {
+        *t = RTexture{};
+        return;
+    }
     CRenderContext& ctx = GR_CONTEXT();
     CGraphicsDevice& dev = ctx.device();
     if (ctx.boundTexture2D() == static_cast<unsigned>(t->TEX)) ctx.bindTexture(gl::TEXTURE_2D, 0);

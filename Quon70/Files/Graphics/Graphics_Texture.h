@@ -26,6 +26,9 @@ struct RTexture {
     // The filter last given to this texture (true linear), so a bind applies the
     // stored interpolation only when it differs.
     bool linearApplied = true;
+    // The context the GL names were made in; after a mode change they name nothing of
+    // ours, or another texture made since.
+    std::uint32_t context = 0;
 };
 
 // The table (read only; the operations below change it) and its count.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_SDL.h"
 #include "SDL/SDL_Logger.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
@@ -25,6 +26,8 @@ bool SPR_CREATED = false;
 namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+// The GL context the shape images' textures belong to.
+std::uint32_t shapesContext = 0;
 // Particle arrays grow by this many records at a time.
 constexpr std::int32_t kGrowth = 100;
 
@@ -967,6 +970,12 @@ void PARTICLESYSTEM_DRAW(std::int32_t ps)
 {
     const RParticleSystem* s = liveSystem(ps);
     if (!s) return;
+    // The shape images are no resource, so a mode change does not remake their textures.
+    if (shapesContext != GRAPHICS_CONTEXT_GENERATION()) {
+        shapesContext = GRAPHICS_CONTEXT_GENERATION();
+        for (const auto& shape : PART_SPRITES)
+            if (shape) shape->INITTEXTURE();
+    }
     // Particles are always drawn smoothed.
     const bool linear = GR_D3D_GET_TEXTURE_INTERPOLATION();
     GR_D3D_SET_TEXTURE_INTERPOLATION(true);
@@ -1026,6 +1035,7 @@ void PART_CREATE_SPRITES()
         shape->SETALPHAFROMSPRITE(mask);
         PART_SPRITES[static_cast<std::size_t>(i)] = std::move(shape);
     }
+    shapesContext = GRAPHICS_CONTEXT_GENERATION();
 }
 
 void PARTICLE_RESET()

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_Context.h"
@@ -12,6 +14,7 @@
 #include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Texture.h"
+#include "support/ContextRemakingVideo.h"
 #include "support/GLFrame.h"
 
 using namespace quon;
@@ -258,4 +261,43 @@ TEST_F(GLDrawing, ModeChangeKeepsMirroredSpritesAndWideLines)
     GR_D3D_SET_REGION(640, 480);
     ASSERT_TRUE(GRAPHICS_SET_SCREEN_SDL(640, 480, 32));
     GR_D3D_START_FRAME();
+}
+
+namespace {
+
+// Each mode change brings a new context, as on the platforms where SDL makes one anew.
+class GLNewContext : public GLDrawing {
+protected:
+    static void SetUpTestSuite()
+    {
+        openWindow(std::make_unique<testing_support::CContextRemakingVideo>(GRAPHICS_MAKE_SDL_VIDEO()));
+    }
+};
+
+}  // namespace
+
+// Textures made before a mode change (surfaces', say) keep their slots with names of
+// the old context; the new context hands those names out again, and freeing the old
+// slots must leave the new owners' textures alone.
+TEST_F(GLNewContext, FreeingTexturesOfTheOldContextSparesTheNewOnes)
+{
+    constexpr int kCount = 8;
+    std::vector<std::int32_t> old, made;
+    for (int i = 0; i < kCount; ++i) old.push_back(texture(4, 4, 0xFFFF0000u, 0xFFFF0000u));
+    drawing.reset();
+    GR_D3D_FINISH_FRAME();
+    ASSERT_TRUE(GRAPHICS_SET_SCREEN_SDL(640, 480, 32, true));
+    for (int i = 0; i < kCount; ++i) made.push_back(texture(4, 4, 0xFF00FF00u, 0xFF00FF00u));
+    for (std::int32_t id : old) GR_TEXTURE_FREE(id);
+    for (std::int32_t id : old) EXPECT_FALSE(GR_TEXTURE_EXISTS(id));
+    GR_D3D_START_FRAME();
+    drawing.emplace();
+    GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+    GR_DRAW_CLEAR(0);
+    // A deleted texture would leave its quad plain white.
+    for (int i = 0; i < kCount; ++i) {
+        GR_TEXTURE_DRAW(made[i], 0, 0, 10 + 20 * i, 10, 4, 4, 0, kWhite, 1);
+        EXPECT_TRUE(near(GR_D3D_GETPIXEL(15 + 20 * i, 15), kGreen)) << "texture " << i;
+    }
+    for (std::int32_t id : made) GR_TEXTURE_FREE(id);
 }

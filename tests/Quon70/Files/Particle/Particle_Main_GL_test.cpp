@@ -1,13 +1,19 @@
 // Particles drawn through the real OpenGL device (under xvfb): where and in which colour
-// they land, and the blend mode additive particles leave behind.
+// they land, the blend mode additive particles leave behind, and their shape images
+// after a mode change.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_SDL.h"
+#include "Graphics/Graphics_Texture.h"
+#include "Particle/Particle_Effect.h"
 #include "Particle/Particle_Main.h"
 #include "Sprite/Sprite_Class.h"
+#include "support/ContextRemakingVideo.h"
 #include "support/GLFrame.h"
 #include "support/ParticleScope.h"
 
@@ -83,6 +89,71 @@ TEST_F(GLParticles, NewestFirstPutsTheOldestOnTop)
     PARTICLESYSTEM_PARTICLES_CREATE(ps, 100, 100, star, 1);
     PARTICLESYSTEM_DRAW(ps);
     EXPECT_TRUE(near(GR_D3D_GETPIXEL(100, 100), 0, 0, 255));
+}
+
+// A 32 x 32 shape image about its centre: a white disk of radius 8, clear around it.
+std::unique_ptr<CSprite> diskShape()
+{
+    auto disk = std::make_unique<CSprite>();
+    disk->I_W = disk->I_H = 32;
+    common::CBitmap32 image(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.SETPIXEL(x, y, (x - 16) * (x - 16) + (y - 16) * (y - 16) <= 64 ? 0xFFFFFFFFu : 0x00FFFFFFu);
+    disk->I_BITMAPS.push_back(std::move(image));
+    disk->I_NUMB = 1;
+    disk->I_XORIG = disk->I_YORIG = 16;
+    disk->INITTEXTURE();
+    return disk;
+}
+
+// Each mode change brings a new context, as on the platforms where SDL makes one anew.
+class GLParticlesNewContext : public GLParticles {
+protected:
+    static void SetUpTestSuite()
+    {
+        openWindow(std::make_unique<testing_support::CContextRemakingVideo>(GRAPHICS_MAKE_SDL_VIDEO()));
+    }
+};
+
+// The new context hands the shape textures' old names to whatever is made next; drawn
+// with those, a particle would be a square of another picture.
+TEST_F(GLParticlesNewContext, ShapesAndEffectsKeepTheirImagesAcrossAModeChange)
+{
+    PART_SPRITES[PT_SHAPE_STAR] = diskShape();
+    const std::int32_t ps = PARTICLESYSTEM_CREATE();
+    const std::int32_t star = PARTICLETYPE_CREATE();
+    PARTICLETYPE_SHAPE(star, PT_SHAPE_STAR);
+    PARTICLETYPE_COLOR1(star, kRed);
+    PARTICLESYSTEM_PARTICLES_CREATE(ps, 100, 100, star, 1);
+    // The large star effect: the disk at 1.2 times, turned at random.
+    EFFECT_CREATE(false, EF_STAR, 300, 100, 2, kGreen);
+
+    drawing.reset();
+    GR_D3D_FINISH_FRAME();
+    ASSERT_TRUE(GRAPHICS_SET_SCREEN_SDL(640, 480, 32, true));
+    const common::CBitmap32 white = common::CBitmap32::CREATECOLOR(32, 32, 0xFFFFFF);
+    std::vector<std::int32_t> since;
+    for (int i = 0; i < 4; ++i) since.push_back(GR_TEXTURE_CREATE_DIRECT(&white));
+    GR_D3D_START_FRAME();
+    drawing.emplace();
+    GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+    GR_DRAW_CLEAR(0);
+    PARTICLESYSTEM_DRAW(ps);
+    PARTICLESYSTEM_DRAW(PS_ABOVE);
+
+    struct Probe {
+        int x, y, r, g, b;
+    };
+    const Probe probes[] = {
+        {100, 100, 255, 0, 0}, {113, 100, 0, 0, 0}, {100, 87, 0, 0, 0},
+        {300, 100, 0, 255, 0}, {314, 100, 0, 0, 0}, {300, 86, 0, 0, 0},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_TRUE(near(GR_D3D_GETPIXEL(p.x, p.y), p.r, p.g, p.b));
+    }
+    for (std::int32_t id : since) GR_TEXTURE_FREE(id);
 }
 
 }  // namespace
