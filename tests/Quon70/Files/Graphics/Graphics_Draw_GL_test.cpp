@@ -239,21 +239,15 @@ TEST_F(GLDrawing, ModeChangeKeepsMirroredSpritesAndWideLines)
     GR_D3D_SET_REGION(320, 240);
     ASSERT_TRUE(GRAPHICS_SET_SCREEN_SDL(320, 240, 32));
     const std::int32_t red = texture(4, 4, 0xFFFF0000u, 0xFFFF0000u);
-    // The X server resizes the window on its own time and the GL driver may replace
-    // the buffers of the first frames after it; a few frames are allowed to settle.
-    common::TGraphicsColor sprite = 0, line = 0;
-    for (int frame = 0; frame < 5 && !(near(sprite, kRed) && near(line, kGreen)); ++frame) {
-        if (frame > 0) GR_D3D_FINISH_FRAME();
-        GR_D3D_START_FRAME();
-        // Each frame sets its view area after the start, as the room drawing does.
-        GR_D3D_SET_VIEW_AREA(0, 0, 320, 240, 0);
-        GR_DRAW_CLEAR(0);
-        GR_TEXTURE_DRAW(red, 0, 0, 50, 10, -4, 4, 0, kWhite, 1);
-        GR_DRAW_SET_COLOR(kGreen);
-        GR_DRAW_LINE_WIDTH(10, 100, 100, 100, 4);
-        sprite = GR_D3D_GETPIXEL(45, 15);
-        line = GR_D3D_GETPIXEL(50, 100);
-    }
+    GR_D3D_START_FRAME();
+    // Each frame sets its view area after the start, as the room drawing does.
+    GR_D3D_SET_VIEW_AREA(0, 0, 320, 240, 0);
+    GR_DRAW_CLEAR(0);
+    GR_TEXTURE_DRAW(red, 0, 0, 50, 10, -4, 4, 0, kWhite, 1);
+    GR_DRAW_SET_COLOR(kGreen);
+    GR_DRAW_LINE_WIDTH(10, 100, 100, 100, 4);
+    const common::TGraphicsColor sprite = GR_D3D_GETPIXEL(45, 15);
+    const common::TGraphicsColor line = GR_D3D_GETPIXEL(50, 100);
     EXPECT_TRUE(near(sprite, kRed));
     EXPECT_TRUE(near(line, kGreen));
     GR_TEXTURE_FREE(red);
