@@ -12,8 +12,6 @@
 
 namespace {
 
-namespace rec = quon::records;
-
 // Two backgrounds made at creation, red and lime, then a copy of the game file's blue
 // sprite: a mode change makes sprites' textures before backgrounds', so ids handed out
 // afresh would swap between them.
@@ -41,17 +39,9 @@ const std::string kDraw =
 
 gamewriter::RGame texturedGame()
 {
-    gamewriter::RGame game;
-    game.gameId = 4345;
-    game.sections[gamewriter::SEC_SPRITES] =
-        gamewriter::RegistrySection(400, rec::slots("sprite", {rec::solidSprite(16, 16, 0xFF0000FFu)}));
-    rec::RObject controller;
-    controller.events = {{0, 0, kCreate}, {3, 0, kStep}, {8, 0, kDraw}};
-    game.sections[gamewriter::SEC_OBJECTS] =
-        gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
-    rec::RRoom room{.caption = "", .width = 64, .height = 48, .speed = 30, .color = 0x603010};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    gamewriter::RGame game = testing_support::controllerGame(4345, kCreate, kStep, kDraw);
+    const quon::records::Bytes blue = quon::records::solidSprite(16, 16, 0xFF0000FFu);
+    game.sections[gamewriter::SEC_SPRITES] = gamewriter::RegistrySection(400, quon::records::slots("sprite", {blue}));
     return game;
 }
 
