@@ -31,13 +31,15 @@ common::CBitmap readPicture(const std::filesystem::path& file)
     return picture;
 }
 
-gamewriter::RGame controllerGame(std::int32_t gameId, const std::string& create, const std::string& step)
+gamewriter::RGame controllerGame(std::int32_t gameId, const std::string& create, const std::string& step,
+                                 const std::string& draw)
 {
     namespace rec = quon::records;
     gamewriter::RGame game;
     game.gameId = gameId;
     rec::RObject controller;
     controller.events = {{0, 0, create}, {3, 0, step}};
+    if (!draw.empty()) controller.events.push_back({8, 0, draw});
     game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
     rec::RRoom room{.caption = "", .width = 64, .height = 48, .speed = 30, .color = 0x603010};
     room.instances.push_back({0, 0, 0, 100001});

@@ -22,9 +22,10 @@ namespace testing_support {
 // A picture the runner saved (a screenshot), or an empty one when it cannot be read.
 common::CBitmap readPicture(const std::filesystem::path& file);
 
-// A game whose one object runs CREATE once and STEP every step, alone in a 64 x 48 room
-// of colour 0x603010.
-gamewriter::RGame controllerGame(std::int32_t gameId, const std::string& create, const std::string& step);
+// A game whose one object runs CREATE once, STEP every step and DRAW (when given) in its
+// draw event, alone in a 64 x 48 room of colour 0x603010.
+gamewriter::RGame controllerGame(std::int32_t gameId, const std::string& create, const std::string& step,
+                                 const std::string& draw = "");
 
 class CRunnerPlay {
 public:

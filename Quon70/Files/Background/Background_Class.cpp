@@ -130,9 +130,11 @@ void CBackground::ASSIGN(const CBackground& back)
 // texture pass makes it.
 void CBackground::INITTEXTURE()
 {
-    FREETEXTURE();
+    // An id kept through a mode change gets its image back: games store the ids.
+    const bool keep = I_BITMAP && GR_TEXTURE_KEPT(I_TEX);
+    if (!keep) FREETEXTURE();
     if (!I_BITMAP || !GR_CONTEXT().hasDevice()) return;
-    I_TEX = GR_TEXTURE_CREATE_DIRECT(&*I_BITMAP);
+    I_TEX = GR_TEXTURE_CREATE_DIRECT(&*I_BITMAP, keep ? I_TEX : -1);
     if (I_TEX < 0) common::LOGWARNING("Could not init texture", "CBackground.InitTexture");
     if (I_PRELOAD) GR_TEXTURE_PRELOAD(I_TEX);
 }
@@ -141,6 +143,11 @@ void CBackground::FREETEXTURE()
 {
     if (I_TEX >= 0 && GR_CONTEXT().hasDevice()) GR_TEXTURE_FREE(I_TEX);
     I_TEX = -1;
+}
+
+void CBackground::releaseTexture()
+{
+    if (GR_CONTEXT().hasDevice()) GR_TEXTURE_RELEASE(I_TEX);
 }
 
 std::unique_ptr<common::CBitmap> CBackground::GETBITMAP24() const

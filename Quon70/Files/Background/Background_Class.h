@@ -47,6 +47,8 @@ public:
 
     void INITTEXTURE();
     void FREETEXTURE();
+    // Gives the GL texture up for a mode change; INITTEXTURE makes it again under the same id.
+    void releaseTexture();
     std::int32_t GETTEXTURE() const { return I_TEX; }
     std::unique_ptr<common::CBitmap> GETBITMAP24() const;
 

@@ -62,7 +62,7 @@ void BACKGROUND_INITTEXTURES()
 void BACKGROUND_FREETEXTURES()
 {
     for (const auto& b : BACKGROUNDS().ITEMS)
-        if (b) b->FREETEXTURE();
+        if (b) b->releaseTexture();
 }
 
 }  // namespace quon

@@ -131,16 +131,24 @@ std::unique_ptr<common::CGlyphFace> CFont::GETFONT() const
 
 void CFont::INITTEXTURE()
 {
-    FREETEXTURE();
-    if (S_SPR >= 0 || S_NAME.empty() || !GR_CONTEXT().hasDevice()) return;
-    if (S_BYTES.size() != std::size_t(std::max(S_BW, 0)) * std::size_t(std::max(S_BH, 0))) return;
-    S_TEX = GR_TEXTURE_CREATE_BYTES(S_BW, S_BH, S_BYTES.data());
+    const bool drawable = S_SPR < 0 && !S_NAME.empty() &&
+                          S_BYTES.size() == std::size_t(std::max(S_BW, 0)) * std::size_t(std::max(S_BH, 0));
+    // An id kept through a mode change gets its glyphs back: games store the ids.
+    const bool keep = drawable && GR_TEXTURE_KEPT(S_TEX);
+    if (!keep) FREETEXTURE();
+    if (!drawable || !GR_CONTEXT().hasDevice()) return;
+    S_TEX = GR_TEXTURE_CREATE_BYTES(S_BW, S_BH, S_BYTES.data(), keep ? S_TEX : -1);
 }
 
 void CFont::FREETEXTURE()
 {
     if (S_TEX >= 0 && GR_CONTEXT().hasDevice()) GR_TEXTURE_FREE(S_TEX);
     S_TEX = -1;
+}
+
+void CFont::releaseTexture()
+{
+    if (GR_CONTEXT().hasDevice()) GR_TEXTURE_RELEASE(S_TEX);
 }
 
 std::int32_t CFont::GETSHIFT(std::uint8_t ch) const

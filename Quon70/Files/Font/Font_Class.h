@@ -53,6 +53,8 @@ public:
 
     void INITTEXTURE();
     void FREETEXTURE();
+    // Gives the GL texture up for a mode change; INITTEXTURE makes it again under the same id.
+    void releaseTexture();
 
     std::int32_t GETSHIFT(std::uint8_t ch) const;
     std::int32_t TEXTWIDTH(std::string_view str) const;

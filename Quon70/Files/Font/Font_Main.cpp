@@ -72,8 +72,8 @@ void FONT_INITTEXTURES()
 void FONT_FREETEXTURES()
 {
     for (auto& f : FONTS().ITEMS)
-        if (f) f->FREETEXTURE();
-    if (CFont* f = DEFFONT()) f->FREETEXTURE();
+        if (f) f->releaseTexture();
+    if (CFont* f = DEFFONT()) f->releaseTexture();
 }
 
 }  // namespace quon

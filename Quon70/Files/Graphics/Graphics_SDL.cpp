@@ -157,7 +157,7 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
     if (!force && G_SCREEN && G_SCREEN->w == width && G_SCREEN->h == height) return true;
 
     // Textures belong to the old context: the kinds that own them let go now and make
-    // them again once the new one is up.
+    // them again once the new one is up, under the same ids, which games store.
     BACKGROUND_FREETEXTURES();
     SPRITE_FREETEXTURES();
     FONT_FREETEXTURES();

@@ -198,21 +198,35 @@ std::int32_t GETPOWEROF2(std::int32_t n)
     return p;
 }
 
-std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool renderTarget)
+bool GR_TEXTURE_KEPT(std::int32_t id)
+{
+    if (id < 0 || id >= used) return false;
+    const RTexture& t = textures[id];
+    return t.KEPT || (t.USED && t.context != GRAPHICS_CONTEXT_GENERATION());
+}
+
+std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool renderTarget, std::int32_t keptId)
 {
     if (w < 1 || h < 1 || w > GR_TEXTURE_MAX_SIDE || h > GR_TEXTURE_MAX_SIDE) {
         common::LOGERROR("Width : " + std::to_string(w) + ". Height : " + std::to_string(h) +
                              ". Error - invalid texture size",
                          "GR_Surface_Create");
+        if (GR_TEXTURE_KEPT(keptId)) textures[keptId] = RTexture{};
         return -1;
     }
-    std::int32_t id = 0;
-    while (id < used && textures[id].USED) ++id;
-    if (id == used) {
-        if (used == static_cast<std::int32_t>(textures.size())) textures.emplace_back();
-        textures[used] = RTexture{};
-        ++used;
+    std::int32_t id = keptId;
+    if (id >= 0) {
+        if (!GR_TEXTURE_KEPT(id)) return -1;
+    } else {
+        id = 0;
+        while (id < used && (textures[id].USED || textures[id].KEPT)) ++id;
+        if (id == used) {
+            if (used == static_cast<std::int32_t>(textures.size())) textures.emplace_back();
+            ++used;
+        }
     }
+    // A name of an earlier context died with it, or belongs to a context we no longer
+    // draw with: either way it is not ours to delete.
     RTexture& t = textures[id];
     t = RTexture{};
     t.WT = GETPOWEROF2(w);
@@ -279,10 +293,10 @@ bool GR_TEXTURE_FILL(std::int32_t id, const std::uint32_t* words)
     return upload(*t, rgba.data(), t->W * 4, 4, gl::RGBA, gl::RGBA);
 }
 
-std::int32_t GR_TEXTURE_CREATE_DIRECT(const common::CBitmap32* image)
+std::int32_t GR_TEXTURE_CREATE_DIRECT(const common::CBitmap32* image, std::int32_t keptId)
 {
     if (!image || !image->CREATED()) return -1;
-    const std::int32_t id = GR_TEXTURE_CREATE_EMPTY(image->WIDTH(), image->HEIGHT(), false);
+    const std::int32_t id = GR_TEXTURE_CREATE_EMPTY(image->WIDTH(), image->HEIGHT(), false, keptId);
     if (id < 0) return -1;
     if (!GR_TEXTURE_FILL(id, image->DATA())) {
         GR_TEXTURE_FREE(id);
@@ -291,12 +305,12 @@ std::int32_t GR_TEXTURE_CREATE_DIRECT(const common::CBitmap32* image)
     return id;
 }
 
-std::int32_t GR_TEXTURE_CREATE_BYTES(std::int32_t w, std::int32_t h, const std::uint8_t* bytes)
+std::int32_t GR_TEXTURE_CREATE_BYTES(std::int32_t w, std::int32_t h, const std::uint8_t* bytes, std::int32_t keptId)
 {
     if (!bytes || w < 1 || h < 1 || w > GR_TEXTURE_MAX_SIDE || h > GR_TEXTURE_MAX_SIDE) return -1;
     std::vector<std::uint32_t> words(std::size_t(w) * h);
     for (std::size_t i = 0; i < words.size(); ++i) words[i] = std::uint32_t(bytes[i]) << 24 | 0xFFFFFFu;
-    const std::int32_t id = GR_TEXTURE_CREATE_EMPTY(w, h, false);
+    const std::int32_t id = GR_TEXTURE_CREATE_EMPTY(w, h, false, keptId);
     if (id < 0) return -1;
     if (!GR_TEXTURE_FILL(id, words.data())) {
         GR_TEXTURE_FREE(id);
@@ -307,6 +321,10 @@ std::int32_t GR_TEXTURE_CREATE_BYTES(std::int32_t w, std::int32_t h, const std::
 
 void GR_TEXTURE_FREE(std::int32_t id)
 {
+    if (id >= 0 && id < used && textures[id].KEPT) {
+        textures[id] = RTexture{};
+        return;
+    }
     RTexture* t = live(id);
     if (!t) return;
     // Names of an earlier context died with it; deleting them now would delete
@@ -326,6 +344,13 @@ void GR_TEXTURE_FREE(std::int32_t id)
         t->ISRENDERTARGET = false;
     }
     t->USED = false;
+}
+
+void GR_TEXTURE_RELEASE(std::int32_t id)
+{
+    if (!live(id)) return;
+    GR_TEXTURE_FREE(id);
+    textures[id].KEPT = true;
 }
 
 double GR_TEXTURE_GET_WIDTH(std::int32_t) { return 1.0; }

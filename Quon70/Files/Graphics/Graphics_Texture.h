@@ -29,6 +29,9 @@ struct RTexture {
     // The context the GL names were made in; after a mode change they name nothing of
     // ours, or another texture made since.
     std::uint32_t context = 0;
+    // The GL texture was given up for a mode change; the id stays reserved until its
+    // owner makes the texture again, as games keep ids in variables.
+    bool KEPT = false;
 };
 
 // The table (read only; the operations below change it) and its count.
@@ -37,15 +40,24 @@ std::int32_t TEX_NUMB();
 
 void GR_TEXTURE_INIT();
 bool GR_TEXTURE_EXISTS(std::int32_t id);
-std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool renderTarget);
+// An id whose texture must be made again under the same id: given up by
+// GR_TEXTURE_RELEASE, or made in a context that is gone.
+bool GR_TEXTURE_KEPT(std::int32_t id);
+// The creators take the lowest free slot, or with keptId (an id GR_TEXTURE_KEPT
+// accepts) make the texture again in that slot; -1 on failure, the slot then free.
+std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool renderTarget, std::int32_t keptId = -1);
 // Uploads a 32-bit (bytes red, green, blue, alpha) or 24-bit (blue, green, red)
 // surface of at least the texture's image size.
 bool GR_TEXTURE_FILL(std::int32_t id, const SDL_Surface* surface);
 // Uploads W x H pixel words 0xAARRGGBB.
 bool GR_TEXTURE_FILL(std::int32_t id, const std::uint32_t* words);
-std::int32_t GR_TEXTURE_CREATE_DIRECT(const common::CBitmap32* image);
-std::int32_t GR_TEXTURE_CREATE_BYTES(std::int32_t w, std::int32_t h, const std::uint8_t* bytes);
+std::int32_t GR_TEXTURE_CREATE_DIRECT(const common::CBitmap32* image, std::int32_t keptId = -1);
+std::int32_t GR_TEXTURE_CREATE_BYTES(std::int32_t w, std::int32_t h, const std::uint8_t* bytes,
+                                     std::int32_t keptId = -1);
+// Frees the slot for reuse; a kept one too.
 void GR_TEXTURE_FREE(std::int32_t id);
+// Gives the GL texture up before a mode change but keeps the id for its owner.
+void GR_TEXTURE_RELEASE(std::int32_t id);
 double GR_TEXTURE_GET_WIDTH(std::int32_t id);
 double GR_TEXTURE_GET_HEIGHT(std::int32_t id);
 double GR_TEXTURE_GET_ACTUALWIDTH(std::int32_t id);

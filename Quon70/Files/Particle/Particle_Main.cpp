@@ -970,7 +970,8 @@ void PARTICLESYSTEM_DRAW(std::int32_t ps)
 {
     const RParticleSystem* s = liveSystem(ps);
     if (!s) return;
-    // The shape images are no resource, so a mode change does not remake their textures.
+    // The shape images are no resource, so a mode change does not remake their textures;
+    // the table keeps their ids, as their context is gone, and they are remade in place.
     if (shapesContext != GRAPHICS_CONTEXT_GENERATION()) {
         shapesContext = GRAPHICS_CONTEXT_GENERATION();
         for (const auto& shape : PART_SPRITES)

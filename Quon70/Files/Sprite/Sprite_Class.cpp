@@ -164,11 +164,19 @@ void CSprite::FREEMASK()
 // texture pass makes them.
 void CSprite::INITTEXTURE()
 {
-    FREETEXTURE();
-    I_TEX.assign(static_cast<std::size_t>(I_NUMB), -1);
+    // Ids kept through a mode change get their images back, as games store them; the
+    // others are given up before any is made.
+    std::vector<std::int32_t> ids(static_cast<std::size_t>(I_NUMB), -1);
+    for (std::size_t i = 0; i < I_TEX.size(); ++i) {
+        if (i < ids.size() && i < I_BITMAPS.size() && GR_TEXTURE_KEPT(I_TEX[i]))
+            ids[i] = I_TEX[i];
+        else if (I_TEX[i] >= 0 && GR_CONTEXT().hasDevice())
+            GR_TEXTURE_FREE(I_TEX[i]);
+    }
+    I_TEX = std::move(ids);
     if (!GR_CONTEXT().hasDevice()) return;
     for (std::size_t i = 0; i < I_BITMAPS.size(); ++i) {
-        I_TEX[i] = GR_TEXTURE_CREATE_DIRECT(&I_BITMAPS[i]);
+        I_TEX[i] = GR_TEXTURE_CREATE_DIRECT(&I_BITMAPS[i], I_TEX[i]);
         if (I_TEX[i] < 0) common::LOGWARNING("Could not load sprite", "CSprite.InitTexture");
         if (I_PRELOAD) GR_TEXTURE_PRELOAD(I_TEX[i]);
     }
@@ -181,6 +189,12 @@ void CSprite::FREETEXTURE()
         if (GR_CONTEXT().hasDevice()) GR_TEXTURE_FREE(tex);
         tex = -1;
     }
+}
+
+void CSprite::releaseTexture()
+{
+    if (!GR_CONTEXT().hasDevice()) return;
+    for (std::int32_t tex : I_TEX) GR_TEXTURE_RELEASE(tex);
 }
 
 std::int32_t CSprite::GETTEXTURE(std::int32_t ind) const

@@ -68,6 +68,8 @@ public:
 
     void INITTEXTURE();
     void FREETEXTURE();
+    // Gives the GL texture up for a mode change; INITTEXTURE makes it again under the same id.
+    void releaseTexture();
     std::int32_t GETTEXTURE(std::int32_t ind) const;
     TRect GETBOUNDINGBOXIMG(std::int32_t ind) const;
     std::unique_ptr<common::CBitmap> GETBITMAP24(std::int32_t ind) const;

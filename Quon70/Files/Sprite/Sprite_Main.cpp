@@ -72,7 +72,7 @@ void SPRITE_INITTEXTURES()
 void SPRITE_FREETEXTURES()
 {
     for (const auto& s : SPRITES().ITEMS)
-        if (s) s->FREETEXTURE();
+        if (s) s->releaseTexture();
 }
 
 }  // namespace quon

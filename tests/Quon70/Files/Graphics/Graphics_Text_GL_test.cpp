@@ -7,6 +7,7 @@
 
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Text.h"
+#include "Graphics/Graphics_Texture.h"
 #include "support/BlockFont.h"
 #include "support/GLFrame.h"
 #include "support/RunState.h"
@@ -181,13 +182,16 @@ TEST_F(GLText, CharacterOutsideTheRangeLeavesAGap)
 TEST_F(GLText, ScreenChangeRemakesTheFontTextures)
 {
     MAKEDEFAULTFONT();
-    ASSERT_GE(DEFFONT()->S_TEX, 0);
+    const std::int32_t defaultTex = DEFFONT()->S_TEX, tex = FONT_DATA(0)->S_TEX;
+    ASSERT_GE(defaultTex, 0);
+    ASSERT_GE(tex, 0);
+    // The textures go, their ids stay for the fonts to make them again under.
     FONT_FREETEXTURES();
-    EXPECT_EQ(DEFFONT()->S_TEX, -1);
-    EXPECT_EQ(FONT_DATA(0)->S_TEX, -1);
+    EXPECT_FALSE(GR_TEXTURE_EXISTS(defaultTex));
+    EXPECT_FALSE(GR_TEXTURE_EXISTS(tex));
     FONT_INITTEXTURES();
-    EXPECT_GE(DEFFONT()->S_TEX, 0);
-    EXPECT_GE(FONT_DATA(0)->S_TEX, 0);
+    EXPECT_EQ(DEFFONT()->S_TEX, defaultTex);
+    EXPECT_EQ(FONT_DATA(0)->S_TEX, tex);
     GR_TEXT_DRAW(100, 100, "A", -1, -1);
     EXPECT_EQ(GR_D3D_GETPIXEL(102, 105), kWhite);
 }

@@ -60,6 +60,46 @@ TEST(TextureTable, FreedSlotsAreReusedLowestFirst)
     EXPECT_EQ(d.calls.size(), before);
 }
 
+// A mode change gives every GL texture up; games keep the ids, so the owners make them
+// again in the same slots, and nothing made meanwhile may take one.
+TEST(TextureTable, ReleasedIdsStayReservedForTheirOwner)
+{
+    CRecordingDevice& d = freshGraphics();
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(makeTexture(4, 4), i);
+    d.calls.clear();
+    GR_TEXTURE_RELEASE(0);
+    GR_TEXTURE_RELEASE(1);
+    GR_TEXTURE_RELEASE(1);
+    EXPECT_EQ(d.calls, (std::vector<std::string>{"deleteTexture 1", "deleteTexture 2"}));
+    EXPECT_FALSE(GR_TEXTURE_EXISTS(0));
+    EXPECT_TRUE(GR_TEXTURE_KEPT(0));
+    EXPECT_FALSE(GR_TEXTURE_KEPT(2));
+    EXPECT_EQ(makeTexture(4, 4), 3);
+
+    common::CBitmap32 b(2, 2);
+    EXPECT_EQ(GR_TEXTURE_CREATE_DIRECT(&b, 1), 1);
+    EXPECT_EQ(GR_TEXTURE_GET_ACTUALWIDTH(1), 2);
+    EXPECT_FALSE(GR_TEXTURE_KEPT(1));
+    // Only a kept slot is remade: a live or free one is no one's to take.
+    EXPECT_EQ(GR_TEXTURE_CREATE_DIRECT(&b, 2), -1);
+    EXPECT_EQ(GR_TEXTURE_CREATE_DIRECT(&b, 9), -1);
+    const std::uint8_t glyph[] = {1, 2, 3, 4};
+    EXPECT_EQ(GR_TEXTURE_CREATE_BYTES(2, 2, glyph, 2), -1);
+
+    // A kept slot whose owner goes is free again.
+    GR_TEXTURE_FREE(0);
+    EXPECT_FALSE(GR_TEXTURE_KEPT(0));
+    EXPECT_EQ(makeTexture(4, 4), 0);
+
+    // A refused upload into a kept slot frees it rather than leave it reserved.
+    GR_TEXTURE_RELEASE(3);
+    d.failUploads = true;
+    EXPECT_EQ(GR_TEXTURE_CREATE_DIRECT(&b, 3), -1);
+    d.failUploads = false;
+    EXPECT_FALSE(GR_TEXTURE_KEPT(3));
+    EXPECT_EQ(makeTexture(4, 4), 3);
+}
+
 TEST(TextureTable, FailuresGiveMinusOne)
 {
     CRecordingDevice& d = freshGraphics();

@@ -105,6 +105,10 @@ TEST_F(SpriteRegistryTest, CopiesAndEmptySprites)
     EXPECT_FALSE(SPRITE_DELETE(0));
     SPRITE_INITTEXTURES();
     EXPECT_EQ(SPRITE_DATA(2)->I_TEX.size(), 1u);
+    // A mode change keeps the ids games stored; the textures come back under them.
+    const std::int32_t tex = SPRITE_DATA(2)->GETTEXTURE(0);
     SPRITE_FREETEXTURES();
-    EXPECT_EQ(SPRITE_DATA(2)->GETTEXTURE(0), -1);
+    EXPECT_EQ(SPRITE_DATA(2)->GETTEXTURE(0), tex);
+    SPRITE_INITTEXTURES();
+    EXPECT_EQ(SPRITE_DATA(2)->GETTEXTURE(0), tex);
 }
