@@ -35,7 +35,6 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_SaveGame.h"
 #include "Run/Run_Score.h"
-#include "Script/Script_Main.h"
 #include "Sound/Sound_Class.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
@@ -526,13 +525,7 @@ RValue F_ACTIONIFALIGNED(ACTION_ARGS)
 RValue F_ACTIONEXECUTESCRIPT(ACTION_ARGS)
 {
     RValue args[5] = {a[1], a[2], a[3], a[4], a[5]};
-    RValue result;
-    SCRIPT_PERFORM(whole(a[0]), self, other, 5, args, result);
-    if (G_CODE_ERROR_OCCURED) {
-        G_CODE_ERROR_OCCURED = false;
-        ERROR_SHOW_ACTION(CODE_ERROR_STRING, false);
-    }
-    return result;
+    return SCRIPT_CALL(whole(a[0]), self, other, 5, args);
 }
 RValue F_ACTIONINHERITED(ACTION_ARGS)
 {
