@@ -35,7 +35,6 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_SaveGame.h"
 #include "Run/Run_Score.h"
-#include "Script/Script_Main.h"
 #include "Sound/Sound_Class.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
@@ -526,13 +525,7 @@ RValue F_ACTIONIFALIGNED(ACTION_ARGS)
 RValue F_ACTIONEXECUTESCRIPT(ACTION_ARGS)
 {
     RValue args[5] = {a[1], a[2], a[3], a[4], a[5]};
-    RValue result;
-    SCRIPT_PERFORM(whole(a[0]), self, other, 5, args, result);
-    if (G_CODE_ERROR_OCCURED) {
-        G_CODE_ERROR_OCCURED = false;
-        ERROR_SHOW_ACTION(CODE_ERROR_STRING, false);
-    }
-    return result;
+    return SCRIPT_CALL(whole(a[0]), self, other, 5, args);
 }
 RValue F_ACTIONINHERITED(ACTION_ARGS)
 {
@@ -567,13 +560,16 @@ RValue F_ACTIONDRAWVARIABLE(ACTION_ARGS)
 
 // --- score, lives, health and the caption ---
 
+// The new score or lives; a relative sum wraps in 32 bits like the stored count.
+std::int32_t relativeCount(std::int32_t current, std::int32_t value)
+{
+    if (!ARGUMENT_RELATIVE) return value;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(current) + static_cast<std::uint32_t>(value));
+}
+
 RValue F_ACTIONSETSCORE(ACTION_ARGS)
 {
-    const std::int32_t value = whole(a[0]);
-    // The sum wraps in 32 bits like the stored score.
-    SCORE = ARGUMENT_RELATIVE ? static_cast<std::int32_t>(static_cast<std::uint32_t>(SCORE) +
-                                                          static_cast<std::uint32_t>(value))
-                              : value;
+    SCORE = relativeCount(SCORE, whole(a[0]));
     return none();
 }
 RValue F_ACTIONIFSCORE(ACTION_ARGS) { return RESULT_YESNO(compared(SCORE, real(a[0]), whole(a[1]))); }
@@ -613,10 +609,8 @@ RValue F_ACTIONHIGHSCORECLEAR(ACTION_ARGS)
 }
 RValue F_ACTIONSETLIFE(ACTION_ARGS)
 {
-    const std::int32_t old = LIVES, value = whole(a[0]);
-    LIVES = ARGUMENT_RELATIVE ? static_cast<std::int32_t>(static_cast<std::uint32_t>(old) +
-                                                          static_cast<std::uint32_t>(value))
-                              : value;
+    const std::int32_t old = LIVES;
+    LIVES = relativeCount(old, whole(a[0]));
     if (old > 0 && LIVES <= 0) PERFORM_EVENT_ALL(kEventOther, kNoMoreLives);
     return none();
 }

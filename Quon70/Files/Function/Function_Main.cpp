@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Code/Code_Error.h"
+#include "Script/Script_Main.h"
 
 namespace quon {
 
@@ -52,6 +53,17 @@ bool STRING_LENGTH_FITS(std::int64_t length)
     if (length <= RString::MAX_LENGTH) return true;
     ERROR_SHOW_ACTION("Resulting string is too long.", false);
     return false;
+}
+
+RValue SCRIPT_CALL(std::int32_t index, CInstance* self, CInstance* other, std::int32_t count, RValue* args)
+{
+    RValue result;
+    SCRIPT_PERFORM(index, self, other, count, args, result);
+    if (G_CODE_ERROR_OCCURED) {
+        G_CODE_ERROR_OCCURED = false;
+        ERROR_SHOW_ACTION(CODE_ERROR_STRING, false);
+    }
+    return result;
 }
 
 }  // namespace quon

@@ -10,6 +10,8 @@
 
 namespace quon {
 
+class CInstance;
+
 // A yes/no argument is yes from 0.5 up.
 inline bool ARG_YES(double x) noexcept { return x >= 0.5; }
 // A question's answer: the real 1 or 0.
@@ -26,5 +28,8 @@ std::string STRING_REPLACE_HASH(std::string_view text);
 // Whether a string of that many bytes may be made; reports "Resulting string is too
 // long." when not.
 bool STRING_LENGTH_FITS(std::int64_t length);
+// Runs a script for a built-in, the arguments moved from; an error of its run is reported
+// as the built-in's own, and the calling code goes on with the result.
+RValue SCRIPT_CALL(std::int32_t index, CInstance* self, CInstance* other, std::int32_t count, RValue* args);
 
 }  // namespace quon

@@ -449,14 +449,7 @@ RValue F_SCRIPTEXECUTE(RESOURCE_ARGS)
     const std::int32_t ind = n > 0 ? argInt(a[0]) : -1;
     if (!SCRIPT_EXISTS(ind)) return fail("Trying to execute non-existing script.", real(0));
     const std::int32_t count = std::clamp(n - 1, 0, kScriptArguments);
-    RValue result;
-    SCRIPT_PERFORM(ind, self, other, count, a + 1, result);
-    if (G_CODE_ERROR_OCCURED) {
-        // Reported as this call's error; the calling code goes on with the result.
-        G_CODE_ERROR_OCCURED = false;
-        ERROR_SHOW_ACTION(CODE_ERROR_STRING, false);
-    }
-    return result;
+    return SCRIPT_CALL(ind, self, other, count, a + 1);
 }
 
 // --- paths ---
