@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <string>
 
 #include "Graphics/Graphics_OpenGL.h"
@@ -15,6 +14,7 @@
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Random.h"
+#include "Support/Support_Round.h"
 
 namespace quon {
 
@@ -30,16 +30,6 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 std::uint32_t shapesContext = 0;
 // Particle arrays grow by this many records at a time.
 constexpr std::int32_t kGrowth = 100;
-
-// Round to nearest, halves to even, kept inside the 32-bit range; NaN gives 0.
-std::int32_t roundInt(double x)
-{
-    if (!(x == x)) return 0;
-    const double r = std::nearbyint(x);
-    if (r >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (r <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(r);
-}
 
 // One in n for a count -n; n itself may be the most negative integer.
 bool oneIn(std::int32_t negative)
@@ -175,7 +165,7 @@ void clearPart(std::int32_t ps, std::vector<Part> RParticleSystem::*list, std::i
 // A random colour channel from a range of the colour parameters.
 std::int32_t channel(const RParticleType& t, std::size_t first)
 {
-    return roundInt(MYRANDOM(t.COLPAR[first], t.COLPAR[first + 1], 0));
+    return ARG_INT(MYRANDOM(t.COLPAR[first], t.COLPAR[first + 1], 0));
 }
 
 void handleLife(std::int32_t ps, RParticleSystem& s)
@@ -846,7 +836,7 @@ RParticle CREATEPARTICLE(double x, double y, std::int32_t type)
     p.SPEED = MYRANDOM(t.SPMIN, t.SPMAX, 0);
     p.DIR = MYRANDOM(t.DIRMIN, t.DIRMAX, 0);
     p.ANG = MYRANDOM(t.ANGMIN, t.ANGMAX, 0);
-    p.LIFETIME = roundInt(MYRANDOM(t.LIFEMIN, t.LIFEMAX, 0));
+    p.LIFETIME = ARG_INT(MYRANDOM(t.LIFEMIN, t.LIFEMAX, 0));
     p.AGE = 0;
     COMPUTE_COLOR(p);
     p.ALPHA = t.ALPHASTART;
@@ -859,7 +849,7 @@ RParticle CREATEPARTICLE(double x, double y, std::int32_t type)
 void COMPUTE_COLOR(RParticle& p)
 {
     const RParticleType& t = typeOf(p.PARTTYPE);
-    auto colour = [&t](std::size_t i) { return roundInt(t.COLPAR[i]); };
+    auto colour = [&t](std::size_t i) { return ARG_INT(t.COLPAR[i]); };
     if (p.AGE <= 0 || p.LIFETIME <= 0) {
         switch (t.COLMODE) {
         case COLMODE_ONE:
