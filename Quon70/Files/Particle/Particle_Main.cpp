@@ -115,6 +115,25 @@ void compact(RParticleSystem& s)
     s.PCOUNT = kept;
 }
 
+// Types, systems and parts alike take the lowest free slot, and a cleared slot is a
+// fresh one that stays taken.
+template <typename Slot>
+void renew(Slot& slot)
+{
+    slot = Slot{};
+    slot.CREATED = true;
+}
+
+template <typename Slot>
+std::int32_t takeSlot(std::vector<Slot>& slots)
+{
+    std::size_t i = 0;
+    while (i < slots.size() && slots[i].CREATED) ++i;
+    if (i == slots.size()) slots.emplace_back();
+    renew(slots[i]);
+    return static_cast<std::int32_t>(i);
+}
+
 template <typename Part>
 Part* livePart(std::int32_t ps, std::vector<Part> RParticleSystem::*list, std::int32_t ind)
 {
@@ -130,14 +149,7 @@ template <typename Part>
 std::int32_t createPart(std::int32_t ps, std::vector<Part> RParticleSystem::*list)
 {
     RParticleSystem* s = liveSystem(ps);
-    if (!s) return -1;
-    std::vector<Part>& parts = s->*list;
-    std::size_t i = 0;
-    while (i < parts.size() && parts[i].CREATED) ++i;
-    if (i == parts.size()) parts.emplace_back();
-    parts[i] = Part{};
-    parts[i].CREATED = true;
-    return static_cast<std::int32_t>(i);
+    return s ? takeSlot(s->*list) : -1;
 }
 
 template <typename Part>
@@ -156,10 +168,7 @@ void destroyAllParts(std::int32_t ps, std::vector<Part> RParticleSystem::*list)
 template <typename Part>
 void clearPart(std::int32_t ps, std::vector<Part> RParticleSystem::*list, std::int32_t ind)
 {
-    if (Part* part = livePart(ps, list, ind)) {
-        *part = Part{};
-        part->CREATED = true;
-    }
+    if (Part* part = livePart(ps, list, ind)) renew(*part);
 }
 
 // A random colour channel from a range of the colour parameters.
@@ -351,15 +360,7 @@ bool fileExists(const std::string& path)
 
 // Types.
 
-std::int32_t PARTICLETYPE_CREATE()
-{
-    std::size_t i = 0;
-    while (i < PARTTYPES.size() && PARTTYPES[i].CREATED) ++i;
-    if (i == PARTTYPES.size()) PARTTYPES.emplace_back();
-    PARTTYPES[i] = RParticleType{};
-    PARTTYPES[i].CREATED = true;
-    return static_cast<std::int32_t>(i);
-}
+std::int32_t PARTICLETYPE_CREATE() { return takeSlot(PARTTYPES); }
 
 void PARTICLETYPE_DESTROY(std::int32_t ind)
 {
@@ -375,10 +376,7 @@ bool PARTICLETYPE_EXISTS(std::int32_t ind)
 
 void PARTICLETYPE_CLEAR(std::int32_t ind)
 {
-    if (RParticleType* t = liveType(ind)) {
-        *t = RParticleType{};
-        t->CREATED = true;
-    }
+    if (RParticleType* t = liveType(ind)) renew(*t);
 }
 
 void PARTICLETYPE_SHAPE(std::int32_t ind, std::int32_t shape)
@@ -561,12 +559,7 @@ void PARTICLETYPE_BLEND(std::int32_t ind, bool additive)
 std::int32_t PARTICLESYSTEM_CREATE()
 {
     PART_CREATE_SPRITES();
-    std::size_t i = 0;
-    while (i < PARTSYSTEMS.size() && PARTSYSTEMS[i].CREATED) ++i;
-    if (i == PARTSYSTEMS.size()) PARTSYSTEMS.emplace_back();
-    PARTSYSTEMS[i].CREATED = true;
-    PARTICLESYSTEM_CLEAR(static_cast<std::int32_t>(i));
-    return static_cast<std::int32_t>(i);
+    return takeSlot(PARTSYSTEMS);
 }
 
 bool PARTICLESYSTEM_EXISTS(std::int32_t ps)
@@ -583,10 +576,7 @@ void PARTICLESYSTEM_DESTROYALL() { PARTSYSTEMS.clear(); }
 
 void PARTICLESYSTEM_CLEAR(std::int32_t ps)
 {
-    if (RParticleSystem* s = liveSystem(ps)) {
-        *s = RParticleSystem{};
-        s->CREATED = true;
-    }
+    if (RParticleSystem* s = liveSystem(ps)) renew(*s);
 }
 
 void PARTICLESYSTEM_DRAWORDER(std::int32_t ps, bool oldtonew)
