@@ -131,10 +131,9 @@ void CBackground::ASSIGN(const CBackground& back)
 void CBackground::INITTEXTURE()
 {
     // An id kept through a mode change gets its image back: games store the ids.
-    const bool keep = I_BITMAP && GR_TEXTURE_KEPT(I_TEX);
-    if (!keep) FREETEXTURE();
+    I_TEX = GR_TEXTURE_RENEWABLE(I_TEX, I_BITMAP.has_value());
     if (!I_BITMAP || !GR_CONTEXT().hasDevice()) return;
-    I_TEX = GR_TEXTURE_CREATE_DIRECT(&*I_BITMAP, keep ? I_TEX : -1);
+    I_TEX = GR_TEXTURE_CREATE_DIRECT(&*I_BITMAP, I_TEX);
     if (I_TEX < 0) common::LOGWARNING("Could not init texture", "CBackground.InitTexture");
     if (I_PRELOAD) GR_TEXTURE_PRELOAD(I_TEX);
 }

@@ -436,7 +436,6 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
 
 namespace {
 
-
 // A user variable of self, other or the globals, read in place; null when it is not
 // there (the node's own run then reports it) or the node reads something else.
 inline const RValue* storeValue(XEnv& e, const XNode& n)
@@ -454,24 +453,27 @@ inline const RValue* storeValue(XEnv& e, const XNode& n)
 // Kept out of line, so that the quick case of xBinary saves few registers.
 [[gnu::noinline]] int binaryGeneral(XEnv& e, const XNode& n, RValue& out);
 
-}  // namespace
-
-namespace {
-
-// A binary of leaves on two reals, worked out in place; false when it needs the general
-// path. Both sides are read in place; none of them has effects, so the slots hold still.
-inline bool leavesBinary(XEnv& e, const XNode& n, RValue& out)
+// A binary of leaves on two reals worked out into RES; its left side, or null when it
+// needs the general path. Both sides are read in place; none of them has effects, so
+// the slots hold still.
+inline const RValue* leavesReal(XEnv& e, const XNode& n, double& res)
 {
     const RValue* l = leafValue(e, n.left);
     const RValue* r = leafValue(e, n.right);
+    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) return l;
+    return nullptr;
+}
+
+// The same giving the value; false when it needs the general path.
+inline bool leavesBinary(XEnv& e, const XNode& n, RValue& out)
+{
     double res;
-    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
-        // As the operator does: the left value with its number replaced.
-        out = *l;
-        out.VAL = res;
-        return true;
-    }
-    return false;
+    const RValue* l = leavesReal(e, n, res);
+    if (!l) return false;
+    // As the operator does: the left value with its number replaced.
+    out = *l;
+    out.VAL = res;
+    return true;
 }
 
 }  // namespace
@@ -818,7 +820,6 @@ int xBlock(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
-
 int xFail(XEnv& e, const XNode& n, RValue&)
 {
     return report(e, n.pos, n.value.STR.view());
@@ -843,14 +844,9 @@ inline int condition(XEnv& e, const XNode& c, const char* message, double thresh
 // A fast condition for `local < constant` and the like, else the general one.
 inline int loopCondition(XEnv& e, const XNode& c, const char* message)
 {
-    if (c.leaves) {
-        // `local < constant` and the like, read in place.
-        const RValue* l = leafValue(e, c.left);
-        const RValue* r = leafValue(e, c.right);
-        double res;
-        if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res))
-            return TRUTH(res) ? 1 : 0;
-    }
+    double res;
+    // `local < constant` and the like, read in place.
+    if (c.leaves && leavesReal(e, c, res)) return TRUTH(res) ? 1 : 0;
     if (c.pure) {
         double v;
         const RValue* leftmost;
@@ -870,15 +866,11 @@ namespace {
 int xIf(XEnv& e, const XNode& n, RValue& out)
 {
     const XNode& c = *n.a;
-    if (c.leaves) {
-        // `argument0 < 2` and the like, read in place: none of these sides has effects.
-        const RValue* l = leafValue(e, c.left);
-        const RValue* r = leafValue(e, c.right);
-        double res;
-        if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(c.op, l->VAL, r->VAL, res)) {
-            const XNode* chosen = res > 0.5 ? n.b : n.c;
-            return chosen ? chosen->fn(e, *chosen, out) : OK;
-        }
+    double res;
+    // `argument0 < 2` and the like, read in place.
+    if (c.leaves && leavesReal(e, c, res)) {
+        const XNode* chosen = res > 0.5 ? n.b : n.c;
+        return chosen ? chosen->fn(e, *chosen, out) : OK;
     }
     return ifGeneral(e, n, out);
 }

@@ -134,10 +134,9 @@ void CFont::INITTEXTURE()
     const bool drawable = S_SPR < 0 && !S_NAME.empty() &&
                           S_BYTES.size() == std::size_t(std::max(S_BW, 0)) * std::size_t(std::max(S_BH, 0));
     // An id kept through a mode change gets its glyphs back: games store the ids.
-    const bool keep = drawable && GR_TEXTURE_KEPT(S_TEX);
-    if (!keep) FREETEXTURE();
+    S_TEX = GR_TEXTURE_RENEWABLE(S_TEX, drawable);
     if (!drawable || !GR_CONTEXT().hasDevice()) return;
-    S_TEX = GR_TEXTURE_CREATE_BYTES(S_BW, S_BH, S_BYTES.data(), keep ? S_TEX : -1);
+    S_TEX = GR_TEXTURE_CREATE_BYTES(S_BW, S_BH, S_BYTES.data(), S_TEX);
 }
 
 void CFont::FREETEXTURE()

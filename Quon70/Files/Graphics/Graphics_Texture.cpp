@@ -205,6 +205,13 @@ bool GR_TEXTURE_KEPT(std::int32_t id)
     return t.KEPT || (t.USED && t.context != GRAPHICS_CONTEXT_GENERATION());
 }
 
+std::int32_t GR_TEXTURE_RENEWABLE(std::int32_t id, bool wanted)
+{
+    if (wanted && GR_TEXTURE_KEPT(id)) return id;
+    if (id >= 0 && GR_CONTEXT().hasDevice()) GR_TEXTURE_FREE(id);
+    return -1;
+}
+
 std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool renderTarget, std::int32_t keptId)
 {
     if (w < 1 || h < 1 || w > GR_TEXTURE_MAX_SIDE || h > GR_TEXTURE_MAX_SIDE) {

@@ -43,6 +43,9 @@ bool GR_TEXTURE_EXISTS(std::int32_t id);
 // An id whose texture must be made again under the same id: given up by
 // GR_TEXTURE_RELEASE, or made in a context that is gone.
 bool GR_TEXTURE_KEPT(std::int32_t id);
+// What an owner passes as keptId when it makes its texture again: ID while kept and still
+// WANTED, else -1 with the old texture freed.
+std::int32_t GR_TEXTURE_RENEWABLE(std::int32_t id, bool wanted);
 // The creators take the lowest free slot, or with keptId (an id GR_TEXTURE_KEPT
 // accepts) make the texture again in that slot; -1 on failure, the slot then free.
 std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool renderTarget, std::int32_t keptId = -1);

@@ -2,13 +2,11 @@
 // settings each effect gives its types before it makes its particles.
 #include "Particle/Particle_Effect.h"
 
-#include <cmath>
-#include <limits>
-
 #include "Particle/Particle_Main.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Global.h"
 #include "Support/Support_Random.h"
+#include "Support/Support_Round.h"
 
 namespace quon {
 
@@ -24,14 +22,7 @@ namespace {
 constexpr double kBelowDepth = 100000, kAboveDepth = -100000;
 
 // A life of N steps at 30 steps a second, scaled; halves to even, inside the integer range.
-std::int32_t life(double n, double sf)
-{
-    const double r = std::nearbyint(n / sf);
-    if (!(r == r)) return 0;
-    if (r >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (r <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(r);
-}
+std::int32_t life(double n, double sf) { return ARG_INT(n / sf); }
 
 struct RRoomSize {
     double width = 640, height = 480;

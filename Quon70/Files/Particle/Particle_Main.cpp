@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <string>
 
 #include "Graphics/Graphics_OpenGL.h"
@@ -15,6 +14,7 @@
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Random.h"
+#include "Support/Support_Round.h"
 
 namespace quon {
 
@@ -30,16 +30,6 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 std::uint32_t shapesContext = 0;
 // Particle arrays grow by this many records at a time.
 constexpr std::int32_t kGrowth = 100;
-
-// Round to nearest, halves to even, kept inside the 32-bit range; NaN gives 0.
-std::int32_t roundInt(double x)
-{
-    if (!(x == x)) return 0;
-    const double r = std::nearbyint(x);
-    if (r >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (r <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(r);
-}
 
 // One in n for a count -n; n itself may be the most negative integer.
 bool oneIn(std::int32_t negative)
@@ -125,6 +115,25 @@ void compact(RParticleSystem& s)
     s.PCOUNT = kept;
 }
 
+// Types, systems and parts alike take the lowest free slot, and a cleared slot is a
+// fresh one that stays taken.
+template <typename Slot>
+void renew(Slot& slot)
+{
+    slot = Slot{};
+    slot.CREATED = true;
+}
+
+template <typename Slot>
+std::int32_t takeSlot(std::vector<Slot>& slots)
+{
+    std::size_t i = 0;
+    while (i < slots.size() && slots[i].CREATED) ++i;
+    if (i == slots.size()) slots.emplace_back();
+    renew(slots[i]);
+    return static_cast<std::int32_t>(i);
+}
+
 template <typename Part>
 Part* livePart(std::int32_t ps, std::vector<Part> RParticleSystem::*list, std::int32_t ind)
 {
@@ -140,14 +149,7 @@ template <typename Part>
 std::int32_t createPart(std::int32_t ps, std::vector<Part> RParticleSystem::*list)
 {
     RParticleSystem* s = liveSystem(ps);
-    if (!s) return -1;
-    std::vector<Part>& parts = s->*list;
-    std::size_t i = 0;
-    while (i < parts.size() && parts[i].CREATED) ++i;
-    if (i == parts.size()) parts.emplace_back();
-    parts[i] = Part{};
-    parts[i].CREATED = true;
-    return static_cast<std::int32_t>(i);
+    return s ? takeSlot(s->*list) : -1;
 }
 
 template <typename Part>
@@ -166,16 +168,13 @@ void destroyAllParts(std::int32_t ps, std::vector<Part> RParticleSystem::*list)
 template <typename Part>
 void clearPart(std::int32_t ps, std::vector<Part> RParticleSystem::*list, std::int32_t ind)
 {
-    if (Part* part = livePart(ps, list, ind)) {
-        *part = Part{};
-        part->CREATED = true;
-    }
+    if (Part* part = livePart(ps, list, ind)) renew(*part);
 }
 
 // A random colour channel from a range of the colour parameters.
 std::int32_t channel(const RParticleType& t, std::size_t first)
 {
-    return roundInt(MYRANDOM(t.COLPAR[first], t.COLPAR[first + 1], 0));
+    return ARG_INT(MYRANDOM(t.COLPAR[first], t.COLPAR[first + 1], 0));
 }
 
 void handleLife(std::int32_t ps, RParticleSystem& s)
@@ -361,15 +360,7 @@ bool fileExists(const std::string& path)
 
 // Types.
 
-std::int32_t PARTICLETYPE_CREATE()
-{
-    std::size_t i = 0;
-    while (i < PARTTYPES.size() && PARTTYPES[i].CREATED) ++i;
-    if (i == PARTTYPES.size()) PARTTYPES.emplace_back();
-    PARTTYPES[i] = RParticleType{};
-    PARTTYPES[i].CREATED = true;
-    return static_cast<std::int32_t>(i);
-}
+std::int32_t PARTICLETYPE_CREATE() { return takeSlot(PARTTYPES); }
 
 void PARTICLETYPE_DESTROY(std::int32_t ind)
 {
@@ -385,10 +376,7 @@ bool PARTICLETYPE_EXISTS(std::int32_t ind)
 
 void PARTICLETYPE_CLEAR(std::int32_t ind)
 {
-    if (RParticleType* t = liveType(ind)) {
-        *t = RParticleType{};
-        t->CREATED = true;
-    }
+    if (RParticleType* t = liveType(ind)) renew(*t);
 }
 
 void PARTICLETYPE_SHAPE(std::int32_t ind, std::int32_t shape)
@@ -571,12 +559,7 @@ void PARTICLETYPE_BLEND(std::int32_t ind, bool additive)
 std::int32_t PARTICLESYSTEM_CREATE()
 {
     PART_CREATE_SPRITES();
-    std::size_t i = 0;
-    while (i < PARTSYSTEMS.size() && PARTSYSTEMS[i].CREATED) ++i;
-    if (i == PARTSYSTEMS.size()) PARTSYSTEMS.emplace_back();
-    PARTSYSTEMS[i].CREATED = true;
-    PARTICLESYSTEM_CLEAR(static_cast<std::int32_t>(i));
-    return static_cast<std::int32_t>(i);
+    return takeSlot(PARTSYSTEMS);
 }
 
 bool PARTICLESYSTEM_EXISTS(std::int32_t ps)
@@ -593,10 +576,7 @@ void PARTICLESYSTEM_DESTROYALL() { PARTSYSTEMS.clear(); }
 
 void PARTICLESYSTEM_CLEAR(std::int32_t ps)
 {
-    if (RParticleSystem* s = liveSystem(ps)) {
-        *s = RParticleSystem{};
-        s->CREATED = true;
-    }
+    if (RParticleSystem* s = liveSystem(ps)) renew(*s);
 }
 
 void PARTICLESYSTEM_DRAWORDER(std::int32_t ps, bool oldtonew)
@@ -846,7 +826,7 @@ RParticle CREATEPARTICLE(double x, double y, std::int32_t type)
     p.SPEED = MYRANDOM(t.SPMIN, t.SPMAX, 0);
     p.DIR = MYRANDOM(t.DIRMIN, t.DIRMAX, 0);
     p.ANG = MYRANDOM(t.ANGMIN, t.ANGMAX, 0);
-    p.LIFETIME = roundInt(MYRANDOM(t.LIFEMIN, t.LIFEMAX, 0));
+    p.LIFETIME = ARG_INT(MYRANDOM(t.LIFEMIN, t.LIFEMAX, 0));
     p.AGE = 0;
     COMPUTE_COLOR(p);
     p.ALPHA = t.ALPHASTART;
@@ -859,7 +839,7 @@ RParticle CREATEPARTICLE(double x, double y, std::int32_t type)
 void COMPUTE_COLOR(RParticle& p)
 {
     const RParticleType& t = typeOf(p.PARTTYPE);
-    auto colour = [&t](std::size_t i) { return roundInt(t.COLPAR[i]); };
+    auto colour = [&t](std::size_t i) { return ARG_INT(t.COLPAR[i]); };
     if (p.AGE <= 0 || p.LIFETIME <= 0) {
         switch (t.COLMODE) {
         case COLMODE_ONE:

@@ -168,10 +168,8 @@ void CSprite::INITTEXTURE()
     // others are given up before any is made.
     std::vector<std::int32_t> ids(static_cast<std::size_t>(I_NUMB), -1);
     for (std::size_t i = 0; i < I_TEX.size(); ++i) {
-        if (i < ids.size() && i < I_BITMAPS.size() && GR_TEXTURE_KEPT(I_TEX[i]))
-            ids[i] = I_TEX[i];
-        else if (I_TEX[i] >= 0 && GR_CONTEXT().hasDevice())
-            GR_TEXTURE_FREE(I_TEX[i]);
+        const std::int32_t id = GR_TEXTURE_RENEWABLE(I_TEX[i], i < ids.size() && i < I_BITMAPS.size());
+        if (id >= 0) ids[i] = id;
     }
     I_TEX = std::move(ids);
     if (!GR_CONTEXT().hasDevice()) return;
