@@ -404,8 +404,7 @@ bool RESOURCE_SAVE(const std::string& fileName)
     }
     std::error_code error;
     if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
-    const std::string_view bytes(reinterpret_cast<const char*>(stream.data()), static_cast<std::size_t>(stream.size()));
-    if (!common::FILE_WRITEATOMIC(fileName, bytes)) {
+    if (!common::FILE_WRITEATOMIC(fileName, stream.chars())) {
         EDITORDIALOGS().progressHide();
         show("Error Saving: Cannot create the file. The game has not been saved!Try saving your work under a "
              "different name.");
