@@ -47,6 +47,8 @@ public:
     std::uint8_t* data() { return buf.data(); }
     const std::uint8_t* data() const { return buf.data(); }
     const std::vector<std::uint8_t>& bytes() const { return buf; }
+    // The same bytes as characters, for what takes text (files written whole, strings).
+    std::string_view chars() const { return {reinterpret_cast<const char*>(buf.data()), buf.size()}; }
     void clear() { buf.clear(); pos = 0; }
     void setSize(std::int64_t n);
     // Reads up to n bytes at the position; returns how many were read.

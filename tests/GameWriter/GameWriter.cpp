@@ -22,8 +22,6 @@
 namespace gamewriter {
 namespace {
 
-Bytes take(const common::CStream& s) { return s.bytes(); }
-
 void writeRaw(common::CStream& s, const Bytes& b)
 {
     if (!b.empty()) s.write(b.data(), static_cast<std::int64_t>(b.size()));
@@ -153,7 +151,7 @@ Bytes PackedBlock(const Bytes& head, std::int64_t zeros)
     common::CStream s;
     s.WRITEINTEGER(static_cast<std::int32_t>(z.size()));
     writeRaw(s, z);
-    return take(s);
+    return s.bytes();
 }
 
 Bytes OptionsBlock(const ROptions& o)
@@ -206,7 +204,7 @@ Bytes OptionsBlock(const ROptions& o)
         state.set(OPTION_CONST_VAL, std::move(values));
         common::CStream s;
         OPTION_SAVE(s, true);
-        block = take(s);
+        block = s.bytes();
     }
     patchInteger(block, 0, o.version);
     if (o.builtInPictures) return block;
@@ -231,7 +229,7 @@ Bytes OptionsBlock(const ROptions& o)
             out.WRITEBOOLEAN(false);
     }
     out.write(block.data() + in.position(), in.remaining());
-    return take(out);
+    return out.bytes();
 }
 
 Bytes RegistrySection(std::int32_t version, const std::vector<std::optional<RSlot>>& slots, const Bytes& tail)
@@ -246,7 +244,7 @@ Bytes RegistrySection(std::int32_t version, const std::vector<std::optional<RSlo
         writeRaw(s, slot->record);
     }
     writeRaw(s, tail);
-    return take(s);
+    return s.bytes();
 }
 
 Bytes CountedList(std::int32_t version, const std::vector<Bytes>& records)
@@ -255,7 +253,7 @@ Bytes CountedList(std::int32_t version, const std::vector<Bytes>& records)
     s.WRITEINTEGER(version);
     s.WRITEINTEGER(static_cast<std::int32_t>(records.size()));
     for (const Bytes& r : records) writeRaw(s, r);
-    return take(s);
+    return s.bytes();
 }
 
 Bytes SoundRecord(const RSound& sound)
@@ -271,7 +269,7 @@ Bytes SoundRecord(const RSound& sound)
     editor.S_PRELOAD = sound.preload;
     common::CStream s;
     editor.SAVETOSTREAM(s);
-    Bytes record = take(s);
+    Bytes record = s.bytes();
     patchInteger(record, 0, sound.version);
     if (!sound.packed.empty()) {
         // What the editor never writes: a block made beforehand. It goes where the sound's
@@ -289,7 +287,7 @@ Bytes ScriptRecord(const std::string& text, std::int32_t version)
     script.S_TEXT = text;
     common::CStream s;
     script.SAVETOSTREAM(s, true);
-    Bytes record = take(s);
+    Bytes record = s.bytes();
     patchInteger(record, 0, version);
     return record;
 }
@@ -312,7 +310,7 @@ Bytes DataFileRecord(const RDataFile& f)
     // A game always stores its files; a file not stored is what the editor writes into
     // projects only, in a record of the same layout.
     file.SAVETOSTREAM(s, f.store);
-    Bytes record = take(s);
+    Bytes record = s.bytes();
     patchInteger(record, 0, f.version);
     return record;
 }
@@ -348,7 +346,7 @@ Bytes ExtensionPackageRecord(const RExtPackage& p)
     }
     common::CStream s;
     package.saveGameRecord(s);
-    Bytes record = take(s);
+    Bytes record = s.bytes();
 
     // What the editor never writes: records of other versions. Each record's place comes
     // from the editor's sizes of the records before it.
@@ -376,7 +374,7 @@ Bytes ExtensionPackageRecord(const RExtPackage& p)
     common::CStream out(record);
     out.setPosition(out.size());
     out.WRITESTREAM(data);
-    return take(out);
+    return out.bytes();
 }
 
 Bytes HelpRecord(const RHelp& h)
@@ -399,7 +397,7 @@ Bytes HelpRecord(const RHelp& h)
         state.set(HELP_TEXT, h.packedText.empty() ? std::string(h.text.begin(), h.text.end()) : std::string());
         common::CStream s;
         HELP_SAVE(s, true);
-        record = take(s);
+        record = s.bytes();
     }
     patchInteger(record, 0, h.version);
     if (!h.packedText.empty()) {
@@ -427,7 +425,7 @@ Bytes InitCodeSection(const std::vector<std::string>& codes, std::int32_t versio
         state.set(LIBCOUNT, static_cast<std::int32_t>(std::min(codes.size(), std::size_t(LIBRARY_MAX))));
         common::CStream s;
         LIBRARY_SAVE_INITCODE(s, true);
-        section = take(s);
+        section = s.bytes();
     }
     patchInteger(section, 0, version);
     return section;
@@ -439,7 +437,7 @@ Bytes RoomOrderSection(const std::vector<std::int32_t>& rooms, std::int32_t vers
     s.WRITEINTEGER(version);
     s.WRITEINTEGER(static_cast<std::int32_t>(rooms.size()));
     for (std::int32_t r : rooms) s.WRITEINTEGER(r);
-    return take(s);
+    return s.bytes();
 }
 
 std::array<Bytes, SEC_COUNT> DefaultSections()
@@ -489,7 +487,7 @@ common::CStream sectionsOf(const RGame& g)
 Bytes GameBody(const RGame& g)
 {
     common::CStream body = vorge::scrambledGameBody(frameOf(g), sectionsOf(g));
-    Bytes bytes = take(body);
+    Bytes bytes = body.bytes();
     // What the editor never writes: a stored seed other than the one it scrambled with.
     // The seed follows the two filler counts and the filler before it, unscrambled.
     if (g.storedSeed) patchInteger(bytes, 8 + 4 * g.preFiller.size(), *g.storedSeed);
@@ -501,7 +499,7 @@ Bytes GameFile(const RGame& g)
     common::CStream s;
     vorge::STANDALONE_FRAMEHEAD(s, g.debug);
     // What the editor never writes: another magic or version.
-    Bytes head = take(s);
+    Bytes head = s.bytes();
     patchInteger(head, 0, g.magic);
     patchInteger(head, 4, g.version);
     s = common::CStream(head);
@@ -512,7 +510,7 @@ Bytes GameFile(const RGame& g)
     common::CStream body(GameBody(g));
     vorge::storeGameBody(s, body);
     writeRaw(s, g.fileTrailer);
-    return take(s);
+    return s.bytes();
 }
 
 bool WriteGameFile(const RGame& game, const std::string& path)

@@ -79,7 +79,7 @@ Bytes solidSprite(std::int32_t w, std::int32_t h, std::uint32_t argb)
     sprite.YORIG = 0;
     common::CStream s;
     sprite.SAVETOSTREAM(s, true);
-    return take(s);
+    return s.bytes();
 }
 
 Bytes codeEvent(const std::string& code)
@@ -88,7 +88,7 @@ Bytes codeEvent(const std::string& code)
     addCodeAction(event, code);
     common::CStream s;
     event.SAVETOSTREAM(s);
-    return take(s);
+    return s.bytes();
 }
 
 Bytes object(const RObject& o)
@@ -109,7 +109,7 @@ Bytes object(const RObject& o)
     for (const auto& [type, number, code] : o.events) addCodeAction(*made.GETEVENTDIRECT(type, number), code);
     common::CStream s;
     made.SAVETOSTREAM(s);
-    return take(s);
+    return s.bytes();
 }
 
 Bytes room(const RRoom& r)
@@ -130,7 +130,7 @@ Bytes room(const RRoom& r)
     made.R_NUMB = static_cast<std::int32_t>(made.R_INSTANCE.size());
     common::CStream s;
     made.SAVETOSTREAM(s, true);
-    return take(s);
+    return s.bytes();
 }
 
 std::vector<std::optional<gamewriter::RSlot>> slots(const std::string& name, const std::vector<Bytes>& items)

@@ -15,8 +15,6 @@ namespace quon::records {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes take(const common::CStream& s) { return s.bytes(); }
-
 // A sprite of one w x h image filled with one colour (0xAARRGGBB, opaque), origin at the
 // top left, its box the whole image.
 Bytes solidSprite(std::int32_t w, std::int32_t h, std::uint32_t argb);

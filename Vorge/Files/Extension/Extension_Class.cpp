@@ -420,8 +420,7 @@ bool CExtensionPackage::SAVETOFILE(const std::string& fileName) const
 {
     common::CStream stream;
     SAVETOSTREAM(stream);
-    const auto& b = stream.bytes();
-    return common::FILE_WRITEATOMIC(fileName, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+    return common::FILE_WRITEATOMIC(fileName, stream.chars());
 }
 
 CExtensionFile* CExtensionPackage::GETINCLUDES(std::int32_t i) const { return at(S_INCLUDES, i); }

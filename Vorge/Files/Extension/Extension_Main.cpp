@@ -71,11 +71,6 @@ bool readUsedNames(common::CStream& stream)
     return true;
 }
 
-std::string asText(const common::CStream& s)
-{
-    return std::string(reinterpret_cast<const char*>(s.data()), std::size_t(s.size()));
-}
-
 // What an install file holds once it is read and checked: nothing of it is written yet.
 struct RInstallFile {
     CExtensionPackage package;
@@ -161,19 +156,19 @@ bool writePackage(RInstallFile& in, std::vector<std::string>& written, std::map<
     if (in.help) {
         const std::size_t dot = p.S_HELPFILE.find_last_of('.');
         p.S_HELPFILE = p.S_NAME + (dot == std::string::npos ? std::string() : p.S_HELPFILE.substr(dot));
-        if (!put(p.S_HELPFILE, asText(*in.help))) return false;
+        if (!put(p.S_HELPFILE, in.help->chars())) return false;
     }
     for (std::int32_t k = 0; k < p.S_CINCLUDES(); ++k) {
         CExtensionFile& file = *p.S_INCLUDES[std::size_t(k)];
         if (file.S_KIND != EXT_KIND_LIB) continue;
         file.S_FILENAME = p.S_NAME + std::to_string(k) + ".lib";
-        if (!put(file.S_FILENAME, asText(*in.blocks[std::size_t(k)]))) return false;
+        if (!put(file.S_FILENAME, in.blocks[std::size_t(k)]->chars())) return false;
     }
     const common::CStream data = extensionDataFile(p, EDITORSYSTEM().random(1000000), in.blocks);
-    if (!put(p.S_NAME + ".dat", asText(data))) return false;
+    if (!put(p.S_NAME + ".dat", data.chars())) return false;
     common::CStream description;
     p.SAVETOSTREAM(description);
-    return put(p.S_NAME + ".ved", asText(description));
+    return put(p.S_NAME + ".ved", description.chars());
 }
 
 // The bytes of a package's files, to put back should the package replacing it fail.
@@ -435,7 +430,7 @@ void EXTENSION_INSTALL_PACKAGE(const std::string& fileName)
         // A half-installed package is worse than none: take back what was written and put
         // the replaced files back as they were.
         deleteFiles(written);
-        for (const auto& [name, bytes] : kept) common::FILE_WRITEATOMIC(EXTENSION_FOLDER() + name, asText(bytes));
+        for (const auto& [name, bytes] : kept) common::FILE_WRITEATOMIC(EXTENSION_FOLDER() + name, bytes.chars());
     }
     EXTENSION_READ();
     RESTOREUSED();

@@ -2,6 +2,8 @@
 // reads and writes itself, in one fixed order, and the safe replacement of the file.
 #include "Resource/Resource_Main.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -89,24 +91,27 @@ std::int32_t readFraming(common::CStream& stream, const RRefusals& refusals)
     return version;
 }
 
-// Every changed flag of the open game, to put back after a merge that was undone.
+// Every changed flag of the open game.
+const auto kChangedFlags = std::to_array<bool*>({&OPTION_CHANGED, &SOUNDS.CHANGED, &SPRITES.CHANGED,
+                                                 &BACKGROUNDS.CHANGED, &PATHS.CHANGED, &SCRIPTS.CHANGED,
+                                                 &FONTS.CHANGED, &TIMELINES.CHANGED, &OBJECTS.CHANGED, &ROOMS.CHANGED,
+                                                 &DATAFILE_CHANGED, &EXTENSION_CHANGED, &HELP_CHANGED,
+                                                 &RESOURCETREE_CHANGED});
+
+// The changed flags as they were, to put back after a merge that was undone.
 struct RChangedFlags {
-    std::vector<bool*> flags{&OPTION_CHANGED,      &SOUNDS.CHANGED,      &SPRITES.CHANGED, &BACKGROUNDS.CHANGED,
-                             &PATHS.CHANGED,       &SCRIPTS.CHANGED,     &FONTS.CHANGED,   &TIMELINES.CHANGED,
-                             &OBJECTS.CHANGED,     &ROOMS.CHANGED,       &DATAFILE_CHANGED, &EXTENSION_CHANGED,
-                             &HELP_CHANGED,        &RESOURCETREE_CHANGED};
     std::vector<bool> kept;
     RChangedFlags()
     {
-        for (bool* flag : flags) kept.push_back(*flag);
+        for (const bool* flag : kChangedFlags) kept.push_back(*flag);
     }
     void restore() const
     {
-        for (std::size_t i = 0; i < flags.size(); ++i) *flags[i] = kept[i];
+        for (std::size_t i = 0; i < kChangedFlags.size(); ++i) *kChangedFlags[i] = kept[i];
     }
     static void clearAll()
     {
-        for (bool* flag : RChangedFlags().flags) *flag = false;
+        for (bool* flag : kChangedFlags) *flag = false;
     }
 };
 
@@ -404,8 +409,7 @@ bool RESOURCE_SAVE(const std::string& fileName)
     }
     std::error_code error;
     if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
-    const std::string_view bytes(reinterpret_cast<const char*>(stream.data()), static_cast<std::size_t>(stream.size()));
-    if (!common::FILE_WRITEATOMIC(fileName, bytes)) {
+    if (!common::FILE_WRITEATOMIC(fileName, stream.chars())) {
         EDITORDIALOGS().progressHide();
         show("Error Saving: Cannot create the file. The game has not been saved!Try saving your work under a "
              "different name.");
@@ -418,11 +422,7 @@ bool RESOURCE_SAVE(const std::string& fileName)
 
 bool RESOURCE_CHANGED()
 {
-    for (bool flag : {RESOURCETREE_CHANGED, OBJECTS.CHANGED, SOUNDS.CHANGED, SPRITES.CHANGED, ROOMS.CHANGED,
-                      BACKGROUNDS.CHANGED, PATHS.CHANGED, SCRIPTS.CHANGED, FONTS.CHANGED, TIMELINES.CHANGED,
-                      HELP_CHANGED, OPTION_CHANGED, EXTENSION_CHANGED, DATAFILE_CHANGED})
-        if (flag) return true;
-    return false;
+    return std::any_of(kChangedFlags.begin(), kChangedFlags.end(), [](const bool* flag) { return *flag; });
 }
 
 }  // namespace vorge

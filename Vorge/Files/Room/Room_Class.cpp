@@ -175,7 +175,6 @@ void CRoom::CLEAR()
 void CRoom::ASSIGN(const CRoom& source)
 {
     if (&source == this) return;
-    CLEAR();
     *this = source;
     R_INSTANCE.resize(std::size_t(R_NUMB));
     R_TILE.resize(std::size_t(R_TNUMB));

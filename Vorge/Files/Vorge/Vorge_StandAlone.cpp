@@ -37,16 +37,11 @@ std::vector<std::int32_t> filler(std::int32_t count, std::int32_t spread)
     return values;
 }
 
-std::string_view view(const common::CStream& stream)
-{
-    return {reinterpret_cast<const char*>(stream.data()), static_cast<std::size_t>(stream.size())};
-}
-
 bool readFile(const std::string& path, std::string& bytes)
 {
     common::CStream stream;
     if (!stream.loadFromFile(path)) return false;
-    bytes.assign(view(stream));
+    bytes.assign(stream.chars());
     return true;
 }
 
@@ -223,7 +218,7 @@ std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool 
             return STANDALONE_NOPACKED;
         if (!PACKGAME(stream)) return STANDALONE_NOBODY;
 
-        writeOrThrow(STANDALONE_GAMEFILE(bundle), view(stream));
+        writeOrThrow(STANDALONE_GAMEFILE(bundle), stream.chars());
         const std::string plist = bundle + "/Contents/Info.plist";
         std::string text;
         if (!readFile(plist, text)) throw std::runtime_error("Cannot read " + plist);
