@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the runner with the demo game in its bundle and plays it.
+# Installs what is missing, builds the runner and the demo (a project of the editor and the
+# stand-alone game built from it, build/demo/Demo.vlk and build/demo/Demo.app) and plays
+# the game with the runner in its bundle. --game does the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  ""|--game) ;;
+  *) echo "usage: bash tools/play.sh [--game]" >&2; exit 2 ;;
+esac
 bash tools/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
-cmake --build build -j "$(nproc)" --target Quon70 demo_game
+cmake --build build -j "$(nproc)" --target demo
 # With no argument the runner plays the game in its bundle's resources folder.
-cp build/demo/Demo.v70 build/Quon70.app/Contents/Resources/Demo.v70
-exec build/Quon70.app/Contents/MacOS/Quon70
+exec build/demo/Demo.app/Contents/MacOS/Quon70

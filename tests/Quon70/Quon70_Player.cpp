@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +79,9 @@ CRunnerPlay::CRunnerPlay(const std::string& program, const std::filesystem::path
     // SDL makes its windows as children of the root: their creation is the first sign.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
+    // So too for the files it writes.
+    folderWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (folderWatch >= 0) inotify_add_watch(folderWatch, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -112,6 +116,7 @@ CRunnerPlay::~CRunnerPlay()
         waitpid(pid, nullptr, 0);
     }
     if (outFd >= 0) ::close(outFd);
+    if (folderWatch >= 0) ::close(folderWatch);
 }
 
 bool CRunnerPlay::readOutput()
@@ -130,6 +135,36 @@ bool CRunnerPlay::readOutput()
             outputClosed = true;
             return false;
         }
+    }
+}
+
+void CRunnerPlay::readFolderEvents()
+{
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(folderWatch, buffer, sizeof buffer);
+        if (n <= 0) return;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (e->len > 0) writtenFiles.insert(e->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+}
+
+bool CRunnerPlay::waitForFile(std::string_view name)
+{
+    if (!started() || folderWatch < 0) return false;
+    const auto deadline = TClock::now() + kLimit;
+    for (;;) {
+        readFolderEvents();
+        if (writtenFiles.contains(std::string(name))) return true;
+        if (outputClosed) return false;
+        pollfd fds[2] = {{outFd, POLLIN, 0}, {folderWatch, POLLIN, 0}};
+        const int n = poll(fds, 2, millisecondsUntil(deadline));
+        if (n == 0) return false;
+        if (n < 0 && errno != EINTR) return false;
+        if (fds[0].revents != 0) readOutput();
     }
 }
 

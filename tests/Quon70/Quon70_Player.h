@@ -45,6 +45,9 @@ public:
     // Blocks until a window of the runner has a title starting with TITLE; false when
     // the runner ends first or the limit passes. The window gets the keyboard focus.
     bool waitForTitle(std::string_view title);
+    // Blocks until the runner has written and closed (or moved into place) a file of that
+    // name in its folder, since it started; false when it ends first or the limit passes.
+    bool waitForFile(std::string_view name);
     // Moves the pointer to (x, y) of the game window's drawing area.
     void movePointer(int x, int y);
     // Presses or releases the key of the X key symbol in the game window.
@@ -61,6 +64,8 @@ private:
     using TClock = std::chrono::steady_clock;
     // Reads what the runner wrote; false once it closed its output (it is ending).
     bool readOutput();
+    // Takes the file events that are there into writtenFiles.
+    void readFolderEvents();
     // Blocks until the X connection or the output pipe has something, or the deadline.
     bool waitForInput(TClock::time_point deadline, bool watchDisplay);
     // Watches a new top-level window for title changes; true when it already has TITLE.
@@ -73,6 +78,9 @@ private:
     _XDisplay* display = nullptr;
     pid_t pid = -1;
     int outFd = -1;
+    // Notes the files written in the runner's folder, from before the runner starts.
+    int folderWatch = -1;
+    std::set<std::string> writtenFiles;
     bool outputClosed = false;
     std::string out;
     unsigned long gameWindow = 0;

@@ -62,6 +62,14 @@ TGrid repeated(const TGrid& texture, std::size_t w, std::size_t h)
     return grid;
 }
 
+// GRID placed at (x, y) on a clear canvas of w x h characters.
+TGrid onCanvas(const TGrid& grid, std::size_t w, std::size_t h, std::size_t x, std::size_t y)
+{
+    TGrid canvas(h, std::string(w, '.'));
+    for (std::size_t row = 0; row < grid.size(); ++row) canvas[y + row].replace(x, grid[row].size(), grid[row]);
+    return canvas;
+}
+
 // OVER laid on UNDER from the top: where OVER holds ',' the character below shows.
 TGrid laidOver(const TGrid& over, TGrid under)
 {
@@ -287,6 +295,13 @@ const TGrid kStone = [] {
     return grid;
 }();
 
+// A tile whose side (the left one or the right) is shaded from the first row given down.
+TGrid withSide(TGrid grid, bool left, std::size_t fromRow, char shade)
+{
+    for (std::size_t y = fromRow; y < grid.size(); ++y) grid[y][left ? 0 : grid[y].size() - 1] = shade;
+    return grid;
+}
+
 // The stone with its outer side outlined and its corners rounded off.
 TGrid stoneEnd(bool left)
 {
@@ -320,31 +335,95 @@ const TGrid kGrass = {
 
 TGrid tileGrid(TTile tile)
 {
+    const TGrid grass = laidOver(kGrass, repeated(kEarth, 32, 32));
+    const TGrid earth = repeated(kEarth, 32, 32);
     switch (tile) {
     case TILE_STONE_LEFT: return stoneEnd(true);
     case TILE_STONE: return kStone;
     case TILE_STONE_RIGHT: return stoneEnd(false);
-    case TILE_GRASS: return laidOver(kGrass, repeated(kEarth, 32, 32));
-    default: return repeated(kEarth, 32, 32);
+    case TILE_GRASS: return grass;
+    case TILE_GRASS_LEFT: return withSide(withSide(grass, true, 2, 'H'), true, 9, 'D');
+    case TILE_GRASS_RIGHT: return withSide(withSide(grass, false, 2, 'H'), false, 9, 'D');
+    case TILE_EARTH: return earth;
+    case TILE_EARTH_LEFT: return withSide(earth, true, 0, 'D');
+    default: return withSide(earth, false, 0, 'D');
     }
 }
 
+// The cells of the set; the first of the second row stays clear, as the transparent
+// colour is read from the bottom left pixel.
+constexpr RTileCell kTileCells[TILE_COUNT] = {{0, 0},  {32, 0},  {64, 0},  {96, 0}, {128, 0},
+                                              {160, 0}, {32, 32}, {64, 32}, {96, 32}};
+
 // --- the scenery ---
 
-const TPalette kNightInks = {{'n', 0x141C3C}, {'N', 0x1A2450}, {'s', 0xC8B860}, {'*', 0xFFF6C0}, {'o', 0x8090C8}};
+const TPalette kNightInks = {{'n', 0x141C3C}, {'s', 0xC8B860}, {'*', 0xFFF6C0}, {'o', 0x5A6898}};
 
 const TGrid kNight = {
-    "NnnnnnnnnnnnnnnnNnnnnnnnnnnnnnnn", "nnnnnnnnnnnnnnnNnnnnnnnnnnnnnnnN", "nnnnnnnnnnnnnnNnnnnnnnnnnnnnnnNn",
-    "nnnnnnnnnnnnnNnnnnnnnonnnnnnnNnn", "nnnnnnnnnnnnNnnnnnnnnnnnnnnnNnnn", "nnnnnnsnnnnNnnnnnnnnnnnnnnnNnnnn",
-    "nnnnns*snnNnnnnnnnnnnnnnnnNnnnnn", "nnnnnnsnnNnnnnnnnnnnnnnnnNnnnnnn", "nnnnnnnnNnnnnnnnnnnnnnnnNnnnnnnn",
-    "nnnnnnnNnnnnnnnnnnnnnnnNnnnnnonn", "nnnnnnNnnnnnnnnnnnnnnnNnnnnnnnnn", "nnnnnNnnnnnnnnnnnnnnnNnnnnnnnnnn",
-    "nnnnNnnnnnnnnnnnnnnnNnnnnnnnnnnn", "nnnNnnnnnnnnnnnnnnnNnnnnnnnnnnnn", "nnNnnnnnnnnnnnnnnnNnnnnnnnnnnnnn",
-    "nNnnnnnnnnnnnnnnoNnnnnnnnnnnnnnn", "NnnnnnnnnnnnnnnnNnnnnnnnnnnnnnnn", "nnnnnnnnnnnnnnnNnnnnnnnnnnnnnnnN",
-    "nnnnnnnnnnnnnnNnnnnnnnnnnnnnnnNn", "nnnnnnnnnnnnnNnnnnnnnnnnnsnnnNnn", "nnnnnnnnnnnnNnnnnnnnnnnns*snNnnn",
-    "nnnnnnnnnnnNnnnnnnnnnnnnnsnNnnnn", "nnnnnnnnnnNnnnnnnnnnnnnnnnNnnnnn", "nnnnnnnnnNnnnnnnnnnnnnnnnNnnnnnn",
-    "nnnnnnnnNnnnnnnnnnnnnnnnNnnnnnnn", "nnnnnnnNnnnnonnnnnnnnnnNnnnnnnnn", "nnnnnnNnnnnnnnnnnnnnnnNnnnnnnnnn",
-    "nnnnnNnnnnnnnnnnnnnnnNnnnnnnnnnn", "nnnnNnnnnnnnnnnnnnnnNnnnnnnnnnnn", "nnoNnnnnnnnnnnnnnnnNnnnnnnnnnnnn",
-    "nnNnnnnnnnnnnnnnnnNnnnnnnnnnnnnn", "nNnnnnnnnnnnnnnnnNnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnonnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnsnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnns*snnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnnnnnnnnnnnnnn",
+    "nnonnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnonnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnsnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnns*snnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnsnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnonnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnsnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnonnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnonnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnns*snnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnno",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnsnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnonnnnnnnnnnnnnnnnnnnonnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnns*snnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnsnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnonnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnsnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
+    "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
 };
 
 const TPalette kCloudInks = {{'w', 0xFFFFFF}, {'c', 0xD8E6F3}};
@@ -454,12 +533,16 @@ TFrames playerFrames(bool facingLeft)
 
 TFrames slimeFrames()
 {
-    return {draw(mirroredHalves(kSlimeHalves[0]), kSlimeInks), draw(mirroredHalves(kSlimeHalves[1]), kSlimeInks)};
+    TFrames frames;
+    for (const TGrid& half : kSlimeHalves) frames.push_back(draw(onCanvas(mirroredHalves(half), 32, 32, 0, 8), kSlimeInks));
+    return frames;
 }
 
 TFrames batFrames()
 {
-    return {draw(mirroredHalves(kBatHalves[0]), kBatInks), draw(mirroredHalves(kBatHalves[1]), kBatInks)};
+    TFrames frames;
+    for (const TGrid& half : kBatHalves) frames.push_back(draw(onCanvas(mirroredHalves(half), 32, 32, 0, 4), kBatInks));
+    return frames;
 }
 
 TFrames coinFrames()
@@ -483,7 +566,7 @@ TFrames flagFrames()
         TGrid grid = top;
         while (grid.size() < 46) grid.emplace_back(kFlagPole);
         grid.insert(grid.end(), kFlagFoot.begin(), kFlagFoot.end());
-        frames.push_back(draw(grid, kFlagInks));
+        frames.push_back(draw(onCanvas(grid, 32, 64, 0, 16), kFlagInks));
     }
     return frames;
 }
@@ -500,18 +583,21 @@ common::CBitmap markerPicture()
 
 common::CBitmap tileSet()
 {
-    TGrid grid(32);
+    TGrid grid(64, std::string(256, '.'));
     for (int t = 0; t < TILE_COUNT; ++t) {
         const TGrid tile = tileGrid(static_cast<TTile>(t));
-        for (std::size_t y = 0; y < 32; ++y) grid[y] += tile[y];
+        const RTileCell cell = kTileCells[t];
+        for (std::size_t y = 0; y < 32; ++y) grid[cell.y + y].replace(cell.x, 32, tile[y]);
     }
     return draw(grid, kTileInks);
 }
 
+RTileCell tileCell(TTile tile) { return kTileCells[tile]; }
+
 common::CBitmap tilePicture(TTile tile) { return draw(tileGrid(tile), kTileInks); }
 
 common::CBitmap nightPicture() { return draw(kNight, kNightInks); }
-common::CBitmap cloudPicture() { return draw(kCloud, kCloudInks); }
-common::CBitmap hillsPicture() { return draw(kHills, kHillInks); }
+common::CBitmap cloudPicture() { return draw(onCanvas(kCloud, 128, 32, 16, 0), kCloudInks); }
+common::CBitmap hillsPicture() { return draw(onCanvas(kHills, 64, 64, 0, 15), kHillInks); }
 
 }  // namespace demo

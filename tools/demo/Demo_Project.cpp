@@ -38,7 +38,8 @@ constexpr double kLastChanged = 45658.5;  // noon on the first of January 2025
 
 // --- the machine ---
 
-// A chance that repeats: the same numbers in the same order from every new machine.
+// A chance that repeats, the same numbers in the same order from every new machine, and a
+// clock that stands still.
 class CFixedMachine final : public IEditorSystem {
 public:
     explicit CFixedMachine(std::string folder) : folder(std::move(folder)) {}
@@ -51,6 +52,8 @@ public:
         return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
     }
     std::string programFolder() override { return folder; }
+    // The game is always last changed at the same moment.
+    double now() override { return kLastChanged; }
 
 private:
     std::string folder;
@@ -139,13 +142,15 @@ std::int32_t addItem(RTreeNode* parent, std::int32_t kind, std::string_view name
     return RESOURCETREE_INDEX(node);
 }
 
-// A sprite whose collisions use the box given (left, top, right, bottom, inclusive).
-std::int32_t addSprite(RTreeNode* parent, std::string_view name, const TFrames& frames, common::TRect box)
+// A sprite whose collisions use the box given (left, top, right, bottom, inclusive); the
+// colour of its bottom left pixel is transparent unless it is OPAQUE.
+std::int32_t addSprite(RTreeNode* parent, std::string_view name, const TFrames& frames, common::TRect box,
+                       bool opaque = false)
 {
     const std::int32_t id = addItem(parent, KIND_SPRITE, name);
     CSprite& sprite = *SPRITE_DATA(id);
     for (const common::CBitmap& frame : frames) sprite.ADDBITMAP(&frame);
-    sprite.SETTRANSPARENT(true);
+    sprite.SETTRANSPARENT(!opaque);
     sprite.BBOXMODE = BBOX_MANUAL;
     sprite.BBOX = box;
     sprite.COLCHECK = false;
@@ -210,9 +215,10 @@ CEvent& on(std::int32_t object, std::int32_t type, std::int32_t number = 0)
 void addTiles(CRoom& room, std::int32_t tileSet, TTile tile, std::int32_t column, std::int32_t lastColumn,
               std::int32_t y)
 {
+    const RTileCell cell = tileCell(tile);
     for (std::int32_t c = column; c <= lastColumn; ++c)
-        room.ADDTILE(RTile{.X = c * kTileSize, .Y = y, .INDEX = tileSet, .XO = tile * kTileSize, .YO = 0,
-                           .W = kTileSize, .H = kTileSize, .DEPTH = 1000});
+        room.ADDTILE(RTile{.X = c * kTileSize, .Y = y, .INDEX = tileSet, .XO = cell.x, .YO = cell.y, .W = kTileSize,
+                           .H = kTileSize, .DEPTH = 1000});
 }
 
 // --- the level's layout, in tile columns ---
@@ -319,13 +325,13 @@ void makeProject()
     const std::int32_t sprRight = addSprite(heroes, "spr_player_right", playerFrames(false), {6, 2, 25, 31});
     const std::int32_t sprLeft = addSprite(heroes, "spr_player_left", playerFrames(true), {6, 2, 25, 31});
     RTreeNode* foes = group(SPRITEROOT, "Enemies");
-    const std::int32_t sprSlime = addSprite(foes, "spr_slime", slimeFrames(), {3, 6, 28, 23});
-    const std::int32_t sprBat = addSprite(foes, "spr_bat", batFrames(), {4, 4, 27, 18});
+    const std::int32_t sprSlime = addSprite(foes, "spr_slime", slimeFrames(), {3, 14, 28, 31});
+    const std::int32_t sprBat = addSprite(foes, "spr_bat", batFrames(), {4, 8, 27, 22});
     RTreeNode* things = group(SPRITEROOT, "Things");
     const std::int32_t sprCoin = addSprite(things, "spr_coin", coinFrames(), {1, 1, 14, 14});
-    const std::int32_t sprFlag = addSprite(things, "spr_flag", flagFrames(), {2, 0, 27, 47});
+    const std::int32_t sprFlag = addSprite(things, "spr_flag", flagFrames(), {2, 16, 27, 63});
     const std::int32_t sprCave = addSprite(things, "spr_cave", {cavePicture()}, {0, 0, 31, 31});
-    const std::int32_t sprBlock = addSprite(things, "spr_block", {tilePicture(TILE_STONE)}, {0, 0, 31, 31});
+    const std::int32_t sprBlock = addSprite(things, "spr_block", {tilePicture(TILE_STONE)}, {0, 0, 31, 31}, true);
     const std::int32_t sprMarker = addSprite(things, "spr_marker", {markerPicture()}, {4, 0, 11, 31});
 
     // Sounds.
@@ -395,7 +401,7 @@ void makeProject()
     for (const std::int32_t step : {150, 330}) {
         CEvent& moment = *waves.GETEVENT(waves.ADD(step));
         add(moment, kIfNumber, {str(objEnemy), "8", kSmaller});
-        add(moment, kCreate, {str(objSlime), "0", "8"}, kSelf, true);
+        add(moment, kCreate, {str(objSlime), "0", "0"}, kSelf, true);
     }
     add(*waves.GETEVENT(waves.ADD(420)), kSetTimeLinePosition, {"0"});
 
@@ -566,9 +572,13 @@ void makeProject()
         add(draw, kDrawFont, {str(fntPanel), kCentre});
         add(draw, kDrawColour, {colourArgument(0xFFFFFF)});
         add(draw, kDrawScore, {"320", "100", "Your score: "});
+        add(draw, kDrawColour, {colourArgument(kPanelColour)});
+        add(draw, kDrawRectangle, {"180", "140", "460", "394", kFilled});
+        add(draw, kDrawColour, {colourArgument(kPanelEdge)});
+        add(draw, kDrawRectangle, {"180", "140", "460", "394", kOutline});
         add(draw, kDrawFont, {str(fntPanel), kLeft});
         add(draw, kDrawColour, {colourArgument(kPale)});
-        add(draw, kCode, {"draw_highscore(200, 150, 440, 390);"});
+        add(draw, kCode, {"draw_highscore(200, 152, 440, 392);"});
         add(draw, kDrawFont, {str(fntPanel), kCentre});
         add(draw, kDrawColour, {colourArgument(0xFFFFFF)});
         add(draw, kDrawText, {"Press Enter", "320", "420"});
@@ -597,7 +607,8 @@ void makeProject()
         room.R_HEIGHT = kWindowHeight;
         room.R_COLOR = bgr(kSkyColour);
         room.SETBACKGROUND(0, RBackground{.VISIBLE = true, .INDEX = bgClouds, .Y = 30, .VTILED = false, .HSPEED = -1});
-        room.SETBACKGROUND(1, RBackground{.VISIBLE = true, .INDEX = bgHills, .Y = kGroundTop - 46, .VTILED = false});
+        // The hills' clear last row goes under the grass.
+        room.SETBACKGROUND(1, RBackground{.VISIBLE = true, .INDEX = bgHills, .Y = kGroundTop + 2 - 63, .VTILED = false});
         room.R_ENABLEVIEWS = true;
         room.SETVIEW(0, RView{.VISIBLE = true, .WVIEW = kWindowWidth, .HVIEW = kWindowHeight, .WPORT = kWindowWidth,
                               .HPORT = kWindowHeight, .HBORDER = kViewBorder, .VBORDER = kWindowHeight / 2,
@@ -605,8 +616,11 @@ void makeProject()
         // The ground, its pits, and a wall of stone at each end.
         for (std::int32_t c = 0; c < kColumns; ++c) {
             if (inPit(c)) continue;
-            addTiles(room, bgTiles, TILE_GRASS, c, c, kGroundTop);
-            addTiles(room, bgTiles, TILE_EARTH, c, c, kGroundTop + kTileSize);
+            const bool pitAfter = inPit(c + 1), pitBefore = inPit(c - 1);
+            addTiles(room, bgTiles, pitAfter ? TILE_GRASS_RIGHT : pitBefore ? TILE_GRASS_LEFT : TILE_GRASS, c, c,
+                     kGroundTop);
+            addTiles(room, bgTiles, pitAfter ? TILE_EARTH_RIGHT : pitBefore ? TILE_EARTH_LEFT : TILE_EARTH, c, c,
+                     kGroundTop + kTileSize);
             room.ADD(c * kTileSize, kGroundTop, objBlock);
         }
         for (const std::int32_t c : {0, kColumns - 1})
@@ -631,9 +645,9 @@ void makeProject()
             room.ADD((pit + 2) * kTileSize, kGroundTop - kTileSize, objMarker);
         }
         for (std::int32_t x : kCaves) room.ADD(x, kGroundTop - kTileSize, objSpawner);
-        for (std::int32_t x : kSlimes) room.ADD(x, kGroundTop - 24, objSlime);
+        for (std::int32_t x : kSlimes) room.ADD(x, kGroundTop - kTileSize, objSlime);
         for (const auto& [x, y] : kBats) room.ADD(x, y, objBat);
-        room.ADD(kGoalColumn * kTileSize, kGroundTop - 48, objFlag);
+        room.ADD(kGoalColumn * kTileSize, kGroundTop - 64, objFlag);
         room.ADD(kPlayerX, kPlayerY, objPlayer);
         room.ADD(0, 0, objPanel);
     }
