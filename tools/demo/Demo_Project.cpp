@@ -683,6 +683,7 @@ std::string writeDemo(const std::string& programFolder, const std::string& folde
     CKeptMessages& shown = *messages;
     std::unique_ptr<common::IDialogs> keptDialogs = common::DIALOGS_SET(std::move(messages));
     const bool keptBackup = PREF_BACKUP;
+    const bool hadLibraries = LIBRARY_COUNT() > 0;
     // The project is an output of the build: no backups of earlier ones.
     PREF_BACKUP = false;
     std::string failure;
@@ -716,6 +717,14 @@ std::string writeDemo(const std::string& programFolder, const std::string& folde
         for (fs::directory_iterator it(resources, error), end; !error && it != end; it.increment(error))
             if (it->path().extension() == ".v70" && it->path() != fs::path(gamePath(folder))) fs::remove(it->path(), error);
     }
+    // The editor is left with a new game, and its library table as it was: actions made
+    // later in this process fill in from whatever libraries are loaded.
+    {
+        const CDemoMachine machine(programFolder);
+        RESOURCE_INIT();
+    }
+    GAMEFILENAME.clear();
+    if (!hadLibraries) LIBRARY_CLEAR();
     PREF_BACKUP = keptBackup;
     common::DIALOGS_SET(std::move(keptDialogs));
     if (!failure.empty() && !shown.kept.empty()) failure += "\n" + shown.kept;

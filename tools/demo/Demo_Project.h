@@ -73,7 +73,7 @@ std::string gamePath(const std::string& folder);     // the game data file insid
 
 // The editor's whole road, with the editor at PROGRAMFOLDER: makes the project, saves it,
 // loads it again and builds the stand-alone game from it. Empty on success; otherwise why
-// it failed. The loaded project stays the editor's open game.
+// it failed. The editor is left with a new game and the libraries it had loaded before.
 std::string writeDemo(const std::string& programFolder, const std::string& folder);
 
 }  // namespace demo

@@ -168,6 +168,19 @@ TEST_F(DemoProject, TheProjectHoldsEveryKindAndSavesAgainToTheSameBytes)
                 testing_support::readFileText(demo::projectPath(scratch.path())));
 }
 
+// The runner's tests build the demo in their own process, then write games of their own
+// through the editor's core: it must be left as it was.
+TEST_F(DemoProject, BuiltInAProcessItLeavesTheEditorWithANewGameAndNoLibraries)
+{
+    ASSERT_EQ(demo::writeDemo(VELMORA_EDITOR_FOLDER, scratch.path()), "");
+    EXPECT_TRUE(fs::is_regular_file(demo::projectPath(scratch.path())));
+    EXPECT_TRUE(fs::is_regular_file(demo::gamePath(scratch.path())));
+    EXPECT_EQ(LIBRARY_COUNT(), 0);
+    EXPECT_EQ(ROOM_NUMBER(), 0);
+    EXPECT_EQ(OBJECT_NUMBER(), 0);
+    EXPECT_TRUE(GAMEFILENAME.empty());
+}
+
 TEST_F(DemoProject, AMissingPartStopsTheGeneratorAndIsNamed)
 {
     // An editor's program folder in its bundle, with or without libraries and a runner beside it.
