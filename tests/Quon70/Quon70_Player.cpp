@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 
 #include "GameWriter/GameRecords.h"
 #include "support/FileText.h"
@@ -53,6 +54,22 @@ namespace {
 // A window may be gone by the time a request about it arrives; that is no failure here,
 // and Xlib's default handler would end the test program.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Whether process CHILD is ANCESTOR or was started by it, directly or not.
+bool descends(pid_t child, pid_t ancestor)
+{
+    for (int depth = 0; child > 1 && depth < 32; ++depth) {
+        if (child == ancestor) return true;
+        // "pid (name) state parent ...": the name may hold spaces and parentheses.
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return false;
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 4 >= line.size()) return false;
+        child = static_cast<pid_t>(std::atol(line.c_str() + close + 4));
+    }
+    return false;
+}
 
 int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
 {
@@ -189,7 +206,8 @@ bool CProgramPlay::ours(unsigned long window)
             Success ||
         data == nullptr)
         return false;
-    const bool match = format == 32 && count == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+    const bool match =
+        format == 32 && count == 1 && descends(static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)), pid);
     XFree(data);
     return match;
 }

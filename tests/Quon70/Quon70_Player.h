@@ -46,10 +46,13 @@ public:
 
     // Whether the display opened and the program started.
     bool started() const { return pid > 0 && display != nullptr; }
-    // Blocks until a window of the program has a title starting with TITLE and is shown;
-    // false when the program ends first or the limit passes. The window gets the
-    // keyboard focus.
+    // Blocks until a window of the program, or of a program it started (the runner of the
+    // editor's test run), has a title starting with TITLE and is shown; false when the
+    // program ends first or the limit passes. The window gets the keyboard focus.
     bool waitForTitle(std::string_view title);
+    // The window keys go to, and a return to one found before.
+    unsigned long window() const { return gameWindow; }
+    void useWindow(unsigned long window) { gameWindow = window; }
     // Blocks until that window is hidden (MAPPED false) or shown again, as the editor hides
     // its main window during a test run; a window shown again gets the focus back.
     bool waitForMapping(bool mapped);
@@ -79,8 +82,8 @@ private:
     // Watches a new top-level window for title changes; true when it already has TITLE.
     bool watch(unsigned long window, std::string_view title);
     bool titled(unsigned long window, std::string_view title);
-    // Whether WINDOW belongs to the program (SDL and Qt mark their windows with the
-    // process id).
+    // Whether WINDOW belongs to the program or a program it started (SDL and Qt mark their
+    // windows with the process id).
     bool ours(unsigned long window);
     void focusGameWindow();
     // Blocks until an event of the display makes DONE true; false when the program ends
