@@ -31,6 +31,16 @@ set(cases
   "script x"                                            "cannot read"
   "function x\\\\ 0 ()"                                 "have no place in a row"
 )
+# Runs the generator on a table; gives its result and its message on one line (the error
+# text comes wrapped).
+function(generate table result message)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DIN=${table} -DOUT=${WORK}/bad.inc -P ${GENERATOR}
+                  RESULT_VARIABLE code ERROR_VARIABLE text)
+  string(REGEX REPLACE "[ \t\n]+" " " text "${text}")
+  set(${result} ${code} PARENT_SCOPE)
+  set(${message} "${text}" PARENT_SCOPE)
+endfunction()
+
 list(LENGTH cases length)
 math(EXPR last "${length} - 1")
 foreach(i RANGE 0 ${last} 2)
@@ -38,10 +48,7 @@ foreach(i RANGE 0 ${last} 2)
   list(GET cases ${i} row)
   list(GET cases ${j} expected)
   file(WRITE "${WORK}/bad.tbl" "${head}${row}\nconstant pi 3\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DIN=${WORK}/bad.tbl -DOUT=${WORK}/bad.inc -P ${GENERATOR}
-                  RESULT_VARIABLE result ERROR_VARIABLE message)
-  string(REPLACE "\n" " " message "${message}")
-  string(REGEX REPLACE "[ \t]+" " " message "${message}")
+  generate(${WORK}/bad.tbl result message)
   string(FIND "${message}" "bad.tbl:4:" atLine)
   string(FIND "${message}" "${expected}" atText)
   if(result EQUAL 0 OR atLine EQUAL -1 OR atText EQUAL -1)
@@ -51,8 +58,7 @@ endforeach()
 
 # A function outside any group is refused too.
 file(WRITE "${WORK}/bad.tbl" "function x 0 ()\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -DIN=${WORK}/bad.tbl -DOUT=${WORK}/bad.inc -P ${GENERATOR}
-                RESULT_VARIABLE result ERROR_VARIABLE message)
+generate(${WORK}/bad.tbl result message)
 if(result EQUAL 0 OR NOT message MATCHES "bad.tbl:1: a function outside any group")
   message(FATAL_ERROR "a function outside any group: ${result}: ${message}")
 endif()
