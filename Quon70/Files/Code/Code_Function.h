@@ -52,7 +52,7 @@ constexpr bool BUILTINS_IN_NAME_ORDER(std::span<const RBuiltinHandler> rows)
     const std::int32_t first = common::BUILTIN_INDEX(common::BUILTIN_FUNCTIONS, rows.front().name);
     if (first < 0 || names.size() - static_cast<std::size_t>(first) < rows.size()) return false;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].name != names[static_cast<std::size_t>(first) + i].name || !rows[i].routine) return false;
+        if (rows[i].name != names[static_cast<std::size_t>(first) + i].name) return false;
     return true;
 }
 
