@@ -10,7 +10,7 @@
 #include "Object/Object_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_DrawRoom.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_World.h"
 #include "Sprite/Sprite_Main.h"
