@@ -1,6 +1,7 @@
 // Vorge_Main_Qt.cpp: the editor's one wiring routine and its shut-down.
 #include "Vorge/Vorge_Main_Qt.h"
 
+#include "Code/Code_Help.h"
 #include "Sound/Sound_Class.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -47,7 +48,8 @@ CEditor::RPreferences::~RPreferences()
 CEditor::CEditor(std::vector<std::string> arguments)
 {
     // The run's temporary folder, the audio device and the preferences have started as
-    // members, in that order. Next the script checker's name tables.
+    // members, in that order. Next the script checker's name tables and the function help.
+    CODE_HELP_INIT();
 
     // The windows, the main window first; each editor window sets the maker of its list.
     form = std::make_unique<TMainForm>(std::move(arguments));
