@@ -5,6 +5,7 @@
 #include "Help/Help_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Script/Script_Form_Qt.h"
 #include "Sound/Sound_Class.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -61,6 +62,7 @@ CEditor::CEditor(std::vector<std::string> arguments)
     new THelpForm();
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
+    SCRIPTS.setFormMaker(SCRIPT_FORMMAKER);
 
     // The application menu once every window exists.
     form->TWEAKMAINMENU();
@@ -69,6 +71,10 @@ CEditor::CEditor(std::vector<std::string> arguments)
 CEditor::~CEditor()
 {
     STANDALONE_SETTESTRUNWINDOWS({});
+    SCRIPTS.setFormMaker(nullptr);
+    // The script windows sit in the main window and go with it; the list lets them go first.
+    for (std::int32_t id = 0; id < SCRIPTS.NUMBER(); ++id)
+        if (SCRIPT_FORM(id)) SCRIPTS.PROPERTIES_CLOSED(id);
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
     form.reset();
