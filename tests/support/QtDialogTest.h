@@ -11,7 +11,8 @@
 
 namespace testing_support {
 
-class CQtAppTest : public ::testing::Test {
+// BASE is a fixture of its own, or the plain test.
+template <class Base> class CWithQtApp : public Base {
 protected:
     static void SetUpTestSuite() { app = std::make_unique<QApplication>(argc, argv); }
     static void TearDownTestSuite() { app.reset(); }
@@ -22,6 +23,7 @@ private:
     static inline char* argv[] = {name, nullptr};
     static inline std::unique_ptr<QApplication> app;
 };
+using CQtAppTest = CWithQtApp<::testing::Test>;
 
 template <class Act> void whenOpen(Act act)
 {

@@ -1,9 +1,11 @@
 // Vorge_Main_Qt.cpp: the editor's one wiring routine and its shut-down.
 #include "Vorge/Vorge_Main_Qt.h"
 
+#include "Code/Code_Help.h"
 #include "Help/Help_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Script/Script_Form_Qt.h"
 #include "Sound/Sound_Class.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -51,7 +53,8 @@ CEditor::RPreferences::~RPreferences()
 CEditor::CEditor(std::vector<std::string> arguments)
 {
     // The run's temporary folder, the audio device and the preferences have started as
-    // members, in that order. Next the script checker's name tables.
+    // members, in that order. Next the script checker's name tables and the function help.
+    CODE_HELP_INIT();
 
     // The windows, the main window first; each editor window sets the maker of its list.
     form = std::make_unique<TMainForm>(std::move(arguments));
@@ -59,6 +62,7 @@ CEditor::CEditor(std::vector<std::string> arguments)
     new THelpForm();
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
+    SCRIPTS.setFormMaker(SCRIPT_FORMMAKER);
 
     // The application menu once every window exists.
     form->TWEAKMAINMENU();
@@ -67,6 +71,10 @@ CEditor::CEditor(std::vector<std::string> arguments)
 CEditor::~CEditor()
 {
     STANDALONE_SETTESTRUNWINDOWS({});
+    SCRIPTS.setFormMaker(nullptr);
+    // The script windows sit in the main window and go with it; the list lets them go first.
+    for (std::int32_t id = 0; id < SCRIPTS.NUMBER(); ++id)
+        if (SCRIPT_FORM(id)) SCRIPTS.PROPERTIES_CLOSED(id);
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
     form.reset();
