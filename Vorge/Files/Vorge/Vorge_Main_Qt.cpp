@@ -2,11 +2,13 @@
 #include "Vorge/Vorge_Main_Qt.h"
 
 #include "Help/Help_Form_Qt.h"
+#include "Option/Option_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Sound/Sound_Class.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "Vorge/Vorge_PreferencesForm_Qt.h"
 #include "Vorge/Vorge_StandAlone.h"
 
 namespace vorge {
@@ -58,6 +60,11 @@ CEditor::CEditor(std::vector<std::string> arguments)
     // The game information window lives in the main window's area, which owns it.
     new THelpForm();
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
+    // The settings and preferences dialogs are made once and belong to the main window.
+    new TOptionForm(form.get());
+    RESOURCETREE_SETEDITOR(KIND_OPTIONS, OPTION_EDITPROPERTIES);
+    new TPreferencesForm(form.get());
+    form->commands.preferences = PREFERENCES_SHOWFORM;
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
 
     // The application menu once every window exists.
@@ -68,6 +75,7 @@ CEditor::~CEditor()
 {
     STANDALONE_SETTESTRUNWINDOWS({});
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
+    RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
     form.reset();
 }
