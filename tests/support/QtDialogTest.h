@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 #include <memory>
@@ -37,6 +38,21 @@ template <class Act> void whenOpen(Act act)
         act(open);
     });
     timer->start(5);
+}
+
+// Runs SHOW, which opens DIALOG modally; ACT works on the open dialog, which is then
+// accepted (OK) or rejected. Gives what SHOW gives.
+template <class Show, class Act> auto whileShown(QDialog& dialog, bool ok, Act act, Show show)
+{
+    whenOpen([&dialog, ok, act](QWidget* open) {
+        ASSERT_EQ(open, &dialog);
+        act();
+        if (ok)
+            dialog.accept();
+        else
+            dialog.reject();
+    });
+    return show();
 }
 
 }  // namespace testing_support

@@ -3,12 +3,14 @@
 
 #include "Code/Code_Help.h"
 #include "Help/Help_Form_Qt.h"
+#include "Option/Option_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Script/Script_Form_Qt.h"
 #include "Sound/Sound_Class.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "Vorge/Vorge_PreferencesForm_Qt.h"
 #include "Vorge/Vorge_StandAlone.h"
 
 namespace vorge {
@@ -61,6 +63,11 @@ CEditor::CEditor(std::vector<std::string> arguments)
     // The game information window lives in the main window's area, which owns it.
     new THelpForm();
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
+    // The settings and preferences dialogs are made once and belong to the main window.
+    new TOptionForm(form.get());
+    RESOURCETREE_SETEDITOR(KIND_OPTIONS, OPTION_EDITPROPERTIES);
+    new TPreferencesForm(form.get());
+    form->commands.preferences = PREFERENCES_SHOWFORM;
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
     SCRIPTS.setFormMaker(SCRIPT_FORMMAKER);
 
@@ -76,6 +83,7 @@ CEditor::~CEditor()
     for (std::int32_t id = 0; id < SCRIPTS.NUMBER(); ++id)
         if (SCRIPT_FORM(id)) SCRIPTS.PROPERTIES_CLOSED(id);
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
+    RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
     form.reset();
 }

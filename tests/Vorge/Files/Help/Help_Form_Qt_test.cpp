@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -351,6 +352,29 @@ TEST_F(HelpFormQt, ATestRunHidesTheWindowAndLeavesItHidden)
     EXPECT_EQ(recorder.seen, std::vector<std::string>{"hide"});
     EXPECT_FALSE(h.shown());
     EXPECT_TRUE(form().isVisible());
+}
+
+TEST_F(HelpFormQt, TheMenusOpenTheSettingsDialogAndThePreferences)
+{
+    std::vector<std::string> opened;
+    const auto closeNext = [&opened] {
+        testing_support::whenOpen([&opened](QWidget* open) {
+            opened.push_back(open->windowTitle().toStdString());
+            static_cast<QDialog*>(open)->reject();
+        });
+    };
+    closeNext();
+    form().action(TCommand::GlobalSettings)->trigger();
+    closeNext();
+    RESOURCETREE_PROPERTIES(OPTIONSNODE);
+    // Preferences lives in the application menu.
+    auto* application = form().findChild<QMenu*>("Velmora");
+    ASSERT_NE(application, nullptr);
+    QAction* preferences = application->actions().back();
+    ASSERT_TRUE(preferences->isEnabled());
+    closeNext();
+    preferences->trigger();
+    EXPECT_EQ(opened, (std::vector<std::string>{"Global Game Settings", "Global Game Settings", "Preferences"}));
 }
 
 }  // namespace
