@@ -60,6 +60,7 @@ TEST_F(SpriteForm, CenterHalvesTheSizeAndEditsCountOnlyWhenTheyDiffer)
 
 TEST_F(SpriteForm, SteppingShowsPreviousAndNextOnlyWhereTheyLead)
 {
+    PREF_ADVANCED = false;
     const std::int32_t id = addSprite(4, 4, 2);
     CSpriteProperties window(id);
     EXPECT_TRUE(window.steppingShown());
