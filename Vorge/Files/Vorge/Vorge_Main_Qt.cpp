@@ -2,6 +2,9 @@
 #include "Vorge/Vorge_Main_Qt.h"
 
 #include "Background/Background_Form_Qt.h"
+#include "Help/Help_Form_Qt.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
 #include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Form_Qt.h"
 #include "Support/Support_Shell_Qt.h"
@@ -15,6 +18,7 @@ namespace {
 // A test run that is waited for hides the editor's windows and shows the main window after.
 void hideForTestRun()
 {
+    if (HELPFORM) HELPFORM->hideForTestRun();
     SHELL_HIDEMAINFORM();
 }
 
@@ -55,6 +59,9 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form = std::make_unique<TMainForm>(std::move(arguments));
     SPRITES.setFormMaker(SPRITE_SHOWFORM);
     BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
+    // The game information window lives in the main window's area, which owns it.
+    new THelpForm();
+    RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
 
     // The application menu once every window exists.
@@ -66,6 +73,7 @@ CEditor::~CEditor()
     STANDALONE_SETTESTRUNWINDOWS({});
     SPRITES.setFormMaker(nullptr);
     BACKGROUNDS.setFormMaker(nullptr);
+    RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
     form.reset();
 }
