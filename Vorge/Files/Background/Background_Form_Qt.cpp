@@ -35,6 +35,8 @@ TBackgroundForm::TBackgroundForm(std::int32_t index) : props(index)
     NAMEEDIT = new QLineEdit;
     NAMEEDIT->setToolTip("The name of the background");
     nameLabel->setBuddy(NAMEEDIT);
+    // The window's focus starts in the name field.
+    setFocusProxy(NAMEEDIT);
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(NAMEEDIT);
     left->addLayout(nameRow);

@@ -40,7 +40,8 @@ void CPictureLabel::mouseMoveEvent(QMouseEvent* event)
 CFormHandle::CFormHandle(QWidget* form, QLineEdit* nameEdit) : form(form), nameEdit(nameEdit)
 {
     sub = SHELL_ADDWINDOW(form);
-    if (QWidget* shown = sub ? static_cast<QWidget*>(sub) : form) shown->show();
+    // Shown, placed, and made the active window of the area, so that it takes the keys.
+    toFront();
     CORRECTMDIPOSITION(form);
 }
 
@@ -65,6 +66,8 @@ void CFormHandle::toFront()
         sub->show();
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
         sub->raise();
+        // The keys go to the window also when the main window takes them back later.
+        if (form) form->setFocus();
     } else if (form) {
         form->show();
         form->raise();

@@ -51,6 +51,8 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
     NAMEEDIT = new QLineEdit;
     NAMEEDIT->setToolTip("The name of the sprite");
     nameLabel->setBuddy(NAMEEDIT);
+    // The window's focus starts in the name field.
+    setFocusProxy(NAMEEDIT);
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(NAMEEDIT);
     left->addLayout(nameRow);
