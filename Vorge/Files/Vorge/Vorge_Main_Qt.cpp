@@ -2,12 +2,14 @@
 #include "Vorge/Vorge_Main_Qt.h"
 
 #include "Code/Code_Help.h"
+#include "Background/Background_Form_Qt.h"
 #include "Help/Help_Form_Qt.h"
 #include "Option/Option_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Script/Script_Form_Qt.h"
 #include "Sound/Sound_Class.h"
+#include "Sprite/Sprite_Form_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Vorge/Vorge_PreferencesForm_Qt.h"
@@ -60,6 +62,8 @@ CEditor::CEditor(std::vector<std::string> arguments)
 
     // The windows, the main window first; each editor window sets the maker of its list.
     form = std::make_unique<TMainForm>(std::move(arguments));
+    SPRITES.setFormMaker(SPRITE_SHOWFORM);
+    BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
     // The game information window lives in the main window's area, which owns it.
     new THelpForm();
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
@@ -82,6 +86,8 @@ CEditor::~CEditor()
     // The script windows sit in the main window and go with it; the list lets them go first.
     for (std::int32_t id = 0; id < SCRIPTS.NUMBER(); ++id)
         if (SCRIPT_FORM(id)) SCRIPTS.PROPERTIES_CLOSED(id);
+    SPRITES.setFormMaker(nullptr);
+    BACKGROUNDS.setFormMaker(nullptr);
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
     RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
