@@ -372,7 +372,7 @@ TEST_F(LoadGameTest, HostileFilesEndWithTheRightError)
         g.sections[gw::SEC_SOUNDS] = gw::RegistrySection(
             400, {gw::RSlot{"snd", gw::SoundRecord({.packed = gw::PackedBlock({}, std::int64_t(64) << 20)})}});
         cases.push_back({"a sound of 64 MiB", g, true, nullptr, nullptr,
-                         [] { EXPECT_EQ(SOUND_DATA(0)->S_SOUND->size(), std::int64_t(64) << 20); }});
+                         [] { EXPECT_EQ(fs::file_size(SOUND_DATA(0)->S_FNAME), std::uintmax_t(64) << 20); }});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
