@@ -28,6 +28,7 @@
 #include "Vorge/Vorge_About_Qt.h"
 #include "Vorge/Vorge_Main_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/EditorActions.h"
 #include "support/EditorShell.h"
 #include "support/FileText.h"
 #include "support/QtDialogTest.h"
@@ -95,6 +96,18 @@ TEST_F(Editor, StartsMarkedAsRunningAndEndsUnmarked)
     EXPECT_FALSE(REG_READBOOLEAN("VorgeRunning", true));
     EXPECT_EQ(REG_READINTEGER("FormWidth", 0), 700);
     EXPECT_EQ(MAINFORM(), nullptr);
+}
+
+TEST_F(Editor, ANarrowScreenAndNoEndTheProgramBeforeAnyGame)
+{
+    editor.system().width = 640;
+    boxes->answers = {TDialogButton::No};
+    program = std::make_unique<CEditor>(std::vector<std::string>{});
+    EXPECT_FALSE(program->start());
+    EXPECT_TRUE(program->mainForm().ending());
+    EXPECT_TRUE(FIRSTSHOW);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("Velmora requires a screen resolution of at least 800x600.", 0), 0u);
 }
 
 // The captions a menu draws, in order, separators as "-": hidden items left out, and
@@ -423,15 +436,6 @@ TEST_F(Editor, AResourceMenuShowsTheTreesIcons)
     }
 }
 
-// A code action holding TEXT.
-void addCode(CEvent& event, const std::string& text)
-{
-    CAction* action = event.ADD(0, 0);
-    action->ACT_EXETYPE = 2;
-    action->ACT_CODESTRING = text;
-    action->ACT_WHO = -1;
-}
-
 // Records the main window's hiding and showing.
 class CShowRecorder final : public QObject {
 public:
@@ -460,8 +464,8 @@ TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
     PREF_HIDEWAIT = true;
     RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
     RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
-    addCode(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
-    addCode(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
     ROOM_DATA(0)->ADD(16, 16, 0);
     fs::create_directories(root / "D");
     GAMEFILENAME = root / "D/Rooms.vlk";
