@@ -40,9 +40,20 @@ struct RFigures {
     bool ran = false;
     bool result = false;
     double seconds = 0;
+    double cpuSeconds = 0;
     std::int64_t startBytes = 0;
     std::int64_t peakBytes = 0;
 };
+
+// The processor time this process has spent, user and system: unlike the wall time, it
+// stays the same on a busy machine.
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 std::int64_t residentBytes()
 {
@@ -61,10 +72,12 @@ RFigures measure(const std::function<bool()>& step)
         own.ran = true;
         own.startBytes = residentBytes();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
         {
             quon::CGame game;
             own.result = step();
             own.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            own.cpuSeconds = cpuSeconds() - cpuStart;
             own.peakBytes = peakResidentBytes();
         }
         common::FILE_END();
@@ -78,8 +91,8 @@ void print(const char* name, const char* outcome, const RFigures& f)
         std::printf("%-44s did not run\n", name);
         return;
     }
-    std::printf("%-44s %-9s %7.2f s  peak %7.1f MiB  (%6.1f MiB above the start)\n", name, outcome, f.seconds,
-                f.peakBytes / kMiB, (f.peakBytes - f.startBytes) / kMiB);
+    std::printf("%-44s %-9s %7.2f s (cpu %6.2f s)  peak %7.1f MiB  (%6.1f MiB above the start)\n", name, outcome,
+                f.seconds, f.cpuSeconds, f.peakBytes / kMiB, (f.peakBytes - f.startBytes) / kMiB);
 }
 
 bool writeBytes(const std::string& path, const gw::Bytes& bytes)
