@@ -99,9 +99,9 @@ bool LOADGAMEDATA(common::CStream& stream)
     LOAD_SHOWFORM(DEBUGMODE);
     common::LOGSTATUS("Ready to load the actual game data!", "LoadGameData");
 
-    // The body holds all the game's blocks: only the load's budget bounds it.
-    std::unique_ptr<common::CStream> body = stream.READSTREAMC(common::INFLATE_LOAD_MAX_BYTES);
-    body->setPosition(0);
+    // The body holds all the game's blocks: only the load's budget bounds it. It is read
+    // as it inflates, so that it is never held whole next to the resources read from it.
+    std::unique_ptr<common::CStream> body = stream.openStreamC(common::INFLATE_LOAD_MAX_BYTES);
     return LOADACTUALGAME(*body);
 }
 
