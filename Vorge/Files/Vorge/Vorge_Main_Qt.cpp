@@ -1,8 +1,8 @@
 // Vorge_Main_Qt.cpp: the editor's one wiring routine and its shut-down.
 #include "Vorge/Vorge_Main_Qt.h"
 
-#include "Code/Code_Help.h"
 #include "Background/Background_Form_Qt.h"
+#include "Code/Code_Help.h"
 #include "Help/Help_Form_Qt.h"
 #include "Option/Option_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
