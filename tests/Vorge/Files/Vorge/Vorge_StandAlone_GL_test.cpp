@@ -1,8 +1,12 @@
-// Vorge_StandAlone_GL_test.cpp: a test run and a stand-alone game from the editor's core
-// played by the real runner program, in its own window under the test display.
+// Vorge_StandAlone_GL_test.cpp: test runs and a stand-alone game from the editor played by
+// the real runner program, in its own window under the test display: from the editor's
+// core, and from the main window, which hides while the game runs.
 #include "Vorge/Vorge_StandAlone.h"
 
 #include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QObject>
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +16,9 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_File.h"
+#include "Vorge/Vorge_Form_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/EditorProgram.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"
@@ -119,6 +125,52 @@ TEST_F(TestRun, TheStandardVariableAndCodeActionsRunInAStandAloneGame)
     EXPECT_TRUE(runner.waitForTitle("V,42|")) << runner.output();
     runner.close();
     EXPECT_EQ(runner.finish(), 0) << runner.output();
+}
+
+// The editor as its program builds it, offscreen.
+using Editor = testing_support::CEditorProgramTest;
+
+// Records the main window's hiding and showing.
+class CShowRecorder final : public QObject {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) seen.push_back("hide");
+        if (event->type() == QEvent::Show) seen.push_back("show");
+        return false;
+    }
+};
+
+TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
+{
+    // The runner's bundle lies beside the editor's, as the build lays them out.
+    std::ofstream(programFolder() + "dxdata", std::ios::binary) << std::string(4, '\0');
+    const fs::path built = fs::path(QUON70_PROGRAM).parent_path().parent_path().parent_path();
+    fs::copy(built, root / "Quon70.app", fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(root / "Quon70.app/Contents/Resources"))
+        if (entry.path().extension() == ".v70") fs::remove(entry.path());
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+
+    TMainForm& form = start();
+    PREF_HIDEWAIT = true;
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    addCode(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
+    addCode(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
+    ROOM_DATA(0)->ADD(16, 16, 0);
+    fs::create_directories(root / "D");
+    GAMEFILENAME = root / "D/Rooms.vlk";
+    CShowRecorder recorder;
+    form.installEventFilter(&recorder);
+    form.action(TCommand::Run)->trigger();
+    form.removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hide", "show"}));
+    EXPECT_TRUE(form.isVisible());
+    const std::string log = testing_support::readFileText(root / "D/Rooms.app/Contents/MacOS/Quon70.log");
+    EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
 }
 
 }  // namespace
