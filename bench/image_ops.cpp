@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTime.h"
 #include "Animation/Animation_Create.h"
 #include "Support/Support_Bitmap24Colour.h"
 #include "Support/Support_Bitmap24Geometry.h"
@@ -41,13 +42,7 @@ TBitmap24 picture(int w, int h, unsigned seed)
 
 double bestMs(const std::function<void()>& run)
 {
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+    return bench::bestMs(kRounds, run);
 }
 
 }  // namespace

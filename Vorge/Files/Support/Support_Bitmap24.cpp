@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -285,6 +286,75 @@ void BITMAP24_FILLRECT(CBitmap& canvas, int left, int top, int right, int bottom
             continue;
         }
         for (int x = left; x < right; ++x) BITMAP24_SETPIXEL(canvas, x, y, rgb);
+    }
+}
+
+namespace {
+
+void xorPixel(CBitmap& canvas, int x, int y, TRGB rgb)
+{
+    std::uint8_t* p = canvas.row(y) + std::size_t(x) * canvas.bytesPerPixel();
+    p[0] ^= rgb.B;
+    p[1] ^= rgb.G;
+    p[2] ^= rgb.R;
+}
+
+}  // namespace
+
+void BITMAP24_XORLINE(CBitmap& canvas, int x1, int y1, int x2, int y2, TGraphicsColor col)
+{
+    if (canvas.empty()) return;
+    const TRGB rgb = rgbOf(col);
+    const int w = canvas.width(), h = canvas.height();
+    // Grid and outline lines run along an axis: clip them once.
+    if (y1 == y2 || x1 == x2) {
+        if (y1 == y2) {
+            if (y1 < 0 || y1 >= h) return;
+            const int from = x1 < x2 ? x1 : x2 + 1, till = x1 < x2 ? x2 : x1 + 1;
+            for (int x = std::max(from, 0); x < std::min(till, w); ++x) xorPixel(canvas, x, y1, rgb);
+        } else {
+            if (x1 < 0 || x1 >= w) return;
+            const int from = y1 < y2 ? y1 : y2 + 1, till = y1 < y2 ? y2 : y1 + 1;
+            for (int y = std::max(from, 0); y < std::min(till, h); ++y) xorPixel(canvas, x1, y, rgb);
+        }
+        return;
+    }
+    const std::int64_t dx = std::abs(std::int64_t(x2) - x1), dy = std::abs(std::int64_t(y2) - y1);
+    const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
+    const std::int64_t steps = std::max(dx, dy);
+    std::int64_t error = (dx > dy ? dx : -dy) / 2;
+    std::int64_t x = x1, y = y1;
+    for (std::int64_t i = 0; i < steps; ++i) {
+        if (x >= 0 && x < w && y >= 0 && y < h) xorPixel(canvas, int(x), int(y), rgb);
+        const std::int64_t e = error;
+        if (e > -dx) {
+            error -= dy;
+            x += sx;
+        }
+        if (e < dy) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+void BITMAP24_XORRECT(CBitmap& canvas, int left, int top, int right, int bottom, TGraphicsColor col, bool dotted)
+{
+    if (canvas.empty() || right <= left || bottom <= top) return;
+    const TRGB rgb = rgbOf(col);
+    auto put = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= canvas.width() || y >= canvas.height()) return;
+        if (dotted && ((x + y) & 1) != 0) return;
+        xorPixel(canvas, x, y, rgb);
+    };
+    const int lastX = right - 1, lastY = bottom - 1;
+    for (int x = std::max(left, -1); x <= std::min(lastX, canvas.width()); ++x) {
+        put(x, top);
+        if (lastY != top) put(x, lastY);
+    }
+    for (int y = std::max(top + 1, -1); y <= std::min(lastY - 1, canvas.height()); ++y) {
+        put(left, y);
+        if (lastX != left) put(lastX, y);
     }
 }
 

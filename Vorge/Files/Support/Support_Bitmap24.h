@@ -101,6 +101,14 @@ void BITMAP24_DRAWPART(CBitmap& canvas, int x, int y, const CBitmap& image, cons
 void BITMAP24_STRETCHDRAW(CBitmap& canvas, int x, int y, int w, int h, const CBitmap& image, bool transparent);
 void BITMAP24_FILLRECT(CBitmap& canvas, int left, int top, int right, int bottom, TGraphicsColor col);
 
+// Drawing in exclusive-or mode: every channel of a pixel is XORed with COL's, so that
+// drawing the same again takes it away. Clipped to the canvas.
+// A line from (x1, y1) towards (x2, y2); the end point is left out, as a pen line leaves it.
+void BITMAP24_XORLINE(CBitmap& canvas, int x1, int y1, int x2, int y2, TGraphicsColor col);
+// The outline of the pixels left to right - 1 by top to bottom - 1, each pixel once. Dotted
+// draws only the outline pixels whose x + y is even.
+void BITMAP24_XORRECT(CBitmap& canvas, int left, int top, int right, int bottom, TGraphicsColor col, bool dotted);
+
 // A 16 x 16 tree icon of an image: shown whole, aspect kept, centred, on a background the
 // icon list makes transparent. No image gives the background alone.
 TBitmap24 BITMAP24_ICON(const CBitmap* image, bool transparent);

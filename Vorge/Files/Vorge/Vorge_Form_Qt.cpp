@@ -58,25 +58,26 @@ QString toQt(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The tool bar: its buttons in order with their hints and images; NONE is a separator.
-constexpr TCommand kSeparator = TCommand::SortByName;
+// The tool bar: its buttons in order with their hints and images; an entry without a hint
+// is a separator.
 struct RToolButton {
     TCommand command;
     const char* hint;
     int image;
     bool advancedOnly;
 };
+constexpr RToolButton kSeparator{TCommand::New, nullptr, -1, false};
 constexpr RToolButton kToolButtons[] = {
     {TCommand::New, "Create a new game", TOOLBAR_NEW, false},
     {TCommand::Open, "Open an existing game", TOOLBAR_OPEN, false},
     {TCommand::Save, "Save the game", TOOLBAR_SAVE, false},
-    {kSeparator, "", -1, false},
+    kSeparator,
     {TCommand::CreateExecutable, "Create a stand-alone executable for your game", TOOLBAR_EXECUTABLE, false},
     {TCommand::Publish, "Publish your finished game on the website ", TOOLBAR_PUBLISH, true},
-    {kSeparator, "", -1, false},
+    kSeparator,
     {TCommand::Run, "Run the game", TOOLBAR_RUN, false},
     {TCommand::RunDebug, "Run game in debug mode", TOOLBAR_RUNDEBUG, false},
-    {kSeparator, "", -1, false},
+    kSeparator,
     {TCommand::CreateSprite, "Create a sprite", TOOLBAR_SPRITE, false},
     {TCommand::CreateSound, "Create a sound", TOOLBAR_SOUND, false},
     {TCommand::CreateBackground, "Create a background", TOOLBAR_BACKGROUND, false},
@@ -86,11 +87,11 @@ constexpr RToolButton kToolButtons[] = {
     {TCommand::CreateTimeLine, "Create a time line", TOOLBAR_TIMELINE, true},
     {TCommand::CreateObject, "Create an object", TOOLBAR_OBJECT, false},
     {TCommand::CreateRoom, "Create a room", TOOLBAR_ROOM, false},
-    {kSeparator, "", -1, false},
+    kSeparator,
     {TCommand::GameInformation, "Change the game information", TOOLBAR_INFORMATION, false},
     {TCommand::GlobalSettings, "Change the global game settings", TOOLBAR_SETTINGS, false},
     {TCommand::ExtensionPackages, "Select the extension packages used", TOOLBAR_EXTENSIONS, true},
-    {kSeparator, "", -1, false},
+    kSeparator,
     {TCommand::Contents, "Show help on Velmora", TOOLBAR_HELP, false},
 };
 
@@ -186,10 +187,7 @@ void TMainForm::buildMenus()
             current = menuBar()->addMenu(caption);
             current->setObjectName(caption);
             currentCaption = caption;
-            if (caption == "&Run") {
-                // The Window menu stands between Run and Help and lists the open windows.
-                windowMenu = nullptr;
-            }
+            // The Window menu stands between Run and Help and lists the open windows.
             if (caption == "&Help") {
                 windowMenu = new QMenu("&Window", this);
                 windowMenu->setObjectName("&Window");
@@ -248,7 +246,7 @@ void TMainForm::buildToolBar()
     tools->setFixedHeight(26);
     tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const RToolButton& button : kToolButtons) {
-        if (button.command == kSeparator) {
+        if (!button.hint) {
             tools->addSeparator();
             continue;
         }
@@ -256,7 +254,7 @@ void TMainForm::buildToolBar()
         made->setToolTip(QString::fromUtf8(button.hint));
         const TCommand command = button.command;
         connect(made, &QAction::triggered, this, [this, command] { run(command); });
-        toolButtons.push_back({made, command});
+        toolButtons.push_back({made, button.advancedOnly});
     }
 }
 
@@ -393,11 +391,8 @@ void TMainForm::applyMode()
         if (commandAdvancedOnly(command)) line->setVisible(PREF_ADVANCED);
     for (const auto& [line, command] : popupSeparators)
         if (commandAdvancedOnly(command)) line->setVisible(PREF_ADVANCED);
-    for (const auto& [button, command] : toolButtons)
-        if (command == TCommand::Publish || command == TCommand::CreatePath || command == TCommand::CreateScript ||
-            command == TCommand::CreateFont || command == TCommand::CreateTimeLine ||
-            command == TCommand::ExtensionPackages)
-            button->setVisible(PREF_ADVANCED);
+    for (const auto& [button, advancedOnly] : toolButtons)
+        if (advancedOnly) button->setVisible(PREF_ADVANCED);
     actions[TCommand::AdvancedMode]->setChecked(PREF_ADVANCED);
 }
 

@@ -56,6 +56,18 @@ TEST_F(Editor, StartsMarkedAsRunningAndEndsUnmarked)
     EXPECT_EQ(MAINFORM(), nullptr);
 }
 
+TEST_F(Editor, ANarrowScreenAndNoEndTheProgramBeforeAnyGame)
+{
+    editor.system().width = 640;
+    boxes->answers = {TDialogButton::No};
+    program = std::make_unique<CEditor>(std::vector<std::string>{});
+    EXPECT_FALSE(program->start());
+    EXPECT_TRUE(program->mainForm().ending());
+    EXPECT_TRUE(FIRSTSHOW);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("Velmora requires a screen resolution of at least 800x600.", 0), 0u);
+}
+
 // The captions a menu draws, in order, separators as "-": hidden items left out, and
 // separators at either end or after another collapsed as the menu collapses them.
 std::vector<std::string> shown(const QMenu* menu)
@@ -86,10 +98,13 @@ TEST_F(Editor, TheMenusFollowTheTableAndTheApplicationMenuComesFirst)
         SCOPED_TRACE(entry.caption);
         QAction* a = form.action(entry.command);
         ASSERT_NE(a, nullptr);
-        if (entry.command != TCommand::Create) EXPECT_EQ(a->text().toStdString(), entry.caption);
+        if (entry.command != TCommand::Create) {
+            EXPECT_EQ(a->text().toStdString(), entry.caption);
+        }
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(entry.shortcut)));
-        if (entry.shortcut[0] != '\0')
+        if (entry.shortcut[0] != '\0') {
             EXPECT_EQ(a->shortcutContext(), entry.treeOnly ? Qt::WidgetShortcut : Qt::ApplicationShortcut);
+        }
         // The item sits in its menu, with a separator above it exactly when the table says.
         const QMenu* menu = form.menu(QString::fromUtf8(entry.menu));
         ASSERT_NE(menu, nullptr);
@@ -192,8 +207,9 @@ TEST_F(Editor, TheTreeDrawsItsBoxesIconsAndSelection)
     EXPECT_EQ(at(4, 3 * h + 4), QColor(128, 128, 128));
     // The open folder's icon stands beside the Sprites entry.
     const common::CBitmap32& folder = RESOURCE_ICON(ICON_FOLDEROPEN);
-    const QRgb expected = folder.PIXEL(2, 8);
-    if (qAlpha(expected) == 255) EXPECT_EQ(image.pixel(indent + 2, 8) | 0xFF000000u, expected);
+    const QRgb expected = folder.PIXEL(8, 10);
+    ASSERT_EQ(qAlpha(expected), 255);
+    EXPECT_EQ(image.pixel(indent + 8, 10), expected);
     EXPECT_EQ(THETREE.selected, sprite);
 }
 

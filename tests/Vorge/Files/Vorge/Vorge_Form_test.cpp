@@ -173,7 +173,13 @@ TEST_F(MainForm, TheFirstShowOpensTheFirstProjectThatExists)
     PREF_LOADLAST = true;
     PREF_RECENTFILES = {};
     PREF_RECENTFILES[0] = recent;
+    // Without the progress window the load still holds the main window, and lets it go.
+    PREF_SHOWPROGRESS = false;
     MAINFORM_OPENFIRSTGAME({missing});
+    EXPECT_EQ(editor->progressCaption, "Loading Game Data ...");
+    EXPECT_FALSE(editor->progressWindow);
+    EXPECT_EQ(editor->progress, -1);
+    EXPECT_EQ(editor->busyDepth, 0);
     EXPECT_EQ(GAMEFILENAME, recent);
     EXPECT_EQ(PREF_RECENTFILES[0], recent);
     EXPECT_FALSE(RESOURCE_CHANGED());
