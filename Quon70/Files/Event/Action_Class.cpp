@@ -1,6 +1,7 @@
 // Action_Class.cpp: the action record and the compilation of actions.
 #include "Event/Action_Class.h"
 
+#include "Code/Code_Function.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {
