@@ -85,7 +85,7 @@ TEST(RunnerScript, NumbersKeepTheirPointInAPlayersLanguage)
     testing_support::CScratchFolder scratch;
     const fs::path file = fs::path(scratch.path()) / "game.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(testing_support::controllerGame(4346, create, ""), file.string()));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("N,2.50,2.50,1.500,0.25|")) << runner.output();
     runner.close();
