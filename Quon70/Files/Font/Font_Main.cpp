@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "Graphics/Graphics_Text.h"
+#include "Font/Graphics_Text.h"
 
 namespace quon {
 namespace {

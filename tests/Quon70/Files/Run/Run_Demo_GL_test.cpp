@@ -22,7 +22,7 @@
 #include "Object/Object_Main.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_DrawRoom.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_World.h"
 #include "Script/Script_Main.h"

@@ -1,6 +1,6 @@
 // The message box's own loop in a real window (under xvfb), answering events queued in
 // the window's event queue.
-#include "Support/Support_Message.h"
+#include "Modal/Support_Message.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "Room/Room_Main.h"
 #include "Event/Event_Main.h"
 #include "Event/Event_Name.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Script/Script_Main.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_File.h"

@@ -1,16 +1,16 @@
 // Run_Score.cpp: the high-score table: entries, their scrambled store format, insertion
 // and the modal display.
-#include "Run/Run_Score.h"
+#include "Modal/Run_Score.h"
 
 #include <memory>
 
 #include "Background/Background_Main.h"
+#include "Font/Graphics_Text.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_SDL.h"
-#include "Graphics/Graphics_Text.h"
 #include "Graphics/Graphics_Texture.h"
-#include "Run/Run_Global.h"
 #include "Support/Support_Settings.h"
 
 namespace quon {

@@ -1,10 +1,10 @@
 // Particle_Effect.cpp: the ready-made effects: their two systems, their 35 types and the
 // settings each effect gives its types before it makes its particles.
-#include "Particle/Particle_Effect.h"
+#include "Run/Particle_Effect.h"
 
+#include "Global/Run_Global.h"
 #include "Particle/Particle_Main.h"
 #include "Room/Room_Class.h"
-#include "Run/Run_Global.h"
 #include "Support/Support_Random.h"
 #include "Support/Support_Round.h"
 

@@ -1,13 +1,13 @@
 // Graphics_TransitionPlay.cpp: a transition's life: the old room is drawn into one
 // surface, the new room's first frame into a second, and the finish plays the frames.
-#include "Graphics/Graphics_TransitionPlay.h"
+#include "Run/Graphics_TransitionPlay.h"
 
 #include "Event/Event_Main.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Transition.h"
-#include "Graphics/Graphics_TransitionBind.h"
+#include "Run/Graphics_TransitionBind.h"
 #include "Run/Run_DrawRoom.h"
 
 namespace quon {

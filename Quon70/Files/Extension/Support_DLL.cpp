@@ -1,13 +1,13 @@
 // Support_DLL.cpp: definitions of external functions, the libraries they share, and the
 // calls of every supported shape.
-#include "Support/Support_DLL.h"
+#include "Extension/Support_DLL.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 
 namespace quon {
 

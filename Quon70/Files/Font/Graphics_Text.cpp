@@ -1,5 +1,5 @@
 // Graphics_Text.cpp: text blocks in the current font.
-#include "Graphics/Graphics_Text.h"
+#include "Font/Graphics_Text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "Quon70/Files/Event/Event_TestTools.h"
 #include "Room/Room_Main.h"
 #include "Event/Event_Main.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Variable/Variable_Main.h"
 #include "support/RunState.h"
 #include "support/WorldFixtures.h"

@@ -1,5 +1,5 @@
 // Run_Global.cpp: storage of the run-wide state.
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 
 namespace quon {
 

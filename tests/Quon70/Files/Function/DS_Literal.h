@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Support/Support_Data_Structures.h"
+#include "Function/Support_Data_Structures.h"
 
 namespace quon::test {
 

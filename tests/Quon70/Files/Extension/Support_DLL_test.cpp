@@ -1,6 +1,6 @@
 // External functions: definitions, shared library handles and their release, the call
 // shapes, and real calls into a small library built with the tests.
-#include "Support/Support_DLL.h"
+#include "Extension/Support_DLL.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "support/Kept.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Font/Font_Main.h"
-#include "Graphics/Graphics_Text.h"
+#include "Font/Graphics_Text.h"
 #include "support/RunState.h"
 
 using namespace quon;

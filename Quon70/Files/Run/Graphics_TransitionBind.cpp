@@ -1,6 +1,6 @@
 // Graphics_TransitionBind.cpp: calling a script for a frame of a transition; it sits with
 // the script engine so that the built-in transition_define can bind kinds.
-#include "Graphics/Graphics_TransitionBind.h"
+#include "Run/Graphics_TransitionBind.h"
 
 #include <array>
 

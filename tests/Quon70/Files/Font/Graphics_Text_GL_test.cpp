@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Font/Font_Main.h"
-#include "Graphics/Graphics_Text.h"
+#include "Font/Graphics_Text.h"
 #include "Graphics/Graphics_Texture.h"
 #include "support/BlockFont.h"
 #include "support/GLFrame.h"

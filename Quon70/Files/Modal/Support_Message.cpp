@@ -1,12 +1,12 @@
 // Support_Message.cpp: the in-game message box: layout, editing, events and drawing.
-#include "Support/Support_Message.h"
+#include "Modal/Support_Message.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "Font/Graphics_Text.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
-#include "Graphics/Graphics_Text.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Support/Support_File.h"
 

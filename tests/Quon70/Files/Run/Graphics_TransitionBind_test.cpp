@@ -1,6 +1,6 @@
 // Transition kinds bound to scripts: the frames a bound script draws and the errors of a
 // missing or failing one, over the recording device.
-#include "Graphics/Graphics_TransitionBind.h"
+#include "Run/Graphics_TransitionBind.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "../Code/Exec_TestTools.h"
+#include "../Graphics/Graphics_Recorder.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Transition.h"
-#include "Graphics/Graphics_TransitionPlay.h"
-#include "Graphics_Recorder.h"
+#include "Run/Graphics_TransitionPlay.h"
 #include "support/Kept.h"
 #include "support/LogCapture.h"
 

@@ -1,13 +1,13 @@
 // The ready-made effects: their systems, the speed factor and what each size makes.
-#include "Particle/Particle_Effect.h"
+#include "Run/Particle_Effect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "Global/Run_Global.h"
 #include "Particle/Particle_Main.h"
 #include "Room/Room_Class.h"
-#include "Run/Run_Global.h"
 #include "support/Kept.h"
 #include "support/ParticleScope.h"
 

@@ -1,5 +1,5 @@
 // The message box's layout, input-line editing and answers to window events.
-#include "Support/Support_Message.h"
+#include "Modal/Support_Message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The data structures of game scripts: ordering, combining, each kind's edge cases, the
 // text form and its damaged variants, and the fast insides against the plain algorithms.
-#include "Support/Support_Data_Structures.h"
+#include "Function/Support_Data_Structures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 #include <cstdlib>
 
 #include "Font/Font_Main.h"
+#include "Font/Graphics_Text.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Graphics/Graphics_SDL.h"
-#include "Graphics/Graphics_Text.h"
-#include "Run/Run_Global.h"
-#include "Run/Run_Score.h"
+#include "Modal/Run_Score.h"
 #include "support/BlockFont.h"
 #include "support/RunState.h"
 #include "support/SDLEvents.h"

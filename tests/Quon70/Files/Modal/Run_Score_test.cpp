@@ -1,6 +1,6 @@
 // High-score table: places, ordering, the store key of each game, the entry encoding and
 // the display loop with scripted events.
-#include "Run/Run_Score.h"
+#include "Modal/Run_Score.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "../Graphics/Graphics_Recorder.h"
 #include "Font/Font_Class.h"
-#include "Graphics/Graphics_Text.h"
-#include "Run/Run_Global.h"
+#include "Font/Graphics_Text.h"
+#include "Global/Run_Global.h"
 #include "Support/Support_Settings.h"
 #include "support/ScratchFolder.h"
 

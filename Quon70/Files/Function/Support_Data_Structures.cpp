@@ -1,5 +1,5 @@
 // Support_Data_Structures.cpp: the script data structures, their ordering and text form.
-#include "Support/Support_Data_Structures.h"
+#include "Function/Support_Data_Structures.h"
 
 #include <algorithm>
 #include <cmath>
