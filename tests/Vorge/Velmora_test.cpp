@@ -12,6 +12,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
+#include "Room/Room_Class.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Settings.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -174,6 +175,47 @@ TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOp
     common::CStream after;
     ASSERT_TRUE(SPRITE_DATA(0)->SAVETOSTREAM(after, false));
     EXPECT_EQ(after.bytes(), before.bytes());
+}
+
+TEST_F(EditorProgram, FindResourceOpensALargeRoomWithoutSnapsAndSavesWhileItsEditorIsOpen)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "hall");
+    CRoom& made = *ROOM_DATA(0);
+    made.R_WIDTH = 4000;
+    made.R_HEIGHT = 3000;
+    made.R_HSNAP = made.R_VSNAP = 0;
+    made.ADD(3900, 2900, 0);
+    const std::string project = games / "Rooms.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_f);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Finding a Resource")) << editor.output();
+    for (unsigned long k : {XK_h, XK_a, XK_l, XK_l, XK_Return}) chord(editor, 0, k);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+    // The room editor's backgrounds tab, and the first layer's horizontal speed.
+    chord(editor, XK_Alt_L, XK_b);
+    chord(editor, XK_Alt_L, XK_p);
+    chord(editor, 0, XK_7);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    const CRoom& saved = *ROOM_DATA(0);
+    EXPECT_EQ(saved.R_BACKGROUND[0].HSPEED, 7);
+    EXPECT_EQ(saved.R_WIDTH, 4000);
+    EXPECT_EQ(saved.R_HEIGHT, 3000);
+    ASSERT_EQ(saved.R_NUMB, 1);
+    EXPECT_EQ(saved.R_INSTANCE[0].X, 3900);
 }
 
 }  // namespace

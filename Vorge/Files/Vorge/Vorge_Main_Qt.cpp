@@ -7,6 +7,7 @@
 #include "Option/Option_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Room/Room_Form_Qt.h"
 #include "Script/Script_Form_Qt.h"
 #include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Form_Qt.h"
@@ -74,6 +75,7 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form->commands.preferences = PREFERENCES_SHOWFORM;
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
     SCRIPTS.setFormMaker(SCRIPT_FORMMAKER);
+    ROOMS.setFormMaker(ROOM_SHOWFORM);
 
     // The application menu once every window exists.
     form->TWEAKMAINMENU();
@@ -82,6 +84,10 @@ CEditor::CEditor(std::vector<std::string> arguments)
 CEditor::~CEditor()
 {
     STANDALONE_SETTESTRUNWINDOWS({});
+    ROOMS.setFormMaker(nullptr);
+    // The room windows sit in the main window and go with it; the list lets them go first.
+    for (std::int32_t id = 0; id < ROOMS.NUMBER(); ++id)
+        if (ROOM_FORM(id)) ROOMS.PROPERTIES_CLOSED(id);
     SCRIPTS.setFormMaker(nullptr);
     // The script windows sit in the main window and go with it; the list lets them go first.
     for (std::int32_t id = 0; id < SCRIPTS.NUMBER(); ++id)
