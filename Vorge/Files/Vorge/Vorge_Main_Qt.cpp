@@ -3,12 +3,15 @@
 
 #include "Background/Background_Form_Qt.h"
 #include "Code/Code_Help.h"
+#include "Font/Font_Form_Qt.h"
 #include "Help/Help_Form_Qt.h"
 #include "Option/Option_Form_Qt.h"
+#include "Path/Path_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Script/Script_Form_Qt.h"
 #include "Sound/Sound_Class.h"
+#include "Sound/Sound_Form_Qt.h"
 #include "Sprite/Sprite_Form_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -64,6 +67,9 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form = std::make_unique<TMainForm>(std::move(arguments));
     SPRITES.setFormMaker(SPRITE_SHOWFORM);
     BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
+    SOUNDS.setFormMaker(SOUND_SHOWFORM);
+    FONTS.setFormMaker(FONT_SHOWFORM);
+    PATHS.setFormMaker(PATH_SHOWFORM);
     // The game information window lives in the main window's area, which owns it.
     new THelpForm();
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
@@ -88,6 +94,9 @@ CEditor::~CEditor()
         if (SCRIPT_FORM(id)) SCRIPTS.PROPERTIES_CLOSED(id);
     SPRITES.setFormMaker(nullptr);
     BACKGROUNDS.setFormMaker(nullptr);
+    SOUNDS.setFormMaker(nullptr);
+    FONTS.setFormMaker(nullptr);
+    PATHS.setFormMaker(nullptr);
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
     RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
