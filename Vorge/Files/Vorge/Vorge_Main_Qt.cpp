@@ -3,6 +3,7 @@
 
 #include "Background/Background_Form_Qt.h"
 #include "Code/Code_Help.h"
+#include "Extension/Extension_Form_Qt.h"
 #include "Font/Font_Form_Qt.h"
 #include "Help/Help_Form_Qt.h"
 #include "Option/Option_Form_Qt.h"
@@ -76,6 +77,7 @@ CEditor::CEditor(std::vector<std::string> arguments)
     // The settings and preferences dialogs are made once and belong to the main window.
     new TOptionForm(form.get());
     RESOURCETREE_SETEDITOR(KIND_OPTIONS, OPTION_EDITPROPERTIES);
+    RESOURCETREE_SETEDITOR(KIND_EXTENSIONS, EXTENSION_EDITPROPERTIES);
     new TPreferencesForm(form.get());
     form->commands.preferences = PREFERENCES_SHOWFORM;
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
@@ -99,6 +101,7 @@ CEditor::~CEditor()
     PATHS.setFormMaker(nullptr);
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
     RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
+    RESOURCETREE_SETEDITOR(KIND_EXTENSIONS, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
     form.reset();
 }
