@@ -351,7 +351,7 @@ bool CRoomEditor::SETPERSISTENT(bool on)
 bool CRoomEditor::EDITROOMCODE(const TRoomCodeEditor& edit)
 {
     std::string text = THEROOM->R_CODE;
-    if (!edit || !edit(text, "Room Creation Code")) return false;
+    if (!edit || !edit(text, "Room Creation Code") || text == THEROOM->R_CODE) return false;
     THEROOM->R_CODE = text;
     CHANGE();
     return true;
