@@ -62,15 +62,6 @@ QGroupBox* radioGroup(QWidget* parent, const char* title, std::array<QRadioButto
     return group;
 }
 
-template <std::size_t N> void check(std::array<QRadioButton*, N>& buttons, std::int32_t index)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        buttons[i]->setAutoExclusive(false);
-        buttons[i]->setChecked(static_cast<std::int32_t>(i) == index);
-        buttons[i]->setAutoExclusive(true);
-    }
-}
-
 // The checked button's place; an index the dialog has no button for comes back unchanged.
 template <std::size_t N> std::int32_t checked(const std::array<QRadioButton*, N>& buttons, std::int32_t before)
 {
@@ -418,11 +409,11 @@ void TOptionForm::fill(const ROptionValues& x)
     showColor();
     changeResolution->setChecked(x.changeResolution);
     resolutionPanel->setVisible(x.changeResolution);
-    check(colorDepth, x.colorDepth);
-    check(resolution, x.resolution);
-    check(frequency, x.frequency);
+    EDITORDIALOG_CHECKRADIO(colorDepth, x.colorDepth);
+    EDITORDIALOG_CHECKRADIO(resolution, x.resolution);
+    EDITORDIALOG_CHECKRADIO(frequency, x.frequency);
     sync->setChecked(x.sync);
-    check(priority, x.priority);
+    EDITORDIALOG_CHECKRADIO(priority, x.priority);
     quitKey->setChecked(x.quitKey);
     saveKey->setChecked(x.saveKey);
     helpKey->setChecked(x.helpKey);
@@ -440,7 +431,7 @@ void TOptionForm::fill(const ROptionValues& x)
     hasLoadImage->setChecked(x.hasLoadImage);
     loadTransparent->setChecked(x.loadTransparent);
     loadAlpha->setValue(x.loadAlpha);
-    check(progress, x.showProgress);
+    EDITORDIALOG_CHECKRADIO(progress, x.showProgress);
     backImage->setVisible(x.showProgress == 2);
     frontImage->setVisible(x.showProgress == 2);
     scaleProgress->setChecked(x.scaleProgress);
