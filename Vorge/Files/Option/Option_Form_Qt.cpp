@@ -392,6 +392,7 @@ void TOptionForm::includeChangeClick()
 
 void TOptionForm::fill(const ROptionValues& x)
 {
+    filled = x;
     showAdvanced();
     fullScreen->setChecked(x.fullScreen);
     interpolate->setChecked(x.interpolate);
@@ -461,7 +462,6 @@ void TOptionForm::fill(const ROptionValues& x)
 
 ROptionValues TOptionForm::values() const
 {
-    const ROptionValues before = OPTIONFORM_FILL();
     ROptionValues x;
     x.fullScreen = fullScreen->isChecked();
     x.interpolate = interpolate->isChecked();
@@ -475,11 +475,11 @@ ROptionValues TOptionForm::values() const
     x.scaleNumber = scaleNumber->value();
     x.windowColor = windowColorValue;
     x.changeResolution = changeResolution->isChecked();
-    x.colorDepth = checked(colorDepth, before.colorDepth);
-    x.resolution = checked(resolution, before.resolution);
-    x.frequency = checked(frequency, before.frequency);
+    x.colorDepth = checked(colorDepth, filled.colorDepth);
+    x.resolution = checked(resolution, filled.resolution);
+    x.frequency = checked(frequency, filled.frequency);
     x.sync = sync->isChecked();
-    x.priority = checked(priority, before.priority);
+    x.priority = checked(priority, filled.priority);
     x.quitKey = quitKey->isChecked();
     x.saveKey = saveKey->isChecked();
     x.helpKey = helpKey->isChecked();
@@ -497,7 +497,7 @@ ROptionValues TOptionForm::values() const
     x.hasLoadImage = hasLoadImage->isChecked();
     x.loadTransparent = loadTransparent->isChecked();
     x.loadAlpha = loadAlpha->value();
-    x.showProgress = checked(progress, before.showProgress);
+    x.showProgress = checked(progress, filled.showProgress);
     x.scaleProgress = scaleProgress->isChecked();
     x.gameId = gameId->value();
     for (int row = 0; row < constants->rowCount(); ++row) {
