@@ -1,6 +1,7 @@
 // Velmora_test.cpp: the editor program itself, run under the test display with real keys:
 // it opens a project named on its command line, runs the game in the runner with F5 and
-// saves with Ctrl+S, keeping the old file as its backup; and it opens the demo and plays it.
+// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it;
+// and its settings dialog and game information window, opened from the menu, are saved.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <fstream>
 
 #include "Demo_Project.h"
+#include "Help/Help_Main.h"
+#include "Option/Option_Main.h"
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Main.h"
@@ -174,6 +177,49 @@ TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOp
     common::CStream after;
     ASSERT_TRUE(SPRITE_DATA(0)->SAVETOSTREAM(after, false));
     EXPECT_EQ(after.bytes(), before.bytes());
+}
+
+// The global game settings changed and OK'd, and the game information typed into, both
+// reached by their menu keys, are in the project that Ctrl+S writes.
+TEST_F(EditorProgram, SettingsAndGameInformationFromTheMenuAreSaved)
+{
+    RESOURCE_INIT();
+    ASSERT_FALSE(OPTION_FREEZE);
+    const std::string project = games / "Settings.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    const std::string title = "Velmora for Mac OS X: Settings.vlk";
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_g);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Global Game Settings")) << editor.output();
+    // The focus starts in the tabs: back past the two buttons to the first tab's last box,
+    // "Freeze the game when the form looses focus", checked with the space bar; then OK as
+    // the default button.
+    editor.key(XK_Shift_L, true);
+    for (int n = 0; n < 3; ++n) chord(editor, 0, XK_Tab);
+    editor.key(XK_Shift_L, false);
+    chord(editor, 0, XK_space);
+    chord(editor, 0, XK_Return);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+
+    // The information window opens in the main window with the keys in its text.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_i);
+    editor.key(XK_Control_L, false);
+    for (unsigned long k : {XK_x, XK_y, XK_z}) chord(editor, 0, k);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_TRUE(OPTION_FREEZE);
+    EXPECT_NE(HELP_TEXT.find("xyz"), std::string::npos) << HELP_TEXT;
+    EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
 }
 
 }  // namespace
