@@ -596,36 +596,21 @@ void TImgEditForm::pasteImage()
 void TImgEditForm::resizeCanvas()
 {
     TResizeDialog& dialog = RESIZEDIALOG();
-    dialog.setWindowTitle("Resize");
-    dialog.SETSHOWPOSITION(true);
-    dialog.SETSHOWQUALITY(false);
-    dialog.SETIMAGEWIDTH(state.THEBITMAP->width());
-    dialog.SETIMAGEHEIGHT(state.THEBITMAP->height());
-    if (!dialog.EXECUTE()) return;
+    if (!dialog.ASK("Resize", true, false, state.THEBITMAP->width(), state.THEBITMAP->height())) return;
     run([&] { state.RESIZECANVAS(dialog.GETIMAGEWIDTH(), dialog.GETIMAGEHEIGHT(), dialog.GETCORNER()); });
 }
 
 void TImgEditForm::stretchImage()
 {
     TResizeDialog& dialog = RESIZEDIALOG();
-    dialog.setWindowTitle("Stretch Image");
-    dialog.SETSHOWPOSITION(false);
-    dialog.SETSHOWQUALITY(true);
-    dialog.SETIMAGEWIDTH(state.THEBITMAP->width());
-    dialog.SETIMAGEHEIGHT(state.THEBITMAP->height());
-    if (!dialog.EXECUTE()) return;
+    if (!dialog.ASK("Stretch Image", false, true, state.THEBITMAP->width(), state.THEBITMAP->height())) return;
     run([&] { state.STRETCH(dialog.GETIMAGEWIDTH(), dialog.GETIMAGEHEIGHT(), dialog.GETQUALITY()); });
 }
 
 void TImgEditForm::scaleImage()
 {
     TResizeDialog& dialog = RESIZEDIALOG();
-    dialog.setWindowTitle("Scale Image");
-    dialog.SETSHOWPOSITION(true);
-    dialog.SETSHOWQUALITY(true);
-    dialog.SETIMAGEWIDTH(state.THEBITMAP->width());
-    dialog.SETIMAGEHEIGHT(state.THEBITMAP->height());
-    if (!dialog.EXECUTE()) return;
+    if (!dialog.ASK("Scale Image", true, true, state.THEBITMAP->width(), state.THEBITMAP->height())) return;
     run([&] {
         state.SCALE(dialog.GETIMAGEWIDTH(), dialog.GETIMAGEHEIGHT(), dialog.GETQUALITY(), dialog.GETCORNER());
     });
