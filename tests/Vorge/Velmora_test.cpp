@@ -1,12 +1,14 @@
 // Velmora_test.cpp: the editor program itself, run under the test display with real keys:
 // it opens a project named on its command line, runs the game in the runner with F5 and
-// saves with Ctrl+S, keeping the old file as its backup; and it opens the demo and plays it.
+// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it; and
+// its resource windows open the image editor.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "Background/Background_Class.h"
 #include "Demo_Project.h"
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
@@ -16,6 +18,7 @@
 #include "Support/Support_Settings.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorActions.h"
+#include "support/EditorImages.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"
@@ -174,6 +177,50 @@ TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOp
     common::CStream after;
     ASSERT_TRUE(SPRITE_DATA(0)->SAVETOSTREAM(after, false));
     EXPECT_EQ(after.bytes(), before.bytes());
+}
+
+// A background's Edit button opens the image editor; a command there and closing with the
+// changes kept hand the edited picture to the background, which the project then saves.
+TEST_F(EditorProgram, TheBackgroundWindowEditsItsPictureInTheImageEditor)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(BACKGROUNDROOT, RTYPE_ITEM, KIND_BACKGROUND), "sky");
+    BACKGROUND_DATA(0)->ASSIGNBITMAP(BITMAP24_CREATECOLOR(12, 10, 0x0000FF).get());
+    const std::string project = games / "Sky.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    // The question for the name is a real dialog: nothing else may ask anything.
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Sky.vlk")) << editor.output();
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_f);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Finding a Resource")) << editor.output();
+    for (unsigned long k : {XK_s, XK_k, XK_y, XK_Return}) chord(editor, 0, k);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Sky.vlk")) << editor.output();
+    // From the name field to Edit Background, past Load Background.
+    for (unsigned long k : {XK_Tab, XK_Tab, XK_space}) chord(editor, 0, k);
+    ASSERT_TRUE(editor.waitForTitle("Image Editor")) << editor.output();
+    // Invert, then File > Close saving changes.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Shift_L, XK_v);
+    editor.key(XK_Control_L, false);
+    chord(editor, XK_Alt_L, XK_f);
+    chord(editor, 0, XK_c);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Sky.vlk")) << editor.output();
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    const CBitmap& picture = *BACKGROUND_DATA(0)->BITMAP;
+    EXPECT_EQ(picture.width(), 12);
+    EXPECT_EQ(picture.height(), 10);
+    EXPECT_EQ(testing_support::coloursOf(picture), std::vector<TGraphicsColor>(120, 0xFFFF00));
 }
 
 }  // namespace
