@@ -1,12 +1,14 @@
 // Velmora_test.cpp: the editor program itself, run under the test display with real keys:
 // it opens a project named on its command line, runs the game in the runner with F5 and
-// saves with Ctrl+S, keeping the old file as its backup; and it opens the demo and plays it.
+// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it; and
+// Find Resource opens the windows of a sprite and a background.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "Background/Background_Class.h"
 #include "Demo_Project.h"
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
@@ -74,6 +76,20 @@ void chord(testing_support::CProgramPlay& program, unsigned long modifier, unsig
     program.key(key, true);
     program.key(key, false);
     if (modifier) program.key(modifier, false);
+}
+
+// Finds a resource by typing NAME (lower-case letters) into Find Resource; its window opens
+// over the main window, titled MAINTITLE, which the keys go back to.
+void findResource(testing_support::CProgramPlay& program, const std::string& name, const std::string& mainTitle)
+{
+    program.key(XK_Control_L, true);
+    chord(program, XK_Alt_L, XK_f);
+    program.key(XK_Control_L, false);
+    ASSERT_TRUE(program.waitForTitle("Finding a Resource")) << program.output();
+    for (char letter : name) chord(program, 0, XK_a + (letter - 'a'));
+    chord(program, 0, XK_Return);
+    ASSERT_TRUE(program.waitForMapping(false)) << program.output();
+    ASSERT_TRUE(program.returnTo(mainTitle)) << program.output();
 }
 
 TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
@@ -155,13 +171,8 @@ TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOp
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Sprites.vlk")) << editor.output();
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Alt_L, XK_f);
-    editor.key(XK_Control_L, false);
-    ASSERT_TRUE(editor.waitForTitle("Finding a Resource")) << editor.output();
-    for (unsigned long k : {XK_b, XK_a, XK_l, XK_l, XK_Return}) chord(editor, 0, k);
-    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
-    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Sprites.vlk")) << editor.output();
+    findResource(editor, "ball", "Velmora for Mac OS X: Sprites.vlk");
+    if (HasFatalFailure()) return;
     // The sprite window has the focus in its name field.
     for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
     chord(editor, XK_Control_L, XK_s);
@@ -173,6 +184,39 @@ TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOp
     EXPECT_EQ(SPRITE_NAME(0), "ball2");
     common::CStream after;
     ASSERT_TRUE(SPRITE_DATA(0)->SAVETOSTREAM(after, false));
+    EXPECT_EQ(after.bytes(), before.bytes());
+}
+
+// A background found by name opens its window the same way: its name field takes the keys
+// and saving writes the edit, keeping the image and the tile settings.
+TEST_F(EditorProgram, FindResourceOpensABackgroundWhoseNameFieldTakesTheKeys)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(BACKGROUNDROOT, RTYPE_ITEM, KIND_BACKGROUND), "sky");
+    CBackground& made = *BACKGROUND_DATA(0);
+    made.ASSIGNBITMAP(BITMAP24_CREATECOLOR(16, 8, 0x00FF00).get());
+    made.I_ISTILESET = true;
+    made.I_TILEWIDTH = 4;
+    const std::string project = games / "Backgrounds.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    common::CStream before;
+    ASSERT_TRUE(made.SAVETOSTREAM(before, false));
+
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Backgrounds.vlk")) << editor.output();
+    findResource(editor, "sky", "Velmora for Mac OS X: Backgrounds.vlk");
+    if (HasFatalFailure()) return;
+    for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(BACKGROUND_NAME(0), "sky2");
+    common::CStream after;
+    ASSERT_TRUE(BACKGROUND_DATA(0)->SAVETOSTREAM(after, false));
     EXPECT_EQ(after.bytes(), before.bytes());
 }
 
