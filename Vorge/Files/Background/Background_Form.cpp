@@ -56,10 +56,8 @@ bool CBackgroundProperties::NAMECHANGED(std::string_view text)
 bool CBackgroundProperties::LOADBACKGROUND()
 {
     if (!THEBACKGROUND) return false;
-    const std::string path =
-        common::DIALOGS().openFile({"", DIALOG_STARTFOLDER(PREF_BACKGROUNDDIR), "", BITMAP24_PICTUREFILTER});
+    const std::string path = DIALOG_OPENPICTURE(PREF_BACKGROUNDDIR);
     if (path.empty()) return false;
-    PREF_BACKGROUNDDIR = DIALOG_FOLDEROF(path);
     if (!THEBACKGROUND->LOADFROMFILE(path))
         common::SHOWMESSAGE("Failed to load the file.", common::TDialogKind::Error);
     keeper.CHANGE();

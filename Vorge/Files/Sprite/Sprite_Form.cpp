@@ -54,9 +54,8 @@ bool CSpriteProperties::NAMECHANGED(std::string_view text)
 bool CSpriteProperties::LOADSPRITE()
 {
     if (!THESPRITE) return false;
-    const std::string path = common::DIALOGS().openFile({"", DIALOG_STARTFOLDER(PREF_SPRITEDIR), "", BITMAP24_PICTUREFILTER});
+    const std::string path = DIALOG_OPENPICTURE(PREF_SPRITEDIR);
     if (path.empty()) return false;
-    PREF_SPRITEDIR = DIALOG_FOLDEROF(path);
     if (!THESPRITE->LOADFROMFILE(path)) {
         common::SHOWMESSAGE("Failed to load the file.", common::TDialogKind::Error);
         return false;
