@@ -1,7 +1,8 @@
 // Velmora_test.cpp: the editor program itself, run under the test display with real keys:
 // it opens a project named on its command line, runs the game in the runner with F5 and
 // saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it; and
-// Find Resource opens the windows of a sprite and a background.
+// Find Resource opens the windows of a sprite and a background, and the sprite's window
+// its sprite editor.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,39 @@ TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOp
     common::CStream after;
     ASSERT_TRUE(SPRITE_DATA(0)->SAVETOSTREAM(after, false));
     EXPECT_EQ(after.bytes(), before.bytes());
+}
+
+// The sprite window's Edit Sprite button opens the sprite editor; a frame added there and
+// closed with saving becomes the sprite's, which the project then saves.
+TEST_F(EditorProgram, TheSpriteWindowOpensTheSpriteEditorWhoseFramesTheSpriteTakes)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE), "ball");
+    SPRITE_DATA(0)->ADDBITMAP(BITMAP24_CREATECOLOR(12, 10, 0x0000FF).get());
+    const std::string project = games / "Frames.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Frames.vlk")) << editor.output();
+    findResource(editor, "ball", "Velmora for Mac OS X: Frames.vlk");
+    if (HasFatalFailure()) return;
+    // From the name field past Load Sprite to Edit Sprite.
+    for (unsigned long k : {XK_Tab, XK_Tab, XK_space}) chord(editor, 0, k);
+    ASSERT_TRUE(editor.waitForTitle("Sprite Editor")) << editor.output();
+    chord(editor, XK_Shift_L, XK_a);
+    // The File menu's last item closes the editor saving the frames.
+    chord(editor, XK_Alt_L, XK_f);
+    for (unsigned long k : {XK_Up, XK_Return}) chord(editor, 0, k);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Frames.vlk")) << editor.output();
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SPRITE_DATA(0)->NUMB, 2);
 }
 
 // A background found by name opens its window the same way: its name field takes the keys
