@@ -372,13 +372,18 @@ void TCodeWindow::takeSelection(TCodeSearchDialog& dialog)
     dialog.activateWindow();
 }
 
-void TCodeWindow::openFind()
+TCodeSearchDialog& TCodeWindow::findDialog()
 {
     if (!finder) {
         finder = new TCodeSearchDialog(this, false);
         finder->findNext = [this] { searchAgain(); };
     }
-    takeSelection(*finder);
+    return *finder;
+}
+
+void TCodeWindow::openFind()
+{
+    takeSelection(findDialog());
 }
 
 void TCodeWindow::openReplace()
@@ -387,13 +392,10 @@ void TCodeWindow::openReplace()
         replacer = new TCodeSearchDialog(this, true);
         // Finding from the replace dialog makes its text and options the find dialog's.
         replacer->findNext = [this] {
-            if (!finder) {
-                finder = new TCodeSearchDialog(this, false);
-                finder->findNext = [this] { searchAgain(); };
-            }
-            finder->findText->setText(replacer->findText->text());
-            finder->matchCase->setChecked(replacer->matchCase->isChecked());
-            finder->wholeWords->setChecked(replacer->wholeWords->isChecked());
+            TCodeSearchDialog& find = findDialog();
+            find.findText->setText(replacer->findText->text());
+            find.matchCase->setChecked(replacer->matchCase->isChecked());
+            find.wholeWords->setChecked(replacer->wholeWords->isChecked());
             searchAgain();
         };
         replacer->replaceOne = [this] { replaceOne(); };
