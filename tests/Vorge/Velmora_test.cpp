@@ -1,6 +1,7 @@
 // Velmora_test.cpp: the editor program itself, run under the test display with real keys:
 // it opens a project named on its command line, runs the game in the runner with F5 and
-// saves with Ctrl+S, keeping the old file as its backup; and it opens the demo and plays it.
+// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it; and
+// the windows of a sprite and a script, found by name, take keys that saving keeps.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -174,6 +175,42 @@ TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOp
     common::CStream after;
     ASSERT_TRUE(SPRITE_DATA(0)->SAVETOSTREAM(after, false));
     EXPECT_EQ(after.bytes(), before.bytes());
+}
+
+// A script found by name opens its window; the keys typed into its text reach the script,
+// and saving while the window is open writes them.
+TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "move");
+    SCRIPT_DATA(0)->S_TEXT = "x = 1";
+    const std::string project = games / "Scripts.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    // Finding a resource is a real dialog: nothing else may ask anything.
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Scripts.vlk")) << editor.output();
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_f);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Finding a Resource")) << editor.output();
+    for (unsigned long k : {XK_m, XK_o, XK_v, XK_e, XK_Return}) chord(editor, 0, k);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Scripts.vlk")) << editor.output();
+    // The script window has the focus in its name field; the text lies two fields back.
+    chord(editor, XK_Shift_L, XK_Tab);
+    chord(editor, XK_Shift_L, XK_Tab);
+    chord(editor, XK_Control_L, XK_End);
+    for (unsigned long k : {XK_2, XK_semicolon}) chord(editor, 0, k);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SCRIPT_NAME(0), "move");
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "x = 12;");
 }
 
 }  // namespace
