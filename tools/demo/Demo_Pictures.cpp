@@ -114,53 +114,42 @@ const TGrid kPlayerBody = {
     ".........kpppppppppppk..........",
 };
 
-// The legs of the four steps: standing, a long stride, standing, a short stride.
-const TGrid kPlayerLegs[4] = {
-    {
-        ".........kpppppkpppppk..........",
-        ".........kpppppkpppppk..........",
-        "..........kppppkppppk...........",
-        "..........kppppkppppk...........",
-        "..........kppppkppppk...........",
-        "..........kooookooook...........",
-        "..........koooookoooook.........",
-        "..........kooooookooooook.......",
-        "..........kkkkkkkkkkkkkkkk......",
-    },
-    {
-        ".........kpppppppppppk..........",
-        "........kpppppk.kppppppk........",
-        ".......kppppk.....kppppk........",
-        "......kppppk.......kppppk.......",
-        ".....kppppk.........kppppk......",
-        ".....kooook.........kooook......",
-        "....koooook.........koooooook...",
-        "...kooooook.........kooooooook..",
-        "...kkkkkkkk.........kkkkkkkkkk..",
-    },
-    {
-        ".........kpppppkpppppk..........",
-        ".........kpppppkpppppk..........",
-        "..........kppppkppppk...........",
-        "..........kppppkppppk...........",
-        "..........kppppkppppk...........",
-        "..........kooookooook...........",
-        "..........koooookoooook.........",
-        "..........kooooookooooook.......",
-        "..........kkkkkkkkkkkkkkkk......",
-    },
-    {
-        ".........kpppppppppppk..........",
-        ".........kpppppkppppppk.........",
-        "........kppppk..kppppk..........",
-        ".......kppppk....kppppk.........",
-        "......kppppk......kppppk........",
-        "......kooook......kooook........",
-        ".....koooook......koooooook.....",
-        "....kooooook......kooooooook....",
-        "....kkkkkkkk......kkkkkkkkkk....",
-    },
+// The legs of a step: standing, or in a long or a short stride.
+const TGrid kLegsStanding = {
+    ".........kpppppkpppppk..........",
+    ".........kpppppkpppppk..........",
+    "..........kppppkppppk...........",
+    "..........kppppkppppk...........",
+    "..........kppppkppppk...........",
+    "..........kooookooook...........",
+    "..........koooookoooook.........",
+    "..........kooooookooooook.......",
+    "..........kkkkkkkkkkkkkkkk......",
 };
+const TGrid kLegsLongStride = {
+    ".........kpppppppppppk..........",
+    "........kpppppk.kppppppk........",
+    ".......kppppk.....kppppk........",
+    "......kppppk.......kppppk.......",
+    ".....kppppk.........kppppk......",
+    ".....kooook.........kooook......",
+    "....koooook.........koooooook...",
+    "...kooooook.........kooooooook..",
+    "...kkkkkkkk.........kkkkkkkkkk..",
+};
+const TGrid kLegsShortStride = {
+    ".........kpppppppppppk..........",
+    ".........kpppppkppppppk.........",
+    "........kppppk..kppppk..........",
+    ".......kppppk....kppppk.........",
+    "......kppppk......kppppk........",
+    "......kooook......kooook........",
+    ".....koooook......koooooook.....",
+    "....kooooook......kooooooook....",
+    "....kkkkkkkk......kkkkkkkkkk....",
+};
+// The four steps of a run.
+const TGrid* const kPlayerLegs[4] = {&kLegsStanding, &kLegsLongStride, &kLegsStanding, &kLegsShortStride};
 
 // --- the enemies ---
 
@@ -523,9 +512,9 @@ const TGrid kHills = {
 TFrames playerFrames(bool facingLeft)
 {
     TFrames frames;
-    for (const TGrid& legs : kPlayerLegs) {
+    for (const TGrid* legs : kPlayerLegs) {
         TGrid grid = kPlayerBody;
-        grid.insert(grid.end(), legs.begin(), legs.end());
+        grid.insert(grid.end(), legs->begin(), legs->end());
         frames.push_back(draw(facingLeft ? flipped(grid) : grid, kPlayerInks));
     }
     return frames;
