@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "Demo_Project.h"
+
 namespace demo {
 
 namespace {
@@ -83,7 +85,7 @@ TGrid laidOver(const TGrid& over, TGrid under)
 
 const TPalette kPlayerInks = {
     {'k', 0x1C1C2C}, {'r', 0xE03C3C}, {'R', 0xA82828}, {'w', 0xFFFFFF}, {'h', 0x6B3A1E},
-    {'s', 0xF5C396}, {'e', 0x1C1C2C}, {'g', 0x3DAA4C}, {'G', 0x2C7D37}, {'b', 0x6B4226},
+    {'s', 0xF5C396}, {'e', 0x1C1C2C}, {'g', kPlayerColour}, {'G', 0x2C7D37}, {'b', 0x6B4226},
     {'y', 0xF5D742}, {'p', 0x3358B0}, {'o', 0x5C3A1E},
 };
 
@@ -264,9 +266,9 @@ const TGrid kMarkerFoot = {"....kkkkkkkk....", "................"};
 // --- the tiles ---
 
 const TPalette kTileInks = {
-    {'k', 0x2E3440}, {'m', 0x4C566A}, {'a', 0x8F9BAA}, {'A', 0xB8C2CE}, {'S', 0x6B7685},
+    {'k', kStoneOutlineColour}, {'m', 0x4C566A}, {'a', kStoneColour}, {'A', 0xB8C2CE}, {'S', 0x6B7685},
     {'d', 0x8A5A2E}, {'D', 0x6E4524}, {'l', 0xA36F3E}, {'p', 0xA0A0A0}, {'P', 0x707070},
-    {'g', 0x8CD65A}, {'G', 0x5DB83A}, {'H', 0x3F8F2A},
+    {'g', 0x8CD65A}, {'G', kGrassColour}, {'H', 0x3F8F2A},
 };
 
 // Two courses of stone blocks, the lower one set off by half a block.
