@@ -56,11 +56,7 @@ protected:
     std::string writeProject(const std::string& name)
     {
         RESOURCE_INIT();
-        RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
-        RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
-        testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
-        testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
-        ROOM_DATA(0)->ADD(16, 16, 0);
+        testing_support::addMissingRoomGame();
         const std::string path = games / name;
         EXPECT_TRUE(RESOURCE_SAVE(path));
         return path;
