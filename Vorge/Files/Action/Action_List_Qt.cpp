@@ -12,6 +12,7 @@
 #include "Action/Action_Main.h"
 #include "Action/Action_Main_Qt.h"
 #include "Event/Event_Class.h"
+#include "Vorge/Vorge_Preferences.h"
 
 namespace vorge {
 
@@ -194,6 +195,8 @@ void TActionList::dragEnterEvent(QDragEnterEvent* event)
 
 void TActionList::dragMoveEvent(QDragMoveEvent* event)
 {
+    // The view scrolls while a drag nears its edge; whether the drag is taken is ours.
+    QListWidget::dragMoveEvent(event);
     RActionDrag drag;
     if (accepts(event->mimeData(), drag))
         event->acceptProposedAction();
@@ -218,7 +221,7 @@ bool TActionList::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (hintsShown && hintsShown())
+        if (hintsShown ? hintsShown() : PREF_ACTIONHINTS)
             QToolTip::showText(help->globalPos(), QString::fromStdString(hintAt(help->pos())), viewport());
         else
             QToolTip::hideText();

@@ -62,7 +62,7 @@ public:
     std::function<void(const QPoint& globalPoint, int line)> menuRequested;
     // A left press: the line under the mouse (-1 for none) and whether Alt was held.
     std::function<void(int line, bool alt)> pressed;
-    // Hints show while this is true (the action hints preference, read at each hint).
+    // Hints show while this is true; without it, while the action hints preference is on.
     std::function<bool()> hintsShown;
 
 protected:
