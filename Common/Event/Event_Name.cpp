@@ -116,4 +116,23 @@ std::string GET_EVENT_NAME(std::int32_t type, std::int32_t number, TObjectNameFu
     }
 }
 
+std::string GET_EVENT_NAME_SHORT(std::int32_t type, std::int32_t number, TObjectNameFunction objectName)
+{
+    switch (type) {
+    case EV_CREATE: return "Create";
+    case EV_DESTROY: return "Destroy";
+    case EV_ALARM: return "Alarm " + std::to_string(number);
+    // The plain step reads " Step", with the blank of its empty word.
+    case EV_STEP: return STEPTOSTR(number) + " Step";
+    case EV_COLLISION: return objectName ? objectName(number) : std::string("<undefined>");
+    case EV_KEYBOARD: return KEYTOSTR(number);
+    case EV_MOUSE: return MOUSETOSTR(number);
+    case EV_OTHER: return OTHERTOSTR(number);
+    case EV_DRAW: return "Draw";
+    case EV_KEYPRESS: return "press " + KEYTOSTR(number);
+    case EV_KEYRELEASE: return "release " + KEYTOSTR(number);
+    default: return "<Unknown Event>";
+    }
+}
+
 }  // namespace common

@@ -69,5 +69,7 @@ std::string MOUSETOSTR(std::int32_t number);
 std::string OTHERTOSTR(std::int32_t number);
 // The full name of an event; a collision names the other object through OBJECTNAME.
 std::string GET_EVENT_NAME(std::int32_t type, std::int32_t number, TObjectNameFunction objectName);
+// The short name the editor's event list shows; a collision is the other object's name.
+std::string GET_EVENT_NAME_SHORT(std::int32_t type, std::int32_t number, TObjectNameFunction objectName);
 
 }  // namespace common

@@ -116,4 +116,59 @@ bool LIBRARY_SAVE_INITCODE(common::CStream& stream, bool /*forGame: both files h
     return true;
 }
 
+std::vector<RPalettePage> LIBRARY_PALETTE(bool advanced)
+{
+    std::vector<RPalettePage> pages;
+    for (std::int32_t l = 0; l < LIBRARY_COUNT(); ++l) {
+        const CActionLibrary& library = *LIBRARY_FIND(l);
+        if (library.S_ADVANCED && !advanced) continue;
+        RPalettePage& page = pages.emplace_back();
+        page.caption = library.S_CAPTION;
+        std::int32_t top = 0, column = 0;
+        const auto nextCell = [&] {
+            if (column == PALETTE_COLUMNS - 1) top += PALETTE_CELL;
+            column = (column + 1) % PALETTE_COLUMNS;
+        };
+        for (const auto& d : library.S_ACTIONS) {
+            if (d->S_HIDDEN || d->S_KIND == ACT_NOTPLACED) continue;
+            if (d->S_ADVANCED && !advanced) continue;
+            if (d->S_KIND == ACT_PLACEHOLDER) {
+                nextCell();
+            } else if (d->S_KIND == ACT_SEPARATOR) {
+                if (column != 0) top += PALETTE_CELL;
+                column = 0;
+                top -= 2;
+                RPaletteItem bevel;
+                bevel.kind = RPaletteItem::TKind::Bevel;
+                bevel.y = top + 6;
+                bevel.width = PALETTE_COLUMNS * PALETTE_CELL - 8;
+                bevel.height = 4;
+                page.items.push_back(bevel);
+                RPaletteItem label;
+                label.kind = RPaletteItem::TKind::Label;
+                label.x = 4;
+                label.y = top;
+                label.caption = " " + d->S_NAME + " ";
+                page.items.push_back(label);
+                top += PALETTE_SEPARATOR;
+            } else {
+                RPaletteItem button;
+                button.x = column * PALETTE_CELL;
+                button.y = top;
+                button.width = button.height = PALETTE_BUTTON;
+                button.libraryId = library.S_ID;
+                button.actionId = d->S_ID;
+                // Ids come from library files; the Tag wraps rather than overflows.
+                button.Tag = static_cast<std::int32_t>(std::int64_t(library.S_ID) * 1000 + d->S_ID);
+                button.caption = d->S_SHORTDESC;
+                button.images = d->S_IMAGELIST;
+                button.imageIndex = d->S_IMAGEINDEX;
+                page.items.push_back(button);
+                nextCell();
+            }
+        }
+    }
+    return pages;
+}
+
 }  // namespace vorge

@@ -76,3 +76,28 @@ TEST(EventName, EveryKeyCodeHasAName)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EventName, ShortNamesOfTheEditorsEventList)
+{
+    struct Case {
+        std::int32_t type, number;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, 0, "Create"},          {1, 0, "Destroy"},          {2, 5, "Alarm 5"},
+        {3, 0, " Step"},           {3, 1, "Begin Step"},       {3, 2, "End Step"},
+        {3, 7, "<unknown> Step"},  {4, 3, "obj_wall"},         {4, 8, "<undefined>"},
+        {5, 37, "<Left>"},         {5, 65, "A-key"},           {6, 58, "Glob Middle Released"},
+        {7, 30, "Close Button"},   {8, 0, "Draw"},             {9, 107, "press Keypad +"},
+        {10, 32, "release <Space>"}, {12, 0, "<Unknown Event>"}, {-1, 0, "<Unknown Event>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(common::GET_EVENT_NAME_SHORT(c.type, c.number, objectName), c.name);
+    }
+    EXPECT_EQ(common::GET_EVENT_NAME_SHORT(4, 3, nullptr), "<undefined>");
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "Extension/Extension_Main.h"
 #include "LibraryWriter.h"
 #include "Names/Names_Builtin.h"
+#include "support/EditorLibraries.h"
 #include "support/ImageRecords.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
@@ -417,3 +418,132 @@ TEST(StandardLibraries, TableLinesThatDoNotParseAreNamed)
     EXPECT_EQ(error, "line 2: action|x|0");
     EXPECT_FALSE(libwriter::LIBRARY_TABLE("arg|x|0|0|\n", out, error));
 }
+
+namespace {
+
+using testing_support::CScopedLibraries;
+using TKind = RPaletteItem::TKind;
+
+struct RPlaced {
+    TKind kind;
+    std::int32_t x, y;
+    bool operator==(const RPlaced&) const = default;
+};
+
+std::vector<RPlaced> placesOf(const RPalettePage& page)
+{
+    std::vector<RPlaced> out;
+    for (const RPaletteItem& item : page.items) out.push_back({item.kind, item.x, item.y});
+    return out;
+}
+
+class Palette : public testing::Test {
+protected:
+    testing_support::CScopedEditorDialogs editor;
+    CScopedLibraries libraries;
+};
+
+TEST_F(Palette, ButtonsFillRowsOfThree)
+{
+    CActionLibrary& lib = libraries.add(3, "move");
+    for (std::int32_t id = 6; id <= 12; ++id) CScopedLibraries::define(lib, id);
+    const std::vector<RPalettePage> pages = LIBRARY_PALETTE(false);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].caption, "move");
+    EXPECT_EQ(placesOf(pages[0]), (std::vector<RPlaced>{{TKind::Button, 0, 0},
+                                                        {TKind::Button, 32, 0},
+                                                        {TKind::Button, 64, 0},
+                                                        {TKind::Button, 0, 32},
+                                                        {TKind::Button, 32, 32},
+                                                        {TKind::Button, 64, 32},
+                                                        {TKind::Button, 0, 64}}));
+    const RPaletteItem& last = pages[0].items.back();
+    EXPECT_EQ(last.Tag, 3012);
+    EXPECT_EQ(last.libraryId, 3);
+    EXPECT_EQ(last.actionId, 12);
+    EXPECT_EQ(last.width, 25);
+    EXPECT_EQ(last.height, 25);
+    EXPECT_EQ(last.caption, "Action 12");
+    EXPECT_EQ(last.images, &lib.S_IMAGELIST);
+    EXPECT_EQ(last.imageIndex, 6);
+}
+
+TEST_F(Palette, SeparatorsAndGaps)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> kinds;
+        std::vector<RPlaced> places;
+    };
+    const Case cases[] = {
+        {"separator after two buttons",
+         {ACT_NORMAL, ACT_NORMAL, ACT_SEPARATOR, ACT_NORMAL},
+         {{TKind::Button, 0, 0}, {TKind::Button, 32, 0}, {TKind::Bevel, 0, 36}, {TKind::Label, 4, 30},
+          {TKind::Button, 0, 46}}},
+        {"separator first",
+         {ACT_SEPARATOR, ACT_NORMAL},
+         {{TKind::Bevel, 0, 4}, {TKind::Label, 4, -2}, {TKind::Button, 0, 14}}},
+        {"separator after a full row",
+         {ACT_NORMAL, ACT_NORMAL, ACT_NORMAL, ACT_SEPARATOR, ACT_NORMAL},
+         {{TKind::Button, 0, 0}, {TKind::Button, 32, 0}, {TKind::Button, 64, 0}, {TKind::Bevel, 0, 36},
+          {TKind::Label, 4, 30}, {TKind::Button, 0, 46}}},
+        {"an empty cell leaves a gap, an unplaced definition none",
+         {ACT_NORMAL, ACT_PLACEHOLDER, ACT_NOTPLACED, ACT_NORMAL, ACT_BEGIN},
+         {{TKind::Button, 0, 0}, {TKind::Button, 64, 0}, {TKind::Button, 0, 32}}},
+    };
+    std::int32_t libraryId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LIBRARY_CLEAR();
+        CActionLibrary& lib = libraries.add(libraryId++);
+        std::int32_t id = 1;
+        for (const std::int32_t kind : c.kinds) CScopedLibraries::define(lib, id++, kind);
+        const std::vector<RPalettePage> pages = LIBRARY_PALETTE(false);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(placesOf(pages[0]), c.places);
+    }
+    // The bevel is a line across the grid; the label carries the name between blanks.
+    CActionLibrary& lib = libraries.add(9);
+    CScopedLibraries::define(lib, 1, ACT_SEPARATOR).S_NAME = "Jumps";
+    const RPalettePage page = LIBRARY_PALETTE(false).back();
+    EXPECT_EQ(page.items[0].width, 88);
+    EXPECT_EQ(page.items[0].height, 4);
+    EXPECT_EQ(page.items[1].caption, " Jumps ");
+}
+
+TEST_F(Palette, AdvancedAndHiddenDefinitions)
+{
+    CActionLibrary& plain = libraries.add(1, "plain");
+    CScopedLibraries::define(plain, 1);
+    CScopedLibraries::define(plain, 2).S_ADVANCED = true;
+    CScopedLibraries::define(plain, 3, ACT_PLACEHOLDER).S_ADVANCED = true;
+    CScopedLibraries::define(plain, 4, ACT_SEPARATOR).S_ADVANCED = true;
+    CScopedLibraries::define(plain, 5).S_HIDDEN = true;
+    CScopedLibraries::define(plain, 6);
+    CScopedLibraries::define(libraries.add(2, "expert", true), 1);
+
+    const std::vector<RPalettePage> simple = LIBRARY_PALETTE(false);
+    ASSERT_EQ(simple.size(), 1u);
+    EXPECT_EQ(placesOf(simple[0]), (std::vector<RPlaced>{{TKind::Button, 0, 0}, {TKind::Button, 32, 0}}));
+    EXPECT_EQ(simple[0].items[1].actionId, 6);
+
+    const std::vector<RPalettePage> advanced = LIBRARY_PALETTE(true);
+    ASSERT_EQ(advanced.size(), 2u);
+    EXPECT_EQ(advanced[1].caption, "expert");
+    EXPECT_EQ(placesOf(advanced[0]),
+              (std::vector<RPlaced>{{TKind::Button, 0, 0}, {TKind::Button, 32, 0}, {TKind::Bevel, 0, 36},
+                                    {TKind::Label, 4, 30}, {TKind::Button, 0, 46}}));
+}
+
+TEST_F(Palette, LargeActionIdsKeepTheirIds)
+{
+    CActionLibrary& lib = libraries.add(2);
+    CScopedLibraries::define(lib, 1500);
+    const RPaletteItem& button = LIBRARY_PALETTE(false)[0].items[0];
+    // The Tag alone would read as library 3, action 500; the ids say otherwise.
+    EXPECT_EQ(button.Tag, 3500);
+    EXPECT_EQ(button.libraryId, 2);
+    EXPECT_EQ(button.actionId, 1500);
+}
+
+}  // namespace
