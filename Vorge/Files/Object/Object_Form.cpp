@@ -39,57 +39,19 @@ CEvent& OBJECT_CLIPEVENT()
     return clipboard;
 }
 
-RActionDrag& OBJECT_DRAG()
-{
-    static RActionDrag drag;
-    return drag;
-}
-
 std::int32_t ACTIONLIST_DROPPOSITION(std::int32_t line, int y, int lineHeight, std::int32_t count)
 {
     if (line < 0 || line >= count) return count;
     return y > lineHeight / 2 ? line + 1 : line;
 }
 
-int ACTIONLIST_INDENT(const CEvent& event, std::int32_t i)
+CActionListRules::CActionListRules(std::string noEventText) : noEventText(std::move(noEventText))
 {
-    int levels = 0;
-    for (std::int32_t j = 0; j <= i && j < event.E_NUMBER(); ++j) {
-        const std::int32_t kind = event.GETACTION(j)->ACT_KIND;
-        if (kind == ACT_BEGIN) ++levels;
-        // An end closes its level after its own line, so it lines up with its begin.
-        if (kind == ACT_END && j < i) --levels;
-    }
-    // An end without its begin would push the lines out of the list to the left.
-    return std::clamp(levels * ACTIONLIST_LEVEL, 0, ACTIONLIST_MAXINDENT);
-}
-
-CActionListRules::CActionListRules(RActionDrag& drag, std::string noEventText)
-    : drag(drag), noEventText(std::move(noEventText))
-{
-}
-
-CActionListRules::~CActionListRules()
-{
-    if (drag.DRAGFORM == this) drag = RActionDrag{};
 }
 
 void CActionListRules::change()
 {
     if (CHANGED) CHANGED();
-}
-
-void CActionListRules::STARTDRAG(std::int32_t item, bool copy)
-{
-    drag.DRAGITEM = item;
-    drag.DRAGCOPY = copy;
-    drag.DRAGFORM = this;
-}
-
-bool CActionListRules::ACCEPTSDRAG(const CActionListRules* source) const
-{
-    // The record must be this family's and come from the list the drag left.
-    return source != nullptr && &source->drag == &drag && drag.DRAGFORM == source && drag.DRAGITEM >= 0;
 }
 
 std::int32_t CActionListRules::placeNew(std::int32_t position, std::int32_t libraryId, std::int32_t actionId)
@@ -118,30 +80,31 @@ std::int32_t CActionListRules::APPENDACTION(std::int32_t libraryId, std::int32_t
     return placeNew(COUNT(), libraryId, actionId);
 }
 
-std::int32_t CActionListRules::DROPDRAGGED(std::int32_t position)
+std::int32_t CActionListRules::DROPDRAGGED(std::int32_t position, CActionListRules& source, std::int32_t item,
+                                           bool copy)
 {
     if (!THEEVENT) {
         common::SHOWMESSAGE(noEventText);
         return -1;
     }
-    CActionListRules* source = drag.DRAGFORM;
-    if (!ACCEPTSDRAG(source) || !source->THEEVENT || drag.DRAGITEM >= source->COUNT()) return -1;
+    // The source may have changed its event since the drag began.
+    if (!source.THEEVENT || item < 0 || item >= source.COUNT()) return -1;
     if (position < 0 || position > COUNT()) position = COUNT();
-    const bool sameEvent = source->THEEVENT == THEEVENT;
-    std::int32_t from = drag.DRAGITEM;
+    const bool sameEvent = source.THEEVENT == THEEVENT;
+    std::int32_t from = item;
     CAction* placed = THEEVENT->INSERT(position, 0, 0);
     if (sameEvent && from >= position) ++from;
-    placed->ASSIGN(*source->THEEVENT->GETACTION(from));
+    placed->ASSIGN(*source.THEEVENT->GETACTION(from));
     std::int32_t landed = position;
-    if (!drag.DRAGCOPY) {
-        source->THEEVENT->DELETE(from);
+    if (!copy) {
+        source.THEEVENT->DELETE(from);
+        // The moved action is selected where it ended up.
         if (sameEvent && from < position) --landed;
-        if (source != this) {
-            source->change();
-            if (source->REFILL) source->REFILL();
+        if (&source != this) {
+            source.change();
+            if (source.REFILL) source.REFILL();
         }
     }
-    drag.DRAGITEM = -1;
     change();
     return landed;
 }

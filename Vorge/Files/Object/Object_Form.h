@@ -1,7 +1,8 @@
 // Object_Form.h: the object editor's rules without its widgets: the object of a slot
 // edited in place with the copy and name kept to put back, its properties and parent loop
-// check, the sorted event list, and the action list both editors share (indents, where a
-// drop lands, dragging between lists, the one action clipboard, cut, copy, paste, delete).
+// check, the sorted event list, and the action list both editors share (where a drop
+// lands, moving and copying between lists, the one action clipboard, cut, copy, paste,
+// delete).
 // The window (Object_Form_Qt) shows the lists and passes every edit here.
 #pragma once
 #include <cstdint>
@@ -10,14 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Action/Action_Main.h"
 #include "Resource/Resource_Kinds.h"
 
 namespace vorge {
 
-// Line height of the action lists, the indent of one block level and the deepest indent.
-inline constexpr int ACTIONLIST_LINEHEIGHT = 26;
-inline constexpr int ACTIONLIST_LEVEL = 16;
-inline constexpr int ACTIONLIST_MAXINDENT = 112;
 // The most lines an event list holds.
 inline constexpr std::int32_t OBJECT_MAXEVENTLINES = 4001;
 // Numbers looked at per event type; collisions go up to the number of objects.
@@ -32,28 +30,12 @@ CEvent& OBJECT_CLIPEVENT();
 // under the mouse) at Y pixels below the line's top, before it in its upper half and
 // after it below its middle; the end below the last line.
 std::int32_t ACTIONLIST_DROPPOSITION(std::int32_t line, int y, int lineHeight, std::int32_t count);
-// The indent of line I of EVENT: one level per open block up to and including the line,
-// an end closing its level only after its own line, never below 0 or past the deepest.
-int ACTIONLIST_INDENT(const CEvent& event, std::int32_t i);
-
-class CActionListRules;
-
-// What the left button recorded when it went down in an action list: the action under
-// the mouse (-1 for none), whether Alt was held, and the list. Each editor family keeps
-// its own; a list takes drags only from lists of its family.
-struct RActionDrag {
-    std::int32_t DRAGITEM = -1;
-    bool DRAGCOPY = false;
-    CActionListRules* DRAGFORM = nullptr;
-};
-RActionDrag& OBJECT_DRAG();
 
 // The actions of an editor's selected event as its action list edits them. Every edit
 // calls CHANGED; the operations give the line to select afterwards (-1 for none).
 class CActionListRules {
 public:
-    CActionListRules(RActionDrag& drag, std::string noEventText);
-    ~CActionListRules();
+    explicit CActionListRules(std::string noEventText);
     CActionListRules(const CActionListRules&) = delete;
     CActionListRules& operator=(const CActionListRules&) = delete;
 
@@ -67,17 +49,14 @@ public:
     std::function<void()> REFILL;
 
     std::int32_t COUNT() const { return THEEVENT ? THEEVENT->E_NUMBER() : 0; }
-    int INDENT(std::int32_t line) const { return THEEVENT ? ACTIONLIST_INDENT(*THEEVENT, line) : 0; }
+    int INDENT(std::int32_t line) const { return THEEVENT ? ACTION_INDENT(*THEEVENT, line) : 0; }
 
-    // The left button went down over ITEM (-1 for none) with Alt held or not.
-    void STARTDRAG(std::int32_t item, bool copy);
-    // Whether a drag from the action list of SOURCE may end here.
-    bool ACCEPTSDRAG(const CActionListRules* source) const;
     // A palette action dropped at POSITION: a new action whose dialog, when cancelled,
     // takes it away again.
     std::int32_t DROPACTION(std::int32_t position, std::int32_t libraryId, std::int32_t actionId);
-    // The recorded drag dropped at POSITION: moved, or copied with Alt.
-    std::int32_t DROPDRAGGED(std::int32_t position);
+    // Action ITEM of SOURCE's event (this list's or another's) dragged to POSITION: moved,
+    // or copied when Alt was held as the drag started.
+    std::int32_t DROPDRAGGED(std::int32_t position, CActionListRules& source, std::int32_t item, bool copy);
     // A palette action added at the end (a button released over the palette).
     std::int32_t APPENDACTION(std::int32_t libraryId, std::int32_t actionId);
     // The argument dialog of the action on LINE; true when it changed something.
@@ -95,7 +74,6 @@ private:
     // A new action from the palette at POSITION, kept only when its dialog is confirmed.
     std::int32_t placeNew(std::int32_t position, std::int32_t libraryId, std::int32_t actionId);
 
-    RActionDrag& drag;
     const std::string noEventText;
 };
 
@@ -118,7 +96,7 @@ public:
     std::vector<REventLine> ELIST;
     std::int32_t SELECTED = -1;
     std::int32_t ETYPE = -1, EKIND = 0;
-    CActionListRules ACTIONS{OBJECT_DRAG(), OBJECT_NOEVENTTEXT};
+    CActionListRules ACTIONS{OBJECT_NOEVENTTEXT};
     // True while one of the window's menus is open; the window then stays open.
     bool DONTCLOSE = false;
 

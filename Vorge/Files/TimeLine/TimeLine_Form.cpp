@@ -32,12 +32,6 @@ bool confirmed(std::string_view question)
 
 }  // namespace
 
-RActionDrag& TIMELINE_DRAG()
-{
-    static RActionDrag drag;
-    return drag;
-}
-
 std::string TIMELINE_MOMENTTEXT(std::int32_t step)
 {
     return "Step " + std::to_string(step);

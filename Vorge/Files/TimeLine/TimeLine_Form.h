@@ -14,9 +14,6 @@ namespace vorge {
 
 inline constexpr const char* TIMELINE_NOMOMENTTEXT = "You need to select or add a moment before you can add actions.";
 
-// The drag record of the time-line editors' action lists.
-RActionDrag& TIMELINE_DRAG();
-
 // "Step " and the moment's step.
 std::string TIMELINE_MOMENTTEXT(std::int32_t step);
 
@@ -30,7 +27,7 @@ public:
     const std::int32_t INDEX;
     // The selected moment's line (-1: none); the action list edits its event.
     std::int32_t SELECTED = -1;
-    CActionListRules ACTIONS{TIMELINE_DRAG(), TIMELINE_NOMOMENTTEXT};
+    CActionListRules ACTIONS{TIMELINE_NOMOMENTTEXT};
 
     bool ISCHANGED() const { return keeper.ISCHANGED; }
     std::int32_t COUNT() const { return THEDATA ? THEDATA->S_COUNT() : 0; }

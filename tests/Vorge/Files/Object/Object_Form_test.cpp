@@ -15,6 +15,8 @@ using common::TDialogButton;
 
 namespace {
 
+constexpr int kLine = 26;
+
 // A blank action of KIND labelled by its first argument.
 void addAction(CEvent& event, const std::string& label, std::int32_t kind = ACT_NORMAL)
 {
@@ -188,31 +190,19 @@ TEST_F(ObjectForm, DropPositions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " " << c.y);
-        EXPECT_EQ(ACTIONLIST_DROPPOSITION(c.line, c.y, ACTIONLIST_LINEHEIGHT, 4), c.position);
+        EXPECT_EQ(ACTIONLIST_DROPPOSITION(c.line, c.y, kLine, 4), c.position);
     }
 }
 
 TEST_F(ObjectForm, IndentsFollowTheBlocks)
 {
-    struct Case {
-        std::vector<std::int32_t> kinds;
-        std::vector<int> indents;
-    };
-    std::vector<std::int32_t> deep(9, ACT_BEGIN);
-    const Case cases[] = {
-        {{ACT_BEGIN, ACT_NORMAL, ACT_END, ACT_NORMAL}, {16, 16, 16, 0}},
-        {{ACT_BEGIN, ACT_BEGIN, ACT_END, ACT_END, ACT_NORMAL}, {16, 32, 32, 16, 0}},
-        {deep, {16, 32, 48, 64, 80, 96, 112, 112, 112}},
-        // An end without its begin stays at the left edge.
-        {{ACT_END, ACT_NORMAL}, {0, 0}},
-    };
-    for (const Case& c : cases) {
-        CEvent event;
-        for (const std::int32_t kind : c.kinds) addAction(event, "x", kind);
-        std::vector<int> indents;
-        for (std::int32_t i = 0; i < event.E_NUMBER(); ++i) indents.push_back(ACTIONLIST_INDENT(event, i));
-        EXPECT_EQ(indents, c.indents);
-    }
+    const std::int32_t id = addObject();
+    CEvent& event = *OBJECT_DATA(id)->GETEVENTDIRECT(common::EV_STEP, 0);
+    for (const std::int32_t kind : {ACT_BEGIN, ACT_NORMAL, ACT_END, ACT_NORMAL}) addAction(event, "x", kind);
+    CObjectProperties window(id);
+    std::vector<int> indents;
+    for (std::int32_t i = 0; i < window.ACTIONS.COUNT(); ++i) indents.push_back(window.ACTIONS.INDENT(i));
+    EXPECT_EQ(indents, (std::vector<int>{16, 16, 16, 0}));
 }
 
 TEST_F(ObjectForm, AddingActionsNeedsAnEvent)
@@ -231,7 +221,7 @@ TEST_F(ObjectForm, APaletteActionStaysOnlyWhenItsDialogIsConfirmed)
     const std::int32_t id = addObject({{{common::EV_STEP, 0}, "abc"}});
     CObjectProperties window(id);
     answerDialogs(window, false);
-    EXPECT_EQ(window.ACTIONS.DROPACTION(ACTIONLIST_DROPPOSITION(1, 20, ACTIONLIST_LINEHEIGHT, 3), 1, 101), -1);
+    EXPECT_EQ(window.ACTIONS.DROPACTION(ACTIONLIST_DROPPOSITION(1, 20, kLine, 3), 1, 101), -1);
     EXPECT_EQ(labels(*window.ACTIONS.THEEVENT), "abc");
     EXPECT_FALSE(window.ISCHANGED());
 
@@ -249,21 +239,19 @@ TEST_F(ObjectForm, DraggingWithinAListMovesOrWithAltCopies)
 {
     const std::int32_t id = addObject({{{common::EV_STEP, 0}, "abc"}});
     CObjectProperties window(id);
-    window.ACTIONS.STARTDRAG(0, false);
-    EXPECT_TRUE(window.ACTIONS.ACCEPTSDRAG(&window.ACTIONS));
-    EXPECT_EQ(window.ACTIONS.DROPDRAGGED(ACTIONLIST_DROPPOSITION(2, 20, ACTIONLIST_LINEHEIGHT, 3)), 2);
-    EXPECT_EQ(labels(*window.ACTIONS.THEEVENT), "bca");
-
-    window.ACTIONS.STARTDRAG(2, true);
-    EXPECT_EQ(window.ACTIONS.DROPDRAGGED(0), 0);
-    EXPECT_EQ(labels(*window.ACTIONS.THEEVENT), "abca");
+    CActionListRules& list = window.ACTIONS;
+    EXPECT_EQ(list.DROPDRAGGED(ACTIONLIST_DROPPOSITION(2, 20, kLine, 3), list, 0, false), 2);
+    EXPECT_EQ(labels(*list.THEEVENT), "bca");
+    EXPECT_EQ(list.DROPDRAGGED(0, list, 2, true), 0);
+    EXPECT_EQ(labels(*list.THEEVENT), "abca");
+    EXPECT_EQ(list.DROPDRAGGED(4, list, 3, false), 3);
+    EXPECT_EQ(labels(*list.THEEVENT), "abca");
     EXPECT_TRUE(window.ISCHANGED());
 
-    // A drag that started over no action is not taken.
-    window.ACTIONS.STARTDRAG(-1, false);
-    EXPECT_FALSE(window.ACTIONS.ACCEPTSDRAG(&window.ACTIONS));
-    EXPECT_EQ(window.ACTIONS.DROPDRAGGED(0), -1);
-    EXPECT_EQ(labels(*window.ACTIONS.THEEVENT), "abca");
+    // An item the source no longer has is not taken.
+    EXPECT_EQ(list.DROPDRAGGED(0, list, 4, false), -1);
+    EXPECT_EQ(list.DROPDRAGGED(0, list, -1, false), -1);
+    EXPECT_EQ(labels(*list.THEEVENT), "abca");
 }
 
 TEST_F(ObjectForm, DraggingToAnotherEditorMovesUnlessAltWasHeld)
@@ -274,14 +262,13 @@ TEST_F(ObjectForm, DraggingToAnotherEditorMovesUnlessAltWasHeld)
     int refills = 0;
     from.ACTIONS.REFILL = [&refills] { ++refills; };
 
-    from.ACTIONS.STARTDRAG(1, true);
-    EXPECT_EQ(to.ACTIONS.DROPDRAGGED(0), 0);
+    EXPECT_EQ(to.ACTIONS.DROPDRAGGED(0, from.ACTIONS, 1, true), 0);
     EXPECT_EQ(labels(*to.ACTIONS.THEEVENT), "bx");
     EXPECT_EQ(labels(*from.ACTIONS.THEEVENT), "ab");
     EXPECT_EQ(refills, 0);
+    EXPECT_FALSE(from.ISCHANGED());
 
-    from.ACTIONS.STARTDRAG(0, false);
-    EXPECT_EQ(to.ACTIONS.DROPDRAGGED(3), 2);
+    EXPECT_EQ(to.ACTIONS.DROPDRAGGED(3, from.ACTIONS, 0, false), 2);
     EXPECT_EQ(labels(*to.ACTIONS.THEEVENT), "bxa");
     EXPECT_EQ(labels(*from.ACTIONS.THEEVENT), "b");
     EXPECT_EQ(refills, 1);

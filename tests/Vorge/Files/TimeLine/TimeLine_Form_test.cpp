@@ -196,12 +196,6 @@ TEST_F(TimeLineForm, ActionsCopiedInAnObjectEditorPasteIntoAMoment)
     EXPECT_EQ(window.ACTIONS.PASTE(1), 1);
     EXPECT_EQ(labels(*window.ACTIONS.THEEVENT), "axyb");
     EXPECT_TRUE(window.ISCHANGED());
-
-    // Dragging between the two families is not taken.
-    objectWindow.ACTIONS.STARTDRAG(0, false);
-    EXPECT_FALSE(window.ACTIONS.ACCEPTSDRAG(&objectWindow.ACTIONS));
-    EXPECT_EQ(window.ACTIONS.DROPDRAGGED(0), -1);
-    EXPECT_EQ(labels(*window.ACTIONS.THEEVENT), "axyb");
 }
 
 TEST_F(TimeLineForm, AddingActionsNeedsAMoment)
