@@ -75,6 +75,11 @@ void CFormHandle::toFront()
     }
 }
 
+void CFormHandle::RECREATEACTIONPANEL()
+{
+    if (auto* properties = dynamic_cast<TPropertiesForm*>(form.data())) properties->RECREATEACTIONPANEL();
+}
+
 void TPropertiesForm::OKBTNCLICK()
 {
     closedWithOk = true;

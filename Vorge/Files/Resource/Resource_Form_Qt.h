@@ -35,6 +35,7 @@ public:
     ~CFormHandle() override;
     void showName(std::string_view name) override;
     void toFront() override;
+    void RECREATEACTIONPANEL() override;
     QMdiSubWindow* window() const { return sub; }
 
 private:
@@ -50,6 +51,8 @@ public:
     // Closes the way the close box does (the sub-window holding it asks the window first),
     // with the modal result OK.
     void OKBTNCLICK();
+    // The action libraries were loaded again; a window with a palette builds it anew.
+    virtual void RECREATEACTIONPANEL() {}
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,7 @@
 #include "Background/Background_Form_Qt.h"
 #include "Code/Code_Help.h"
 #include "Help/Help_Form_Qt.h"
+#include "Object/Object_Form_Qt.h"
 #include "Option/Option_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
@@ -11,6 +12,7 @@
 #include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Form_Qt.h"
 #include "Support/Support_Shell_Qt.h"
+#include "TimeLine/TimeLine_Form_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Vorge/Vorge_PreferencesForm_Qt.h"
 #include "Vorge/Vorge_StandAlone.h"
@@ -64,6 +66,8 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form = std::make_unique<TMainForm>(std::move(arguments));
     SPRITES.setFormMaker(SPRITE_SHOWFORM);
     BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
+    OBJECTS.setFormMaker(OBJECT_SHOWFORM);
+    TIMELINES.setFormMaker(TIMELINE_SHOWFORM);
     // The game information window lives in the main window's area, which owns it.
     new THelpForm();
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
@@ -88,6 +92,8 @@ CEditor::~CEditor()
         if (SCRIPT_FORM(id)) SCRIPTS.PROPERTIES_CLOSED(id);
     SPRITES.setFormMaker(nullptr);
     BACKGROUNDS.setFormMaker(nullptr);
+    OBJECTS.setFormMaker(nullptr);
+    TIMELINES.setFormMaker(nullptr);
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
     RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.

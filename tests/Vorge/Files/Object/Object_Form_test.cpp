@@ -7,30 +7,19 @@
 
 #include "Library/Library_Actions.h"
 #include "support/EditorImages.h"
+#include "support/EventLabels.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedEditorDialogs.h"
 
 using namespace vorge;
 using common::TDialogButton;
+using testing_support::addLabelledAction;
+using testing_support::labels;
+
 
 namespace {
 
 constexpr int kLine = 26;
-
-// A blank action of KIND labelled by its first argument.
-void addAction(CEvent& event, const std::string& label, std::int32_t kind = ACT_NORMAL)
-{
-    CAction* action = event.ADD(0, 0);
-    action->ACT_KIND = kind;
-    action->ACT_ARGSTRING[0] = label;
-}
-
-std::string labels(const CEvent& event)
-{
-    std::string out;
-    for (std::int32_t i = 0; i < event.E_NUMBER(); ++i) out += event.GETACTION(i)->ACT_ARGSTRING[0];
-    return out;
-}
 
 class ObjectForm : public testing_support::CEmptyResourceLists {
 protected:
@@ -45,7 +34,7 @@ protected:
     {
         const std::int32_t id = OBJECT_ADD();
         for (const auto& [line, text] : events)
-            for (const char c : text) addAction(*OBJECT_DATA(id)->GETEVENTDIRECT(line.type, line.number), {c});
+            for (const char c : text) addLabelledAction(*OBJECT_DATA(id)->GETEVENTDIRECT(line.type, line.number), {c});
         OBJECTS.CHANGED = false;
         return id;
     }
@@ -66,9 +55,9 @@ TEST_F(ObjectForm, EventListPutsTheStepBeforeTheCollisionsInObjectOrder)
     addObject();
     addObject();
     CObject& object = *OBJECT_DATA(id);
-    addAction(*object.GETEVENTDIRECT(common::EV_COLLISION, 2), "c");
-    addAction(*object.GETEVENTDIRECT(common::EV_COLLISION, 1), "b");
-    addAction(*object.GETEVENTDIRECT(common::EV_STEP, 0), "a");
+    addLabelledAction(*object.GETEVENTDIRECT(common::EV_COLLISION, 2), "c");
+    addLabelledAction(*object.GETEVENTDIRECT(common::EV_COLLISION, 1), "b");
+    addLabelledAction(*object.GETEVENTDIRECT(common::EV_STEP, 0), "a");
     // An event without actions has no line.
     object.GETEVENTDIRECT(common::EV_CREATE, 0);
     CObjectProperties window(id);
@@ -106,7 +95,7 @@ TEST_F(ObjectForm, TheEventListStopsAtItsLastLine)
     for (std::int32_t type : {common::EV_ALARM, common::EV_KEYBOARD, common::EV_KEYPRESS, common::EV_KEYRELEASE,
                               common::EV_MOUSE})
         for (std::int32_t number = 0; number <= OBJECT_MAXEVENTNUMBER; ++number)
-            addAction(*object.GETEVENTDIRECT(type, number), "x");
+            addLabelledAction(*object.GETEVENTDIRECT(type, number), "x");
     CObjectProperties window(id);
     EXPECT_EQ(window.ELIST.size(), std::size_t(OBJECT_MAXEVENTLINES));
     EXPECT_EQ(window.ADDEVENT(common::EV_DRAW, 0), -1);
@@ -162,8 +151,8 @@ TEST_F(ObjectForm, ActivatingDropsCollisionsWithObjectsThatWent)
     const std::int32_t id = addObject({{{common::EV_STEP, 0}, "a"}});
     const std::int32_t other = addObject();
     addObject();
-    addAction(*OBJECT_DATA(id)->GETEVENTDIRECT(common::EV_COLLISION, other), "b");
-    addAction(*OBJECT_DATA(id)->GETEVENTDIRECT(common::EV_COLLISION, 2), "c");
+    addLabelledAction(*OBJECT_DATA(id)->GETEVENTDIRECT(common::EV_COLLISION, other), "b");
+    addLabelledAction(*OBJECT_DATA(id)->GETEVENTDIRECT(common::EV_COLLISION, 2), "c");
     CObjectProperties window(id);
     window.SELECTEVENT(2);
     OBJECT_DELETE(other);
@@ -198,7 +187,7 @@ TEST_F(ObjectForm, IndentsFollowTheBlocks)
 {
     const std::int32_t id = addObject();
     CEvent& event = *OBJECT_DATA(id)->GETEVENTDIRECT(common::EV_STEP, 0);
-    for (const std::int32_t kind : {ACT_BEGIN, ACT_NORMAL, ACT_END, ACT_NORMAL}) addAction(event, "x", kind);
+    for (const std::int32_t kind : {ACT_BEGIN, ACT_NORMAL, ACT_END, ACT_NORMAL}) addLabelledAction(event, "x", kind);
     CObjectProperties window(id);
     std::vector<int> indents;
     for (std::int32_t i = 0; i < window.ACTIONS.COUNT(); ++i) indents.push_back(window.ACTIONS.INDENT(i));

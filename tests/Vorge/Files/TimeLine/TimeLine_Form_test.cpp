@@ -6,20 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "support/EditorImages.h"
+#include "support/EventLabels.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedEditorDialogs.h"
 
 using namespace vorge;
 using common::TDialogButton;
+using testing_support::labels;
 
 namespace {
-
-std::string labels(const CEvent& event)
-{
-    std::string out;
-    for (std::int32_t i = 0; i < event.E_NUMBER(); ++i) out += event.GETACTION(i)->ACT_ARGSTRING[0];
-    return out;
-}
 
 class TimeLineForm : public testing_support::CEmptyResourceLists {
 protected:
