@@ -504,6 +504,8 @@ void TObjectForm::DELETEEVENT()
 
 void TObjectForm::ACTIVATED()
 {
+    // A window the list has let go is hidden until it is deleted; its object may be gone.
+    if (!isVisible()) return;
     props.CORRECTEVENTLIST();
     FILLINEVENTS();
     FILLINSPRITEINFO();

@@ -175,6 +175,19 @@ TEST_F(ObjectFormQt, ActivatingAgainDropsTheCollisionWithAnObjectThatWent)
     EXPECT_EQ(form.EVENTLIST->count(), 1);
 }
 
+TEST_F(ObjectFormQt, ANewGameTakesEveryOpenEditorAway)
+{
+    const std::int32_t first = addObject("a");
+    const std::int32_t second = addObject("b");
+    OBJECT_DATA(first)->GETEVENTDIRECT(common::EV_COLLISION, second)->ADD(0, 0);
+    open(second);
+    open(first);
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    RESOURCELISTS_INIT();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().empty());
+}
+
 TEST_F(ObjectFormQt, ALibraryReloadRebuildsTheOpenPalette)
 {
     TObjectForm& form = open(addObject(""));
