@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "Extension/Extension_Form.h"
 #include "Extension/Extension_Main.h"
 #include "Resource/Resource_Main.h"
 #include "Resource/Resource_Tree_Qt.h"
@@ -470,11 +471,7 @@ void TMainForm::CREATEEXTENSIONMENUITEMS()
     for (std::int32_t id : packages) {
         auto* item = new QAction(toQt(EXTENSION_NAME(id)), packageMenu);
         const std::string helpFile = EXTENSION_HELPFILE(id);
-        connect(item, &QAction::triggered, this, [helpFile] {
-            // Only a plain name inside the extensions folder opens.
-            const std::string path = common::FILE_INFOLDER(EXTENSION_FOLDER(), helpFile);
-            if (!path.empty()) common::FILE_SHELLEXECUTE("open", path, "", false);
-        });
+        connect(item, &QAction::triggered, this, [helpFile] { EXTENSION_OPENHELPFILE(helpFile); });
         const QList<QAction*> present = packageMenu->actions();
         packageMenu->insertAction(present.isEmpty() ? nullptr : present.front(), item);
     }
