@@ -141,7 +141,15 @@ bool LIBRARY_TABLE(std::string_view text, std::vector<RLibrary>& out, std::strin
             out.push_back(std::move(l));
         } else if (f[0] == "init" && f.size() >= 2 && !out.empty()) {
             out.back().initCode = line.substr(line.find('|') + 1);
-        } else if (f[0] == "action" && f.size() == 11 && !out.empty()) {
+        } else if (f[0] == "separator" && f.size() == 3 && number(f[1], n[0]) && !out.empty()) {
+            RLibAction a;
+            a.id = n[0];
+            a.kind = 10;
+            a.name = f[2];
+            a.shortDesc = f[2];
+            a.applyTo = false;
+            out.back().actions.push_back(std::move(a));
+        } else if (f[0] == "action" && (f.size() == 11 || f.size() == 12) && !out.empty()) {
             for (int i = 0; i < 7; ++i)
                 if (!number(f[std::size_t(i) + 1], n[i])) return fail();
             RLibAction a;
@@ -156,7 +164,7 @@ bool LIBRARY_TABLE(std::string_view text, std::vector<RLibrary>& out, std::strin
             a.name = f[9];
             a.shortDesc = f[9];
             a.listText = f[10];
-            a.hintText = f[10];
+            a.hintText = f.size() == 12 ? f[11] : f[10];
             out.back().actions.push_back(std::move(a));
         } else if (f[0] == "arg" && f.size() >= 5 && number(f[2], n[0]) && !out.empty() &&
                    !out.back().actions.empty() && out.back().actions.back().args.size() < 8) {

@@ -58,7 +58,9 @@ std::vector<std::uint8_t> LIBRARY_RECORD(const RLibrary& library);
 // Lines of the table, fields split by "|", blanks around them trimmed:
 //   library|file|id|caption|advanced 0/1
 //   init|code             (the init code of the last library)
-//   action|id|kind|interface|question|applies-to|relative|exetype|function or code|name|list text
+//   separator|id|caption  (a labelled separator of the palette)
+//   action|id|kind|interface|question|applies-to|relative|exetype|function or code|name|list
+//     text|hint text      (without the hint text the list text is the hint too)
 //   arg|name|kind|default|menu   (an argument of the last action; the menu runs to the end)
 // "#" starts a comment line. False with the line's number in error on a malformed line.
 bool LIBRARY_TABLE(std::string_view text, std::vector<RLibrary>& out, std::string& error);

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Event/Event_Class.h"
 #include "Resource/Resource_Kinds.h"
 #include "support/EditorLibraries.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedEditorDialogs.h"
 
 using namespace vorge;
@@ -180,6 +183,61 @@ TEST_F(ActionText, BlocksIndentTheirLines)
     // Nine levels stop at 112; more ends than begins never go left of the list.
     EXPECT_EQ(indentsOf({1, 1, 1, 1, 1, 1, 1, 1, 1}).back(), 112);
     EXPECT_EQ(indentsOf({3, 3, 2}), (std::vector<int>{0, 0, 0}));
+}
+
+TEST(ActionTextStandard, StandardLibrariesShowTheValues)
+{
+    testing_support::CScopedEditorDialogs editor;
+    testing_support::CScratchFolder scratch;
+    editor.system().folder = scratch.path() + "/";
+    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+    LIBRARY_INIT_STANDARD();
+    RESOURCELISTS_INIT();
+    const std::int32_t ball = OBJECT_ADD();
+    OBJECT_SETNAME(ball, "ball");
+
+    const auto actionOf = [](const std::string& function) {
+        for (std::int32_t l = 0; l < LIBRARY_COUNT(); ++l)
+            for (const auto& d : LIBRARY_FIND(l)->S_ACTIONS)
+                if (d->S_FUNCTIONNAME == function || d->S_NAME == function) return CAction(LIBRARY_FIND(l)->S_ID, d->S_ID);
+        ADD_FAILURE() << function;
+        return CAction();
+    };
+    CAction jump = actionOf("action_move_to");
+    jump.ACT_ARGSTRING = {"32", "64"};
+    EXPECT_EQ(ACTION_LISTTEXT(jump), "Jump to (32, 64)");
+    jump.ACT_RELATIVE = true;
+    jump.ACT_WHO = ball;
+    EXPECT_EQ(ACTION_LISTTEXT(jump), "for all ball: Jump relative to (32, 64)");
+
+    CAction variable = actionOf("Set a variable");
+    variable.ACT_ARGSTRING = {"lives", "3"};
+    EXPECT_EQ(ACTION_LISTTEXT(variable), "Set variable lives to 3");
+    CAction repeat = actionOf("Repeat");
+    repeat.ACT_ARGSTRING[0] = "5";
+    bool bold = false, italic = false;
+    EXPECT_EQ(ACTION_LISTTEXT(repeat, bold, italic), "Repeat next action 5 times");
+    EXPECT_TRUE(bold);
+
+    // Moving in directions opens the motion dialog.
+    EXPECT_EQ(actionOf("action_move").GETDEFINITION()->S_INTERFACE, 2);
+
+    // Every palette page groups its buttons under separators, and no template is prose
+    // without the values: each action with arguments shows at least one in its list.
+    for (const RPalettePage& page : LIBRARY_PALETTE(true)) {
+        ASSERT_FALSE(page.items.empty());
+        EXPECT_EQ(page.items[0].kind, RPaletteItem::TKind::Bevel) << page.caption;
+    }
+    for (std::int32_t l = 0; l < LIBRARY_COUNT(); ++l)
+        for (const auto& d : LIBRARY_FIND(l)->S_ACTIONS) {
+            if (d->S_ARGUMENTCOUNT == 0 || d->S_KIND == ACT_CODE) continue;
+            bool shown = false;
+            for (int i = 0; i < d->S_ARGUMENTCOUNT; ++i)
+                shown = shown || d->S_HINTTEXT.find("@" + std::to_string(i)) != std::string::npos;
+            EXPECT_TRUE(shown) << d->S_NAME;
+        }
+    RESOURCELISTS_INIT();
+    LIBRARY_CLEAR();
 }
 
 }  // namespace

@@ -403,7 +403,7 @@ TEST_F(Libraries, StandardSetOffersEveryActionFunctionWithItsArguments)
     }
     EXPECT_EQ(offered.size(), expected);
     EXPECT_EQ(controlKinds, (std::set<std::int32_t>{ACT_BEGIN, ACT_END, ACT_ELSE, ACT_EXIT, ACT_REPEAT, ACT_VARIABLE,
-                                                    ACT_CODE}));
+                                                    ACT_CODE, ACT_SEPARATOR}));
 }
 
 TEST(StandardLibraries, TableLinesThatDoNotParseAreNamed)
@@ -417,6 +417,16 @@ TEST(StandardLibraries, TableLinesThatDoNotParseAreNamed)
     EXPECT_FALSE(libwriter::LIBRARY_TABLE("library|a|1|A|0\naction|x|0\n", out, error));
     EXPECT_EQ(error, "line 2: action|x|0");
     EXPECT_FALSE(libwriter::LIBRARY_TABLE("arg|x|0|0|\n", out, error));
+
+    // A hint of its own, and a labelled separator.
+    EXPECT_TRUE(libwriter::LIBRARY_TABLE("library|a|1|A|0\nseparator|1|Jumps\naction|2|0|0|0|1|1|1|f|F|l @0|h @0\n",
+                                         out, error));
+    ASSERT_EQ(out[0].actions.size(), 2u);
+    EXPECT_EQ(out[0].actions[0].kind, ACT_SEPARATOR);
+    EXPECT_EQ(out[0].actions[0].name, "Jumps");
+    EXPECT_EQ(out[0].actions[1].listText, "l @0");
+    EXPECT_EQ(out[0].actions[1].hintText, "h @0");
+    EXPECT_FALSE(libwriter::LIBRARY_TABLE("library|a|1|A|0\nseparator|x|Jumps\n", out, error));
 }
 
 namespace {
