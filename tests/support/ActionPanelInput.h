@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QTabWidget>
 
 #include "Library/Library_Main_Qt.h"
@@ -25,16 +24,6 @@
 #include "support/ScriptedEditorDialogs.h"
 
 namespace testing_support {
-
-// A press and release of BUTTON at POINT of WIDGET, as the mouse sends them.
-inline void click(QWidget* widget, Qt::MouseButton button, QPoint point = {2, 2})
-{
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, point, widget->mapToGlobal(point), button,
-                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
-}
 
 // What a key of the list's menu does: the item it triggers, which must carry the key.
 inline void menuKey(QAction* item, const QKeySequence& sequence)

@@ -75,11 +75,6 @@ void CFormHandle::toFront()
     }
 }
 
-void CFormHandle::RECREATEACTIONPANEL()
-{
-    if (auto* properties = dynamic_cast<TPropertiesForm*>(form.data())) properties->RECREATEACTIONPANEL();
-}
-
 void TPropertiesForm::OKBTNCLICK()
 {
     closedWithOk = true;
@@ -100,6 +95,11 @@ void TPropertiesForm::closeEvent(QCloseEvent* event)
     event->accept();
     closed = true;
     CLOSED();
+}
+
+void CFormHandle::RECREATEACTIONPANEL()
+{
+    if (auto* properties = dynamic_cast<TPropertiesForm*>(form.data())) properties->RECREATEACTIONPANEL();
 }
 
 }  // namespace vorge

@@ -17,10 +17,11 @@
 #include "Library/Library_Main_Qt.h"
 #include "Object/Object_Main.h"
 #include "support/ActionPanelInput.h"
+#include "support/MouseClicks.h"
 #include "support/EventLabels.h"
 
 using namespace vorge;
-using testing_support::click;
+using testing_support::mouseClick;
 using testing_support::dropOn;
 using testing_support::paletteDrag;
 using testing_support::labels;
@@ -112,9 +113,9 @@ TEST_F(ObjectFormQt, OnlyTheRightButtonOnThePaletteAddsAnAction)
     TObjectForm& form = open(id);
     TPaletteButton* button = paletteButton(form.actions(), 102);
     ASSERT_NE(button, nullptr);
-    click(button, Qt::LeftButton);
+    mouseClick(button, Qt::LeftButton, {2, 2});
     EXPECT_EQ(OBJECT_DATA(id)->GETEVENTDIRECT(common::EV_STEP, 0)->E_NUMBER(), 1);
-    click(button, Qt::RightButton);
+    mouseClick(button, Qt::RightButton, {2, 2});
     const CEvent& step = *OBJECT_DATA(id)->GETEVENTDIRECT(common::EV_STEP, 0);
     ASSERT_EQ(step.E_NUMBER(), 2);
     EXPECT_EQ(step.GETACTION(1)->ACT_ID, 102);
@@ -150,7 +151,7 @@ TEST_F(ObjectFormQt, TheMenuOffersWhatTheSelectionAllows)
     TObjectForm& form = open(addObject("ab"));
     CActionListPanel& panel = form.actions();
     TActionList& list = *panel.ACTIONLIST;
-    click(list.viewport(), Qt::RightButton, list.lineRect(1).center());
+    mouseClick(list.viewport(), Qt::RightButton, list.lineRect(1).center());
     EXPECT_TRUE(panel.LISTMENU->isVisible());
     EXPECT_EQ(list.selectedLines(), std::vector<int>{1});
     EXPECT_TRUE(panel.CUTITEM->isEnabled());

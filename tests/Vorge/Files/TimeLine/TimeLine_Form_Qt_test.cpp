@@ -11,9 +11,10 @@
 
 #include "TimeLine/TimeLine_Main.h"
 #include "support/ActionPanelInput.h"
+#include "support/MouseClicks.h"
 
 using namespace vorge;
-using testing_support::click;
+using testing_support::mouseClick;
 using testing_support::labels;
 using testing_support::menuKey;
 
@@ -83,8 +84,8 @@ TEST_F(TimeLineFormQt, AnyButtonOnThePaletteAddsToTheMoment)
     TTimeLineForm& form = open(id);
     TPaletteButton* button = testing_support::paletteButton(form.actions(), 101);
     ASSERT_NE(button, nullptr);
-    click(button, Qt::LeftButton);
-    click(button, Qt::RightButton);
+    mouseClick(button, Qt::LeftButton, {2, 2});
+    mouseClick(button, Qt::RightButton, {2, 2});
     const CEvent& moment = *TIMELINE_DATA(id)->GETEVENT(0);
     ASSERT_EQ(moment.E_NUMBER(), 3);
     EXPECT_EQ(moment.GETACTION(2)->ACT_ID, 101);
@@ -94,7 +95,7 @@ TEST_F(TimeLineFormQt, AnyButtonOnThePaletteAddsToTheMoment)
     dialogs->answers = {common::TDialogButton::Yes};
     form.CLEAREVENTBTN->click();
     EXPECT_EQ(form.EVENTLIST->count(), 0);
-    click(button, Qt::LeftButton);
+    mouseClick(button, Qt::LeftButton, {2, 2});
     EXPECT_EQ(dialogs->messageTexts().back(), "You need to select or add a moment before you can add actions.");
 }
 
