@@ -181,13 +181,8 @@ TEST_F(EditorProgram, FindResourceOpensAnObjectAndSavingKeepsItsUnknownActionWhi
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Objects.vlk")) << editor.output();
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Alt_L, XK_f);
-    editor.key(XK_Control_L, false);
-    ASSERT_TRUE(editor.waitForTitle("Finding a Resource")) << editor.output();
-    for (unsigned long k : {XK_g, XK_h, XK_o, XK_s, XK_t, XK_Return}) chord(editor, 0, k);
-    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
-    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Objects.vlk")) << editor.output();
+    findResource(editor, "ghost", "Velmora for Mac OS X: Objects.vlk");
+    if (HasFatalFailure()) return;
     // The object editor has the focus in its name field.
     for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
     chord(editor, XK_Control_L, XK_s);
