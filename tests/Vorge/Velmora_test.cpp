@@ -154,6 +154,51 @@ TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
 
 // A sprite found by name opens its window, whose name field takes the keys; saving while
 // the window is open writes the edit and keeps the sprite's images and settings.
+TEST_F(EditorProgram, FindResourceOpensAnObjectAndSavingKeepsItsUnknownActionWhileItsWindowIsOpen)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT), "ghost");
+    // An action of a library this editor does not have keeps everything it was saved with.
+    CAction& unknown = *OBJECT_DATA(0)->GETEVENTDIRECT(3, 0)->ADD(0, 0);
+    unknown.ACT_LIBID = 77;
+    unknown.ACT_ID = 5;
+    unknown.ACT_KIND = 0;
+    unknown.ACT_EXETYPE = 1;
+    unknown.ACT_FUNCTIONNAME = "action_haunt";
+    unknown.ACT_ARGUMENTCOUNT = 2;
+    unknown.ACT_ARGTYPE[0] = 0;
+    unknown.ACT_ARGTYPE[1] = 1;
+    unknown.ACT_ARGSTRING[0] = "12";
+    unknown.ACT_ARGSTRING[1] = "boo";
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "x = 1;");
+    const std::string project = games / "Objects.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    const std::string original = testing_support::readFileText(project);
+    common::CStream before;
+    ASSERT_TRUE(OBJECT_DATA(0)->SAVETOSTREAM(before));
+
+    // The question for the name is a real dialog: nothing else may ask anything.
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Objects.vlk")) << editor.output();
+    findResource(editor, "ghost", "Velmora for Mac OS X: Objects.vlk");
+    if (HasFatalFailure()) return;
+    // The object editor has the focus in its name field.
+    for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    EXPECT_EQ(testing_support::readFileText(games / "Objects.vb1"), original);
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(OBJECT_NAME(0), "ghost2");
+    common::CStream after;
+    ASSERT_TRUE(OBJECT_DATA(0)->SAVETOSTREAM(after));
+    EXPECT_EQ(after.bytes(), before.bytes());
+}
+
+
 TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOpen)
 {
     RESOURCE_INIT();

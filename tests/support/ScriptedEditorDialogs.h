@@ -18,6 +18,7 @@ struct REditorDialogCall {
     std::string caption;
     std::string text;                  // the prompt or the text; a menu's items, one a line
     std::vector<std::string> buttons;  // captions of buttons or labels of values
+    std::vector<std::int32_t> starts;  // the values a values dialog started with
 };
 
 class CScriptedEditorDialogs final : public vorge::IEditorDialogs {
@@ -31,7 +32,7 @@ public:
     bool values(std::string_view caption, const std::vector<std::string>& labels,
                 std::vector<std::int32_t>& values) override
     {
-        calls.push_back({TWhat::Values, std::string(caption), {}, labels});
+        calls.push_back({TWhat::Values, std::string(caption), {}, labels, values});
         const std::optional<std::vector<std::int32_t>> answer = next(numbers);
         if (answer) values = *answer;
         return answer.has_value();

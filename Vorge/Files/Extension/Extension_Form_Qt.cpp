@@ -12,7 +12,9 @@
 
 #include "Extension/Extension_Install_Qt.h"
 #include "Library/Library_Main.h"
+#include "Object/Object_Main.h"
 #include "Support/Support_Shell_Qt.h"
+#include "TimeLine/TimeLine_Main.h"
 
 namespace vorge {
 
@@ -139,6 +141,8 @@ void EXTENSION_SHOWFORM()
     form.exec();
     form.rules().READLISTS();
     LIBRARY_INIT_EXTENSION();
+    OBJECT_ADAPT_ACTION_PANEL();
+    TIMELINE_ADAPT_ACTION_PANEL();
 }
 
 void EXTENSION_EDITPROPERTIES()

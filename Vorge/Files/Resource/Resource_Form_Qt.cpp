@@ -122,4 +122,9 @@ void TPropertiesForm::closeEvent(QCloseEvent* event)
     CLOSED();
 }
 
+void CFormHandle::RECREATEACTIONPANEL()
+{
+    if (auto* properties = dynamic_cast<TPropertiesForm*>(form.data())) properties->RECREATEACTIONPANEL();
+}
+
 }  // namespace vorge

@@ -37,6 +37,7 @@ public:
     ~CFormHandle() override;
     void showName(std::string_view name) override;
     void toFront() override;
+    void RECREATEACTIONPANEL() override;
     QMdiSubWindow* window() const { return sub; }
     QWidget* widget() const { return form; }
 
@@ -54,6 +55,8 @@ public:
     // Closes the way the close box does (the sub-window holding it asks the window first),
     // with the modal result OK.
     void OKBTNCLICK();
+    // The action libraries were loaded again; a window with a palette builds it anew.
+    virtual void RECREATEACTIONPANEL() {}
 
 protected:
     // The "&Name:" row added to LAYOUT; its field, with the tip HINT, takes the window's

@@ -26,6 +26,8 @@ public:
     virtual ~IResourceForm() = default;
     virtual void showName(std::string_view name) = 0;
     virtual void toFront() = 0;
+    // The action libraries were loaded again: a window with an action palette builds it anew.
+    virtual void RECREATEACTIONPANEL() {}
 };
 
 // A record writer takes the flavour unless the record is the same in both (sounds); a

@@ -44,6 +44,14 @@ int chance(int n) { return EDITORSYSTEM().random(n); }
 
 void progress(int percent) { EDITORDIALOGS().progressSet(percent); }
 
+// The game's packages may bring other libraries: the open editors' palettes follow them.
+void reloadExtensionLibraries()
+{
+    LIBRARY_INIT_EXTENSION();
+    OBJECT_ADAPT_ACTION_PANEL();
+    TIMELINE_ADAPT_ACTION_PANEL();
+}
+
 // The filler counts come from the file: a count its bytes cannot hold is damaged data.
 void skipFiller(common::CStream& stream, std::int32_t count)
 {
@@ -181,7 +189,7 @@ void RESOURCE_INIT()
     HELP_INIT();
     OPTION_INIT();
     RESOURCETREE_INIT();
-    LIBRARY_INIT_EXTENSION();
+    reloadExtensionLibraries();
 }
 
 bool LOADIT(common::CStream& stream)
@@ -363,7 +371,7 @@ bool RESOURCE_LOAD(const std::string& fileName)
         // Else a later Save would overwrite the file that was refused.
         GAMEFILENAME.clear();
     }
-    LIBRARY_INIT_EXTENSION();
+    reloadExtensionLibraries();
     return loaded;
 }
 
@@ -404,7 +412,7 @@ bool RESOURCE_MERGE(const std::string& fileName)
         flags.restore();
         GAMEFILENAME = keptName;
     }
-    LIBRARY_INIT_EXTENSION();
+    reloadExtensionLibraries();
     return merged;
 }
 

@@ -6,6 +6,7 @@
 #include "Extension/Extension_Form_Qt.h"
 #include "Font/Font_Form_Qt.h"
 #include "Help/Help_Form_Qt.h"
+#include "Object/Object_Form_Qt.h"
 #include "Option/Option_Form_Qt.h"
 #include "Path/Path_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
@@ -17,6 +18,7 @@
 #include "Sound/Sound_Form_Qt.h"
 #include "Sprite/Sprite_Form_Qt.h"
 #include "Support/Support_Shell_Qt.h"
+#include "TimeLine/TimeLine_Form_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Vorge/Vorge_PreferencesForm_Qt.h"
 #include "Vorge/Vorge_StandAlone.h"
@@ -70,6 +72,8 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form = std::make_unique<TMainForm>(std::move(arguments));
     SPRITES.setFormMaker(SPRITE_SHOWFORM);
     BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
+    OBJECTS.setFormMaker(OBJECT_SHOWFORM);
+    TIMELINES.setFormMaker(TIMELINE_SHOWFORM);
     SOUNDS.setFormMaker(SOUND_SHOWFORM);
     FONTS.setFormMaker(FONT_SHOWFORM);
     PATHS.setFormMaker(PATH_SHOWFORM);
@@ -112,6 +116,8 @@ CEditor::~CEditor()
         if (SCRIPT_FORM(id)) SCRIPTS.PROPERTIES_CLOSED(id);
     SPRITES.setFormMaker(nullptr);
     BACKGROUNDS.setFormMaker(nullptr);
+    OBJECTS.setFormMaker(nullptr);
+    TIMELINES.setFormMaker(nullptr);
     SOUNDS.setFormMaker(nullptr);
     FONTS.setFormMaker(nullptr);
     PATHS.setFormMaker(nullptr);

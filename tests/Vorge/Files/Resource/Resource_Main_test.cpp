@@ -367,6 +367,35 @@ TEST_F(ProjectFile, AMergeMovesTheReferencesOfTheMergedResources)
     EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].INDEX, 1);
 }
 
+// An open editor as its list sees it: it counts how often it built its palette anew.
+int paletteRebuilds = 0;
+class CPaletteForm final : public IResourceForm {
+public:
+    void showName(std::string_view) override {}
+    void toFront() override {}
+    void RECREATEACTIONPANEL() override { ++paletteRebuilds; }
+};
+std::unique_ptr<IResourceForm> paletteForm(std::int32_t)
+{
+    return std::make_unique<CPaletteForm>();
+}
+
+TEST_F(ProjectFile, AMergeRebuildsThePalettesOfTheOpenObjectAndTimeLineEditors)
+{
+    makeGame();
+    const std::string path = folder / "palettes.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    OBJECTS.setFormMaker(paletteForm);
+    TIMELINES.setFormMaker(paletteForm);
+    paletteRebuilds = 0;
+    OBJECT_EDITPROPERTIES(0);
+    TIMELINE_EDITPROPERTIES(0);
+    ASSERT_TRUE(RESOURCE_MERGE(path));
+    EXPECT_EQ(paletteRebuilds, 2);
+    OBJECTS.setFormMaker(nullptr);
+    TIMELINES.setFormMaker(nullptr);
+}
+
 TEST_F(ProjectFile, AMergeThatFailsPartWayLeavesTheOpenGameAsItWas)
 {
     makeGame();
