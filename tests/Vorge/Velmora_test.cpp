@@ -2,8 +2,8 @@
 // it opens a project named on its command line, runs the game in the runner with F5 and
 // saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it; its
 // settings dialog and game information window, opened from the menu, are saved; and Find
-// Resource opens the windows of a sprite, a background and a script, whose keys saving keeps,
-// and the sprite's and background's windows open their editors.
+// Resource opens the windows of an object, a sprite, a background, a script, a room and a
+// path, whose edits saving keeps, and the sprite's and background's windows open their editors.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -449,6 +449,40 @@ TEST_F(EditorProgram, FindResourceOpensALargeRoomWithoutSnapsAndSavesWhileItsEdi
     EXPECT_EQ(saved.R_HEIGHT, 3000);
     ASSERT_EQ(saved.R_NUMB, 1);
     EXPECT_EQ(saved.R_INSTANCE[0].X, 3900);
+}
+
+// The path editor opened with Find Resource takes the keys in its name field; saving while
+// it is open writes the new name and keeps the path's points and settings.
+TEST_F(EditorProgram, FindResourceOpensAPathAndSavingKeepsItWhileItsWindowIsOpen)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(PATHROOT, RTYPE_ITEM, KIND_PATH), "track");
+    CPath& made = *PATH_DATA(0);
+    made.ADDPOINT(32, 48, 100);
+    made.ADDPOINT(400, 300, 50);
+    made.SETKIND(1);
+    made.I_HSNAP = 8;
+    const std::string project = games / "Paths.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    common::CStream before;
+    ASSERT_TRUE(made.SAVETOSTREAM(before, false));
+
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Paths.vlk")) << editor.output();
+    findResource(editor, "track", "Velmora for Mac OS X: Paths.vlk");
+    if (HasFatalFailure()) return;
+    for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(PATH_NAME(0), "track2");
+    common::CStream after;
+    ASSERT_TRUE(PATH_DATA(0)->SAVETOSTREAM(after, false));
+    EXPECT_EQ(after.bytes(), before.bytes());
 }
 
 }  // namespace
