@@ -6,6 +6,7 @@
 #include "Extension/Extension_Form_Qt.h"
 #include "Font/Font_Form_Qt.h"
 #include "Help/Help_Form_Qt.h"
+#include "Object/Object_Info_Qt.h"
 #include "Option/Option_Form_Qt.h"
 #include "Path/Path_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
@@ -92,6 +93,7 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form->commands.showFunctions = [] { SCRIPTINFO_SHOWALLFUNCTIONS(); };
     form->commands.showConstants = [] { SCRIPTINFO_SHOWALLCONSTANTS(); };
     form->commands.showExtensionFunctions = [] { SCRIPTINFO_SHOWEXTENSIONFUNCTIONS(); };
+    form->commands.objectInformation = [] { OBJECT_SHOWALLINFORMATION(); };
 
     // The application menu once every window exists.
     form->TWEAKMAINMENU();
