@@ -18,6 +18,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
+#include "Room/Room_Class.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Settings.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -365,6 +366,44 @@ TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_EQ(SCRIPT_NAME(0), "move");
     EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "x = 12;");
+}
+
+// A large room without snaps found by name opens in the room editor; the first layer's
+// speed edited there is saved with the editor still open.
+TEST_F(EditorProgram, FindResourceOpensALargeRoomWithoutSnapsAndSavesWhileItsEditorIsOpen)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "hall");
+    CRoom& made = *ROOM_DATA(0);
+    made.R_WIDTH = 4000;
+    made.R_HEIGHT = 3000;
+    made.R_HSNAP = made.R_VSNAP = 0;
+    made.ADD(3900, 2900, 0);
+    const std::string project = games / "Halls.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Halls.vlk")) << editor.output();
+    findResource(editor, "hall", "Velmora for Mac OS X: Halls.vlk");
+    if (HasFatalFailure()) return;
+    // The room editor's backgrounds tab, and the first layer's horizontal speed.
+    chord(editor, XK_Alt_L, XK_b);
+    chord(editor, XK_Alt_L, XK_p);
+    chord(editor, 0, XK_7);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    const CRoom& saved = *ROOM_DATA(0);
+    EXPECT_EQ(saved.R_BACKGROUND[0].HSPEED, 7);
+    EXPECT_EQ(saved.R_WIDTH, 4000);
+    EXPECT_EQ(saved.R_HEIGHT, 3000);
+    ASSERT_EQ(saved.R_NUMB, 1);
+    EXPECT_EQ(saved.R_INSTANCE[0].X, 3900);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ public:
     void showName(std::string_view name) override;
     void toFront() override;
     QMdiSubWindow* window() const { return sub; }
+    QWidget* widget() const { return form; }
 
 private:
     QPointer<QWidget> form;

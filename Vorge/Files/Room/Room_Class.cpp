@@ -7,6 +7,7 @@
 
 #include "Action/Action_Class.h"
 #include "Resource/Resource_Kinds.h"
+#include "Room/Room_Draw.h"
 
 namespace vorge {
 
@@ -518,45 +519,12 @@ void CRoom::REMOVETILEOUTSIDE()
     R_TNUMB = keepIf(R_TILE, R_TNUMB, [this](const RTile& t) { return !tileOutside(t, R_WIDTH, R_HEIGHT); });
 }
 
-void CRoom::drawLayers(CBitmap& canvas, std::int32_t x, std::int32_t y, bool foreground) const
-{
-    for (const RBackground& b : R_BACKGROUND) {
-        if (b.FOREGROUND != foreground || !b.VISIBLE) continue;
-        const CBackground* back = BACKGROUND_DATA(b.INDEX);
-        if (back == nullptr || back->W < 1 || back->H < 1) continue;
-        const double xscale = b.STRETCH ? double(R_WIDTH) / back->W : 1.0;
-        const double yscale = b.STRETCH ? double(R_HEIGHT) / back->H : 1.0;
-        back->DRAWTILED(canvas, b.X - x, b.Y - y, b.HTILED, b.VTILED, xscale, yscale);
-    }
-}
-
 void CRoom::DRAW(CBitmap& canvas, std::int32_t x, std::int32_t y)
 {
     if (R_SHOWCOLOR) BITMAP24_FILLRECT(canvas, 0, 0, canvas.width(), canvas.height(), R_COLOR);
-    drawLayers(canvas, x, y, false);
-    SORTINSTANCES(0);
-    SORTTILES(0, 0);
-    auto drawInstance = [&](const RInstance& r) {
-        const CObject* object = OBJECT_DATA(r.INDEX);
-        if (const CSprite* sprite = SPRITE_DATA(object->O_SPRITEINDEX)) sprite->DRAW(canvas, r.X - x, r.Y - y);
-    };
-    auto drawTile = [&](const RTile& t) {
-        if (const CBackground* back = BACKGROUND_DATA(t.INDEX))
-            back->DRAWPART(canvas, t.X - x, t.Y - y, common::TRect{t.XO, t.YO, t.XO + t.W, t.YO + t.H});
-    };
-    // Instances and tiles merged by depth; at equal depth the tile comes first.
-    std::int32_t i = 0, t = 0;
-    while (i < R_NUMB || t < R_TNUMB) {
-        if (i < R_NUMB && !OBJECT_EXISTS(R_INSTANCE[std::size_t(i)].INDEX)) {
-            ++i;
-            continue;
-        }
-        if (t < R_TNUMB && (i >= R_NUMB || objectDepth(R_INSTANCE[std::size_t(i)].INDEX) <= R_TILE[std::size_t(t)].DEPTH))
-            drawTile(R_TILE[std::size_t(t++)]);
-        else
-            drawInstance(R_INSTANCE[std::size_t(i++)]);
-    }
-    drawLayers(canvas, x, y, true);
+    ROOM_DRAWLAYERS(*this, canvas, x, y, false);
+    ROOM_DRAWOBJECTS(*this, canvas, x, y, RRoomDrawOptions{});
+    ROOM_DRAWLAYERS(*this, canvas, x, y, true);
 }
 
 }  // namespace vorge

@@ -140,9 +140,6 @@ public:
     std::int32_t TOPTILEAT(std::int32_t x, std::int32_t y, std::int32_t depth) const;
     bool CHECKTILEOUTSIDE() const;
     void REMOVETILEOUTSIDE();
-
-private:
-    void drawLayers(CBitmap& canvas, std::int32_t x, std::int32_t y, bool foreground) const;
 };
 
 }  // namespace vorge

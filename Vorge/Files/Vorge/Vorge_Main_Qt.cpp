@@ -11,6 +11,7 @@
 #include "Path/Path_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Room/Room_Form_Qt.h"
 #include "Script/Script_Form_Qt.h"
 #include "Script/Script_Info_Qt.h"
 #include "Sound/Sound_Class.h"
@@ -94,6 +95,7 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form->commands.showConstants = [] { SCRIPTINFO_SHOWALLCONSTANTS(); };
     form->commands.showExtensionFunctions = [] { SCRIPTINFO_SHOWEXTENSIONFUNCTIONS(); };
     form->commands.objectInformation = [] { OBJECT_SHOWALLINFORMATION(); };
+    ROOMS.setFormMaker(ROOM_SHOWFORM);
 
     // The application menu once every window exists.
     form->TWEAKMAINMENU();
@@ -102,6 +104,10 @@ CEditor::CEditor(std::vector<std::string> arguments)
 CEditor::~CEditor()
 {
     STANDALONE_SETTESTRUNWINDOWS({});
+    ROOMS.setFormMaker(nullptr);
+    // The room windows sit in the main window and go with it; the list lets them go first.
+    for (std::int32_t id = 0; id < ROOMS.NUMBER(); ++id)
+        if (ROOM_FORM(id)) ROOMS.PROPERTIES_CLOSED(id);
     SCRIPTS.setFormMaker(nullptr);
     // The script windows sit in the main window and go with it; the list lets them go first.
     for (std::int32_t id = 0; id < SCRIPTS.NUMBER(); ++id)
