@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -33,24 +32,6 @@ std::array<QPointer<TScriptInfoForm>, INFO_KINDCOUNT + 1> THE_FORM;
 QString toQt(const std::string& text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// The sub-window a window sits in, or the window itself.
-QWidget* frameOf(QWidget* form)
-{
-    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
-    return sub ? static_cast<QWidget*>(sub) : form;
-}
-
-void toFront(TScriptInfoForm* form)
-{
-    QWidget* window = frameOf(form);
-    window->show();
-    window->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else
-        window->activateWindow();
 }
 
 // The text area tells the line a click lands on; clicks below the last line hit nothing.
@@ -93,7 +74,7 @@ TScriptInfoForm* showList(std::int32_t type)
     QPointer<TScriptInfoForm>& slot = THE_FORM[std::size_t(type)];
     if (!slot) slot = makeForm(type, {});
     slot->COMPUTEINFO();
-    toFront(slot);
+    SHELL_TOFRONT(slot);
     return slot;
 }
 
@@ -114,7 +95,7 @@ TScriptInfoForm::TScriptInfoForm(const std::string& caption, const std::string& 
         buttons[static_cast<int>(which)] = act;
     };
     add(TButton::Close, TOOLBAR_CLOSE, "Close the form", nullptr);
-    connect(button(TButton::Close), &QAction::triggered, this, [this] { frameOf(this)->close(); });
+    connect(button(TButton::Close), &QAction::triggered, this, [this] { SHELL_FRAME(this)->close(); });
     bar->addSeparator();
     add(TButton::Save, TOOLBAR_SAVE, "Save the information to a file", &TScriptInfoForm::saveToFile);
     add(TButton::Print, TOOLBAR_PRINT, "Print the information", &TScriptInfoForm::print);
@@ -204,7 +185,7 @@ TScriptInfoForm* SCRIPTINFO_SHOWSCRIPTSFIND(const std::string& text)
 {
     TScriptInfoForm* form = makeForm(INFO_SCRIPTSFIND, text);
     form->COMPUTEINFO();
-    toFront(form);
+    SHELL_TOFRONT(form);
     return form;
 }
 

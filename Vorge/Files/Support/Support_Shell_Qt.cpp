@@ -76,6 +76,24 @@ QMdiSubWindow* SHELL_ADDWINDOW(QWidget* window)
     return sub;
 }
 
+QWidget* SHELL_FRAME(QWidget* form)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    return sub ? static_cast<QWidget*>(sub) : form;
+}
+
+void SHELL_TOFRONT(QWidget* form)
+{
+    QWidget* window = SHELL_FRAME(form);
+    window->show();
+    window->raise();
+    // Inside the area the sub-window is made the area's active one; the main window is.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        window->activateWindow();
+}
+
 RWindowPlace SHELL_PLACEINSIDE(int left, int top, int width, int height, int clientWidth, int clientHeight,
                                int treeWidth, int treeTop)
 {

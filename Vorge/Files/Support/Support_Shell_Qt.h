@@ -30,6 +30,10 @@ QMdiArea* SHELL_AREA();
 // Puts an editor window into the area as a sub-window (a plain window without a main
 // window); its place is corrected whenever it is shown. The sub-window, or none.
 QMdiSubWindow* SHELL_ADDWINDOW(QWidget* window);
+// The sub-window a window sits in, or the window itself when it has none.
+QWidget* SHELL_FRAME(QWidget* form);
+// Shows the window (its sub-window) in front of the others and makes it the active one.
+void SHELL_TOFRONT(QWidget* form);
 // Moves a window (or the sub-window holding it) back inside the area right of the tree;
 // a maximised one stays. Every editor window calls it when shown.
 void CORRECTMDIPOSITION(QWidget* form);

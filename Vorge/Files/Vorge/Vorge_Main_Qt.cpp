@@ -7,6 +7,7 @@
 #include "Font/Font_Form_Qt.h"
 #include "Help/Help_Form_Qt.h"
 #include "Object/Object_Form_Qt.h"
+#include "Object/Object_Info_Qt.h"
 #include "Option/Option_Form_Qt.h"
 #include "Path/Path_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
@@ -97,6 +98,7 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form->commands.showFunctions = [] { SCRIPTINFO_SHOWALLFUNCTIONS(); };
     form->commands.showConstants = [] { SCRIPTINFO_SHOWALLCONSTANTS(); };
     form->commands.showExtensionFunctions = [] { SCRIPTINFO_SHOWEXTENSIONFUNCTIONS(); };
+    form->commands.objectInformation = [] { OBJECT_SHOWALLINFORMATION(); };
     ROOMS.setFormMaker(ROOM_SHOWFORM);
 
     // The application menu once every window exists.

@@ -14,15 +14,18 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QUrl>
 
 #include <filesystem>
 #include <fstream>
 
+#include "Object/Object_Info_Qt.h"
 #include "Resource/Resource_Icon.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree_Qt.h"
+#include "Script/Script_Info_Qt.h"
 #include "Support/Support_EditorDialog_Qt.h"
 #include "Support/Support_Settings.h"
 #include "Support/Support_Shell_Qt.h"
@@ -370,6 +373,30 @@ TEST_F(Editor, TheScriptsMenuOpensTheInformationListsInTheArea)
     // A repeated request brings the list's window to the front.
     ASSERT_NE(form.area()->activeSubWindow(), nullptr);
     EXPECT_EQ(form.area()->activeSubWindow()->windowTitle().toStdString(), "Checking All Scripts");
+}
+
+TEST_F(Editor, ShowObjectInformationReportsOnAllObjectsAndFollowsChanges)
+{
+    TMainForm& form = start();
+    const std::int32_t id = OBJECT_ADD();
+    form.action(TCommand::ObjectInformation)->trigger();
+    TObjectInformationForm* info = OBJECTINFORMATIONFORM();
+    ASSERT_NE(info, nullptr);
+    QMdiSubWindow* sub = form.area()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->widget(), info);
+    EXPECT_EQ(sub->windowTitle(), "Information about all Objects");
+    EXPECT_TRUE(info->TEXTOBJ()->toPlainText().contains("Solid: false"));
+
+    // Another window in front, a change, then the report again: rebuilt a moment later.
+    SCRIPTINFO_SHOWALLCONSTANTS();
+    ASSERT_NE(form.area()->activeSubWindow(), sub);
+    info->REFRESHTIMER().stop();
+    OBJECT_DATA(id)->O_SOLID = true;
+    form.area()->setActiveSubWindow(sub);
+    EXPECT_TRUE(info->REFRESHTIMER().isActive());
+    info->REFRESHTIMERTIMER();
+    EXPECT_TRUE(info->TEXTOBJ()->toPlainText().contains("Solid: true"));
 }
 
 TEST_F(Editor, WithoutPackageHelpTheHelpMenuShowsNoPackageItem)
