@@ -1045,12 +1045,9 @@ int xWith(XEnv& e, const XNode& n, RValue& out)
         }
         return OK;
     }
-    if (d < 0) return OK;
-    for (std::int32_t i = 0; i < w->instanceCount(); ++i) {
-        CInstance* inst = w->instanceAt(i);
-        if (inst && inst->I_ID == d) return inst->I_MARKED ? OK : single(inst);
-    }
-    return OK;
+    if (d < 0 || d > INT32_MAX) return OK;
+    CInstance* inst = w->findById(static_cast<std::int32_t>(d));
+    return inst ? single(inst) : OK;
 }
 
 int xSwitch(XEnv& e, const XNode& n, RValue& out)
