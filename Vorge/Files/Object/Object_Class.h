@@ -15,7 +15,6 @@
 namespace vorge {
 
 inline constexpr std::int32_t OBJECT_VERSION = 430;
-inline constexpr std::int32_t OBJECT_NO_PARENT = -100;
 // Event numbers a record may hold: alarms, keys, mouse and other events, and collisions
 // with one of this many objects.
 inline constexpr std::int32_t OBJECT_MAX_EVENT_NUMBER = 99999;
