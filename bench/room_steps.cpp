@@ -2,7 +2,7 @@
 // collision events with each other, with no window and drawing off; the room grows with N
 // so that the instances stay as dense. Prints steps per second with the collision broad
 // phase on and off (off is left out above 10,000: it takes minutes), and how the time per
-// instance grows from 10,000 to 50,000. Times are processor time.
+// instance grows from 10,000 to 50,000 and to 100,000. Times are processor time.
 #include <cmath>
 #include <ctime>
 #include <cstdio>
@@ -104,7 +104,7 @@ int main()
     loadGame();
     DRAW_AUTOMATIC = false;
     // The same rooms with the collision broad phase on and off.
-    double at10000 = 0, at50000 = 0;
+    double at10000 = 0, at50000 = 0, at100000 = 0;
     for (std::int32_t n : {1000, 10000, 50000, 100000}) {
         COLLISION_BROADPHASE = true;
         const double on = stepsPerSecond(n);
@@ -114,10 +114,13 @@ int main()
         std::fflush(stdout);
         if (n == 10000) at10000 = on;
         if (n == 50000) at50000 = on;
+        if (n == 100000) at100000 = on;
     }
     COLLISION_BROADPHASE = true;
     std::printf("steps_per_second_10000=%.1f\n", at10000);
     // Time per instance at 50,000 over the same at 10,000: 1 is linear.
     std::printf("scaling_50000_vs_10000=%.3f\n", (at10000 * 10000) / (at50000 * 50000));
+    std::printf("steps_per_second_100000=%.1f\n", at100000);
+    std::printf("scaling_100000_vs_10000=%.3f\n", (at10000 * 10000) / (at100000 * 100000));
     return 0;
 }

@@ -66,7 +66,6 @@ private:
     Kept<bool> errorOccurred{quon::G_CODE_ERROR_OCCURED};
     Kept<std::string> errorText{quon::CODE_ERROR_STRING};
     Kept<quon::RErrorContext> errorContext{quon::ERROR_CONTEXT()};
-    Kept<std::int32_t> lastFound1{quon::LASTIND1}, lastFound2{quon::LASTIND2};
     Kept<std::int32_t> font{quon::FONTID}, halign{quon::HALIGN}, valign{quon::VALIGN};
 };
 

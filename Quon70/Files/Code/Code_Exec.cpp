@@ -46,9 +46,10 @@ public:
     {
         if (n == 0) return nullptr;
         if (chunk >= chunks.size() || used + n > chunks[chunk].size) {
-            // Move on to a chunk with room; the current one's tail stays unused.
+            // Move on to a chunk with room; the current one's tail stays unused. The
+            // outermost frame starts again at the first chunk.
             marks.push_back({chunk, used});
-            std::size_t next = chunk < chunks.size() ? chunk + 1 : chunks.size();
+            std::size_t next = chunk < chunks.size() ? chunk + 1 : 0;
             while (next < chunks.size() && chunks[next].size < n) ++next;
             if (next >= chunks.size()) {
                 chunks.push_back({std::make_unique<RVariable[]>(std::max(n, kChunk)), std::max(n, kChunk)});
@@ -65,6 +66,7 @@ public:
         for (std::size_t i = 0; i < n; ++i) frame[i].IND = kUnmade;
         return frame;
     }
+    std::size_t chunkCount() const { return chunks.size(); }
     void pop(RVariable* frame, std::size_t n)
     {
         if (n == 0) return;
@@ -102,6 +104,12 @@ private:
 LocalStack runLocals;
 
 LocalStack& localStack() { return runLocals; }
+
+}  // namespace
+
+std::size_t CODE_LOCAL_CHUNKS() { return localStack().chunkCount(); }
+
+namespace {
 
 // ---------------------------------------------------------------------------------
 // Errors
@@ -724,6 +732,10 @@ ArgumentFrames& argumentFrames() { return callFrames; }
 
 }  // namespace
 
+CArgumentFrame::CArgumentFrame() : slots(argumentFrames().take()) {}
+
+CArgumentFrame::~CArgumentFrame() { argumentFrames().give(slots, dirty); }
+
 int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
 {
     ArgumentFrames& frames = argumentFrames();
@@ -1045,12 +1057,9 @@ int xWith(XEnv& e, const XNode& n, RValue& out)
         }
         return OK;
     }
-    if (d < 0) return OK;
-    for (std::int32_t i = 0; i < w->instanceCount(); ++i) {
-        CInstance* inst = w->instanceAt(i);
-        if (inst && inst->I_ID == d) return inst->I_MARKED ? OK : single(inst);
-    }
-    return OK;
+    if (d < 0 || d > INT32_MAX) return OK;
+    CInstance* inst = w->findById(static_cast<std::int32_t>(d));
+    return inst ? single(inst) : OK;
 }
 
 int xSwitch(XEnv& e, const XNode& n, RValue& out)

@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -28,6 +29,10 @@ inline constexpr const char* RECURSION_TOO_DEEP = "Script recursion too deep.";
 
 // How deep the tree of a compiled code object is (prepared on first use).
 std::int32_t CODE_EXEC_DEPTH(CCode& code);
+
+// How many blocks of local variable slots the runs have made so far; a run that ends
+// gives its slots back, so this grows only with the deepest nesting of locals.
+std::size_t CODE_LOCAL_CHUNKS();
 
 // The argument slots from this one up hold real 0 with no text. Script calls use it to
 // exchange only the slots in use; anything that writes a slot directly calls
@@ -57,6 +62,20 @@ public:
 private:
     std::array<RValue, MAX_ARGUMENTS> saved;
     std::int32_t high;
+};
+
+// A frame of the call slots at real 0, from the frames every call shares (one per nesting
+// level), so that a call clears only the slots it used. Set dirty to the number of slots
+// the call may have left a value in; they are cleared when the frame is given back.
+class CArgumentFrame {
+public:
+    CArgumentFrame();
+    ~CArgumentFrame();
+    CArgumentFrame(const CArgumentFrame&) = delete;
+    CArgumentFrame& operator=(const CArgumentFrame&) = delete;
+
+    std::array<RValue, MAX_ARGUMENTS>& slots;
+    std::int32_t dirty = 0;
 };
 
 // Swaps the first COUNT call slots with the argument slots.

@@ -1,6 +1,7 @@
 // Event_Action.cpp: executing actions and the libraries' start code.
 #include "Event/Event_Action.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Code/Code_Exec.h"
@@ -34,8 +35,10 @@ void setRelative(const CAction& action) { ARGUMENT_RELATIVE = action.ACT_USERELA
 void call(CInstance* self, CInstance* other, CAction& action, RValue& result)
 {
     setRelative(action);
-    TSlots args;
+    CArgumentFrame frame;
+    TSlots& args = frame.slots;
     const std::int32_t count = action.callArguments();
+    frame.dirty = count;
     evaluate(self, other, action, args.data(), count);
     const std::int32_t id = action.ACT_FUNCTIONID;
     if (id >= FIRST_EXTENSION_ID) {
@@ -43,6 +46,8 @@ void call(CInstance* self, CInstance* other, CAction& action, RValue& result)
     } else if (id >= FIRST_SCRIPT_ID) {
         if (CScript* script = SCRIPT_DATA(id - FIRST_SCRIPT_ID))
             SCRIPT_PERFORM_SLOTS(script->S_CODE.get(), self, other, args, count, result, false);
+        // The exchange leaves the slots the caller used in the frame.
+        frame.dirty = std::max(count, ARGUMENT_HIGH);
     } else if (id >= 0 && id < THE_NUMB()) {
         result = THE_FUNCTIONS[static_cast<std::size_t>(id)].F_ROUTINE(self, other, count, args.data());
     }

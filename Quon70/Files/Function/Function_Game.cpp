@@ -69,13 +69,7 @@ bool isOfObject(const CInstance& inst, std::int32_t object)
     return false;
 }
 
-CInstance* activeById(std::int32_t id)
-{
-    if (RUN_ROOM == nullptr) return nullptr;
-    for (const auto& inst : RUN_ROOM->R_INSTANCE)
-        if (inst->I_ID == id) return inst.get();
-    return nullptr;
-}
+CInstance* activeById(std::int32_t id) { return RUN_ROOM != nullptr ? RUN_ROOM->findById(id) : nullptr; }
 
 // --- motion, placement and collision tests ---
 

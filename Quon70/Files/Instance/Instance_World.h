@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-namespace quon {
+#include "Instance/Instance_Class.h"
 
-class CInstance;
+namespace quon {
 
 class IWorld {
 public:
@@ -16,6 +16,18 @@ public:
     // The instances of an object and of every object descending from it.
     virtual std::int32_t objectCount(std::int32_t object) const = 0;
     virtual CInstance* objectInstance(std::int32_t object, std::int32_t position) const = 0;
+    // The active instance of this id that is not destroyed, or none; where a destroyed
+    // instance and its successor share the id (an instance changed into another object),
+    // the successor. This walk of the active list is the plain form; a room keeps an index.
+    virtual CInstance* findById(std::int32_t id) const
+    {
+        const std::int32_t count = instanceCount();
+        for (std::int32_t p = 0; p < count; ++p) {
+            CInstance* inst = instanceAt(p);
+            if (inst && inst->I_ID == id && !inst->I_MARKED) return inst;
+        }
+        return nullptr;
+    }
 };
 
 // The running room; none before the first room starts (accesses through it then find

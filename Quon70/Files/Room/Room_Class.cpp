@@ -90,6 +90,52 @@ void CRoom::FREE_LISTS()
 {
     for (auto& l : byObject) l.clear();
     for (auto& l : byObjectRecursive) l.clear();
+    byId.clear();
+    idsShadowed = false;
+}
+
+void CRoom::indexId(CInstance* inst)
+{
+    auto [entry, fresh] = byId.try_emplace(inst->I_ID, inst);
+    if (fresh || entry->second == inst) return;
+    idsShadowed = true;
+    entry->second = inst;
+}
+
+// Only while no two active instances share an id; otherwise the caller rebuilds.
+void CRoom::unindexId(const CInstance* inst)
+{
+    if (auto entry = byId.find(inst->I_ID); entry != byId.end() && entry->second == inst) byId.erase(entry);
+}
+
+void CRoom::rebuildIds()
+{
+    byId.clear();
+    idsShadowed = false;
+    byId.reserve(R_INSTANCE.size());
+    for (const auto& inst : R_INSTANCE) indexId(inst.get());
+}
+
+void CRoom::IDCHANGED(CInstance* inst, std::int32_t oldId)
+{
+    if (inst->I_ID == oldId) return;
+    if (auto entry = byId.find(oldId); entry != byId.end() && entry->second == inst) {
+        byId.erase(entry);
+        // Another active instance may still carry the old id.
+        if (idsShadowed) {
+            rebuildIds();
+            return;
+        }
+    }
+    indexId(inst);
+}
+
+CInstance* CRoom::findById(std::int32_t id) const
+{
+    const auto entry = byId.find(id);
+    if (entry == byId.end()) return nullptr;
+    if (!entry->second->I_MARKED) return entry->second;
+    return idsShadowed ? IWorld::findById(id) : nullptr;
 }
 
 void CRoom::ASSIGN(const CRoom* source)
@@ -164,10 +210,17 @@ void CRoom::addToLists(CInstance* inst)
     }
 }
 
+void CRoom::rebuildLists()
+{
+    for (auto& l : byObject) l.clear();
+    for (auto& l : byObjectRecursive) l.clear();
+    for (const auto& inst : R_INSTANCE) addToLists(inst.get());
+}
+
 void CRoom::CREATE_LISTS()
 {
-    FREE_LISTS();
-    for (const auto& inst : R_INSTANCE) addToLists(inst.get());
+    rebuildLists();
+    rebuildIds();
 }
 
 CInstance* CRoom::ADDINSTANCE(double x, double y, std::int32_t object)
@@ -178,6 +231,7 @@ CInstance* CRoom::ADDINSTANCE(double x, double y, std::int32_t object)
     CInstance* added = inst.get();
     R_INSTANCE.push_back(std::move(inst));
     addToLists(added);
+    indexId(added);
     return added;
 }
 
@@ -190,8 +244,13 @@ void CRoom::CLEARINSTANCES()
 void CRoom::REMOVEMARKED()
 {
     const auto before = R_INSTANCE.size();
-    std::erase_if(R_INSTANCE, [](const std::unique_ptr<CInstance>& i) { return i->I_MARKED; });
-    if (R_INSTANCE.size() != before) CREATE_LISTS();
+    std::erase_if(R_INSTANCE, [this](const std::unique_ptr<CInstance>& i) {
+        if (i->I_MARKED && !idsShadowed) unindexId(i.get());
+        return i->I_MARKED;
+    });
+    if (R_INSTANCE.size() == before) return;
+    rebuildLists();
+    if (idsShadowed) rebuildIds();
 }
 
 void CRoom::UPDATEACTIVE()
@@ -202,19 +261,26 @@ void CRoom::UPDATEACTIVE()
     const bool anyIn = std::any_of(R_INSTANCE_DEACT.begin(), R_INSTANCE_DEACT.end(), cleared);
     if (!anyOut && !anyIn) return;
     // Moves the matching instances of FROM to the end of TO, both keeping their order.
-    auto move = [](auto& from, auto& to, auto matches) {
+    // The id index follows each move while no two active instances share an id.
+    auto move = [this](auto& from, auto& to, auto matches, bool activating) {
         auto keep = from.begin();
         for (auto& inst : from) {
-            if (matches(inst))
+            if (matches(inst)) {
+                if (activating)
+                    indexId(inst.get());
+                else if (!idsShadowed)
+                    unindexId(inst.get());
                 to.push_back(std::move(inst));
-            else
+            } else {
                 *keep++ = std::move(inst);
+            }
         }
         from.erase(keep, from.end());
     };
-    if (anyIn) move(R_INSTANCE_DEACT, R_INSTANCE, cleared);
-    if (anyOut) move(R_INSTANCE, R_INSTANCE_DEACT, flagged);
-    CREATE_LISTS();
+    if (anyIn) move(R_INSTANCE_DEACT, R_INSTANCE, cleared, true);
+    if (anyOut) move(R_INSTANCE, R_INSTANCE_DEACT, flagged, false);
+    rebuildLists();
+    if (idsShadowed) rebuildIds();
 }
 
 void CRoom::SORTINSTANCES()

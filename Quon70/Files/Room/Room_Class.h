@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Instance/Instance_Class.h"
@@ -92,8 +93,12 @@ public:
     void REMOVEMARKED();
     void UPDATEACTIVE();
     void SORTINSTANCES();
-    // Rebuilds the exact and the recursive per-object lists from the active list.
+    // Rebuilds the exact and the recursive per-object lists and the id index from the
+    // active list.
     void CREATE_LISTS();
+    // Tells the id index that an active instance's id was changed from OLDID (by
+    // copying another instance's fields into it).
+    void IDCHANGED(CInstance* inst, std::int32_t oldId);
 
     void SCROLLBACKGROUND();
 
@@ -123,6 +128,7 @@ public:
     {
         return OBJ_INSTANCE_RECURSIVE(object, position);
     }
+    CInstance* findById(std::int32_t id) const override;
 
     std::string R_CAPTION;
     std::int32_t R_SPEED = 30;
@@ -142,10 +148,19 @@ public:
 private:
     bool readSettings(common::CStream& in);
     void addToLists(CInstance* inst);
+    void rebuildLists();
     void FREE_LISTS();
+    void indexId(CInstance* inst);
+    void unindexId(const CInstance* inst);
+    void rebuildIds();
 
     std::vector<std::vector<CInstance*>> byObject;
     std::vector<std::vector<CInstance*>> byObjectRecursive;
+    // Id -> active instance. Every active instance's id has an entry, naming the one of
+    // that id added last; shadowed is set once two active instances shared an id, and
+    // then a destroyed entry sends the lookup to the active list.
+    std::unordered_map<std::int32_t, CInstance*> byId;
+    bool idsShadowed = false;
 };
 
 }  // namespace quon

@@ -42,10 +42,8 @@ template <class Visit> CInstance* findIn(std::int32_t selector, Visit visit)
             if (!inst->I_MARKED && visit(*inst)) return inst;
         }
     } else if (selector >= kFirstInstanceId) {
-        for (std::int32_t i = 0; i < room->R_NUMB(); ++i) {
-            CInstance* inst = room->GETINSTANCE(i);
-            if (inst->I_ID == selector && !inst->I_MARKED) return visit(*inst) ? inst : nullptr;
-        }
+        CInstance* inst = room->findById(selector);
+        return inst != nullptr && visit(*inst) ? inst : nullptr;
     } else {
         const std::int32_t n = room->OBJ_NUMBER_RECURSIVE(selector);
         for (std::int32_t i = 0; i < n; ++i) {
@@ -330,8 +328,10 @@ void changeInto(CInstance& inst, std::int32_t object, bool performevents)
 {
     if (performevents) PERFORM_EVENT(&inst, &inst, kEventDestroy, 0);
     CInstance* changed = RUN_ROOM->ADDINSTANCE(inst.I_X, inst.I_Y, object);
+    const std::int32_t provisional = changed->I_ID;
     // The changed instance keeps the id, variables and every other field of the old one.
     changed->ASSIGN(inst);
+    RUN_ROOM->IDCHANGED(changed, provisional);
     changed->SET_OBJECTINDEX(object);
     inst.I_MARKED = true;
     if (performevents) PERFORM_EVENT(changed, changed, kEventCreate, 0);

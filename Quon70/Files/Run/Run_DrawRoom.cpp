@@ -78,11 +78,7 @@ std::int32_t follow(std::int32_t pos, std::int32_t size, std::int32_t border, st
 
 CInstance* followed(const CRoom& room, std::int32_t index)
 {
-    if (index > 99999) {
-        for (std::int32_t i = 0; i < room.R_NUMB(); ++i)
-            if (CInstance* inst = room.GETINSTANCE(i); inst && !inst->I_MARKED && inst->I_ID == index) return inst;
-        return nullptr;
-    }
+    if (index > 99999) return room.findById(index);
     if (!OBJECT_EXISTS(index)) return nullptr;
     const std::int32_t count = room.OBJ_NUMBER_RECURSIVE(index);
     for (std::int32_t i = 0; i < count; ++i)

@@ -132,7 +132,9 @@ void CRunWorld::STARTROOM(std::int32_t index, bool starting)
         for (std::int32_t i = 0; i < room.R_NUMB(); ++i)
             if (CInstance* own = room.GETINSTANCE(i); own && own->I_ID == p->I_ID) own->I_MARKED = true;
         CInstance* added = room.ADDINSTANCE(p->I_X, p->I_Y, p->I_OBJECTINDEX);
+        const std::int32_t provisional = added->I_ID;
         added->ASSIGN(*p);
+        room.IDCHANGED(added, provisional);
     }
     PERSINST.clear();
 

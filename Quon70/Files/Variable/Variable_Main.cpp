@@ -99,25 +99,7 @@ bool VARIABLE_SETVALUE_DIRECT(CInstance* instance, std::int32_t id, std::int32_t
 CInstance* VARIABLE_FIND_INSTANCE(std::int32_t id)
 {
     IWorld* w = RUN_WORLD;
-    if (!w) return nullptr;
-    const std::int32_t n = w->instanceCount();
-    auto at = [&](std::int32_t p) -> CInstance* {
-        if (p < 0 || p >= n) return nullptr;
-        CInstance* inst = w->instanceAt(p);
-        return inst && inst->I_ID == id ? inst : nullptr;
-    };
-    CInstance* found = at(LASTIND1);
-    if (!found) found = at(LASTIND2);
-    if (!found) {
-        LASTIND2 = LASTIND1;
-        for (std::int32_t p = n - 1; p >= 0; --p) {
-            if ((found = at(p))) {
-                LASTIND1 = p;
-                break;
-            }
-        }
-    }
-    return found && !found->I_MARKED ? found : nullptr;
+    return w ? w->findById(id) : nullptr;
 }
 
 bool VARIABLE_GETVALUE(std::int32_t designator, std::int32_t id, std::int32_t index, RValue& value)

@@ -38,8 +38,6 @@ inline constexpr std::int32_t USER_VARIABLE_BASE = 100000;
 inline TNameTable<RVARIABLEROUTINE, &RVARIABLEROUTINE::F_NAME, ENameWins::FIRST> BUILTIN_VARIABLES;
 inline CVariableList VARIABLE_GLOBAL;
 inline std::vector<char> GLOBDECL = std::vector<char>(10000, 0);
-inline std::int32_t LASTIND1 = 0;
-inline std::int32_t LASTIND2 = 0;
 
 inline std::int32_t BUILTIN_NUMB() { return static_cast<std::int32_t>(BUILTIN_VARIABLES.size()); }
 void VARIABLE_BUILTIN_ADD(std::string_view name, TGETVARROUTINE getter, TSETVARROUTINE setter, bool canSet);

@@ -1,6 +1,8 @@
 // TimeLine_Class.cpp: time lines: the moment list kept in step order, its record.
 #include "TimeLine/TimeLine_Class.h"
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace vorge {
@@ -55,13 +57,21 @@ bool CTimeLine::SAVETOSTREAM(common::CStream& out) const
 
 void CTimeLine::SORT()
 {
-    // Equal steps are never exchanged.
-    for (std::int32_t i = 0; i < S_COUNT(); ++i)
-        for (std::int32_t j = i + 1; j < S_COUNT(); ++j)
-            if (S_STEP[std::size_t(i)] > S_STEP[std::size_t(j)]) {
-                std::swap(S_STEP[std::size_t(i)], S_STEP[std::size_t(j)]);
-                std::swap(S_EVENT[std::size_t(i)], S_EVENT[std::size_t(j)]);
-            }
+    if (std::is_sorted(S_STEP.begin(), S_STEP.end())) return;
+    // Equal steps keep their order.
+    std::vector<std::size_t> order(S_STEP.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return S_STEP[a] < S_STEP[b]; });
+    std::vector<std::int32_t> steps;
+    std::vector<std::unique_ptr<CEvent>> events;
+    steps.reserve(order.size());
+    events.reserve(order.size());
+    for (std::size_t i : order) {
+        steps.push_back(S_STEP[i]);
+        events.push_back(std::move(S_EVENT[i]));
+    }
+    S_STEP = std::move(steps);
+    S_EVENT = std::move(events);
 }
 
 void CTimeLine::CLEANUP()

@@ -124,6 +124,15 @@ TEST_F(Exec, UnsetVariablesReadAsZeroWhenTheGameSaysSo)
     EXPECT_EQ(run("return nothing + a[3, 4] + global.none + other.none"), "ok:0");
 }
 
+// A program with locals run from outside any other gives its slots back for the next.
+TEST_F(Exec, LocalsOfOutermostRunsReuseTheirSlots)
+{
+    ASSERT_EQ(run("var a; a = 1; return a"), "ok:1");
+    const std::size_t chunks = CODE_LOCAL_CHUNKS();
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(run("var a, b; a = 2; b = a + 1; return b"), "ok:3");
+    EXPECT_EQ(CODE_LOCAL_CHUNKS(), chunks);
+}
+
 TEST_F(Exec, Arrays)
 {
     const Case cases[] = {

@@ -57,8 +57,6 @@ protected:
         for (RValue& a : ARGUMENT) a = RValue();
         ARGUMENT_HIGH = 0;
         G_CODE_ERROR_OCCURED = false;
-        // The instance search remembers positions in the last test's world.
-        LASTIND1 = LASTIND2 = 0;
         self = add(100001, 0);
         other = add(100002, 1);
         RUN_WORLD = &world;

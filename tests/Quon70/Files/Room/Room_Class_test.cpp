@@ -186,6 +186,60 @@ TEST_F(Room, UpdateActiveSwaps)
     EXPECT_EQ(room.GETINSTANCEDEACT(0)->I_ID, 100002);
 }
 
+// The id index against the walk of the active list, through random creation,
+// destruction, instance changes (two instances of one id), deactivation, depth sorting,
+// copying and the saved-game record.
+TEST_F(Room, IdIndexAgreesWithTheListWalk)
+{
+    Family f;
+    CRoom room;
+    quon::ROOM_MAXID = 100000;
+    std::mt19937 random(57);
+    auto pick = [&](std::int32_t n) { return std::uniform_int_distribution<std::int32_t>(0, n - 1)(random); };
+    auto check = [&](const CRoom& r, int step) {
+        for (std::int32_t id = 100000; id <= quon::ROOM_MAXID + 1; ++id)
+            ASSERT_EQ(r.findById(id), r.IWorld::findById(id)) << "id " << id << " after step " << step;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const int op = pick(10);
+        if (op <= 2 || room.R_NUMB() == 0) {
+            room.ADDINSTANCE(0, 0, pick(3));
+        } else if (op == 3) {
+            room.GETINSTANCE(pick(room.R_NUMB()))->I_MARKED = true;
+        } else if (op == 4) {
+            room.REMOVEMARKED();
+        } else if (op == 5) {
+            // Changed into another object: the successor takes the id, the old one is destroyed.
+            CInstance* old = room.GETINSTANCE(pick(room.R_NUMB()));
+            CInstance* changed = room.ADDINSTANCE(0, 0, pick(3));
+            const std::int32_t provisional = changed->I_ID;
+            changed->ASSIGN(*old);
+            room.IDCHANGED(changed, provisional);
+            old->I_MARKED = true;
+        } else if (op == 6) {
+            room.GETINSTANCE(pick(room.R_NUMB()))->I_DEACTIVATED = true;
+            if (room.R_NUMB_DEACT() > 0) room.GETINSTANCEDEACT(pick(room.R_NUMB_DEACT()))->I_DEACTIVATED = false;
+            room.UPDATEACTIVE();
+        } else if (op == 7) {
+            for (std::int32_t i = 0; i < room.R_NUMB(); ++i) room.GETINSTANCE(i)->I_DEPTH = pick(5);
+            room.SORTINSTANCES();
+        } else if (op == 8 && step % 50 == 0) {
+            CRoom copy;
+            copy.ASSIGN(&room);
+            check(copy, step);
+            common::CStream saved;
+            room.SAVEGAMETOSTREAM(saved);
+            saved.setPosition(0);
+            CRoom back;
+            ASSERT_TRUE(back.LOADGAMEFROMSTREAM(saved));
+            check(back, step);
+        }
+        if (step % 20 == 0 || (op == 5 && step % 4 == 0)) check(room, step);
+    }
+    room.CLEARINSTANCES();
+    check(room, -1);
+}
+
 TEST_F(Room, DepthOrderIsStable)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

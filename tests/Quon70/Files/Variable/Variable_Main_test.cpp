@@ -173,18 +173,19 @@ TEST_F(Variables, AccessThroughDesignators)
     EXPECT_FALSE(VARIABLE_GETVALUE(1, id, 0, v));
 }
 
-TEST_F(Variables, InstanceSearchRemembersTwoPositions)
+TEST_F(Variables, InstanceSearchFindsTheLiveInstanceOfAnId)
 {
     CInstance* a = add(100010, 2);
     CInstance* b = add(100011, 2);
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100010), a);
-    EXPECT_EQ(LASTIND1, 2);
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100011), b);
-    EXPECT_EQ(LASTIND1, 3);
-    EXPECT_EQ(LASTIND2, 2);
-    EXPECT_EQ(VARIABLE_FIND_INSTANCE(100010), a);  // found at the remembered position
-    EXPECT_EQ(LASTIND1, 3);
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100999), nullptr);
+    // A destroyed instance and the one it was changed into share the id.
+    a->I_MARKED = true;
+    CInstance* successor = add(100010, 3);
+    EXPECT_EQ(VARIABLE_FIND_INSTANCE(100010), successor);
+    successor->I_MARKED = true;
+    EXPECT_EQ(VARIABLE_FIND_INSTANCE(100010), nullptr);
 }
 
 }  // namespace

@@ -111,6 +111,25 @@ TEST(TimeLine, ShiftMovesARangeAndKeepsEqualSteps)
     t.DELETE(20);
     EXPECT_EQ(stepsOf(t), Steps{20});
     EXPECT_EQ(codesOf(t, 0), Codes{"10"});
+
+    // Moved past later moments and onto an earlier one: equal steps keep their order.
+    CTimeLine moved;
+    momentsAt(moved, {10, 20, 30, 40, 50});
+    moved.SHIFT(30, 10, -20);
+    EXPECT_EQ(stepsOf(moved), (Steps{10, 10, 20, 20, 50}));
+    const Codes expected[] = {{"10"}, {"30"}, {"20"}, {"40"}, {"50"}};
+    for (std::int32_t i = 0; i < moved.S_COUNT(); ++i) EXPECT_EQ(codesOf(moved, i), expected[i]) << i;
+    // A long time line moved as a whole behind another range.
+    CTimeLine longOne;
+    Steps steps;
+    for (std::int32_t s = 0; s < 5000; ++s) steps.push_back(s);
+    momentsAt(longOne, steps);
+    longOne.SHIFT(0, 2499, 5000);
+    Steps after;
+    for (std::int32_t s = 2500; s < 7500; ++s) after.push_back(s);
+    EXPECT_EQ(stepsOf(longOne), after);
+    EXPECT_EQ(codesOf(longOne, 0), Codes{"2500"});
+    EXPECT_EQ(codesOf(longOne, 2500), Codes{"0"});
 }
 
 TEST(TimeLine, MergeJoinsARangeIntoOneMoment)
