@@ -146,12 +146,7 @@ bool CSound::readRecord(CStream& str)
 bool CSound::LOADFROMSTREAM(CStream& str)
 {
     CLEAR();
-    bool ok = false;
-    try {
-        ok = readRecord(str);
-    } catch (const EStreamError&) {
-        ok = false;
-    }
+    const bool ok = readRecord(str) && !str.failed();
     if (!ok) CLEAR();
     return ok;
 }

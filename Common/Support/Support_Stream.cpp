@@ -62,6 +62,7 @@ bool CStream::loadFromFile(const std::string& path)
     if (f.bad()) return false;
     buf = std::move(bytes);
     pos = 0;
+    why = nullptr;
     return true;
 }
 
@@ -73,21 +74,22 @@ bool CStream::saveToFile(const std::string& path) const
     return static_cast<bool>(f);
 }
 
-void CStream::need(std::int64_t n) const
+bool CStream::need(std::int64_t n)
 {
-    if (n > remaining()) throw EStreamError("Stream read error");
+    if (n > remaining()) fail();
+    return !failed();
 }
 
 std::int32_t CStream::readCount(std::int64_t minBytes)
 {
     const std::int32_t count = READINTEGER();
-    if (count < 0 || (minBytes > 0 && count > remaining() / minBytes)) throw EStreamError("Stream read error");
-    return count;
+    if (count < 0 || (minBytes > 0 && count > remaining() / minBytes)) fail();
+    return failed() ? 0 : count;
 }
 
 std::int32_t CStream::READINTEGER()
 {
-    need(4);
+    if (!need(4)) return 0;
     const std::uint8_t* p = buf.data() + pos;
     pos += 4;
     const std::uint32_t u = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -97,7 +99,7 @@ std::int32_t CStream::READINTEGER()
 
 double CStream::READREAL()
 {
-    need(8);
+    if (!need(8)) return 0;
     std::uint64_t u = 0;
     for (int i = 7; i >= 0; --i) u = (u << 8) | buf[static_cast<std::size_t>(pos + i)];
     pos += 8;
@@ -109,8 +111,7 @@ double CStream::READREAL()
 std::string CStream::READSTRING()
 {
     const std::int32_t n = READINTEGER();
-    if (n <= 0) return {};
-    need(n);
+    if (n <= 0 || !need(n)) return {};
     std::string s(reinterpret_cast<const char*>(buf.data() + pos), static_cast<std::size_t>(n));
     pos += n;
     return s;
@@ -135,8 +136,9 @@ std::int64_t CStream::inflateBudget() const { return budget ? *budget : -1; }
 std::unique_ptr<CStream> CStream::READSTREAM()
 {
     const std::int32_t n = READINTEGER();
-    if (n < 0) throw EStreamError("Stream read error");
+    if (n < 0) fail();
     std::unique_ptr<CStream> out = child();
+    if (failed()) return out;
     // A count past the end gives the shorter block.
     const std::int64_t k = std::min<std::int64_t>(n, remaining());
     out->buf.assign(buf.begin() + pos, buf.begin() + pos + k);
@@ -147,12 +149,16 @@ std::unique_ptr<CStream> CStream::READSTREAM()
 std::unique_ptr<CStream> CStream::READSTREAMC(std::int64_t most)
 {
     const std::int32_t n = READINTEGER();
-    if (n < 0) throw EStreamError("Stream read error");
+    if (n < 0) fail();
     std::unique_ptr<CStream> out = child();
-    if (n == 0) return out;
-    need(n);
+    if (n <= 0 || !need(n)) return out;
     const std::int64_t limit = budget ? std::min(most, *budget) : most;
-    out->buf = ZLIB_INFLATE(buf.data() + pos, static_cast<std::size_t>(n), limit);
+    std::optional<std::vector<std::uint8_t>> bytes = ZLIB_INFLATE(buf.data() + pos, static_cast<std::size_t>(n), limit);
+    if (!bytes) {
+        fail("Decompression error");
+        return out;
+    }
+    out->buf = std::move(*bytes);
     if (budget) *budget -= out->size();
     pos += n;
     return out;
@@ -162,6 +168,7 @@ std::unique_ptr<CBitmap> CStream::READBITMAP()
 {
     if (!READBOOLEAN()) return nullptr;
     std::unique_ptr<CStream> bytes = READSTREAMC();
+    if (failed()) return nullptr;
     auto bitmap = std::make_unique<CBitmap>();
     std::string error;
     if (!bitmap->loadBMP(bytes->data(), bytes->bytes().size(), error)) {
@@ -305,7 +312,7 @@ std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, in
     // Pictures hold few long matches: runs alone find most of what the search would.
     const int strategy = level == PACK_FAST ? Z_RLE : Z_DEFAULT_STRATEGY;
     if (deflateInit2(&z, level == PACK_FAST ? 1 : level, Z_DEFLATED, 15, 8, strategy) != Z_OK)
-        throw EStreamError("Compression error");
+        throw std::runtime_error("Compression error");
     std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(n)));
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(n);
@@ -314,17 +321,17 @@ std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, in
     const int rc = deflate(&z, Z_FINISH);
     out.resize(z.total_out);
     deflateEnd(&z);
-    if (rc != Z_STREAM_END) throw EStreamError("Compression error");
+    if (rc != Z_STREAM_END) throw std::runtime_error("Compression error");
     return out;
 }
 
-std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n, std::int64_t most)
+std::optional<std::vector<std::uint8_t>> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n, std::int64_t most)
 {
     // One byte past the limit is room enough to see that the data goes on.
     const std::size_t cap = static_cast<std::size_t>(std::clamp<std::int64_t>(most, 0, kMaxBlockBytes)) + 1;
-    if (n > static_cast<std::size_t>(kMaxBlockBytes)) throw EStreamError("Decompression error");
+    if (n > static_cast<std::size_t>(kMaxBlockBytes)) return std::nullopt;
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) throw EStreamError("Decompression error");
+    if (inflateInit(&z) != Z_OK) return std::nullopt;
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(n);
     // Output goes into chunks as it comes, never into a buffer sized from what the data
@@ -343,7 +350,7 @@ std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n, st
     }
     inflateEnd(&z);
     // Still Z_OK: the limit came first; Z_BUF_ERROR: the data ended before the block did.
-    if (rc != Z_STREAM_END || total > static_cast<std::size_t>(most)) throw EStreamError("Decompression error");
+    if (rc != Z_STREAM_END || total > static_cast<std::size_t>(most)) return std::nullopt;
     std::vector<std::uint8_t> out;
     out.reserve(total);
     for (auto& [bytes, used] : chunks) {

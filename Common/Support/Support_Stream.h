@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,13 +14,6 @@
 namespace common {
 
 class CBitmap;
-
-// Raised by a read past the end, a negative block count, or a block that does not inflate
-// or would inflate past its limit.
-class EStreamError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Raised by CONVERTFROMSTRING on a pair that is not two hexadecimal digits.
 class EConvertError : public std::runtime_error {
@@ -34,6 +28,11 @@ inline constexpr int PACK_DEFAULT = -1;
 inline constexpr int PACK_STORED = 0;
 inline constexpr int PACK_FAST = 1;
 
+// Damaged data never throws. A read past the end, a negative or impossible count, or a
+// block that does not inflate or would inflate past its limit marks the stream failed and
+// gives 0, "", false, an empty block or no image; so does every read after it, even where
+// bytes are left. A reader looks at failed() before it trusts or acts on what it read,
+// and then returns false.
 class CStream {
 public:
     CStream() = default;
@@ -49,27 +48,47 @@ public:
     const std::vector<std::uint8_t>& bytes() const { return buf; }
     // The same bytes as characters, for what takes text (files written whole, strings).
     std::string_view chars() const { return {reinterpret_cast<const char*>(buf.data()), buf.size()}; }
-    void clear() { buf.clear(); pos = 0; }
+    void clear()
+    {
+        buf.clear();
+        pos = 0;
+        why = nullptr;
+    }
     void setSize(std::int64_t n);
     // Reads up to n bytes at the position; returns how many were read.
     std::int64_t read(void* out, std::int64_t n);
     // Writes n bytes at the position, growing the buffer past its end.
     void write(const void* in, std::int64_t n);
     // Copies the whole of another stream into this one, replacing its contents.
-    void copyFrom(const CStream& other) { buf = other.buf; pos = 0; }
+    void copyFrom(const CStream& other)
+    {
+        buf = other.buf;
+        pos = 0;
+        why = nullptr;
+    }
     // Bytes that this stream's compressed blocks, and those of the blocks read from it, may
     // inflate to all together; a loader sets it once per load. Without one only each
     // block's own limit holds.
     void setInflateBudget(std::int64_t bytes);
     // What is left of the budget, or -1 without one.
     std::int64_t inflateBudget() const;
+    bool failed() const { return why != nullptr; }
+    // What failed the stream first: "Stream read error" or "Decompression error"; null
+    // while it has not failed.
+    const char* failure() const { return why; }
+    // Marks the stream failed for a reason of the reader's own (a nested record of another
+    // version, a file it could not write), so that its callers see damaged data.
+    void fail(const char* reason = "Stream read error")
+    {
+        if (!why) why = reason;
+    }
     bool loadFromFile(const std::string& path);
     bool saveToFile(const std::string& path) const;
 
     std::int32_t READINTEGER();
     // Reads an int32 count of elements that take at least minBytes each. A count the bytes
-    // left cannot hold (or a negative one) is damaged data and raises the read error, as
-    // reading the elements would; there is no other limit, so large games load.
+    // left cannot hold (or a negative one) is damaged data and fails the stream (giving 0),
+    // as reading the elements would; there is no other limit, so large games load.
     std::int32_t readCount(std::int64_t minBytes);
     double READREAL();
     std::string READSTRING();
@@ -97,13 +116,15 @@ public:
     void DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count);
 
 private:
-    void need(std::int64_t n) const;
+    // False, failing the stream, when fewer than n bytes are left or it failed before.
+    bool need(std::int64_t n);
     bool range(std::int64_t& first, std::int64_t& count) const;
 
     std::unique_ptr<CStream> child() const;
 
     std::vector<std::uint8_t> buf;
     std::int64_t pos = 0;
+    const char* why = nullptr;
     // Shared with every stream read out of this one, so that nested blocks draw on it too.
     std::shared_ptr<std::int64_t> budget;
 };
@@ -118,10 +139,10 @@ void SETKEY(std::int32_t key, RScrambleMaps& maps);
 // Seed with which script texts are scrambled in game data.
 inline constexpr std::int32_t SCRIPT_SCRAMBLE_SEED = 713294;
 
-// zlib framing (RFC 1950) at LEVEL. Inflation stops, raising EStreamError,
-// as soon as the output would pass MOST bytes, and on data that does not inflate.
+// zlib framing (RFC 1950) at LEVEL. Inflation stops, giving none, as soon as the output
+// would pass MOST bytes, and on data that does not inflate.
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level = PACK_DEFAULT);
-std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n,
-                                       std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
+std::optional<std::vector<std::uint8_t>> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n,
+                                                      std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
 
 }  // namespace common

@@ -290,12 +290,7 @@ bool readRunnerDataFiles(const std::vector<std::uint8_t>& section, std::vector<R
 {
     out.clear();
     common::CStream in(section);
-    bool ok = false;
-    try {
-        ok = quon::DATAFILE_LOAD(in);
-    } catch (const common::EStreamError&) {
-        ok = false;
-    }
+    bool ok = quon::DATAFILE_LOAD(in);
     for (std::int32_t i = 0; ok && i < quon::DATAFILE_NUMBER(); ++i) {
         const quon::CDataFile* d = quon::DATAFILE_DATA(i);
         RRunnerDataFile r{d->S_FILENAME, d->S_ORIGNAME, d->S_EXISTS, d->S_SIZE, d->S_STORE, {}, d->S_EXPORTACTION,
@@ -313,12 +308,7 @@ bool readRunnerHelp(const std::vector<std::uint8_t>& record, RRunnerHelp& out)
     std::optional<common::CTempFolderScope> folder;
     if (common::FILE_TEMPDIR().empty()) folder.emplace();
     common::CStream in(record);
-    bool ok = false;
-    try {
-        ok = quon::HELP_LOAD(in) && in.remaining() == 0;
-    } catch (const common::EStreamError&) {
-        ok = false;
-    }
+    bool ok = quon::HELP_LOAD(in) && in.remaining() == 0;
     if (ok) {
         out = RRunnerHelp{quon::HELPOPT_MIMIC, quon::HELPOPT_CAPTION, quon::HELPOPT_LEFT, quon::HELPOPT_TOP,
                           quon::HELPOPT_WIDTH, quon::HELPOPT_HEIGHT, quon::HELPOPT_BORDER, quon::HELPOPT_SIZEABLE,
@@ -335,12 +325,7 @@ bool readRunnerOptions(const std::vector<std::uint8_t>& block, RRunnerOptions& o
 {
     using namespace quon;
     common::CStream in(block);
-    bool ok = false;
-    try {
-        ok = OPTION_LOAD(in) && in.remaining() == 0;
-    } catch (const common::EStreamError&) {
-        ok = false;
-    }
+    bool ok = OPTION_LOAD(in) && in.remaining() == 0;
     if (ok) {
         out = RRunnerOptions{};
         out.fields = {OPTION_FULLSCREEN, OPTION_INTERPOLATE, OPTION_NOBORDER, OPTION_SHOWCURSOR, OPTION_SCALE,

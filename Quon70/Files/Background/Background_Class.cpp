@@ -36,26 +36,21 @@ void CBackground::CLEAR()
 bool CBackground::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (str.READINTEGER() != kRecordVersion) return false;
-        I_W = str.READINTEGER();
-        I_H = str.READINTEGER();
-        I_TRANSP = str.READBOOLEAN();
-        I_SMOOTH = str.READBOOLEAN();
-        I_PRELOAD = str.READBOOLEAN();
-        if (!str.READBOOLEAN()) return true;
-        common::CBitmap32 image;
-        // The texture relies on the image being a created I_W x I_H image.
-        if (!common::CBitmap32::CREATEFROMSTREAM(str, image) || !image.CREATED() || image.WIDTH() != I_W ||
-            image.HEIGHT() != I_H) {
-            CLEAR();
-            return false;
-        }
-        I_BITMAP = std::move(image);
-    } catch (const common::EStreamError&) {
+    if (str.READINTEGER() != kRecordVersion) return false;
+    I_W = str.READINTEGER();
+    I_H = str.READINTEGER();
+    I_TRANSP = str.READBOOLEAN();
+    I_SMOOTH = str.READBOOLEAN();
+    I_PRELOAD = str.READBOOLEAN();
+    const bool hasImage = str.READBOOLEAN();
+    common::CBitmap32 image;
+    // The texture relies on the image being a created I_W x I_H image.
+    if (str.failed() || (hasImage && (!common::CBitmap32::CREATEFROMSTREAM(str, image) || !image.CREATED() ||
+                                      image.WIDTH() != I_W || image.HEIGHT() != I_H))) {
         CLEAR();
         return false;
     }
+    if (hasImage) I_BITMAP = std::move(image);
     return true;
 }
 

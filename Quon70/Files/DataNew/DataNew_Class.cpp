@@ -54,7 +54,7 @@ bool CDataFile::LOADFROMSTREAM(common::CStream& stream)
     S_OVERWRITE = stream.READBOOLEAN();
     S_FREEDATA = stream.READBOOLEAN();
     S_REMOVEEND = stream.READBOOLEAN();
-    return true;
+    return !stream.failed();
 }
 
 bool CDataFile::EXPORTIT(const std::string& fileName)

@@ -24,7 +24,7 @@ bool DATAFILE_LOAD(common::CStream& stream)
         ITEMS.push_back(std::make_unique<CDataFile>());
         if (!ITEMS.back()->LOADFROMSTREAM(stream)) return false;
     }
-    return true;
+    return !stream.failed();
 }
 
 std::int32_t DATAFILE_NUMBER() { return static_cast<std::int32_t>(ITEMS.size()); }

@@ -32,6 +32,7 @@ bool CAction::LOADFROMSTREAM(common::CStream& in)
     ACT_USEAPPLYTO = in.READBOOLEAN();
     ACT_EXETYPE = in.READINTEGER();
     const std::string name = in.READSTRING();
+    if (in.failed()) return false;
     if (ACT_EXETYPE == EXECUTE_FUNCTION && !CODE_FUNCTION_FIND(name, ACT_FUNCTIONID)) {
         ACT_FUNCTIONID = -1;
         common::LOGERROR("Failed to locate action function " + name, "CAction.LoadFromStream");
@@ -48,7 +49,7 @@ bool CAction::LOADFROMSTREAM(common::CStream& in)
     if (texts < 0 || texts > ACTION_MAX_ARGUMENTS) return false;
     for (std::int32_t i = 0; i < texts; ++i) ACT_ARGSTRING[i] = in.READSTRING();
     ACT_ISNOT = in.READBOOLEAN();
-    return true;
+    return !in.failed();
 }
 
 bool CAction::COMPILE()

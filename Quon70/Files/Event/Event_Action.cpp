@@ -112,7 +112,7 @@ bool LIBRARY_LOAD_INITCODE(common::CStream& in)
     LIBCODE.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) LIBCODE.push_back(in.READSTRING());
     LIBNUMB = count;
-    return true;
+    return !in.failed();
 }
 
 bool LIBRARY_EXECUTE_INITCODE()

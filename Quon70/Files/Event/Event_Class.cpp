@@ -55,7 +55,7 @@ bool CEvent::LOADFROMSTREAM(common::CStream& in)
         E_ACTIONS.push_back(std::move(action));
         if (!ok) return false;
     }
-    return true;
+    return !in.failed();
 }
 
 bool CEvent::COMPILE()

@@ -39,7 +39,7 @@ bool CExtensionConstant::LOADFROMEXESTREAM(common::CStream& stream)
     if (stream.READINTEGER() != EXTENSION_RECORD_VERSION) return false;
     S_NAME = stream.READSTRING();
     S_VALUE = stream.READSTRING();
-    return true;
+    return !stream.failed();
 }
 
 void CExtensionFunction::CLEAR()
@@ -68,7 +68,7 @@ bool CExtensionFunction::LOADFROMEXESTREAM(common::CStream& stream)
     for (std::int32_t& t : S_ARGTYPE) t = stream.READINTEGER();
     S_RETURNTYPE = stream.READINTEGER();
     if (S_RETURNTYPE < EXT_ARG_STRING || S_RETURNTYPE > EXT_ARG_REAL) S_RETURNTYPE = EXT_ARG_REAL;
-    return true;
+    return !stream.failed();
 }
 
 void CExtensionFile::CLEAR()
@@ -100,7 +100,7 @@ bool CExtensionFile::LOADFROMEXESTREAM(common::CStream& stream)
         S_CONSTANTS.push_back(std::make_unique<CExtensionConstant>());
         if (!S_CONSTANTS.back()->LOADFROMEXESTREAM(stream)) return false;
     }
-    return true;
+    return !stream.failed();
 }
 
 CExtensionFunction* CExtensionFile::FUNCTIONFINDNAME(const std::string& name) const
@@ -170,6 +170,7 @@ bool CExtensionPackage::LOADFROMEXESTREAM(common::CStream& stream)
         S_INCLUDES.push_back(std::make_unique<CExtensionFile>());
         if (!S_INCLUDES.back()->LOADFROMEXESTREAM(stream)) return false;
     }
+    if (stream.failed()) return false;
 
     for (auto& file : S_INCLUDES) {
         for (auto& f : file->S_FUNCTIONS) {
@@ -191,21 +192,33 @@ bool CExtensionPackage::LOADFROMEXESTREAM(common::CStream& stream)
     std::unique_ptr<common::CStream> block = stream.READSTREAM();
     block->setPosition(0);
     const std::int32_t seed = block->READINTEGER();
+    if (block->failed()) {
+        stream.fail();
+        return false;
+    }
     block->DECRYPT(seed, block->position() + 1, 0);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
 
+    // The data block is part of the record: damage in it, or a file that cannot be
+    // written, fails the game's stream as a short record would.
     for (auto& file : S_INCLUDES) {
         if (file->S_KIND == EXT_KIND_LIB) continue;
         std::unique_ptr<common::CStream> bytes = block->READSTREAMC();
+        if (stream.failed() || block->failed()) {
+            stream.fail();
+            return false;
+        }
         if (file->S_KIND == EXT_KIND_DLL || file->S_KIND == EXT_KIND_OTHER) {
-            if (!bytes->saveToFile(common::FILE_INFOLDER(folder, file->S_FILENAME)))
-                throw common::EStreamError("Cannot create " + file->S_FILENAME);
+            if (!bytes->saveToFile(common::FILE_INFOLDER(folder, file->S_FILENAME))) {
+                stream.fail();
+                return false;
+            }
         } else if (file->S_KIND == EXT_KIND_VLL) {
             file->CREATESCRIPTS(*bytes);
         }
     }
-    return true;
+    return !stream.failed();
 }
 
 CExtensionFunction* CExtensionPackage::FUNCTIONFINDNAME(const std::string& name) const

@@ -111,11 +111,12 @@ bool EXTENSION_LOAD(common::CStream& stream)
     for (std::int32_t i = 0; i < count; ++i) {
         ITEMS.push_back(std::make_unique<CExtensionPackage>());
         if (!ITEMS.back()->LOADFROMEXESTREAM(stream)) {
-            common::SHOWMESSAGE("Error in loading extension packages.");
+            // Data cut short is reported by the loader as an unreadable file.
+            if (!stream.failed()) common::SHOWMESSAGE("Error in loading extension packages.");
             return false;
         }
     }
-    return true;
+    return !stream.failed();
 }
 
 std::int32_t EXTENSION_NUMBER() { return static_cast<std::int32_t>(ITEMS.size()); }

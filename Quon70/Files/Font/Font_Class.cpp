@@ -83,7 +83,7 @@ void CFont::CREATEFROMSPRITE(std::int32_t ind, std::int32_t first, bool prop, st
 bool CFont::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
+    {
         if (str.READINTEGER() != FONT_RECORD_VERSION) return false;
         S_NAME = str.READSTRING();
         S_SIZE = str.READINTEGER();
@@ -112,14 +112,11 @@ bool CFont::LOADFROMSTREAM(common::CStream& str)
             return false;
         }
         const std::unique_ptr<common::CStream> sheet = str.READSTREAMC(bytes);
-        if (bytes > sheet->size()) {
+        if (str.failed() || bytes > sheet->size()) {
             CLEAR();
             return false;
         }
         S_BYTES.assign(sheet->data(), sheet->data() + bytes);
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
     }
     return true;
 }

@@ -55,7 +55,12 @@ bool HELP_LOAD(common::CStream& stream)
     HELPOPT_ONTOP = stream.READBOOLEAN();
     HELPOPT_MODAL = stream.READBOOLEAN();
     std::unique_ptr<common::CStream> text = stream.READSTREAMC();
-    if (!text->saveToFile(HELP_FILE())) throw common::EStreamError("Cannot create Help.rtf");
+    if (stream.failed()) return false;
+    // A text that cannot be written fails the load as unreadable data does.
+    if (!text->saveToFile(HELP_FILE())) {
+        stream.fail();
+        return false;
+    }
     return true;
 }
 

@@ -78,6 +78,7 @@ bool CObject::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();
     const std::int32_t version = in.READINTEGER();
+    if (in.failed()) return false;
     if (version != OBJECT_VERSION_OLD && version != OBJECT_VERSION) {
         common::LOGERROR("INVALID Version No. : " + std::to_string(version), "CObject.LoadFromStream");
         return false;
@@ -92,12 +93,12 @@ bool CObject::LOADFROMSTREAM(common::CStream& in)
     const std::int32_t lastType = version == OBJECT_VERSION ? in.READINTEGER() : common::EV_DRAW;
     if (lastType >= common::EV_TYPE_COUNT) return false;
     for (std::int32_t type = 0; type <= lastType; ++type) {
-        for (std::int32_t number = in.READINTEGER(); number >= 0; number = in.READINTEGER()) {
+        for (std::int32_t number = in.READINTEGER(); number >= 0 && !in.failed(); number = in.READINTEGER()) {
             if (number > OBJECT_MAX_EVENT_NUMBER) return false;
             if (!CREATEEVENT(type, number)->LOADFROMSTREAM(in)) return false;
         }
     }
-    return true;
+    return !in.failed();
 }
 
 bool CObject::COMPILE()

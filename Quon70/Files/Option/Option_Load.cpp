@@ -11,7 +11,7 @@ constexpr std::int32_t kOptionsVersion = 702;
 std::unique_ptr<common::CBitmap> readImage(common::CStream& stream, const char* name)
 {
     std::unique_ptr<common::CBitmap> image = stream.READBITMAP();
-    if (!image) common::LOGERROR(std::string("Could not Load Image : ") + name, "Option_Load");
+    if (!image && !stream.failed()) common::LOGERROR(std::string("Could not Load Image : ") + name, "Option_Load");
     return image;
 }
 
@@ -64,7 +64,7 @@ bool OPTION_LOAD(common::CStream& stream)
         OPTION_CONST_NAME[std::size_t(i)] = stream.READSTRING();
         OPTION_CONST_VAL[std::size_t(i)] = stream.READSTRING();
     }
-    return true;
+    return !stream.failed();
 }
 
 }  // namespace quon

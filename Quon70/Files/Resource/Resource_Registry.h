@@ -41,9 +41,9 @@ public:
             if (!in.READBOOLEAN()) continue;
             NAMES[i] = in.READSTRING();
             ITEMS[i] = std::make_unique<T>();
-            if (!read(*ITEMS[i], in)) return false;
+            if (!read(*ITEMS[i], in) || in.failed()) return false;
         }
-        return true;
+        return !in.failed();
     }
 
     std::int32_t NUMBER() const { return static_cast<std::int32_t>(ITEMS.size()); }

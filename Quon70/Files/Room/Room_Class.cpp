@@ -408,7 +408,7 @@ bool CRoom::LOADFROMSTREAM(common::CStream& in)
         t.ID = in.READINTEGER();
     }
     CREATE_LISTS();
-    return true;
+    return !in.failed();
 }
 
 void CRoom::SAVEGAMETOSTREAM(common::CStream& out) const
@@ -514,7 +514,7 @@ bool CRoom::LOADGAMEFROMSTREAM(common::CStream& in)
         t.VISIBLE = in.READBOOLEAN();
     }
     CREATE_LISTS();
-    return true;
+    return !in.failed();
 }
 
 }  // namespace quon

@@ -69,8 +69,8 @@ public:
 
     void CLEAR();
     void ASSIGN(const CRoom* source);
-    // The game-file record (version 541); false on another version or layer/view count.
-    // A count beyond the bytes left raises the stream's read error.
+    // The game-file record (version 541); false on another version or layer/view count,
+    // and on damaged data.
     bool LOADFROMSTREAM(common::CStream& in);
     void SAVEGAMETOSTREAM(common::CStream& out) const;
     bool LOADGAMEFROMSTREAM(common::CStream& in);

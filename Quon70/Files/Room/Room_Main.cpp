@@ -28,8 +28,11 @@ void ROOM_INIT() { ROOMS().INIT(); }
 bool ROOM_LOAD(common::CStream& in)
 {
     if (!ROOMS().LOAD(in, [](CRoom& room, common::CStream& s) { return room.LOADFROMSTREAM(s); })) return false;
-    ROOM_MAXID = in.READINTEGER();
-    ROOM_MAXTILEID = in.READINTEGER();
+    const std::int32_t maxId = in.READINTEGER();
+    const std::int32_t maxTileId = in.READINTEGER();
+    if (in.failed()) return false;
+    ROOM_MAXID = maxId;
+    ROOM_MAXTILEID = maxTileId;
     return true;
 }
 
@@ -47,7 +50,7 @@ bool ROOM_LOADORDER(common::CStream& in)
     if (count == 0) return false;
     ROOMLIST.resize(static_cast<std::size_t>(count));
     for (std::int32_t& r : ROOMLIST) r = in.READINTEGER();
-    return true;
+    return !in.failed();
 }
 
 std::int32_t ROOM_FIRST() { return ROOMLIST.empty() ? -1 : ROOMLIST.front(); }

@@ -14,12 +14,8 @@ bool decodeText(const common::CStream& stored, std::string& text)
     copy.copyFrom(stored);
     copy.DECRYPT(common::SCRIPT_SCRAMBLE_SEED, 0, copy.size());
     copy.setPosition(0);
-    try {
-        text = copy.READSTRING();
-    } catch (const common::EStreamError&) {
-        return false;
-    }
-    return true;
+    text = copy.READSTRING();
+    return !copy.failed();
 }
 
 }  // namespace
@@ -36,10 +32,10 @@ std::unique_ptr<common::CStream> SCRIPT_TEXT_STREAM(std::string_view text)
 bool CScript::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();
-    try {
-        if (in.READINTEGER() != kScriptVersion) return false;
-        S_TEXT = in.READSTREAMC();
-    } catch (const common::EStreamError&) {
+    if (in.READINTEGER() != kScriptVersion) return false;
+    S_TEXT = in.READSTREAMC();
+    if (in.failed()) {
+        S_TEXT.reset();
         return false;
     }
     // A text that does not unscramble to one string is damage, found here rather than

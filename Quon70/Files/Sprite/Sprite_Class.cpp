@@ -43,7 +43,7 @@ void CSprite::CLEAR()
 bool CSprite::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
+    {
         if (str.READINTEGER() != kRecordVersion) return false;
         I_W = str.READINTEGER();
         I_H = str.READINTEGER();
@@ -69,9 +69,10 @@ bool CSprite::LOADFROMSTREAM(common::CStream& str)
             }
         }
         I_NUMB = count;
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
+        if (str.failed()) {
+            CLEAR();
+            return false;
+        }
     }
     CREATEMASK();
     return true;

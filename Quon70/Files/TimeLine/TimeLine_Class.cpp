@@ -27,7 +27,7 @@ bool CTimeLine::LOADFROMSTREAM(common::CStream& in)
         S_COUNT = i + 1;
         if (!S_EVENT[i]->LOADFROMSTREAM(in)) return false;
     }
-    return true;
+    return !in.failed();
 }
 
 bool CTimeLine::COMPILE()

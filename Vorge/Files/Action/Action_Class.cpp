@@ -115,7 +115,7 @@ bool CAction::LOADFROMSTREAM(common::CStream& in)
         if (i < ACTION_ARGUMENTS) ACT_ARGSTRING[std::size_t(i)] = std::move(value);
     }
     ACT_ISNOT = in.READBOOLEAN();
-    return true;
+    return !in.failed();
 }
 
 bool CAction::SAVETOSTREAM(common::CStream& out)

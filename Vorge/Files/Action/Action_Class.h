@@ -62,8 +62,8 @@ public:
     void ASSIGN(const CAction& source);
     std::string GETVALUE(std::int32_t i) const;
     void SETVALUE(std::int32_t i, const std::string& value);
-    // False for another version or a negative entry count; entries past 8 are dropped.
-    // A read past the end raises common::EStreamError.
+    // False for another version, a negative entry count or damaged data; entries past 8
+    // are dropped.
     bool LOADFROMSTREAM(common::CStream& in);
     bool SAVETOSTREAM(common::CStream& out);
     void ADJUST(const RMergeOffsets& offsets);

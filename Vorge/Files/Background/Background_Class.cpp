@@ -163,10 +163,7 @@ TBitmap24 CBackground::GETICON() const
 bool CBackground::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (readRecord(str)) return true;
-    } catch (const common::EStreamError&) {
-    }
+    if (readRecord(str) && !str.failed()) return true;
     CLEAR();
     return false;
 }

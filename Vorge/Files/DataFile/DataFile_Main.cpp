@@ -32,18 +32,14 @@ bool validIndex(std::int32_t index) { return index >= 0 && index < DATAFILE_NUMB
 // The records of a section, read into a list of their own.
 bool readSection(common::CStream& str, std::vector<std::unique_ptr<CDataFile>>& out)
 {
-    try {
-        if (str.READINTEGER() != kVersion) return false;
-        const std::int32_t count = str.readCount(kMinRecordBytes);
-        for (std::int32_t i = 0; i < count; ++i) {
-            auto file = std::make_unique<CDataFile>();
-            if (!file->LOADFROMSTREAM(str)) return false;
-            out.push_back(std::move(file));
-        }
-    } catch (const common::EStreamError&) {
-        return false;
+    if (str.READINTEGER() != kVersion) return false;
+    const std::int32_t count = str.readCount(kMinRecordBytes);
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto file = std::make_unique<CDataFile>();
+        if (!file->LOADFROMSTREAM(str)) return false;
+        out.push_back(std::move(file));
     }
-    return true;
+    return !str.failed();
 }
 
 }  // namespace
@@ -122,24 +118,21 @@ bool CDataFile::SAVETOSTREAM(common::CStream& str, bool forGame) const
 bool CDataFile::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (str.READINTEGER() != kVersion) return false;
-        S_FILENAME = str.READSTRING();
-        S_ORIGNAME = str.READSTRING();
-        S_EXISTS = str.READBOOLEAN();
-        S_SIZE = str.READINTEGER();
-        S_STORE = str.READBOOLEAN();
-        if (S_EXISTS && S_STORE) S_DATA.copyFrom(*str.READSTREAMC());
-        S_EXPORTACTION = str.READINTEGER();
-        S_EXPORTDIR = str.READSTRING();
-        S_OVERWRITE = str.READBOOLEAN();
-        S_FREEDATA = str.READBOOLEAN();
-        S_REMOVEEND = str.READBOOLEAN();
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
-    }
-    return true;
+    if (str.READINTEGER() != kVersion) return false;
+    S_FILENAME = str.READSTRING();
+    S_ORIGNAME = str.READSTRING();
+    S_EXISTS = str.READBOOLEAN();
+    S_SIZE = str.READINTEGER();
+    S_STORE = str.READBOOLEAN();
+    if (S_EXISTS && S_STORE) S_DATA.copyFrom(*str.READSTREAMC());
+    S_EXPORTACTION = str.READINTEGER();
+    S_EXPORTDIR = str.READSTRING();
+    S_OVERWRITE = str.READBOOLEAN();
+    S_FREEDATA = str.READBOOLEAN();
+    S_REMOVEEND = str.READBOOLEAN();
+    if (!str.failed()) return true;
+    CLEAR();
+    return false;
 }
 
 void DATAFILE_INIT()
@@ -218,29 +211,25 @@ std::int32_t DATAFILE_ADDOLD(const std::string& path)
 
 bool DATAFILE_SKIP(common::CStream& str)
 {
-    try {
+    if (str.READINTEGER() != kOldVersion) return false;
+    // A hole takes its exists flag only.
+    const std::int32_t count = str.readCount(4);
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!str.READBOOLEAN()) continue;
+        str.READSTRING();
         if (str.READINTEGER() != kOldVersion) return false;
-        // A hole takes its exists flag only.
-        const std::int32_t count = str.readCount(4);
-        for (std::int32_t i = 0; i < count; ++i) {
-            if (!str.READBOOLEAN()) continue;
-            str.READSTRING();
-            if (str.READINTEGER() != kOldVersion) return false;
-            str.READSTRING();
-            if (str.READBOOLEAN()) {
-                // The bytes are dropped, so they are passed over, not inflated.
-                const std::int32_t size = str.readCount(1);
-                str.setPosition(str.position() + size);
-            }
-            str.READINTEGER();
-            str.READBOOLEAN();
-            str.READBOOLEAN();
-            str.READBOOLEAN();
+        str.READSTRING();
+        if (str.READBOOLEAN()) {
+            // The bytes are dropped, so they are passed over, not inflated.
+            const std::int32_t size = str.readCount(1);
+            str.setPosition(str.position() + size);
         }
-    } catch (const common::EStreamError&) {
-        return false;
+        str.READINTEGER();
+        str.READBOOLEAN();
+        str.READBOOLEAN();
+        str.READBOOLEAN();
     }
-    return true;
+    return !str.failed();
 }
 
 }  // namespace vorge

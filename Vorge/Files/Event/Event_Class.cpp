@@ -26,7 +26,7 @@ bool CEvent::LOADFROMSTREAM(common::CStream& in)
         // Past a record that fails the stream no longer lines up with the fields.
         if (!ADD(0, 0)->LOADFROMSTREAM(in)) return false;
     }
-    return true;
+    return !in.failed();
 }
 
 bool CEvent::SAVETOSTREAM(common::CStream& out) const

@@ -27,8 +27,7 @@ public:
     void CLEAR() { E_ACTIONS.clear(); }
     void ASSIGN(const CEvent& source);
     void MERGE(const CEvent& source);
-    // False for another version or an action record that fails; a read past the end
-    // raises common::EStreamError.
+    // False for another version, an action record that fails, or damaged data.
     bool LOADFROMSTREAM(common::CStream& in);
     bool SAVETOSTREAM(common::CStream& out) const;
     // Library id 0 makes a blank action.

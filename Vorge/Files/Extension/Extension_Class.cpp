@@ -103,7 +103,7 @@ bool CExtensionConstant::LOADFROMSTREAM(common::CStream& stream)
     S_NAME = stream.READSTRING();
     S_VALUE = stream.READSTRING();
     S_HIDDEN = stream.READBOOLEAN();
-    return true;
+    return !stream.failed();
 }
 
 // The game record leaves out what only the editor shows.
@@ -144,7 +144,7 @@ bool CExtensionFunction::LOADFROMSTREAM(common::CStream& stream)
     for (std::int32_t& t : S_ARGTYPE) t = stream.READINTEGER();
     S_RETURNTYPE = stream.READINTEGER();
     if (S_RETURNTYPE < EXT_ARG_STRING || S_RETURNTYPE > EXT_ARG_REAL) S_RETURNTYPE = EXT_ARG_REAL;
-    return true;
+    return !stream.failed();
 }
 
 // The game record carries the id in place of the help line and the hidden flag.
@@ -220,7 +220,7 @@ bool CExtensionFile::LOADFROMSTREAM(common::CStream& stream, std::int32_t& nextI
     SETCCONSTANTS(stream.readCount(kConstantMinBytes));
     for (auto& c : S_CONSTANTS)
         if (!c->LOADFROMSTREAM(stream)) return false;
-    return true;
+    return !stream.failed();
 }
 
 bool CExtensionFile::save(common::CStream& stream, bool forGame) const
@@ -346,6 +346,7 @@ bool CExtensionPackage::LOADFROMSTREAM(common::CStream& stream, std::int32_t& ne
     SETCINCLUDES(stream.readCount(kFileMinBytes));
     for (auto& file : S_INCLUDES)
         if (!file->LOADFROMSTREAM(stream, nextId)) return false;
+    if (stream.failed()) return false;
 
     // These names become files of the extensions folder and of the runner's folder: each
     // must stay inside its folder.
@@ -407,13 +408,8 @@ bool CExtensionPackage::SAVETOEXESTREAM(common::CStream& stream) const
 bool CExtensionPackage::LOADFROMFILE(const std::string& fileName, std::int32_t& nextId)
 {
     common::CStream stream;
-    if (!stream.loadFromFile(fileName)) return false;
-    try {
-        return LOADFROMSTREAM(stream, nextId);
-    } catch (const common::EStreamError&) {
-        // A truncated description is a damaged one; the registry reports it by name.
-        return false;
-    }
+    // A truncated description is a damaged one; the registry reports it by name.
+    return stream.loadFromFile(fileName) && LOADFROMSTREAM(stream, nextId);
 }
 
 bool CExtensionPackage::SAVETOFILE(const std::string& fileName) const

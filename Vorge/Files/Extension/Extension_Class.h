@@ -133,8 +133,7 @@ public:
     void CLEAR();
     void ASSIGN(const CExtensionPackage& other);
     // False for another version, a damaged record, or a name of a file (the package's
-    // name, its folder, its files, its help file) that is not plain. A read past the end
-    // raises common::EStreamError.
+    // name, its folder, its files, its help file) that is not plain.
     bool LOADFROMSTREAM(common::CStream& stream, std::int32_t& nextId);
     bool SAVETOSTREAM(common::CStream& stream) const;
     // The game record, closed by the data file of the extensions folder; false, with a

@@ -62,13 +62,14 @@ bool readUsedNames(common::CStream& stream)
     const std::int32_t count = stream.readCount(4);
     for (std::int32_t i = 0; i < count; ++i) {
         const std::string name = stream.READSTRING();
+        if (stream.failed()) return false;
         const std::int32_t index = EXTENSION_FIND(name);
         if (index < 0)
             show("Cannot find extension package: " + name);
         else
             USED[std::size_t(index)] = true;
     }
-    return true;
+    return !stream.failed();
 }
 
 // What an install file holds once it is read and checked: nothing of it is written yet.
@@ -92,19 +93,15 @@ TRead readInstallFile(const std::string& fileName, RInstallFile& out)
         show("Extension package is not for this version of Velmora.");
         return TRead::Failed;
     }
-    try {
-        const std::int32_t seed = stream.READINTEGER();
-        stream.DECRYPT(seed, stream.position() + 1, 0);
-        // All the blocks of one package together inflate no further than one load may.
-        stream.setInflateBudget(common::INFLATE_LOAD_MAX_BYTES);
-        std::int32_t ids = 0;
-        if (!out.package.LOADFROMSTREAM(stream, ids)) {
-            show("An error occurred reading the extension package.");
-            return TRead::Failed;
-        }
-        if (!out.package.S_HELPFILE.empty()) out.help = stream.READSTREAMC();
-        for (std::int32_t i = 0; i < out.package.S_CINCLUDES(); ++i) out.blocks.push_back(stream.READSTREAMC());
-    } catch (const common::EStreamError&) {
+    const std::int32_t seed = stream.READINTEGER();
+    stream.DECRYPT(seed, stream.position() + 1, 0);
+    // All the blocks of one package together inflate no further than one load may.
+    stream.setInflateBudget(common::INFLATE_LOAD_MAX_BYTES);
+    std::int32_t ids = 0;
+    bool ok = out.package.LOADFROMSTREAM(stream, ids);
+    if (ok && !out.package.S_HELPFILE.empty()) out.help = stream.READSTREAMC();
+    for (std::int32_t i = 0; ok && i < out.package.S_CINCLUDES(); ++i) out.blocks.push_back(stream.READSTREAMC());
+    if (!ok || stream.failed()) {
         show("An error occurred reading the extension package.");
         return TRead::Failed;
     }

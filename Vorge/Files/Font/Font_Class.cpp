@@ -69,24 +69,20 @@ bool CFont::CREATEFONT()
 bool CFont::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (str.READINTEGER() != kVersion) return false;
-        std::string name = str.READSTRING();
-        const std::int32_t size = str.READINTEGER();
-        const bool bold = str.READBOOLEAN();
-        const bool italic = str.READBOOLEAN();
-        const std::int32_t first = str.READINTEGER();
-        const std::int32_t last = str.READINTEGER();
-        S_NAME = std::move(name);
-        S_SIZE = size;
-        S_BOLD = bold;
-        S_ITALIC = italic;
-        S_FIRST = first;
-        S_LAST = last;
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
-    }
+    if (str.READINTEGER() != kVersion) return false;
+    std::string name = str.READSTRING();
+    const std::int32_t size = str.READINTEGER();
+    const bool bold = str.READBOOLEAN();
+    const bool italic = str.READBOOLEAN();
+    const std::int32_t first = str.READINTEGER();
+    const std::int32_t last = str.READINTEGER();
+    if (str.failed()) return false;
+    S_NAME = std::move(name);
+    S_SIZE = size;
+    S_BOLD = bold;
+    S_ITALIC = italic;
+    S_FIRST = first;
+    S_LAST = last;
     return true;
 }
 

@@ -36,30 +36,27 @@ struct RHelp {
 // The whole record, or false; a version 430 record leaves the window options as given.
 bool readRecord(common::CStream& str, RHelp& help)
 {
-    try {
-        const std::int32_t version = str.READINTEGER();
-        if (version != kVersion && version != kOldVersion) return false;
-        help.color = str.READINTEGER();
-        help.mimic = str.READBOOLEAN();
-        if (version == kVersion) {
-            help.caption = str.READSTRING();
-            help.left = str.READINTEGER();
-            help.top = str.READINTEGER();
-            help.width = str.READINTEGER();
-            help.height = str.READINTEGER();
-            help.border = str.READBOOLEAN();
-            help.sizeable = str.READBOOLEAN();
-            help.onTop = str.READBOOLEAN();
-            help.modal = str.READBOOLEAN();
-        }
-        // A block longer than what is left is damage, not a shorter text.
-        const std::int32_t size = str.readCount(1);
-        const std::uint8_t* at = str.data() + str.position();
-        help.text.assign(at, at + size);
-        str.setPosition(str.position() + size);
-    } catch (const common::EStreamError&) {
-        return false;
+    const std::int32_t version = str.READINTEGER();
+    if (version != kVersion && version != kOldVersion) return false;
+    help.color = str.READINTEGER();
+    help.mimic = str.READBOOLEAN();
+    if (version == kVersion) {
+        help.caption = str.READSTRING();
+        help.left = str.READINTEGER();
+        help.top = str.READINTEGER();
+        help.width = str.READINTEGER();
+        help.height = str.READINTEGER();
+        help.border = str.READBOOLEAN();
+        help.sizeable = str.READBOOLEAN();
+        help.onTop = str.READBOOLEAN();
+        help.modal = str.READBOOLEAN();
     }
+    // A block longer than what is left is damage, not a shorter text.
+    const std::int32_t size = str.readCount(1);
+    if (str.failed()) return false;
+    const std::uint8_t* at = str.data() + str.position();
+    help.text.assign(at, at + size);
+    str.setPosition(str.position() + size);
     return true;
 }
 

@@ -105,7 +105,7 @@ bool LIBRARY_LOAD_INITCODE(common::CStream& stream)
     // The editor writes the codes of the libraries it has loaded itself.
     const std::int32_t count = stream.readCount(4);
     for (std::int32_t i = 0; i < count; ++i) stream.READSTRING();
-    return true;
+    return !stream.failed();
 }
 
 bool LIBRARY_SAVE_INITCODE(common::CStream& stream, bool /*forGame: both files hold the same bytes*/)

@@ -28,8 +28,7 @@ std::int32_t LIBRARY_COUNT();
 CActionLibrary* LIBRARY_FIND(std::int32_t index);
 // The first definition of that id in a library of that id, earlier libraries first.
 CActionDefinition* LIBRARY_FINDACTION(std::int32_t libraryId, std::int32_t actionId);
-// Reads the init-code section and drops it; false for another version. Damaged data
-// raises common::EStreamError, as in every section reader of the project loader.
+// Reads the init-code section and drops it; false for another version or damaged data.
 bool LIBRARY_LOAD_INITCODE(common::CStream& stream);
 bool LIBRARY_SAVE_INITCODE(common::CStream& stream, bool forGame);
 

@@ -73,12 +73,13 @@ bool CObject::LOADFROMSTREAM(common::CStream& in)
     for (std::int32_t t = 0; t <= lastType; ++t) {
         for (;;) {
             const std::int32_t number = in.READINTEGER();
+            if (in.failed()) return false;
             if (number < 0) break;
             if (number > OBJECT_MAX_EVENT_NUMBER) return false;
             if (!GETEVENTDIRECT(t, number)->LOADFROMSTREAM(in)) return false;
         }
     }
-    return true;
+    return !in.failed();
 }
 
 bool CObject::SAVETOSTREAM(common::CStream& out)

@@ -311,11 +311,10 @@ bool OPTION_LOAD(common::CStream& str)
 {
     OPTION_INIT();
     RRecordLists lists;
-    try {
-        const std::int32_t v = str.READINTEGER();
-        if (v < kOldestVersion || v > kVersion) return false;
-        readRecord(str, v, true, lists);
-    } catch (const common::EStreamError&) {
+    const std::int32_t v = str.READINTEGER();
+    if (v < kOldestVersion || v > kVersion) return false;
+    readRecord(str, v, true, lists);
+    if (str.failed()) {
         OPTION_INIT();
         return false;
     }
@@ -334,13 +333,10 @@ bool OPTION_LOAD(common::CStream& str)
 bool OPTION_MERGE(common::CStream& str)
 {
     RRecordLists lists;
-    try {
-        const std::int32_t v = str.READINTEGER();
-        if (v < kOldestMergeVersion || v > kVersion) return false;
-        readRecord(str, v, false, lists);
-    } catch (const common::EStreamError&) {
-        return false;
-    }
+    const std::int32_t v = str.READINTEGER();
+    if (v < kOldestMergeVersion || v > kVersion) return false;
+    readRecord(str, v, false, lists);
+    if (str.failed()) return false;
     for (std::size_t k = 0; k < lists.names.size(); ++k) {
         const std::string& name = lists.names[k];
         if (name.empty()) continue;

@@ -106,7 +106,7 @@ void RRoomKind::readTail(common::CStream& in, bool loading)
 {
     const std::int32_t maxId = in.READINTEGER();
     const std::int32_t maxTileId = in.READINTEGER();
-    if (!loading) return;
+    if (!loading || in.failed()) return;
     ROOM_MAXID = maxId;
     ROOM_MAXTILEID = maxTileId;
 }

@@ -83,16 +83,13 @@ public:
     bool LOAD(common::CStream& in)
     {
         INIT();
-        try {
-            if (in.READINTEGER() != Kind::version) return false;
-            const std::int32_t c = in.readCount(kMinSlotBytes);
-            slots.resize(c);
-            count = c;
-            if (!readSlots(in, 0, c)) return false;
-            Kind::readTail(in, true);
-        } catch (const common::EStreamError&) {
-            return false;
-        }
+        if (in.READINTEGER() != Kind::version) return false;
+        const std::int32_t c = in.readCount(kMinSlotBytes);
+        slots.resize(c);
+        count = c;
+        if (!readSlots(in, 0, c)) return false;
+        Kind::readTail(in, true);
+        if (in.failed()) return false;
         CHANGED = false;
         return true;
     }
@@ -100,21 +97,20 @@ public:
     bool MERGE(common::CStream& in, std::int32_t& offset)
     {
         offset = count;
-        try {
-            if (in.READINTEGER() != Kind::version) return false;
-            const std::int32_t c = in.readCount(kMinSlotBytes);
-            if (slots.size() < static_cast<std::size_t>(count) + c) slots.resize(count + c);
-            if (!readSlots(in, count, count + c)) {
-                dropSpare();
-                return false;
-            }
-            Kind::readTail(in, false);
-            count += c;
-            if (c > 0) CHANGED = true;
-        } catch (const common::EStreamError&) {
+        if (in.READINTEGER() != Kind::version) return false;
+        const std::int32_t c = in.readCount(kMinSlotBytes);
+        if (slots.size() < static_cast<std::size_t>(count) + c) slots.resize(count + c);
+        if (!readSlots(in, count, count + c)) {
             dropSpare();
             return false;
         }
+        Kind::readTail(in, false);
+        if (in.failed()) {
+            dropSpare();
+            return false;
+        }
+        count += c;
+        if (c > 0) CHANGED = true;
         return true;
     }
 
@@ -263,7 +259,7 @@ private:
             if (!in.READBOOLEAN()) continue;
             slot.name = in.READSTRING();
             auto item = std::make_unique<TItem>();
-            if (!item->LOADFROMSTREAM(in)) {
+            if (!item->LOADFROMSTREAM(in) || in.failed()) {
                 slot.name.clear();
                 return false;
             }

@@ -239,7 +239,7 @@ bool CRoom::LOADFROMSTREAM(common::CStream& in)
     s.PAGE = in.READINTEGER();
     s.XOFFSET = in.READINTEGER();
     s.YOFFSET = in.READINTEGER();
-    return true;
+    return !in.failed();
 }
 
 bool CRoom::SAVETOSTREAM(common::CStream& out, bool forGame)

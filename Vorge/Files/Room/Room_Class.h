@@ -95,8 +95,8 @@ public:
 
     void CLEAR();
     void ASSIGN(const CRoom& source);
-    // Versions 500 to 541 of the project record; false for another version. Counts the
-    // bytes left cannot hold raise common::EStreamError.
+    // Versions 500 to 541 of the project record; false for another version or damaged
+    // data (counts the bytes left cannot hold among it).
     bool LOADFROMSTREAM(common::CStream& in);
     bool SAVETOSTREAM(common::CStream& out, bool forGame);
     void CLEANUP();

@@ -12,14 +12,11 @@ constexpr std::int32_t kVersion = 400;
 bool CScript::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (str.READINTEGER() != kVersion) return false;
-        S_TEXT = str.READSTRING();
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
-    }
-    return true;
+    if (str.READINTEGER() != kVersion) return false;
+    S_TEXT = str.READSTRING();
+    if (!str.failed()) return true;
+    CLEAR();
+    return false;
 }
 
 bool CScript::SAVETOSTREAM(common::CStream& str, bool forGame) const

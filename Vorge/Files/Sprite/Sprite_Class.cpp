@@ -193,10 +193,7 @@ TBitmap24 CSprite::GETICON() const
 bool CSprite::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (readRecord(str)) return true;
-    } catch (const common::EStreamError&) {
-    }
+    if (readRecord(str) && !str.failed()) return true;
     CLEAR();
     return false;
 }

@@ -39,7 +39,7 @@ bool CTimeLine::LOADFROMSTREAM(common::CStream& in)
         S_EVENT.push_back(std::make_unique<CEvent>());
         if (!S_EVENT.back()->LOADFROMSTREAM(in)) return false;
     }
-    return true;
+    return !in.failed();
 }
 
 bool CTimeLine::SAVETOSTREAM(common::CStream& out) const

@@ -27,8 +27,8 @@ public:
 
     void CLEAR();
     void ASSIGN(const CTimeLine& source);
-    // False for another version or an event record that fails; a count the bytes left
-    // cannot hold raises common::EStreamError.
+    // False for another version, an event record that fails, or damaged data (a count
+    // the bytes left cannot hold among it).
     bool LOADFROMSTREAM(common::CStream& in);
     bool SAVETOSTREAM(common::CStream& out) const;
     // Project and game data hold the same bytes.

@@ -162,11 +162,7 @@ TEST_F(FontTest, TruncatedAndRandomRecordsNeverCrash)
             section.write(bytes.data(), std::int64_t(bytes.size()));
         }
         section.setPosition(0);
-        try {
-            FONT_LOAD(section);
-        } catch (const common::EStreamError&) {
-            // a short slot list is the loader's read error
-        }
+        FONT_LOAD(section);
     }
 }
 

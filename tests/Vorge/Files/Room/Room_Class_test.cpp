@@ -214,7 +214,8 @@ TEST(Room, DamagedCountsAndSnapsAreRepairedOrRefused)
         std::vector<std::uint8_t> b = good;
         for (int i = 0; i < 4; ++i) b[instanceCount + i] = std::uint8_t(std::uint32_t(bad) >> (8 * i));
         common::CStream in(b);
-        EXPECT_THROW(room.LOADFROMSTREAM(in), common::EStreamError);
+        EXPECT_FALSE(room.LOADFROMSTREAM(in));
+        EXPECT_TRUE(in.failed());
     }
 }
 

@@ -166,7 +166,8 @@ TEST(TimeLine, RecordsReadBackAndDamagedOnesFail)
         EXPECT_FALSE(back.LOADFROMSTREAM(in));
     }
     common::CStream in(count);
-    EXPECT_THROW(back.LOADFROMSTREAM(in), common::EStreamError);
+    EXPECT_FALSE(back.LOADFROMSTREAM(in));
+    EXPECT_TRUE(in.failed());
 }
 
 TEST_F(CTimeLines, TheListSavesMergesAndAdjusts)
