@@ -9,7 +9,7 @@
 #include <memory>
 #include <random>
 
-#include "../tools/demo/GameRecords.h"
+#include "GameWriter/GameRecords.h"
 #include "Main/Main_Game.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Main.h"

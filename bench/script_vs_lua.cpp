@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/demo/GameRecords.h"
+#include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Main/Main_Game.h"
 #include "SDL/SDL_Logger.h"

@@ -26,12 +26,15 @@ constexpr TDialogButtons DB_NO = static_cast<unsigned>(TDialogButton::No);
 TDialogButton DIALOG_DEFAULTBUTTON(TDialogButtons buttons);
 
 // What an open or save dialog starts with. The filter uses the toolkit's form,
-// "Images (*.png *.bmp);;All files (*)".
+// "Images (*.png *.bmp);;All files (*)". A save dialog adds the default extension (".vlk")
+// to a name typed without one before it asks about overwriting; callers still add it
+// themselves, as not every dialog does.
 struct RFileDialog {
     std::string title;
     std::string folder;
     std::string fileName;
     std::string filter;
+    std::string defaultExtension = {};
 };
 
 class IDialogs {

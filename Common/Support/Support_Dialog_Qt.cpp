@@ -75,18 +75,34 @@ TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TD
     return fallback;
 }
 
+namespace {
+
+// The toolkit's own dialog on every platform, so that the same dialog answers everywhere.
+std::string runFileDialog(const RFileDialog& options, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(QApplication::activeWindow(), toQt(options.title), startPath(options), toQt(options.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    std::string_view suffix = options.defaultExtension;
+    if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
+    dialog.setDefaultSuffix(toQt(suffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
 std::string CQtDialogs::openFile(const RFileDialog& options)
 {
     if (!canShow()) return headless.openFile(options);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), toQt(options.title), startPath(options), toQt(options.filter))
-        .toStdString();
+    return runFileDialog(options, QFileDialog::AcceptOpen);
 }
 
 std::string CQtDialogs::saveFile(const RFileDialog& options)
 {
     if (!canShow()) return headless.saveFile(options);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), toQt(options.title), startPath(options), toQt(options.filter))
-        .toStdString();
+    return runFileDialog(options, QFileDialog::AcceptSave);
 }
 
 int CQtDialogs::popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse)
@@ -117,7 +133,9 @@ std::int64_t CQtDialogs::chooseColor(std::uint32_t initial)
 std::string CQtDialogs::chooseFolder(std::string_view title, std::string_view folder)
 {
     if (!canShow()) return headless.chooseFolder(title, folder);
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), toQt(title), toQt(folder)).toStdString();
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), toQt(title), toQt(folder),
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog)
+        .toStdString();
 }
 
 void DIALOGS_USEQT()

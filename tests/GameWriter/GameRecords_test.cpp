@@ -1,6 +1,6 @@
 // GameRecords_test.cpp: the demo's and the runner tests' records, written by the editor's
 // writers, as the runner reads them; and the editor's project untouched by writing them.
-#include "../../tools/demo/GameRecords.h"
+#include "GameWriter/GameRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/demo/GameRecords.h"
+#include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
 #include "Support/Support_Bitmap.h"

@@ -14,7 +14,7 @@
 
 #include <cerrno>
 
-#include "../tools/demo/GameRecords.h"
+#include "GameWriter/GameRecords.h"
 #include "support/FileText.h"
 
 extern char** environ;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/demo/GameRecords.h"
+#include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
 #include "support/ScratchFolder.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../tools/demo/GameRecords.h"
+#include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
 #include "Quon70/Quon70_Screenshot.h"

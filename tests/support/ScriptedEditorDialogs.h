@@ -59,7 +59,12 @@ public:
         return next(choices).value_or(vorge::MENU_NOCHOICE);
     }
     void busy(bool on) override { busyDepth += on ? 1 : -1; }
-    void progressShow(std::string_view) override { progress = 0; }
+    void progressShow(std::string_view caption, bool window) override
+    {
+        progress = 0;
+        progressCaption = std::string(caption);
+        progressWindow = window;
+    }
     void progressSet(int percent) override { progress = percent; }
     void progressHide() override { progress = -1; }
 
@@ -70,6 +75,8 @@ public:
     std::vector<std::vector<vorge::RMenuItem>> menus;
     int busyDepth = 0;
     int progress = -1;
+    std::string progressCaption;
+    bool progressWindow = false;
 
 private:
     template <class T> static std::optional<T> next(std::deque<std::optional<T>>& script)

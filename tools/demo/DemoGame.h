@@ -1,7 +1,7 @@
 // DemoGame.h: the demo game: a player moved with the arrow keys among balls that bounce
 // between walls; every bounce scores, and the caption shows the score.
 #pragma once
-#include "GameRecords.h"
+#include "GameWriter/GameRecords.h"
 
 namespace quon::demo {
 

@@ -1,23 +1,22 @@
 // Resource_Icon.cpp: the shared resource icons and their transparency.
 #include "Resource/Resource_Icon.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "Support/Support_Pictures.h"
 
 namespace vorge {
 
+static_assert(PICTURES_RESOURCECOUNT == RESOURCE_ICON_BUILTIN, "one picture per built-in icon");
+
 namespace {
 
-// A plain coloured tile per built-in icon, so that each kind is told apart at a glance;
-// the pictures themselves are ours to choose.
 common::CBitmap32 builtinIcon(std::int32_t index)
 {
-    constexpr std::uint32_t shades[RESOURCE_ICON_BUILTIN] = {
-        0xFFC0C0C0, 0xFFE0C060, 0xFFF0D080, 0xFF808080, 0xFF4080C0, 0xFF808080, 0xFF808080,
-        0xFF808080, 0xFF60A060, 0xFF404040, 0xFF808080, 0xFFC0C040, 0xFF4060C0, 0xFF8060A0,
-        0xFF40A0A0, 0xFF40A0C0, 0xFF40C0A0, 0xFF40C0C0, 0xFFC06040, 0xFFA04080, 0xFF60C060};
-    common::CBitmap32 icon(RESOURCE_ICON_SIZE, RESOURCE_ICON_SIZE);
-    for (int y = 1; y < RESOURCE_ICON_SIZE - 1; ++y)
-        for (int x = 1; x < RESOURCE_ICON_SIZE - 1; ++x) icon.SETPIXEL(x, y, shades[index]);
+    const RPictureData& picture = PICTURES_RESOURCE[index];
+    common::CBitmap32 icon(picture.width, picture.height);
+    std::copy(picture.argb, picture.argb + picture.width * picture.height, icon.WORDS().begin());
     return icon;
 }
 

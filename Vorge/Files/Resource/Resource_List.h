@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Resource/Resource_Icon.h"
+#include "Resource/Resource_Tree.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_Stream.h"
 
@@ -181,6 +182,7 @@ public:
         slots[id].name = std::string(name);
         if (slots[id].form) slots[id].form->showName(name);
         CHANGED = true;
+        RESOURCETREE_REPAINT();
     }
 
     std::int32_t FIND(std::string_view name) const
@@ -218,6 +220,7 @@ public:
         if (!EXISTS(id)) return;
         slots[id].form.reset();
         ICON_CHANGED(id);
+        RESOURCETREE_REPAINT();
     }
 
     IResourceForm* FORM(std::int32_t id) const { return EXISTS(id) ? slots[id].form.get() : nullptr; }

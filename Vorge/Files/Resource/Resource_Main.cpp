@@ -335,16 +335,17 @@ bool RESOURCE_LOAD(const std::string& fileName)
         return false;
     }
     stream.setPosition(0);
-    EDITORDIALOGS().progressShow("Loading Game Data ...");
-    RESOURCE_INIT();
     bool loaded = false;
-    try {
-        loaded = LOADIT(stream);
-    } catch (const std::exception& e) {
-        show(std::string("Error : ") + e.what());
+    {
+        const CProgressScope shown("Loading Game Data ...", PREF_SHOWPROGRESS);
+        RESOURCE_INIT();
+        try {
+            loaded = LOADIT(stream);
+        } catch (const std::exception& e) {
+            show(std::string("Error : ") + e.what());
+        }
+        if (stream.failed()) show(std::string("Error : ") + stream.failure());
     }
-    if (stream.failed()) show(std::string("Error : ") + stream.failure());
-    EDITORDIALOGS().progressHide();
     if (loaded) {
         GAMEFILENAME = fileName;
     } else {
@@ -376,7 +377,7 @@ bool RESOURCE_MERGE(const std::string& fileName)
     const RChangedFlags flags;
     const std::string keptName = GAMEFILENAME;
     bool merged = false;
-    EDITORDIALOGS().progressShow("Merging Game Data ...");
+    const CProgressScope shown("Merging Game Data ...", PREF_SHOWPROGRESS);
     try {
         if (SAVEIT(snapshot)) merged = MERGEIT(fileName, stream);
     } catch (const std::exception&) {
@@ -394,35 +395,36 @@ bool RESOURCE_MERGE(const std::string& fileName)
         flags.restore();
         GAMEFILENAME = keptName;
     }
-    EDITORDIALOGS().progressHide();
     LIBRARY_INIT_EXTENSION();
     return merged;
 }
 
 bool RESOURCE_SAVE(const std::string& fileName)
 {
-    EDITORDIALOGS().progressShow("Saving Game Data ...");
-    common::CStream stream;
-    bool built = false;
-    try {
-        built = SAVEIT(stream);
-    } catch (const std::exception&) {
-        built = false;
-    }
-    if (!built) {
-        EDITORDIALOGS().progressHide();
+    enum class TSaved { Done, NotBuilt, NotWritten };
+    const TSaved result = [&fileName] {
+        const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
+        common::CStream stream;
+        bool built = false;
+        try {
+            built = SAVEIT(stream);
+        } catch (const std::exception&) {
+            built = false;
+        }
+        if (!built) return TSaved::NotBuilt;
+        std::error_code error;
+        if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
+        return common::FILE_WRITEATOMIC(fileName, stream.chars()) ? TSaved::Done : TSaved::NotWritten;
+    }();
+    if (result == TSaved::NotBuilt) {
         show("Error Saving: Internal error. The game has not been saved!");
         return false;
     }
-    std::error_code error;
-    if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
-    if (!common::FILE_WRITEATOMIC(fileName, stream.chars())) {
-        EDITORDIALOGS().progressHide();
+    if (result == TSaved::NotWritten) {
         show("Error Saving: Cannot create the file. The game has not been saved!Try saving your work under a "
              "different name.");
         return false;
     }
-    EDITORDIALOGS().progressHide();
     RChangedFlags::clearAll();
     return true;
 }

@@ -20,6 +20,13 @@ RTreeNode *SPRITEROOT, *SOUNDROOT, *BACKGROUNDROOT, *PATHROOT, *SCRIPTROOT, *FON
     *ROOMROOT, *HELPNODE, *OPTIONSNODE, *EXTENSIONSNODE;
 std::int32_t THEITEM = MENU_NOCHOICE;
 
+namespace {
+
+IResourceTreeView* treeView = nullptr;
+std::map<std::int32_t, TSingleEditor> singleEditors;
+
+}  // namespace
+
 int RTreeNode::level() const
 {
     int n = 0;
@@ -134,6 +141,7 @@ void reveal(RTreeNode* node)
     for (RTreeNode* p = node->parent; p; p = p->parent) p->expanded = true;
     if (RESOURCETREE_SHOWN(node)) THETREE.selected = node;
     RESOURCETREE_CHANGED = true;
+    RESOURCETREE_REPAINT();
 }
 
 void forgetSelection(const RTreeNode* gone)
@@ -259,6 +267,7 @@ void RESOURCETREE_INIT()
         treeFor(entry).top.push_back(std::move(node));
     }
     RESOURCETREE_CHANGED = false;
+    RESOURCETREE_REPAINT();
 }
 
 RTreeNode* RESOURCETREE_ADD(RTreeNode* node, std::int32_t status, std::int32_t kind)
@@ -317,6 +326,7 @@ void RESOURCETREE_DELETE(RTreeNode* node)
     forgetSelection(node);
     detach(node);
     RESOURCETREE_CHANGED = true;
+    RESOURCETREE_REPAINT();
 }
 
 void RESOURCETREE_PROPERTIES(RTreeNode* node)
@@ -325,7 +335,10 @@ void RESOURCETREE_PROPERTIES(RTreeNode* node)
     const std::int32_t kind = node->data.RKIND;
     if (resourceHasList(kind)) {
         resourceEditProperties(kind, node->data.INDEX);
-    } else if (kind != KIND_HELP && kind != KIND_OPTIONS && kind != KIND_EXTENSIONS) {
+    } else if (kind == KIND_HELP || kind == KIND_OPTIONS || kind == KIND_EXTENSIONS) {
+        const auto editor = singleEditors.find(kind);
+        if (editor != singleEditors.end() && editor->second) editor->second();
+    } else {
         common::SHOWMESSAGE("Internal error: Cannot change properties of " + node->caption, common::TDialogKind::Error);
     }
 }
@@ -337,6 +350,7 @@ void RESOURCETREE_CHANGENAME(RTreeNode* node, std::string_view name)
     RESOURCETREE_CHANGED = true;
     if (node->data.RTYPE == RTYPE_ITEM && resourceHasList(node->data.RKIND))
         resourceSetName(node->data.RKIND, node->data.INDEX, name);
+    RESOURCETREE_REPAINT();
 }
 
 std::int32_t RESOURCETREE_IMAGEINDEX(const RTreeNode* node)
@@ -372,11 +386,28 @@ std::int32_t RESOURCETREE_INDEX(const RTreeNode* node)
 void RESOURCETREE_EXPAND()
 {
     for (const TNodePtr& top : THETREE.top) eachNode(top.get(), [](RTreeNode* n) { n->expanded = true; });
+    RESOURCETREE_REPAINT();
 }
 
 void RESOURCETREE_COLLAPSE()
 {
     for (const TNodePtr& top : THETREE.top) eachNode(top.get(), [](RTreeNode* n) { n->expanded = false; });
+    RESOURCETREE_REPAINT();
+}
+
+void RESOURCETREE_SETVIEW(IResourceTreeView* view)
+{
+    treeView = view;
+}
+
+void RESOURCETREE_REPAINT()
+{
+    if (treeView) treeView->repaint();
+}
+
+void RESOURCETREE_SETEDITOR(std::int32_t kind, TSingleEditor editor)
+{
+    singleEditors[kind] = editor;
 }
 
 RTreeNode* RESOURCETREE_ROOTOF(RTreeNode* node)
@@ -433,6 +464,7 @@ bool RESOURCETREE_LOAD(common::CStream& in)
     }
     repairItems();
     RESOURCETREE_CHANGED = false;
+    RESOURCETREE_REPAINT();
     return true;
 }
 
@@ -467,6 +499,7 @@ bool RESOURCETREE_MERGE(std::string_view name, common::CStream& in, std::int32_t
     for (RTreeNode* group : groups)
         if (group->children.empty()) detach(group);
     RESOURCETREE_CHANGED = true;
+    RESOURCETREE_REPAINT();
     return true;
 }
 
@@ -499,6 +532,7 @@ void RESOURCETREE_DROP(RTreeNode* dragged, RTreeNode* target, TDropPlace place)
         insertInto(target->parent, positionOf(target->parent->children, target) + 1, std::move(moving));
         break;
     }
+    RESOURCETREE_REPAINT();
 }
 
 std::vector<RMenuItem> RESOURCETREE_MENUITEMS(std::int32_t kind, std::string_view extra)

@@ -62,6 +62,22 @@ std::int32_t RESOURCETREE_KIND(const RTreeNode* node);
 std::int32_t RESOURCETREE_INDEX(const RTreeNode* node);
 void RESOURCETREE_EXPAND();
 void RESOURCETREE_COLLAPSE();
+
+// What shows the visible tree. The front's view registers itself (none: no view) and is
+// asked to paint again whenever captions, icons or the nodes change.
+class IResourceTreeView {
+public:
+    virtual ~IResourceTreeView() = default;
+    virtual void repaint() = 0;
+};
+void RESOURCETREE_SETVIEW(IResourceTreeView* view);
+// Paints the visible tree again, so that captions show the resources' current names.
+void RESOURCETREE_REPAINT();
+
+// The editors of the three kinds without a list (game information, global game settings,
+// extension packages); their windows register them. Without one their entry opens nothing.
+using TSingleEditor = void (*)();
+void RESOURCETREE_SETEDITOR(std::int32_t kind, TSingleEditor editor);
 // The entry at the top of the tree a node lies in.
 RTreeNode* RESOURCETREE_ROOTOF(RTreeNode* node);
 // Whether the node lies in the visible tree.

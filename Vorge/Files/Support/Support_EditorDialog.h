@@ -45,8 +45,9 @@ public:
     virtual std::int32_t popupMenu(const std::vector<RMenuItem>& items) = 0;
     // The hourglass cursor while long work runs; calls nest.
     virtual void busy(bool on) = 0;
-    // A progress window: shown with a caption, moved on, and hidden.
-    virtual void progressShow(std::string_view caption) = 0;
+    // A progress window for one long operation: while it lasts the main window takes no
+    // input; the window itself shows only when asked to. Moved on, then hidden.
+    virtual void progressShow(std::string_view caption, bool window) = 0;
     virtual void progressSet(int percent) = 0;
     virtual void progressHide() = 0;
 };
@@ -64,7 +65,7 @@ public:
     std::optional<std::string> font(std::string_view) override { return {}; }
     std::int32_t popupMenu(const std::vector<RMenuItem>&) override { return MENU_NOCHOICE; }
     void busy(bool) override {}
-    void progressShow(std::string_view) override {}
+    void progressShow(std::string_view, bool) override {}
     void progressSet(int) override {}
     void progressHide() override {}
 };
@@ -73,6 +74,25 @@ public:
 // returns the one it replaces so that a caller can put it back.
 IEditorDialogs& EDITORDIALOGS();
 std::unique_ptr<IEditorDialogs> EDITORDIALOGS_SET(std::unique_ptr<IEditorDialogs> dialogs);
+
+// The hourglass cursor for the life of the scope.
+class CBusyCursor {
+public:
+    CBusyCursor() { EDITORDIALOGS().busy(true); }
+    ~CBusyCursor() { EDITORDIALOGS().busy(false); }
+    CBusyCursor(const CBusyCursor&) = delete;
+    CBusyCursor& operator=(const CBusyCursor&) = delete;
+};
+
+// The progress of one long operation for the life of the scope: however it ends, the
+// main window takes input again afterwards.
+class CProgressScope {
+public:
+    CProgressScope(std::string_view caption, bool window) { EDITORDIALOGS().progressShow(caption, window); }
+    ~CProgressScope() { EDITORDIALOGS().progressHide(); }
+    CProgressScope(const CProgressScope&) = delete;
+    CProgressScope& operator=(const CProgressScope&) = delete;
+};
 
 // The machine: tests give a screen of a chosen size, a fixed chance and a program folder.
 class IEditorSystem {

@@ -20,6 +20,8 @@
 #include <QSpinBox>
 
 #include "Support/Support_Dialog.h"
+#include "Support/Support_Shell_Qt.h"
+#include "Support/Support_Various.h"
 
 namespace vorge {
 
@@ -36,15 +38,17 @@ QString toQt(std::string_view text)
 }
 
 // Each chosen action carries the tag of its item; groups become submenus.
-void fillMenu(QMenu& menu, const std::vector<RMenuItem>& items)
+void fillMenu(QMenu& menu, const std::vector<RMenuItem>& items, const TMenuIcons& icons)
 {
     for (const RMenuItem& item : items) {
+        const QIcon icon = icons && item.icon >= 0 ? icons(item.icon) : QIcon();
         if (item.caption == "-") {
             menu.addSeparator();
         } else if (!item.children.empty()) {
-            fillMenu(*menu.addMenu(toQt(item.caption)), item.children);
+            QMenu* sub = menu.addMenu(icon, toQt(item.caption));
+            fillMenu(*sub, item.children, icons);
         } else {
-            QAction* action = menu.addAction(toQt(item.caption));
+            QAction* action = menu.addAction(icon, toQt(item.caption));
             action->setData(item.clickable ? QVariant(item.tag) : QVariant());
         }
     }
@@ -52,7 +56,7 @@ void fillMenu(QMenu& menu, const std::vector<RMenuItem>& items)
 
 }  // namespace
 
-CQtEditorDialogs::CQtEditorDialogs() = default;
+CQtEditorDialogs::CQtEditorDialogs(TMenuIcons icons) : icons(std::move(icons)) {}
 CQtEditorDialogs::~CQtEditorDialogs() = default;
 
 std::optional<std::string> CQtEditorDialogs::input(std::string_view caption, std::string_view prompt,
@@ -84,6 +88,8 @@ bool CQtEditorDialogs::values(std::string_view caption, const std::vector<std::s
     }
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttonBox);
+    form->setSizeConstraint(QLayout::SetFixedSize);
+    if (!boxes.empty()) boxes.front()->setFocus();
     QObject::connect(buttonBox, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttonBox, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -118,28 +124,30 @@ std::optional<std::int32_t> CQtEditorDialogs::colour(std::int32_t start)
 std::optional<std::string> CQtEditorDialogs::font(std::string_view start)
 {
     if (!canShow()) return headless.font(start);
-    // Only the name and size travel through the toolkit's dialog; the rest stays as given.
-    const QStringList fields = toQt(start).split(',');
-    QFont initial(fields.value(0), fields.value(1).toInt() > 0 ? fields.value(1).toInt() : 12);
+    RTextFont font = STRINGTOFONT(start);
+    QFont initial(toQt(font.name), font.size > 0 ? font.size : 12);
+    initial.setBold(font.bold);
+    initial.setItalic(font.italic);
+    initial.setStrikeOut(font.strikeOut);
+    initial.setUnderline(font.underline);
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
     if (!ok) return {};
-    QStringList out = fields;
-    while (out.size() < 7) out.append("0");
-    out[0] = chosen.family();
-    out[1] = QString::number(chosen.pointSize());
-    out[3] = chosen.bold() ? "1" : "0";
-    out[4] = chosen.italic() ? "1" : "0";
-    out[5] = chosen.strikeOut() ? "1" : "0";
-    out[6] = chosen.underline() ? "1" : "0";
-    return out.join(',').toStdString();
+    // The toolkit's dialog has no colour: the colour stays as given.
+    font.name = chosen.family().toStdString();
+    font.size = chosen.pointSize();
+    font.bold = chosen.bold();
+    font.italic = chosen.italic();
+    font.strikeOut = chosen.strikeOut();
+    font.underline = chosen.underline();
+    return FONTTOSTRING(font);
 }
 
 std::int32_t CQtEditorDialogs::popupMenu(const std::vector<RMenuItem>& items)
 {
     if (!canShow()) return headless.popupMenu(items);
     QMenu menu;
-    fillMenu(menu, items);
+    fillMenu(menu, items, icons);
     // Submenus report their choice through the top menu's signal as well.
     QAction* chosen = nullptr;
     QObject::connect(&menu, &QMenu::triggered, [&chosen](QAction* action) { chosen = action; });
@@ -158,22 +166,39 @@ void CQtEditorDialogs::busy(bool on)
         QApplication::restoreOverrideCursor();
 }
 
-void CQtEditorDialogs::progressShow(std::string_view caption)
+void CQtEditorDialogs::progressShow(std::string_view caption, bool window)
 {
-    if (!canShow()) return;
-    progress = std::make_unique<QProgressDialog>(toQt(caption), QString(), 0, 100, QApplication::activeWindow());
-    progress->setMinimumDuration(0);
+    // The main window takes no input while the operation runs, shown progress or not.
+    if (QWidget* form = MAINFORM()) form->setEnabled(false);
+    if (!canShow() || !window) return;
+    if (!progress) {
+        progress = std::make_unique<QProgressDialog>(toQt(caption), QString(), 0, 100, nullptr,
+                                                     Qt::Tool | Qt::WindowStaysOnTopHint);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+    }
+    progress->setWindowTitle(toQt(caption));
+    progress->setLabelText(toQt(caption));
     progress->setValue(0);
+    progress->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CQtEditorDialogs::progressSet(int percent)
 {
-    if (progress) progress->setValue(percent);
+    if (!progress || !progress->isVisible()) return;
+    progress->setValue(percent);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CQtEditorDialogs::progressHide()
 {
-    progress.reset();
+    if (QWidget* form = MAINFORM()) form->setEnabled(true);
+    if (progress) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        progress->hide();
+    }
 }
 
 int CQtEditorSystem::screenWidth()
@@ -188,9 +213,9 @@ int CQtEditorSystem::screenHeight()
     return screen ? screen->geometry().height() : CPlainEditorSystem::screenHeight();
 }
 
-void EDITORDIALOGS_USEQT()
+void EDITORDIALOGS_USEQT(TMenuIcons icons)
 {
-    EDITORDIALOGS_SET(std::make_unique<CQtEditorDialogs>());
+    EDITORDIALOGS_SET(std::make_unique<CQtEditorDialogs>(std::move(icons)));
     EDITORSYSTEM_SET(std::make_unique<CQtEditorSystem>());
 }
 

@@ -2,6 +2,8 @@
 // it. Without a QApplication, or when VELMORA_NONINTERACTIVE is set, dialogs answer as
 // cancelled.
 #pragma once
+#include <QIcon>
+#include <functional>
 #include <memory>
 
 #include "Support/Support_EditorDialog.h"
@@ -10,9 +12,13 @@ class QProgressDialog;
 
 namespace vorge {
 
+// The icon of a resource icon index, for popup menus; the editor's front gives it, as the
+// icons live above this layer.
+using TMenuIcons = std::function<QIcon(std::int32_t index)>;
+
 class CQtEditorDialogs final : public IEditorDialogs {
 public:
-    CQtEditorDialogs();
+    explicit CQtEditorDialogs(TMenuIcons icons = {});
     ~CQtEditorDialogs() override;
     std::optional<std::string> input(std::string_view caption, std::string_view prompt, std::string_view text) override;
     bool values(std::string_view caption, const std::vector<std::string>& labels,
@@ -23,12 +29,13 @@ public:
     std::optional<std::string> font(std::string_view start) override;
     std::int32_t popupMenu(const std::vector<RMenuItem>& items) override;
     void busy(bool on) override;
-    void progressShow(std::string_view caption) override;
+    void progressShow(std::string_view caption, bool window) override;
     void progressSet(int percent) override;
     void progressHide() override;
 
 private:
     CSilentEditorDialogs headless;
+    TMenuIcons icons;
     std::unique_ptr<QProgressDialog> progress;
 };
 
@@ -39,7 +46,7 @@ public:
     int screenHeight() override;
 };
 
-// Installs both; called by the editor's main.
-void EDITORDIALOGS_USEQT();
+// Installs both; called by the editor's wiring.
+void EDITORDIALOGS_USEQT(TMenuIcons icons);
 
 }  // namespace vorge

@@ -83,6 +83,12 @@ int copyBundle(const std::string& source, const std::string& bundle)
     return error ? (error.value() > 0 ? error.value() : 1) : 0;
 }
 
+RTestRunWindows& testRunWindows()
+{
+    static RTestRunWindows set;
+    return set;
+}
+
 void writeOrThrow(const std::string& path, std::string_view bytes)
 {
     if (!common::FILE_WRITEATOMIC(path, bytes)) throw std::runtime_error("Cannot write " + path);
@@ -239,9 +245,10 @@ std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool 
 
 bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug)
 {
-    EDITORDIALOGS().progressShow("Saving Executable...");
-    const std::int32_t code = SAVESTANDALONE(bundle, workingFolder, debug);
-    EDITORDIALOGS().progressHide();
+    const std::int32_t code = [&] {
+        const CProgressScope shown("Saving Executable...", PREF_SHOWPROGRESS);
+        return SAVESTANDALONE(bundle, workingFolder, debug);
+    }();
     switch (code) {
     case STANDALONE_OK: return true;
     case STANDALONE_NORUNNER: show("Error Creating Stand-Alone: Cannot find valid runner data."); break;
@@ -257,6 +264,7 @@ void STANDALONE_CREATE_NORMAL(const std::string& projectFile)
     common::RFileDialog options;
     options.title = "File name for stand alone game";
     options.filter = "Executables (*.app)";
+    options.defaultExtension = ".app";
     if (!projectFile.empty()) {
         const fs::path project(projectFile);
         options.folder = project.parent_path().string();
@@ -265,9 +273,8 @@ void STANDALONE_CREATE_NORMAL(const std::string& projectFile)
     std::string target = common::DIALOGS().saveFile(options);
     if (target.empty()) return;
     if (fs::path(target).extension().empty()) target += ".app";
-    EDITORDIALOGS().busy(true);
+    const CBusyCursor busy;
     STANDALONESAVEFILE(target, "", false);
-    EDITORDIALOGS().busy(false);
 }
 
 std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug)
@@ -290,9 +297,10 @@ std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug)
             path = common::FILE_TEMPFILE(".app");
     }
     if (path.empty()) return {};
-    EDITORDIALOGS().busy(true);
-    const bool built = STANDALONESAVEFILE(path, folder, debug);
-    EDITORDIALOGS().busy(false);
+    const bool built = [&] {
+        const CBusyCursor busy;
+        return STANDALONESAVEFILE(path, folder, debug);
+    }();
     return built ? path : std::string();
 }
 
@@ -301,6 +309,11 @@ bool STANDALONE_HASROOM()
     for (std::int32_t i = 0; i < ROOM_NUMBER(); ++i)
         if (ROOM_EXISTS(i)) return true;
     return false;
+}
+
+void STANDALONE_SETTESTRUNWINDOWS(const RTestRunWindows& windows)
+{
+    testRunWindows() = windows;
 }
 
 bool RUNGAME(bool debug)
@@ -312,11 +325,14 @@ bool RUNGAME(bool debug)
     const std::string bundle = STANDALONE_CREATE_TEST(GAMEFILENAME, debug);
     if (bundle.empty()) return false;
     const bool wait = PREF_HIDEWAIT;
+    const RTestRunWindows windows = testRunWindows();
+    if (wait && windows.hide) windows.hide();
     const bool started = common::FILE_SHELLEXECUTE("open", bundle, "", wait);
     if (!started) show("Failed to run the game :" + bundle);
     if (wait) {
         std::error_code error;
         if (fs::is_regular_file(fs::symlink_status(bundle, error))) fs::remove(bundle, error);
+        if (windows.show) windows.show();
     }
     return started;
 }

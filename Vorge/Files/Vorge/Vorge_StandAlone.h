@@ -60,8 +60,17 @@ void STANDALONE_CREATE_NORMAL(const std::string& projectFile);
 std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug);
 // Whether any room exists: a game needs one to run.
 bool STANDALONE_HASROOM();
-// Builds a test bundle of the open game and starts it; with "HideWait" on it waits for
-// the game to end. False when the game did not start.
+// What the front does around a test run it waits for: HIDE puts the editor's windows out
+// of the way once the bundle is built, SHOW brings the main window back after the game,
+// also when it failed to start. Without them nothing is hidden.
+struct RTestRunWindows {
+    void (*hide)() = nullptr;
+    void (*show)() = nullptr;
+};
+void STANDALONE_SETTESTRUNWINDOWS(const RTestRunWindows& windows);
+
+// Builds a test bundle of the open game and starts it; with "HideWait" on it hides the
+// editor's windows and waits for the game to end. False when the game did not start.
 bool RUNGAME(bool debug);
 
 }  // namespace vorge

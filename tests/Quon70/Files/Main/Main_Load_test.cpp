@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "../tools/demo/GameRecords.h"
+#include "GameWriter/GameRecords.h"
 #include "Code/Code_Error.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"

@@ -15,7 +15,7 @@
 #include "Run/Run_Main.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
-#include "../tools/demo/GameRecords.h"
+#include "GameWriter/GameRecords.h"
 #include "Graphics/Graphics_WindowSettings.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"

@@ -375,6 +375,12 @@ TEST_F(Libraries, StandardSetOffersEveryActionFunctionWithItsArguments)
         for (const auto& d : LIBRARY_FIND(i)->S_ACTIONS) {
             if (d->S_EXETYPE == EXE_FUNCTION) offered[d->S_FUNCTIONNAME] = d->S_ARGUMENTCOUNT;
             if (d->S_KIND != ACT_NORMAL) controlKinds.insert(d->S_KIND);
+            // What the runner needs to run it: a function call or code for a normal action,
+            // code for a variable or code action, nothing for the structural kinds.
+            const std::int32_t needed = d->S_KIND == ACT_NORMAL ? (d->S_EXETYPE == EXE_CODE ? EXE_CODE : EXE_FUNCTION)
+                                        : d->S_KIND == ACT_VARIABLE || d->S_KIND == ACT_CODE ? EXE_CODE
+                                                                                             : EXE_NOTHING;
+            EXPECT_EQ(d->S_EXETYPE, needed) << d->S_NAME;
             EXPECT_EQ(LIBRARY_FINDACTION(LIBRARY_FIND(i)->S_ID, d->S_ID), d.get()) << d->S_NAME;
         }
 

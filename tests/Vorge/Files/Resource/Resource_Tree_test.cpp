@@ -242,6 +242,43 @@ TEST_F(Tree, PropertiesOfAnUnknownKindAreAnInternalError)
     EXPECT_EQ(boxes->calls.size(), 1u);
 }
 
+// The single entries open the editors their windows registered, each its own.
+std::vector<std::int32_t> openedEditors;
+
+TEST_F(Tree, TheSingleEntriesOpenTheirRegisteredEditors)
+{
+    openedEditors.clear();
+    RESOURCETREE_SETEDITOR(KIND_HELP, [] { openedEditors.push_back(KIND_HELP); });
+    RESOURCETREE_SETEDITOR(KIND_OPTIONS, [] { openedEditors.push_back(KIND_OPTIONS); });
+    for (RTreeNode* node : {HELPNODE, OPTIONSNODE, EXTENSIONSNODE}) RESOURCETREE_PROPERTIES(node);
+    EXPECT_EQ(openedEditors, (std::vector<std::int32_t>{KIND_HELP, KIND_OPTIONS}));
+    EXPECT_TRUE(boxes->calls.empty());
+    RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
+    RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
+}
+
+// Counts the repaints the model asks of its view.
+class CCountingView final : public IResourceTreeView {
+public:
+    void repaint() override { ++count; }
+    int count = 0;
+};
+
+TEST_F(Tree, NameChangesAndClosedWindowsRepaintTheView)
+{
+    CCountingView view;
+    RESOURCETREE_SETVIEW(&view);
+    const std::int32_t id = SPRITE_ADD();
+    const int before = view.count;
+    SPRITE_SETNAME(id, "hero");
+    EXPECT_EQ(view.count, before + 1);
+    SPRITES.PROPERTIES_CLOSED(id);
+    EXPECT_EQ(view.count, before + 2);
+    RESOURCETREE_ADD(SOUNDROOT, RTYPE_ITEM, KIND_SOUND);
+    EXPECT_GT(view.count, before + 2);
+    RESOURCETREE_SETVIEW(nullptr);
+}
+
 TEST_F(Tree, ARecordComesBackAsSaved)
 {
     RTreeNode* group = RESOURCETREE_ADDGROUP(ROOMROOT, "world");

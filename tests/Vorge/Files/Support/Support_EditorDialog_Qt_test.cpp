@@ -9,10 +9,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 
+#include "Support/Support_Shell_Qt.h"
+#include "Support/Support_Various.h"
 #include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
 
@@ -120,9 +123,80 @@ TEST_F(EditorDialogs, WithoutInteractionEverythingIsCancelled)
     EXPECT_EQ(dialogs.popupMenu({{"x", -1, 3, true, {}}}), MENU_NOCHOICE);
     dialogs.busy(true);
     dialogs.busy(false);
-    dialogs.progressShow("Loading");
+    dialogs.progressShow("Loading", true);
     dialogs.progressSet(50);
     dialogs.progressHide();
+}
+
+TEST_F(EditorDialogs, MenuItemsShowTheIconsOfTheGivenSource)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    CQtEditorDialogs dialogs([red](std::int32_t index) { return index == 5 ? QIcon(red) : QIcon(); });
+    const std::vector<RMenuItem> items = {
+        {"<no sprite>", -1, -1, true, {}},
+        {"ball", 5, 0, true, {}},
+        {"group", 1, -1, false, {{"inner", 5, 7, true, {}}}},
+    };
+    whenOpen([](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), 3);
+        EXPECT_TRUE(actions[0]->icon().isNull());
+        const QImage shown = actions[1]->icon().pixmap(16, 16).toImage();
+        EXPECT_EQ(shown.pixelColor(8, 8), QColor(Qt::red));
+        ASSERT_NE(actions[2]->menu(), nullptr);
+        EXPECT_FALSE(actions[2]->menu()->actions().front()->icon().isNull());
+        actions[1]->trigger();
+        menu->close();
+    });
+    EXPECT_EQ(dialogs.popupMenu(items), 0);
+}
+
+TEST_F(EditorDialogs, TheFontDialogKeepsTheColourAndQuotesNamesWithBlanks)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    CQtEditorDialogs dialogs;
+    whenOpen([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+    const std::optional<std::string> chosen = dialogs.font("\"Liberation Serif\",10,255,1,0,0,0");
+    ASSERT_TRUE(chosen.has_value());
+    const RTextFont font = STRINGTOFONT(*chosen);
+    EXPECT_EQ(font.color, 255);
+    EXPECT_EQ(font.size, 10);
+    EXPECT_EQ(FONTTOSTRING(font), *chosen);
+    if (font.name.find(' ') != std::string::npos) EXPECT_EQ(chosen->front(), '"');
+}
+
+TEST_F(EditorDialogs, ProgressHoldsTheMainWindowAndShowsOnlyWhenAsked)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    QWidget main;
+    SHELL_SETMAINFORM(&main, nullptr, nullptr);
+    CQtEditorDialogs dialogs;
+    const auto shownProgress = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) return p;
+        return static_cast<QProgressDialog*>(nullptr);
+    };
+    dialogs.progressShow("Loading Game Data ...", false);
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_EQ(shownProgress(), nullptr);
+    dialogs.progressHide();
+    EXPECT_TRUE(main.isEnabled());
+
+    dialogs.progressShow("Saving Game Data ...", true);
+    EXPECT_FALSE(main.isEnabled());
+    QProgressDialog* shown = shownProgress();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->labelText(), "Saving Game Data ...");
+    dialogs.progressSet(40);
+    EXPECT_EQ(shown->value(), 40);
+    dialogs.progressHide();
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(shownProgress(), nullptr);
+    SHELL_SETMAINFORM(nullptr, nullptr, nullptr);
 }
 
 TEST_F(EditorDialogs, TheScreenIsTheToolkitsAndTheRunnerLiesBesideTheEditor)

@@ -1,5 +1,5 @@
-// Vorge_StandAlone_GL_test.cpp: a test run from the editor's core played by the real
-// runner program, in its own window under the test display.
+// Vorge_StandAlone_GL_test.cpp: a test run and a stand-alone game from the editor's core
+// played by the real runner program, in its own window under the test display.
 #include "Vorge/Vorge_StandAlone.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Library/Library_Main.h"
+#include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_File.h"
@@ -47,6 +49,7 @@ protected:
     }
     void TearDown() override
     {
+        LIBRARY_CLEAR();
         RESOURCE_INIT();
         PREF_HIDEWAIT = hideWait;
         GAMEFILENAME.clear();
@@ -75,6 +78,47 @@ TEST_F(TestRun, AScriptErrorOfTheGameReachesTheRunnersLog)
     ASSERT_TRUE(RUNGAME(false));
     const std::string log = testing_support::readFileText(games + "/Rooms.app/Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
+}
+
+// The action of the loaded libraries whose palette name is NAME, added to EVENT as the
+// palette adds it; null when no library has it.
+CAction* addFromLibrary(CEvent& event, const std::string& name)
+{
+    for (std::int32_t i = 0; i < LIBRARY_COUNT(); ++i) {
+        const CActionLibrary& library = *LIBRARY_FIND(i);
+        for (const auto& d : library.S_ACTIONS)
+            if (d->S_NAME == name) return event.ADD(library.S_ID, d->S_ID);
+    }
+    return nullptr;
+}
+
+TEST_F(TestRun, TheStandardVariableAndCodeActionsRunInAStandAloneGame)
+{
+    // The libraries the build wrote beside the editor, read as the editor reads them.
+    fs::copy(VORGE_STANDARD_LIBRARIES, root / "Velmora.app/Contents/MacOS/lib");
+    LIBRARY_INIT_STANDARD();
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    CEvent& create = *OBJECT_DATA(0)->GETEVENTDIRECT(0, 0);
+    CAction* set = addFromLibrary(create, "Set a variable");
+    CAction* add = addFromLibrary(create, "Set a variable");
+    CAction* code = addFromLibrary(create, "Execute code");
+    ASSERT_TRUE(set && add && code);
+    set->SETVALUE(0, "answer");
+    set->SETVALUE(1, "40");
+    add->SETVALUE(0, "answer");
+    add->SETVALUE(1, "2");
+    add->ACT_RELATIVE = true;
+    code->SETVALUE(0, "room_caption = 'V,' + string(answer) + '|'");
+    ROOM_DATA(0)->ADD(16, 16, 0);
+
+    const std::string bundle = games + "/Actions.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    testing_support::CRunnerPlay runner(bundle + "/Contents/MacOS/Quon70", games, {});
+    ASSERT_TRUE(runner.started());
+    EXPECT_TRUE(runner.waitForTitle("V,42|")) << runner.output();
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
 }
 
 }  // namespace

@@ -221,18 +221,37 @@ TEST_F(StandAlone, AGameWithoutARoomIsNotRun)
     EXPECT_FALSE(fs::exists(games + "/Empty.app"));
 }
 
+// What the front's hiding and showing saw, in order, with what the message boxes said.
+std::vector<std::string> windowSteps;
+
 TEST_F(StandAlone, ATestRunStartsTheBundlesRunnerAndSaysWhenItCannot)
 {
+    windowSteps.clear();
+    STANDALONE_SETTESTRUNWINDOWS({[] { windowSteps.push_back("hide"); }, [] { windowSteps.push_back("show"); }});
     PREF_HIDEWAIT = true;
     GAMEFILENAME = games + "/Run.vlk";
     EXPECT_TRUE(RUNGAME(false));
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(fs::exists(games + "/Run.app/Contents/Resources/Run.v70"));
+    EXPECT_EQ(windowSteps, (std::vector<std::string>{"hide", "show"}));
 
+    // A start that fails still brings the main window back, after its message.
     fs::remove(root / "Quon70.app/Contents/MacOS/Quon70");
     GAMEFILENAME = games + "/Stop.vlk";
     EXPECT_FALSE(RUNGAME(true));
     EXPECT_EQ(messages(), std::vector<std::string>{"Failed to run the game :" + games + "/Stop.app"});
+    EXPECT_EQ(windowSteps, (std::vector<std::string>{"hide", "show", "hide", "show"}));
+
+    // Without waiting nothing is hidden; a failed build hides nothing either.
+    PREF_HIDEWAIT = false;
+    GAMEFILENAME = games + "/Free.vlk";
+    RUNGAME(false);
+    fs::remove_all(root / "Quon70.app");
+    GAMEFILENAME = games + "/Broken.vlk";
+    PREF_HIDEWAIT = true;
+    EXPECT_FALSE(RUNGAME(false));
+    EXPECT_EQ(windowSteps.size(), 4u);
+    STANDALONE_SETTESTRUNWINDOWS({});
 }
 
 TEST_F(StandAlone, AGameHoldingEveryKindLoadsWhollyInTheRunner)

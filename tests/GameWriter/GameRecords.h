@@ -1,5 +1,5 @@
 // GameRecords.h: records of sprites, objects with code events, and rooms as the game file
-// holds them, beside the file writer: what the demo game and the benchmarks build from.
+// holds them, beside the file writer: what the runner's tests and the benchmarks build from.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 // GameRecords.cpp: the records of GameRecords.h written by the editor's own game writer, so
-// the demo and the runner's tests play what the editor makes.
+// the runner's tests play what the editor makes.
 #include "GameRecords.h"
 
 #include <algorithm>

@@ -1,0 +1,144 @@
+// Support_Shell_Qt.cpp: the main window's services to the editor windows.
+#include "Support/Support_Shell_Qt.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+#include "Graphics/Graphics_Bitmap32.h"
+#include "Support/Support_EditorDialog.h"
+#include "Support/Support_File.h"
+
+namespace vorge {
+
+namespace {
+
+struct RShell {
+    QPointer<QWidget> mainForm;
+    QPointer<QMdiArea> area;
+    QPointer<QWidget> treePanel;
+};
+
+RShell& shell()
+{
+    static RShell registered;
+    return registered;
+}
+
+// Corrects the place of a sub-window each time it is shown.
+class CPlaceKeeper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* window = qobject_cast<QWidget*>(watched)) CORRECTMDIPOSITION(window);
+        return false;
+    }
+};
+
+QIcon iconFrom(const RPictureData* pictures, int count, int index)
+{
+    if (index < 0 || index >= count) return {};
+    return QIcon(SHELL_PICTURE(pictures[index]));
+}
+
+}  // namespace
+
+void SHELL_SETMAINFORM(QWidget* mainForm, QMdiArea* area, QWidget* treePanel)
+{
+    shell() = {mainForm, area, treePanel};
+}
+
+QWidget* MAINFORM()
+{
+    return shell().mainForm;
+}
+
+QMdiArea* SHELL_AREA()
+{
+    return shell().area;
+}
+
+QMdiSubWindow* SHELL_ADDWINDOW(QWidget* window)
+{
+    QMdiArea* area = SHELL_AREA();
+    if (!window || !area) return nullptr;
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    sub->installEventFilter(new CPlaceKeeper(sub));
+    return sub;
+}
+
+RWindowPlace SHELL_PLACEINSIDE(int left, int top, int width, int height, int clientWidth, int clientHeight,
+                               int treeWidth, int treeTop)
+{
+    const int right = clientWidth - treeWidth - 8;
+    const int bottom = clientHeight - treeTop - 8;
+    if (left + width > right) left = right - width;
+    if (left < 0) left = 50;
+    if (top + height > bottom) top = bottom - height;
+    if (top < 0) top = 50;
+    return {left, top};
+}
+
+void CORRECTMDIPOSITION(QWidget* form)
+{
+    if (!form) return;
+    // An editor window sits in its sub-window; the sub-window is what moves.
+    QWidget* window = form;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) window = sub;
+    const RShell& s = shell();
+    if (!s.mainForm || window->isMaximized()) return;
+    const int treeWidth = s.treePanel ? s.treePanel->width() : 0;
+    const int treeTop = s.treePanel ? s.treePanel->mapTo(s.mainForm, QPoint(0, 0)).y() : 0;
+    const RWindowPlace place = SHELL_PLACEINSIDE(window->x(), window->y(), window->width(), window->height(),
+                                                 s.mainForm->width(), s.mainForm->height(), treeWidth, treeTop);
+    window->move(place.left, place.top);
+}
+
+void SHELL_HIDEMAINFORM()
+{
+    if (QWidget* form = MAINFORM()) form->hide();
+    QGuiApplication::sync();
+}
+
+void SHELL_SHOWMAINFORM()
+{
+    if (QWidget* form = MAINFORM()) form->show();
+}
+
+void CONTENTS1CLICK()
+{
+    common::FILE_SHELLEXECUTE("open", EDITORSYSTEM().programFolder() + "help/Velmora.chm", "", false);
+}
+
+QIcon TOOLBARICON(int index)
+{
+    return iconFrom(PICTURES_TOOLBAR, PICTURES_TOOLBARCOUNT, index);
+}
+
+QIcon EVENTICON(int type)
+{
+    return iconFrom(PICTURES_EVENT, PICTURES_EVENTCOUNT, type);
+}
+
+QPixmap SHELL_PICTURE(const RPictureData& picture)
+{
+    const QImage image(reinterpret_cast<const uchar*>(picture.argb), picture.width, picture.height,
+                       picture.width * 4, QImage::Format_ARGB32);
+    return QPixmap::fromImage(image.copy());
+}
+
+QPixmap SHELL_PIXMAP(const common::CBitmap32& bitmap)
+{
+    if (!bitmap.CREATED()) return {};
+    return SHELL_PICTURE({bitmap.WIDTH(), bitmap.HEIGHT(), bitmap.DATA()});
+}
+
+}  // namespace vorge

@@ -1,0 +1,68 @@
+// Support_Shell_Qt.h: what every editor window asks of the main window: the area right of
+// the resource tree that holds the editor windows, keeping a window inside it, hiding the
+// main window while an outside program runs, the help contents, and the shared images.
+#pragma once
+#include <QIcon>
+#include <QPixmap>
+
+#include "Support/Support_Pictures.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace common {
+class CBitmap32;
+}
+
+namespace vorge {
+
+// The main window registers itself, its area for editor windows and the panel that holds
+// the resource tree when it is made, and registers none when it goes.
+void SHELL_SETMAINFORM(QWidget* mainForm, QMdiArea* area, QWidget* treePanel);
+// The main window, or none before it is made.
+QWidget* MAINFORM();
+QMdiArea* SHELL_AREA();
+
+// Puts an editor window into the area as a sub-window (a plain window without a main
+// window); its place is corrected whenever it is shown. The sub-window, or none.
+QMdiSubWindow* SHELL_ADDWINDOW(QWidget* window);
+// Moves a window (or the sub-window holding it) back inside the area right of the tree;
+// a maximised one stays. Every editor window calls it when shown.
+void CORRECTMDIPOSITION(QWidget* form);
+
+// Where a window goes so that it lies inside the limits: right limit = client width -
+// tree width - 8, bottom limit = client height - tree top - 8; a window past a limit ends
+// on it, and a negative left or top becomes 50.
+struct RWindowPlace {
+    int left;
+    int top;
+};
+RWindowPlace SHELL_PLACEINSIDE(int left, int top, int width, int height, int clientWidth, int clientHeight,
+                               int treeWidth, int treeTop);
+
+// The main window hidden while an outside program (a test run, an outside editor) runs,
+// and shown again afterwards. The hiding reaches the display before the scope goes on,
+// so a blocking wait that follows shows no stale window.
+void SHELL_HIDEMAINFORM();
+void SHELL_SHOWMAINFORM();
+class CMainFormHidden {
+public:
+    CMainFormHidden() { SHELL_HIDEMAINFORM(); }
+    ~CMainFormHidden() { SHELL_SHOWMAINFORM(); }
+    CMainFormHidden(const CMainFormHidden&) = delete;
+    CMainFormHidden& operator=(const CMainFormHidden&) = delete;
+};
+
+// Opens the help contents, "help/Velmora.chm" in the program's folder, without waiting.
+void CONTENTS1CLICK();
+
+// The shared images: tool bar images (TOOLBAR_*) and event icons by event type; a place
+// out of range gives an empty icon.
+QIcon TOOLBARICON(int index);
+QIcon EVENTICON(int type);
+QPixmap SHELL_PICTURE(const RPictureData& picture);
+// A 32-bit image as the toolkit draws it, its transparency kept.
+QPixmap SHELL_PIXMAP(const common::CBitmap32& bitmap);
+
+}  // namespace vorge

@@ -1,0 +1,102 @@
+// Support_Shell_Qt_test.cpp: editor windows kept inside the main window's area, the main
+// window hidden and shown around an outside program, and the shared images.
+#include "Support/Support_Shell_Qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "support/QtDialogTest.h"
+
+using namespace vorge;
+
+namespace {
+
+using Shell = testing_support::CQtAppTest;
+
+TEST_F(Shell, AWindowPastALimitEndsOnItAndANegativePlaceBecomes50)
+{
+    // A client of 800 x 600 with a tree 240 wide whose top is at 60: the limits are 552 and 532.
+    struct Row {
+        int left, top, width, height;
+        RWindowPlace want;
+    };
+    const Row rows[] = {
+        {100, 100, 200, 200, {100, 100}},  // inside: stays
+        {400, 100, 300, 200, {252, 100}},  // partly out to the right: its right edge on the limit
+        {100, 400, 200, 200, {100, 332}},  // partly out at the bottom
+        {10, 10, 600, 600, {50, 50}},      // wider and taller than the space
+        {-20, -5, 100, 100, {50, 50}},     // started at a negative place
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.left);
+        const RWindowPlace place = SHELL_PLACEINSIDE(row.left, row.top, row.width, row.height, 800, 600, 240, 60);
+        EXPECT_EQ(place.left, row.want.left);
+        EXPECT_EQ(place.top, row.want.top);
+    }
+}
+
+TEST_F(Shell, AnEditorWindowIsPlacedInsideWheneverItIsShown)
+{
+    QMainWindow main;
+    main.resize(800, 600);
+    auto* centre = new QWidget(&main);
+    auto* layout = new QHBoxLayout(centre);
+    auto* tree = new QWidget(centre);
+    tree->setFixedWidth(240);
+    auto* area = new QMdiArea(centre);
+    layout->addWidget(tree);
+    layout->addWidget(area);
+    main.setCentralWidget(centre);
+    SHELL_SETMAINFORM(&main, area, tree);
+    main.show();
+    EXPECT_EQ(MAINFORM(), &main);
+    EXPECT_EQ(SHELL_AREA(), area);
+
+    auto* editor = new QWidget;
+    QMdiSubWindow* sub = SHELL_ADDWINDOW(editor);
+    ASSERT_NE(sub, nullptr);
+    sub->setGeometry(300, 20, 2000, 200);
+    sub->show();
+    EXPECT_EQ(sub->x(), 50);
+    sub->hide();
+    sub->move(-30, -30);
+    sub->resize(100, 100);
+    sub->show();
+    EXPECT_EQ(sub->pos(), QPoint(50, 50));
+    sub->showMaximized();
+    const QPoint maximised = sub->pos();
+    CORRECTMDIPOSITION(editor);
+    EXPECT_EQ(sub->pos(), maximised);
+
+    {
+        const CMainFormHidden hidden;
+        EXPECT_FALSE(main.isVisible());
+    }
+    EXPECT_TRUE(main.isVisible());
+    SHELL_SETMAINFORM(nullptr, nullptr, nullptr);
+    EXPECT_EQ(SHELL_ADDWINDOW(new QWidget(&main)), nullptr);
+}
+
+TEST_F(Shell, TheImageListsHoldTheirPictures)
+{
+    for (int index : {TOOLBAR_NEW, TOOLBAR_SAVE, TOOLBAR_RUN, TOOLBAR_EXECUTABLE, TOOLBAR_PUBLISH}) {
+        const QImage image = TOOLBARICON(index).pixmap(16, 16).toImage();
+        EXPECT_EQ(image.size(), QSize(16, 16)) << index;
+        int opaque = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
+        EXPECT_GT(opaque, 20) << index;
+    }
+    for (int type = 0; type < PICTURES_EVENTCOUNT; ++type) EXPECT_FALSE(EVENTICON(type).isNull()) << type;
+    EXPECT_TRUE(TOOLBARICON(PICTURES_TOOLBARCOUNT).isNull());
+    EXPECT_TRUE(EVENTICON(-1).isNull());
+    const QPixmap logo = SHELL_PICTURE(PICTURES_LOGO);
+    EXPECT_EQ(logo.height(), 32);
+    EXPECT_GE(logo.width(), 100);
+}
+
+}  // namespace
