@@ -136,9 +136,6 @@ struct RScrambleMaps {
 };
 void SETKEY(std::int32_t key, RScrambleMaps& maps);
 
-// Seed with which script texts are scrambled in game data.
-inline constexpr std::int32_t SCRIPT_SCRAMBLE_SEED = 713294;
-
 // zlib framing (RFC 1950) at LEVEL. Inflation stops, giving none, as soon as the output
 // would pass MOST bytes, and on data that does not inflate.
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level = PACK_DEFAULT);

@@ -13,6 +13,7 @@
 
 namespace common {
 class CStream;
+struct RRoomRecord;
 }
 
 namespace quon {
@@ -69,9 +70,11 @@ public:
 
     void CLEAR();
     void ASSIGN(const CRoom* source);
-    // The game-file record (version 541); false on another version or layer/view count,
-    // and on damaged data.
+    // The game-file record; false where the record's reader refuses it.
     bool LOADFROMSTREAM(common::CStream& in);
+    // The record's settings, layers, views, instances and tiles; the backgrounds it names
+    // are loaded before it.
+    void fromRecord(common::RRoomRecord&& record);
     void SAVEGAMETOSTREAM(common::CStream& out) const;
     bool LOADGAMEFROMSTREAM(common::CStream& in);
 

@@ -11,6 +11,7 @@
 #include "Code/Code_Main.h"
 #include "Resource/Resource_Registry.h"
 #include "Script/Script_Class.h"
+#include "Script/Script_Record.h"
 
 namespace quon {
 
@@ -18,7 +19,7 @@ class CInstance;
 
 // Namespace scope rather than a function's static: each script call finds its script
 // here, and reading it then costs no guard.
-inline TRegistry<CScript> scriptRegistry{400, ""};
+inline TRegistry<CScript> scriptRegistry{common::SCRIPT_SECTION_VERSION, ""};
 inline TRegistry<CScript>& SCRIPTS() { return scriptRegistry; }
 
 // The argument slots from this one up hold real 0 with no text. Script calls use it to

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "Action/Action_Record.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
 
-inline constexpr std::int32_t ACTION_VERSION = 440;
-inline constexpr std::int32_t ACTION_ARGUMENTS = 8;
-// The smallest action record (both strings empty, no argument entries).
-inline constexpr std::int64_t ACTION_MIN_BYTES = 60;
+inline constexpr std::int32_t ACTION_VERSION = common::ACTION_RECORD_VERSION;
+inline constexpr std::int32_t ACTION_ARGUMENTS = common::ACTION_RECORD_ARGUMENTS;
+inline constexpr std::int64_t ACTION_MIN_BYTES = common::ACTION_RECORD_MIN_BYTES;
 
 // After a merge each kind's references move by the slot count the kind had before.
 struct RMergeOffsets {
@@ -65,7 +65,9 @@ public:
     // False for another version, a negative entry count or damaged data; entries past 8
     // are dropped.
     bool LOADFROMSTREAM(common::CStream& in);
+    // The record of both files, after the definition's copy is taken again.
     bool SAVETOSTREAM(common::CStream& out);
+    common::RActionRecord gameRecord();
     void ADJUST(const RMergeOffsets& offsets);
 };
 

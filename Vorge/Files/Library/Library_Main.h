@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "Action/Action_Record.h"
 #include "Library/Library_Library.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
 
 inline constexpr std::int32_t LIBRARY_MAX = 100;
-inline constexpr std::int32_t LIBRARY_INITCODE_VERSION = 500;
 
 extern std::array<std::unique_ptr<CActionLibrary>, LIBRARY_MAX> THELIBS;
 extern std::int32_t LIBCOUNT;

@@ -426,14 +426,14 @@ bool RESOURCETREE_SHOWN(const RTreeNode* node)
 
 bool RESOURCETREE_SAVE(common::CStream& out, bool forGame)
 {
-    out.WRITEINTEGER(RESOURCETREE_VERSION);
+    // The project's record begins as the game's room order section does.
+    static_assert(RESOURCETREE_VERSION == common::ROOMORDER_SECTION_VERSION);
     std::vector<std::int32_t> rooms;
     for (const TNodePtr& child : ROOMROOT->children)
         eachNode(child.get(), [&](RTreeNode* n) {
             if (n->data.RTYPE == RTYPE_ITEM) rooms.push_back(n->data.INDEX);
         });
-    out.WRITEINTEGER(static_cast<std::int32_t>(rooms.size()));
-    for (std::int32_t index : rooms) out.WRITEINTEGER(index);
+    common::writeRoomOrderSection(out, rooms);
     if (forGame) return true;
     for (const REntry& entry : kEntries) writeNode(out, **entry.global);
     return true;

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "Event/Event_Class.h"
+#include "TimeLine/TimeLine_Record.h"
 
 namespace vorge {
 
-inline constexpr std::int32_t TIMELINE_VERSION = 500;
+inline constexpr std::int32_t TIMELINE_VERSION = common::TIMELINE_RECORD_VERSION;
 
 class CTimeLine {
 public:
@@ -31,6 +32,7 @@ public:
     // the bytes left cannot hold among it).
     bool LOADFROMSTREAM(common::CStream& in);
     bool SAVETOSTREAM(common::CStream& out) const;
+    common::RTimeLineRecord gameRecord() const;
     // Project and game data hold the same bytes.
     bool SAVETOSTREAM(common::CStream& out, bool) const { return SAVETOSTREAM(out); }
     void SORT();
