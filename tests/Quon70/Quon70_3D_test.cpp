@@ -48,7 +48,7 @@ TEST(Runner3D, BlockUnderPerspectiveFillsItsProjectedArea)
     testing_support::CScratchFolder scratch;
     const fs::path file = fs::path(scratch.path()) / "game.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(blockGame(), file.string()));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     ASSERT_EQ(runner.finish(), 0) << runner.output();
 

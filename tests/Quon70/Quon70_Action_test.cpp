@@ -130,7 +130,7 @@ TEST(RunnerActions, AnObjectOfActionsKeepsScoreLivesAndHealth)
     testing_support::CScratchFolder scratch;
     const fs::path file = fs::path(scratch.path()) / "game.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(actionGame(), file.string()));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     // The alarm has run once; the first step past x = 10 reports.
     ASSERT_TRUE(runner.waitForTitle("A:15,2,70,12")) << runner.output();

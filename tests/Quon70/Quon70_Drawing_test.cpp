@@ -54,7 +54,7 @@ TEST(RunnerDrawing, DrawEventShapesSpritesTextAndReadBack)
     const testing_support::CScratchFolder scratch;
     const fs::path file = fs::path(scratch.path()) / "drawing.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(drawingGame(), file.string()));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     // Red (255) read inside the drawing, blue (0xFF0000) as last presented in the step.
     EXPECT_TRUE(runner.waitForTitle("drawn 255 16711680")) << runner.output();

@@ -34,7 +34,7 @@ gamewriter::RGame askingGame(const std::string& step)
     return game;
 }
 
-void tap(testing_support::CRunnerPlay& runner, unsigned long keysym)
+void tap(testing_support::CProgramPlay& runner, unsigned long keysym)
 {
     runner.key(keysym, true);
     runner.key(keysym, false);
@@ -58,7 +58,7 @@ TEST(RunnerInteraction, QuestionNumberAndHighScoreNameAnsweredWithKeys)
     const fs::path file = fs::path(scratch.path()) / "asking.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(askingGame(step), file.string()));
 
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     ASSERT_TRUE(runner.waitForTitle("ask")) << runner.output();
     tap(runner, XK_Return);

@@ -1,4 +1,4 @@
-// Quon70_Player.cpp: the runner as a child process, its output pipe and scripted X input.
+// Quon70_Player.cpp: a program as a child process, its output pipe and scripted X input.
 #include "Quon70/Quon70_Player.h"
 
 #include <X11/Xatom.h>
@@ -61,7 +61,7 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
 
 }  // namespace
 
-CRunnerPlay::CRunnerPlay(const std::string& program, const std::filesystem::path& folder,
+CProgramPlay::CProgramPlay(const std::string& program, const std::filesystem::path& folder,
                          const std::vector<std::string>& arguments)
 {
     display = XOpenDisplay(nullptr);
@@ -73,7 +73,7 @@ CRunnerPlay::CRunnerPlay(const std::string& program, const std::filesystem::path
         return;
     }
     XSetErrorHandler(ignoreXError);
-    // The runner makes its own connection; it must not share this one.
+    // The program makes its own connection; it must not share this one.
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
     // SDL makes its windows as children of the root: their creation is the first sign.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -98,7 +98,7 @@ CRunnerPlay::CRunnerPlay(const std::string& program, const std::filesystem::path
     fcntl(outFd, F_SETFL, fcntl(outFd, F_GETFL) | O_NONBLOCK);
 }
 
-CRunnerPlay::~CRunnerPlay()
+CProgramPlay::~CProgramPlay()
 {
     if (display != nullptr) {
         // A key left down would stay down for every later test on this display.
@@ -114,7 +114,7 @@ CRunnerPlay::~CRunnerPlay()
     if (outFd >= 0) ::close(outFd);
 }
 
-bool CRunnerPlay::readOutput()
+bool CProgramPlay::readOutput()
 {
     char buffer[4096];
     for (;;) {
@@ -133,7 +133,7 @@ bool CRunnerPlay::readOutput()
     }
 }
 
-bool CRunnerPlay::waitForInput(TClock::time_point deadline, bool watchDisplay)
+bool CProgramPlay::waitForInput(TClock::time_point deadline, bool watchDisplay)
 {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {watchDisplay ? ConnectionNumber(display) : -1, POLLIN, 0}};
     for (;;) {
@@ -143,7 +143,7 @@ bool CRunnerPlay::waitForInput(TClock::time_point deadline, bool watchDisplay)
     }
 }
 
-bool CRunnerPlay::ours(unsigned long window)
+bool CProgramPlay::ours(unsigned long window)
 {
     Atom type = 0;
     int format = 0;
@@ -159,7 +159,7 @@ bool CRunnerPlay::ours(unsigned long window)
     return match;
 }
 
-bool CRunnerPlay::titled(unsigned long window, std::string_view title)
+bool CProgramPlay::titled(unsigned long window, std::string_view title)
 {
     // Another client of the display may have a window of the same title.
     if (!ours(window)) return false;
@@ -173,41 +173,61 @@ bool CRunnerPlay::titled(unsigned long window, std::string_view title)
     return match;
 }
 
-bool CRunnerPlay::watch(unsigned long window, std::string_view title)
+bool CProgramPlay::watch(unsigned long window, std::string_view title)
 {
-    XSelectInput(display, window, PropertyChangeMask);
+    XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
     XSync(display, False);
     // The title may have been set before the selection took effect.
     return titled(window, title);
 }
 
-bool CRunnerPlay::waitForTitle(std::string_view title)
+bool CProgramPlay::waitForEvent(const std::function<bool(const XEvent&)>& done)
 {
     if (!started()) return false;
     const auto deadline = TClock::now() + kLimit;
-    const Atom wmName = XA_WM_NAME;
     for (;;) {
         while (XPending(display) > 0) {
             XEvent e;
             XNextEvent(display, &e);
-            unsigned long candidate = 0;
-            if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(display)) {
-                if (watch(e.xcreatewindow.window, title)) candidate = e.xcreatewindow.window;
-            } else if (e.type == PropertyNotify && e.xproperty.atom == wmName && e.xproperty.state == PropertyNewValue) {
-                if (titled(e.xproperty.window, title)) candidate = e.xproperty.window;
-            }
-            if (candidate != 0) {
-                gameWindow = candidate;
-                focusGameWindow();
-                return true;
-            }
+            if (done(e)) return true;
         }
         if (outputClosed || !waitForInput(deadline, true)) return false;
         if (!readOutput() && outputClosed) return false;
     }
 }
 
-void CRunnerPlay::focusGameWindow()
+bool CProgramPlay::waitForTitle(std::string_view title)
+{
+    const Atom wmName = XA_WM_NAME;
+    unsigned long candidate = 0;
+    const bool found = waitForEvent([&](const XEvent& e) {
+        if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(display)) {
+            if (watch(e.xcreatewindow.window, title)) candidate = e.xcreatewindow.window;
+        } else if (e.type == PropertyNotify && e.xproperty.atom == wmName && e.xproperty.state == PropertyNewValue) {
+            if (titled(e.xproperty.window, title)) candidate = e.xproperty.window;
+        }
+        return candidate != 0;
+    });
+    if (!found) return false;
+    gameWindow = candidate;
+    // A window may get its title before it is shown; only a shown window takes the focus.
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, gameWindow, &attributes);
+    if (attributes.map_state != IsViewable && !waitForMapping(true)) return false;
+    focusGameWindow();
+    return true;
+}
+
+bool CProgramPlay::waitForMapping(bool mapped)
+{
+    if (gameWindow == 0) return false;
+    const int wanted = mapped ? MapNotify : UnmapNotify;
+    if (!waitForEvent([&](const XEvent& e) { return e.type == wanted && e.xany.window == gameWindow; })) return false;
+    if (mapped) focusGameWindow();
+    return true;
+}
+
+void CProgramPlay::focusGameWindow()
 {
     // Without a window manager nobody gives the window the keyboard. The focus change
     // reaches SDL with the key map of that moment, so later presses count as changes.
@@ -215,7 +235,7 @@ void CRunnerPlay::focusGameWindow()
     XSync(display, False);
 }
 
-void CRunnerPlay::movePointer(int x, int y)
+void CProgramPlay::movePointer(int x, int y)
 {
     if (display == nullptr || gameWindow == 0) return;
     // SDL draws into a child of its top-level window; pointer positions are the child's.
@@ -231,7 +251,7 @@ void CRunnerPlay::movePointer(int x, int y)
     XSync(display, False);
 }
 
-void CRunnerPlay::key(unsigned long keysym, bool down)
+void CProgramPlay::key(unsigned long keysym, bool down)
 {
     if (display == nullptr) return;
     const KeyCode code = XKeysymToKeycode(display, keysym);
@@ -244,7 +264,7 @@ void CRunnerPlay::key(unsigned long keysym, bool down)
         heldKeys.erase(code);
 }
 
-void CRunnerPlay::close()
+void CProgramPlay::close()
 {
     if (display == nullptr || gameWindow == 0) return;
     // What a window manager sends when the close button is clicked.
@@ -259,11 +279,11 @@ void CRunnerPlay::close()
     XSync(display, False);
 }
 
-int CRunnerPlay::finish()
+int CProgramPlay::finish()
 {
     if (pid <= 0) return -1;
     const auto deadline = TClock::now() + kLimit;
-    // The pipe closes when the runner exits: its end is an event to block on.
+    // The pipe closes when the program exits: its end is an event to block on.
     while (!outputClosed) {
         if (!waitForInput(deadline, false)) break;
         readOutput();

@@ -1,11 +1,13 @@
-// Quon70_Player.h: plays a game through the built runner program: the program runs as a
-// child in a folder under the test display, its standard output comes back through a
-// pipe, and keys and pointer moves reach its window through the X test extension.
+// Quon70_Player.h: drives a built program, the runner playing a game or the editor: the
+// program runs as a child in a folder under the test display, its standard output comes
+// back through a pipe, and keys and pointer moves reach its window through the X test
+// extension.
 #pragma once
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,8 +16,10 @@
 #include "GameWriter/GameWriter.h"
 #include "Support/Support_Bitmap.h"
 
-// Xlib's connection; its headers stay in the .cpp (their macros clash with gtest's).
+// Xlib's connection and events; its headers stay in the .cpp (their macros clash with
+// gtest's).
 struct _XDisplay;
+union _XEvent;
 
 namespace testing_support {
 
@@ -27,48 +31,56 @@ common::CBitmap readPicture(const std::filesystem::path& file);
 gamewriter::RGame controllerGame(std::int32_t gameId, const std::string& create, const std::string& step,
                                  const std::string& draw = "");
 
-class CRunnerPlay {
+class CProgramPlay {
 public:
-    // How long any one wait may last before the runner counts as hung.
+    // How long any one wait may last before the program counts as hung.
     static constexpr std::chrono::seconds kLimit{20};
 
     // Starts PROGRAM with ARGUMENTS in FOLDER. The display is watched for new windows
     // before the program starts, so none of its windows can be missed.
-    CRunnerPlay(const std::string& program, const std::filesystem::path& folder,
+    CProgramPlay(const std::string& program, const std::filesystem::path& folder,
                 const std::vector<std::string>& arguments);
-    ~CRunnerPlay();
-    CRunnerPlay(const CRunnerPlay&) = delete;
-    CRunnerPlay& operator=(const CRunnerPlay&) = delete;
+    ~CProgramPlay();
+    CProgramPlay(const CProgramPlay&) = delete;
+    CProgramPlay& operator=(const CProgramPlay&) = delete;
 
     // Whether the display opened and the program started.
     bool started() const { return pid > 0 && display != nullptr; }
-    // Blocks until a window of the runner has a title starting with TITLE; false when
-    // the runner ends first or the limit passes. The window gets the keyboard focus.
+    // Blocks until a window of the program has a title starting with TITLE and is shown;
+    // false when the program ends first or the limit passes. The window gets the
+    // keyboard focus.
     bool waitForTitle(std::string_view title);
+    // Blocks until that window is hidden (MAPPED false) or shown again, as the editor hides
+    // its main window during a test run; a window shown again gets the focus back.
+    bool waitForMapping(bool mapped);
     // Moves the pointer to (x, y) of the game window's drawing area.
     void movePointer(int x, int y);
     // Presses or releases the key of the X key symbol in the game window.
     void key(unsigned long keysym, bool down);
     // Asks the game window to close, as its close button does.
     void close();
-    // Blocks until the runner ends: its exit status, or -1 when a signal ended it or
+    // Blocks until the program ends: its exit status, or -1 when a signal ended it or
     // it was still running at the limit (then it is killed).
     int finish();
-    // Everything the runner wrote to its standard output so far.
+    // Everything the program wrote to its standard output so far.
     const std::string& output() const { return out; }
 
 private:
     using TClock = std::chrono::steady_clock;
-    // Reads what the runner wrote; false once it closed its output (it is ending).
+    // Reads what the program wrote; false once it closed its output (it is ending).
     bool readOutput();
     // Blocks until the X connection or the output pipe has something, or the deadline.
     bool waitForInput(TClock::time_point deadline, bool watchDisplay);
     // Watches a new top-level window for title changes; true when it already has TITLE.
     bool watch(unsigned long window, std::string_view title);
     bool titled(unsigned long window, std::string_view title);
-    // Whether WINDOW belongs to the runner (SDL marks its window with the process id).
+    // Whether WINDOW belongs to the program (SDL and Qt mark their windows with the
+    // process id).
     bool ours(unsigned long window);
     void focusGameWindow();
+    // Blocks until an event of the display makes DONE true; false when the program ends
+    // first or the limit passes.
+    bool waitForEvent(const std::function<bool(const _XEvent&)>& done);
 
     _XDisplay* display = nullptr;
     pid_t pid = -1;

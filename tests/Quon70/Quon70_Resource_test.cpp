@@ -51,7 +51,7 @@ TEST(RunnerResources, GameMakesAndChangesItsResources)
         " + ',' + string(object_get_parent(o)) + ',' + string(object_is_ancestor(o, 0)) + '|';";
     const fs::path file = fs::path(scratch.path()) / "game.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(resourceGame(create), file.string()));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("0,__newsprite1,2,3,50,42,0,1|")) << runner.output();
     runner.close();

@@ -25,7 +25,7 @@ inline common::CBitmap playToScreenshot(const gamewriter::RGame& game, const std
         ADD_FAILURE() << "the game file could not be written";
         return {};
     }
-    CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     if (!runner.started()) {
         ADD_FAILURE() << "the runner did not start";
         return {};

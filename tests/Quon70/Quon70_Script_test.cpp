@@ -54,7 +54,7 @@ TEST(RunnerScript, QuickPathsShowTheirResultsInTheTitle)
     testing_support::CScratchFolder scratch;
     const fs::path file = fs::path(scratch.path()) / "game.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(scriptGame(), file.string()));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("S,92,45,9,-9.50,1024,25,12|")) << runner.output();
     runner.close();

@@ -68,7 +68,7 @@ TEST(RunnerSoundGame, LibrariesSoundAndCDShowInTheTitle)
     const fs::path file = fs::path(scratch.path()) / "sound.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(soundGame(create), file.string()));
 
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("3.50,hi x,5,1,1,0|")) << runner.output();
     runner.close();

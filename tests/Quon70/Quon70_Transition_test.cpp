@@ -89,7 +89,7 @@ TEST(RunnerTransition, SurfaceThenScriptedTransitionThenViewsReportThePointer)
     testing_support::CScratchFolder scratch;
     const fs::path file = fs::path(scratch.path()) / "game.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(transitionGame(), file.string()));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
     // (10, 20) is in view 0's port: room point (42, 20).

@@ -32,7 +32,7 @@ fs::path makeBundle(const fs::path& where)
 // Runs the bundle's program in folder with the arguments; its exit status.
 int run(const fs::path& bundle, const fs::path& folder, const std::vector<std::string>& arguments)
 {
-    testing_support::CRunnerPlay runner((bundle / "Contents/MacOS/Quon70").string(), folder, arguments);
+    testing_support::CProgramPlay runner((bundle / "Contents/MacOS/Quon70").string(), folder, arguments);
     if (!runner.started()) return -1;
     return runner.finish();
 }

@@ -85,7 +85,7 @@ protected:
     // Plays FILE in the scratch folder with no input to its end: the exit status.
     int play(const fs::path& file)
     {
-        testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
         if (!runner.started()) return -1;
         const int status = runner.finish();
         output = runner.output();
@@ -100,7 +100,7 @@ protected:
 TEST_F(RunnerGame, DemoPlaysUntilEscape)
 {
     const fs::path file = write(quon::demo::demoGame(), "Demo.v70");
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     ASSERT_TRUE(runner.waitForTitle("Velmora Demo")) << runner.output();
     runner.key(XK_Escape, true);
@@ -151,7 +151,7 @@ TEST_F(RunnerGame, ScreenshotKeyWritesTheFrame)
 TEST_F(RunnerGame, RealScreenshotKeyThenCloseButton)
 {
     const fs::path file = write(sceneGame(blockScene("", "room_caption = \"ready\"")));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
     runner.key(XK_F2, true);
@@ -202,7 +202,7 @@ TEST_F(RunnerGame, DataStructuresOutliveALoadAndShowInTheTitle)
         " + ',' + string(ds_map_find_value(m, 'k')) + ',' + string(ds_grid_get_sum(g, 0, 0, 2, 2)) + ','"
         " + ds_priority_find_max(p) + ',' + ds_stack_write(s) + '|'; }";
     const fs::path file = write(sceneGame(scene));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("DS:ab,2,5,10,high,650000000100000000000000000000000000F03F00000000|"))
         << runner.output();
@@ -345,7 +345,7 @@ TEST_F(RunnerGame, HeldKeyAndPointerReachTheGame)
         RScene scene{.create = "t = 0; k = 0; mx = 0; my = 0", .step = kInputReport};
         const fs::path file = fs::path(folder.path()) / "game.v70";
         ASSERT_TRUE(gamewriter::WriteGameFile(sceneGame(scene), file.string()));
-        testing_support::CRunnerPlay runner(QUON70_PROGRAM, folder.path(), {file.string()});
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, folder.path(), {file.string()});
         ASSERT_TRUE(runner.started());
         ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
         runner.movePointer(c.x, c.y);
@@ -360,7 +360,7 @@ TEST_F(RunnerGame, HeldKeyAndPointerReachTheGame)
 }
 
 // Closes the window; the game must end well, with no script or built-in error on the way.
-void closeWithoutScriptErrors(testing_support::CRunnerPlay& runner)
+void closeWithoutScriptErrors(testing_support::CProgramPlay& runner)
 {
     runner.close();
     EXPECT_EQ(runner.finish(), 0) << runner.output();
@@ -382,7 +382,7 @@ TEST_F(RunnerGame, BuiltinFunctionsShowTheirResultsInTheTitle)
         " + string(execute_string(\"return argument0 * argument1\", 6, 7)) + \",\" + string(argument0)"
         " + \",\" + string(variable_local_get(\"q\")) + \"|\";";
     const fs::path file = write(sceneGame(scene));
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("VEL,327741615,abab,1024,42,0,5|")) << runner.output();
     closeWithoutScriptErrors(runner);
@@ -414,7 +414,7 @@ TEST_F(RunnerGame, QuickScriptPathsAndCollisionsShowTheirResultsInTheTitle)
         400, {gamewriter::RSlot{"fib", gamewriter::ScriptRecord(
                                            "if (argument0 < 2) return argument0; return fib(argument0 - 1) + fib(argument0 - 2);")}});
     const fs::path file = write(game);
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("10806,100,50,610,2|")) << runner.output();
     closeWithoutScriptErrors(runner);
@@ -454,7 +454,7 @@ TEST_F(RunnerGame, FilesSettingsAndProgramsUnderSecureMode)
             preferences.writeBoolean("VorgeRunning", true);
         }
         fs::remove(fs::path(scratch.path()) / "out");
-        testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
         ASSERT_TRUE(runner.started());
         EXPECT_TRUE(runner.waitForTitle(c.title)) << runner.output();
         runner.close();
@@ -520,7 +520,7 @@ TEST_F(RunnerGame, GameChangesRoomAndEndsItself)
     game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(first), rec::room(second)}, 100010);
     game.sections[gamewriter::SEC_ROOMORDER] = gamewriter::RoomOrderSection({0, 1});
     const fs::path file = write(game);
-    testing_support::CRunnerPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("2,1,1,1,-1,1,0|")) << runner.output();
     EXPECT_EQ(runner.finish(), 0) << runner.output();

@@ -26,12 +26,14 @@ std::string CScriptedDialogs::nextPath()
 std::string CScriptedDialogs::openFile(const common::RFileDialog& options)
 {
     calls.push_back({RDialogCall::TWhat::Open, options.title});
+    fileDialogs.push_back(options);
     return nextPath();
 }
 
 std::string CScriptedDialogs::saveFile(const common::RFileDialog& options)
 {
     calls.push_back({RDialogCall::TWhat::Save, options.title});
+    fileDialogs.push_back(options);
     return nextPath();
 }
 

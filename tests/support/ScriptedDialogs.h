@@ -33,7 +33,16 @@ public:
     std::deque<std::int64_t> colors;
     std::vector<std::vector<std::string>> menus;  // the captions each menu offered
     std::deque<std::string> paths;              // for file dialogs, in order
+    std::vector<common::RFileDialog> fileDialogs;  // what each file dialog started with
     std::vector<RDialogCall> calls;
+    // The texts of the message boxes shown, in order.
+    std::vector<std::string> messageTexts() const
+    {
+        std::vector<std::string> out;
+        for (const RDialogCall& call : calls)
+            if (call.what == RDialogCall::TWhat::Message) out.push_back(call.text);
+        return out;
+    }
 
 private:
     std::string nextPath();

@@ -38,6 +38,7 @@ public:
     void fogColor(const float*) override {}
     unsigned genTexture() override { return ++names; }
     void deleteTexture(unsigned) override {}
+    bool isTexture(unsigned) override { return false; }
     void bindTexture(unsigned, unsigned) override {}
     void texParameter(unsigned, unsigned, int) override {}
     void texImage(unsigned, unsigned, int, int, unsigned, const void*) override {}

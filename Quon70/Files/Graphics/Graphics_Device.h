@@ -79,6 +79,8 @@ public:
 
     virtual unsigned genTexture() = 0;
     virtual void deleteTexture(unsigned name) = 0;
+    // Whether NAME is a texture object of the current context.
+    virtual bool isTexture(unsigned name) = 0;
     virtual void bindTexture(unsigned target, unsigned name) = 0;
     virtual void texParameter(unsigned target, unsigned name, int value) = 0;
     // Pixels in rows from the first; null allocates storage only.

@@ -87,6 +87,7 @@ public:
         const GLuint n = name;
         glDeleteTextures(1, &n);
     }
+    bool isTexture(unsigned name) override { return glIsTexture(name) == GL_TRUE; }
     void bindTexture(unsigned target, unsigned name) override { glBindTexture(target, name); }
     void texParameter(unsigned target, unsigned name, int value) override { glTexParameteri(target, name, value); }
     void texImage(unsigned target, unsigned internalFormat, int w, int h, unsigned format, const void* pixels) override

@@ -44,10 +44,31 @@ void loadScreenOrtho(CGraphicsDevice& dev, int w, int h)
 
 std::uint32_t contextGeneration = 0;
 
-// A new context came with the mode: a fresh device and no remembered state.
-void takeNewContext(CVideoSystem& video)
+// A texture object made in the current context, to tell after a mode set whether the
+// context lived on; 0 without one.
+unsigned makeContextProbe()
+{
+    CRenderContext& ctx = GR_CONTEXT();
+    if (!ctx.hasDevice()) return 0;
+    CGraphicsDevice& dev = ctx.device();
+    const unsigned probe = dev.genTexture();
+    // A name becomes a texture object when it is first bound.
+    dev.bindTexture(gl::TEXTURE_2D, probe);
+    dev.bindTexture(gl::TEXTURE_2D, ctx.boundTexture2D());
+    return probe;
+}
+
+// The mode came with a context: a fresh device and no remembered state. SDL under X11
+// keeps the old context when it can resize the window; its textures then stay valid,
+// which the probe, still a texture, shows. Only a context made anew counts as new.
+void takeNewContext(CVideoSystem& video, unsigned probe = 0)
 {
     GR_CONTEXT().setDevice(video.makeDevice());
+    CGraphicsDevice& dev = GR_CONTEXT().device();
+    if (probe != 0 && dev.isTexture(probe)) {
+        dev.deleteTexture(probe);
+        return;
+    }
     ++contextGeneration;
 }
 
@@ -163,6 +184,7 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
     FONT_FREETEXTURES();
     // Pending quads belong to the old context.
     GR_CONTEXT().flush();
+    const unsigned probe = makeContextProbe();
 
     SDL_Surface* screen = video->setVideoMode(width, height, depth, G_VIDEO_FLAGS);
     if (!screen) {
@@ -179,7 +201,7 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
         }
     }
     G_SCREEN = screen;
-    takeNewContext(*video);
+    takeNewContext(*video, probe);
     GRAPHICS_INIT_GL();
     SPRITE_INITTEXTURES();
     BACKGROUND_INITTEXTURES();

@@ -154,14 +154,23 @@ std::int32_t DLL_DEFINE(const std::string& DNAME, const std::string& FNAME, std:
     for (std::int32_t i = 0; i < FUNCTION_NUMBER; ++i)
         if (sameName(FUNCTION_LOADED[i].DLL_NAME, DNAME) && sameName(FUNCTION_LOADED[i].FUNCTION_NAME, FNAME))
             index = i;
-    void* address = loader().find(handle, FNAME);
     if (index >= 0) {
-        // A redefinition after a release pairs the new handle with its own address.
+        // The entry keeps its handle and address: the name may differ from the one that
+        // found it in letter case only. After a release the library is open anew, and
+        // the function is found again under that first name; a failure leaves the entry
+        // as it was.
         RFunction& f = FUNCTION_LOADED[static_cast<std::size_t>(index)];
-        f.DLL_HANDLE = handle;
-        f.FUNCTION_ADDR = address;
-        if (!address) return -1;
+        if (!f.DLL_HANDLE) {
+            void* address = loader().find(handle, f.FUNCTION_NAME);
+            if (!address) {
+                closeIfUnused(handle, opened);
+                return -1;
+            }
+            f.DLL_HANDLE = handle;
+            f.FUNCTION_ADDR = address;
+        }
     } else {
+        void* address = loader().find(handle, FNAME);
         if (!address) {
             closeIfUnused(handle, opened);
             return -1;

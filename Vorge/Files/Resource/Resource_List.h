@@ -75,7 +75,7 @@ public:
 
     void INIT()
     {
-        slots.clear();
+        slotList.clear();
         count = 0;
         CHANGED = false;
         Kind::reset();
@@ -86,7 +86,7 @@ public:
         INIT();
         if (in.READINTEGER() != Kind::version) return false;
         const std::int32_t c = in.readCount(kMinSlotBytes);
-        slots.resize(c);
+        slotList.resize(c);
         count = c;
         if (!readSlots(in, 0, c)) return false;
         Kind::readTail(in, true);
@@ -100,7 +100,7 @@ public:
         offset = count;
         if (in.READINTEGER() != Kind::version) return false;
         const std::int32_t c = in.readCount(kMinSlotBytes);
-        if (slots.size() < static_cast<std::size_t>(count) + c) slots.resize(count + c);
+        if (slotList.size() < static_cast<std::size_t>(count) + c) slotList.resize(count + c);
         if (!readSlots(in, count, count + c)) {
             dropSpare();
             return false;
@@ -120,7 +120,7 @@ public:
         out.WRITEINTEGER(Kind::version);
         out.WRITEINTEGER(count);
         for (std::int32_t i = 0; i < count; ++i) {
-            const RSlot& slot = slots[i];
+            const RSlot& slot = slotList[i];
             out.WRITEBOOLEAN(slot.item != nullptr);
             if (!slot.item) continue;
             out.WRITESTRING(slot.name);
@@ -132,9 +132,9 @@ public:
 
     std::int32_t ADD()
     {
-        if (slots.size() == static_cast<std::size_t>(count)) slots.resize(count + kGrowth);
+        if (slotList.size() == static_cast<std::size_t>(count)) slotList.resize(count + kGrowth);
         const std::int32_t id = count++;
-        RSlot& slot = slots[id];
+        RSlot& slot = slotList[id];
         slot = RSlot{};
         slot.item = std::make_unique<TItem>();
         slot.name = std::string(Kind::word) + std::to_string(id);
@@ -148,8 +148,8 @@ public:
         const std::int32_t copy = ADD();
         // ADD may have moved the slots; look the original up again.
         if (const TItem* original = DATA(id)) {
-            resourceAssignItem(*slots[copy].item, *original);
-            if constexpr (Kind::hasIcons) RESOURCE_ICON_REPLACE(slots[copy].icon, Kind::icon(*slots[copy].item));
+            resourceAssignItem(*slotList[copy].item, *original);
+            if constexpr (Kind::hasIcons) RESOURCE_ICON_REPLACE(slotList[copy].icon, Kind::icon(*slotList[copy].item));
         }
         return copy;
     }
@@ -157,7 +157,7 @@ public:
     bool DELETE(std::int32_t id)
     {
         if (!EXISTS(id)) return false;
-        RSlot& slot = slots[id];
+        RSlot& slot = slotList[id];
         slot.form.reset();
         slot.item.reset();
         slot.name.clear();
@@ -168,19 +168,19 @@ public:
 
     std::int32_t NUMBER() const { return count; }
     // Slots made so far, used or spare.
-    std::int32_t capacity() const { return static_cast<std::int32_t>(slots.size()); }
-    bool EXISTS(std::int32_t id) const { return id >= 0 && id < count && slots[id].item != nullptr; }
+    std::int32_t capacity() const { return static_cast<std::int32_t>(slotList.size()); }
+    bool EXISTS(std::int32_t id) const { return id >= 0 && id < count && slotList[id].item != nullptr; }
     std::string NAME(std::int32_t id) const
     {
         if (const char* special = Kind::specialName(id)) return special;
-        return EXISTS(id) ? slots[id].name : RESOURCE_UNDEFINED;
+        return EXISTS(id) ? slotList[id].name : RESOURCE_UNDEFINED;
     }
 
     void SETNAME(std::int32_t id, std::string_view name)
     {
         if (!EXISTS(id)) return;
-        slots[id].name = std::string(name);
-        if (slots[id].form) slots[id].form->showName(name);
+        slotList[id].name = std::string(name);
+        if (slotList[id].form) slotList[id].form->showName(name);
         CHANGED = true;
         RESOURCETREE_REPAINT();
     }
@@ -189,19 +189,19 @@ public:
     {
         if (std::int32_t special = 0; Kind::specialId(name, special)) return special;
         for (std::int32_t i = 0; i < count; ++i)
-            if (slots[i].item && slots[i].name == name) return i;
+            if (slotList[i].item && slotList[i].name == name) return i;
         return Kind::notFound;
     }
 
-    TItem* DATA(std::int32_t id) { return EXISTS(id) ? slots[id].item.get() : nullptr; }
-    const TItem* DATA(std::int32_t id) const { return EXISTS(id) ? slots[id].item.get() : nullptr; }
+    TItem* DATA(std::int32_t id) { return EXISTS(id) ? slotList[id].item.get() : nullptr; }
+    const TItem* DATA(std::int32_t id) const { return EXISTS(id) ? slotList[id].item.get() : nullptr; }
     // The thumbnail's place in the resource icons of a kind with thumbnails.
-    std::int32_t ICON(std::int32_t id) const { return EXISTS(id) ? slots[id].icon : 0; }
+    std::int32_t ICON(std::int32_t id) const { return EXISTS(id) ? slotList[id].icon : 0; }
 
     void EDITPROPERTIES(std::int32_t id)
     {
         if (!EXISTS(id)) return;
-        RSlot& slot = slots[id];
+        RSlot& slot = slotList[id];
         if (slot.form)
             slot.form->toFront();
         else if (formMaker)
@@ -211,19 +211,19 @@ public:
     void ICON_CHANGED(std::int32_t id)
     {
         if constexpr (Kind::hasIcons)
-            if (EXISTS(id)) RESOURCE_ICON_REPLACE(slots[id].icon, Kind::icon(*slots[id].item));
+            if (EXISTS(id)) RESOURCE_ICON_REPLACE(slotList[id].icon, Kind::icon(*slotList[id].item));
     }
 
     // The window has gone: forget it and show what it changed in the icon.
     void PROPERTIES_CLOSED(std::int32_t id)
     {
         if (!EXISTS(id)) return;
-        slots[id].form.reset();
+        slotList[id].form.reset();
         ICON_CHANGED(id);
         RESOURCETREE_REPAINT();
     }
 
-    IResourceForm* FORM(std::int32_t id) const { return EXISTS(id) ? slots[id].form.get() : nullptr; }
+    IResourceForm* FORM(std::int32_t id) const { return EXISTS(id) ? slotList[id].form.get() : nullptr; }
     void setFormMaker(TFormMaker maker) { formMaker = maker; }
 
 private:
@@ -249,7 +249,7 @@ private:
     // Slots past NUMBER hold nothing, so a failed merge leaves no half-read resources.
     void dropSpare()
     {
-        for (std::size_t i = count; i < slots.size(); ++i) slots[i] = RSlot{};
+        for (std::size_t i = count; i < slotList.size(); ++i) slotList[i] = RSlot{};
     }
 
     // Fills the slots FIRST to END - 1; spare slots past them stay as they are. A record
@@ -257,7 +257,7 @@ private:
     bool readSlots(common::CStream& in, std::int32_t first, std::int32_t end)
     {
         for (std::int32_t i = first; i < end; ++i) {
-            RSlot& slot = slots[i];
+            RSlot& slot = slotList[i];
             slot = RSlot{};
             if (!in.READBOOLEAN()) continue;
             slot.name = in.READSTRING();
@@ -272,7 +272,7 @@ private:
         return true;
     }
 
-    std::vector<RSlot> slots;
+    std::vector<RSlot> slotList;
     std::int32_t count = 0;
     TFormMaker formMaker = nullptr;
 };

@@ -402,7 +402,7 @@ void RESOURCETREE_SETVIEW(IResourceTreeView* view)
 
 void RESOURCETREE_REPAINT()
 {
-    if (treeView) treeView->repaint();
+    if (treeView) treeView->refresh();
 }
 
 void RESOURCETREE_SETEDITOR(std::int32_t kind, TSingleEditor editor)

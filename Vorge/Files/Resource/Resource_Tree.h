@@ -68,7 +68,7 @@ void RESOURCETREE_COLLAPSE();
 class IResourceTreeView {
 public:
     virtual ~IResourceTreeView() = default;
-    virtual void repaint() = 0;
+    virtual void refresh() = 0;
 };
 void RESOURCETREE_SETVIEW(IResourceTreeView* view);
 // Paints the visible tree again, so that captions show the resources' current names.

@@ -2,7 +2,6 @@
 #include "Sprite/Sprite_Class.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "Graphics/Graphics_Bitmap32.h"
@@ -16,25 +15,6 @@ constexpr std::int32_t kVersion = 542;
 constexpr std::int32_t kOldestVersion = 400;
 // A sub-image block takes at least its marker and the compressed block's size.
 constexpr std::int64_t kMinImageBytes = 8;
-
-bool hasGifExtension(const std::string& fname)
-{
-    std::string ext = std::filesystem::path(fname).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".gif";
-}
-
-// A frame of 0xAARRGGBB words as a 24-bit image.
-CBitmap frameImage(int w, int h, const std::vector<std::uint32_t>& words)
-{
-    CBitmap image(w, h, 24);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t word = words[static_cast<std::size_t>(y) * w + x];
-            BITMAP24_SETPIXEL(image, x, y, TRGB{std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16)});
-        }
-    return image;
-}
 
 }  // namespace
 
@@ -156,7 +136,7 @@ bool CSprite::LOADFROMFILE(const std::string& fname)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(fname, error)) return false;
-    if (hasGifExtension(fname)) return LOADGIFFROMFILE(fname);
+    if (BITMAP24_ISGIFNAME(fname)) return LOADGIFFROMFILE(fname);
     const TBitmap24 image = BITMAP24_LOADFROMFILE(fname);
     if (!image) return false;
     CLEARIMAGES();
@@ -171,13 +151,12 @@ bool CSprite::LOADFROMFILE(const std::string& fname)
 
 bool CSprite::LOADGIFFROMFILE(const std::string& fname)
 {
-    common::RGifAnimation gif;
-    // Frames are composed over the colour imported pictures are laid on.
-    if (!common::GIF_LOADFROMFILE(fname, common::BITMAP32_MASK_WORD, gif)) return false;
+    std::vector<CBitmap> frames;
+    if (!BITMAP24_LOADGIFFROMFILE(fname, frames)) return false;
     CLEARIMAGES();
-    W = gif.width;
-    H = gif.height;
-    for (const std::vector<std::uint32_t>& frame : gif.frames) BITMAPS.push_back(frameImage(W, H, frame));
+    W = frames[0].width();
+    H = frames[0].height();
+    BITMAPS = std::move(frames);
     NUMB = static_cast<std::int32_t>(BITMAPS.size());
     COMPUTETRANSPARENTCOLOR();
     COMPUTEBOUNDINGBOX();

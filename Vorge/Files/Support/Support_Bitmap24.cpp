@@ -3,11 +3,14 @@
 #include "Support/Support_Bitmap24.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "Graphics/Graphics_Bitmap32.h"
 #include "Support/Support_Dialog.h"
 
 namespace vorge {
@@ -28,20 +31,33 @@ TRGB rgbOf(TGraphicsColor col) { return common::COLOR_COLORTORGB(col); }
 
 TRGB keyOf(const CBitmap& image) { return BITMAP24_PIXEL(image, 0, image.height() - 1); }
 
-// Copies the pixels of SOURCE's rectangle (sx, sy, w, h) to (x, y) of the canvas, both clipped.
+// Copies the pixels of SOURCE's rectangle (sx, sy, w, h) to (x, y) of the canvas, both
+// clipped, a row at a time.
 void copyRect(CBitmap& canvas, int x, int y, const CBitmap& source, int sx, int sy, int w, int h, bool transparent)
 {
-    if (source.empty() || canvas.empty()) return;
+    if (source.empty() || canvas.empty() || w <= 0 || h <= 0) return;
+    // Clip in 64 bits: far-away positions must not wrap around into the canvas.
+    std::int64_t left = 0, top = 0, right = w, bottom = h;
+    left = std::max({left, -std::int64_t(x), -std::int64_t(sx)});
+    top = std::max({top, -std::int64_t(y), -std::int64_t(sy)});
+    right = std::min({right, std::int64_t(canvas.width()) - x, std::int64_t(source.width()) - sx});
+    bottom = std::min({bottom, std::int64_t(canvas.height()) - y, std::int64_t(source.height()) - sy});
+    if (left >= right || top >= bottom) return;
+    const int n = static_cast<int>(right - left);
+    const int inStep = source.bytesPerPixel(), outStep = canvas.bytesPerPixel();
     const TRGB key = keyOf(source);
-    for (int j = 0; j < h; ++j) {
-        const int dy = y + j, fy = sy + j;
-        if (dy < 0 || dy >= canvas.height() || fy < 0 || fy >= source.height()) continue;
-        for (int i = 0; i < w; ++i) {
-            const int dx = x + i, fx = sx + i;
-            if (dx < 0 || dx >= canvas.width() || fx < 0 || fx >= source.width()) continue;
-            const TRGB rgb = BITMAP24_PIXEL(source, fx, fy);
-            if (transparent && rgb == key) continue;
-            BITMAP24_SETPIXEL(canvas, dx, dy, rgb);
+    for (std::int64_t j = top; j < bottom; ++j) {
+        const std::uint8_t* in = source.row(static_cast<int>(sy + j)) + (sx + left) * inStep;
+        std::uint8_t* out = canvas.row(static_cast<int>(y + j)) + (x + left) * outStep;
+        if (!transparent && inStep == 3 && outStep == 3) {
+            std::copy_n(in, std::size_t(n) * 3, out);
+            continue;
+        }
+        for (int i = 0; i < n; ++i, in += inStep, out += outStep) {
+            if (transparent && in[0] == key.B && in[1] == key.G && in[2] == key.R) continue;
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
         }
     }
 }
@@ -69,9 +85,9 @@ TBitmap24 BITMAP24_CREATECOLOR(std::int32_t w, std::int32_t h, TGraphicsColor co
 TBitmap24 BITMAP24_CREATECOPY(const CBitmap* image)
 {
     if (!ISVALIDBITMAP(image, "Bitmap24_CreateCopy")) return nullptr;
+    if (image->bitsPerPixel() == 24) return std::make_unique<CBitmap>(*image);
     auto out = std::make_unique<CBitmap>(image->width(), image->height(), 24);
-    for (int y = 0; y < image->height(); ++y)
-        for (int x = 0; x < image->width(); ++x) BITMAP24_SETPIXEL(*out, x, y, BITMAP24_PIXEL(*image, x, y));
+    copyRect(*out, 0, 0, *image, 0, 0, image->width(), image->height(), false);
     return out;
 }
 
@@ -99,6 +115,43 @@ TBitmap24 BITMAP24_LOADFROMFILE(const std::string& fname)
     common::RPicture picture;
     if (!common::PICTURE_LOADFROMFILE(fname, picture)) return nullptr;
     return BITMAP24_CONVERT(picture, true);
+}
+
+bool BITMAP24_ISGIFNAME(const std::string& fname)
+{
+    std::string ext = std::filesystem::path(fname).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".gif";
+}
+
+bool BITMAP24_LOADGIFFROMFILE(const std::string& fname, std::vector<CBitmap>& frames)
+{
+    common::RGifAnimation gif;
+    // Frames are composed over the colour imported pictures are laid on.
+    if (!common::GIF_LOADFROMFILE(fname, common::BITMAP32_MASK_WORD, gif)) return false;
+    frames.clear();
+    frames.reserve(gif.frames.size());
+    const int w = gif.width, h = gif.height;
+    for (const std::vector<std::uint32_t>& words : gif.frames) {
+        CBitmap& image = frames.emplace_back(w, h, 24);
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* out = image.row(y);
+            const std::uint32_t* in = words.data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x, out += 3) {
+                out[0] = std::uint8_t(in[x]);
+                out[1] = std::uint8_t(in[x] >> 8);
+                out[2] = std::uint8_t(in[x] >> 16);
+            }
+        }
+    }
+    return !frames.empty();
+}
+
+const CBitmap& BITMAP24_ROWS24(const CBitmap& image, TBitmap24& holder)
+{
+    if (image.bitsPerPixel() == 24) return image;
+    holder = BITMAP24_CREATECOPY(&image);
+    return *holder;
 }
 
 TGraphicsColor BITMAP24_TRANSPARENTCOLOR(const CBitmap* image)
@@ -190,13 +243,23 @@ void BITMAP24_STRETCHDRAW(CBitmap& canvas, int x, int y, int w, int h, const CBi
     const TRGB key = keyOf(image);
     const int top = std::max(y, 0), bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t(y) + h, canvas.height()));
     const int left = std::max(x, 0), right = static_cast<int>(std::min<std::int64_t>(std::int64_t(x) + w, canvas.width()));
+    if (left >= right || top >= bottom) return;
+    // The source byte offset of every canvas column drawn, worked out once.
+    const int inStep = image.bytesPerPixel(), outStep = canvas.bytesPerPixel();
+    std::vector<std::size_t> from(static_cast<std::size_t>(right - left));
+    for (int dx = left; dx < right; ++dx)
+        from[dx - left] = static_cast<std::size_t>((std::int64_t(dx) - x) * image.width() / w) * inStep;
     for (int dy = top; dy < bottom; ++dy) {
-        const int sy = static_cast<int>((std::int64_t(dy) - y) * image.height() / h);
-        for (int dx = left; dx < right; ++dx) {
-            const int sx = static_cast<int>((std::int64_t(dx) - x) * image.width() / w);
-            const TRGB rgb = BITMAP24_PIXEL(image, sx, sy);
-            if (transparent && rgb == key) continue;
-            BITMAP24_SETPIXEL(canvas, dx, dy, rgb);
+        const std::uint8_t* in = image.row(static_cast<int>((std::int64_t(dy) - y) * image.height() / h));
+        std::uint8_t* out = canvas.row(dy) + std::size_t(left) * outStep;
+        for (const std::size_t offset : from) {
+            const std::uint8_t* p = in + offset;
+            if (!transparent || p[0] != key.B || p[1] != key.G || p[2] != key.R) {
+                out[0] = p[0];
+                out[1] = p[1];
+                out[2] = p[2];
+            }
+            out += outStep;
         }
     }
 }
@@ -204,8 +267,91 @@ void BITMAP24_STRETCHDRAW(CBitmap& canvas, int x, int y, int w, int h, const CBi
 void BITMAP24_FILLRECT(CBitmap& canvas, int left, int top, int right, int bottom, TGraphicsColor col)
 {
     const TRGB rgb = rgbOf(col);
-    for (int y = std::max(top, 0); y < std::min(bottom, canvas.height()); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, canvas.width()); ++x) BITMAP24_SETPIXEL(canvas, x, y, rgb);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, canvas.width());
+    bottom = std::min(bottom, canvas.height());
+    if (left >= right || top >= bottom) return;
+    // The first row is filled pixel by pixel; at 24 bits the others are copies of it (at
+    // 32 bits each pixel keeps its fourth byte).
+    const bool copyRows = canvas.bitsPerPixel() == 24;
+    for (int y = top; y < bottom; ++y) {
+        if (copyRows && y > top) {
+            std::copy_n(canvas.row(top) + std::size_t(left) * 3, std::size_t(right - left) * 3,
+                        canvas.row(y) + std::size_t(left) * 3);
+            continue;
+        }
+        for (int x = left; x < right; ++x) BITMAP24_SETPIXEL(canvas, x, y, rgb);
+    }
+}
+
+namespace {
+
+void xorPixel(CBitmap& canvas, int x, int y, TRGB rgb)
+{
+    std::uint8_t* p = canvas.row(y) + std::size_t(x) * canvas.bytesPerPixel();
+    p[0] ^= rgb.B;
+    p[1] ^= rgb.G;
+    p[2] ^= rgb.R;
+}
+
+}  // namespace
+
+void BITMAP24_XORLINE(CBitmap& canvas, int x1, int y1, int x2, int y2, TGraphicsColor col)
+{
+    if (canvas.empty()) return;
+    const TRGB rgb = rgbOf(col);
+    const int w = canvas.width(), h = canvas.height();
+    // Grid and outline lines run along an axis: clip them once.
+    if (y1 == y2 || x1 == x2) {
+        if (y1 == y2) {
+            if (y1 < 0 || y1 >= h) return;
+            const int from = x1 < x2 ? x1 : x2 + 1, till = x1 < x2 ? x2 : x1 + 1;
+            for (int x = std::max(from, 0); x < std::min(till, w); ++x) xorPixel(canvas, x, y1, rgb);
+        } else {
+            if (x1 < 0 || x1 >= w) return;
+            const int from = y1 < y2 ? y1 : y2 + 1, till = y1 < y2 ? y2 : y1 + 1;
+            for (int y = std::max(from, 0); y < std::min(till, h); ++y) xorPixel(canvas, x1, y, rgb);
+        }
+        return;
+    }
+    const std::int64_t dx = std::abs(std::int64_t(x2) - x1), dy = std::abs(std::int64_t(y2) - y1);
+    const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
+    const std::int64_t steps = std::max(dx, dy);
+    std::int64_t error = (dx > dy ? dx : -dy) / 2;
+    std::int64_t x = x1, y = y1;
+    for (std::int64_t i = 0; i < steps; ++i) {
+        if (x >= 0 && x < w && y >= 0 && y < h) xorPixel(canvas, int(x), int(y), rgb);
+        const std::int64_t e = error;
+        if (e > -dx) {
+            error -= dy;
+            x += sx;
+        }
+        if (e < dy) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+void BITMAP24_XORRECT(CBitmap& canvas, int left, int top, int right, int bottom, TGraphicsColor col, bool dotted)
+{
+    if (canvas.empty() || right <= left || bottom <= top) return;
+    const TRGB rgb = rgbOf(col);
+    auto put = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= canvas.width() || y >= canvas.height()) return;
+        if (dotted && ((x + y) & 1) != 0) return;
+        xorPixel(canvas, x, y, rgb);
+    };
+    const int lastX = right - 1, lastY = bottom - 1;
+    for (int x = std::max(left, -1); x <= std::min(lastX, canvas.width()); ++x) {
+        put(x, top);
+        if (lastY != top) put(x, lastY);
+    }
+    for (int y = std::max(top + 1, -1); y <= std::min(lastY - 1, canvas.height()); ++y) {
+        put(left, y);
+        if (lastX != left) put(lastX, y);
+    }
 }
 
 TBitmap24 BITMAP24_ICON(const CBitmap* image, bool transparent)

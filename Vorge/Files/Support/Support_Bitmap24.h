@@ -1,11 +1,14 @@
 // Support_Bitmap24.h: the editor's 24-bit images (common::CBitmap rows of B, G, R from
-// the top): creation, conversion of pictures, the transparent colour, the image block of
-// project files, the visible box, and drawing one image onto another as onto a canvas.
+// the top): creation, conversion of pictures and GIF frames, the transparent colour, the
+// image block of project files, the visible box, and drawing one image onto another as
+// onto a canvas. Changes of shape are in Support_Bitmap24Geometry, of colour and the
+// combinations of two images in Support_Bitmap24Colour.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Graphics/Graphics_Picture.h"
 #include "Support/Support_Bitmap.h"
@@ -40,6 +43,16 @@ inline void BITMAP24_SETPIXEL(CBitmap& image, int x, int y, TRGB rgb)
     p[2] = rgb.R;
 }
 
+// SUM / COUNT (count above 0) rounded to the nearest byte value, halves to even, as the
+// averaging operations round their means.
+inline std::uint8_t BITMAP24_MEAN(std::uint64_t sum, std::uint64_t count)
+{
+    std::uint64_t q = sum / count;
+    const std::uint64_t r2 = 2 * (sum % count);
+    if (r2 > count || (r2 == count && (q & 1) != 0)) ++q;
+    return static_cast<std::uint8_t>(q);
+}
+
 // Sides below 1 become 1; every pixel black.
 TBitmap24 BITMAP24_CREATE(std::int32_t w, std::int32_t h);
 TBitmap24 BITMAP24_CREATECOLOR(std::int32_t w, std::int32_t h, TGraphicsColor col);
@@ -49,6 +62,15 @@ TBitmap24 BITMAP24_CREATECOPY(const CBitmap* image);
 TBitmap24 BITMAP24_CONVERT(const common::RPicture& picture, bool transp);
 // A picture file converted over BITMAP24_BACKGROUND; none for a missing or unreadable file.
 TBitmap24 BITMAP24_LOADFROMFILE(const std::string& fname);
+// Whether a file name ends in ".gif", in any case: such files import as animations.
+bool BITMAP24_ISGIFNAME(const std::string& fname);
+// The frames of a GIF file composed on its logical screen over BITMAP24_BACKGROUND, with
+// each frame's disposal applied before the next, as 24-bit images of the screen's size.
+// False for a file that is missing, damaged or holds no frame.
+bool BITMAP24_LOADGIFFROMFILE(const std::string& fname, std::vector<CBitmap>& frames);
+// The image itself when it holds 24 bits a pixel, else a 24-bit copy kept in HOLDER: the
+// operations read rows of three bytes. The image must be valid (ISVALIDBITMAP).
+const CBitmap& BITMAP24_ROWS24(const CBitmap& image, TBitmap24& holder);
 // The colour of the bottom-left pixel; 0 for none.
 TGraphicsColor BITMAP24_TRANSPARENTCOLOR(const CBitmap* image);
 // True for an image of 24 or 32 bits; otherwise shows why NAME cannot go on.
@@ -78,6 +100,14 @@ void BITMAP24_DRAWPART(CBitmap& canvas, int x, int y, const CBitmap& image, cons
 // The image scaled to w x h pixels (nearest pixel) with its corner at (x, y).
 void BITMAP24_STRETCHDRAW(CBitmap& canvas, int x, int y, int w, int h, const CBitmap& image, bool transparent);
 void BITMAP24_FILLRECT(CBitmap& canvas, int left, int top, int right, int bottom, TGraphicsColor col);
+
+// Drawing in exclusive-or mode: every channel of a pixel is XORed with COL's, so that
+// drawing the same again takes it away. Clipped to the canvas.
+// A line from (x1, y1) towards (x2, y2); the end point is left out, as a pen line leaves it.
+void BITMAP24_XORLINE(CBitmap& canvas, int x1, int y1, int x2, int y2, TGraphicsColor col);
+// The outline of the pixels left to right - 1 by top to bottom - 1, each pixel once. Dotted
+// draws only the outline pixels whose x + y is even.
+void BITMAP24_XORRECT(CBitmap& canvas, int left, int top, int right, int bottom, TGraphicsColor col, bool dotted);
 
 // A 16 x 16 tree icon of an image: shown whole, aspect kept, centred, on a background the
 // icon list makes transparent. No image gives the background alone.

@@ -21,6 +21,7 @@ struct RShell {
     QPointer<QWidget> mainForm;
     QPointer<QMdiArea> area;
     QPointer<QWidget> treePanel;
+    std::function<void()> extensionMenu;
 };
 
 RShell& shell()
@@ -51,9 +52,9 @@ QIcon iconFrom(const RPictureData* pictures, int count, int index)
 
 }  // namespace
 
-void SHELL_SETMAINFORM(QWidget* mainForm, QMdiArea* area, QWidget* treePanel)
+void SHELL_SETMAINFORM(QWidget* mainForm, QMdiArea* area, QWidget* treePanel, std::function<void()> extensionMenu)
 {
-    shell() = {mainForm, area, treePanel};
+    shell() = {mainForm, area, treePanel, std::move(extensionMenu)};
 }
 
 QWidget* MAINFORM()
@@ -116,6 +117,11 @@ void SHELL_SHOWMAINFORM()
 void CONTENTS1CLICK()
 {
     common::FILE_SHELLEXECUTE("open", EDITORSYSTEM().programFolder() + "help/Velmora.chm", "", false);
+}
+
+void CREATEEXTENSIONMENUITEMS()
+{
+    if (shell().mainForm && shell().extensionMenu) shell().extensionMenu();
 }
 
 QIcon TOOLBARICON(int index)

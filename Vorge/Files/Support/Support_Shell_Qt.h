@@ -4,6 +4,7 @@
 #pragma once
 #include <QIcon>
 #include <QPixmap>
+#include <functional>
 
 #include "Support/Support_Pictures.h"
 
@@ -17,9 +18,11 @@ class CBitmap32;
 
 namespace vorge {
 
-// The main window registers itself, its area for editor windows and the panel that holds
-// the resource tree when it is made, and registers none when it goes.
-void SHELL_SETMAINFORM(QWidget* mainForm, QMdiArea* area, QWidget* treePanel);
+// The main window registers itself, its area for editor windows, the panel that holds the
+// resource tree and how it rebuilds its Help menu's package items when it is made, and
+// registers none when it goes.
+void SHELL_SETMAINFORM(QWidget* mainForm, QMdiArea* area, QWidget* treePanel,
+                       std::function<void()> extensionMenu = {});
 // The main window, or none before it is made.
 QWidget* MAINFORM();
 QMdiArea* SHELL_AREA();
@@ -56,6 +59,9 @@ public:
 
 // Opens the help contents, "help/Velmora.chm" in the program's folder, without waiting.
 void CONTENTS1CLICK();
+// Rebuilds the main window's Help menu items of the installed packages with a help file;
+// the package windows call it after installing or removing one.
+void CREATEEXTENSIONMENUITEMS();
 
 // The shared images: tool bar images (TOOLBAR_*) and event icons by event type; a place
 // out of range gives an empty icon.

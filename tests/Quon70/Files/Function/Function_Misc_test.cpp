@@ -528,6 +528,19 @@ TEST_F(ExternalFunctions, DefineAndCallEveryForm)
     EXPECT_EQ(reported(), "");
 }
 
+TEST_F(ExternalFunctions, ANameInOtherLettersIsTheSameFunction)
+{
+    EXPECT_EQ(value("external_define2(" + lib + ", 'ext_add', ty_real, ty_real, ty_real)"), "ok:0");
+    EXPECT_EQ(value("external_define(" + lib + ", 'EXT_ADD', dll_cdecl, ty_real, 2, ty_real, ty_real)"), "ok:0");
+    EXPECT_EQ(value("external_call(0, 1.5, 2)"), "ok:3.5");
+    // Released, the library opens again and the function is found under its first name.
+    EXPECT_EQ(value("external_free(" + lib + ")"), "ok:0");
+    EXPECT_EQ(value("external_define2(" + lib + ", 'Ext_Add', ty_real, ty_real, ty_real)"), "ok:0");
+    EXPECT_EQ(value("external_call2(0, 1.5, 2)"), "ok:3.5");
+    EXPECT_EQ(DLL_FUNCTION_NUMBER(), 1);
+    EXPECT_EQ(reported(), "");
+}
+
 TEST_F(ExternalFunctions, RefusalsAreReported)
 {
     struct Case {

@@ -104,6 +104,8 @@ public:
         return nextName++;
     }
     void deleteTexture(unsigned name) override { note("deleteTexture " + std::to_string(name)); }
+    // Each mode set makes a new context here.
+    bool isTexture(unsigned) override { return false; }
     void bindTexture(unsigned target, unsigned name) override
     {
         if (target == gl::TEXTURE_2D) bound = name;

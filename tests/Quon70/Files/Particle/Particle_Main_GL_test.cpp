@@ -1,6 +1,7 @@
 // Particles drawn through the real OpenGL device (under xvfb): where and in which colour
 // they land, the blend mode additive particles leave behind, and their shape images
-// after a mode change.
+// after a mode change that keeps the context and after one that replaces it.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,6 +90,39 @@ TEST_F(GLParticles, NewestFirstPutsTheOldestOnTop)
     PARTICLESYSTEM_PARTICLES_CREATE(ps, 100, 100, star, 1);
     PARTICLESYSTEM_DRAW(ps);
     EXPECT_TRUE(near(GR_D3D_GETPIXEL(100, 100), 0, 0, 255));
+}
+
+// The texture objects the context holds, counted over the names handed out so far.
+int contextTextures()
+{
+    int count = 0;
+    for (GLuint name = 1; name < 4096; ++name) count += glIsTexture(name) == GL_TRUE;
+    return count;
+}
+
+// SDL under X11 keeps the context when a mode change only resizes the window: the shape
+// textures then stay valid, and remaking them would leave the old ones in the context.
+TEST_F(GLParticles, AModeChangeThatKeepsTheContextKeepsTheShapeTextures)
+{
+    const std::int32_t ps = PARTICLESYSTEM_CREATE();
+    PARTICLESYSTEM_PARTICLES_CREATE(ps, 100, 100, squareType(kRed, 1, false), 1);
+    PARTICLESYSTEM_DRAW(ps);
+    const std::int32_t id = PART_SPRITES[PT_SHAPE_SQUARE]->GETTEXTURE(0);
+    const std::int32_t name = TEX_TEXTURES()[static_cast<std::size_t>(id)].TEX;
+    const int before = contextTextures();
+    for (int change = 0; change < 2; ++change) {
+        drawing.reset();
+        GR_D3D_FINISH_FRAME();
+        ASSERT_TRUE(GRAPHICS_SET_SCREEN_SDL(640, 480, 32, true));
+        GR_D3D_START_FRAME();
+        drawing.emplace();
+        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+        GR_DRAW_CLEAR(0);
+        PARTICLESYSTEM_DRAW(ps);
+    }
+    EXPECT_EQ(contextTextures(), before);
+    EXPECT_EQ(TEX_TEXTURES()[static_cast<std::size_t>(id)].TEX, name);
+    EXPECT_TRUE(near(GR_D3D_GETPIXEL(100, 100), 255, 0, 0));
 }
 
 // A 32 x 32 shape image about its centre: a white disk of radius 8, clear around it.

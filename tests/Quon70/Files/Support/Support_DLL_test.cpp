@@ -110,6 +110,24 @@ TEST_F(DLLTest, DefinitionsShareOneOpenLibraryUntilItIsReleased)
     EXPECT_EQ(DLL_FUNCTION_NUMBER(), 2);
 }
 
+TEST_F(DLLTest, AFailedRedefinitionLeavesTheEntryAsItWas)
+{
+    fake();
+    const std::int32_t half = define("lib.so", "half");
+    // The loader knows "half" only; the entry found without regard to case keeps its address.
+    EXPECT_EQ(DLL_DEFINE("LIB.so", "HALF", 0, 2, kReals, DLL_TYPE_REAL), half);
+    EXPECT_EQ(call(half, {RValue::real(9), RValue::real(0)}), 4.5);
+    EXPECT_EQ(define("lib.so", "half", 17), -1);
+    EXPECT_EQ(DLL_ENTRY(half)->ARGNUMB, 2);
+    EXPECT_EQ(call(half, {RValue::real(9), RValue::real(0)}), 4.5);
+    // Released, it is found again in the library opened anew under the name that found it.
+    DLL_FREE("lib.so");
+    EXPECT_EQ(define("Lib.So", "Half"), half);
+    EXPECT_EQ(log.opened.size(), 2u);
+    EXPECT_EQ(call(half, {RValue::real(3)}), 1.5);
+    EXPECT_EQ(DLL_FUNCTION_NUMBER(), 1);
+}
+
 TEST_F(DLLTest, RefusedDefinitionsAndCalls)
 {
     fake();

@@ -260,7 +260,7 @@ TEST_F(Tree, TheSingleEntriesOpenTheirRegisteredEditors)
 // Counts the repaints the model asks of its view.
 class CCountingView final : public IResourceTreeView {
 public:
-    void repaint() override { ++count; }
+    void refresh() override { ++count; }
     int count = 0;
 };
 

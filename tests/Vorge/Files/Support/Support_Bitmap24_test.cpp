@@ -256,3 +256,38 @@ TEST(Bitmap24, IconsKeepTheAspectAndAreCentred)
     }
     EXPECT_EQ(colourAt(*BITMAP24_ICON(nullptr, true), 8, 8), 0x004040);
 }
+
+TEST(Bitmap24, ExclusiveOrLinesAndRectanglesTakeThemselvesAway)
+{
+    TBitmap24 canvas = BITMAP24_CREATECOLOR(6, 5, 0);
+    // A pen line leaves its end point out; a second drawing takes the first away.
+    BITMAP24_XORLINE(*canvas, 1, 1, 4, 1, 0xFFFFFF);
+    BITMAP24_XORLINE(*canvas, 5, 4, 2, 1, 0xFFFFFF);
+    EXPECT_EQ(colourAt(*canvas, 1, 1), 0xFFFFFF);
+    EXPECT_EQ(colourAt(*canvas, 3, 1), 0xFFFFFF);
+    EXPECT_EQ(colourAt(*canvas, 4, 1), 0);
+    EXPECT_EQ(colourAt(*canvas, 5, 4), 0xFFFFFF);
+    EXPECT_EQ(colourAt(*canvas, 3, 2), 0xFFFFFF);
+    EXPECT_EQ(colourAt(*canvas, 2, 1), 0xFFFFFF);
+    BITMAP24_XORLINE(*canvas, 1, 1, 4, 1, 0xFFFFFF);
+    BITMAP24_XORLINE(*canvas, 5, 4, 2, 1, 0xFFFFFF);
+    EXPECT_EQ(testing_support::coloursOf(*canvas), std::vector<TGraphicsColor>(30, 0));
+    // Lines far outside are clipped.
+    BITMAP24_XORLINE(*canvas, -100, 2, 100, 2, 0x0000FF);
+    EXPECT_EQ(colourAt(*canvas, 0, 2), 0x0000FF);
+    EXPECT_EQ(colourAt(*canvas, 5, 2), 0x0000FF);
+
+    // Each outline pixel once, corners too; dotted keeps the pixels of even x + y.
+    TBitmap24 box = BITMAP24_CREATECOLOR(6, 5, 0);
+    BITMAP24_XORRECT(*box, 1, 1, 5, 4, 0xFFFFFF, false);
+    const std::vector<TGraphicsColor> outline = testing_support::coloursOf(*box);
+    EXPECT_EQ(std::count(outline.begin(), outline.end(), 0xFFFFFF), 10);
+    EXPECT_EQ(colourAt(*box, 2, 2), 0);
+    TBitmap24 dots = BITMAP24_CREATECOLOR(6, 5, 0);
+    BITMAP24_XORRECT(*dots, 1, 1, 5, 4, 0xFFFFFF, true);
+    EXPECT_EQ(colourAt(*dots, 1, 1), 0xFFFFFF);
+    EXPECT_EQ(colourAt(*dots, 2, 1), 0);
+    BITMAP24_XORRECT(*dots, 3, 3, 3, 9, 0xFFFFFF, false);  // empty: nothing
+    const std::vector<TGraphicsColor> dotted = testing_support::coloursOf(*dots);
+    EXPECT_EQ(std::count(dotted.begin(), dotted.end(), 0xFFFFFF), 5);
+}

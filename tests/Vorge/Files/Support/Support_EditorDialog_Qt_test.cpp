@@ -166,7 +166,9 @@ TEST_F(EditorDialogs, TheFontDialogKeepsTheColourAndQuotesNamesWithBlanks)
     EXPECT_EQ(font.color, 255);
     EXPECT_EQ(font.size, 10);
     EXPECT_EQ(FONTTOSTRING(font), *chosen);
-    if (font.name.find(' ') != std::string::npos) EXPECT_EQ(chosen->front(), '"');
+    if (font.name.find(' ') != std::string::npos) {
+        EXPECT_EQ(chosen->front(), '"');
+    }
 }
 
 TEST_F(EditorDialogs, ProgressHoldsTheMainWindowAndShowsOnlyWhenAsked)

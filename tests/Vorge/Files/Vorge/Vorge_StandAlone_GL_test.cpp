@@ -13,6 +13,7 @@
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_File.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/EditorActions.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"
@@ -21,15 +22,6 @@ using namespace vorge;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A code action holding TEXT.
-void addCode(CEvent& event, const std::string& text)
-{
-    CAction* action = event.ADD(0, 0);
-    action->ACT_EXETYPE = 2;
-    action->ACT_CODESTRING = text;
-    action->ACT_WHO = -1;
-}
 
 class TestRun : public testing_support::CEmptyTree {
 protected:
@@ -69,9 +61,9 @@ TEST_F(TestRun, AScriptErrorOfTheGameReachesTheRunnersLog)
 {
     RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
     RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
-    addCode(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
     // The first step ends the game, so the wait for the runner ends too.
-    addCode(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
     ROOM_DATA(0)->ADD(16, 16, 0);
     PREF_HIDEWAIT = true;
     GAMEFILENAME = games + "/Rooms.vlk";
@@ -114,7 +106,7 @@ TEST_F(TestRun, TheStandardVariableAndCodeActionsRunInAStandAloneGame)
 
     const std::string bundle = games + "/Actions.app";
     ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
-    testing_support::CRunnerPlay runner(bundle + "/Contents/MacOS/Quon70", games, {});
+    testing_support::CProgramPlay runner(bundle + "/Contents/MacOS/Quon70", games, {});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("V,42|")) << runner.output();
     runner.close();

@@ -1,0 +1,73 @@
+// Vorge_Main_Qt.cpp: the editor's one wiring routine and its shut-down.
+#include "Vorge/Vorge_Main_Qt.h"
+
+#include "Sound/Sound_Class.h"
+#include "Support/Support_Shell_Qt.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "Vorge/Vorge_StandAlone.h"
+
+namespace vorge {
+
+namespace {
+
+// A test run that is waited for hides the editor's windows and shows the main window after.
+void hideForTestRun()
+{
+    SHELL_HIDEMAINFORM();
+}
+
+void showAfterTestRun()
+{
+    SHELL_SHOWMAINFORM();
+}
+
+}  // namespace
+
+CEditor::RAudio::RAudio()
+{
+    common::SOUND_START();
+}
+
+CEditor::RAudio::~RAudio()
+{
+    common::SOUND_END();
+}
+
+// Read at start; "VorgeRunning" is true in the store until the preferences go.
+CEditor::RPreferences::RPreferences()
+{
+    PREFERENCES_START();
+}
+
+CEditor::RPreferences::~RPreferences()
+{
+    PREFERENCES_END();
+}
+
+CEditor::CEditor(std::vector<std::string> arguments)
+{
+    // The run's temporary folder, the audio device and the preferences have started as
+    // members, in that order. Next the script checker's name tables.
+
+    // The windows, the main window first; each editor window sets the maker of its list.
+    form = std::make_unique<TMainForm>(std::move(arguments));
+    STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
+
+    // The application menu once every window exists.
+    form->TWEAKMAINMENU();
+}
+
+CEditor::~CEditor()
+{
+    STANDALONE_SETTESTRUNWINDOWS({});
+    // The main window goes first: its bounds reach the preferences before they are saved.
+    form.reset();
+}
+
+bool CEditor::start()
+{
+    form->show();
+    return !form->ending();
+}
+
+}  // namespace vorge

@@ -1,0 +1,486 @@
+// Vorge_Form_Qt_test.cpp: the editor built by its wiring, offscreen: start-up and shut-down,
+// the menus, the simple mode, the tree's drawing, renaming and dragging, the popup states,
+// drops, closing, and a test run that hides and shows the main window.
+#include "Vorge/Vorge_Form_Qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Resource/Resource_Icon.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree_Qt.h"
+#include "Support/Support_EditorDialog_Qt.h"
+#include "Support/Support_Settings.h"
+#include "Support/Support_Shell_Qt.h"
+#include "Vorge/Vorge_About_Qt.h"
+#include "Vorge/Vorge_Main_Qt.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "support/EditorActions.h"
+#include "support/EditorShell.h"
+#include "support/FileText.h"
+#include "support/QtDialogTest.h"
+#include "support/ScratchFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedEditorDialogs.h"
+
+using namespace vorge;
+using common::TDialogButton;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The editor as the program builds it, with scripted dialogs, a store of its own and the
+// standard libraries beside a program folder in a scratch folder.
+class Editor : public testing_support::CQtAppTest {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(programFolder());
+        fs::copy(VORGE_STANDARD_LIBRARIES, programFolder() + "lib");
+        editor.system().folder = programFolder();
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeBoolean("Advanced", advancedAtStart());
+    }
+    void TearDown() override
+    {
+        program.reset();
+        RESOURCELISTS_INIT();
+        RESOURCETREE_INIT();
+    }
+    virtual bool advancedAtStart() const { return true; }
+    std::string programFolder() const { return root / "Velmora.app/Contents/MacOS/"; }
+
+    // Builds the editor and shows it.
+    TMainForm& start(std::vector<std::string> arguments = {})
+    {
+        program = std::make_unique<CEditor>(std::move(arguments));
+        EXPECT_TRUE(program->start());
+        return program->mainForm();
+    }
+    std::vector<std::string> messages() { return boxes->messageTexts(); }
+
+    testing_support::CKeptShell kept;
+    testing_support::CScratchFolder root;
+    testing_support::CScopedEnv config{"VELMORA_CONFIG_DIR", root / "config"};
+    testing_support::CScopedEditorDialogs editor;
+    testing_support::CScopedDialogs boxes;
+    std::unique_ptr<CEditor> program;
+};
+
+TEST_F(Editor, StartsMarkedAsRunningAndEndsUnmarked)
+{
+    TMainForm& form = start();
+    EXPECT_TRUE(REG_READBOOLEAN("VorgeRunning", false));
+    const std::string folder = REG_READSTRING("Directory", "");
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(form.windowTitle(), "Velmora for Mac OS X: <new game>");
+    EXPECT_EQ(MAINFORM(), &form);
+    EXPECT_TRUE(messages().empty());
+    form.resize(700, 500);
+    program.reset();
+    EXPECT_FALSE(REG_READBOOLEAN("VorgeRunning", true));
+    EXPECT_EQ(REG_READINTEGER("FormWidth", 0), 700);
+    EXPECT_EQ(MAINFORM(), nullptr);
+}
+
+TEST_F(Editor, ANarrowScreenAndNoEndTheProgramBeforeAnyGame)
+{
+    editor.system().width = 640;
+    boxes->answers = {TDialogButton::No};
+    program = std::make_unique<CEditor>(std::vector<std::string>{});
+    EXPECT_FALSE(program->start());
+    EXPECT_TRUE(program->mainForm().ending());
+    EXPECT_TRUE(FIRSTSHOW);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("Velmora requires a screen resolution of at least 800x600.", 0), 0u);
+}
+
+// The captions a menu draws, in order, separators as "-": hidden items left out, and
+// separators at either end or after another collapsed as the menu collapses them.
+std::vector<std::string> shown(const QMenu* menu)
+{
+    std::vector<std::string> out;
+    for (const QAction* a : menu->actions()) {
+        if (!a->isVisible()) continue;
+        if (a->isSeparator() && (out.empty() || out.back() == "-")) continue;
+        out.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    }
+    if (!out.empty() && out.back() == "-") out.pop_back();
+    return out;
+}
+
+TEST_F(Editor, TheMenusFollowTheTableAndTheApplicationMenuComesFirst)
+{
+    TMainForm& form = start();
+    std::vector<std::string> tops;
+    for (const QAction* a : form.menuBar()->actions()) tops.push_back(a->text().toStdString());
+    EXPECT_EQ(tops, (std::vector<std::string>{"Velmora", "&File", "&Edit", "&Resources", "&Scripts", "&Run", "&Window",
+                                              "&Help"}));
+    EXPECT_EQ(shown(form.menu("Velmora")), (std::vector<std::string>{"&About Velmora...", "-", "&Preferences..."}));
+    const std::vector<std::string> file = shown(form.menu("&File"));
+    EXPECT_EQ(std::count(file.begin(), file.end(), "E&xit"), 0);
+    EXPECT_EQ(std::count(file.begin(), file.end(), "&Preferences..."), 0);
+
+    for (const RMenuEntry& entry : MAINFORM_MENU()) {
+        SCOPED_TRACE(entry.caption);
+        QAction* a = form.action(entry.command);
+        ASSERT_NE(a, nullptr);
+        if (entry.command != TCommand::Create) {
+            EXPECT_EQ(a->text().toStdString(), entry.caption);
+        }
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(entry.shortcut)));
+        if (entry.shortcut[0] != '\0') {
+            EXPECT_EQ(a->shortcutContext(), entry.treeOnly ? Qt::WidgetShortcut : Qt::ApplicationShortcut);
+        }
+        // The item sits in its menu, with a separator above it exactly when the table says.
+        const QMenu* menu = form.menu(QString::fromUtf8(entry.menu));
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> items = menu->actions();
+        const qsizetype at = items.indexOf(a);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(at > 0 && items[at - 1]->isSeparator(), entry.separatorBefore);
+    }
+    EXPECT_EQ(form.action(TCommand::Save)->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(form.action(TCommand::Run)->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(form.action(TCommand::Properties)->shortcut(), QKeySequence("Alt+Return"));
+
+    // The popup holds the Edit menu's twins and its own two items.
+    std::vector<std::string> popup;
+    for (const QAction* a : form.popupMenu()->actions())
+        popup.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    EXPECT_EQ(popup, (std::vector<std::string>{"&Create", "D&uplicate", "-", "Export...", "-", "Create &Group", "-",
+                                               "Sort by Name", "-", "&Delete", "-", "&Rename", "-", "&Properties..."}));
+}
+
+TEST_F(Editor, GlobalGameSettingsOfferOnlyProperties)
+{
+    TMainForm& form = start();
+    form.resourceTree()->select(OPTIONSNODE);
+    const std::pair<TCommand, bool> rows[] = {
+        {TCommand::Create, false},    {TCommand::Duplicate, false}, {TCommand::CreateGroup, false},
+        {TCommand::Delete, false},    {TCommand::Rename, false},    {TCommand::Properties, true},
+        {TCommand::SortByName, false},
+    };
+    for (const auto& [command, enabled] : rows) EXPECT_EQ(form.action(command)->isEnabled(), enabled);
+    form.resourceTree()->select(ROOMROOT);
+    EXPECT_EQ(form.action(TCommand::Create)->text(), "Create Room");
+    form.action(TCommand::Create)->trigger();
+    ASSERT_EQ(ROOMROOT->children.size(), 1u);
+    EXPECT_EQ(form.action(TCommand::Create)->text(), "Insert Room");
+    EXPECT_EQ(form.windowTitle(), "Velmora for Mac OS X: <new game>*");
+}
+
+class SimpleEditor : public Editor {
+protected:
+    bool advancedAtStart() const override { return false; }
+};
+
+TEST_F(SimpleEditor, SimpleModeHidesTheAdvancedPartsUntilTheSwitch)
+{
+    TMainForm& form = start();
+    EXPECT_EQ(form.windowTitle(), "Velmora for Mac OS X (Simple Mode): <new game>");
+    int hiddenButtons = 0;
+    for (QAction* a : form.toolBar()->actions()) hiddenButtons += !a->isSeparator() && !a->isVisible();
+    EXPECT_EQ(hiddenButtons, 6);
+    for (TCommand c : {TCommand::CreatePath, TCommand::CreateScript, TCommand::CreateFont, TCommand::CreateTimeLine,
+                       TCommand::ExtensionPackages, TCommand::Publish, TCommand::Merge, TCommand::FindResource,
+                       TCommand::ObjectInformation, TCommand::CreateGroup, TCommand::SortByName})
+        EXPECT_FALSE(form.action(c)->isVisible()) << static_cast<int>(c);
+    // Shown in both modes until the mode switch.
+    EXPECT_TRUE(form.menu("&Scripts")->menuAction()->isVisible());
+    std::vector<std::string> entries;
+    for (const auto& top : THETREE.top) entries.push_back(top->caption);
+    EXPECT_EQ(entries, (std::vector<std::string>{"Sprites", "Sounds", "Backgrounds", "Objects", "Rooms",
+                                                 "Game Information", "Global Game Settings"}));
+
+    form.action(TCommand::AdvancedMode)->trigger();
+    EXPECT_TRUE(PREF_ADVANCED);
+    EXPECT_TRUE(form.action(TCommand::AdvancedMode)->isChecked());
+    for (QAction* a : form.toolBar()->actions()) EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(form.action(TCommand::CreatePath)->isVisible());
+    EXPECT_EQ(THETREE.top.size(), 12u);
+    form.action(TCommand::AdvancedMode)->trigger();
+    EXPECT_FALSE(form.menu("&Scripts")->menuAction()->isVisible());
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(Editor, TheTreeDrawsItsBoxesIconsAndSelection)
+{
+    TMainForm& form = start();
+    TResourceTreeView* tree = form.resourceTree();
+    tree->resize(240, 300);
+    RESOURCETREE_ADD(SOUNDROOT, RTYPE_ITEM, KIND_SOUND);
+    SOUNDROOT->expanded = false;
+    RTreeNode* sprite = RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);  // expands Sprites, selects the sprite
+    tree->refresh();
+    const QImage image = tree->viewport()->grab().toImage();
+    const QColor highlight = tree->palette().color(QPalette::Highlight);
+    const int h = tree->rowHeight(), indent = TResourceTreeView::INDENT;
+    const auto at = [&](int x, int y) { return image.pixelColor(x, y); };
+    // Row 0: Sprites, open: a black box with a red minus.
+    EXPECT_EQ(at(4, 4), QColor(Qt::black));
+    EXPECT_EQ(at(8, 8), QColor(255, 0, 0));
+    EXPECT_EQ(at(8, 6), highlight);
+    // Row 1: the sprite, one level in: a grey box without a sign, then its icon and its
+    // caption on the highlight.
+    EXPECT_EQ(at(indent + 4, h + 4), QColor(128, 128, 128));
+    EXPECT_EQ(at(indent + 8, h + 8), highlight);
+    EXPECT_EQ(at(2 * indent + RESOURCE_ICON_SIZE + 2, h + 4), highlight);
+    // Row 2: Sounds, closed with a child: a green plus.
+    EXPECT_EQ(at(8, 2 * h + 8), QColor(0, 128, 0));
+    EXPECT_EQ(at(8, 2 * h + 6), QColor(0, 128, 0));
+    EXPECT_EQ(at(6, 2 * h + 6), highlight);
+    // Row 3: Backgrounds, empty: a grey box.
+    EXPECT_EQ(at(4, 3 * h + 4), QColor(128, 128, 128));
+    // The open folder's icon stands beside the Sprites entry.
+    const common::CBitmap32& folder = RESOURCE_ICON(ICON_FOLDEROPEN);
+    const QRgb expected = folder.PIXEL(8, 10);
+    ASSERT_EQ(qAlpha(expected), 255);
+    EXPECT_EQ(image.pixel(indent + 8, 10), expected);
+    EXPECT_EQ(THETREE.selected, sprite);
+}
+
+// The caption editor the tree shows now (an ended one may wait for its deletion).
+QLineEdit* captionEditor(TResourceTreeView* tree)
+{
+    for (QLineEdit* edit : tree->viewport()->findChildren<QLineEdit*>())
+        if (edit->isVisible()) return edit;
+    return nullptr;
+}
+
+TEST_F(Editor, RenamingInPlaceRenamesTheResource)
+{
+    TMainForm& form = start();
+    RTreeNode* sprite = RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+    TResourceTreeView* tree = form.resourceTree();
+    form.action(TCommand::Rename)->trigger();
+    ASSERT_TRUE(tree->renaming());
+    QLineEdit* edit = captionEditor(tree);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "sprite0");
+    edit->setText("hero");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_FALSE(tree->renaming());
+    EXPECT_EQ(SPRITE_NAME(0), "hero");
+    EXPECT_EQ(sprite->caption, "hero");
+
+    // Escape drops the edit; the top entries are never edited.
+    tree->startRename();
+    edit = captionEditor(tree);
+    ASSERT_NE(edit, nullptr);
+    edit->setText("villain");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(edit, &escape);
+    EXPECT_EQ(SPRITE_NAME(0), "hero");
+    tree->select(SPRITEROOT);
+    tree->startRename();
+    EXPECT_FALSE(tree->renaming());
+}
+
+void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(Editor, ARoomDraggedOntoTheLowerHalfOfAnotherGoesAfterIt)
+{
+    TMainForm& form = start();
+    TResourceTreeView* tree = form.resourceTree();
+    tree->resize(240, 400);
+    RTreeNode* first = RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    RTreeNode* second = RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    RTreeNode* third = RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    const QRect from = tree->rowRect(first), onto = tree->rowRect(third);
+    ASSERT_FALSE(from.isNull());
+    QWidget* view = tree->viewport();
+    mouse(view, QEvent::MouseButtonPress, from.center(), Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, from.center() + QPoint(0, 10), Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, QPoint(60, onto.bottom() - 2), Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, QPoint(60, onto.bottom() - 2), Qt::NoButton);
+    ASSERT_EQ(ROOMROOT->children.size(), 3u);
+    EXPECT_EQ(ROOMROOT->children[0].get(), second);
+    EXPECT_EQ(ROOMROOT->children[1].get(), third);
+    EXPECT_EQ(ROOMROOT->children[2].get(), first);
+    EXPECT_TRUE(RESOURCETREE_CHANGED);
+
+    // A room dropped on a sprite stays where it was.
+    RTreeNode* sprite = RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+    const QRect spriteRow = tree->rowRect(sprite), roomRow = tree->rowRect(second);
+    mouse(view, QEvent::MouseButtonPress, roomRow.center(), Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, roomRow.center() - QPoint(0, 10), Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, spriteRow.center(), Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, spriteRow.center(), Qt::NoButton);
+    EXPECT_EQ(ROOMROOT->children[0].get(), second);
+    EXPECT_EQ(SPRITEROOT->children.size(), 1u);
+}
+
+TEST_F(Editor, FilesDroppedOnTheWindowBecomeResources)
+{
+    TMainForm& form = start();
+    std::ofstream(root / "explosion.wav") << "x";
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(root / "explosion.wav"))});
+    // The window takes the drag first, then the drop, as the window system hands them over.
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_EQ(SOUND_NAME(0), "sound0_explosion");
+    EXPECT_EQ(form.windowTitle(), "Velmora for Mac OS X: <new game>*");
+}
+
+TEST_F(Editor, ClosingAsksAboutChangesAndCancelKeepsTheEditor)
+{
+    TMainForm& form = start();
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    boxes->answers = {TDialogButton::Cancel, TDialogButton::No};
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Game has been changed. Save Changes?",
+                                                    "Game has been changed. Save Changes?"}));
+}
+
+TEST_F(Editor, TheWindowMenuListsTheOpenWindows)
+{
+    TMainForm& form = start();
+    auto* page = new QWidget;
+    page->setWindowTitle("Sprite Properties");
+    QMdiSubWindow* sub = SHELL_ADDWINDOW(page);
+    ASSERT_NE(sub, nullptr);
+    sub->show();
+    form.area()->setActiveSubWindow(sub);
+    QMenu* windows = form.menu("&Window");
+    emit windows->aboutToShow();
+    std::vector<std::string> captions;
+    std::vector<bool> checked;
+    for (const QAction* a : windows->actions()) {
+        captions.push_back(a->text().toStdString());
+        checked.push_back(a->isChecked());
+    }
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[0], form.windowTitle().toStdString());
+    EXPECT_EQ(captions[1], "Sprite Properties");
+    EXPECT_EQ(checked, (std::vector<bool>{false, true}));
+}
+
+TEST_F(Editor, WithoutPackageHelpTheHelpMenuShowsNoPackageItem)
+{
+    TMainForm& form = start();
+    EXPECT_FALSE(form.action(TCommand::PackageHelp)->isVisible());
+    std::vector<std::string> help = shown(form.menu("&Help"));
+    EXPECT_EQ(help, (std::vector<std::string>{"&Contents", "&Online Help...", "&Book...", "-", "&Website...",
+                                              "&Forums..."}));
+}
+
+TEST_F(Editor, TheAboutBoxClosesOnAKey)
+{
+    TMainForm& form = start();
+    bool seen = false;
+    testing_support::whenOpen([&seen](QWidget* w) {
+        auto* about = qobject_cast<QDialog*>(w);
+        ASSERT_NE(dynamic_cast<TAboutDialog*>(w), nullptr);
+        EXPECT_TRUE(about->windowFlags() & Qt::FramelessWindowHint);
+        seen = true;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QApplication::sendEvent(about, &key);
+    });
+    QAction* about = form.menu("Velmora")->actions().front();
+    EXPECT_TRUE(about->isEnabled());
+    about->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Editor, AResourceMenuShowsTheTreesIcons)
+{
+    start();
+    testing_support::CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    EDITORDIALOGS_SET(std::make_unique<CQtEditorDialogs>(RESOURCETREE_ICON));
+    RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+    RESOURCETREE_ADD(RESOURCETREE_ADDGROUP(SPRITEROOT, "walls"), RTYPE_ITEM, KIND_SPRITE);
+    struct Row {
+        bool chooseExtra;
+        std::int32_t want;
+    };
+    for (const Row row : {Row{true, -1}, Row{false, MENU_NOCHOICE}}) {
+        testing_support::whenOpen([row](QWidget* w) {
+            auto* menu = qobject_cast<QMenu*>(w);
+            ASSERT_NE(menu, nullptr);
+            const QList<QAction*> items = menu->actions();
+            ASSERT_EQ(items.size(), 3);
+            EXPECT_EQ(items[0]->text(), "<no sprite>");
+            EXPECT_TRUE(items[0]->icon().isNull());
+            EXPECT_FALSE(items[1]->icon().isNull());
+            EXPECT_FALSE(items[2]->icon().isNull());
+            ASSERT_NE(items[2]->menu(), nullptr);
+            if (row.chooseExtra) items[0]->trigger();
+            menu->close();
+        });
+        EXPECT_EQ(RESOURCETREE_SHOWPOPUPMENU(KIND_SPRITE, "<no sprite>"), row.want);
+    }
+}
+
+// Records the main window's hiding and showing.
+class CShowRecorder final : public QObject {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) seen.push_back("hide");
+        if (event->type() == QEvent::Show) seen.push_back("show");
+        return false;
+    }
+};
+
+TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
+{
+    // The runner's bundle lies beside the editor's, as the build lays them out.
+    std::ofstream(programFolder() + "dxdata", std::ios::binary) << std::string(4, '\0');
+    const fs::path built = fs::path(QUON70_PROGRAM).parent_path().parent_path().parent_path();
+    fs::copy(built, root / "Quon70.app", fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(root / "Quon70.app/Contents/Resources"))
+        if (entry.path().extension() == ".v70") fs::remove(entry.path());
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+
+    TMainForm& form = start();
+    PREF_HIDEWAIT = true;
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
+    ROOM_DATA(0)->ADD(16, 16, 0);
+    fs::create_directories(root / "D");
+    GAMEFILENAME = root / "D/Rooms.vlk";
+    CShowRecorder recorder;
+    form.installEventFilter(&recorder);
+    form.action(TCommand::Run)->trigger();
+    form.removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hide", "show"}));
+    EXPECT_TRUE(form.isVisible());
+    const std::string log = testing_support::readFileText(root / "D/Rooms.app/Contents/MacOS/Quon70.log");
+    EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
+}
+
+}  // namespace

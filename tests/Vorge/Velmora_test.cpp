@@ -1,0 +1,104 @@
+// Velmora_test.cpp: the editor program itself, run under the test display with real keys:
+// it opens a project named on its command line, runs the game in the runner with F5 and
+// saves with Ctrl+S, keeping the old file as its backup.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Quon70/Quon70_Player.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Main.h"
+#include "Resource/Resource_Tree.h"
+#include "Support/Support_Settings.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "support/EditorActions.h"
+#include "support/EditorTree.h"
+#include "support/FileText.h"
+#include "support/ScratchFolder.h"
+
+using namespace vorge;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The editor as a user starts it: its own window on the test display, a store of its own.
+class EditorProgram : public testing_support::CEmptyTree {
+protected:
+    void SetUp() override
+    {
+        CEmptyTree::SetUp();
+        fs::create_directories(config);
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeBoolean("Advanced", true);
+        store.writeBoolean("HideWait", true);
+        // Old temporary folders of this machine would ask about their removal.
+        store.writeBoolean("RemoveTemp", false);
+    }
+    void TearDown() override
+    {
+        RESOURCE_INIT();
+        CEmptyTree::TearDown();
+    }
+
+    // A game whose first room asks for a room that does not exist, then ends; saved as NAME.
+    std::string writeProject(const std::string& name)
+    {
+        RESOURCE_INIT();
+        RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+        RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+        testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
+        testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
+        ROOM_DATA(0)->ADD(16, 16, 0);
+        const std::string path = games / name;
+        EXPECT_TRUE(RESOURCE_SAVE(path));
+        return path;
+    }
+
+    testing_support::CScratchFolder games;
+    const std::string config = games / "config";
+    testing_support::CScopedEnv store{"VELMORA_CONFIG_DIR", config};
+    // The program draws on the test display; its boxes are logged and answered by default.
+    testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+    testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+};
+
+void chord(testing_support::CProgramPlay& program, unsigned long modifier, unsigned long key)
+{
+    if (modifier) program.key(modifier, true);
+    program.key(key, true);
+    program.key(key, false);
+    if (modifier) program.key(modifier, false);
+}
+
+TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
+{
+    const std::string project = writeProject("Rooms.vlk");
+    const std::string original = testing_support::readFileText(project);
+    ASSERT_FALSE(original.empty());
+
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+
+    // The editor hides while the game runs and comes back when it ends.
+    chord(editor, 0, XK_F5);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
+    const std::string log = testing_support::readFileText(games / "Rooms.app/Contents/MacOS/Quon70.log");
+    EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
+
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+    EXPECT_EQ(testing_support::readFileText(games / "Rooms.vb1"), original);
+    EXPECT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_TRUE(OBJECT_EXISTS(0));
+    // Nothing asked the user anything.
+    EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
+}
+
+}  // namespace
