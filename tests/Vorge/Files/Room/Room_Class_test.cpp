@@ -528,8 +528,12 @@ TEST_F(CRooms, TheRunnerReadsTheGameSectionUnchanged)
     EXPECT_EQ(g.colour, 0xC0C0C0);
     EXPECT_EQ(g.code, "x = 1");
     EXPECT_EQ(g.layers[3], (common::RRoomLayer{.visible = true, .foreground = true, .background = 0, .x = 6, .y = 7,
-                                               .hTiled = false, .vTiled = true, .hSpeed = 2, .vSpeed = 3}));
-    EXPECT_EQ(g.views[2], (common::RRoomView{.visible = true, .wPort = 320}));
+                                               .hTiled = false, .vTiled = true, .hSpeed = 2, .vSpeed = 3,
+                                               .stretch = false}));
+    common::RRoomView view;
+    view.visible = true;
+    view.wPort = 320;
+    EXPECT_EQ(g.views[2], view);
     EXPECT_EQ(g.instances, (std::vector<common::RRoomInstance>{{9, 8, 0, 100001, "y = 2"}}));
     EXPECT_EQ(g.tiles, (std::vector<common::RRoomTile>{{1, 2, 0, 0, 0, 3, 4, -5, 10000001}}));
 }
