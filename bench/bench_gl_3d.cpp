@@ -89,7 +89,7 @@ int main()
 
     {
         constexpr int kBlocks = 1000;
-        const TROUTINE drawBlock = D3D_ROUTINE("d3d_draw_block");
+        const TROUTINE drawBlock = BUILTIN_ROUTINE(D3D_FUNCTIONS(), "d3d_draw_block");
         std::mt19937 rng(kBlocks);
         std::vector<std::array<RValue, 9>> calls(kBlocks);
         for (auto& a : calls) {

@@ -1,5 +1,6 @@
 // code_compile: how fast the script front end compiles (lexer to optimiser). Compiles a
-// mix of typical programs many times and prints microseconds per compile and per kilobyte.
+// mix of typical programs many times and prints microseconds per compile and per kilobyte;
+// then a script calling every built-in once, which is mostly name lookups.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
+#include "Main/Main_Tables.h"
+#include "Names/Names_Builtin.h"
 
 namespace {
 
@@ -23,19 +26,25 @@ const char* const PROGRAMS[] = {
     "switch (state) { case 0: x += 2 * pi; break; case 1: y -= $FF & 7 << 2; break; default: exit }",
 };
 
+// One call of every built-in, each with its declared number of zeros.
+std::string everyBuiltinCalled() {
+    std::string text;
+    for (const common::RBuiltinFunctionName& f : common::BUILTIN_FUNCTIONS) {
+        text.append(f.name).append("(");
+        for (std::int32_t i = 0; i < f.argumentCount; ++i)
+            text.append(i ? ", 0" : "0");
+        text.append(");\r");
+    }
+    return text;
+}
+
 }  // namespace
 
 int main() {
-    quon::RCodeFinders& f = quon::CODE_FINDERS();
-    f.SCRIPT_FIND = [](std::string_view n) { return n == "bm_fib" ? 0 : -1; };
-    auto constants = f.CODE_CONSTANT_FIND;
-    f.CODE_CONSTANT_FIND = [constants](std::string_view n, quon::RValue& v) {
-        if (n == "obj_bench") {
-            v = quon::RValue::real(1);
-            return true;
-        }
-        return constants(n, v);
-    };
+    quon::CODE_REGISTER_ALL();
+    quon::CODE_GAME_NAMES = quon::RGameNames();
+    quon::CODE_GAME_NAMES.SCRIPT_FIND = [](std::string_view n) { return n == "bm_fib" ? 0 : -1; };
+    quon::CODE_GAME_NAMES.RESOURCE_FIND = [](std::string_view n) { return n == "obj_bench" ? 1 : -1; };
     std::size_t bytes = 0;
     for (const char* p : PROGRAMS)
         bytes += std::string(p).size();
@@ -51,5 +60,16 @@ int main() {
     double compiles = static_cast<double>(rounds) * std::size(PROGRAMS);
     std::printf("code_compile: %.2f us per compile, %.2f us per KiB, %d failures\n", seconds * 1e6 / compiles,
                 seconds * 1e6 / (static_cast<double>(rounds) * bytes / 1024.0), failures);
+
+    const std::string calls = everyBuiltinCalled();
+    const int callRounds = 200;
+    start = std::chrono::steady_clock::now();
+    for (int r = 0; r < callRounds; ++r) {
+        quon::CCode code(calls, false);
+        failures += code.COMPILE() ? 0 : 1;
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("code_compile: %.1f us per compile of %zu built-in calls, %d failures\n", seconds * 1e6 / callRounds,
+                std::size(common::BUILTIN_FUNCTIONS), failures);
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // CodeTables.h (header only: only the runner's tests include it): the script engine's
 // tables put back as they were when the scope goes: built-in functions a test added, the
-// game's user constants, extra built-in variables and the compiler's name finders.
+// game's user constants, extra built-in variables and the game's names.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,11 +14,10 @@
 namespace testing_support {
 
 class CodeTablesScope {
-    Kept<std::vector<quon::RFunction>> functions{quon::THE_FUNCTIONS};
-    Kept<std::vector<std::string>> constantNames{quon::CONST_NAMES};
-    Kept<std::vector<quon::RValue>> constantValues{quon::CONST_VALUES};
-    Kept<std::vector<quon::RVARIABLEROUTINE>> variables{quon::BUILTIN_VARIABLES};
-    Kept<quon::RCodeFinders> finders{quon::CODE_FINDERS()};
+    Kept<decltype(quon::THE_FUNCTIONS)> functions{quon::THE_FUNCTIONS};
+    Kept<decltype(quon::CONSTANTS)> constants{quon::CONSTANTS};
+    Kept<decltype(quon::BUILTIN_VARIABLES)> variables{quon::BUILTIN_VARIABLES};
+    Kept<quon::RGameNames> names{quon::CODE_GAME_NAMES};
 };
 
 }  // namespace testing_support

@@ -4,27 +4,17 @@
 
 #include <string>
 
-#include "Background/Background_Main.h"
 #include "Code/Code_Exec.h"
-#include "Font/Font_Main.h"
 #include "Instance/Instance_Class.h"
 #include "Names/Names_Builtin.h"
-#include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
-#include "Path/Path_Main.h"
-#include "Room/Room_Main.h"
-#include "Script/Script_Main.h"
-#include "Sound/Sound_Main.h"
-#include "Sprite/Sprite_Main.h"
-#include "TimeLine/TimeLine_Main.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {
 
 void ADDCONSTANT(std::string_view name, const RValue& value)
 {
-    CONST_NAMES.emplace_back(name);
-    CONST_VALUES.push_back(value);
+    CONSTANTS.push_back({std::string(name), value});
 }
 
 void ADDREALCONSTANT(std::string_view name, double value)
@@ -36,33 +26,23 @@ void ADDREALCONSTANT(std::string_view name, double value)
 
 void CODE_CONSTANT_REGISTER()
 {
-    if (!CONST_NAMES.empty()) return;
+    if (!CONSTANTS.empty()) return;
     for (const auto& c : common::BUILTIN_CONSTANTS) ADDREALCONSTANT(c.name, c.value);
 }
 
 bool CODE_CONSTANT_FIND(std::string_view name, RValue& value)
 {
-    // Resource names come before the constants, kind by kind in this order.
-    static constexpr std::int32_t (*kFinders[])(std::string_view) = {
-        OBJECT_FIND, SPRITE_FIND, SOUND_FIND, BACKGROUND_FIND, PATH_FIND,
-        FONT_FIND, TIMELINE_FIND, SCRIPT_FIND, ROOM_FIND,
-    };
-    for (auto find : kFinders) {
-        const std::int32_t index = find(name);
-        if (index >= 0) {
-            value = RValue();
-            value.VAL = index;
-            return true;
-        }
+    // Resource names come before the constants.
+    const std::int32_t index = CODE_GAME_NAMES.RESOURCE_FIND(name);
+    if (index >= 0) {
+        value = RValue();
+        value.VAL = index;
+        return true;
     }
-    // The last definition of a name wins: user constants hide built-in ones.
-    for (auto i = CONST_NAMES.size(); i-- > 0;) {
-        if (CONST_NAMES[i] == name) {
-            value = CONST_VALUES[i];
-            return true;
-        }
-    }
-    return false;
+    const std::int32_t found = CONSTANTS.find(name);
+    if (found < 0) return false;
+    value = CONSTANTS[static_cast<std::size_t>(found)].CONST_VALUE;
+    return true;
 }
 
 bool CHECKCONSTNAME(std::string_view name)

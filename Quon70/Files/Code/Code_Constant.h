@@ -7,19 +7,27 @@
 #include <vector>
 
 #include "Code/Code_Main.h"
+#include "Code/Code_NameTable.h"
 
 namespace quon {
 
-inline std::vector<std::string> CONST_NAMES;
-inline std::vector<RValue> CONST_VALUES;
+struct RConstant {
+    std::string CONST_NAME;
+    RValue CONST_VALUE;
+};
 
-inline std::int32_t CONST_NUMB() { return static_cast<std::int32_t>(CONST_NAMES.size()); }
+// The constants in order of addition; the last of a name is the one found, so the game's
+// own hide built-in ones.
+inline TNameTable<RConstant, &RConstant::CONST_NAME, ENameWins::LAST> CONSTANTS;
+
+inline std::int32_t CONST_NUMB() { return static_cast<std::int32_t>(CONSTANTS.size()); }
 void ADDCONSTANT(std::string_view name, const RValue& value);
 void ADDREALCONSTANT(std::string_view name, double value);
 // Registers the built-in constants once.
 void CODE_CONSTANT_REGISTER();
-// A resource name (objects, sprites, sounds, backgrounds, paths, fonts, time lines,
-// scripts, rooms: the first kind that has it) gives its index; then the constants.
+// A resource name (the game's RESOURCE_FIND: objects, sprites, sounds, backgrounds, paths,
+// fonts, time lines, scripts, rooms, the first kind that has it) gives its index; then the
+// constants.
 bool CODE_CONSTANT_FIND(std::string_view name, RValue& value);
 bool CHECKCONSTNAME(std::string_view name);
 // Evaluates a value text as an expression for a temporary instance.

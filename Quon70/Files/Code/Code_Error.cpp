@@ -2,9 +2,7 @@
 #include "Code/Code_Error.h"
 
 #include "Event/Event_Name.h"
-#include "Object/Object_Main.h"
 #include "SDL/SDL_Logger.h"
-#include "TimeLine/TimeLine_Main.h"
 
 namespace quon {
 
@@ -69,16 +67,17 @@ void ERROR_SHOW(std::string_view text, bool /*fatal*/) { common::LOGERROR(text, 
 
 std::string ERROR_ACTION_TEXT(std::string_view text, bool fatal) {
     const RErrorContext& c = ERROR_CONTEXT();
+    const RGameNames& game = CODE_GAME_NAMES;
     const std::string crlf = "\r\n";
     std::string out = fatal ? "FATAL " : "";
     out += "ERROR in" + crlf + "action number " + std::to_string(static_cast<std::int64_t>(c.CURRENT_ACTION_INDEX) + 1) +
            crlf;
     if (c.CURRENT_EVENT_TYPE == TIMELINE_EVENT_TYPE) {
         out += "at time step " + std::to_string(c.CURRENT_EVENT_NUMBER) + crlf + "of time line " +
-               TIMELINE_NAME(c.CURRENT_OBJECT);
+               game.TIMELINE_NAME(c.CURRENT_OBJECT);
     } else {
-        out += "of " + common::GET_EVENT_NAME(c.CURRENT_EVENT_TYPE, c.CURRENT_EVENT_NUMBER, OBJECT_NAME) + crlf +
-               "for object " + OBJECT_NAME(c.CURRENT_OBJECT);
+        out += "of " + common::GET_EVENT_NAME(c.CURRENT_EVENT_TYPE, c.CURRENT_EVENT_NUMBER, game.OBJECT_NAME) + crlf +
+               "for object " + game.OBJECT_NAME(c.CURRENT_OBJECT);
     }
     out += ":" + crlf + crlf;
     out.append(text);

@@ -22,8 +22,7 @@ void CODE_REPORT_ERROR(const CCode& code, std::int32_t position, std::string_vie
 std::string CODE_ERROR_TEXT(const CCode& code, std::int32_t position, std::string_view message);
 
 // The action being performed, kept up to date by the event dispatch and the action
-// interpreter; the name lookups are filled by the units that own events, objects and
-// time lines.
+// interpreter; its object and time line are named through the game's names.
 struct RErrorContext {
     std::int32_t CURRENT_EVENT_TYPE = 0;     // 100000 while a time-line moment runs
     std::int32_t CURRENT_EVENT_NUMBER = 0;   // or the time-line step

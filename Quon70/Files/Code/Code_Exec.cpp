@@ -20,7 +20,6 @@
 #include "Instance/Instance_Class.h"
 #include "Instance/Instance_World.h"
 #include "Option/Option_Main.h"
-#include "Script/Script_Main.h"
 #include "Variable/Variable_Main.h"
 
 namespace quon {
@@ -753,23 +752,23 @@ namespace {
 }
 
 // A script whose code is missing, constant or not prepared yet: the general run.
-[[gnu::noinline]] int callScriptGeneral(XEnv& e, const XNode& n, CScript& script,
+[[gnu::noinline]] int callScriptGeneral(XEnv& e, const XNode& n, CCode* code,
                                         std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
 {
-    if (script.S_CODE && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*script.S_CODE) + 8))
+    if (code && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*code) + 8))
         return report(e, n.pos, RECURSION_TOO_DEEP);
-    return SCRIPT_PERFORM_SLOTS(script, e.self, e.other, args, count, out, true) ? OK : FAIL;
+    return SCRIPT_PERFORM_SLOTS(code, e.self, e.other, args, count, out, true) ? OK : FAIL;
 }
 
 int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
                RValue& out)
 {
     if (int s = evalArguments(e, n, args.data())) return s;
-    CScript* script = SCRIPT_DATA(n.id - FIRST_SCRIPT_ID);
+    const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
     if (!script) return FAIL;
-    CCode* code = script->S_CODE.get();
+    CCode* code = script->get();
     if (!code || !code->I_EXEC || !code->I_COMPILED || code->I_KIND == CODE_CONSTANT)
-        return callScriptGeneral(e, n, *script, args, count, out);
+        return callScriptGeneral(e, n, code, args, count, out);
     // Prepared code, the common case: run straight from here. Self and other of a
     // running script are never null.
     const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());

@@ -2,7 +2,10 @@
 // the tree once into nodes with resolved handlers (variable places, function pointers,
 // local slots), which are then walked directly for every run.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "Code/Code_Main.h"
 #include "Code/Code_Stack.h"
@@ -25,5 +28,83 @@ inline constexpr const char* RECURSION_TOO_DEEP = "Script recursion too deep.";
 
 // How deep the tree of a compiled code object is (prepared on first use).
 std::int32_t CODE_EXEC_DEPTH(CCode& code);
+
+// The argument slots from this one up hold real 0 with no text. Script calls use it to
+// exchange only the slots in use; anything that writes a slot directly calls
+// ARGUMENT_TOUCH first.
+inline std::int32_t ARGUMENT_HIGH = 0;
+inline void ARGUMENT_TOUCH(std::int32_t slot)
+{
+    if (slot >= ARGUMENT_HIGH) ARGUMENT_HIGH = slot + 1;
+}
+
+// Keeps the caller's 16 argument slots and gives them back on every way out.
+class CArgumentSlotsKept {
+public:
+    CArgumentSlotsKept() : high(ARGUMENT_HIGH)
+    {
+        ARGUMENT_TOUCH(MAX_ARGUMENTS - 1);
+        saved = ARGUMENT;
+    }
+    ~CArgumentSlotsKept()
+    {
+        ARGUMENT = std::move(saved);
+        ARGUMENT_HIGH = high;
+    }
+    CArgumentSlotsKept(const CArgumentSlotsKept&) = delete;
+    CArgumentSlotsKept& operator=(const CArgumentSlotsKept&) = delete;
+
+private:
+    std::array<RValue, MAX_ARGUMENTS> saved;
+    std::int32_t high;
+};
+
+// Swaps the first COUNT call slots with the argument slots.
+inline void SCRIPT_EXCHANGE_SLOTS(std::array<RValue, MAX_ARGUMENTS>& callSlots, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        RValue& a = callSlots[i];
+        RValue& b = ARGUMENT[i];
+        std::swap(a.KIND, b.KIND);
+        std::swap(a.VAL, b.VAL);
+        swap(a.STR, b.STR);
+    }
+}
+
+// Runs RUN with the call's 16 slots (COUNT arguments, then real 0) exchanged with the
+// current slots, and back, so nothing is copied; a failed run leaves "ERROR" in RESULT,
+// as CODE_EXECUTE_SPECIAL does. Inline: every script call of a script comes through here.
+template <class Run>
+inline bool runWithArgumentSlots(std::array<RValue, MAX_ARGUMENTS>& callSlots, std::int32_t count, RValue& result,
+                              Run&& run)
+{
+    // Slots at and above USED hold real 0 on both sides, so only those below change
+    // places; the caller's slots come back afterwards.
+    const std::int32_t callerHigh = ARGUMENT_HIGH;
+    const std::int32_t used = std::max(count, callerHigh);
+    SCRIPT_EXCHANGE_SLOTS(callSlots, used);
+    ARGUMENT_HIGH = count;
+    const bool ok = run();
+    if (!ok) {
+        // The error stays for the caller.
+        result.KIND = VALUE_STRING;
+        result.STR = "ERROR";
+    }
+    // What the script wrote above them goes; the caller had real 0 there.
+    for (std::int32_t i = used; i < ARGUMENT_HIGH; ++i) ARGUMENT[i] = RValue();
+    SCRIPT_EXCHANGE_SLOTS(callSlots, used);
+    ARGUMENT_HIGH = callerHigh;
+    return ok;
+}
+
+// A script's run with the call's slots; a script never prepared has no code to run.
+inline bool SCRIPT_PERFORM_SLOTS(CCode* code, CInstance* self, CInstance* other,
+                                 std::array<RValue, MAX_ARGUMENTS>& callSlots, std::int32_t count, RValue& result,
+                                 bool stackChecked)
+{
+    return runWithArgumentSlots(callSlots, count, result, [&] {
+        return code && EXECUTEIT_CHECKED(self, other, *code, result, stackChecked);
+    });
+}
 
 }  // namespace quon

@@ -1,21 +1,5 @@
-// Code_Function.cpp: registration and lookup of built-in functions.
+// Code_Function.cpp: the built-in function table and the one lookup of function names.
 #include "Code/Code_Function.h"
-
-#include "Code/Code_Constant.h"
-#include "Extension/Extension_Main.h"
-#include "Function/Function_3D.h"
-#include "Function/Function_File.h"
-#include "Function/Function_Data_Structures.h"
-#include "Function/Function_Graphics.h"
-#include "Function/Function_Interaction.h"
-#include "Function/Function_Math.h"
-#include "Function/Function_Misc.h"
-#include "Function/Function_Sound.h"
-#include "Function/Function_Resource.h"
-#include "Function/Function_Particles.h"
-#include "Names/Names_Builtin.h"
-#include "Script/Script_Main.h"
-#include "Variable/Variable_Main.h"
 
 namespace quon {
 
@@ -23,70 +7,38 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 64;
 
-// The stand-in of the families that sit above the script engine until the game's build
-// binds them by name; it gives real 0.
-RValue F_NOT_YET(CInstance*, CInstance*, std::int32_t, RValue*) { return RValue(); }
-
 }  // namespace
 
 void FUNCTION_ADD(std::string_view name, TROUTINE routine, std::int32_t argumentCount)
 {
-    if (THE_FUNCTIONS.size() == THE_FUNCTIONS.capacity()) THE_FUNCTIONS.reserve(THE_FUNCTIONS.size() + 10);
     THE_FUNCTIONS.push_back({std::string(name.substr(0, kMaxNameLength)), routine, argumentCount});
 }
 
-std::int32_t FUNCTION_FIND_BUILTIN(std::string_view name)
-{
-    for (std::int32_t i = 0; i < THE_NUMB(); ++i)
-        if (THE_FUNCTIONS[i].F_NAME == name) return i;
-    return -1;
-}
+std::int32_t FUNCTION_FIND_BUILTIN(std::string_view name) { return THE_FUNCTIONS.find(name); }
 
-bool FUNCTION_PENDING(std::int32_t id)
+bool CODE_FUNCTION_FIND(std::string_view name, std::int32_t& id)
 {
-    return id >= 0 && id < THE_NUMB() && THE_FUNCTIONS[id].F_ROUTINE == F_NOT_YET;
-}
-
-bool FUNCTION_BIND(std::string_view name, TROUTINE routine)
-{
-    const std::int32_t id = FUNCTION_FIND_BUILTIN(name);
-    if (id < 0) return false;
-    THE_FUNCTIONS[static_cast<std::size_t>(id)].F_ROUTINE = routine;
-    return true;
-}
-
-void CODE_REGISTER_ALL()
-{
-    CODE_CONSTANT_REGISTER();
-    VARIABLE_BUILTIN_REGISTER();
-    if (THE_FUNCTIONS.empty()) {
-        // The name table gives the order (and so the ids) and the argument counts.
-        for (const auto& f : common::BUILTIN_FUNCTIONS) {
-            // The 3D family's names come first in the table.
-            TROUTINE r = D3D_ROUTINE(f.name);
-            if (!r) r = MATH_ROUTINE(f.name);
-            if (!r) r = MISC_ROUTINE(f.name);
-            if (!r) r = FILE_ROUTINE(f.name);
-            if (!r) r = DS_ROUTINE(f.name);
-            if (!r) r = GRAPHICS_ROUTINE(f.name);
-            if (!r) r = INTERACTION_ROUTINE(f.name);
-            if (!r) r = SOUND_ROUTINE(f.name);
-            if (!r) r = RESOURCE_ROUTINE(f.name);
-            if (!r) r = PARTICLE_ROUTINE(f.name);
-            FUNCTION_ADD(f.name, r ? r : F_NOT_YET, f.argumentCount);
-        }
+    // The game's scripts hide its extension functions, and both hide the built-ins.
+    std::int32_t found = CODE_GAME_NAMES.SCRIPT_FIND(name);
+    if (found >= 0) {
+        id = FIRST_SCRIPT_ID + found;
+        return true;
     }
-    RCodeFinders& f = CODE_FINDERS();
-    f.SCRIPT_FIND = [](std::string_view name) { return SCRIPT_FIND(name); };
-    f.EXTENSION_FUNCTION_GETID = [](std::string_view name) { return EXTENSION_FUNCTION_GETID(std::string(name)); };
-    f.EXTENSION_FUNCTION_GETARGUMENTS = EXTENSION_FUNCTION_GETARGUMENTS;
-    f.BUILTIN_FUNCTION_FIND = FUNCTION_FIND_BUILTIN;
-    f.BUILTIN_FUNCTION_GETARGUMENTS = [](std::int32_t id) {
-        return id >= 0 && id < THE_NUMB() ? THE_FUNCTIONS[id].F_ARGNUMB : -100;
-    };
-    f.CODE_CONSTANT_FIND = CODE_CONSTANT_FIND;
-    f.VARIABLE_BUILTIN_FIND = VARIABLE_BUILTIN_FIND;
-    f.VARIABLE_BUILTIN_FIND_NAME = VARIABLE_BUILTIN_FIND_NAME;
+    found = CODE_GAME_NAMES.EXTENSION_FUNCTION_GETID(name);
+    if (found >= 0) {
+        id = FIRST_EXTENSION_ID + found;
+        return true;
+    }
+    id = FUNCTION_FIND_BUILTIN(name);
+    return id >= 0;
+}
+
+std::int32_t FUNCTION_GETARGUMENTS(std::int32_t id)
+{
+    if (id >= FIRST_EXTENSION_ID) return CODE_GAME_NAMES.EXTENSION_FUNCTION_GETARGUMENTS(id - FIRST_EXTENSION_ID);
+    if (id >= FIRST_SCRIPT_ID) return -1;
+    if (id < 0 || id >= THE_NUMB()) return -100;
+    return THE_FUNCTIONS[static_cast<std::size_t>(id)].F_ARGNUMB;
 }
 
 }  // namespace quon

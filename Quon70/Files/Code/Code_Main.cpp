@@ -9,7 +9,6 @@
 #include "Code/Code_Phase3.h"
 #include "Code/Code_Phase4.h"
 #include "Code/Code_Variable.h"
-#include "Names/Names_Builtin.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {
@@ -183,76 +182,6 @@ bool CCode::COMPILE() {
     }
     I_COMPILED = true;
     return true;
-}
-
-// ---- finders ----
-
-namespace {
-
-RCodeFinders defaultFinders() {
-    RCodeFinders f;
-    f.BUILTIN_FUNCTION_FIND = [](std::string_view name) {
-        return common::BUILTIN_INDEX(common::BUILTIN_FUNCTIONS, name);
-    };
-    f.BUILTIN_FUNCTION_GETARGUMENTS = [](std::int32_t id) -> std::int32_t {
-        constexpr auto count = static_cast<std::int32_t>(std::size(common::BUILTIN_FUNCTIONS));
-        return id >= 0 && id < count ? common::BUILTIN_FUNCTIONS[id].argumentCount : -100;
-    };
-    f.CODE_CONSTANT_FIND = [](std::string_view name, RValue& value) {
-        std::int32_t i = common::BUILTIN_INDEX(common::BUILTIN_CONSTANTS, name);
-        if (i < 0)
-            return false;
-        value = RValue::real(common::BUILTIN_CONSTANTS[i].value);
-        return true;
-    };
-    f.VARIABLE_BUILTIN_FIND = [](std::string_view name) {
-        return common::BUILTIN_INDEX(common::BUILTIN_VARIABLES, name);
-    };
-    f.VARIABLE_BUILTIN_FIND_NAME = [](std::int32_t id) {
-        constexpr auto count = static_cast<std::int32_t>(std::size(common::BUILTIN_VARIABLES));
-        return id >= 0 && id < count ? std::string(common::BUILTIN_VARIABLES[id].name) : std::string();
-    };
-    return f;
-}
-
-RCodeFinders& finders() {
-    static RCodeFinders theFinders = defaultFinders();
-    return theFinders;
-}
-
-}  // namespace
-
-RCodeFinders& CODE_FINDERS() { return finders(); }
-
-void CODE_FINDERS_RESET() { finders() = defaultFinders(); }
-
-bool CODE_FUNCTION_FIND(std::string_view name, std::int32_t& id) {
-    const RCodeFinders& f = finders();
-    std::int32_t found = f.SCRIPT_FIND ? f.SCRIPT_FIND(name) : -1;
-    if (found >= 0) {
-        id = FIRST_SCRIPT_ID + found;
-        return true;
-    }
-    found = f.EXTENSION_FUNCTION_GETID ? f.EXTENSION_FUNCTION_GETID(name) : -1;
-    if (found >= 0) {
-        id = FIRST_EXTENSION_ID + found;
-        return true;
-    }
-    found = f.BUILTIN_FUNCTION_FIND ? f.BUILTIN_FUNCTION_FIND(name) : -1;
-    id = found;
-    return found >= 0;
-}
-
-std::int32_t FUNCTION_GETARGUMENTS(std::int32_t id) {
-    const RCodeFinders& f = finders();
-    if (id >= FIRST_EXTENSION_ID)
-        return f.EXTENSION_FUNCTION_GETARGUMENTS ? f.EXTENSION_FUNCTION_GETARGUMENTS(id - FIRST_EXTENSION_ID)
-                                                 : -100;
-    if (id >= FIRST_SCRIPT_ID)
-        return -1;
-    if (id < 0 || !f.BUILTIN_FUNCTION_GETARGUMENTS)
-        return -100;
-    return f.BUILTIN_FUNCTION_GETARGUMENTS(id);
 }
 
 }  // namespace quon

@@ -219,28 +219,26 @@ std::string STR_DECRYPT(std::string_view text);
 inline std::array<RValue, MAX_ARGUMENTS> ARGUMENT;
 inline bool ARGUMENT_RELATIVE = false;
 
-// What the compiler asks about names. Filled at start-up by the units that own scripts,
-// extension packages, resources, built-in functions, constants and variables; an empty
-// member means "none". Unset built-in members default to the built-in name table.
-struct RCodeFinders {
-    std::function<std::int32_t(std::string_view)> SCRIPT_FIND;                   // index or -1
-    std::function<std::int32_t(std::string_view)> EXTENSION_FUNCTION_GETID;      // id or -1
-    std::function<std::int32_t(std::int32_t)> EXTENSION_FUNCTION_GETARGUMENTS;   // -100 when none
-    std::function<std::int32_t(std::string_view)> BUILTIN_FUNCTION_FIND;         // index or -1
-    std::function<std::int32_t(std::int32_t)> BUILTIN_FUNCTION_GETARGUMENTS;     // -100 when none
-    std::function<bool(std::string_view, RValue&)> CODE_CONSTANT_FIND;           // resources, constants
-    std::function<std::int32_t(std::string_view)> VARIABLE_BUILTIN_FIND;         // index or -1
-    std::function<std::string(std::int32_t)> VARIABLE_BUILTIN_FIND_NAME;
+// What the script engine asks the game about names it does not own: the game's scripts,
+// its extension functions and its resources. The game's build gives them (Main_Tables);
+// tests give their own. Each member answers "none" until then.
+struct RGameNames {
+    // The index of the game's script of that name, or -1.
+    std::int32_t (*SCRIPT_FIND)(std::string_view name) = [](std::string_view) { return -1; };
+    // Where script INDEX keeps its compiled code (empty before the game is prepared); null
+    // when there is no such script.
+    const std::unique_ptr<CCode>* (*SCRIPT_CODE)(std::int32_t index) =
+        [](std::int32_t) -> const std::unique_ptr<CCode>* { return nullptr; };
+    // The id of the extension function of that name, or -1; its declared argument count
+    // (-1 any number, -100 for an id no package has).
+    std::int32_t (*EXTENSION_FUNCTION_GETID)(std::string_view name) = [](std::string_view) { return -1; };
+    std::int32_t (*EXTENSION_FUNCTION_GETARGUMENTS)(std::int32_t id) = [](std::int32_t) { return -100; };
+    // The index of the resource of that name, the kinds tried in the build's order, or -1.
+    std::int32_t (*RESOURCE_FIND)(std::string_view name) = [](std::string_view) { return -1; };
+    // The names of an object and of a time line, for error messages.
+    std::string (*OBJECT_NAME)(std::int32_t index) = [](std::int32_t) { return std::string("<undefined>"); };
+    std::string (*TIMELINE_NAME)(std::int32_t index) = [](std::int32_t) { return std::string("<undefined>"); };
 };
-
-// The process's finders (the compiler's view of the registries).
-RCodeFinders& CODE_FINDERS();
-// Puts back the defaults that read the built-in name table only.
-void CODE_FINDERS_RESET();
-
-// A script, else an extension function, else a built-in function of that exact name.
-bool CODE_FUNCTION_FIND(std::string_view name, std::int32_t& id);
-// The declared argument count of a function id: -1 any number, -100 unknown id.
-std::int32_t FUNCTION_GETARGUMENTS(std::int32_t id);
+inline RGameNames CODE_GAME_NAMES;
 
 }  // namespace quon

@@ -2,7 +2,9 @@
 // is a constant or resource when one is known, else a variable.
 #include "Code/Code_Phase2.h"
 
+#include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
 #include "SDL/SDL_Logger.h"
 
@@ -57,8 +59,7 @@ RToken2 CREATEFUNCTIONTOKEN(const RToken1& in) {
 RToken2 CREATENAMETOKEN(const RToken1& in) {
     RToken2 out;
     out.POSITION = in.POSITION;
-    const RCodeFinders& f = CODE_FINDERS();
-    if (f.CODE_CONSTANT_FIND && f.CODE_CONSTANT_FIND(in.STR, out.VAL)) {
+    if (CODE_CONSTANT_FIND(in.STR, out.VAL)) {
         out.SYMBOL = SYM_CONSTANT;
         out.IND = 0;
     } else {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
 #include "Code/Code_Stack.h"
 
 namespace quon {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Code/Code_Main.h"
+#include "Variable/Variable_Main.h"
 
 namespace quon {
 
@@ -37,8 +38,7 @@ std::int32_t VARIABLE_FINDNAME(std::string_view name) {
 }
 
 std::int32_t CODE_VARIABLE_FIND(std::string_view name) {
-    const RCodeFinders& f = CODE_FINDERS();
-    std::int32_t builtin = f.VARIABLE_BUILTIN_FIND ? f.VARIABLE_BUILTIN_FIND(name) : -1;
+    const std::int32_t builtin = VARIABLE_BUILTIN_FIND(name);
     return builtin >= 0 ? builtin : VARIABLE_FINDNAME(name);
 }
 
@@ -51,10 +51,7 @@ std::string VARIABLE_GETNAME(std::int32_t id) {
 }
 
 std::string CODE_VARIABLE_FIND_NAME(std::int32_t id) {
-    if (id < FIRST_USER_VARIABLE) {
-        const RCodeFinders& f = CODE_FINDERS();
-        return f.VARIABLE_BUILTIN_FIND_NAME ? f.VARIABLE_BUILTIN_FIND_NAME(id) : std::string();
-    }
+    if (id < FIRST_USER_VARIABLE) return VARIABLE_BUILTIN_FIND_NAME(id);
     return VARIABLE_GETNAME(id);
 }
 

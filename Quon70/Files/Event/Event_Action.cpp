@@ -42,7 +42,7 @@ void call(CInstance* self, CInstance* other, CAction& action, RValue& result)
         EXTENSION_FUNCTION_PERFORM(id - FIRST_EXTENSION_ID, self, other, count, args.data(), result);
     } else if (id >= FIRST_SCRIPT_ID) {
         if (CScript* script = SCRIPT_DATA(id - FIRST_SCRIPT_ID))
-            SCRIPT_PERFORM_SLOTS(*script, self, other, args, count, result, false);
+            SCRIPT_PERFORM_SLOTS(script->S_CODE.get(), self, other, args, count, result, false);
     } else if (id >= 0 && id < THE_NUMB()) {
         result = THE_FUNCTIONS[static_cast<std::size_t>(id)].F_ROUTINE(self, other, count, args.data());
     }

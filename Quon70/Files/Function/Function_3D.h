@@ -1,13 +1,14 @@
 // Function_3D.h: the 3D built-ins: mode and render settings, primitives, shapes,
 // projections, transforms, lights and models.
 #pragma once
+#include <span>
 #include <string_view>
 
 #include "Code/Code_Function.h"
 
 namespace quon {
 
-// The handler of a 3D built-in, or null.
-TROUTINE D3D_ROUTINE(std::string_view name);
+// The family's built-ins, in the name table's order.
+std::span<const RBuiltinHandler> D3D_FUNCTIONS();
 
 }  // namespace quon

@@ -156,7 +156,7 @@ RValue F_ACTIONMOVESTART(ACTION_ARGS)
 RValue F_ACTIONMOVERANDOM(ACTION_ARGS)
 {
     // The script built-in of the same job is the one algorithm for both.
-    static const TROUTINE moveRandom = GAME_ROUTINE("move_random");
+    static const TROUTINE moveRandom = BUILTIN_ROUTINE(GAME_FUNCTIONS(), "move_random");
     moveRandom(self, other, n, a);
     return none();
 }
@@ -975,12 +975,8 @@ RValue F_ACTIONEFFECT(ACTION_ARGS)
 
 #undef ACTION_ARGS
 
-struct RActionRoutine {
-    std::string_view name;
-    TROUTINE routine;
-};
-
-constexpr RActionRoutine kRoutines[] = {
+// The family's built-ins, in the name table's order.
+constexpr RBuiltinHandler kFunctions[] = {
     {"action_move", F_ACTIONMOVE},
     {"action_set_motion", F_ACTIONSETMOTION},
     {"action_set_hspeed", F_ACTIONSETHSPEED},
@@ -1107,20 +1103,11 @@ constexpr RActionRoutine kRoutines[] = {
     {"action_snapshot", F_ACTIONSNAPSHOT},
     {"action_effect", F_ACTIONEFFECT},
 };
+static_assert(BUILTINS_IN_NAME_ORDER(kFunctions));
 
 }  // namespace
 
-void INITACTIONFUNCTIONS()
-{
-    for (const RActionRoutine& r : kRoutines) FUNCTION_BIND(r.name, r.routine);
-}
-
-TROUTINE ACTION_ROUTINE(std::string_view name)
-{
-    for (const RActionRoutine& r : kRoutines)
-        if (r.name == name) return r.routine;
-    return nullptr;
-}
+std::span<const RBuiltinHandler> ACTION_FUNCTIONS() { return kFunctions; }
 
 void ACTION_RESET()
 {

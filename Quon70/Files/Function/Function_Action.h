@@ -2,7 +2,7 @@
 // instances, sprites, sounds, rooms, timing, questions, values, particles and drawing.
 #pragma once
 #include <cstdint>
-#include <string_view>
+#include <span>
 
 #include "Code/Code_Function.h"
 
@@ -15,11 +15,8 @@ extern std::int32_t PART_SYST;
 extern std::int32_t PART_TYPE[ACTION_PART_NUMBERS];
 extern std::int32_t PART_EMIT[ACTION_PART_NUMBERS];
 
-// The handler of an action built-in, or null.
-TROUTINE ACTION_ROUTINE(std::string_view name);
-// Puts the action built-ins' handlers behind their names. They call the room commands and
-// the room drawing, which sit above the script engine, so the game's build binds them.
-void INITACTIONFUNCTIONS();
+// The family's built-ins, in the name table's order.
+std::span<const RBuiltinHandler> ACTION_FUNCTIONS();
 // Forgets the actions' particle system, types and emitters, as at the start of a run.
 void ACTION_RESET();
 

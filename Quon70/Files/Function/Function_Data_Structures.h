@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -55,8 +56,8 @@ inline CDS_Table<CDS_Map> THEMAPS;
 inline CDS_Table<CDS_Priority> THEPRIO;
 inline CDS_Table<CDS_Grid> THEGRIDS;
 
-// The handler of a data-structure built-in, or null.
-TROUTINE DS_ROUTINE(std::string_view name);
+// The family's built-ins, in the name table's order.
+std::span<const RBuiltinHandler> DS_FUNCTIONS();
 // Frees every structure and puts the precision back, as at the start of a run. Rooms,
 // restarts and loads never call it: structures belong to the whole run.
 void DS_RESET();

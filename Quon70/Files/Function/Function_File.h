@@ -2,6 +2,7 @@
 // store and settings files, and the secure mode that limits what a game may touch there.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "Code/Code_Function.h"
@@ -21,7 +22,7 @@ void INITFILEFUNCTIONS();
 // and the settings root back to their first state.
 void FILE_FUNCTIONS_END();
 
-// The handler of a file, system or settings built-in, or null.
-TROUTINE FILE_ROUTINE(std::string_view name);
+// The family's built-ins, in the name table's order.
+std::span<const RBuiltinHandler> FILE_FUNCTIONS();
 
 }  // namespace quon

@@ -652,12 +652,8 @@ RValue F_SLEEP(GAME_ARGS)
     return none();
 }
 
-struct RGameRoutine {
-    std::string_view name;
-    TROUTINE routine;
-};
-
-constexpr RGameRoutine kRoutines[] = {
+// The family's built-ins, in the name table's order.
+constexpr RBuiltinHandler kFunctions[] = {
     {"move_random", F_MOVERANDOM},
     {"place_free", F_PLACEFREE},
     {"place_empty", F_PLACEEMPTY},
@@ -740,19 +736,10 @@ constexpr RGameRoutine kRoutines[] = {
     {"transition_exists", F_TRANSITIONEXISTS},
     {"sleep", F_SLEEP},
 };
+static_assert(BUILTINS_IN_NAME_ORDER(kFunctions));
 
 }  // namespace
 
-void GAME_FUNCTIONS_BIND()
-{
-    for (const RGameRoutine& r : kRoutines) FUNCTION_BIND(r.name, r.routine);
-}
-
-TROUTINE GAME_ROUTINE(std::string_view name)
-{
-    for (const RGameRoutine& r : kRoutines)
-        if (r.name == name) return r.routine;
-    return nullptr;
-}
+std::span<const RBuiltinHandler> GAME_FUNCTIONS() { return kFunctions; }
 
 }  // namespace quon

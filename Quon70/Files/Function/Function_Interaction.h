@@ -2,6 +2,7 @@
 // dialogs, popup menus, the high-score table, and the keyboard and mouse state.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,8 @@
 
 namespace quon {
 
-// The handler of an interaction built-in, or null.
-TROUTINE INTERACTION_ROUTINE(std::string_view name);
+// The family's built-ins, in the name table's order.
+std::span<const RBuiltinHandler> INTERACTION_FUNCTIONS();
 
 // The integer an entered text stands for: optional blanks, sign and base prefix ("$",
 // "x", "0x" hexadecimal, "&" octal, "%" binary), then digits and nothing else. False

@@ -1,5 +1,6 @@
 // Function_Math.h: the mathematical and string built-ins.
 #pragma once
+#include <span>
 #include <string_view>
 
 #include "Code/Code_Function.h"
@@ -7,7 +8,7 @@
 
 namespace quon {
 
-// The handler of a mathematical or string built-in, or null.
-TROUTINE MATH_ROUTINE(std::string_view name);
+// The family's built-ins, in the name table's order.
+std::span<const RBuiltinHandler> MATH_FUNCTIONS();
 
 }  // namespace quon

@@ -1,13 +1,14 @@
 // Function_Resource.h: the built-ins that read, make, change, copy, save and delete the
 // game's resources while it runs.
 #pragma once
+#include <span>
 #include <string_view>
 
 #include "Code/Code_Function.h"
 
 namespace quon {
 
-// The handler of a resource built-in, or null.
-TROUTINE RESOURCE_ROUTINE(std::string_view name);
+// The family's built-ins, in the name table's order.
+std::span<const RBuiltinHandler> RESOURCE_FUNCTIONS();
 
 }  // namespace quon

@@ -128,61 +128,55 @@ RValue F_MCICOMMAND(SOUND_ARGS) { return RESULT_STRING(""); }
 
 #undef SOUND_ARGS
 
+// The family's built-ins, in the name table's order.
+constexpr RBuiltinHandler kFunctions[] = {
+    {"sound_play", F_SOUNDPLAY},
+    {"sound_loop", F_SOUNDLOOP},
+    {"sound_stop", F_SOUNDSTOP},
+    {"sound_stop_all", F_SOUNDSTOPALL},
+    {"sound_isplaying", F_SOUNDISPLAYING},
+    {"sound_volume", F_SOUNDVOLUME},
+    {"sound_fade", F_SOUNDFADE},
+    {"sound_pan", F_SOUNDPAN},
+    {"sound_background_tempo", F_NOTHING},
+    {"sound_global_volume", F_SOUNDGLOBALVOLUME},
+    {"sound_set_search_directory", F_NOTHING},
+    {"sound_effect_set", F_SOUNDUNAPPLIED},
+    {"sound_effect_chorus", F_SOUNDUNAPPLIED},
+    {"sound_effect_compressor", F_SOUNDUNAPPLIED},
+    {"sound_effect_echo", F_SOUNDUNAPPLIED},
+    {"sound_effect_flanger", F_SOUNDUNAPPLIED},
+    {"sound_effect_gargle", F_SOUNDUNAPPLIED},
+    {"sound_effect_equalizer", F_SOUNDUNAPPLIED},
+    {"sound_effect_reverb", F_SOUNDUNAPPLIED},
+    {"sound_3d_set_sound_position", F_SOUNDUNAPPLIED},
+    {"sound_3d_set_sound_velocity", F_SOUNDUNAPPLIED},
+    {"sound_3d_set_sound_distance", F_SOUNDUNAPPLIED},
+    {"sound_3d_set_sound_cone", F_SOUNDUNAPPLIED},
+    {"cd_init", F_CDINIT},
+    {"cd_present", F_CDPRESENT},
+    {"cd_number", F_CDNUMBER},
+    {"cd_playing", F_CDPLAYING},
+    {"cd_paused", F_CDPAUSED},
+    {"cd_track", F_CDTRACK},
+    {"cd_length", F_CDLENGTH},
+    {"cd_track_length", F_CDTRACKLENGTH},
+    {"cd_position", F_CDPOSITION},
+    {"cd_track_position", F_CDTRACKPOSITION},
+    {"cd_play", F_CDPLAY},
+    {"cd_stop", F_CDSTOP},
+    {"cd_pause", F_CDPAUSE},
+    {"cd_resume", F_CDRESUME},
+    {"cd_set_position", F_CDSETPOSITION},
+    {"cd_set_track_position", F_CDSETTRACKPOSITION},
+    {"cd_open_door", F_CDOPENDOOR},
+    {"cd_close_door", F_CDCLOSEDOOR},
+    {"MCI_command", F_MCICOMMAND},
+};
+static_assert(BUILTINS_IN_NAME_ORDER(kFunctions));
+
 }  // namespace
 
-TROUTINE SOUND_ROUTINE(std::string_view name)
-{
-    struct RHandler {
-        std::string_view name;
-        TROUTINE routine;
-    };
-    static const RHandler handlers[] = {
-        {"sound_play", F_SOUNDPLAY},
-        {"sound_loop", F_SOUNDLOOP},
-        {"sound_stop", F_SOUNDSTOP},
-        {"sound_stop_all", F_SOUNDSTOPALL},
-        {"sound_isplaying", F_SOUNDISPLAYING},
-        {"sound_volume", F_SOUNDVOLUME},
-        {"sound_fade", F_SOUNDFADE},
-        {"sound_pan", F_SOUNDPAN},
-        {"sound_background_tempo", F_NOTHING},
-        {"sound_global_volume", F_SOUNDGLOBALVOLUME},
-        {"sound_set_search_directory", F_NOTHING},
-        {"sound_effect_set", F_SOUNDUNAPPLIED},
-        {"sound_effect_chorus", F_SOUNDUNAPPLIED},
-        {"sound_effect_compressor", F_SOUNDUNAPPLIED},
-        {"sound_effect_echo", F_SOUNDUNAPPLIED},
-        {"sound_effect_flanger", F_SOUNDUNAPPLIED},
-        {"sound_effect_gargle", F_SOUNDUNAPPLIED},
-        {"sound_effect_equalizer", F_SOUNDUNAPPLIED},
-        {"sound_effect_reverb", F_SOUNDUNAPPLIED},
-        {"sound_3d_set_sound_position", F_SOUNDUNAPPLIED},
-        {"sound_3d_set_sound_velocity", F_SOUNDUNAPPLIED},
-        {"sound_3d_set_sound_distance", F_SOUNDUNAPPLIED},
-        {"sound_3d_set_sound_cone", F_SOUNDUNAPPLIED},
-        {"cd_init", F_CDINIT},
-        {"cd_present", F_CDPRESENT},
-        {"cd_number", F_CDNUMBER},
-        {"cd_playing", F_CDPLAYING},
-        {"cd_paused", F_CDPAUSED},
-        {"cd_track", F_CDTRACK},
-        {"cd_length", F_CDLENGTH},
-        {"cd_track_length", F_CDTRACKLENGTH},
-        {"cd_position", F_CDPOSITION},
-        {"cd_track_position", F_CDTRACKPOSITION},
-        {"cd_play", F_CDPLAY},
-        {"cd_stop", F_CDSTOP},
-        {"cd_pause", F_CDPAUSE},
-        {"cd_resume", F_CDRESUME},
-        {"cd_set_position", F_CDSETPOSITION},
-        {"cd_set_track_position", F_CDSETTRACKPOSITION},
-        {"cd_open_door", F_CDOPENDOOR},
-        {"cd_close_door", F_CDCLOSEDOOR},
-        {"MCI_command", F_MCICOMMAND},
-    };
-    for (const RHandler& h : handlers)
-        if (h.name == name) return h.routine;
-    return nullptr;
-}
+std::span<const RBuiltinHandler> SOUND_FUNCTIONS() { return kFunctions; }
 
 }  // namespace quon

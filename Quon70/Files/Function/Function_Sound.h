@@ -1,12 +1,13 @@
 // Function_Sound.h: the sound and CD built-ins.
 #pragma once
+#include <span>
 #include <string_view>
 
 #include "Code/Code_Function.h"
 
 namespace quon {
 
-// The handler of a sound or CD built-in, or null.
-TROUTINE SOUND_ROUTINE(std::string_view name);
+// The family's built-ins, in the name table's order.
+std::span<const RBuiltinHandler> SOUND_FUNCTIONS();
 
 }  // namespace quon

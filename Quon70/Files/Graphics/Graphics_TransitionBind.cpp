@@ -5,6 +5,7 @@
 #include <array>
 
 #include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Graphics/Graphics_OpenGL.h"

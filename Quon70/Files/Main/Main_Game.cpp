@@ -2,15 +2,12 @@
 #include "Main/Main_Game.h"
 
 #include "Background/Background_Main.h"
-#include "Code/Code_Function.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Font/Font_Main.h"
 #include "Function/Function_Action.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_File.h"
-#include "Function/Function_Game.h"
-#include "Function/Function_Screen.h"
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_3D_Model.h"
 #include "Graphics/Graphics_Surface.h"
@@ -19,6 +16,7 @@
 #include "Help/Help_Main.h"
 #include "IO/IO_Main.h"
 #include "Main/Main_Start.h"
+#include "Main/Main_Tables.h"
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Particle/Particle_Effect.h"
@@ -93,9 +91,6 @@ RBuilt GAME_BUILD(RPlatform& platform)
     if (built.clipboard) CLIPBOARD_SET(std::move(platform.clipboard));
     // The script engine's built-in constants, variables and functions.
     CODE_REGISTER_ALL();
-    GAME_FUNCTIONS_BIND();
-    SCREEN_FUNCTIONS_BIND();
-    INITACTIONFUNCTIONS();
     // Secure mode is settled before any game file is read.
     INITFILEFUNCTIONS();
     // The main loop plays the game's world with the platform's window events.

@@ -7,7 +7,6 @@
 
 #include "Code/Code_Error.h"
 #include "Event/Event_Main.h"
-#include "Function/Function_Graphics.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Instance/Instance_Class.h"
 #include "Room/Room_Class.h"
@@ -389,6 +388,22 @@ IMotionWorld& COMMAND_MOTION_WORLD()
 {
     static CRoomMotionWorld world;
     return world;
+}
+
+void GRAPHICS_SAVE_PICTURE(const std::string& filename, std::string_view emptyMessage,
+                           const std::function<std::unique_ptr<common::CBitmap>()>& take)
+{
+    if (filename.empty()) {
+        ERROR_SHOW_ACTION(emptyMessage, false);
+        return;
+    }
+    // A name with a folder in it could reach outside the game's own folder.
+    if (SECURE_MODE_REFUSES(filename)) {
+        ERROR_SHOW_ACTION("In secure mode you cannot write file " + filename, false);
+        return;
+    }
+    const std::unique_ptr<common::CBitmap> picture = take();
+    if (picture) common::CStream(picture->saveBMP()).saveToFile(filename);
 }
 
 void COMMAND_SCREENSHOT(const std::string& filename)

@@ -3,10 +3,13 @@
 // action error reporter; no command raises.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "Motion/Motion_World.h"
+#include "Support/Support_Bitmap.h"
 
 namespace quon {
 
@@ -48,6 +51,11 @@ void COMMAND_DESTROYAT(double x, double y);
 void COMMAND_CHANGEAT(double x, double y, std::int32_t object, bool performevents);
 void COMMAND_SETSPRITE(CInstance& inst, std::int32_t sprite);
 
+// Writes the picture TAKE makes to FILENAME as a bitmap file whatever the extension. An
+// empty name reports EMPTYMESSAGE and a name secure mode refuses is reported too; neither
+// takes a picture. A picture that cannot be written is not reported.
+void GRAPHICS_SAVE_PICTURE(const std::string& filename, std::string_view emptyMessage,
+                           const std::function<std::unique_ptr<common::CBitmap>()>& take);
 // Writes a picture of the whole window to the file as a BMP, whatever the extension.
 void COMMAND_SCREENSHOT(const std::string& filename);
 // "screenshot" + n + ".bmp" with n the first number from 100 up whose file does not exist.

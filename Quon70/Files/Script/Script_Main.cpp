@@ -39,7 +39,7 @@ bool SCRIPT_PERFORM(std::int32_t index, CInstance* self, CInstance* other, std::
     std::array<RValue, MAX_ARGUMENTS> slots;
     const std::int32_t n = std::clamp(count, 0, MAX_ARGUMENTS);
     for (std::int32_t i = 0; i < n; ++i) slots[i] = std::move(args[i]);
-    return SCRIPT_PERFORM_SLOTS(*script, self, other, slots, n, result, false);
+    return SCRIPT_PERFORM_SLOTS(script->S_CODE.get(), self, other, slots, n, result, false);
 }
 
 }  // namespace quon

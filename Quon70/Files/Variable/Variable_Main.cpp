@@ -32,9 +32,7 @@ void VARIABLE_BUILTIN_ADD(std::string_view name, TGETVARROUTINE getter, TSETVARR
 
 std::int32_t VARIABLE_BUILTIN_FIND(std::string_view name)
 {
-    for (std::int32_t i = 0; i < BUILTIN_NUMB(); ++i)
-        if (BUILTIN_VARIABLES[i].F_NAME == name) return i;
-    return -1;
+    return BUILTIN_VARIABLES.find(name);
 }
 
 std::string VARIABLE_BUILTIN_FIND_NAME(std::int32_t id)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Code/Code_Main.h"
+#include "Code/Code_NameTable.h"
 #include "Variable/Variable_List.h"
 
 namespace common {
@@ -33,7 +34,8 @@ inline constexpr std::int32_t MAXVARIABLES = 500;
 inline constexpr std::int32_t BUILTIN_LIMIT = 10000;
 inline constexpr std::int32_t USER_VARIABLE_BASE = 100000;
 
-inline std::vector<RVARIABLEROUTINE> BUILTIN_VARIABLES;
+// The first of a name is the one found.
+inline TNameTable<RVARIABLEROUTINE, &RVARIABLEROUTINE::F_NAME, ENameWins::FIRST> BUILTIN_VARIABLES;
 inline CVariableList VARIABLE_GLOBAL;
 inline std::vector<char> GLOBDECL = std::vector<char>(10000, 0);
 inline std::int32_t LASTIND1 = 0;

@@ -97,8 +97,7 @@ TEST_F(Constants, PrepareStopsAtTheFirstFailure)
     EXPECT_EQ(lookup("first"), "1");
     EXPECT_EQ(lookup("third"), "none");
     OPTION_CONST_NAME[1] = "second";
-    CONST_NAMES.resize(288);
-    CONST_VALUES.resize(288);
+    CONSTANTS.cut(288);
     EXPECT_TRUE(CODE_CONSTANT_PREPARE());
     EXPECT_EQ(lookup("third"), "3");
 }

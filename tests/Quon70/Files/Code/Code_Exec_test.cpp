@@ -230,7 +230,7 @@ TEST_F(Exec, WithSkipsMarkedAndSurvivesAShrinkingList)
     }, 0);
     EXPECT_EQ(run("visits = 0; with (all) { test_shrink(); visits += 1 } with (obj_b) visits += 1; return visits"),
               "ok:1");
-    THE_FUNCTIONS.pop_back();
+    THE_FUNCTIONS.cut(THE_FUNCTIONS.size() - 1);
 }
 
 TEST_F(Exec, Scripts)

@@ -77,9 +77,8 @@ TEST_F(Names, WhatNamesBecome) {
 }
 
 TEST_F(Names, ScriptsHideExtensionsHideBuiltins) {
-    RCodeFinders& f = CODE_FINDERS();
-    f.SCRIPT_FIND = [](std::string_view n) { return n == "abs" ? 7 : -1; };
-    f.EXTENSION_FUNCTION_GETID = [](std::string_view n) { return n == "abs" || n == "floor" ? 2 : -1; };
+    CODE_GAME_NAMES.SCRIPT_FIND = [](std::string_view n) { return n == "abs" ? 7 : -1; };
+    CODE_GAME_NAMES.EXTENSION_FUNCTION_GETID = [](std::string_view n) { return n == "abs" || n == "floor" ? 2 : -1; };
     std::int32_t id = 0;
     EXPECT_TRUE(CODE_FUNCTION_FIND("abs", id));
     EXPECT_EQ(id, 100007);

@@ -1,14 +1,17 @@
 // Code_TestTools.h: small helpers for the script front end tests: a compact text form of
-// a tree, a finder set with a few names, and a recorder of log errors.
+// a tree, a set of game names, and a recorder of log errors.
 #pragma once
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
+#include "Main/Main_Tables.h"
 #include "Names/Names_Builtin.h"
+#include "support/Kept.h"
 
 #include <gtest/gtest.h>
 
@@ -80,22 +83,16 @@ inline std::string dump(const RToken& t) {
     }
 }
 
-// Test finders: a script "scr", an extension function "ext" with two arguments, the
-// built-in table, and the resource name "obj_ball" as object 3.
-inline void useTestFinders() {
-    CODE_FINDERS_RESET();
-    RCodeFinders& f = CODE_FINDERS();
-    f.SCRIPT_FIND = [](std::string_view n) { return n == "scr" ? 0 : -1; };
-    f.EXTENSION_FUNCTION_GETID = [](std::string_view n) { return n == "ext" ? 0 : -1; };
-    f.EXTENSION_FUNCTION_GETARGUMENTS = [](std::int32_t id) { return id == 0 ? 2 : -100; };
-    auto builtin = f.CODE_CONSTANT_FIND;
-    f.CODE_CONSTANT_FIND = [builtin](std::string_view n, RValue& v) {
-        if (n == "obj_ball") {
-            v = RValue::real(3);
-            return true;
-        }
-        return builtin(n, v);
-    };
+// Test names: a script "scr", an extension function "ext" with two arguments, and the
+// resource name "obj_ball" as object 3, over the built-in tables and the game's other names.
+inline void useTestNames() {
+    CODE_REGISTER_ALL();
+    RGameNames names = CODE_GAME_NAMES;
+    names.SCRIPT_FIND = [](std::string_view n) { return n == "scr" ? 0 : -1; };
+    names.EXTENSION_FUNCTION_GETID = [](std::string_view n) { return n == "ext" ? 0 : -1; };
+    names.EXTENSION_FUNCTION_GETARGUMENTS = [](std::int32_t id) { return id == 0 ? 2 : -100; };
+    names.RESOURCE_FIND = [](std::string_view n) { return n == "obj_ball" ? 3 : -1; };
+    CODE_GAME_NAMES = names;
 }
 
 // Compiles text and gives the dump of its tree, or the error text on failure.
@@ -137,13 +134,15 @@ inline std::string compileError(std::string_view text, bool expression = false, 
 class CodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        useTestFinders();
+        useTestNames();
         G_CODE_ERROR_OCCURED = false;
     }
     void TearDown() override {
-        CODE_FINDERS_RESET();
         G_CODE_ERROR_OCCURED = false;
     }
+
+private:
+    testing_support::Kept<RGameNames> names{CODE_GAME_NAMES};
 };
 
 }  // namespace quon::test

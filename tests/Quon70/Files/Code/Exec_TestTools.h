@@ -16,6 +16,7 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "Instance/Instance_ListWorld.h"
+#include "Main/Main_Tables.h"
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Script/Script_Main.h"

@@ -52,8 +52,8 @@ TEST_F(D3DFunctions, EveryNameHasItsHandler)
         if (name.rfind("d3d_", 0) != 0) continue;
         ++names;
         SCOPED_TRACE(name);
-        EXPECT_FALSE(FUNCTION_PENDING(FUNCTION_FIND_BUILTIN(name)));
-        EXPECT_NE(D3D_ROUTINE(name), nullptr);
+        EXPECT_EQ(THE_FUNCTIONS[FUNCTION_FIND_BUILTIN(name)].F_ROUTINE, BUILTIN_ROUTINE(D3D_FUNCTIONS(), name));
+        EXPECT_NE(BUILTIN_ROUTINE(D3D_FUNCTIONS(), name), nullptr);
     }
     EXPECT_EQ(names, 74);
 }

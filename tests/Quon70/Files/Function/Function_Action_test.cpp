@@ -46,8 +46,6 @@ protected:
     void SetUp() override
     {
         test::EventTest::SetUp();
-        GAME_FUNCTIONS_BIND();
-        INITACTIONFUNCTIONS();
         square = testWorld.addSprite(10, 10, 0, 0, {0, 0, 9, 9});
         wide = testWorld.addSprite(32, 32, 0, 0, {0, 0, 31, 31});
         block = object("block", -1);
@@ -102,13 +100,14 @@ TEST_F(ActionFunctions, EveryActionNameHasItsHandler)
     ASSERT_GE(first, 0);
     EXPECT_EQ(last - first + 1, 125);
     for (std::int32_t id = first; id <= last; ++id) {
-        EXPECT_NE(ACTION_ROUTINE(THE_FUNCTIONS[id].F_NAME), nullptr) << THE_FUNCTIONS[id].F_NAME;
-        EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
+        EXPECT_NE(BUILTIN_ROUTINE(ACTION_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME), nullptr) << THE_FUNCTIONS[id].F_NAME;
+        EXPECT_EQ(THE_FUNCTIONS[id].F_ROUTINE, BUILTIN_ROUTINE(ACTION_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME))
+            << THE_FUNCTIONS[id].F_NAME;
     }
     for (const char* old : {"action_path_old", "action_draw_font", "action_draw_font_old", "action_fill_color",
                             "action_line_color", "action_highscore"}) {
         SCOPED_TRACE(old);
-        EXPECT_EQ(ACTION_ROUTINE(old), ACTION_ROUTINE("action_path_old"));
+        EXPECT_EQ(BUILTIN_ROUTINE(ACTION_FUNCTIONS(), old), BUILTIN_ROUTINE(ACTION_FUNCTIONS(), "action_path_old"));
     }
     run("action_highscore()");
     EXPECT_EQ(log.lastReported(), "This action is no longer valid.");

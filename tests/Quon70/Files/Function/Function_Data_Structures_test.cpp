@@ -69,8 +69,8 @@ TEST_F(DataStructureFunctions, EveryNameHasItsHandler)
         if (name.rfind("ds_", 0) != 0) continue;
         ++names;
         SCOPED_TRACE(name);
-        EXPECT_FALSE(FUNCTION_PENDING(FUNCTION_FIND_BUILTIN(name)));
-        EXPECT_NE(DS_ROUTINE(name), nullptr);
+        EXPECT_EQ(THE_FUNCTIONS[FUNCTION_FIND_BUILTIN(name)].F_ROUTINE, BUILTIN_ROUTINE(DS_FUNCTIONS(), name));
+        EXPECT_NE(BUILTIN_ROUTINE(DS_FUNCTIONS(), name), nullptr);
     }
     EXPECT_GT(names, 0);
 }

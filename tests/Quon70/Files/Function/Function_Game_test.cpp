@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         test::EventTest::SetUp();
-        GAME_FUNCTIONS_BIND();
         square = testWorld.addSprite(10, 10, 0, 0, {0, 0, 9, 9});
         block = object("block", -1);
         ghost = object("ghost", -1, {{0, 0, "code:made=1"}});
@@ -67,11 +66,12 @@ TEST_F(GameFunctions, EveryNameOfTheUnitHasItsHandler)
     const std::int32_t first = FUNCTION_FIND_BUILTIN("move_random"), last = FUNCTION_FIND_BUILTIN("sleep");
     ASSERT_GE(first, 0);
     for (std::int32_t id = first; id <= last; ++id) {
-        EXPECT_NE(GAME_ROUTINE(THE_FUNCTIONS[id].F_NAME), nullptr) << THE_FUNCTIONS[id].F_NAME;
-        EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
+        EXPECT_NE(BUILTIN_ROUTINE(GAME_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME), nullptr) << THE_FUNCTIONS[id].F_NAME;
+        EXPECT_EQ(THE_FUNCTIONS[id].F_ROUTINE, BUILTIN_ROUTINE(GAME_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME))
+            << THE_FUNCTIONS[id].F_NAME;
     }
     EXPECT_EQ(last - first + 1, 81);
-    EXPECT_EQ(GAME_ROUTINE("move_bounce"), GAME_ROUTINE("move_bounce_solid"));
+    EXPECT_EQ(BUILTIN_ROUTINE(GAME_FUNCTIONS(), "move_bounce"), BUILTIN_ROUTINE(GAME_FUNCTIONS(), "move_bounce_solid"));
 }
 
 TEST_F(GameFunctions, ContactMovesCountRoundedSteps)

@@ -50,7 +50,7 @@ protected:
         std::vector<RValue> a;
         for (double v : numbers) a.push_back(RValue::real(v));
         if (textAt >= 0) a.insert(a.begin() + textAt, RValue::string(text));
-        const TROUTINE routine = GRAPHICS_ROUTINE(name);
+        const TROUTINE routine = BUILTIN_ROUTINE(GRAPHICS_FUNCTIONS(), name);
         EXPECT_NE(routine, nullptr) << name;
         return routine ? routine(nullptr, nullptr, static_cast<std::int32_t>(a.size()), a.data()) : RValue();
     }

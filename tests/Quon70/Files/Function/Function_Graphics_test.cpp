@@ -2,7 +2,6 @@
 // over the recording graphics device.
 #include "Function/Function_Game.h"
 #include "Function/Function_Graphics.h"
-#include "Function/Function_Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +34,6 @@ protected:
     void SetUp() override
     {
         test::EventTest::SetUp();
-        GAME_FUNCTIONS_BIND();
-        SCREEN_FUNCTIONS_BIND();
         test::freshGraphics();
         auto fake = std::make_unique<test::CFakeVideo>();
         video = fake.get();
@@ -229,8 +226,10 @@ TEST_F(GraphicsFunctions, EveryDrawingNameHasItsHandler)
     const std::int32_t last = FUNCTION_FIND_BUILTIN("surface_copy_part");
     ASSERT_GE(first, 0);
     ASSERT_EQ(last - first + 1, 206);
-    for (std::int32_t id = first; id <= last; ++id) EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
-    EXPECT_EQ(GRAPHICS_ROUTINE("make_color"), GRAPHICS_ROUTINE("make_color_rgb"));
+    for (std::int32_t id = first; id <= last; ++id)
+        EXPECT_EQ(THE_FUNCTIONS[id].F_ROUTINE, BUILTIN_ROUTINE(GRAPHICS_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME))
+            << THE_FUNCTIONS[id].F_NAME;
+    EXPECT_EQ(BUILTIN_ROUTINE(GRAPHICS_FUNCTIONS(), "make_color"), BUILTIN_ROUTINE(GRAPHICS_FUNCTIONS(), "make_color_rgb"));
 }
 
 TEST_F(GraphicsFunctions, DisplaySizeRoundsAndResetsTheRenderState)

@@ -51,7 +51,7 @@ private:
 
 RValue call(const char* name, std::vector<RValue> args = {})
 {
-    const TROUTINE routine = INTERACTION_ROUTINE(name);
+    const TROUTINE routine = BUILTIN_ROUTINE(INTERACTION_FUNCTIONS(), name);
     EXPECT_NE(routine, nullptr) << name;
     if (routine == nullptr) return RValue();
     return routine(nullptr, nullptr, static_cast<std::int32_t>(args.size()), args.data());

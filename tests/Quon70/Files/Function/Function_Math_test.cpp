@@ -311,14 +311,15 @@ TEST_F(MathFunctions, OverlongResultsAreRefused)
 TEST_F(MathFunctions, NoneOfTheUnitsNamesWaits)
 {
     for (std::int32_t id = 0; id < THE_NUMB(); ++id) {
-        if (MATH_ROUTINE(THE_FUNCTIONS[id].F_NAME)) {
-            EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
+        if (BUILTIN_ROUTINE(MATH_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME)) {
+            EXPECT_EQ(THE_FUNCTIONS[id].F_ROUTINE, BUILTIN_ROUTINE(MATH_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME))
+            << THE_FUNCTIONS[id].F_NAME;
         }
     }
     std::int32_t count = 0;
-    for (const auto& f : common::BUILTIN_FUNCTIONS) count += MATH_ROUTINE(f.name) != nullptr;
+    for (const auto& f : common::BUILTIN_FUNCTIONS) count += BUILTIN_ROUTINE(MATH_FUNCTIONS(), f.name) != nullptr;
     EXPECT_EQ(count, 60);
-    EXPECT_EQ(MATH_ROUTINE("draw_sprite"), nullptr);
+    EXPECT_EQ(BUILTIN_ROUTINE(MATH_FUNCTIONS(), "draw_sprite"), nullptr);
 }
 
 TEST(HelperConversions, IntegersYesAndHashes)

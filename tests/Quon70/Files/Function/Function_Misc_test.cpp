@@ -231,9 +231,10 @@ TEST_F(MiscFunctions, NothingToGiveAndNoneOfTheUnitsNamesWaits)
     EXPECT_EQ(value("set_program_priority(2)"), "ok:0");
     std::int32_t handled = 0;
     for (std::int32_t id = 0; id < THE_NUMB(); ++id) {
-        if (MISC_ROUTINE(THE_FUNCTIONS[id].F_NAME)) {
+        if (BUILTIN_ROUTINE(MISC_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME)) {
             ++handled;
-            EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
+            EXPECT_EQ(THE_FUNCTIONS[id].F_ROUTINE, BUILTIN_ROUTINE(MISC_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME))
+            << THE_FUNCTIONS[id].F_NAME;
         }
     }
     // Every name of the unit.
@@ -569,7 +570,7 @@ TEST_F(ExternalFunctions, RefusalsAreReported)
     args[1] = RValue::string("ext_add");
     args[4] = RValue::real(17);
     log.clear();
-    const RValue r = MISC_ROUTINE("external_define")(self, other, 22, args.data());
+    const RValue r = BUILTIN_ROUTINE(MISC_FUNCTIONS(), "external_define")(self, other, 22, args.data());
     EXPECT_EQ(r.VAL, 0);
     EXPECT_NE(reported().find("DLL functions can have at most 16 arguments"), std::string::npos);
 }

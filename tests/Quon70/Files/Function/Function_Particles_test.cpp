@@ -23,12 +23,12 @@ TEST_F(ParticleFunctions, EveryNameHasItsHandler)
         const std::string_view name = f.name;
         if (name.rfind("part_", 0) != 0 && name.rfind("effect_", 0) != 0) continue;
         ++names;
-        EXPECT_NE(PARTICLE_ROUTINE(name), nullptr) << name;
-        EXPECT_FALSE(FUNCTION_PENDING(FUNCTION_FIND_BUILTIN(name))) << name;
+        EXPECT_NE(BUILTIN_ROUTINE(PARTICLE_FUNCTIONS(), name), nullptr) << name;
+        EXPECT_EQ(THE_FUNCTIONS[FUNCTION_FIND_BUILTIN(name)].F_ROUTINE, BUILTIN_ROUTINE(PARTICLE_FUNCTIONS(), name)) << name;
     }
     EXPECT_EQ(names, 82);
-    EXPECT_EQ(PARTICLE_ROUTINE("part_type_color"), PARTICLE_ROUTINE("part_type_color3"));
-    EXPECT_EQ(PARTICLE_ROUTINE("part_type_alpha"), PARTICLE_ROUTINE("part_type_alpha3"));
+    EXPECT_EQ(BUILTIN_ROUTINE(PARTICLE_FUNCTIONS(), "part_type_color"), BUILTIN_ROUTINE(PARTICLE_FUNCTIONS(), "part_type_color3"));
+    EXPECT_EQ(BUILTIN_ROUTINE(PARTICLE_FUNCTIONS(), "part_type_alpha"), BUILTIN_ROUTINE(PARTICLE_FUNCTIONS(), "part_type_alpha3"));
 }
 
 TEST_F(ParticleFunctions, CountsAreRoundedHalvesToEven)

@@ -98,11 +98,12 @@ TEST_F(ResourceFunctions, EveryNameOfTheUnitHasItsHandler)
     ASSERT_GE(first, 0);
     EXPECT_EQ(last - first + 1, 167);
     for (std::int32_t id = first; id <= last; ++id) {
-        EXPECT_NE(RESOURCE_ROUTINE(THE_FUNCTIONS[id].F_NAME), nullptr) << THE_FUNCTIONS[id].F_NAME;
-        EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
+        EXPECT_NE(BUILTIN_ROUTINE(RESOURCE_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME), nullptr) << THE_FUNCTIONS[id].F_NAME;
+        EXPECT_EQ(THE_FUNCTIONS[id].F_ROUTINE, BUILTIN_ROUTINE(RESOURCE_FUNCTIONS(), THE_FUNCTIONS[id].F_NAME))
+            << THE_FUNCTIONS[id].F_NAME;
     }
     for (const char* kind : {"sprite", "background", "font", "sound", "script", "path", "timeline", "object", "room"})
-        EXPECT_EQ(RESOURCE_ROUTINE(std::string(kind) + "_name"), RESOURCE_ROUTINE(std::string(kind) + "_get_name"));
+        EXPECT_EQ(BUILTIN_ROUTINE(RESOURCE_FUNCTIONS(), std::string(kind) + "_name"), BUILTIN_ROUTINE(RESOURCE_FUNCTIONS(), std::string(kind) + "_get_name"));
 }
 
 TEST_F(ResourceFunctions, SpritesFromFilesAndTheirProperties)
@@ -291,7 +292,7 @@ TEST_F(ResourceFunctions, ScriptExecuteHandsOverFifteenArguments)
     // Script code cannot pass that many: the call comes as the engine makes it.
     RValue args[21];
     for (int i = 0; i < 21; ++i) args[i] = RValue::real(i);
-    EXPECT_EQ(RESOURCE_ROUTINE("script_execute")(self, other, 21, args).VAL, 1501);
+    EXPECT_EQ(BUILTIN_ROUTINE(RESOURCE_FUNCTIONS(), "script_execute")(self, other, 21, args).VAL, 1501);
     EXPECT_EQ(ARGUMENT_HIGH, 0) << "the caller's slots come back";
     PLAY({"", "script_execute(9, 1)", "ok:0", "Trying to execute non-existing script."},
          {"", "script_get_text(0)", "ok:'return argument0 + argument14 * 100 + argument15 * 10000'", ""},

@@ -12,6 +12,7 @@
 #include "Main/Main_Screen.h"
 #include "Main/Main_Start.h"
 #include "Code/Code_Function.h"
+#include "Main/Main_Tables.h"
 #include "Option/Option_Main.h"
 #include "Object/Object_Main.h"
 #include "Quon70/Files/Event/Event_TestTools.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 
 #include "Code/Code_Function.h"
 #include "IO/IO_Main.h"
@@ -118,12 +119,19 @@ protected:
     }
 };
 
-// Once the game is built every name of the table does its own work: the families below
-// the script engine register by name, those above bind themselves in the build.
+// Once the game is built the table holds every name of the name table in its order, with
+// its argument count and a handler: the build lays the families' parts end to end.
 TEST_F(GamePlay, EveryBuiltInHasItsHandlerOnceTheGameIsBuilt)
 {
-    ASSERT_GT(THE_NUMB(), 1000);
-    for (std::int32_t id = 0; id < THE_NUMB(); ++id) EXPECT_FALSE(FUNCTION_PENDING(id)) << THE_FUNCTIONS[id].F_NAME;
+    const std::span<const common::RBuiltinFunctionName> names = common::BUILTIN_FUNCTIONS;
+    ASSERT_GE(THE_FUNCTIONS.size(), names.size());
+    for (std::size_t id = 0; id < names.size(); ++id) {
+        SCOPED_TRACE(names[id].name);
+        EXPECT_EQ(THE_FUNCTIONS[id].F_NAME, names[id].name);
+        EXPECT_EQ(THE_FUNCTIONS[id].F_ARGNUMB, names[id].argumentCount);
+        EXPECT_NE(THE_FUNCTIONS[id].F_ROUTINE, nullptr);
+        EXPECT_EQ(FUNCTION_FIND_BUILTIN(names[id].name), static_cast<std::int32_t>(id));
+    }
 }
 
 TEST_F(GamePlay, RoomStartOrder)

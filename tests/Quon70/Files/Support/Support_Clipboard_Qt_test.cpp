@@ -1,4 +1,5 @@
 // The system clipboard through the toolkit, started on first use, and scripts reaching it.
+#include "Main/Main_Tables.h"
 #include "Support/Support_Clipboard_Qt.h"
 
 #include <gtest/gtest.h>

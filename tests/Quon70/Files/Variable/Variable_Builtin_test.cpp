@@ -8,6 +8,7 @@
 
 #include "Code/Code_Function.h"
 #include "Event/Event_Name.h"
+#include "Main/Main_Tables.h"
 #include "Object/Object_Main.h"
 #include "Quon70/Files/Event/Event_TestTools.h"
 #include "Room/Room_Main.h"

@@ -40,7 +40,7 @@ TEST_F(Variables, TableFollowsTheNameTable)
 
 TEST_F(Variables, TableTakesAtMost500)
 {
-    std::vector<RVARIABLEROUTINE> saved = BUILTIN_VARIABLES;
+    const auto saved = BUILTIN_VARIABLES;
     testing_support::LogCapture log;
     while (BUILTIN_NUMB() < MAXVARIABLES) VARIABLE_BUILTIN_ADD("filler", BUILTIN_VARIABLES[0].F_GETROUTINE, nullptr, false);
     VARIABLE_BUILTIN_ADD(std::string(70, 'n'), BUILTIN_VARIABLES[0].F_GETROUTINE, nullptr, false);

@@ -1,0 +1,12 @@
+// Main_Tables.h: the tables the script engine works from, put together by the game's
+// build: the built-in constants, variables and functions, and the game's names (scripts,
+// extension functions, resources) the compiler and the interpreter ask for.
+#pragma once
+
+namespace quon {
+
+// Fills the built-in tables once (the functions from every family, in the name table's
+// order) and gives the script engine the game's names.
+void CODE_REGISTER_ALL();
+
+}  // namespace quon
