@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Function/Support_Data_Structures.h"
 #include "Main/Main_Game.h"
-#include "Support/Support_Data_Structures.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "Object/Object_Main.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Command.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Sprite/Sprite_Main.h"
 #include "Variable/Variable_Main.h"
 

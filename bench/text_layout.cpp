@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "Font/Font_Main.h"
-#include "Graphics/Graphics_Text.h"
+#include "Font/Graphics_Text.h"
 
 int main()
 {

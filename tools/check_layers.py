@@ -1,8 +1,17 @@
 #!/usr/bin/env python3
-"""Checks that no unit includes a header from a layer above its own (tools/layers.txt).
+"""Checks the layers of each program against tools/layers.txt.
+
+Each entry of tools/layers.txt is an area (a folder) or, rarely, one unit (Area/Unit) placed
+apart from its folder. The check draws the include graph between entries and fails when
+  - a unit includes a header from a line above its own, or from the other program;
+  - the names on one line do not all lie on one include cycle (a knot): entries that do not
+    need each other get lines of their own;
+  - a knot line has no size beside it (`<= LINES`), or its knot has grown past that size.
+Every knot found is printed with its entries and its size in lines.
 
 Usage: check_layers.py [ROOT]      check the tree at ROOT (default: the repository)
-       check_layers.py --self-test plant an upward include in a copy and expect it caught
+       check_layers.py --self-test plant an upward include, and an include that makes a knot
+                                   grow, in copies of the tree, and expect both caught
 """
 import pathlib
 import re
@@ -11,35 +20,37 @@ import sys
 import tempfile
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+LIMIT = re.compile(r"<=\s*(\d+)\s*$")
 PROGRAMS = {"Quon70": "Quon70/Files", "Vorge": "Vorge/Files"}
 
 
+class Section:
+    """One program's (or Common's) layers: entry -> line number, and each line's limit."""
+
+    def __init__(self, name):
+        self.name = name
+        self.level = {}    # entry -> index of its line
+        self.lines = []    # [(entries, limit in lines or None, line number in layers.txt)]
+
+
 def read_layers(path):
-    """{section: {entry: level}}; an entry is an area or Area/Unit."""
-    sections, current, level = {}, None, 0
-    for line in path.read_text().splitlines():
-        line = line.split("#", 1)[0].strip()
+    """{section name: Section}."""
+    sections, current = {}, None
+    for number, raw in enumerate(path.read_text().splitlines(), 1):
+        line = raw.split("#", 1)[0].strip()
         if not line:
             continue
         if line.startswith("[") and line.endswith("]"):
-            current, level = line[1:-1], 0
-            sections[current] = {}
+            current = sections[line[1:-1]] = Section(line[1:-1])
             continue
-        for name in line.split():
-            sections[current][name] = level
-        level += 1
+        limit = LIMIT.search(line)
+        if limit:
+            line = line[:limit.start()].strip()
+        names = line.split()
+        for name in names:
+            current.level[name] = len(current.lines)
+        current.lines.append((names, int(limit.group(1)) if limit else None, number))
     return sections
-
-
-def level_of(layers, rel):
-    """The level of a file given relative to its program's units folder."""
-    parts = pathlib.PurePosixPath(rel).parts
-    if len(parts) < 2:
-        return None
-    unit = parts[0] + "/" + pathlib.PurePosixPath(parts[1]).stem
-    if unit in layers:
-        return layers[unit]
-    return layers.get(parts[0])
 
 
 def owner(root, path):
@@ -51,6 +62,17 @@ def owner(root, path):
         if rel.startswith(folder + "/"):
             return name, rel[len(folder) + 1:]
     return None
+
+
+def entry_of(section, rel):
+    """The entry a file belongs to (its unit when listed apart, else its folder), or None."""
+    parts = pathlib.PurePosixPath(rel).parts
+    if len(parts) < 2:
+        return None
+    unit = parts[0] + "/" + pathlib.PurePosixPath(parts[-1]).stem
+    if unit in section.level:
+        return unit
+    return parts[0] if parts[0] in section.level else None
 
 
 def resolve(root, section, source, header):
@@ -65,10 +87,51 @@ def resolve(root, section, source, header):
     return None
 
 
+def knots(graph):
+    """The strongly connected parts of more than one entry (Tarjan, without recursion)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+    for start in graph:
+        if start in index:
+            continue
+        work = [(start, iter(sorted(graph[start])))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, edges = work[-1]
+            for nxt in edges:
+                if nxt not in index:
+                    index[nxt] = low[nxt] = len(index)
+                    stack.append(nxt)
+                    on_stack.add(nxt)
+                    work.append((nxt, iter(sorted(graph[nxt]))))
+                    break
+                if nxt in on_stack:
+                    low[node] = min(low[node], index[nxt])
+            else:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[node])
+                if low[node] == index[node]:
+                    part = []
+                    while True:
+                        member = stack.pop()
+                        on_stack.discard(member)
+                        part.append(member)
+                        if member == node:
+                            break
+                    if len(part) > 1:
+                        found.append(sorted(part))
+    return found
+
+
 def check(root):
+    """(faults, report): what breaks the layers, and the knots of each section."""
     root = root.resolve()
     layers = read_layers(root / "tools" / "layers.txt")
-    faults = []
+    faults, report = [], []
+    graphs = {name: {e: set() for e in s.level} for name, s in layers.items()}
+    sizes = {name: dict.fromkeys(s.level, 0) for name, s in layers.items()}
     for path in sorted(root.glob("Common/**/*")) + sorted(
         p for f in PROGRAMS.values() for p in root.glob(f + "/**/*")
     ):
@@ -78,11 +141,17 @@ def check(root):
         if not src:
             continue
         section, rel = src
-        mine = level_of(layers.get(section, {}), rel)
+        if section not in layers:
+            faults.append(f"{path.relative_to(root)}: no section [{section}] in tools/layers.txt")
+            continue
+        layer = layers[section]
+        mine = entry_of(layer, rel)
         if mine is None:
             faults.append(f"{path.relative_to(root)}: its area is in no layer of [{section}]")
             continue
-        for header in INCLUDE.findall(path.read_text(errors="replace")):
+        text = path.read_text(errors="replace")
+        sizes[section][mine] += text.count("\n")
+        for header in INCLUDE.findall(text):
             target = resolve(root, section, path, header)
             if target is None:
                 continue  # generated or outside the tree
@@ -92,48 +161,107 @@ def check(root):
             tsection, trel = dst
             where = f"{path.relative_to(root)}: includes \"{header}\""
             if tsection == section:
-                theirs = level_of(layers[section], trel)
+                theirs = entry_of(layer, trel)
                 if theirs is None:
                     faults.append(f"{where}, whose area is in no layer")
-                elif theirs > mine:
+                    continue
+                if theirs != mine:
+                    graphs[section][mine].add(theirs)
+                if layer.level[theirs] > layer.level[mine]:
                     faults.append(f"{where} from a layer above its own")
             elif tsection != "Common":
                 faults.append(f"{where} of another program")
-    return faults
+
+    for name, layer in layers.items():
+        found = knots(graphs[name])
+        knot_of = {e: tuple(k) for k in found for e in k}
+        for knot in found:
+            size = sum(sizes[name][e] for e in knot)
+            report.append(f"[{name}] knot of {len(knot)} entries, {size} lines: {' '.join(knot)}")
+        for names, limit, number in layer.lines:
+            where = f"tools/layers.txt:{number}"
+            if len(names) == 1:
+                if limit is not None:
+                    faults.append(f"{where}: a size is written beside one entry, not a knot")
+                continue
+            parts = {knot_of.get(e, (e,)) for e in names}
+            if len(parts) > 1:
+                loose = sorted(" ".join(p) for p in parts)
+                faults.append(f"{where}: the names on this line are not one knot: {' | '.join(loose)}")
+                continue
+            knot = parts.pop()
+            size = sum(sizes[name][e] for e in knot)
+            if limit is None:
+                faults.append(f"{where}: a knot line needs its size beside it (<= LINES); it is {size} lines")
+            elif size > limit:
+                faults.append(f"{where}: the knot {' '.join(knot)} has grown to {size} lines, "
+                              f"past the {limit} written beside it")
+    return faults, report
+
+
+def copy_tree(repo, dest):
+    for folder in ("Common", "Quon70/Files", "Vorge/Files", "tools"):
+        if (repo / folder).is_dir():
+            shutil.copytree(repo / folder, dest / folder,
+                            ignore=shutil.ignore_patterns("*.o", "*.a", "*.png", "*.bmp", "*.wav"))
 
 
 def self_test():
-    """An upward include planted in a copy of the tree must be reported."""
+    """Faults planted in copies of the tree must be reported."""
     repo = pathlib.Path(__file__).resolve().parent.parent
+    layers = read_layers(repo / "tools" / "layers.txt")["Quon70"]
+    bottom, top = layers.lines[0][0][0], layers.lines[-1][0][0]
+    knot_line = next(names for names, limit, _ in layers.lines if len(names) > 1)
+    units = repo / "Quon70/Files"
+
+    def plant(name, source, header):
+        """A copy of the tree where the first .cpp of SOURCE includes the first .h of HEADER."""
+        copy = pathlib.Path(tmp) / name
+        copy_tree(repo, copy)
+        victim = sorted((copy / "Quon70/Files" / source.split("/")[0]).glob("*.cpp"))[0]
+        target = sorted((units / header.split("/")[0]).glob("*.h"))[0]
+        planted = f"{header.split('/')[0]}/{target.name}"
+        victim.write_text(f'#include "{planted}"\n' + victim.read_text())
+        return copy, f"{victim.name} -> {planted}", planted
+
+    failures = 0
     with tempfile.TemporaryDirectory() as tmp:
-        copy = pathlib.Path(tmp)
-        for folder in ("Common", "Quon70/Files", "tools"):
-            shutil.copytree(repo / folder, copy / folder,
-                            ignore=shutil.ignore_patterns("*.o", "*.a", "*.png", "*.bmp"))
-        if check(copy):
+        copy = pathlib.Path(tmp) / "clean"
+        copy_tree(repo, copy)
+        if check(copy)[0]:
             print("the copy has faults before anything was planted")
             return 1
-        victim = copy / "Quon70/Files/IO/IO_Main.cpp"
-        victim.write_text('#include "Main/Main_Game.h"\n' + victim.read_text())
-        faults = check(copy)
-        if not any("IO/IO_Main.cpp" in f and "Main/Main_Game.h" in f for f in faults):
-            print("a planted upward include was not reported")
-            return 1
-    print("layer check: a planted upward include is reported")
-    return 0
+        # (a) A unit of the bottom line includes a header of the top line.
+        copy, what, planted = plant("upward", bottom, top)
+        if not any(planted in f and "above its own" in f for f in check(copy)[0]):
+            print(f"a planted upward include ({what}) was not reported")
+            failures += 1
+        else:
+            print(f"layer check: an upward include ({what}) is reported")
+        # (b) A unit of a knot includes a header of the top line: everything between joins
+        # the knot, which grows past the size written beside its line.
+        copy, what, planted = plant("knot", knot_line[0], top)
+        if not any("has grown to" in f for f in check(copy)[0]):
+            print(f"a knot grown by a new include ({what}) was not reported")
+            failures += 1
+        else:
+            print(f"layer check: a knot grown by a new include ({what}) is reported")
+    return 1 if failures else 0
 
 
 def main(argv):
     if argv[1:] == ["--self-test"]:
         return self_test()
     root = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
-    faults = check(root)
+    faults, report = check(root)
+    for line in report:
+        print(line)
     for f in faults:
         print(f)
     if faults:
-        print(f"layer check: {len(faults)} include(s) break the layers in tools/layers.txt")
+        print(f"layer check: {len(faults)} fault(s) against tools/layers.txt")
         return 1
-    print("layer check: every include keeps to its layer")
+    print("layer check: every include keeps to its layer, every knot to its line and size")
     return 0
 
 

@@ -9,10 +9,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 
 #include "GameWriter/GameRecords.h"
 #include "support/FileText.h"
@@ -53,6 +55,22 @@ namespace {
 // and Xlib's default handler would end the test program.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
+// Whether process CHILD is ANCESTOR or was started by it, directly or not.
+bool descends(pid_t child, pid_t ancestor)
+{
+    for (int depth = 0; child > 1 && depth < 32; ++depth) {
+        if (child == ancestor) return true;
+        // "pid (name) state parent ...": the name may hold spaces and parentheses.
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return false;
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 4 >= line.size()) return false;
+        child = static_cast<pid_t>(std::atol(line.c_str() + close + 4));
+    }
+    return false;
+}
+
 int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -78,6 +96,9 @@ CProgramPlay::CProgramPlay(const std::string& program, const std::filesystem::pa
     // SDL makes its windows as children of the root: their creation is the first sign.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
+    // So too for the files it writes.
+    folderWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (folderWatch >= 0) inotify_add_watch(folderWatch, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -112,6 +133,7 @@ CProgramPlay::~CProgramPlay()
         waitpid(pid, nullptr, 0);
     }
     if (outFd >= 0) ::close(outFd);
+    if (folderWatch >= 0) ::close(folderWatch);
 }
 
 bool CProgramPlay::readOutput()
@@ -130,6 +152,36 @@ bool CProgramPlay::readOutput()
             outputClosed = true;
             return false;
         }
+    }
+}
+
+void CProgramPlay::readFolderEvents()
+{
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(folderWatch, buffer, sizeof buffer);
+        if (n <= 0) return;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (e->len > 0) writtenFiles.insert(e->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+}
+
+bool CProgramPlay::waitForFile(std::string_view name)
+{
+    if (!started() || folderWatch < 0) return false;
+    const auto deadline = TClock::now() + kLimit;
+    for (;;) {
+        readFolderEvents();
+        if (writtenFiles.contains(std::string(name))) return true;
+        if (outputClosed) return false;
+        pollfd fds[2] = {{outFd, POLLIN, 0}, {folderWatch, POLLIN, 0}};
+        const int n = poll(fds, 2, millisecondsUntil(deadline));
+        if (n == 0) return false;
+        if (n < 0 && errno != EINTR) return false;
+        if (fds[0].revents != 0) readOutput();
     }
 }
 
@@ -154,7 +206,8 @@ bool CProgramPlay::ours(unsigned long window)
             Success ||
         data == nullptr)
         return false;
-    const bool match = format == 32 && count == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+    const bool match =
+        format == 32 && count == 1 && descends(static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)), pid);
     XFree(data);
     return match;
 }

@@ -46,13 +46,19 @@ public:
 
     // Whether the display opened and the program started.
     bool started() const { return pid > 0 && display != nullptr; }
-    // Blocks until a window of the program has a title starting with TITLE and is shown;
-    // false when the program ends first or the limit passes. The window gets the
-    // keyboard focus.
+    // Blocks until a window of the program, or of a program it started (the runner of the
+    // editor's test run), has a title starting with TITLE and is shown; false when the
+    // program ends first or the limit passes. The window gets the keyboard focus.
     bool waitForTitle(std::string_view title);
+    // The window keys go to, and a return to one found before.
+    unsigned long window() const { return gameWindow; }
+    void useWindow(unsigned long window) { gameWindow = window; }
     // Blocks until that window is hidden (MAPPED false) or shown again, as the editor hides
     // its main window during a test run; a window shown again gets the focus back.
     bool waitForMapping(bool mapped);
+    // Blocks until the program has written and closed (or moved into place) a file of that
+    // name in its folder, since it started; false when it ends first or the limit passes.
+    bool waitForFile(std::string_view name);
     // Moves the pointer to (x, y) of the game window's drawing area.
     void movePointer(int x, int y);
     // Presses or releases the key of the X key symbol in the game window.
@@ -69,13 +75,15 @@ private:
     using TClock = std::chrono::steady_clock;
     // Reads what the program wrote; false once it closed its output (it is ending).
     bool readOutput();
+    // Takes the file events that are there into writtenFiles.
+    void readFolderEvents();
     // Blocks until the X connection or the output pipe has something, or the deadline.
     bool waitForInput(TClock::time_point deadline, bool watchDisplay);
     // Watches a new top-level window for title changes; true when it already has TITLE.
     bool watch(unsigned long window, std::string_view title);
     bool titled(unsigned long window, std::string_view title);
-    // Whether WINDOW belongs to the program (SDL and Qt mark their windows with the
-    // process id).
+    // Whether WINDOW belongs to the program or a program it started (SDL and Qt mark their
+    // windows with the process id).
     bool ours(unsigned long window);
     void focusGameWindow();
     // Blocks until an event of the display makes DONE true; false when the program ends
@@ -85,6 +93,9 @@ private:
     _XDisplay* display = nullptr;
     pid_t pid = -1;
     int outFd = -1;
+    // Notes the files written in the runner's folder, from before the runner starts.
+    int folderWatch = -1;
+    std::set<std::string> writtenFiles;
     bool outputClosed = false;
     std::string out;
     unsigned long gameWindow = 0;

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../tools/demo/DemoGame.h"
+#include "Demo_Project.h"
+#include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
 #include "Support/Support_Bitmap.h"
@@ -97,18 +98,38 @@ protected:
     std::string output;
 };
 
-TEST_F(RunnerGame, DemoPlaysUntilEscape)
+// The demo as the editor builds it: its own bundle's runner plays the game in the bundle.
+TEST_F(RunnerGame, DemoPlaysFromTheTitleIntoTheLevelUntilEscape)
 {
-    const fs::path file = write(quon::demo::demoGame(), "Demo.v70");
-    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_EQ(demo::writeDemo(VELMORA_EDITOR_FOLDER, scratch.path()), "");
+    const std::string program = demo::bundlePath(scratch.path()) + "/Contents/MacOS/Quon70";
+    testing_support::CProgramPlay runner(program, scratch.path(), {});
     ASSERT_TRUE(runner.started());
-    ASSERT_TRUE(runner.waitForTitle("Velmora Demo")) << runner.output();
+    ASSERT_TRUE(runner.waitForTitle(demo::kTitleCaption)) << runner.output();
+    runner.key(XK_Return, true);
+    runner.key(XK_Return, false);
+    ASSERT_TRUE(runner.waitForTitle(demo::kLevelCaption)) << runner.output();
+    runner.key(XK_F2, true);
+    runner.key(XK_F2, false);
+    // The special keys go by the last key pressed: Escape waits until the picture is saved.
+    ASSERT_TRUE(runner.waitForFile(kFirstScreenshot)) << runner.output();
     runner.key(XK_Escape, true);
     runner.key(XK_Escape, false);
     EXPECT_EQ(runner.finish(), 0) << runner.output();
     EXPECT_NE(runner.output().find("Ready to load the actual game data!"), std::string::npos) << runner.output();
     EXPECT_EQ(runner.output().find("Error"), std::string::npos) << runner.output();
     EXPECT_EQ(runner.output().find("ERROR"), std::string::npos) << runner.output();
+
+    // The level's first frame: the view at the room's left end, the panel over it.
+    const common::CBitmap picture = screenshot();
+    ASSERT_EQ(picture.width(), demo::kWindowWidth) << runner.output();
+    EXPECT_EQ(picture.rgbAt(500, demo::kGroundTop + demo::kGrassBandTop), demo::kGrassColour) << "the ground";
+    EXPECT_EQ(picture.rgbAt(demo::kPanelRight - 6, demo::kPanelBottom - 6), demo::kPanelColour) << "the panel";
+    int text = 0;
+    for (int y = demo::kPanelTop + 4; y < demo::kPanelBottom - 4; ++y)
+        for (int x = demo::kPanelLeft + 4; x < demo::kPanelLeft + 100; ++x)
+            text += picture.rgbAt(x, y) == demo::kPanelTextColour;
+    EXPECT_GT(text, 40) << "the score and lives in the panel's font";
 }
 
 // A 16 x 16 block at (24, 16) in the room.

@@ -1,12 +1,13 @@
 // Velmora_test.cpp: the editor program itself, run under the test display with real keys:
 // it opens a project named on its command line, runs the game in the runner with F5 and
-// saves with Ctrl+S, keeping the old file as its backup.
+// saves with Ctrl+S, keeping the old file as its backup; and it opens the demo and plays it.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "Demo_Project.h"
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Main.h"
@@ -98,6 +99,37 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
     EXPECT_TRUE(RESOURCE_LOAD(project));
     EXPECT_TRUE(OBJECT_EXISTS(0));
     // Nothing asked the user anything.
+    EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
+}
+
+// The demo as a new user meets it: the editor opens its project without a word, and F5
+// builds its game beside the project and starts the game's runner, which plays it.
+TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
+{
+    const std::string made = games / "made";
+    ASSERT_EQ(demo::writeDemo(VELMORA_EDITOR_FOLDER, made), "");
+    const std::string project = games / "Demo.vlk";
+    fs::copy_file(demo::projectPath(made), project);
+
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Demo.vlk")) << editor.output();
+    const unsigned long mainWindow = editor.window();
+
+    chord(editor, 0, XK_F5);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.waitForTitle(demo::kTitleCaption)) << editor.output();
+    EXPECT_TRUE(fs::is_regular_file(games / "Demo.app/Contents/Resources/Demo.v70"));
+    chord(editor, 0, XK_Escape);
+    editor.useWindow(mainWindow);
+    ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    const std::string log = testing_support::readFileText(games / "Demo.app/Contents/MacOS/Quon70.log");
+    EXPECT_NE(log.find("Ready to load the actual game data!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    // Neither the editor nor the game it ran showed a box.
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
 }
 

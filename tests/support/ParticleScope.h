@@ -2,8 +2,8 @@
 // random generator as at the start of a run, before and after a test. Shape images count
 // as made, so no test looks for the bundle's pictures unless it puts its own in place.
 #pragma once
-#include "Particle/Particle_Effect.h"
 #include "Particle/Particle_Main.h"
+#include "Run/Particle_Effect.h"
 #include "Support/Support_Random.h"
 
 namespace testing_support {

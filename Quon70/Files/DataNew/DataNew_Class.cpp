@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Code/Code_Error.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Support/Support_File.h"
 
 namespace quon {

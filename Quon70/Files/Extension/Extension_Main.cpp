@@ -8,10 +8,10 @@
 #include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Exec.h"
+#include "Extension/Support_DLL.h"
+#include "Global/Run_Global.h"
 #include "Instance/Instance_Class.h"
-#include "Run/Run_Global.h"
 #include "Script/Script_Main.h"
-#include "Support/Support_DLL.h"
 #include "Support/Support_Dialog.h"
 
 namespace quon {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Font/Font_Record.h"
-#include "Graphics/Graphics_Text.h"
+#include "Font/Graphics_Text.h"
 
 namespace quon {
 namespace {

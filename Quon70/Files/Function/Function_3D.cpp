@@ -6,10 +6,10 @@
 
 #include "Code/Code_Error.h"
 #include "Function/Function_Main.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_3D_Model.h"
 #include "Graphics/Graphics_OpenGL.h"
-#include "Run/Run_Global.h"
 
 namespace quon {
 

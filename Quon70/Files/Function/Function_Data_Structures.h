@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Code/Code_Function.h"
-#include "Support/Support_Data_Structures.h"
+#include "Function/Support_Data_Structures.h"
 
 namespace quon {
 

@@ -21,7 +21,7 @@
 #include "Code/Code_Error.h"
 #include "DataNew/DataNew_Main.h"
 #include "Function/Function_Main.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Support/Support_File.h"
 #include "Support/Support_IniFile.h"
 #include "Support/Support_Settings.h"

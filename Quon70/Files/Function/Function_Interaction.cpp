@@ -6,16 +6,16 @@
 
 #include "Background/Background_Main.h"
 #include "Code/Code_Error.h"
+#include "Font/Graphics_Text.h"
 #include "Function/Function_Main.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_SDL.h"
-#include "Graphics/Graphics_Text.h"
 #include "Help/Help_Main.h"
 #include "IO/IO_Main.h"
-#include "Run/Run_Global.h"
-#include "Run/Run_Score.h"
+#include "Modal/Run_Score.h"
+#include "Modal/Support_Message.h"
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_Dialog.h"
-#include "Support/Support_Message.h"
 #include "Support/Support_Various.h"
 
 namespace quon {

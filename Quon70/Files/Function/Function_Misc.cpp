@@ -16,9 +16,9 @@
 #include "Event/Event_Main.h"
 #include "Function/Function_Main.h"
 #include "Script/Script_Main.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Support/Support_Clipboard.h"
-#include "Support/Support_DLL.h"
+#include "Extension/Support_DLL.h"
 #include "Support/Support_Date.h"
 #include "Variable/Variable_Main.h"
 

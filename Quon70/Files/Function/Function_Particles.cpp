@@ -3,8 +3,8 @@
 #include "Function/Function_Particles.h"
 
 #include "Function/Function_Main.h"
-#include "Particle/Particle_Effect.h"
 #include "Particle/Particle_Main.h"
+#include "Run/Particle_Effect.h"
 
 namespace quon {
 

@@ -6,12 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Background/Background_Main.h"
-#include "Font/Font_Main.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_Texture.h"
 #include "SDL/SDL_Logger.h"
-#include "Sprite/Sprite_Main.h"
 
 namespace quon {
 
@@ -177,11 +175,9 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
     if (!video) return false;
     if (!force && G_SCREEN && G_SCREEN->w == width && G_SCREEN->h == height) return true;
 
-    // Textures belong to the old context: the kinds that own them let go now and make
-    // them again once the new one is up, under the same ids, which games store.
-    BACKGROUND_FREETEXTURES();
-    SPRITE_FREETEXTURES();
-    FONT_FREETEXTURES();
+    // Textures belong to the old context: their owners let go now and make them again
+    // once the new one is up, under the same ids, which games store.
+    GR_TEXTURE_RELEASE_OWNED();
     // Pending quads belong to the old context.
     GR_CONTEXT().flush();
     const unsigned probe = makeContextProbe();
@@ -203,9 +199,7 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
     G_SCREEN = screen;
     takeNewContext(*video, probe);
     GRAPHICS_INIT_GL();
-    SPRITE_INITTEXTURES();
-    BACKGROUND_INITTEXTURES();
-    FONT_INITTEXTURES();
+    GR_TEXTURE_RENEW_OWNED();
     // The context set-up turns face culling on and resets the projection to the whole
     // window; put back the stored render settings and the region's view, or mirrored
     // sprites vanish and drawing leaves the region's coordinates.

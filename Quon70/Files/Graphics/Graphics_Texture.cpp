@@ -360,6 +360,16 @@ void GR_TEXTURE_RELEASE(std::int32_t id)
     textures[id].KEPT = true;
 }
 
+void GR_TEXTURE_RELEASE_OWNED()
+{
+    for (const RTextureOwner& owner : GR_TEXTURE_OWNERS) owner.release();
+}
+
+void GR_TEXTURE_RENEW_OWNED()
+{
+    for (const RTextureOwner& owner : GR_TEXTURE_OWNERS) owner.renew();
+}
+
 double GR_TEXTURE_GET_WIDTH(std::int32_t) { return 1.0; }
 
 double GR_TEXTURE_GET_HEIGHT(std::int32_t) { return 1.0; }

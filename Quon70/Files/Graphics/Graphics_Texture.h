@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "Graphics/Graphics_Bitmap32.h"
@@ -61,6 +62,20 @@ std::int32_t GR_TEXTURE_CREATE_BYTES(std::int32_t w, std::int32_t h, const std::
 void GR_TEXTURE_FREE(std::int32_t id);
 // Gives the GL texture up before a mode change but keeps the id for its owner.
 void GR_TEXTURE_RELEASE(std::int32_t id);
+
+// A kind that owns textures, as the table reaches it: a mode change takes every GL texture
+// away, so each owner gives its textures up first (GR_TEXTURE_RELEASE) and makes them
+// again, under the same ids, once the new context is up.
+struct RTextureOwner {
+    void (*release)();
+    void (*renew)();
+};
+// The owners in the order they first make their textures; the game's build gives them
+// (Main_Tables), so the table names no resource kind.
+extern const std::span<const RTextureOwner> GR_TEXTURE_OWNERS;
+// Every owner gives its textures up; every owner makes its textures, again where kept.
+void GR_TEXTURE_RELEASE_OWNED();
+void GR_TEXTURE_RENEW_OWNED();
 double GR_TEXTURE_GET_WIDTH(std::int32_t id);
 double GR_TEXTURE_GET_HEIGHT(std::int32_t id);
 double GR_TEXTURE_GET_ACTUALWIDTH(std::int32_t id);

@@ -15,7 +15,7 @@
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
 #include "Room/Room_Main.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "SDL/SDL_Logger.h"
 #include "Script/Script_Main.h"
 #include "Sound/Sound_Main.h"

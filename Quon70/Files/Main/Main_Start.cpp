@@ -3,15 +3,14 @@
 
 #include <filesystem>
 
-#include "Background/Background_Main.h"
 #include "Code/Code_Constant.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
-#include "Font/Font_Main.h"
 #include "Graphics/Graphics_Display.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_SDL.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_WindowSettings.h"
 #include "IO/IO_Main.h"
 #include "Main/Main_Load.h"
@@ -23,7 +22,6 @@
 #include "Script/Script_Main.h"
 #include "Sound/Sound_Class.h"
 #include "Sound/Sound_Main.h"
-#include "Sprite/Sprite_Main.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
 #include "TimeLine/TimeLine_Main.h"
@@ -158,9 +156,7 @@ bool INITGRAPHICS()
     GR_WINDOW_SET_FULLSCREEN(OPTION_FULLSCREEN);
     if (!GR_D3D_INIT(GR_WINDOW_GET_HANDLE(), 640, 480, OPTION_SYNC)) return false;
     GR_D3D_SET_TEXTURE_INTERPOLATION(OPTION_INTERPOLATE);
-    BACKGROUND_INITTEXTURES();
-    SPRITE_INITTEXTURES();
-    FONT_INITTEXTURES();
+    GR_TEXTURE_RENEW_OWNED();
     GR_D3D_START_FRAME();
     return true;
 }

@@ -1,5 +1,5 @@
-// Main_Tables.cpp: every family of built-ins and every name finder, gathered in one place
-// above all the areas they come from.
+// Main_Tables.cpp: every family of built-ins, every name finder and the texture owners,
+// gathered in one place above all the areas they come from.
 #include "Main/Main_Tables.h"
 
 #include <cassert>
@@ -25,6 +25,7 @@
 #include "Function/Function_Particles.h"
 #include "Function/Function_Resource.h"
 #include "Function/Function_Sound.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Names/Names_Builtin.h"
 #include "Object/Object_Main.h"
 #include "Path/Path_Main.h"
@@ -78,7 +79,16 @@ constexpr RGameNames kGameNames{
     .TIMELINE_NAME = TIMELINE_NAME,
 };
 
+// The kinds that own textures, in the order the game's start makes their textures first.
+constexpr RTextureOwner kTextureOwners[] = {
+    {BACKGROUND_FREETEXTURES, BACKGROUND_INITTEXTURES},
+    {SPRITE_FREETEXTURES, SPRITE_INITTEXTURES},
+    {FONT_FREETEXTURES, FONT_INITTEXTURES},
+};
+
 }  // namespace
+
+const std::span<const RTextureOwner> GR_TEXTURE_OWNERS = kTextureOwners;
 
 void CODE_REGISTER_ALL()
 {

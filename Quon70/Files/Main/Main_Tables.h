@@ -1,6 +1,7 @@
 // Main_Tables.h: the tables the script engine works from, put together by the game's
 // build: the built-in constants, variables and functions, and the game's names (scripts,
-// extension functions, resources) the compiler and the interpreter ask for.
+// extension functions, resources) the compiler and the interpreter ask for. The texture
+// table's owners (GR_TEXTURE_OWNERS) are given here too.
 #pragma once
 
 namespace quon {

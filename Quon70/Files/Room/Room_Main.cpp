@@ -5,7 +5,7 @@
 
 #include "Code/Code_Error.h"
 #include "Event/Event_Main.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Room/Room_Record.h"
 #include "Support/Support_Stream.h"
 

@@ -10,7 +10,7 @@
 #include "Graphics/Graphics_OpenGL.h"
 #include "Instance/Instance_Class.h"
 #include "Room/Room_Class.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_SaveGame.h"
 #include "Run/Run_World.h"

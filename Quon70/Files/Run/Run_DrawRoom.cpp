@@ -8,6 +8,7 @@
 
 #include "Background/Background_Main.h"
 #include "Event/Event_Main.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_Display.h"
 #include "Graphics/Graphics_Draw.h"
@@ -17,7 +18,6 @@
 #include "Object/Object_Main.h"
 #include "Particle/Particle_Main.h"
 #include "Room/Room_Class.h"
-#include "Run/Run_Global.h"
 #include "Run/Run_Main.h"
 #include "Sprite/Sprite_Main.h"
 

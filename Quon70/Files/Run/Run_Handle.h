@@ -30,9 +30,9 @@ void WALK_EVENT(std::int32_t type, std::int32_t number, F&& f);
 
 }  // namespace quon
 
+#include "Global/Run_Global.h"
 #include "Object/Object_Lists.h"
 #include "Room/Room_Class.h"
-#include "Run/Run_Global.h"
 
 namespace quon {
 

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "Extension/Extension_Main.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_WindowSettings.h"
 #include "Help/Help_Main.h"
 #include "IO/IO_Main.h"
 #include "Option/Option_Main.h"
-#include "Run/Run_Global.h"
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_Random.h"
 #include "Support/Support_Various.h"

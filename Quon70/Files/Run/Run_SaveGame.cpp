@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "Code/Code_Error.h"
+#include "Global/Run_Global.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_DrawRoom.h"
-#include "Run/Run_Global.h"
 #include "Run/Run_World.h"
 #include "Support/Support_Stream.h"
 #include "Variable/Variable_Main.h"

@@ -21,6 +21,13 @@ bool HELP_CHANGED = false;
 
 namespace {
 
+std::function<void()> replacedText;
+
+void textReplaced()
+{
+    if (replacedText) replacedText();
+}
+
 constexpr std::int32_t kVersion = 600;
 constexpr std::int32_t kOldVersion = 430;
 
@@ -82,15 +89,23 @@ void HELP_INIT()
 {
     apply(RHelp{});
     HELP_CHANGED = false;
+    textReplaced();
 }
 
 bool HELP_LOAD(common::CStream& str)
 {
-    HELP_INIT();
+    apply(RHelp{});
+    HELP_CHANGED = false;
     RHelp help;
-    if (!readRecord(str, help)) return false;
-    apply(help);
-    return true;
+    const bool read = readRecord(str, help);
+    if (read) apply(help);
+    textReplaced();
+    return read;
+}
+
+void HELP_SETREPLACED(std::function<void()> replaced)
+{
+    replacedText = std::move(replaced);
 }
 
 bool HELP_SKIP(common::CStream& str)

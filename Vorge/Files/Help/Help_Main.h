@@ -2,6 +2,7 @@
 // and its rich text, and their record in project and game files.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Support/Support_Stream.h"
@@ -35,6 +36,9 @@ void HELP_INIT();
 bool HELP_LOAD(common::CStream& str);
 // Reads past a record of version 600 or 430, changing nothing.
 bool HELP_SKIP(common::CStream& str);
+// Called after HELP_INIT or HELP_LOAD replaced the text and colour: the information
+// window shows the new game's text. None by default.
+void HELP_SETREPLACED(std::function<void()> replaced);
 // The text goes raw into a project and compressed into a game; always true.
 bool HELP_SAVE(common::CStream& str, bool forGame);
 

@@ -1,8 +1,6 @@
 // Library_Library.cpp: reading action libraries and building their picture lists.
 #include "Library/Library_Library.h"
 
-#include <chrono>
-
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
@@ -14,14 +12,6 @@ constexpr std::int32_t kOldestVersion = 500;
 constexpr std::int32_t kNewestVersion = 520;
 // A definition record with no texts, no arguments and an empty picture.
 constexpr std::int64_t kDefinitionMinBytes = 72;
-
-// Days since 30 December 1899, the fraction the time of day.
-double nowInDays()
-{
-    using namespace std::chrono;
-    const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
-    return seconds / 86400.0 + 25569.0;
-}
 
 }  // namespace
 
@@ -48,7 +38,7 @@ void CActionLibrary::CLEAR()
     S_INITCODE.clear();
     S_ID = 10000 + EDITORSYSTEM().random(10000);
     S_VERSION = 100;
-    S_LASTCHANGED = nowInDays();
+    S_LASTCHANGED = EDITORSYSTEM().now();
     S_ADVANCED = false;
     S_MAXID = 0;
     S_ACTIONS.clear();

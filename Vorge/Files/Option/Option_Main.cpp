@@ -1,10 +1,9 @@
 // Option_Main.cpp: the game settings, their defaults, and their record.
 #include "Option/Option_Main.h"
 
-#include <chrono>
-
 #include "DataFile/DataFile_Main.h"
 #include "Option/Option_Pictures.h"
+#include "Support/Support_EditorDialog.h"
 
 namespace vorge {
 
@@ -79,14 +78,6 @@ struct RRecordLists {
     std::int32_t oldExportKind = 0;
     bool oldOverwrite = false, oldRemoveEnd = false;
 };
-
-// Now, as days since the end of 1899.
-double now()
-{
-    using namespace std::chrono;
-    const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
-    return seconds / 86400.0 + 25569.0;
-}
 
 TBitmap24 decoded(const std::uint8_t* bytes, std::size_t size)
 {
@@ -291,7 +282,7 @@ void OPTION_INIT()
     OPTION_VARIABLEERRORS = false;
     OPTION_AUTHOR.clear();
     OPTION_VERSION = "100";
-    OPTION_LASTCHANGED = now();
+    OPTION_LASTCHANGED = EDITORSYSTEM().now();
     OPTION_INFORMATION.clear();
     OPTION_CONST_NUMB = 0;
     OPTION_CONST_NAME.clear();
@@ -411,7 +402,7 @@ bool OPTION_SAVE(common::CStream& str, bool forGame)
     if (!forGame) {
         str.WRITESTRING(OPTION_AUTHOR);
         str.WRITESTRING(OPTION_VERSION);
-        str.WRITEREAL(now());
+        str.WRITEREAL(EDITORSYSTEM().now());
         str.WRITESTRING(OPTION_INFORMATION);
     }
     str.WRITEINTEGER(OPTION_CONST_NUMB);

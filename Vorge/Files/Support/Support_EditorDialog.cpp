@@ -1,6 +1,7 @@
 // Support_EditorDialog.cpp: the current editor dialogs and machine, and their plain forms.
 #include "Support/Support_EditorDialog.h"
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -39,6 +40,13 @@ IEditorDialogs& EDITORDIALOGS()
 std::unique_ptr<IEditorDialogs> EDITORDIALOGS_SET(std::unique_ptr<IEditorDialogs> dialogs)
 {
     return replace(std::move(dialogs));
+}
+
+double IEditorSystem::now()
+{
+    using namespace std::chrono;
+    const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+    return seconds / 86400.0 + 25569.0;
 }
 
 int CPlainEditorSystem::random(int n)

@@ -94,7 +94,8 @@ public:
     CProgressScope& operator=(const CProgressScope&) = delete;
 };
 
-// The machine: tests give a screen of a chosen size, a fixed chance and a program folder.
+// The machine: tests give a screen of a chosen size, a fixed chance, a program folder and
+// a clock that stands still.
 class IEditorSystem {
 public:
     virtual ~IEditorSystem() = default;
@@ -104,6 +105,9 @@ public:
     virtual int random(int n) = 0;
     // The folder of the editor program, with its trailing separator.
     virtual std::string programFolder() = 0;
+    // Now, as days since the end of 1899 with the time of day as the fraction; the
+    // system's clock unless a machine has its own.
+    virtual double now();
 };
 
 // Without a display the screen counts as 1024 x 768.

@@ -1,6 +1,9 @@
 // Vorge_Main_Qt.cpp: the editor's one wiring routine and its shut-down.
 #include "Vorge/Vorge_Main_Qt.h"
 
+#include "Help/Help_Form_Qt.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
 #include "Sound/Sound_Class.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -13,6 +16,7 @@ namespace {
 // A test run that is waited for hides the editor's windows and shows the main window after.
 void hideForTestRun()
 {
+    if (HELPFORM) HELPFORM->hideForTestRun();
     SHELL_HIDEMAINFORM();
 }
 
@@ -51,6 +55,9 @@ CEditor::CEditor(std::vector<std::string> arguments)
 
     // The windows, the main window first; each editor window sets the maker of its list.
     form = std::make_unique<TMainForm>(std::move(arguments));
+    // The game information window lives in the main window's area, which owns it.
+    new THelpForm();
+    RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
 
     // The application menu once every window exists.
@@ -60,6 +67,7 @@ CEditor::CEditor(std::vector<std::string> arguments)
 CEditor::~CEditor()
 {
     STANDALONE_SETTESTRUNWINDOWS({});
+    RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
     form.reset();
 }

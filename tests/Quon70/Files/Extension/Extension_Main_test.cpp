@@ -8,8 +8,8 @@
 
 #include "Extension/Extension_Main.h"
 #include "Quon70/Files/Code/Exec_TestTools.h"
-#include "Run/Run_Global.h"
-#include "Support/Support_DLL.h"
+#include "Global/Run_Global.h"
+#include "Extension/Support_DLL.h"
 #include "GameWriter/GameWriter.h"
 #include "Support/Support_File.h"
 #include "support/FileText.h"

@@ -7,9 +7,9 @@
 
 #include "../Event/Event_TestTools.h"
 #include "../Graphics/Graphics_Recorder.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_3D_Model.h"
 #include "Names/Names_Builtin.h"
-#include "Run/Run_Global.h"
 #include "support/Kept.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"

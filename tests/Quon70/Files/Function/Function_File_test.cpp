@@ -13,7 +13,7 @@
 #include "../Code/Exec_TestTools.h"
 #include "DataNew/DataNew_Main.h"
 #include "GameWriter/GameWriter.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Support/Support_Settings.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"

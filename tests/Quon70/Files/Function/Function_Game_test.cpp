@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "../Event/Event_TestTools.h"
+#include "Global/Run_Global.h"
 #include "Instance/Instance_Class.h"
 #include "Motion/Motion_Grid.h"
 #include "Motion/Motion_Potential.h"
 #include "Room/Room_Class.h"
 #include "Room/Room_Main.h"
-#include "Run/Run_Global.h"
 #include "Run/Run_Main.h"
 #include "Support/Support_Various.h"
 #include "support/LogCapture.h"

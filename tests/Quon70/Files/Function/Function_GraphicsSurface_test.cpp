@@ -8,11 +8,11 @@
 
 #include "../Event/Event_TestTools.h"
 #include "../Graphics/Graphics_Recorder.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Room/Room_Class.h"
-#include "Run/Run_Global.h"
 #include "support/Kept.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Background/Background_Main.h"
+#include "Font/Graphics_Text.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics/Graphics_OpenGL.h"
-#include "Graphics/Graphics_Text.h"
 #include "Room/Room_Class.h"
-#include "Run/Run_Global.h"
 #include "Sprite/Sprite_Main.h"
 #include "support/GLFrame.h"
 #include "support/Kept.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Font/Font_Main.h"
-#include "Graphics/Graphics_Text.h"
+#include "Font/Graphics_Text.h"
 #include "IO/IO_Main.h"
-#include "Run/Run_Score.h"
+#include "Modal/Run_Score.h"
 #include "Support/Support_Various.h"
 #include "support/BlockFont.h"
 #include "support/GLFrame.h"

@@ -7,9 +7,9 @@
 #include "../Event/Event_TestTools.h"
 #include <SDL.h>
 
+#include "Global/Run_Global.h"
 #include "IO/IO_Main.h"
-#include "Run/Run_Global.h"
-#include "Run/Run_Score.h"
+#include "Modal/Run_Score.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "../Event/Event_TestTools.h"
+#include "Extension/Support_DLL.h"
+#include "Global/Run_Global.h"
 #include "Names/Names_Builtin.h"
-#include "Run/Run_Global.h"
 #include "Support/Support_Clipboard.h"
-#include "Support/Support_DLL.h"
 #include "Support/Support_Date.h"
 #include "support/Clipboard.h"
 #include "support/Kept.h"

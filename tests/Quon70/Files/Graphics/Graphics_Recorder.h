@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Font/Font_Class.h"
+#include "Font/Graphics_Text.h"
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_SDL.h"
-#include "Graphics/Graphics_Text.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_WindowSettings.h"
 

@@ -13,7 +13,7 @@
 #include "Help/Help_Main.h"
 #include "Main/Main_Load.h"
 #include "Option/Option_Main.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Script/Script_Main.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"

@@ -7,7 +7,7 @@
 #include "support/LogCapture.h"
 #include "Room/Room_Main.h"
 #include "Event/Event_Main.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Support/Support_Stream.h"
 #include "support/RunState.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "IO/IO_Main.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
 #include "support/LogCapture.h"

@@ -9,10 +9,10 @@
 
 #include "../Graphics/Graphics_Recorder.h"
 #include "Code/Code_Error.h"
+#include "Global/Run_Global.h"
 #include "Instance/Instance_Class.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Command.h"
-#include "Run/Run_Global.h"
 #include "Run/Run_World.h"
 #include "Support/Support_Stream.h"
 #include "Variable/Variable_Main.h"

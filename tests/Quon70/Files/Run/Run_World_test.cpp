@@ -11,7 +11,7 @@
 #include "Quon70/Files/Event/Event_TestTools.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_DrawRoom.h"
-#include "Run/Run_Global.h"
+#include "Global/Run_Global.h"
 #include "Run/Run_Handle.h"
 #include "Run/Run_Main.h"
 #include "support/ScriptedEvents.h"

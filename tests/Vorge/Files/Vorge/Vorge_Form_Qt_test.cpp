@@ -35,6 +35,7 @@
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedEditorDialogs.h"
+#include "support/TestRun.h"
 
 using namespace vorge;
 using common::TDialogButton;
@@ -440,28 +441,10 @@ TEST_F(Editor, AResourceMenuShowsTheTreesIcons)
     }
 }
 
-// Records the main window's hiding and showing.
-class CShowRecorder final : public QObject {
-public:
-    std::vector<std::string> seen;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide) seen.push_back("hide");
-        if (event->type() == QEvent::Show) seen.push_back("show");
-        return false;
-    }
-};
-
 TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
 {
     // The runner's bundle lies beside the editor's, as the build lays them out.
-    std::ofstream(programFolder() + "dxdata", std::ios::binary) << std::string(4, '\0');
-    const fs::path built = fs::path(QUON70_PROGRAM).parent_path().parent_path().parent_path();
-    fs::copy(built, root / "Quon70.app", fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(root / "Quon70.app/Contents/Resources"))
-        if (entry.path().extension() == ".v70") fs::remove(entry.path());
+    testing_support::layRunnerBeside(root.path(), programFolder());
     testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
 
     TMainForm& form = start();
@@ -473,7 +456,7 @@ TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
     ROOM_DATA(0)->ADD(16, 16, 0);
     fs::create_directories(root / "D");
     GAMEFILENAME = root / "D/Rooms.vlk";
-    CShowRecorder recorder;
+    testing_support::CShowRecorder recorder;
     form.installEventFilter(&recorder);
     form.action(TCommand::Run)->trigger();
     form.removeEventFilter(&recorder);

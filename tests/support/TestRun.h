@@ -1,0 +1,41 @@
+// TestRun.h: for editor tests that run the game: the runner's bundle laid beside a scratch
+// editor's program folder as the build lays them out, and a recorder of a window's hiding
+// and showing. Header only: only the editor's front tests use it.
+#pragma once
+#include <QEvent>
+#include <QObject>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Copies the built runner's bundle into ROOT beside "Velmora.app" (whose program folder is
+// PROGRAMFOLDER), without its game, and gives the editor its packed file.
+inline void layRunnerBeside(const std::filesystem::path& root, const std::string& programFolder)
+{
+    namespace fs = std::filesystem;
+    std::ofstream(programFolder + "dxdata", std::ios::binary) << std::string(4, '\0');
+    const fs::path built = fs::path(QUON70_PROGRAM).parent_path().parent_path().parent_path();
+    fs::copy(built, root / "Quon70.app", fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(root / "Quon70.app/Contents/Resources"))
+        if (entry.path().extension() == ".v70") fs::remove(entry.path());
+}
+
+// Records a window's hiding and showing.
+class CShowRecorder final : public QObject {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) seen.push_back("hide");
+        if (event->type() == QEvent::Show) seen.push_back("show");
+        return false;
+    }
+};
+
+}  // namespace testing_support
