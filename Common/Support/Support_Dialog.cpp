@@ -51,6 +51,13 @@ std::string CNonInteractiveDialogs::saveFile(const RFileDialog& options)
     return {};
 }
 
+std::vector<std::string> IDialogs::openFiles(const RFileDialog& options)
+{
+    std::string one = openFile(options);
+    if (one.empty()) return {};
+    return {std::move(one)};
+}
+
 // Where nobody can answer, menus are dismissed and the other dialogs cancelled.
 int IDialogs::popupMenu(const std::vector<std::string>&, int, int, bool) { return -1; }
 std::int64_t IDialogs::chooseColor(std::uint32_t) { return -1; }

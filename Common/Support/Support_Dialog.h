@@ -45,6 +45,9 @@ public:
     // Return the chosen path, or empty when the dialog was cancelled.
     virtual std::string openFile(const RFileDialog& options) = 0;
     virtual std::string saveFile(const RFileDialog& options) = 0;
+    // An open dialog that lets the user choose several existing files: the chosen paths in
+    // the order given, or none when it was cancelled. By default it asks for one file.
+    virtual std::vector<std::string> openFiles(const RFileDialog& options);
     // A popup menu at screen position (x, y), or at the mouse when atMouse. A caption
     // "-" is a separator line; the others count from 0. The chosen index, or -1.
     virtual int popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse);

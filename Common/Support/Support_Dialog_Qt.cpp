@@ -78,17 +78,26 @@ TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TD
 namespace {
 
 // The toolkit's own dialog on every platform, so that the same dialog answers everywhere.
-std::string runFileDialog(const RFileDialog& options, QFileDialog::AcceptMode mode)
+// The chosen files, none when it was cancelled.
+std::vector<std::string> runFileDialog(const RFileDialog& options, QFileDialog::AcceptMode mode,
+                                       QFileDialog::FileMode files)
 {
     QFileDialog dialog(QApplication::activeWindow(), toQt(options.title), startPath(options), toQt(options.filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(files);
     std::string_view suffix = options.defaultExtension;
     if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
     dialog.setDefaultSuffix(toQt(suffix));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().front().toStdString();
+    std::vector<std::string> chosen;
+    if (dialog.exec() != QDialog::Accepted) return chosen;
+    for (const QString& file : dialog.selectedFiles()) chosen.push_back(file.toStdString());
+    return chosen;
+}
+
+std::string firstOf(std::vector<std::string> files)
+{
+    return files.empty() ? std::string() : std::move(files.front());
 }
 
 }  // namespace
@@ -96,13 +105,19 @@ std::string runFileDialog(const RFileDialog& options, QFileDialog::AcceptMode mo
 std::string CQtDialogs::openFile(const RFileDialog& options)
 {
     if (!canShow()) return headless.openFile(options);
-    return runFileDialog(options, QFileDialog::AcceptOpen);
+    return firstOf(runFileDialog(options, QFileDialog::AcceptOpen, QFileDialog::ExistingFile));
+}
+
+std::vector<std::string> CQtDialogs::openFiles(const RFileDialog& options)
+{
+    if (!canShow()) return headless.openFiles(options);
+    return runFileDialog(options, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
 }
 
 std::string CQtDialogs::saveFile(const RFileDialog& options)
 {
     if (!canShow()) return headless.saveFile(options);
-    return runFileDialog(options, QFileDialog::AcceptSave);
+    return firstOf(runFileDialog(options, QFileDialog::AcceptSave, QFileDialog::AnyFile));
 }
 
 int CQtDialogs::popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse)

@@ -11,6 +11,7 @@ public:
     TDialogButton messageBox(std::string_view text, TDialogKind kind, TDialogButtons buttons) override;
     std::string openFile(const RFileDialog& options) override;
     std::string saveFile(const RFileDialog& options) override;
+    std::vector<std::string> openFiles(const RFileDialog& options) override;
     int popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse) override;
     std::int64_t chooseColor(std::uint32_t initial) override;
     std::string chooseFolder(std::string_view title, std::string_view folder) override;

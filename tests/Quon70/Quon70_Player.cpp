@@ -271,6 +271,26 @@ bool CProgramPlay::waitForTitle(std::string_view title)
     return true;
 }
 
+bool CProgramPlay::returnTo(std::string_view title)
+{
+    if (!started()) return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        if (titled(children[i], title) && XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children != nullptr) XFree(children);
+    if (found == 0) return false;
+    gameWindow = found;
+    focusGameWindow();
+    return true;
+}
+
 bool CProgramPlay::waitForMapping(bool mapped)
 {
     if (gameWindow == 0) return false;

@@ -53,6 +53,10 @@ public:
     // The window keys go to, and a return to one found before.
     unsigned long window() const { return gameWindow; }
     void useWindow(unsigned long window) { gameWindow = window; }
+    // Makes the shown window of the program whose title starts with TITLE the one the
+    // other calls act on, and gives it the focus again, as the editor's main window after
+    // one of its dialogs closed; false when there is none.
+    bool returnTo(std::string_view title);
     // Blocks until that window is hidden (MAPPED false) or shown again, as the editor hides
     // its main window during a test run; a window shown again gets the focus back.
     bool waitForMapping(bool mapped);

@@ -1,6 +1,6 @@
-// A game played end to end through the built runner program: scripts whose loops, sums,
+// Games played end to end through the built runner program: scripts whose loops, sums,
 // calls and operators take the interpreter's quickest paths report their results in the
-// window title.
+// window title, and so do numbers written as text under a player's language.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
+#include "support/CommaLocale.h"
+#include "support/FileText.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -61,6 +63,35 @@ TEST(RunnerScript, QuickPathsShowTheirResultsInTheTitle)
     EXPECT_EQ(runner.finish(), 0) << runner.output();
     for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show"})
         EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}
+
+// The player's language writes a decimal comma. Numbers keep their point as text, in a
+// text file and in a settings file, also once the clipboard has started the widget
+// toolkit, which sets the C library's locale from the environment.
+TEST(RunnerScript, NumbersKeepTheirPointInAPlayersLanguage)
+{
+    {
+        testing_support::CCommaLocale comma;
+        ASSERT_TRUE(comma.active) << testing_support::CCommaLocale::kName << " is missing; tools/test.sh makes it";
+    }
+    testing_support::CScopedEnv language("LC_ALL", std::string(testing_support::CCommaLocale::kName));
+    const std::string create =
+        "a = string(2.5); clipboard_set_text('x'); b = string(2.5);"
+        "f = file_text_open_write('n.txt'); file_text_write_real(f, 1.5); file_text_close(f);"
+        "f = file_text_open_read('n.txt'); r = file_text_read_real(f); file_text_close(f);"
+        "ini_open('n.ini'); ini_write_real('s', 'k', 0.25); ini_close();"
+        "ini_open('n.ini'); i = ini_read_real('s', 'k', 0); ini_close();"
+        "room_caption = 'N,' + a + ',' + b + ',' + string_format(r, 0, 3) + ',' + string(i) + '|'";
+    testing_support::CScratchFolder scratch;
+    const fs::path file = fs::path(scratch.path()) / "game.v70";
+    ASSERT_TRUE(gamewriter::WriteGameFile(testing_support::controllerGame(4346, create, ""), file.string()));
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    EXPECT_TRUE(runner.waitForTitle("N,2.50,2.50,1.500,0.25|")) << runner.output();
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    EXPECT_EQ(testing_support::readFileText(fs::path(scratch.path()) / "n.txt"), " 1.5000");
+    EXPECT_EQ(testing_support::readFileText(fs::path(scratch.path()) / "n.ini"), "[s]\nk=0.25\n");
 }
 
 }  // namespace

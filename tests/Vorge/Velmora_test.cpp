@@ -12,6 +12,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
+#include "Sprite/Sprite_Class.h"
 #include "Support/Support_Settings.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorActions.h"
@@ -131,6 +132,48 @@ TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     // Neither the editor nor the game it ran showed a box.
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
+}
+
+// A sprite found by name opens its window, whose name field takes the keys; saving while
+// the window is open writes the edit and keeps the sprite's images and settings.
+TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOpen)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE), "ball");
+    CSprite& made = *SPRITE_DATA(0);
+    for (TGraphicsColor c : {0x0000FFu, 0x00FF00u}) made.ADDBITMAP(BITMAP24_CREATECOLOR(12, 10, c).get());
+    made.XORIG = 6;
+    made.YORIG = 5;
+    const std::string project = games / "Sprites.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    const std::string original = testing_support::readFileText(project);
+    common::CStream before;
+    ASSERT_TRUE(made.SAVETOSTREAM(before, false));
+
+    // The question for the name is a real dialog: nothing else may ask anything.
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Sprites.vlk")) << editor.output();
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_f);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Finding a Resource")) << editor.output();
+    for (unsigned long k : {XK_b, XK_a, XK_l, XK_l, XK_Return}) chord(editor, 0, k);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Sprites.vlk")) << editor.output();
+    // The sprite window has the focus in its name field.
+    for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    EXPECT_EQ(testing_support::readFileText(games / "Sprites.vb1"), original);
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SPRITE_NAME(0), "ball2");
+    common::CStream after;
+    ASSERT_TRUE(SPRITE_DATA(0)->SAVETOSTREAM(after, false));
+    EXPECT_EQ(after.bytes(), before.bytes());
 }
 
 }  // namespace

@@ -37,6 +37,20 @@ std::string CScriptedDialogs::saveFile(const common::RFileDialog& options)
     return nextPath();
 }
 
+std::vector<std::string> CScriptedDialogs::openFiles(const common::RFileDialog& options)
+{
+    calls.push_back({RDialogCall::TWhat::Open, options.title});
+    fileDialogs.push_back(options);
+    if (fileLists.empty()) {
+        std::string one = nextPath();
+        if (one.empty()) return {};
+        return {std::move(one)};
+    }
+    std::vector<std::string> files = std::move(fileLists.front());
+    fileLists.pop_front();
+    return files;
+}
+
 int CScriptedDialogs::popupMenu(const std::vector<std::string>& captions, int, int, bool)
 {
     calls.push_back({RDialogCall::TWhat::Menu, {}});

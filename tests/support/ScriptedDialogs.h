@@ -23,6 +23,8 @@ public:
                                      common::TDialogButtons buttons) override;
     std::string openFile(const common::RFileDialog& options) override;
     std::string saveFile(const common::RFileDialog& options) override;
+    // The next list of FILELISTS; once they run out, one path of PATHS (none when empty).
+    std::vector<std::string> openFiles(const common::RFileDialog& options) override;
     int popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse) override;
     std::int64_t chooseColor(std::uint32_t initial) override;
     std::string chooseFolder(std::string_view title, std::string_view folder) override;
@@ -33,6 +35,7 @@ public:
     std::deque<std::int64_t> colors;
     std::vector<std::vector<std::string>> menus;  // the captions each menu offered
     std::deque<std::string> paths;              // for file dialogs, in order
+    std::deque<std::vector<std::string>> fileLists;  // for dialogs of several files
     std::vector<common::RFileDialog> fileDialogs;  // what each file dialog started with
     std::vector<RDialogCall> calls;
     // The texts of the message boxes shown, in order.

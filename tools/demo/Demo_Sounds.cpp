@@ -25,7 +25,10 @@ void appendLE(TWave& out, std::uint32_t value, int bytes)
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void appendTag(TWave& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void appendTag(TWave& out, const char* tag)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 // The tones one after another, each fading out, as 16-bit samples.
 std::vector<std::int16_t> render(std::initializer_list<RTone> tones)

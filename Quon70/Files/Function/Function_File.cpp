@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -327,10 +328,10 @@ void writeBytes(std::FILE* f, std::string_view text) { std::fwrite(text.data(), 
 // a loop of writes makes no strings.
 void writeReal(std::FILE* f, double x)
 {
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, " %.4f", x);
-    if (n > 0 && n < static_cast<int>(sizeof buffer))
-        std::fwrite(buffer, 1, static_cast<std::size_t>(n), f);
+    char buffer[64] = {' '};
+    const auto written = std::to_chars(buffer + 1, buffer + sizeof buffer, x, std::chars_format::fixed, 4);
+    if (written.ec == std::errc())
+        std::fwrite(buffer, 1, static_cast<std::size_t>(written.ptr - buffer), f);
     else
         writeBytes(f, " " + REALTOFIXED(x, 4));
 }

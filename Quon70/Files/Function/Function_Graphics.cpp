@@ -3,6 +3,7 @@
 // the window settings, the surface and texture tables and the running room's tiles.
 #include "Function/Function_Graphics.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -644,9 +645,12 @@ public:
         if (std::isfinite(v.VAL) && std::nearbyint(v.VAL) == v.VAL) {
             number = std::fabs(v.VAL) < 9223372036854775808.0 ? REALTOSTRING(v.VAL) : REALTOFIXED(v.VAL, 0);
         } else {
+            // Ten significant digits first, then two decimals of what is left.
             char digits[40];
-            std::snprintf(digits, sizeof digits, "%.9e", v.VAL);
-            number = REALTOFIXED(std::strtod(digits, nullptr), 2);
+            const auto written = std::to_chars(digits, digits + sizeof digits, v.VAL, std::chars_format::scientific, 9);
+            double rounded = v.VAL;
+            std::from_chars(digits, written.ptr, rounded);
+            number = REALTOFIXED(rounded, 2);
         }
         text = number;
     }

@@ -1,9 +1,9 @@
 // Function_Main.cpp: argument conversions and number-to-text shared by the built-ins.
 #include "Function/Function_Main.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "Code/Code_Error.h"
@@ -23,12 +23,22 @@ std::string REALTOSTRING(double x)
 
 std::string REALTOFIXED(double x, std::int32_t decimals)
 {
-    // The C library writes the exact binary value rounded to the decimals, at any size.
-    const int n = std::snprintf(nullptr, 0, "%.*f", decimals, x);
-    if (n <= 0) return {};
-    std::string s(static_cast<std::size_t>(n), '\0');
-    std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, x);
-    return s;
+    // The exact binary value rounded to the decimals, at any size, as printf would write
+    // it, but with '.' whatever the C library's locale: the widget toolkit sets that from
+    // the player's environment.
+    decimals = std::max(decimals, 0);
+    // A sign, up to 309 whole digits, the point and the decimals.
+    char digits[400];
+    std::string wide;
+    char* first = digits;
+    char* last = digits + sizeof digits;
+    if (decimals > 64) {
+        wide.resize(static_cast<std::size_t>(decimals) + 320);
+        first = wide.data();
+        last = first + wide.size();
+    }
+    const auto written = std::to_chars(first, last, x, std::chars_format::fixed, decimals);
+    return std::string(first, written.ptr);
 }
 
 std::string STRING_REPLACE_HASH(std::string_view text)

@@ -2,6 +2,7 @@
 #include "Support/Support_IniFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -95,8 +96,9 @@ std::string FLOATTOSTR(double x)
     if (x == 0) return "0";
     // 15 significant digits, then the exponent of the rounded value decides the form.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", x);
-    const std::string_view text(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, x, std::chars_format::scientific, 14);
+    *written.ptr = '\0';
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const bool negative = text.front() == '-';
     std::string digits;
     std::size_t i = negative ? 1 : 0;

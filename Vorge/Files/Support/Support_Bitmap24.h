@@ -62,6 +62,15 @@ TBitmap24 BITMAP24_CREATECOPY(const CBitmap* image);
 TBitmap24 BITMAP24_CONVERT(const common::RPicture& picture, bool transp);
 // A picture file converted over BITMAP24_BACKGROUND; none for a missing or unreadable file.
 TBitmap24 BITMAP24_LOADFROMFILE(const std::string& fname);
+// The pictures BITMAP24_LOADFROMFILE reads, as open dialogs offer them: all types in one
+// entry first; the second form then lists each type in an entry of its own.
+inline constexpr const char* BITMAP24_PICTUREFILTER =
+    "Picture files (*.bmp *.gif *.ico *.jpg *.pbm *.pgm *.ppm *.png *.xpm);;All files (*)";
+inline constexpr const char* BITMAP24_PICTURETYPESFILTER =
+    "Picture files (*.bmp *.gif *.ico *.jpg *.jpeg *.pbm *.pgm *.ppm *.png *.xpm);;PNG pictures (*.png);;"
+    "JPEG pictures (*.jpg *.jpeg);;Bitmaps (*.bmp);;GIF pictures (*.gif);;Icons (*.ico);;"
+    "Portable bitmaps (*.pbm);;Portable greymaps (*.pgm);;Portable pixmaps (*.ppm);;X pixmaps (*.xpm);;"
+    "All files (*)";
 // Whether a file name ends in ".gif", in any case: such files import as animations.
 bool BITMAP24_ISGIFNAME(const std::string& fname);
 // The frames of a GIF file composed on its logical screen over BITMAP24_BACKGROUND, with

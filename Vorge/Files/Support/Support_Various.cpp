@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
@@ -168,6 +169,17 @@ RTextFont STRINGTOFONT(std::string_view text)
     readFlag(at(5), font.strikeOut);
     readFlag(at(6), font.underline);
     return font;
+}
+
+std::string DIALOG_STARTFOLDER(const std::string& preferred)
+{
+    std::error_code error;
+    return !preferred.empty() && std::filesystem::is_directory(preferred, error) ? preferred : std::string();
+}
+
+std::string DIALOG_FOLDEROF(const std::string& file)
+{
+    return std::filesystem::path(file).parent_path().string();
 }
 
 std::string WEBPAGE_ADDRESS(TWebPage page)

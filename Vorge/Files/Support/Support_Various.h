@@ -54,6 +54,12 @@ RTextFont STRINGTOFONT(std::string_view text);
 // The items of a comma text, quoted items unquoted.
 std::vector<std::string> commaTextItems(std::string_view text);
 
+// The folder an open or save dialog starts in: the one the preferences keep when it
+// exists, else none (the dialog's own choice).
+std::string DIALOG_STARTFOLDER(const std::string& preferred);
+// The folder of a chosen file, which the preferences keep for the next dialog.
+std::string DIALOG_FOLDEROF(const std::string& file);
+
 // The web pages the editor opens, and their addresses, kept in this one place.
 enum class TWebPage { Website, Publish, OnlineHelp, Book, Forums, MorePackages };
 std::string WEBPAGE_ADDRESS(TWebPage page);

@@ -1,10 +1,12 @@
 // Vorge_Main_Qt.cpp: the editor's one wiring routine and its shut-down.
 #include "Vorge/Vorge_Main_Qt.h"
 
+#include "Background/Background_Form_Qt.h"
 #include "Help/Help_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Sound/Sound_Class.h"
+#include "Sprite/Sprite_Form_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Vorge/Vorge_StandAlone.h"
@@ -55,6 +57,8 @@ CEditor::CEditor(std::vector<std::string> arguments)
 
     // The windows, the main window first; each editor window sets the maker of its list.
     form = std::make_unique<TMainForm>(std::move(arguments));
+    SPRITES.setFormMaker(SPRITE_SHOWFORM);
+    BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
     // The game information window lives in the main window's area, which owns it.
     new THelpForm();
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
@@ -67,6 +71,8 @@ CEditor::CEditor(std::vector<std::string> arguments)
 CEditor::~CEditor()
 {
     STANDALONE_SETTESTRUNWINDOWS({});
+    SPRITES.setFormMaker(nullptr);
+    BACKGROUNDS.setFormMaker(nullptr);
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
     form.reset();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,22 @@ TEST_F(QtDialogs, FileDialogsReturnTheChosenPathOrEmpty)
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     });
     EXPECT_EQ(dialogs.openFile({"Open", folder.path(), "", ""}), "");
+
+    // Several existing files at once, in the order chosen; Cancel gives none.
+    for (const char* name : {"a.png", "b.png"}) std::ofstream(folder / name) << "x";
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return;
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        dialog->selectFile("\"b.png\" \"a.png\"");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(dialogs.openFiles({"Add", folder.path(), "", "Pictures (*.png)"}),
+              (std::vector<std::string>{folder / "b.png", folder / "a.png"}));
+    whenModalOpens([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    EXPECT_TRUE(dialogs.openFiles({"Add", folder.path(), "", ""}).empty());
 }
 
 // Keys the popup menu as the player would: the item under the highlight, then the key.

@@ -75,4 +75,22 @@ TEST(Dialogs, TheInstalledImplementationAnswersUntilRemoved)
     EXPECT_EQ(log.entries()[0].message, "Nobody installed");
 }
 
+// Only the one-file dialog of its own: asking for several gets that one, or none.
+class COneFileDialogs final : public IDialogs {
+public:
+    TDialogButton messageBox(std::string_view, TDialogKind, TDialogButtons) override { return TDialogButton::OK; }
+    std::string openFile(const RFileDialog&) override { return answer; }
+    std::string saveFile(const RFileDialog&) override { return {}; }
+    std::string answer;
+};
+
+TEST(Dialogs, SeveralFilesByDefaultAskForOne)
+{
+    COneFileDialogs dialogs;
+    dialogs.answer = "/sprites/a.png";
+    EXPECT_EQ(dialogs.openFiles({"Add", "", "", ""}), (std::vector<std::string>{"/sprites/a.png"}));
+    dialogs.answer.clear();
+    EXPECT_TRUE(dialogs.openFiles({"Add", "", "", ""}).empty());
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 
+#include "support/CommaLocale.h"
 #include "support/ScratchFolder.h"
 
 using namespace common;
@@ -133,6 +134,8 @@ TEST_F(SettingsStore, TextAndRealsSurviveTheFileExactly)
 {
     const std::string texts[] = {"", "a=b", "100%", "[x]", "line\nnext\r\n", "tab\tend", "\x7f\x01", "ünï"};
     const double reals[] = {0.1, -2.5, 1e-300, 1.7976931348623157e308, std::numeric_limits<double>::infinity(), -0.0};
+    // The file is the same whatever the language of the program that writes or reads it.
+    testing_support::inBothLocales([&] {
     {
         CSettingsStore store;
         ASSERT_TRUE(store.openKey("\\Odd=Key [1]%", true));
@@ -160,6 +163,7 @@ TEST_F(SettingsStore, TextAndRealsSurviveTheFileExactly)
     std::int32_t min = 0;
     EXPECT_TRUE(store.readInteger("min", min));
     EXPECT_EQ(min, std::numeric_limits<std::int32_t>::min());
+    });
 }
 
 TEST_F(SettingsStore, EachRootHasItsOwnFile)

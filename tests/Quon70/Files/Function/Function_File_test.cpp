@@ -15,6 +15,7 @@
 #include "GameWriter/GameWriter.h"
 #include "Global/Run_Global.h"
 #include "Support/Support_Settings.h"
+#include "support/CommaLocale.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
@@ -208,10 +209,12 @@ TEST_F(FileFunctions, BinaryModesKeepContentsAndReportFailures)
 
 TEST_F(FileFunctions, TextFilesWriteRealsAndReadTheRestOfTheLine)
 {
-    run("f = file_text_open_write('t'); file_text_write_real(f, 2.5); file_text_write_real(f, 10);"
-        "file_text_write_real(f, -0.5); file_text_writeln(f); file_text_write_string(f, '12 abc');"
-        "file_text_writeln(f); file_text_write_real(f, 1234567.891); file_text_close(f)");
-    EXPECT_EQ(file("t"), " 2.5000 10.0000 -0.5000\n12 abc\n 1234567.8910");
+    testing_support::inBothLocales([&] {
+        run("f = file_text_open_write('t'); file_text_write_real(f, 2.5); file_text_write_real(f, 10);"
+            "file_text_write_real(f, -0.5); file_text_writeln(f); file_text_write_string(f, '12 abc');"
+            "file_text_writeln(f); file_text_write_real(f, 1234567.891); file_text_close(f)");
+        EXPECT_EQ(file("t"), " 2.5000 10.0000 -0.5000\n12 abc\n 1234567.8910");
+    });
     writeFile(here.folder / "t", "12 abc\r\rx\r\n  7e2 \t");
     EXPECT_EQ(value("file_text_open_read('t')"), "ok:1");
     struct Step {

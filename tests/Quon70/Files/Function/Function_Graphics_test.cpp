@@ -22,6 +22,7 @@
 #include "Path/Path_Main.h"
 #include "Run/Run_Main.h"
 #include "Sprite/Sprite_Main.h"
+#include "support/CommaLocale.h"
 #include "support/Kept.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
@@ -183,7 +184,8 @@ TEST_F(GraphicsFunctions, TransitionKindsBindOnlyScriptsByName)
     EXPECT_EQ(TRANS_NAME(30), "scr_wipe");
 }
 
-// What the device drew, as text: kind, texture and each vertex's place and colour.
+// What the device drew, as text: kind, texture and each vertex's place, texture place and
+// colour.
 std::string drawnBy(test::CRecordingDevice& device, const std::function<void()>& draw)
 {
     GR_CONTEXT().flush();
@@ -193,7 +195,8 @@ std::string drawnBy(test::CRecordingDevice& device, const std::function<void()>&
     std::ostringstream out;
     for (const test::RRecordedDraw& d : device.draws) {
         out << d.mode << "/" << d.texture << ":";
-        for (const RDeviceVertex& v : d.vertices) out << " " << v.x << "," << v.y << "#" << std::hex << v.rgba << std::dec;
+        for (const RDeviceVertex& v : d.vertices)
+            out << " " << v.x << "," << v.y << "@" << v.u << "," << v.v << "#" << std::hex << v.rgba << std::dec;
         out << "\n";
     }
     return out.str();
@@ -437,12 +440,14 @@ TEST_F(GraphicsFunctions, NumbersAreDrawnAsPlayersReadThem)
     const Text texts[] = {{"12", "12"},         {"2.5", "2.50"},   {"1/3", "0.33"},
                           {"-3", "-3"},         {"123456789.257", "123456789.30"},
                           {"100000000000000000000 + 0.5", "100000000000000000000"}, {"'5.5'", "5.5"}};
-    for (const Text& c : texts) {
-        SCOPED_TRACE(c.argument);
-        const std::string expected = drawnBy(d, [&] { GR_TEXT_DRAW(0, 0, c.drawn, -1, -1); });
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(drawnBy(d, [&] { run(std::string("draw_text(0, 0, ") + c.argument + ")"); }), expected);
-    }
+    testing_support::inBothLocales([&] {
+        for (const Text& c : texts) {
+            SCOPED_TRACE(c.argument);
+            const std::string expected = drawnBy(d, [&] { GR_TEXT_DRAW(0, 0, c.drawn, -1, -1); });
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(drawnBy(d, [&] { run(std::string("draw_text(0, 0, ") + c.argument + ")"); }), expected);
+        }
+    });
     const Case cases[] = {
         {"", "string_width('')", "ok:1"},
         {"", "string_width(12) = string_width('')", "ok:1"},

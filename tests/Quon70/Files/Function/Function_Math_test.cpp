@@ -10,6 +10,7 @@
 #include "../Code/Exec_TestTools.h"
 #include "Names/Names_Builtin.h"
 #include "Support/Support_Random.h"
+#include "support/CommaLocale.h"
 #include "support/LogCapture.h"
 
 namespace quon {
@@ -225,15 +226,18 @@ TEST_F(MathFunctions, NumbersAsText)
         {"string_format('x', 10, 2)", "'x'"},
         {"string_format(1000000000000000 + 0.5, 0, 1)", "'1000000000000000.5'"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expression);
-        EXPECT_EQ(value(c.expression), std::string("ok:") + c.expected);
-    }
-    const std::string huge = value("string(power(10, 308))");
-    // 309 integer digits, the exact binary value, and two decimals.
-    ASSERT_EQ(huge.size(), std::string("ok:''").size() + 309 + 3);
-    EXPECT_EQ(huge.substr(0, 20), "ok:'1000000000000000");
-    EXPECT_EQ(huge.substr(huge.size() - 4), ".00'");
+    // A player's language never changes the point.
+    testing_support::inBothLocales([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.expression);
+            EXPECT_EQ(value(c.expression), std::string("ok:") + c.expected);
+        }
+        const std::string huge = value("string(power(10, 308))");
+        // 309 integer digits, the exact binary value, and two decimals.
+        ASSERT_EQ(huge.size(), std::string("ok:''").size() + 309 + 3);
+        EXPECT_EQ(huge.substr(0, 20), "ok:'1000000000000000");
+        EXPECT_EQ(huge.substr(huge.size() - 4), ".00'");
+    });
 }
 
 TEST_F(MathFunctions, StringFunctions)

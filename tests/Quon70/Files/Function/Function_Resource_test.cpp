@@ -429,6 +429,57 @@ TEST_F(ResourceFunctions, ObjectsAndTimeLinesDeletedFromTheirOwnActionsFinishThe
     EXPECT_EQ(value("timeline_exists(0)"), "ok:0");
 }
 
+// Objects 0, 1 and 2 form a chain (2's parent is 1, 1's is 0); the step event runs for
+// an instance of 2, through the chain or by event_inherited, and deletes objects on its
+// way. Every action still runs, and the objects are gone once it returned.
+TEST_F(ResourceFunctions, ObjectsDeletedWhileAnEventRunsThroughTheirChainFinishIt)
+{
+    struct Case {
+        const char* what;
+        const char* child;
+        const char* parent;
+        const char* grandparent;
+        std::vector<std::int32_t> deleted;
+        const char* notes;
+    };
+    const char* inherit = "code:test_note('1');test_inherited() code:test_note('2')";
+    const Case cases[] = {
+        {"the parent, from its event run for the child", "",
+         "code:test_note('a');object_delete(1) code:test_note('b')", "", {1}, "ab"},
+        {"the child, from its parent's event run for it", "",
+         "code:test_note('a');object_delete(2) code:test_note('b')", "", {2}, "ab"},
+        {"the child, from its parent's event run by event_inherited", inherit,
+         "code:object_delete(2);test_note('a') code:test_note('b')", "", {2}, "1ab2"},
+        {"the parent, from its own event run by event_inherited", inherit,
+         "code:object_delete(1);test_note('a') code:test_note('b')", "", {1}, "1ab2"},
+        {"the parent, from the grandparent's event its own event inherits", "",
+         "code:test_inherited() code:test_note('p')", "code:object_delete(1);test_note('g') code:test_note('h')",
+         {1}, "ghp"},
+        {"all three, from the grandparent's event two levels up", inherit,
+         "code:test_inherited() code:test_note('p')",
+         "code:object_delete(0);object_delete(1);object_delete(2);test_note('g') code:test_note('h')", {0, 1, 2},
+         "1ghp2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OBJECT_INIT();
+        const auto step = [](const char* list) {
+            return *list ? std::vector<std::tuple<std::int32_t, std::int32_t, std::string>>{{3, 0, list}}
+                         : std::vector<std::tuple<std::int32_t, std::int32_t, std::string>>{};
+        };
+        object("g", -1, step(c.grandparent));
+        object("p", 0, step(c.parent));
+        const std::int32_t child = object("c", 1, step(c.child));
+        CREATE_OBJECT_LISTS();
+        test::notes().clear();
+        PERFORM_EVENT_OBJECT(self, other, child, 3, 0);
+        EXPECT_EQ(test::notes(), c.notes);
+        for (std::int32_t o : c.deleted) EXPECT_FALSE(OBJECT_EXISTS(o)) << o;
+        // The next deletion frees what the run kept alive.
+        EXPECT_FALSE(OBJECT_DELETE(9));
+    }
+}
+
 TEST_F(ResourceFunctions, RoomDefinitions)
 {
     run("background_create_color(8, 8, 0, 0)");

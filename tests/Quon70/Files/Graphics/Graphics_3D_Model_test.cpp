@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <random>
 
 #include "Graphics_Recorder.h"
+#include "support/CommaLocale.h"
 #include "support/ScratchFolder.h"
 
 namespace quon {
@@ -65,21 +65,22 @@ TEST_F(Models, CommandsGrowTheArray32AtATime)
 TEST_F(Models, SavedLinesUseFourDecimalsWithAPoint)
 {
     // Ten significant digits in fixed point at most, then the exponent form.
-    // A locale with a decimal comma must not change the file.
-    const char* before = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string kept = before ? before : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    // A locale with a decimal comma must not change the file, nor how it reads back.
+    testing_support::CCommaLocale comma;
+    ASSERT_TRUE(comma.active) << testing_support::CCommaLocale::kName << " is missing; tools/test.sh makes it";
     const std::int32_t id = GR_3DM_CREATE();
     GR_3DM_VERTEX(id, 1, -2.5, 0);
     GR_3DM_CYLINDER(id, 0, 0, 0, 1, 1, 1, 1, 1, true, 12);
     GR_3DM_VERTEX(id, 1e20, 1234567.89, 123456.78906);
     const std::string text = GR_3DM_GET(id)->SAVETOTEXT();
-    std::setlocale(LC_NUMERIC, kept.c_str());
     EXPECT_EQ(text,
               "100\n3\n"
               "2 1.0000 -2.5000 0.0000 0.0000 0.0000 0.0000 0.0000 0.0000 0.0000 0.0000\n"
               "11 0.0000 0.0000 0.0000 1.0000 1.0000 1.0000 1.0000 1.0000 1.0000 12.0000\n"
               "2 1e+20 1.23456789e+06 123456.7891 0.0000 0.0000 0.0000 0.0000 0.0000 0.0000 0.0000\n");
+    const std::int32_t again = GR_3DM_CREATE();
+    ASSERT_TRUE(GR_3DM_GET(again)->LOADFROMTEXT(text));
+    EXPECT_EQ(GR_3DM_GET(again)->SAVETOTEXT(), text);
 }
 
 TEST_F(Models, FilesLoadOrFailAsTheirTextSays)

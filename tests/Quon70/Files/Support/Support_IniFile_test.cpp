@@ -7,6 +7,8 @@
 #include <cmath>
 #include <random>
 
+#include "support/CommaLocale.h"
+
 namespace quon {
 namespace {
 
@@ -85,7 +87,9 @@ TEST(IniFile, GeneralNumberText)
         {0.1, "0.1"},       {-2.5, "-2.5"},     {1.0 / 3, "0.333333333333333"},      {123456789012345, "123456789012345"},
         {1e15, "1E15"},     {999999999999999.9, "1E15"}, {10, "10"},   {-1e-300, "-1E-300"}, {INFINITY, "INF"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FLOATTOSTR(c.value), c.text) << c.value;
+    testing_support::inBothLocales([&] {
+        for (const Case& c : cases) EXPECT_EQ(FLOATTOSTR(c.value), c.text) << c.value;
+    });
 }
 
 }  // namespace

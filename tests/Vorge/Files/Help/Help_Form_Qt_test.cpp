@@ -1,6 +1,7 @@
 // Help_Form_Qt_test.cpp: the game information window in the editor, offscreen: opening it,
 // editing, undo, the status panels, closing with and without saving, the options dialog,
-// new and opened games while it is open, and a test run hiding it.
+// new and opened games while it is open. A test run, which needs the runner's window, hides
+// it in the stand-alone game tests.
 #include "Help/Help_Form_Qt.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,11 @@
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Main_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
-#include "support/EditorActions.h"
 #include "support/EditorShell.h"
 #include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedEditorDialogs.h"
-#include "support/TestRun.h"
 
 using namespace vorge;
 using common::TDialogButton;
@@ -329,28 +328,6 @@ TEST_F(HelpFormQt, EachAttributeGoesThroughTheEditorUnchanged)
     QTextDocument qt;
     HELP_TOQT(doc, qt);
     EXPECT_EQ(HELP_FROMQT(qt), doc);
-}
-
-TEST_F(HelpFormQt, ATestRunHidesTheWindowAndLeavesItHidden)
-{
-    testing_support::layRunnerBeside(root.path(), programFolder());
-    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
-
-    PREF_HIDEWAIT = true;
-    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
-    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
-    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "game_end();");
-    ROOM_DATA(0)->ADD(16, 16, 0);
-    fs::create_directories(root / "D");
-    GAMEFILENAME = root / "D/Run.vlk";
-    THelpForm& h = help();
-    testing_support::CShowRecorder recorder;
-    subOf(h)->installEventFilter(&recorder);
-    form().action(TCommand::Run)->trigger();
-    subOf(h)->removeEventFilter(&recorder);
-    EXPECT_EQ(recorder.seen, std::vector<std::string>{"hide"});
-    EXPECT_FALSE(h.shown());
-    EXPECT_TRUE(form().isVisible());
 }
 
 }  // namespace

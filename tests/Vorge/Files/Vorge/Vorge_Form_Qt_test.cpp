@@ -1,6 +1,7 @@
 // Vorge_Form_Qt_test.cpp: the editor built by its wiring, offscreen: start-up and shut-down,
 // the menus, the simple mode, the tree's drawing, renaming and dragging, the popup states,
-// drops, closing, and a test run that hides and shows the main window.
+// drops and closing. A test run, which needs the runner's window, is tested with the
+// stand-alone games.
 #include "Vorge/Vorge_Form_Qt.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,7 @@
 #include "Vorge/Vorge_About_Qt.h"
 #include "Vorge/Vorge_Main_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
-#include "support/EditorActions.h"
-#include "support/EditorShell.h"
-#include "support/FileText.h"
-#include "support/QtDialogTest.h"
-#include "support/ScratchFolder.h"
-#include "support/ScriptedDialogs.h"
-#include "support/ScriptedEditorDialogs.h"
-#include "support/TestRun.h"
+#include "support/EditorProgram.h"
 
 using namespace vorge;
 using common::TDialogButton;
@@ -43,44 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The editor as the program builds it, with scripted dialogs, a store of its own and the
-// standard libraries beside a program folder in a scratch folder.
-class Editor : public testing_support::CQtAppTest {
-protected:
-    void SetUp() override
-    {
-        fs::create_directories(programFolder());
-        fs::copy(VORGE_STANDARD_LIBRARIES, programFolder() + "lib");
-        editor.system().folder = programFolder();
-        common::CSettingsStore store;
-        store.openKey(PREF_CURRENTKEY, true);
-        store.writeBoolean("Advanced", advancedAtStart());
-    }
-    void TearDown() override
-    {
-        program.reset();
-        RESOURCELISTS_INIT();
-        RESOURCETREE_INIT();
-    }
-    virtual bool advancedAtStart() const { return true; }
-    std::string programFolder() const { return root / "Velmora.app/Contents/MacOS/"; }
-
-    // Builds the editor and shows it.
-    TMainForm& start(std::vector<std::string> arguments = {})
-    {
-        program = std::make_unique<CEditor>(std::move(arguments));
-        EXPECT_TRUE(program->start());
-        return program->mainForm();
-    }
-    std::vector<std::string> messages() { return boxes->messageTexts(); }
-
-    testing_support::CKeptShell kept;
-    testing_support::CScratchFolder root;
-    testing_support::CScopedEnv config{"VELMORA_CONFIG_DIR", root / "config"};
-    testing_support::CScopedEditorDialogs editor;
-    testing_support::CScopedDialogs boxes;
-    std::unique_ptr<CEditor> program;
-};
+using Editor = testing_support::CEditorProgramTest;
 
 TEST_F(Editor, StartsMarkedAsRunningAndEndsUnmarked)
 {
@@ -439,31 +396,6 @@ TEST_F(Editor, AResourceMenuShowsTheTreesIcons)
         });
         EXPECT_EQ(RESOURCETREE_SHOWPOPUPMENU(KIND_SPRITE, "<no sprite>"), row.want);
     }
-}
-
-TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
-{
-    // The runner's bundle lies beside the editor's, as the build lays them out.
-    testing_support::layRunnerBeside(root.path(), programFolder());
-    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
-
-    TMainForm& form = start();
-    PREF_HIDEWAIT = true;
-    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
-    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
-    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
-    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
-    ROOM_DATA(0)->ADD(16, 16, 0);
-    fs::create_directories(root / "D");
-    GAMEFILENAME = root / "D/Rooms.vlk";
-    testing_support::CShowRecorder recorder;
-    form.installEventFilter(&recorder);
-    form.action(TCommand::Run)->trigger();
-    form.removeEventFilter(&recorder);
-    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hide", "show"}));
-    EXPECT_TRUE(form.isVisible());
-    const std::string log = testing_support::readFileText(root / "D/Rooms.app/Contents/MacOS/Quon70.log");
-    EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
 }
 
 }  // namespace

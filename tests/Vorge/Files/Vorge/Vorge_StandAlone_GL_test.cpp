@@ -1,22 +1,30 @@
-// Vorge_StandAlone_GL_test.cpp: a test run and a stand-alone game from the editor's core
-// played by the real runner program, in its own window under the test display.
+// Vorge_StandAlone_GL_test.cpp: test runs and a stand-alone game from the editor played by
+// the real runner program, in its own window under the test display: from the editor's
+// core, and from the main window, which hides while the game runs, as does the game
+// information window.
 #include "Vorge/Vorge_StandAlone.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <QMdiSubWindow>
 
+#include <filesystem>
+
+#include "Help/Help_Form_Qt.h"
+#include "Help/Help_Main.h"
 #include "Library/Library_Main.h"
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_File.h"
+#include "Vorge/Vorge_Form_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorActions.h"
+#include "support/EditorProgram.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"
+#include "support/TestRun.h"
 
 using namespace vorge;
 namespace fs = std::filesystem;
@@ -32,11 +40,7 @@ protected:
         // The editor finds the runner's bundle beside its own, as the build lays them out.
         editor.system().folder = root / "Velmora.app/Contents/MacOS/";
         fs::create_directories(root / "Velmora.app/Contents/MacOS");
-        std::ofstream(root / "Velmora.app/Contents/MacOS/dxdata", std::ios::binary) << std::string(4, '\0');
-        const fs::path built = fs::path(QUON70_PROGRAM).parent_path().parent_path().parent_path();
-        fs::copy(built, root / "Quon70.app", fs::copy_options::recursive);
-        for (const auto& entry : fs::directory_iterator(root / "Quon70.app/Contents/Resources"))
-            if (entry.path().extension() == ".v70") fs::remove(entry.path());
+        testing_support::layRunnerBeside(root.path(), root / "Velmora.app/Contents/MacOS/");
         fs::create_directories(games);
     }
     void TearDown() override
@@ -111,6 +115,64 @@ TEST_F(TestRun, TheStandardVariableAndCodeActionsRunInAStandAloneGame)
     EXPECT_TRUE(runner.waitForTitle("V,42|")) << runner.output();
     runner.close();
     EXPECT_EQ(runner.finish(), 0) << runner.output();
+}
+
+// The editor as its program builds it, offscreen.
+using Editor = testing_support::CEditorProgramTest;
+
+TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
+{
+    // The runner's bundle lies beside the editor's, as the build lays them out.
+    testing_support::layRunnerBeside(root.path(), programFolder());
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+
+    TMainForm& form = start();
+    PREF_HIDEWAIT = true;
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
+    ROOM_DATA(0)->ADD(16, 16, 0);
+    fs::create_directories(root / "D");
+    GAMEFILENAME = root / "D/Rooms.vlk";
+    testing_support::CShowRecorder recorder;
+    form.installEventFilter(&recorder);
+    form.action(TCommand::Run)->trigger();
+    form.removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hide", "show"}));
+    EXPECT_TRUE(form.isVisible());
+    const std::string log = testing_support::readFileText(root / "D/Rooms.app/Contents/MacOS/Quon70.log");
+    EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
+}
+
+// The game information window hides for the run and stays hidden after it.
+TEST_F(Editor, ATestRunHidesTheGameInformationAndLeavesItHidden)
+{
+    testing_support::layRunnerBeside(root.path(), programFolder());
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+
+    TMainForm& form = start();
+    PREF_HIDEWAIT = true;
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "game_end();");
+    ROOM_DATA(0)->ADD(16, 16, 0);
+    fs::create_directories(root / "D");
+    GAMEFILENAME = root / "D/Run.vlk";
+    form.action(TCommand::GameInformation)->trigger();
+    ASSERT_NE(HELPFORM, nullptr);
+    THelpForm& help = *HELPFORM;
+    auto* sub = qobject_cast<QMdiSubWindow*>(help.parentWidget());
+    ASSERT_NE(sub, nullptr);
+    testing_support::CShowRecorder recorder;
+    sub->installEventFilter(&recorder);
+    form.action(TCommand::Run)->trigger();
+    sub->removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.seen, std::vector<std::string>{"hide"});
+    EXPECT_FALSE(help.shown());
+    EXPECT_TRUE(form.isVisible());
+    program.reset();
+    HELP_INIT();
 }
 
 }  // namespace

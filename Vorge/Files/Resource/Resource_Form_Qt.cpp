@@ -1,0 +1,100 @@
+// Resource_Form_Qt.cpp: the picture label and the window handle.
+#include "Resource/Resource_Form_Qt.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+
+#include "Image/Image_Painter_Qt.h"
+#include "Support/Support_Shell_Qt.h"
+
+namespace vorge {
+
+void CPictureLabel::showImage(const CBitmap* image)
+{
+    if (!image) {
+        clear();
+        resize(0, 0);
+        return;
+    }
+    setPixmap(QPixmap::fromImage(IMAGE_TOQIMAGE(*image)));
+    setFixedSize(image->width(), image->height());
+}
+
+void CPictureLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && leftMouse)
+        leftMouse(int(event->position().x()), int(event->position().y()));
+    QLabel::mousePressEvent(event);
+}
+
+void CPictureLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) && leftMouse)
+        leftMouse(int(event->position().x()), int(event->position().y()));
+    QLabel::mouseMoveEvent(event);
+}
+
+CFormHandle::CFormHandle(QWidget* form, QLineEdit* nameEdit) : form(form), nameEdit(nameEdit)
+{
+    sub = SHELL_ADDWINDOW(form);
+    // Shown, placed, and made the active window of the area, so that it takes the keys.
+    toFront();
+    CORRECTMDIPOSITION(form);
+}
+
+CFormHandle::~CFormHandle()
+{
+    // The window may be closing itself; it goes once its events are done.
+    QWidget* shown = sub ? static_cast<QWidget*>(sub.data()) : form.data();
+    if (!shown) return;
+    shown->hide();
+    shown->deleteLater();
+}
+
+void CFormHandle::showName(std::string_view name)
+{
+    const QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    if (nameEdit && nameEdit->text() != text) nameEdit->setText(text);
+}
+
+void CFormHandle::toFront()
+{
+    if (sub) {
+        sub->show();
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        sub->raise();
+        // The keys go to the window also when the main window takes them back later.
+        if (form) form->setFocus();
+    } else if (form) {
+        form->show();
+        form->raise();
+        form->activateWindow();
+    }
+}
+
+void TPropertiesForm::OKBTNCLICK()
+{
+    closedWithOk = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+    closedWithOk = false;
+}
+
+void TPropertiesForm::closeEvent(QCloseEvent* event)
+{
+    if (closed) return;
+    if (!CLOSEQUERY(closedWithOk)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    closed = true;
+    CLOSED();
+}
+
+}  // namespace vorge
