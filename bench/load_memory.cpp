@@ -2,15 +2,12 @@
 // and a generated game of 100 MiB of sprites, through the real loader, each load in a child
 // process of its own so that the peaks do not mix; the last line relates the larger load's
 // peak to what it inflated.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "BenchChild.h"
 #include "Demo_Project.h"
 #include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
@@ -70,14 +67,7 @@ gamewriter::RGame spritesGame()
 // Loads the file in a child process and reports what the child measured.
 RLoadFigures measure(const std::string& path)
 {
-    RLoadFigures figures;
-    int channel[2];
-    if (::pipe(channel) != 0) return figures;
-    // What is printed so far goes out once, not once more from the child.
-    std::fflush(stdout);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
+    return inChild<RLoadFigures>([&path] {
         quon::CGame game;
         common::CStream stream;
         RLoadFigures own;
@@ -85,20 +75,9 @@ RLoadFigures measure(const std::string& path)
         own.fileBytes = stream.size();
         own.loaded = own.loaded && quon::LOADGAMESTREAM(stream);
         own.inflatedBytes = common::INFLATE_LOAD_MAX_BYTES - stream.inflateBudget();
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        own.peakBytes = static_cast<std::int64_t>(usage.ru_maxrss) * 1024;
-        const ssize_t written = ::write(channel[1], &own, sizeof own);
-        ::_exit(written == sizeof own ? 0 : 1);
-    }
-    ::close(channel[1]);
-    if (child > 0) {
-        if (::read(channel[0], &figures, sizeof figures) != sizeof figures) figures = {};
-        int status = 0;
-        ::waitpid(child, &status, 0);
-    }
-    ::close(channel[0]);
-    return figures;
+        own.peakBytes = peakResidentBytes();
+        return own;
+    });
 }
 
 void print(const char* name, const RLoadFigures& f)

@@ -50,6 +50,10 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 
 // ---- JPEG -------------------------------------------------------------------------
 
+// Real encoders write about ten scans; each scan walks the whole image again, so a file of
+// thousands of empty ones would decode for seconds.
+constexpr int kMaxJpegScans = 100;
+
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
@@ -61,6 +65,14 @@ struct JpegError {
 }
 void jpegQuiet(j_common_ptr) {}
 
+// Called before each step of the input, new scans included: past the last scan allowed,
+// the decoding stops as on damaged data.
+void jpegCountScans(j_common_ptr info)
+{
+    if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans)
+        jpegFail(info);
+}
+
 // Kept free of objects with destructors between setjmp and the decoding, so a jump back
 // out of libjpeg skips nothing that needs cleaning up.
 bool decodeJpeg(const std::uint8_t* data, std::size_t n, CBitmap& out)
@@ -70,11 +82,14 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t n, CBitmap& out)
     info.err = jpeg_std_error(&error.mgr);
     error.mgr.error_exit = jpegFail;
     error.mgr.output_message = jpegQuiet;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = jpegCountScans;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     info.mem->max_memory_to_use = static_cast<long>(PICTURE_MAX_BYTES);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(n));
     jpeg_read_header(&info, TRUE);
@@ -233,8 +248,11 @@ bool GIF_LOAD(const std::uint8_t* data, std::size_t n, std::uint32_t background,
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, gifRead, &error));
     if (!gif) return false;
     const int sw = gif->SWidth, sh = gif->SHeight;
-    if (!fitsLimit(static_cast<std::uint64_t>(std::max(sw, 0)), static_cast<std::uint64_t>(std::max(sh, 0)), 1))
+    if (!fitsData(static_cast<std::uint64_t>(std::max(sw, 0)), static_cast<std::uint64_t>(std::max(sh, 0)), n))
         return false;
+    // Every frame's pixels are decoded, those off the screen too: all of them together
+    // take at least the bytes the other formats' pictures do.
+    std::uint64_t framePixels = 0;
     RGifAnimation result;
     result.width = sw;
     result.height = sh;
@@ -258,8 +276,16 @@ bool GIF_LOAD(const std::uint8_t* data, std::size_t n, std::uint32_t background,
             if (block != nullptr && !skipExtension(gif.get())) return false;
         } else if (record == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
-            // The limit holds for the composed images, one canvas each.
+            // The limit holds for the composed images, one canvas each, and for each frame's
+            // own rectangle, which may overhang the screen by at most the screen's size.
             if (!fitsLimit(sw, sh, result.frames.size() + 1)) return false;
+            const GifImageDesc& place = gif->Image;
+            if (!fitsLimit(std::max(place.Width, 0), std::max(place.Height, 0), 1)) return false;
+            if (std::int64_t(place.Left) + place.Width > 2 * std::int64_t(sw) ||
+                std::int64_t(place.Top) + place.Height > 2 * std::int64_t(sh))
+                return false;
+            framePixels += std::uint64_t(place.Width) * std::uint64_t(place.Height);
+            if (framePixels > kMaxPixelsPerByte * n) return false;
             if (canvas.empty()) canvas.assign(static_cast<std::size_t>(sw) * sh, background);
             if (!drawGifFrame(gif.get(), transparent, canvas, sw, sh)) return false;
             result.frames.push_back(canvas);

@@ -116,14 +116,22 @@ void CSound::CLEAR()
     S_FNAME.clear();
 }
 
-bool CSound::readRecord(CStream& str)
+bool CSound::readRecord(CStream& str, TSoundBytes bytes)
 {
+    const auto readBytes = [&] {
+        if (bytes == TSoundBytes::Memory) {
+            S_SOUND = str.READSTREAMC();
+            return;
+        }
+        const std::string name = FILE_TEMPFILE(S_EXTENSION);
+        if (str.readStreamCToFile(name)) S_FNAME = name;
+    };
     const std::int32_t version = str.READINTEGER();
     if (version == kRecordVersion) {
         S_KIND = str.READINTEGER();
         S_EXTENSION = str.READSTRING();
         S_ORIGNAME = str.READSTRING();
-        if (str.READBOOLEAN()) S_SOUND = str.READSTREAMC();
+        if (str.READBOOLEAN()) readBytes();
         S_EFFECTS = str.READINTEGER();
         S_VOLUME = str.READREAL();
         S_PAN = str.READREAL();
@@ -131,7 +139,7 @@ bool CSound::readRecord(CStream& str)
     } else if (version == kOldRecordVersion) {
         S_KIND = str.READINTEGER();
         S_EXTENSION = str.READSTRING();
-        if (S_KIND >= 0) S_SOUND = str.READSTREAMC();
+        if (S_KIND >= 0) readBytes();
         str.READBOOLEAN();
         str.READINTEGER();
         S_PRELOAD = !str.READBOOLEAN();
@@ -143,10 +151,10 @@ bool CSound::readRecord(CStream& str)
     return true;
 }
 
-bool CSound::LOADFROMSTREAM(CStream& str)
+bool CSound::LOADFROMSTREAM(CStream& str, TSoundBytes bytes)
 {
     CLEAR();
-    const bool ok = readRecord(str) && !str.failed();
+    const bool ok = readRecord(str, bytes) && !str.failed();
     if (!ok) CLEAR();
     return ok;
 }
@@ -213,10 +221,11 @@ void CSound::RESTORE()
 {
     if (!G_AUDIOMANAGER) return;
     if (S_KIND == SND_KIND_NORMAL) {
-        if (!S_SOUND) return;
+        if (!S_SOUND && S_FNAME.empty()) return;
         try {
             TSDLSoundEffectManager& effects = G_AUDIOMANAGER->FSOUNDEFFECTMANAGER;
-            S_SOUNDID = effects.ADD(std::make_unique<TSDLSoundEffect>(*S_SOUND));
+            S_SOUNDID = effects.ADD(S_SOUND ? std::make_unique<TSDLSoundEffect>(*S_SOUND)
+                                            : std::make_unique<TSDLSoundEffect>(S_FNAME));
             TSDLSoundEffect* effect = effects.GETITEM(S_SOUNDID);
             effect->SETVOLUME(roundToInt(128.0 * S_VOLUME));
             effect->SETPANNING(soundPanLevel(S_PAN));

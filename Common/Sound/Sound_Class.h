@@ -32,6 +32,11 @@ void SOUND_END();
 // The kind an extension gives, without regard to case: ".wav" 0, ".mid" 1, any other 3.
 std::int32_t soundKindOfExtension(std::string_view extension);
 
+// Where a record's sound bytes go: kept in memory, where the editor edits them, or into a
+// new file of the run's temporary folder, from which the runner plays them without holding
+// them (a sound may be hundreds of megabytes).
+enum class TSoundBytes { Memory, TempFile };
+
 class CSound {
 public:
     CSound();
@@ -41,8 +46,9 @@ public:
 
     void CLEAR();
     // The record, version 600 or 440. False for another version or damaged data; the
-    // sound is then left cleared. Does not prepare.
-    bool LOADFROMSTREAM(CStream& str);
+    // sound is then left cleared. Does not prepare. With TempFile the bytes go to S_FNAME,
+    // S_SOUND staying empty; a file that cannot be written leaves the sound without bytes.
+    bool LOADFROMSTREAM(CStream& str, TSoundBytes bytes = TSoundBytes::Memory);
     // Writes the version-600 record; always true.
     bool SAVETOSTREAM(CStream& str) const;
     // False when the file cannot be read; otherwise takes its bytes with the kind as
@@ -78,12 +84,13 @@ public:
     bool S_PRELOAD = true;
     std::unique_ptr<CStream> S_SOUND;
     std::int32_t S_SOUNDID = -1;
+    // The file the music plays from, and the one that holds the bytes when S_SOUND does not.
     std::string S_FNAME;
 
 private:
     // The prepared mixer object, or none.
     TSDLAudio* mixerObject() const;
-    bool readRecord(CStream& str);
+    bool readRecord(CStream& str, TSoundBytes bytes);
 };
 
 // The left level of a pan value: -1 gives 255, 0 gives 128, 1 gives 0; the right level

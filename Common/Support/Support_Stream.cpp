@@ -4,9 +4,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_Bitmap.h"
@@ -29,7 +31,107 @@ int hexDigit(char c)
     return -1;
 }
 
+// zlib's inflation of one block, fed and drained a piece at a time. Data that does not
+// inflate breaks it: it gives nothing more.
+class CInflation {
+public:
+    CInflation() : started(inflateInit(&z) == Z_OK), broken(!started) {}
+    ~CInflation()
+    {
+        if (started) inflateEnd(&z);
+    }
+    CInflation(const CInflation&) = delete;
+    CInflation& operator=(const CInflation&) = delete;
+
+    // The input is read where it is: it must stay until needsInput() says it is all taken.
+    void feed(const std::uint8_t* in, std::size_t n)
+    {
+        z.next_in = const_cast<Bytef*>(in);
+        z.avail_in = static_cast<uInt>(n);
+    }
+    bool needsInput() const { return !ended && !broken && z.avail_in == 0; }
+    bool done() const { return ended; }
+    bool isBroken() const { return broken; }
+    // Inflates into OUT until ROOM bytes are written, the input runs out or the block
+    // ends; returns the bytes written. Data that does not inflate breaks the inflation.
+    std::size_t drain(std::uint8_t* out, std::size_t room)
+    {
+        if (broken) return 0;
+        z.next_out = out;
+        z.avail_out = static_cast<uInt>(std::min<std::size_t>(room, kChunkBytes));
+        const uInt given = z.avail_out;
+        while (!ended && z.avail_out > 0) {
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END)
+                ended = true;
+            else if (rc == Z_BUF_ERROR)
+                break;  // no progress without more input
+            else if (rc != Z_OK) {
+                broken = true;
+                break;
+            }
+        }
+        return given - z.avail_out;
+    }
+
+private:
+    z_stream z{};
+    bool started;
+    bool ended = false;
+    bool broken;
+};
+
+using TChunkSink = std::function<void(const std::uint8_t*, std::size_t)>;
+
+// Inflates one block whose compressed bytes MORE feeds to the inflation a piece at a time
+// (false when it has none left), handing the output to SINK a chunk at a time. One byte
+// past LIMIT is room enough to see that the data goes on: there it stops, giving -1, as
+// on data that ends before its block does or does not inflate. Returns the bytes inflated.
+std::int64_t inflatePieces(const std::function<bool(CInflation&)>& more, std::int64_t limit, const TChunkSink& sink)
+{
+    CInflation inflation;
+    std::vector<std::uint8_t> chunk(kFirstChunkBytes);
+    std::int64_t total = 0;
+    while (!inflation.done()) {
+        if (inflation.isBroken()) return -1;
+        const std::size_t got =
+            inflation.drain(chunk.data(), static_cast<std::size_t>(std::min<std::int64_t>(chunk.size(), limit + 1 - total)));
+        total += static_cast<std::int64_t>(got);
+        if (total > limit) return -1;
+        if (got > 0) {
+            sink(chunk.data(), got);
+            // Most blocks fit the first chunk; larger ones go on in bigger chunks.
+            if (got == chunk.size() && chunk.size() < kChunkBytes) chunk.resize(kChunkBytes);
+        } else if (!inflation.done() && !(inflation.needsInput() && more(inflation))) {
+            return -1;
+        }
+    }
+    return total;
+}
+
+// The same over N compressed bytes in memory.
+std::int64_t inflateAll(const std::uint8_t* in, std::size_t n, std::int64_t limit, const TChunkSink& sink)
+{
+    if (n > static_cast<std::size_t>(kMaxBlockBytes)) return -1;
+    bool fed = false;
+    const auto once = [&](CInflation& inflation) {
+        if (fed) return false;
+        inflation.feed(in, n);
+        fed = true;
+        return true;
+    };
+    return inflatePieces(once, std::clamp<std::int64_t>(limit, 0, kMaxBlockBytes), sink);
+}
+
 }  // namespace
+
+// An opened stream's inflation, and the descrambling its bytes get as they arrive.
+struct CStream::RPull {
+    CInflation inflation;
+    bool descrambled = false;
+    std::int64_t descrambleFrom = 0, descrambleTo = 0;
+    RScrambleMaps maps;
+};
 
 void CStream::setSize(std::int64_t n)
 {
@@ -39,9 +141,17 @@ void CStream::setSize(std::int64_t n)
 
 std::int64_t CStream::read(void* out, std::int64_t n)
 {
+    if (failed()) return 0;
     const std::int64_t k = std::clamp<std::int64_t>(n, 0, remaining());
-    if (k > 0) std::memcpy(out, buf.data() + pos, static_cast<std::size_t>(k));
-    pos += k;
+    auto* to = static_cast<std::uint8_t*>(out);
+    // An opened stream hands large reads over a window at a time.
+    for (std::int64_t done = 0; done < k;) {
+        const std::int64_t piece = pull ? std::min<std::int64_t>(k - done, kChunkBytes) : k - done;
+        if (!need(piece)) return done;
+        std::memcpy(to + done, buf.data() + at(), static_cast<std::size_t>(piece));
+        pos += piece;
+        done += piece;
+    }
     return k;
 }
 
@@ -77,7 +187,59 @@ bool CStream::saveToFile(const std::string& path) const
 bool CStream::need(std::int64_t n)
 {
     if (n > remaining()) fail();
+    if (failed()) return false;
+    if (pull && (pos < base || pos + n > base + static_cast<std::int64_t>(buf.size()))) fill(pos + n);
     return !failed();
+}
+
+void CStream::fill(std::int64_t end)
+{
+    // Bytes that left the window are not read again.
+    if (pos < base) {
+        fail();
+        return;
+    }
+    // What lies before the position has been read: it leaves the window, and bytes the
+    // position skipped are inflated and dropped without the window growing.
+    const std::int64_t have = base + static_cast<std::int64_t>(buf.size());
+    if (pos >= have) {
+        base = have;
+        buf.clear();
+        while (base < pos && !failed()) {
+            pullBytes(std::min<std::int64_t>(pos - base, kChunkBytes));
+            base += static_cast<std::int64_t>(buf.size());
+            buf.clear();
+        }
+    } else {
+        buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(pos - base));
+        base = pos;
+    }
+    const std::int64_t windowEnd = base + static_cast<std::int64_t>(buf.size());
+    if (windowEnd < end) pullBytes(std::min(std::max<std::int64_t>(end - windowEnd, kChunkBytes), pulledSize - windowEnd));
+}
+
+void CStream::pullBytes(std::int64_t n)
+{
+    const std::size_t from = buf.size();
+    buf.resize(from + static_cast<std::size_t>(n));
+    for (std::size_t got = from; got < buf.size();) {
+        const std::size_t k = pull->inflation.drain(buf.data() + got, buf.size() - got);
+        // The bytes were counted when the stream was opened; they run out only if the
+        // inflation does not behave as it did then.
+        if (k == 0) {
+            buf.resize(from);
+            fail("Decompression error");
+            return;
+        }
+        got += k;
+    }
+    if (!pull->descrambled) return;
+    const std::int64_t first = std::max(pull->descrambleFrom, base + static_cast<std::int64_t>(from));
+    const std::int64_t last = std::min(pull->descrambleTo, base + static_cast<std::int64_t>(buf.size()));
+    for (std::int64_t i = first; i < last; ++i) {
+        std::uint8_t& b = buf[static_cast<std::size_t>(i - base)];
+        b = static_cast<std::uint8_t>(pull->maps.MAP2[b] - (i & 255));
+    }
 }
 
 std::int32_t CStream::readCount(std::int64_t minBytes)
@@ -90,7 +252,7 @@ std::int32_t CStream::readCount(std::int64_t minBytes)
 std::int32_t CStream::READINTEGER()
 {
     if (!need(4)) return 0;
-    const std::uint8_t* p = buf.data() + pos;
+    const std::uint8_t* p = buf.data() + at();
     pos += 4;
     const std::uint32_t u = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
                             std::uint32_t(p[3]) << 24;
@@ -101,7 +263,7 @@ double CStream::READREAL()
 {
     if (!need(8)) return 0;
     std::uint64_t u = 0;
-    for (int i = 7; i >= 0; --i) u = (u << 8) | buf[static_cast<std::size_t>(pos + i)];
+    for (int i = 7; i >= 0; --i) u = (u << 8) | buf[at() + static_cast<std::size_t>(i)];
     pos += 8;
     double d;
     std::memcpy(&d, &u, 8);
@@ -111,9 +273,11 @@ double CStream::READREAL()
 std::string CStream::READSTRING()
 {
     const std::int32_t n = READINTEGER();
-    if (n <= 0 || !need(n)) return {};
-    std::string s(reinterpret_cast<const char*>(buf.data() + pos), static_cast<std::size_t>(n));
-    pos += n;
+    if (n <= 0) return {};
+    if (n > remaining()) fail();
+    if (failed()) return {};
+    std::string s(static_cast<std::size_t>(n), '\0');
+    if (read(s.data(), n) != n) return {};
     return s;
 }
 
@@ -140,26 +304,85 @@ std::unique_ptr<CStream> CStream::READSTREAM()
     std::unique_ptr<CStream> out = child();
     if (failed()) return out;
     // A count past the end gives the shorter block.
-    const std::int64_t k = std::min<std::int64_t>(n, remaining());
-    out->buf.assign(buf.begin() + pos, buf.begin() + pos + k);
-    pos += k;
+    out->buf.resize(static_cast<std::size_t>(std::min<std::int64_t>(n, remaining())));
+    if (read(out->buf.data(), out->size()) != out->size()) out->buf.clear();
     return out;
+}
+
+std::int64_t CStream::inflateBlock(std::int64_t most, const TChunkSink& sink)
+{
+    const std::int32_t n = READINTEGER();
+    if (n < 0 || n > remaining()) fail();
+    if (failed()) return -1;
+    if (n == 0) return 0;
+    const std::int64_t limit = std::clamp<std::int64_t>(budget ? std::min(most, *budget) : most, 0, kMaxBlockBytes);
+    std::int64_t total = 0;
+    if (!pull) {
+        total = inflateAll(buf.data() + at(), static_cast<std::size_t>(n), limit, sink);
+        pos += n;
+    } else {
+        // Fed from the window a piece at a time, each once the last is taken: a block as
+        // large as the body itself never needs a window of its size.
+        std::int64_t left = n;
+        const auto nextPiece = [&](CInflation& inflation) {
+            const std::int64_t piece = std::min<std::int64_t>(left, kChunkBytes);
+            if (left == 0 || !need(piece)) return false;
+            inflation.feed(buf.data() + at(), static_cast<std::size_t>(piece));
+            pos += piece;
+            left -= piece;
+            return true;
+        };
+        total = inflatePieces(nextPiece, limit, sink);
+        // Bytes the block's length holds past the data's end are stepped over.
+        pos += left;
+    }
+    if (total < 0) {
+        fail("Decompression error");
+        return -1;
+    }
+    if (budget) *budget -= total;
+    return total;
 }
 
 std::unique_ptr<CStream> CStream::READSTREAMC(std::int64_t most)
 {
-    const std::int32_t n = READINTEGER();
-    if (n < 0) fail();
     std::unique_ptr<CStream> out = child();
-    if (n <= 0 || !need(n)) return out;
-    const std::int64_t limit = budget ? std::min(most, *budget) : most;
-    std::optional<std::vector<std::uint8_t>> bytes = ZLIB_INFLATE(buf.data() + pos, static_cast<std::size_t>(n), limit);
-    if (!bytes) {
+    if (inflateBlock(most, [&out](const std::uint8_t* p, std::size_t n) { out->buf.insert(out->buf.end(), p, p + n); }) < 0)
+        out->buf.clear();
+    return out;
+}
+
+bool CStream::readStreamCToFile(const std::string& path, std::int64_t most)
+{
+    std::ofstream file;
+    if (!path.empty()) file.open(path, std::ios::binary | std::ios::trunc);
+    // A file that cannot be written does not stop the reading: the block is still checked.
+    bool written = file.is_open();
+    const std::int64_t total = inflateBlock(most, [&](const std::uint8_t* p, std::size_t n) {
+        if (written) written = static_cast<bool>(file.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n)));
+    });
+    if (file.is_open()) file.close();
+    return total >= 0 && written && !file.fail();
+}
+
+std::unique_ptr<CStream> CStream::openStreamC(std::int64_t most)
+{
+    assert(!pull);
+    const std::int32_t n = READINTEGER();
+    if (n < 0 || n > remaining()) fail();
+    std::unique_ptr<CStream> out = child();
+    if (failed() || n == 0) return out;
+    const std::int64_t limit = std::clamp<std::int64_t>(budget ? std::min(most, *budget) : most, 0, kMaxBlockBytes);
+    const std::uint8_t* in = buf.data() + at();
+    const std::int64_t counted = inflateAll(in, static_cast<std::size_t>(n), limit, [](const std::uint8_t*, std::size_t) {});
+    if (counted < 0) {
         fail("Decompression error");
         return out;
     }
-    out->buf = std::move(*bytes);
-    if (budget) *budget -= out->size();
+    out->pulledSize = counted;
+    if (budget) *budget -= out->pulledSize;
+    out->pull = std::make_shared<RPull>();
+    out->pull->inflation.feed(in, static_cast<std::size_t>(n));
     pos += n;
     return out;
 }
@@ -303,6 +526,20 @@ void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
     RScrambleMaps m;
     SETKEY(key, m);
     if (!range(first, count)) return;
+    if (pull) {
+        // Bytes in the window now, and those that arrive later as they come.
+        pull->descrambled = true;
+        pull->descrambleFrom = first;
+        pull->descrambleTo = first + count;
+        pull->maps = m;
+        const std::int64_t from = std::max(first, base);
+        const std::int64_t to = std::min(first + count, base + static_cast<std::int64_t>(buf.size()));
+        for (std::int64_t i = from; i < to; ++i) {
+            std::uint8_t& b = buf[static_cast<std::size_t>(i - base)];
+            b = static_cast<std::uint8_t>(m.MAP2[b] - (i & 255));
+        }
+        return;
+    }
     for (std::int64_t i = first; i < first + count; ++i) buf[i] = static_cast<std::uint8_t>(m.MAP2[buf[i]] - (i & 255));
 }
 
@@ -327,36 +564,9 @@ std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, in
 
 std::optional<std::vector<std::uint8_t>> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n, std::int64_t most)
 {
-    // One byte past the limit is room enough to see that the data goes on.
-    const std::size_t cap = static_cast<std::size_t>(std::clamp<std::int64_t>(most, 0, kMaxBlockBytes)) + 1;
-    if (n > static_cast<std::size_t>(kMaxBlockBytes)) return std::nullopt;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return std::nullopt;
-    z.next_in = const_cast<Bytef*>(in);
-    z.avail_in = static_cast<uInt>(n);
-    // Output goes into chunks as it comes, never into a buffer sized from what the data
-    // claims; chunks are not zeroed, so only what is written takes memory.
-    std::vector<std::pair<std::unique_ptr<std::uint8_t[]>, std::size_t>> chunks;
-    std::size_t total = 0;
-    int rc = Z_OK;
-    while (rc == Z_OK && total < cap) {
-        const std::size_t size = std::min(cap - total, chunks.empty() ? kFirstChunkBytes : kChunkBytes);
-        chunks.emplace_back(new std::uint8_t[size], 0);
-        z.next_out = chunks.back().first.get();
-        z.avail_out = static_cast<uInt>(size);
-        while (rc == Z_OK && z.avail_out > 0) rc = inflate(&z, Z_NO_FLUSH);
-        chunks.back().second = size - z.avail_out;
-        total += chunks.back().second;
-    }
-    inflateEnd(&z);
-    // Still Z_OK: the limit came first; Z_BUF_ERROR: the data ended before the block did.
-    if (rc != Z_STREAM_END || total > static_cast<std::size_t>(most)) return std::nullopt;
     std::vector<std::uint8_t> out;
-    out.reserve(total);
-    for (auto& [bytes, used] : chunks) {
-        out.insert(out.end(), bytes.get(), bytes.get() + used);
-        bytes.reset();
-    }
+    if (inflateAll(in, n, most, [&out](const std::uint8_t* p, std::size_t k) { out.insert(out.end(), p, p + k); }) < 0)
+        return std::nullopt;
     return out;
 }
 

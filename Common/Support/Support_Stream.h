@@ -2,6 +2,7 @@
 // read and write every file and record (typed values, blocks, images, hex text, scrambler).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -33,13 +34,17 @@ inline constexpr int PACK_FAST = 1;
 // gives 0, "", false, an empty block or no image; so does every read after it, even where
 // bytes are left. A reader looks at failed() before it trusts or acts on what it read,
 // and then returns false.
+//
+// A stream is either in memory, growable, or opened on a compressed block by openStreamC:
+// then it inflates its bytes as they are read and holds only a window of them. Such a
+// stream is read forward only: it has no data() or bytes(), is never written or copied,
+// and of the scramblers only DECRYPT2 applies to it.
 class CStream {
 public:
     CStream() = default;
     explicit CStream(std::vector<std::uint8_t> bytes) : buf(std::move(bytes)) {}
 
-    // The growable memory stream underneath.
-    std::int64_t size() const { return static_cast<std::int64_t>(buf.size()); }
+    std::int64_t size() const { return pull ? pulledSize : static_cast<std::int64_t>(buf.size()); }
     std::int64_t position() const { return pos; }
     void setPosition(std::int64_t p) { pos = p < 0 ? 0 : p; }
     std::int64_t remaining() const { return pos < size() ? size() - pos : 0; }
@@ -97,6 +102,16 @@ public:
     // A compressed block that inflates to at most MOST bytes: the size its record implies
     // where it implies one, else INFLATE_BLOCK_MAX_BYTES. More is damaged data.
     std::unique_ptr<CStream> READSTREAMC(std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
+    // The same block inflated into a new file at PATH a chunk at a time, so that however
+    // large it is, no more than a chunk of it is held. False when the file cannot be
+    // written (the block is still read past and checked) or the block is damaged (the
+    // stream fails).
+    bool readStreamCToFile(const std::string& path, std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
+    // The same block as a stream that inflates as it is read (see above). The block is
+    // inflated once beforehand to count its bytes, keeping none, so that its size is known
+    // and every count is checked against the bytes left as in memory. This stream must be
+    // in memory and stay unchanged while the block's stream lives.
+    std::unique_ptr<CStream> openStreamC(std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
     std::unique_ptr<CBitmap> READBITMAP();
 
     void WRITEINTEGER(std::int32_t v);
@@ -116,17 +131,32 @@ public:
     void DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count);
 
 private:
-    // False, failing the stream, when fewer than n bytes are left or it failed before.
+    struct RPull;
+    // Makes sure the N bytes at the position are in the buffer. False, failing the stream,
+    // when fewer are left, they do not inflate, or it failed before.
     bool need(std::int64_t n);
+    // The buffer index of the position.
+    std::size_t at() const { return static_cast<std::size_t>(pos - base); }
+    void fill(std::int64_t end);
+    void pullBytes(std::int64_t n);
+    // Reads a block's length and inflates the block, handing the bytes to SINK a chunk at a
+    // time; returns how many there were, or -1, failing the stream, on damaged data.
+    std::int64_t inflateBlock(std::int64_t most, const std::function<void(const std::uint8_t*, std::size_t)>& sink);
     bool range(std::int64_t& first, std::int64_t& count) const;
 
     std::unique_ptr<CStream> child() const;
 
+    // In memory, every byte; opened on a block, the window from the stream offset BASE on.
     std::vector<std::uint8_t> buf;
     std::int64_t pos = 0;
+    std::int64_t base = 0;
     const char* why = nullptr;
     // Shared with every stream read out of this one, so that nested blocks draw on it too.
     std::shared_ptr<std::int64_t> budget;
+    // The inflation an opened stream reads from, and the size it counted. Shared only to
+    // keep streams in memory copyable; an opened stream is never copied.
+    std::shared_ptr<RPull> pull;
+    std::int64_t pulledSize = 0;
 };
 
 // The scrambler's tables for one seed: MAP1 forward, MAP2 its inverse.

@@ -312,6 +312,14 @@ Bytes DataFileRecord(const RDataFile& f)
     file.SAVETOSTREAM(s, f.store);
     Bytes record = s.bytes();
     patchInteger(record, 0, f.version);
+    if (!f.packed.empty() && f.exists && f.store) {
+        // What the editor never writes: a block made beforehand, in place of the empty one
+        // before the export action, folder and three flags.
+        const std::size_t blockEnd = record.size() - (4 + 4 + f.exportDir.size() + 3 * 4);
+        const std::size_t blockAt = blockEnd - emptyBlockSize();
+        record.erase(record.begin() + std::ptrdiff_t(blockAt), record.begin() + std::ptrdiff_t(blockEnd));
+        record.insert(record.begin() + std::ptrdiff_t(blockAt), f.packed.begin(), f.packed.end());
+    }
     return record;
 }
 
@@ -507,8 +515,12 @@ Bytes GameFile(const RGame& g)
     writeRaw(s, g.options);
     s.WRITESTRING(g.packedName);
     writeBlockC(s, g.packedFile);
-    common::CStream body(GameBody(g));
-    vorge::storeGameBody(s, body);
+    if (g.bodyZeros > 0) {
+        writeRaw(s, PackedBlock(GameBody(g), g.bodyZeros));
+    } else {
+        common::CStream body(GameBody(g));
+        vorge::storeGameBody(s, body);
+    }
     writeRaw(s, g.fileTrailer);
     return s.bytes();
 }
@@ -517,6 +529,101 @@ bool WriteGameFile(const RGame& game, const std::string& path)
 {
     common::CStream s(GameFile(game));
     return s.saveToFile(path);
+}
+
+RGame GameOfSounds(int count, std::int64_t bytes)
+{
+    std::vector<std::optional<RSlot>> slots;
+    for (int i = 0; i < count; ++i)
+        slots.push_back(RSlot{"snd" + std::to_string(i), SoundRecord({.packed = PackedBlock({}, bytes)})});
+    RGame game;
+    game.sections[SEC_SOUNDS] = RegistrySection(400, slots);
+    return game;
+}
+
+RGame GameOfIncludedFiles(int count, std::int64_t bytes)
+{
+    std::vector<Bytes> files;
+    for (int i = 0; i < count; ++i)
+        files.push_back(DataFileRecord({.fileName = "inc" + std::to_string(i) + ".bin", .packed = PackedBlock({}, bytes)}));
+    RGame game;
+    game.sections[SEC_DATAFILES] = CountedList(620, files);
+    return game;
+}
+
+std::string ModelTextClaiming(std::int64_t count, std::int64_t blanks)
+{
+    return "100\n" + std::to_string(count) + "\n" + std::string(static_cast<std::size_t>(blanks), ' ');
+}
+
+Bytes JpegOfEmptyScans(int width, int height, int scans)
+{
+    Bytes out;
+    const auto byte = [&out](int v) { out.push_back(static_cast<std::uint8_t>(v)); };
+    const auto word = [&byte](int v) { byte(v >> 8), byte(v & 0xFF); };
+    word(0xFFD8);
+    // One quantisation table of ones.
+    word(0xFFDB), word(2 + 1 + 64), byte(0);
+    for (int i = 0; i < 64; ++i) byte(1);
+    // Progressive, 8 bits, one component sampled 1 x 1.
+    word(0xFFC2), word(2 + 6 + 3), byte(8), word(height), word(width), byte(1);
+    byte(1), byte(0x11), byte(0);
+    // A DC table of one one-bit code: difference 0, which is what missing data reads as.
+    word(0xFFC4), word(2 + 1 + 16 + 1), byte(0x00), byte(1);
+    for (int i = 1; i < 16; ++i) byte(0);
+    byte(0);
+    // First DC scans at full precision: each is legal after the last, and each walks
+    // every block of the image.
+    for (int i = 0; i < scans; ++i) {
+        word(0xFFDA), word(2 + 1 + 2 + 3), byte(1);
+        byte(1), byte(0x00);
+        byte(0), byte(0), byte(0);
+    }
+    word(0xFFD9);
+    return out;
+}
+
+Bytes GifOfOneFrame(int sw, int sh, int fw, int fh)
+{
+    Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
+    const auto byte = [&out](int v) { out.push_back(static_cast<std::uint8_t>(v)); };
+    const auto word = [&byte](int v) { byte(v & 0xFF), byte(v >> 8); };
+    // A global palette of two colours, black and white.
+    word(sw), word(sh), byte(0x80), byte(0), byte(0);
+    for (int v : {0, 0, 0, 255, 255, 255}) byte(v);
+    byte(0x2C), word(0), word(0), word(fw), word(fh), byte(0);
+    // The codes as the reader's table grows: after the clear code each code names a run of
+    // colour 0 one pixel longer than the last, until the table is full; from then on the
+    // longest run repeats, the table kept full rather than cleared.
+    constexpr int kMinCodeBits = 2, kClear = 4, kEnd = 5, kLastCode = 4095;
+    byte(kMinCodeBits);
+    CBitWriter bits;
+    int width = kMinCodeBits + 1, running = kEnd + 1, next = 1 << width;
+    bits.put(kClear, width);
+    const auto code = [&](int c) {
+        bits.put(static_cast<std::uint32_t>(c), width);
+        if (running < kLastCode + 2 && ++running > next && width < 12) next <<= 1, ++width;
+    };
+    const auto runOf = [](int c) { return c == 0 ? 1 : c - kEnd + 1; };
+    std::int64_t left = std::int64_t(fw) * fh;
+    int last = -1;
+    while (left > 0) {
+        int c = last < 0 ? 0 : std::min(last == 0 ? kEnd + 1 : last + 1, kLastCode);
+        if (runOf(c) > left) c = left == 1 ? 0 : static_cast<int>(left) + kEnd - 1;
+        code(c);
+        left -= runOf(c);
+        last = c;
+    }
+    code(kEnd);
+    const Bytes packed = bits.finish();
+    for (std::size_t at = 0; at < packed.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, packed.size() - at);
+        byte(static_cast<int>(n));
+        out.insert(out.end(), packed.begin() + std::ptrdiff_t(at), packed.begin() + std::ptrdiff_t(at + n));
+    }
+    byte(0);
+    byte(0x3B);
+    return out;
 }
 
 }  // namespace gamewriter

@@ -83,6 +83,7 @@ struct RDataFile {
     std::int32_t size = 0;
     bool store = true;
     Bytes data;  // written only when exists and store
+    Bytes packed;  // when given, the stored block written as it is instead of data
     std::int32_t exportAction = 2;
     std::string exportDir;
     bool overwrite = false, freeData = true, removeEnd = true;
@@ -157,6 +158,9 @@ struct RGame {
     std::array<std::uint8_t, 16> guid{};
     std::array<Bytes, SEC_COUNT> sections = DefaultSections();
     Bytes bodyTrailer;  // filler after the room order (scrambled with the body)
+    // Zero bytes after the body's trailer, inside its compressed block: the body is then
+    // packed rather than stored, so that one of gigabytes costs the writer nothing.
+    std::int64_t bodyZeros = 0;
     Bytes fileTrailer;  // bytes after the body block
 };
 // The inflated, scrambled body, as the runner finds it after inflating.
@@ -165,5 +169,18 @@ Bytes GameBody(const RGame& game);
 Bytes GameFile(const RGame& game);
 // Writes the whole file; false when it cannot be written.
 bool WriteGameFile(const RGame& game, const std::string& path);
+
+// Files made to cost a reader as much as its limits let them, for the hostile tables and
+// bench/hostile_inputs. Each is built in a moment, however much it inflates or decodes to.
+// A game of COUNT sounds (or included files) of BYTES zero bytes each.
+RGame GameOfSounds(int count, std::int64_t bytes);
+RGame GameOfIncludedFiles(int count, std::int64_t bytes);
+// The text of a 3D model that claims COUNT entries, then BLANKS spaces and no entry.
+std::string ModelTextClaiming(std::int64_t count, std::int64_t blanks);
+// A progressive greyscale JPEG of W x H pixels in SCANS scans that carry no data.
+Bytes JpegOfEmptyScans(int width, int height, int scans);
+// A GIF whose SW x SH screen holds one frame of FW x FH pixels of its first colour, at
+// the deepest compression its codes allow.
+Bytes GifOfOneFrame(int sw, int sh, int fw, int fh);
 
 }  // namespace gamewriter

@@ -1,6 +1,7 @@
-// Sound, CD and external libraries in a game played through the runner program: a
-// package's library bound at start, library functions defined by the game itself, and a
-// looping sound; the results make up the window title.
+// Sound, CD, external libraries and included files in a game played through the runner
+// program: a package's library bound at start, library functions defined by the game
+// itself, a looping sound and a file the game reads where it was extracted; the results
+// make up the window title.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,9 @@ gamewriter::RGame soundGame(const std::string& create)
     // Ten seconds of sound: still playing when the title is made.
     game.sections[gamewriter::SEC_SOUNDS] = gamewriter::RegistrySection(
         400, {gamewriter::RSlot{"snd", gamewriter::SoundRecord({.data = testing_support::makeWav(22050, 2, 16, 220500)})}});
+    // Both the sound and the file wait in the run's folder between loading and playing.
+    game.sections[gamewriter::SEC_DATAFILES] = gamewriter::CountedList(
+        620, {gamewriter::DataFileRecord({.fileName = "inc.txt", .data = {'k', 'e', 'p', 't'}, .exportAction = 1})});
     rec::RObject controller;
     controller.events = {{0, 0, create}};
     game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
@@ -64,13 +68,15 @@ TEST(RunnerSoundGame, LibrariesSoundAndCDShowInTheTitle)
         "sound_loop(snd); sound_volume(snd, 0.5);"
         "room_caption = string(external_call(add, 1.5, 2)) + ',' + external_call(greet, 'x') + ','"
         " + string(lib_add(2, 3)) + ',' + string(ext_bumps()) + ',' + string(sound_isplaying(snd)) + ','"
-        " + string(cd_present()) + MCI_command('eject') + '|';";
+        " + string(cd_present()) + MCI_command('eject') + ',';"
+        "f = file_text_open_read(temp_directory + '/inc.txt'); room_caption += file_text_read_string(f) + '|';"
+        "file_text_close(f);";
     const fs::path file = fs::path(scratch.path()) / "sound.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(soundGame(create), file.string()));
 
     testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
     ASSERT_TRUE(runner.started());
-    EXPECT_TRUE(runner.waitForTitle("3.50,hi x,5,1,1,0|")) << runner.output();
+    EXPECT_TRUE(runner.waitForTitle("3.50,hi x,5,1,1,0,kept|")) << runner.output();
     runner.close();
     EXPECT_EQ(runner.finish(), 0) << runner.output();
     for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show"})

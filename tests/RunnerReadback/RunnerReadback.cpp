@@ -3,6 +3,7 @@
 #include "support/RunnerReadback.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "Background/Background_Main.h"
 #include "DataNew/DataNew_Main.h"
@@ -23,6 +24,17 @@
 #include "TimeLine/TimeLine_Main.h"
 
 namespace testing_support {
+
+namespace {
+
+std::vector<std::uint8_t> fileBytes(const std::string& path)
+{
+    common::CStream bytes;
+    bytes.loadFromFile(path);
+    return bytes.bytes();
+}
+
+}  // namespace
 
 bool readRunnerExtension(const std::vector<std::uint8_t>& record, RRunnerExtension& out)
 {
@@ -56,6 +68,9 @@ bool readRunnerExtension(const std::vector<std::uint8_t>& record, RRunnerExtensi
 bool readRunnerSounds(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerSound>>& out)
 {
     out.clear();
+    // The runner writes the sounds' bytes into the run's folder; a test without one gets one.
+    std::optional<common::CTempFolderScope> folder;
+    if (common::FILE_TEMPDIR().empty()) folder.emplace();
     common::CStream in(section);
     const bool ok = quon::SOUND_LOAD(in);
     for (std::int32_t i = 0; ok && i < quon::SOUND_NUMBER(); ++i) {
@@ -66,7 +81,7 @@ bool readRunnerSounds(const std::vector<std::uint8_t>& section, std::vector<std:
         }
         RRunnerSound r{quon::SOUND_NAME(i), s->S_KIND, s->S_EXTENSION, s->S_ORIGNAME, s->S_VOLUME, s->S_PAN,
                        s->S_PRELOAD, {}};
-        if (s->S_SOUND) r.bytes = s->S_SOUND->bytes();
+        if (!s->S_FNAME.empty()) r.bytes = fileBytes(s->S_FNAME);
         out.emplace_back(std::move(r));
     }
     quon::SOUND_INIT();
@@ -95,13 +110,16 @@ bool readRunnerPaths(const std::vector<std::uint8_t>& section, std::vector<std::
 bool readRunnerDataFiles(const std::vector<std::uint8_t>& section, std::vector<RRunnerDataFile>& out)
 {
     out.clear();
+    // The runner holds the files' bytes in the run's folder; a test without one gets one.
+    std::optional<common::CTempFolderScope> folder;
+    if (common::FILE_TEMPDIR().empty()) folder.emplace();
     common::CStream in(section);
     bool ok = quon::DATAFILE_LOAD(in);
     for (std::int32_t i = 0; ok && i < quon::DATAFILE_NUMBER(); ++i) {
         const quon::CDataFile* d = quon::DATAFILE_DATA(i);
         RRunnerDataFile r{d->S_FILENAME, d->S_ORIGNAME, d->S_EXISTS, d->S_SIZE, d->S_STORE, {}, d->S_EXPORTACTION,
                           d->S_EXPORTDIR, d->S_OVERWRITE, d->S_FREEDATA, d->S_REMOVEEND};
-        if (d->S_DATA) r.bytes = d->S_DATA->bytes();
+        if (!d->heldFile().empty()) r.bytes = fileBytes(d->heldFile());
         out.push_back(std::move(r));
     }
     quon::DATAFILE_INIT();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 extern "C" {
@@ -64,7 +65,13 @@ std::vector<std::uint8_t> makeGif(int width, int height, const std::vector<std::
     return out;
 }
 
-std::vector<std::uint8_t> makeJpeg(int width, int height, const std::vector<std::uint32_t>& argb)
+namespace {
+
+// Compresses rows of COMPONENTS bytes a pixel, each filled by ROW(y, row), with SETUP
+// applied over the defaults.
+std::vector<std::uint8_t> compressJpeg(int width, int height, int components, J_COLOR_SPACE space,
+                                       const std::function<void(jpeg_compress_struct&)>& setup,
+                                       const std::function<void(std::size_t, std::uint8_t*)>& fillRow)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -75,23 +82,14 @@ std::vector<std::uint8_t> makeJpeg(int width, int height, const std::vector<std:
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    // Full-resolution colour, so flat areas decode to their own colour up to their edge.
-    info.comp_info[0].h_samp_factor = 1;
-    info.comp_info[0].v_samp_factor = 1;
+    setup(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * components);
     while (info.next_scanline < info.image_height) {
-        const std::size_t y = info.next_scanline;
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = argb[y * width + x];
-            row[3 * x] = std::uint8_t(c >> 16);
-            row[3 * x + 1] = std::uint8_t(c >> 8);
-            row[3 * x + 2] = std::uint8_t(c);
-        }
+        fillRow(info.next_scanline, row.data());
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&info, &p, 1);
     }
@@ -100,6 +98,54 @@ std::vector<std::uint8_t> makeJpeg(int width, int height, const std::vector<std:
     std::vector<std::uint8_t> out(buffer, buffer + size);
     std::free(buffer);
     return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> makeJpeg(int width, int height, const std::vector<std::uint32_t>& argb)
+{
+    const auto setup = [](jpeg_compress_struct& info) {
+        jpeg_set_quality(&info, 100, TRUE);
+        // Full-resolution colour, so flat areas decode to their own colour up to their edge.
+        info.comp_info[0].h_samp_factor = 1;
+        info.comp_info[0].v_samp_factor = 1;
+    };
+    return compressJpeg(width, height, 3, JCS_RGB, setup, [&](std::size_t y, std::uint8_t* row) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = argb[y * width + x];
+            row[3 * x] = std::uint8_t(c >> 16);
+            row[3 * x + 1] = std::uint8_t(c >> 8);
+            row[3 * x + 2] = std::uint8_t(c);
+        }
+    });
+}
+
+std::vector<std::uint8_t> makeProgressiveJpeg(int width, int height, int scans)
+{
+    // The DC term in eleven scans, one bit at a time after the first; each of the 63 AC
+    // terms in one scan, the first ones in two (a high bit, then the rest).
+    constexpr int kDcScans = 11, kAcTerms = 63;
+    const int split = scans - kDcScans - kAcTerms;
+    if (split < 0 || split > kAcTerms) throw std::invalid_argument("scans");
+    std::vector<jpeg_scan_info> script;
+    const auto scan = [&script](int ss, int se, int ah, int al) { script.push_back({1, {0, 0, 0, 0}, ss, se, ah, al}); };
+    scan(0, 0, 0, kDcScans - 1);
+    for (int bit = kDcScans - 1; bit > 0; --bit) scan(0, 0, bit, bit - 1);
+    for (int k = 1; k <= kAcTerms; ++k) {
+        if (k <= split) {
+            scan(k, k, 0, 1);
+            scan(k, k, 1, 0);
+        } else {
+            scan(k, k, 0, 0);
+        }
+    }
+    const auto setup = [&script](jpeg_compress_struct& info) {
+        info.scan_info = script.data();
+        info.num_scans = static_cast<int>(script.size());
+    };
+    return compressJpeg(width, height, 1, JCS_GRAYSCALE, setup, [width](std::size_t y, std::uint8_t* row) {
+        for (int x = 0; x < width; ++x) row[x] = std::uint8_t((x + y) * 8);
+    });
 }
 
 std::vector<std::uint8_t> makeQtPicture(const char* format, int width, int height,

@@ -23,6 +23,10 @@ std::vector<std::uint8_t> makeGif(int width, int height, const std::vector<std::
 // A JPEG of 0xAARRGGBB words (alpha ignored) at quality 100.
 std::vector<std::uint8_t> makeJpeg(int width, int height, const std::vector<std::uint32_t>& argb);
 
+// A progressive greyscale JPEG of a gradient in exactly SCANS scans, a valid progression
+// (74 to 137 scans).
+std::vector<std::uint8_t> makeProgressiveJpeg(int width, int height, int scans);
+
 // A file in QtGui's writer format ("png", "bmp", "ico", "ppm"...) of 0xAARRGGBB words.
 std::vector<std::uint8_t> makeQtPicture(const char* format, int width, int height,
                                         const std::vector<std::uint32_t>& argb);

@@ -5,13 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 #include <memory>
 
 namespace testing_support {
 
-class CQtAppTest : public ::testing::Test {
+// BASE is a fixture of its own, or the plain test.
+template <class Base> class CWithQtApp : public Base {
 protected:
     static void SetUpTestSuite() { app = std::make_unique<QApplication>(argc, argv); }
     static void TearDownTestSuite() { app.reset(); }
@@ -22,6 +24,7 @@ private:
     static inline char* argv[] = {name, nullptr};
     static inline std::unique_ptr<QApplication> app;
 };
+using CQtAppTest = CWithQtApp<::testing::Test>;
 
 template <class Act> void whenOpen(Act act)
 {
@@ -35,6 +38,21 @@ template <class Act> void whenOpen(Act act)
         act(open);
     });
     timer->start(5);
+}
+
+// Runs SHOW, which opens DIALOG modally; ACT works on the open dialog, which is then
+// accepted (OK) or rejected. Gives what SHOW gives.
+template <class Show, class Act> auto whileShown(QDialog& dialog, bool ok, Act act, Show show)
+{
+    whenOpen([&dialog, ok, act](QWidget* open) {
+        ASSERT_EQ(open, &dialog);
+        act();
+        if (ok)
+            dialog.accept();
+        else
+            dialog.reject();
+    });
+    return show();
 }
 
 }  // namespace testing_support

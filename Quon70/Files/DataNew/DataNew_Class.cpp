@@ -31,7 +31,7 @@ void CDataFile::CLEAR()
     S_EXISTS = false;
     S_SIZE = 0;
     S_STORE = false;
-    S_DATA = std::make_unique<common::CStream>();
+    removeHeld();
     S_EXPORTACTION = EXP_WORKING;
     S_EXPORTDIR.clear();
     S_OVERWRITE = false;
@@ -48,7 +48,11 @@ bool CDataFile::LOADFROMSTREAM(common::CStream& stream)
     S_EXISTS = stream.READBOOLEAN();
     S_SIZE = stream.READINTEGER();
     S_STORE = stream.READBOOLEAN();
-    if (S_EXISTS && S_STORE) S_DATA = stream.READSTREAMC();
+    if (S_EXISTS && S_STORE) {
+        held = common::FILE_TEMPFILE("");
+        // A file that cannot be written leaves the included file without bytes.
+        if (!stream.readStreamCToFile(held)) removeHeld();
+    }
     S_EXPORTACTION = stream.READINTEGER();
     S_EXPORTDIR = stream.READSTRING();
     S_OVERWRITE = stream.READBOOLEAN();
@@ -59,10 +63,14 @@ bool CDataFile::LOADFROMSTREAM(common::CStream& stream)
 
 bool CDataFile::EXPORTIT(const std::string& fileName)
 {
-    if (!S_EXISTS || !S_DATA) return false;
+    if (!S_EXISTS) return false;
     std::error_code ec;
     if (fs::exists(fileName, ec) && !S_OVERWRITE) return false;
-    if (!S_DATA->saveToFile(fileName)) return false;
+    if (held.empty()) {
+        if (!common::CStream().saveToFile(fileName)) return false;
+    } else if (!fs::copy_file(held, fileName, fs::copy_options::overwrite_existing, ec)) {
+        return false;
+    }
     const std::string full = absolutePath(fileName);
     if (std::find(written.begin(), written.end(), full) == written.end()) written.push_back(full);
     return true;
@@ -105,7 +113,15 @@ void CDataFile::DISCARD()
 {
     if (!S_EXISTS) return;
     S_EXISTS = false;
-    S_DATA.reset();
+    removeHeld();
+}
+
+void CDataFile::removeHeld()
+{
+    if (held.empty()) return;
+    std::error_code ec;
+    fs::remove(held, ec);
+    held.clear();
 }
 
 bool CDataFile::REMOVE()

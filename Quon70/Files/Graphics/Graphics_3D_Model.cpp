@@ -17,6 +17,8 @@ constexpr const char* kVersion = "100";
 constexpr std::size_t kMaxFileName = 255;
 constexpr std::size_t kTableGrowth = 16;
 constexpr std::size_t kEntryGrowth = 32;
+// The shortest command: eleven one-digit numbers with blanks between them.
+constexpr std::size_t kMinEntryChars = 21;
 // Four decimals past ten significant digits no longer fit a Single's precision anyway;
 // such values go in exponent form, which reads back exactly.
 constexpr int kMaxFixedDigits = 10;
@@ -154,22 +156,24 @@ bool C3D_Model::LOADFROMTEXT(std::string_view text)
     std::int64_t version = 0, count = 0;
     if (!in.integer(version) || version != 100) return false;
     if (!in.integer(count)) return false;
-    // Every command takes more than one byte, so a count beyond the text's size is
+    // Every command is eleven numbers apart, so a count beyond what the text can hold is
     // damage, never a reason to allocate.
-    if (count < 0 || std::uint64_t(count) > text.size()) return false;
-    I_VAL.assign(std::size_t(count), REntry{});
-    I_NUMB = std::int32_t(count);
-    for (std::int32_t i = 0; i < I_NUMB; ++i) {
-        REntry& e = I_VAL[std::size_t(i)];
+    if (count < 0 || std::uint64_t(count) > text.size() / kMinEntryChars) return false;
+    // Entries grow as they are read: a count the text does not back costs only what is
+    // there, and a failed load leaves the model empty.
+    std::vector<REntry> read;
+    for (std::int64_t i = 0; i < count; ++i) {
         std::int64_t kind = 0;
         if (!in.integer(kind) || kind < INT32_MIN || kind > INT32_MAX) return false;
-        REntry read;
-        read.KIND = std::int32_t(kind);
+        REntry e;
+        e.KIND = std::int32_t(kind);
         for (int a = 0; a < 10; ++a)
-            if (!in.real(read.ARGS()[a])) return false;
-        e = read;
+            if (!in.real(e.ARGS()[a])) return false;
+        read.push_back(e);
         in.skipLine();
     }
+    I_VAL = std::move(read);
+    I_NUMB = std::int32_t(count);
     return true;
 }
 

@@ -50,7 +50,7 @@ public:
                   double arg9 = 0);
     void DRAW(double x, double y, double z, std::int32_t tex) const;
     // The file's text; false on a wrong version, a bad count or number, or an early end,
-    // keeping the commands read so far and zero entries for the rest of the count.
+    // the model then left empty.
     bool LOADFROMTEXT(std::string_view text);
     bool LOADFROMFILE(const std::string& fname);
     std::string SAVETOTEXT() const;

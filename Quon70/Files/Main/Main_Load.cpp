@@ -105,10 +105,10 @@ bool LOADGAMEDATA(common::CStream& stream)
     LOAD_SHOWFORM(DEBUGMODE);
     common::LOGSTATUS("Ready to load the actual game data!", "LoadGameData");
 
-    // The body holds all the game's blocks: only the load's budget bounds it.
-    std::unique_ptr<common::CStream> body = stream.READSTREAMC(common::INFLATE_LOAD_MAX_BYTES);
+    // The body holds all the game's blocks: only the load's budget bounds it. It is read
+    // as it inflates, so that it is never held whole next to the resources read from it.
+    std::unique_ptr<common::CStream> body = stream.openStreamC(common::INFLATE_LOAD_MAX_BYTES);
     if (stream.failed()) return unreadable();
-    body->setPosition(0);
     return LOADACTUALGAME(*body);
 }
 

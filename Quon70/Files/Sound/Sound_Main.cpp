@@ -13,7 +13,9 @@ void SOUND_INIT() { SOUNDS().INIT(); }
 
 bool SOUND_LOAD(common::CStream& stream)
 {
-    return SOUNDS().LOAD(stream, [](common::CSound& s, common::CStream& in) { return s.LOADFROMSTREAM(in); });
+    return SOUNDS().LOAD(stream, [](common::CSound& s, common::CStream& in) {
+        return s.LOADFROMSTREAM(in, common::TSoundBytes::TempFile);
+    });
 }
 
 std::int32_t SOUND_ADD(const std::string& fileName, std::int32_t kind, bool preload)

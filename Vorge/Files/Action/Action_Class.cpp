@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "Library/Library_Main.h"
+#include "Resource/Resource_Kinds.h"
 
 namespace vorge {
 
@@ -28,6 +29,26 @@ std::int32_t offsetOfKind(std::int32_t kind, const RMergeOffsets& o)
 
 bool isResourceKind(std::int32_t kind) { return kind >= 5 && kind <= 14 && kind != 13; }
 
+// How many resources of an argument kind the game has, and what names none of them;
+// actions tell no object from self (-1) by -100.
+std::int32_t countOfKind(std::int32_t kind)
+{
+    switch (kind) {
+    case 5: return SPRITE_NUMBER();
+    case 6: return SOUND_NUMBER();
+    case 7: return BACKGROUND_NUMBER();
+    case 8: return PATH_NUMBER();
+    case 9: return SCRIPT_NUMBER();
+    case 10: return OBJECT_NUMBER();
+    case 11: return ROOM_NUMBER();
+    case 12: return FONT_NUMBER();
+    case 14: return TIMELINE_NUMBER();
+    default: return 0;
+    }
+}
+
+std::int32_t noneOfKind(std::int32_t kind) { return kind == 10 ? OBJECT_NO_PARENT : -1; }
+
 // An empty or non-numeric value is no resource.
 std::int32_t resourceIndexOf(const std::string& value)
 {
@@ -39,6 +60,12 @@ std::int32_t resourceIndexOf(const std::string& value)
 }
 
 }  // namespace
+
+std::int32_t mergedIndex(std::int32_t index, std::int32_t offset, std::int32_t count, std::int32_t none)
+{
+    const std::int64_t moved = std::int64_t(index) + offset;
+    return index >= 0 && moved >= 0 && moved < count ? static_cast<std::int32_t>(moved) : none;
+}
 
 CActionDefinition* CAction::GETDEFINITION() const { return LIBRARY_FINDACTION(ACT_LIBID, ACT_ID); }
 
@@ -146,7 +173,7 @@ common::RActionRecord CAction::gameRecord()
 
 void CAction::ADJUST(const RMergeOffsets& offsets)
 {
-    if (ACT_WHO >= 0) ACT_WHO += offsets.OBJECTINC;
+    if (ACT_WHO >= 0) ACT_WHO = mergedIndex(ACT_WHO, offsets.OBJECTINC, OBJECT_NUMBER(), OBJECT_NO_PARENT);
     // A damaged count may say more than the eight arguments there are.
     const std::int32_t count = ACT_ARGUMENTCOUNT < ACTION_ARGUMENTS ? ACT_ARGUMENTCOUNT : ACTION_ARGUMENTS;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -154,7 +181,7 @@ void CAction::ADJUST(const RMergeOffsets& offsets)
         if (!isResourceKind(kind)) continue;
         std::string& value = ACT_ARGSTRING[std::size_t(i)];
         const std::int32_t index = resourceIndexOf(value);
-        if (index >= 0) value = std::to_string(index + offsetOfKind(kind, offsets));
+        if (index >= 0) value = std::to_string(mergedIndex(index, offsetOfKind(kind, offsets), countOfKind(kind), noneOfKind(kind)));
     }
 }
 

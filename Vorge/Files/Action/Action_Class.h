@@ -28,6 +28,12 @@ struct RMergeOffsets {
     std::int32_t TIMELINEINC = 0;
 };
 
+// Where a merged resource's reference to INDEX of its own file points in the merged game:
+// INDEX moved by OFFSET. A negative index, or one that lands outside the merged game's
+// COUNT resources of its kind (one its own file left dangling), refers to NONE, never to
+// another resource, and no index overflows.
+std::int32_t mergedIndex(std::int32_t index, std::int32_t offset, std::int32_t count, std::int32_t none = -1);
+
 class CActionDefinition;
 
 class CAction {

@@ -2,7 +2,6 @@
 #include "Help/Help_Options_Qt.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +11,7 @@
 
 #include <limits>
 
+#include "Support/Support_EditorDialog_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 
 namespace vorge {
@@ -51,10 +51,7 @@ THelpOptionsForm::THelpOptionsForm(QWidget* parent) : QDialog(parent)
     modal = new QCheckBox("St&op the game while showing help", this);
     for (QCheckBox* box : {border, sizeable, onTop, modal}) layout->addWidget(box);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    EDITORDIALOG_ADDOKCANCEL(*this, *layout);
     connect(separate, &QCheckBox::toggled, this, [this] { enableSeparate(); });
 }
 

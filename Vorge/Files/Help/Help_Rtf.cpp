@@ -154,7 +154,8 @@ public:
                 character(fromCp1252(static_cast<std::uint8_t>(c)));
             }
         }
-        flushHighSurrogate();
+        // A text that ends inside a group ends its last character there.
+        if (!stack.empty()) flushHighSurrogate();
         if (!paragraph.runs.empty()) finishParagraph();
         doc = std::move(out);
         return true;
@@ -165,6 +166,7 @@ private:
 
     void closeGroup()
     {
+        flushHighSurrogate();
         endSkip();
         if (state().dest == TDest::FontTable) commitFont();
         stack.pop_back();

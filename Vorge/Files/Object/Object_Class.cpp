@@ -170,9 +170,10 @@ bool CObject::CHECKPARENTLOOP() const
 
 void CObject::ADJUST(const RMergeOffsets& offsets)
 {
-    if (O_SPRITEINDEX >= 0) O_SPRITEINDEX += offsets.SPRITEINC;
-    if (O_MASK >= 0) O_MASK += offsets.SPRITEINC;
-    if (O_PARENT != OBJECT_NO_PARENT) O_PARENT += offsets.OBJECTINC;
+    if (O_SPRITEINDEX >= 0) O_SPRITEINDEX = mergedIndex(O_SPRITEINDEX, offsets.SPRITEINC, SPRITE_NUMBER());
+    if (O_MASK >= 0) O_MASK = mergedIndex(O_MASK, offsets.SPRITEINC, SPRITE_NUMBER());
+    if (O_PARENT != OBJECT_NO_PARENT)
+        O_PARENT = mergedIndex(O_PARENT, offsets.OBJECTINC, OBJECT_NUMBER(), OBJECT_NO_PARENT);
     // The collision with object j of the merged project becomes the one with j + OBJECTINC.
     // Numbers from the object count up stay; those the shift pushes past the last object
     // are dropped, and the numbers below OBJECTINC are left empty.

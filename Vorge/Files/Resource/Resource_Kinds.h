@@ -72,9 +72,14 @@ VORGE_RESOURCE_KIND(RSpriteKind, CSprite, SPRITE_ICON, "sprite", true, -1, 400)
 VORGE_RESOURCE_KIND(RSoundKind, CSound, PLAIN_ICON, "sound", false, -1, 400)
 VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background", true, -1, 400)
 VORGE_RESOURCE_KIND(RPathKind, CPath, PLAIN_ICON, "path", false, -1, 420)
-VORGE_RESOURCE_KIND(RScriptKind, CScript, PLAIN_ICON, "script", false, -1, 400)
+VORGE_RESOURCE_KIND(RScriptKindBase, CScript, PLAIN_ICON, "script", false, -1, 400)
 VORGE_RESOURCE_KIND(RFontKind, CFont, PLAIN_ICON, "font", false, -1, 540)
 #undef VORGE_RESOURCE_KIND
+
+// A script window asks about the script by its name alone.
+struct RScriptKind : RScriptKindBase {
+    static constexpr const char* question = "Save the changes to \\1?";
+};
 
 // The editors of time lines, objects and rooms ask about the name alone.
 struct RTimeLineKind : RKindDefaults {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Action/Action_Class.h"
 #include "Resource/Resource_Kinds.h"
 
 namespace vorge {
@@ -365,21 +366,22 @@ void CRoom::CLEANUP()
 
 void CRoom::ADJUST(std::int32_t backgroundOffset, std::int32_t objectOffset, std::int32_t)
 {
+    const std::int32_t backgrounds = BACKGROUND_NUMBER(), objects = OBJECT_NUMBER();
     for (RBackground& b : R_BACKGROUND)
-        if (b.INDEX >= 0) b.INDEX += backgroundOffset;
+        if (b.INDEX >= 0) b.INDEX = mergedIndex(b.INDEX, backgroundOffset, backgrounds);
     // Fresh ids keep merged instances and tiles apart from those already in the game.
     for (std::int32_t i = 0; i < R_NUMB; ++i) {
         RInstance& r = R_INSTANCE[std::size_t(i)];
-        r.INDEX += objectOffset;
+        r.INDEX = mergedIndex(r.INDEX, objectOffset, objects);
         r.ID = ++ROOM_MAXID;
     }
     for (std::int32_t i = 0; i < R_TNUMB; ++i) {
         RTile& t = R_TILE[std::size_t(i)];
-        t.INDEX += backgroundOffset;
+        t.INDEX = mergedIndex(t.INDEX, backgroundOffset, backgrounds);
         t.ID = ++ROOM_MAXTILEID;
     }
     for (RView& v : R_VIEW)
-        if (v.INDEX >= 0) v.INDEX += objectOffset;
+        if (v.INDEX >= 0) v.INDEX = mergedIndex(v.INDEX, objectOffset, objects);
 }
 
 void CRoom::GETBACKGROUND(std::int32_t i, RBackground& out) const

@@ -6,7 +6,9 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialog>
+#include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFont>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -217,6 +219,16 @@ void EDITORDIALOGS_USEQT(TMenuIcons icons)
 {
     EDITORDIALOGS_SET(std::make_unique<CQtEditorDialogs>(std::move(icons)));
     EDITORSYSTEM_SET(std::make_unique<CQtEditorSystem>());
+}
+
+void EDITORDIALOG_ADDOKCANCEL(QDialog& dialog, QBoxLayout& layout)
+{
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton("&OK", QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout.addWidget(buttons);
 }
 
 }  // namespace vorge

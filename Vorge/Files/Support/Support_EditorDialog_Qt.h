@@ -8,6 +8,8 @@
 
 #include "Support/Support_EditorDialog.h"
 
+class QBoxLayout;
+class QDialog;
 class QProgressDialog;
 
 namespace vorge {
@@ -45,6 +47,9 @@ public:
     int screenWidth() override;
     int screenHeight() override;
 };
+
+// "&OK" (the default button) and "&Cancel" at the end of a dialog's layout.
+void EDITORDIALOG_ADDOKCANCEL(QDialog& dialog, QBoxLayout& layout);
 
 // Installs both; called by the editor's wiring.
 void EDITORDIALOGS_USEQT(TMenuIcons icons);

@@ -2,13 +2,17 @@
 #include "Vorge/Vorge_Main_Qt.h"
 
 #include "Background/Background_Form_Qt.h"
+#include "Code/Code_Help.h"
 #include "Help/Help_Form_Qt.h"
+#include "Option/Option_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Script/Script_Form_Qt.h"
 #include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Form_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "Vorge/Vorge_PreferencesForm_Qt.h"
 #include "Vorge/Vorge_StandAlone.h"
 
 namespace vorge {
@@ -53,7 +57,8 @@ CEditor::RPreferences::~RPreferences()
 CEditor::CEditor(std::vector<std::string> arguments)
 {
     // The run's temporary folder, the audio device and the preferences have started as
-    // members, in that order. Next the script checker's name tables.
+    // members, in that order. Next the script checker's name tables and the function help.
+    CODE_HELP_INIT();
 
     // The windows, the main window first; each editor window sets the maker of its list.
     form = std::make_unique<TMainForm>(std::move(arguments));
@@ -62,7 +67,13 @@ CEditor::CEditor(std::vector<std::string> arguments)
     // The game information window lives in the main window's area, which owns it.
     new THelpForm();
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
+    // The settings and preferences dialogs are made once and belong to the main window.
+    new TOptionForm(form.get());
+    RESOURCETREE_SETEDITOR(KIND_OPTIONS, OPTION_EDITPROPERTIES);
+    new TPreferencesForm(form.get());
+    form->commands.preferences = PREFERENCES_SHOWFORM;
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
+    SCRIPTS.setFormMaker(SCRIPT_FORMMAKER);
 
     // The application menu once every window exists.
     form->TWEAKMAINMENU();
@@ -71,9 +82,14 @@ CEditor::CEditor(std::vector<std::string> arguments)
 CEditor::~CEditor()
 {
     STANDALONE_SETTESTRUNWINDOWS({});
+    SCRIPTS.setFormMaker(nullptr);
+    // The script windows sit in the main window and go with it; the list lets them go first.
+    for (std::int32_t id = 0; id < SCRIPTS.NUMBER(); ++id)
+        if (SCRIPT_FORM(id)) SCRIPTS.PROPERTIES_CLOSED(id);
     SPRITES.setFormMaker(nullptr);
     BACKGROUNDS.setFormMaker(nullptr);
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
+    RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
     form.reset();
 }

@@ -183,6 +183,43 @@ TEST(Picture, GifFramesBeyondTheLimitFail)
     EXPECT_FALSE(common::PICTURE_LOAD(file.data(), file.size(), p));
 }
 
+// Every decode's work is known before it starts: a JPEG's scans are counted, and a GIF
+// frame's rectangle may overhang the screen by at most the screen's own size.
+TEST(Picture, DecodingWorkIsBoundedBeforeItStarts)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        bool loads;
+    };
+    const auto gifFrame = [](int left, int top, int w, int h) {
+        RGifFrameSpec f{left, top, w, h, std::vector<std::uint8_t>(std::size_t(w) * h, 1)};
+        return testing_support::makeGif(4, 4, {0, 0xFFFFFF}, {f});
+    };
+    const Case cases[] = {
+        {"jpeg of 100 scans", testing_support::makeProgressiveJpeg(16, 16, 100), true},
+        {"jpeg of 101 scans", testing_support::makeProgressiveJpeg(16, 16, 101), false},
+        {"gif frame twice the screen", gifFrame(0, 0, 8, 8), true},
+        {"gif frame wider than that", gifFrame(0, 0, 9, 8), false},
+        {"gif frame taller than that", gifFrame(0, 0, 8, 9), false},
+        {"gif frame placed beyond it", gifFrame(5, 0, 4, 4), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RPicture p;
+        EXPECT_EQ(common::PICTURE_LOAD(c.file.data(), c.file.size(), p), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(p.bitmap.width(), c.file[0] == 'G' ? 4 : 16);
+        }
+    }
+    // The frame overhanging the screen draws its part on the screen.
+    const std::vector<std::uint8_t> overhang = gifFrame(2, 2, 6, 6);
+    RGifAnimation gif;
+    ASSERT_TRUE(common::GIF_LOAD(overhang.data(), overhang.size(), 0, gif));
+    EXPECT_EQ(gif.frames[0][0], 0u);
+    EXPECT_EQ(gif.frames[0][3 * 4 + 3], 0xFFFFFFFFu);
+}
+
 TEST(Picture, FuzzedBytesNeverCrash)
 {
     std::mt19937 random(1234);

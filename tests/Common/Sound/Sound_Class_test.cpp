@@ -366,6 +366,58 @@ TEST_F(SoundTest, ARealWavPlaysAndStops)
     EXPECT_TRUE(s.ISPLAYING());
 }
 
+// The runner's sounds: the bytes go to a file of the run's folder as they inflate, and
+// play from there as they would from memory.
+TEST_F(SoundTest, ASoundHeldInAFilePlaysAsFromMemory)
+{
+    namespace fs = std::filesystem;
+    RRecord effect;
+    effect.data = wav();
+    RRecord music = effect;
+    music.extension = ".ogg";
+    for (const RRecord& r : {effect, music}) {
+        SCOPED_TRACE(r.extension);
+        CStream in = recordBytes(r);
+        CSound s;
+        ASSERT_TRUE(s.LOADFROMSTREAM(in, TSoundBytes::TempFile));
+        EXPECT_EQ(in.remaining(), 0);
+        EXPECT_EQ(s.S_SOUND, nullptr);
+        ASSERT_EQ(fs::path(s.S_FNAME).parent_path(), fs::path(FILE_TEMPDIR()));
+        EXPECT_EQ(fs::path(s.S_FNAME).extension(), r.extension);
+        CStream onDisk;
+        ASSERT_TRUE(onDisk.loadFromFile(s.S_FNAME));
+        EXPECT_EQ(onDisk.bytes(), r.data);
+        const std::string held = s.S_FNAME;
+        s.PREPARE();
+        ASSERT_GE(s.S_SOUNDID, 0);
+        if (s.S_KIND == SND_KIND_NORMAL) {
+            ASSERT_NE(effectOf(s)->chunk(), nullptr);
+        } else {
+            ASSERT_NE(musicOf(s), nullptr);
+            // Music plays from the held file itself, without a second copy.
+            EXPECT_EQ(s.S_FNAME, held);
+        }
+    }
+    CSound s;
+    CStream in = recordBytes(effect);
+    ASSERT_TRUE(s.LOADFROMSTREAM(in, TSoundBytes::TempFile));
+    s.PREPARE();
+    s.PLAY(0);
+    EXPECT_TRUE(s.ISPLAYING());
+
+    // Without the run's folder there is no file to hold the bytes: the record still reads,
+    // and the sound plays nothing.
+    RRecord noFolder = effect;
+    CStream again = recordBytes(noFolder);
+    FILE_END();
+    CSound none;
+    EXPECT_TRUE(none.LOADFROMSTREAM(again, TSoundBytes::TempFile));
+    EXPECT_EQ(again.remaining(), 0);
+    EXPECT_TRUE(none.S_FNAME.empty());
+    EXPECT_EQ(none.S_SOUND, nullptr);
+    FILE_START();
+}
+
 TEST_F(SoundTest, LoadingFromAFileKeepsTheKindGivenOrTakesItFromTheName)
 {
     struct Case {

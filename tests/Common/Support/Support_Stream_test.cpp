@@ -10,6 +10,7 @@
 
 #include "Support/Support_Bitmap.h"
 #include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 
 using common::CStream;
 using Bytes = std::vector<std::uint8_t>;
@@ -327,6 +328,120 @@ TEST(CStream, NestedBlocksDrawOnTheOuterBudget)
     EXPECT_EQ(CStream().inflateBudget(), -1);
 }
 
+namespace {
+
+// Values of every kind, with strings and blocks longer than an opened stream's window and
+// filler a reader steps over; what follows the reserved integer is scrambled.
+CStream bodyOfEveryKind(std::int32_t seed)
+{
+    CStream body;
+    body.WRITEINTEGER(7);
+    body.WRITEINTEGER(0);  // reserved
+    body.WRITESTRING(std::string(3 << 20, 'w'));
+    CStream packed(Bytes(std::size_t(3) << 20, 'p'));
+    body.WRITESTREAMC(packed, common::PACK_STORED);
+    CStream raw(Bytes(5, 'r'));
+    body.WRITESTREAM(raw);
+    body.WRITEREAL(2.5);
+    body.write(Bytes(std::size_t(5) << 20, 0xEE).data(), std::int64_t(5) << 20);
+    body.WRITESTRING("end");
+    body.ENCRYPT2(seed, 5, 0);
+    return body;
+}
+
+// Reads what bodyOfEveryKind wrote, as the game loader reads its body.
+void readEveryKind(CStream& s, std::int32_t seed)
+{
+    EXPECT_EQ(s.READINTEGER(), 7);
+    s.DECRYPT2(seed, s.position() + 1, 0);
+    EXPECT_EQ(s.READINTEGER(), 0);
+    EXPECT_EQ(s.READSTRING(), std::string(3 << 20, 'w'));
+    EXPECT_EQ(s.READSTREAMC()->bytes(), Bytes(std::size_t(3) << 20, 'p'));
+    EXPECT_EQ(s.READSTREAM()->bytes(), Bytes(5, 'r'));
+    EXPECT_EQ(s.READREAL(), 2.5);
+    s.setPosition(s.position() + (std::int64_t(5) << 20));
+    EXPECT_EQ(s.READSTRING(), "end");
+    EXPECT_EQ(s.remaining(), 0);
+}
+
+}  // namespace
+
+// A block opened as a stream reads as the same block inflated into memory, and draws the
+// same on the budget, while it holds only a window of its bytes.
+TEST(CStream, OpenedBlocksReadAsInMemory)
+{
+    CStream body = bodyOfEveryKind(4321);
+    CStream file;
+    file.WRITESTREAMC(body, common::PACK_FAST);
+    file.WRITEINTEGER(99);
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened);
+        CStream s(file.bytes());
+        s.setInflateBudget(std::int64_t(64) << 20);
+        std::unique_ptr<CStream> block = opened ? s.openStreamC() : s.READSTREAMC();
+        EXPECT_EQ(s.READINTEGER(), 99);
+        EXPECT_EQ(block->size(), body.size());
+        readEveryKind(*block, 4321);
+        EXPECT_EQ(s.inflateBudget(), (std::int64_t(64) << 20) - body.size() - (std::int64_t(3) << 20));
+        EXPECT_FALSE(block->failed());
+        block->READINTEGER();
+        EXPECT_STREQ(block->failure(), "Stream read error");
+    }
+    // Opened, the block goes forward only: a step back behind its window is a read error.
+    CStream s(file.bytes());
+    std::unique_ptr<CStream> block = s.openStreamC();
+    block->setPosition(std::int64_t(4) << 20);
+    block->READINTEGER();
+    block->setPosition(0);
+    EXPECT_FALSE(block->failed());
+    EXPECT_EQ(block->READINTEGER(), 0);
+    EXPECT_STREQ(block->failure(), "Stream read error");
+    // Its size was counted when it opened: skipping to its last integer leaves nothing.
+    CStream again(file.bytes());
+    block = again.openStreamC();
+    block->setPosition(body.size() - 4);
+    block->READINTEGER();
+    EXPECT_FALSE(block->failed());
+    EXPECT_EQ(block->remaining(), 0);
+    // One past its limit, or damaged, it does not open.
+    CStream tooLarge(file.bytes());
+    EXPECT_EQ(tooLarge.openStreamC(body.size() - 1)->size(), 0);
+    EXPECT_STREQ(tooLarge.failure(), "Decompression error");
+    Bytes cut = file.bytes();
+    cut.resize(cut.size() / 2);
+    CStream damaged(cut);
+    EXPECT_EQ(damaged.openStreamC()->size(), 0);
+    EXPECT_TRUE(damaged.failed());
+}
+
+// A block inflated into a file: the same bytes, the same limits, and the block read past
+// even when the file cannot be written.
+TEST(CStream, BlocksInflateIntoFiles)
+{
+    testing_support::CScratchFolder folder;
+    const Bytes bytes(std::size_t(3) << 20, 'f');
+    CStream packed;
+    CStream source(bytes);
+    for (int i = 0; i < 3; ++i) packed.WRITESTREAMC(source);
+    packed.WRITEINTEGER(5);
+    packed.setPosition(0);
+    const std::string file = folder / "block.bin";
+    ASSERT_TRUE(packed.readStreamCToFile(file));
+    CStream written;
+    ASSERT_TRUE(written.loadFromFile(file));
+    EXPECT_EQ(written.bytes(), bytes);
+    EXPECT_FALSE(packed.readStreamCToFile(folder / "no/such/folder/block.bin"));
+    EXPECT_FALSE(packed.failed());
+    EXPECT_FALSE(packed.readStreamCToFile(file, bytes.size() - 1));
+    EXPECT_STREQ(packed.failure(), "Decompression error");
+    CStream again(packed.bytes());
+    again.readStreamCToFile("");
+    again.readStreamCToFile("");
+    again.readStreamCToFile("");
+    EXPECT_EQ(again.READINTEGER(), 5);
+    EXPECT_FALSE(again.failed());
+}
+
 TEST(CStream, HexText)
 {
     CStream s = streamOf({0x00, 0xAB, 0x10});
@@ -486,5 +601,19 @@ TEST(CStreamFuzz, ReadersSurviveDamagedBytes)
         s.READBITMAP();
         s.READSTREAM();
         s.READREAL();
+        // The same bytes in a block opened as a stream, with the file readers' own steps.
+        CStream body(b);
+        CStream outer;
+        outer.WRITESTREAMC(body);
+        outer.setPosition(0);
+        std::unique_ptr<CStream> opened = outer.openStreamC();
+        opened->READINTEGER();
+        opened->DECRYPT2(7, 2, 0);
+        opened->READSTRING();
+        opened->readStreamCToFile("");
+        opened->READBITMAP();
+        opened->setPosition(opened->position() + opened->READINTEGER());
+        opened->READSTREAM();
+        opened->READREAL();
     }
 }

@@ -58,7 +58,9 @@ TEST_F(DataFileTest, ReadsRecordsAndFindsTheLowerIndex)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->S_ORIGNAME, "/src/a.txt");
     EXPECT_EQ(f->S_SIZE, 3);
-    EXPECT_EQ(f->S_DATA->bytes(), Bytes({'a', 'b', 'c'}));
+    // The bytes wait in a file of the run's folder.
+    EXPECT_EQ(fs::path(f->heldFile()).parent_path(), fs::path(common::FILE_TEMPDIR()));
+    EXPECT_EQ(testing_support::readFileText(f->heldFile()), "abc");
     EXPECT_EQ(f->S_EXPORTACTION, EXP_TEMP);
     EXPECT_FALSE(DATAFILE_DATA(1)->S_EXISTS);
 }

@@ -14,6 +14,7 @@
 #include "DataNew/DataNew_Main.h"
 #include "GameWriter/GameWriter.h"
 #include "Global/Run_Global.h"
+#include "Support/Support_File.h"
 #include "Support/Support_Settings.h"
 #include "support/CommaLocale.h"
 #include "support/FileText.h"
@@ -519,6 +520,8 @@ TEST_F(FileFunctions, SettingsFilesWriteAtOnceAndStayBesideTheProgram)
 
 TEST_F(FileFunctions, IncludedFilesByExactName)
 {
+    // The loaded file's bytes wait in the run's folder.
+    const common::CTempFolderScope runFolder;
     const std::vector<gamewriter::Bytes> records = {gamewriter::DataFileRecord(
         {.fileName = "inc.txt", .size = 2, .data = {'h', 'i'}, .exportAction = 0, .freeData = false})};
     common::CStream s(gamewriter::CountedList(620, records));

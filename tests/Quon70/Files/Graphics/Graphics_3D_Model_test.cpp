@@ -87,7 +87,7 @@ TEST_F(Models, FilesLoadOrFailAsTheirTextSays)
 {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         bool loaded;
         std::int32_t commands;
     };
@@ -100,9 +100,12 @@ TEST_F(Models, FilesLoadOrFailAsTheirTextSays)
         {"negative count", "100\n-1\n", false, 0},
         {"count beyond the size", "100\n99999999999\n", false, 0},
         {"count as a real", "100\n1.5\n", false, 0},
-        {"five for three", "100\n5\n2 1 0 0 0 0 0 0 0 0 0\n2 2 0 0 0 0 0 0 0 0 0\n2 3 0 0 0 0 0 0 0 0 0\n", false, 5},
-        {"word for a number", "100\n2\n2 1 0 0 0 0 0 0 0 0 0\n2 x 0 0 0 0 0 0 0 0 0\n", false, 2},
-        {"truncated line", "100\n1\n2 1 0 0", false, 1},
+        {"five for three", "100\n5\n2 1 0 0 0 0 0 0 0 0 0\n2 2 0 0 0 0 0 0 0 0 0\n2 3 0 0 0 0 0 0 0 0 0\n", false, 0},
+        {"four for three, in reach of the size",
+         "100\n4\n2 1 0 0 0 0 0 0 0 0 0\n2 2 0 0 0 0 0 0 0 0 0\n2 3 0 0 0 0 0 0 0 0 0\n" + std::string(30, ' '), false, 0},
+        {"a count that blanks back", "100\n1000\n" + std::string(30000, ' '), false, 0},
+        {"word for a number", "100\n2\n2 1 0 0 0 0 0 0 0 0 0\n2 x 0 0 0 0 0 0 0 0 0\n", false, 0},
+        {"truncated line", "100\n1\n2 1 0 0", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,16 +113,11 @@ TEST_F(Models, FilesLoadOrFailAsTheirTextSays)
         m.ADDENTRY(M_VERTEX, 9);
         EXPECT_EQ(m.LOADFROMTEXT(c.text), c.loaded);
         EXPECT_EQ(m.I_NUMB, c.commands);
-    }
-    C3D_Model m;
-    EXPECT_FALSE(m.LOADFROMTEXT("100\n5\n2 1 0 0 0 0 0 0 0 0 0\n2 2 0 0 0 0 0 0 0 0 0\n2 3 0 0 0 0 0 0 0 0 0\n"));
-    ASSERT_EQ(m.I_NUMB, 5);
-    EXPECT_EQ(m.I_VAL[2].KIND, M_VERTEX);
-    EXPECT_EQ(m.I_VAL[2].ARG0, 3);
-    // The two commands the file lacks are zero entries: a begin of kind 0.
-    for (int i : {3, 4}) {
-        EXPECT_EQ(m.I_VAL[std::size_t(i)].KIND, 0);
-        EXPECT_EQ(m.I_VAL[std::size_t(i)].ARG0, 0);
+        // A failed load keeps nothing of the file, nor of what the model held before.
+        if (!c.loaded) {
+            EXPECT_TRUE(m.I_VAL.empty());
+            EXPECT_EQ(m.SAVETOTEXT(), "100\n0\n");
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include "Code/Code_Error.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
+#include "Graphics/Graphics_3D_Model.h"
+#include "Graphics/Graphics_Picture.h"
 #include "GameWriter/GameWriter.h"
 #include "Help/Help_Main.h"
 #include "Main/Main_Load.h"
@@ -372,8 +374,79 @@ TEST_F(LoadGameTest, HostileFilesEndWithTheRightError)
         g.sections[gw::SEC_SOUNDS] = gw::RegistrySection(
             400, {gw::RSlot{"snd", gw::SoundRecord({.packed = gw::PackedBlock({}, std::int64_t(64) << 20)})}});
         cases.push_back({"a sound of 64 MiB", g, true, nullptr, nullptr,
-                         [] { EXPECT_EQ(SOUND_DATA(0)->S_SOUND->size(), std::int64_t(64) << 20); }});
+                         [] { EXPECT_EQ(fs::file_size(SOUND_DATA(0)->S_FNAME), std::uintmax_t(64) << 20); }});
     }
+    // Games within every limit that still hold a gigabyte. The figures in the comments are
+    // bench/hostile_inputs' peak resident size and time at release speed (on a busy
+    // machine), before the readers were bounded and after.
+    constexpr std::int64_t k250MiB = std::int64_t(250) << 20;
+    // 1282 MiB, 27.5 s before; 38 MiB, 9.2 s after.
+    cases.push_back({"4 sounds of 250 MiB", gw::GameOfSounds(4, k250MiB), true, nullptr, nullptr, [] {
+                         for (std::int32_t i = 0; i < 4; ++i) {
+                             // Each went to its file a chunk at a time, never into memory.
+                             EXPECT_EQ(SOUND_DATA(i)->S_SOUND, nullptr);
+                             EXPECT_EQ(fs::file_size(SOUND_DATA(i)->S_FNAME), std::uintmax_t(k250MiB));
+                         }
+                     }});
+    // 1283 MiB, 28.3 s; 38 MiB, 7.6 s.
+    cases.push_back({"4 included files of 250 MiB", gw::GameOfIncludedFiles(4, k250MiB), true, nullptr, nullptr, [] {
+                         for (std::int32_t i = 0; i < 4; ++i)
+                             EXPECT_EQ(fs::file_size(DATAFILE_DATA(i)->heldFile()), std::uintmax_t(k250MiB));
+                     }});
+    {
+        // The body is read as it inflates: what the sections do not reach is never held.
+        RGame zeros;
+        for (Bytes& section : zeros.sections) section.clear();
+        zeros.bodyZeros = std::int64_t(1000) << 20;
+        // 2025 MiB, 23.9 s; 38 MiB, 3.8 s.
+        cases.push_back({"a body of 1000 MiB of zeros", zeros, false, "Error: Error in resource data.",
+                         "LoadActualGame", nullptr});
+        RGame trailing;
+        trailing.bodyZeros = std::int64_t(1000) << 20;
+        // 2026 MiB, 27.9 s; 38 MiB, 4.9 s.
+        cases.push_back({"a game with 1000 MiB of zeros after it", trailing, true, nullptr, nullptr, nullptr});
+    }
+    // Files a game carries for its scripts to read, each refused by the reader at once.
+    const auto carrying = [](const char* name, const Bytes& bytes) {
+        RGame g;
+        g.sections[gw::SEC_DATAFILES] =
+            gw::CountedList(620, {gw::DataFileRecord({.fileName = name, .data = bytes, .exportAction = EXP_TEMP})});
+        return g;
+    };
+    const auto exported = [] {
+        EXPECT_TRUE(DATAFILE_DATA(0)->PREPARE());
+        return common::FILE_INFOLDER(common::FILE_TEMPDIR(), DATAFILE_DATA(0)->S_FILENAME);
+    };
+    {
+        // Load and save: 2709 MiB, 72 s and 12 million lines saved; 51 MiB, 0.7 s and none.
+        const std::string model = gw::ModelTextClaiming(12000000, 12000000);
+        cases.push_back({"a model claiming 12 million entries", carrying("model.d3d", Bytes(model.begin(), model.end())),
+                         true, nullptr, nullptr, [&exported] {
+                             const std::string file = exported();
+                             const std::int32_t id = GR_3DM_CREATE();
+                             EXPECT_FALSE(GR_3DM_LOADFROMFILE(id, file));
+                             // The failed load leaves the model empty, and so does its save.
+                             ASSERT_TRUE(GR_3DM_SAVETOFILE(id, file + ".saved"));
+                             EXPECT_EQ(testing_support::readFileText(file + ".saved"), "100\n0\n");
+                             GR_3DM_FREEALL();
+                         }});
+    }
+    // As a picture 39 s, through sprite_add 80 s; 0.7 s each, refused after 100 scans.
+    cases.push_back({"a JPEG of 10000 empty scans", carrying("scans.jpg", gw::JpegOfEmptyScans(4096, 4096, 10000)),
+                     true, nullptr, nullptr, [&exported] {
+                         const std::string file = exported();
+                         common::RPicture picture;
+                         EXPECT_FALSE(common::PICTURE_LOADFROMFILE(file, picture));
+                         EXPECT_LT(SPRITE_ADD(file, 1, false, false, false, true, 0, 0), 0);
+                     }});
+    // 56 s; 0.04 s.
+    cases.push_back({"a GIF frame of 65535 x 65535 on a 1 x 1 screen",
+                     carrying("frame.gif", gw::GifOfOneFrame(1, 1, 65535, 65535)), true, nullptr, nullptr, [&exported] {
+                         const std::string file = exported();
+                         common::RPicture picture;
+                         EXPECT_FALSE(common::PICTURE_LOADFROMFILE(file, picture));
+                         EXPECT_LT(SPRITE_ADD(file, 1, false, false, false, true, 0, 0), 0);
+                     }});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log.clear();

@@ -135,7 +135,18 @@ TEST(Action, EntryCountsOutsideTheRecordAreDroppedOrRefused)
     }
 }
 
-TEST(Action, AdjustMovesResourceArgumentsByTheirKind)
+// The merged game: three sprites and four objects of its own, then those of the merged file.
+class CMergedLists : public testing_support::CEmptyResourceLists {
+protected:
+    void SetUp() override
+    {
+        CEmptyResourceLists::SetUp();
+        for (int i = 0; i < 6; ++i) SPRITE_ADD();
+        for (int i = 0; i < 6; ++i) OBJECT_ADD();
+    }
+};
+
+TEST_F(CMergedLists, AdjustMovesResourceArgumentsByTheirKind)
 {
     CAction a;
     a.ACT_ARGUMENTCOUNT = 6;
@@ -160,6 +171,18 @@ TEST(Action, AdjustMovesResourceArgumentsByTheirKind)
         a.ADJUST(o);
         EXPECT_EQ(a.ACT_WHO, who);
     }
+    // What the merged file does not have, up to the largest index, names none of the game:
+    // no object for an object (not self), and -1 for the rest.
+    CAction dangling;
+    dangling.ACT_ARGUMENTCOUNT = 3;
+    dangling.ACT_ARGTYPE = {5, 5, 10, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i) dangling.SETVALUE(i, std::vector<std::string>{"3", "2147483647", "2147483647"}[i]);
+    dangling.ACT_WHO = 2147483647;
+    dangling.ADJUST(o);
+    EXPECT_EQ(dangling.GETVALUE(0), "-1");
+    EXPECT_EQ(dangling.GETVALUE(1), "-1");
+    EXPECT_EQ(dangling.GETVALUE(2), "-100");
+    EXPECT_EQ(dangling.ACT_WHO, -100);
 }
 
 TEST(Action, TheRecordIsWrittenWithEightEntries)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -328,6 +329,29 @@ TEST_F(HelpFormQt, EachAttributeGoesThroughTheEditorUnchanged)
     QTextDocument qt;
     HELP_TOQT(doc, qt);
     EXPECT_EQ(HELP_FROMQT(qt), doc);
+}
+
+TEST_F(HelpFormQt, TheMenusOpenTheSettingsDialogAndThePreferences)
+{
+    std::vector<std::string> opened;
+    const auto closeNext = [&opened] {
+        testing_support::whenOpen([&opened](QWidget* open) {
+            opened.push_back(open->windowTitle().toStdString());
+            static_cast<QDialog*>(open)->reject();
+        });
+    };
+    closeNext();
+    form().action(TCommand::GlobalSettings)->trigger();
+    closeNext();
+    RESOURCETREE_PROPERTIES(OPTIONSNODE);
+    // Preferences lives in the application menu.
+    auto* application = form().findChild<QMenu*>("Velmora");
+    ASSERT_NE(application, nullptr);
+    QAction* preferences = application->actions().back();
+    ASSERT_TRUE(preferences->isEnabled());
+    closeNext();
+    preferences->trigger();
+    EXPECT_EQ(opened, (std::vector<std::string>{"Global Game Settings", "Global Game Settings", "Preferences"}));
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ TEST(Rtf, TextsOfOtherWritersShowTheirText)
         {"{\\rtf1 raw\r\nlines\\\r\nnext}", "rawlines|next|"},
         {"  {\\rtf1 text", "text|"},
         {"{\\rtf1 a}b}}}", "a|"},
+        // A lone high surrogate at the end of the text or of a group.
+        {"{\\rtf1 a\\u-10179?}", "a\uFFFD|"},
+        {"{\\rtf1 {a\\u-10179?}b", "a\uFFFDb|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf);
@@ -205,10 +208,16 @@ TEST(Rtf, FuzzedTextsNeverCrash)
     doc.paragraphs = {p, p};
     doc.paragraphs[1].align = TRtfAlign::Right;
     const std::string seed = RTF_WRITE(doc) + "{\\*\\x{\\pict\\bin4 abcd}}{\\fonttbl{\\f3 X;}}";
+    // Besides flipped and dropped bytes, the words and symbols that change the reader's state.
+    const char* tokens[] = {"{", "}", "\\", "\\bin", "\\bin99999999999 ", "\\u-10179?", "\\u", "\\'",
+                            "\\*", "\\uc9", "\\fs-5", "\\par", ";", "\\f99", "{\\fonttbl", "{\\colortbl"};
     std::mt19937 random(11);
     for (int round = 0; round < 3000; ++round) {
-        const std::vector<std::uint8_t> bytes =
+        std::vector<std::uint8_t> bytes =
             testing_support::mutated(std::vector<std::uint8_t>(seed.begin(), seed.end()), random, round);
+        const std::string token = tokens[random() % std::size(tokens)];
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(random() % (bytes.size() + 1)), token.begin(), token.end());
+        if (round % 3 == 0) bytes.resize(random() % (bytes.size() + 1));
         RRtfDocument out;
         if (RTF_READ(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out)) {
             // Whatever was read writes out and reads back to the same document.

@@ -245,10 +245,18 @@ TEST_F(CObjects, MergedObjectsMoveTheirReferences)
     m.O_PARENT = 0;
     m.O_SPRITEINDEX = 1;
     addCode(*m.GETEVENTDIRECT(4, 1), "hit 1", 2);
+    // References the file cannot satisfy, up to the largest index, come to name nothing.
+    CObject& dangling = *OBJECT_DATA(1);
+    dangling.O_PARENT = INT32_MAX;
+    dangling.O_SPRITEINDEX = INT32_MAX;
+    dangling.O_MASK = 2;
+    addCode(*dangling.GETEVENTDIRECT(0, 0), "create", INT32_MAX);
     common::CStream merged = sectionOf(false);
 
+    // The game merged into has five objects and, with the merged file's two, three sprites.
     OBJECT_INIT();
     addObjects(5);
+    SPRITE_ADD();
     std::int32_t offset = -1;
     ASSERT_TRUE(OBJECT_MERGE(merged, offset));
     EXPECT_EQ(offset, 5);
@@ -262,6 +270,11 @@ TEST_F(CObjects, MergedObjectsMoveTheirReferences)
     EXPECT_FALSE(moved.EVENTEXISTSDIRECT(4, 1));
     ASSERT_TRUE(moved.EVENTEXISTSDIRECT(4, 6));
     EXPECT_EQ(const_cast<CObject&>(moved).GETEVENTDIRECT(4, 6)->GETACTION(0)->ACT_WHO, 7);
+    const CObject& unsatisfied = *OBJECT_DATA(6);
+    EXPECT_EQ(unsatisfied.O_PARENT, OBJECT_NO_PARENT);
+    EXPECT_EQ(unsatisfied.O_SPRITEINDEX, -1);
+    EXPECT_EQ(unsatisfied.O_MASK, -1);
+    EXPECT_EQ(const_cast<CObject&>(unsatisfied).GETEVENTDIRECT(0, 0)->GETACTION(0)->ACT_WHO, OBJECT_NO_PARENT);
     // The objects that were there are left alone.
     EXPECT_EQ(OBJECT_DATA(0)->O_PARENT, -100);
 }

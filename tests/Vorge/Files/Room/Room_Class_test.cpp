@@ -472,11 +472,14 @@ TEST_F(CRooms, MergedRoomsTakeFreshIdsAndMoveTheirReferences)
     ROOM_SAVE(merged, false);
     merged.setPosition(0);
 
-    // The game merged into already handed out more ids than the merged file holds.
+    // The game merged into already handed out more ids than the merged file holds, and
+    // had four objects and three backgrounds before the merged file's two of each.
     ROOM_INIT();
     ROOM_MAXID = 100050;
     ROOM_MAXTILEID = 10000050;
     ROOM_ADD();
+    for (int i = 0; i < 4; ++i) objectOf(-1, 0);
+    for (int i = 0; i < 3; ++i) backgroundOf(4, 4, 0xFF);
     std::int32_t offset = -1;
     ASSERT_TRUE(ROOM_MERGE(merged, offset));
     EXPECT_EQ(offset, 1);
@@ -492,6 +495,55 @@ TEST_F(CRooms, MergedRoomsTakeFreshIdsAndMoveTheirReferences)
     EXPECT_EQ(m.R_VIEW[0].INDEX, 4);
     EXPECT_EQ(m.R_VIEW[1].INDEX, -1);
     EXPECT_EQ(ROOM_MAXID, 100051);
+}
+
+// A merged room names objects and backgrounds its own file does not have, up to the
+// largest index: each becomes none, with no index running past the integers.
+TEST_F(CRooms, MergedReferencesPastTheirFileBecomeNone)
+{
+    for (int i = 0; i < 2; ++i) objectOf(-1, 0);
+    for (int i = 0; i < 2; ++i) backgroundOf(4, 4, 0xFF);
+    ROOM_ADD();
+    CRoom& r = *ROOM_DATA(0);
+    r.R_BACKGROUND[0].INDEX = INT32_MAX;
+    r.R_BACKGROUND[1].INDEX = 2;
+    r.R_BACKGROUND[2].INDEX = 1;
+    r.R_VIEW[0].INDEX = INT32_MAX;
+    r.R_VIEW[1].INDEX = 2;
+    r.R_VIEW[2].INDEX = 1;
+    common::CStream merged;
+    ROOM_SAVE(merged, false);
+    merged.setPosition(0);
+
+    // The game merged into keeps the two objects and backgrounds it has; the merged file's
+    // two of each come after them.
+    ROOM_INIT();
+    for (int i = 0; i < 2; ++i) objectOf(-1, 0);
+    for (int i = 0; i < 2; ++i) backgroundOf(4, 4, 0xFF);
+    std::int32_t offset = -1;
+    ASSERT_TRUE(ROOM_MERGE(merged, offset));
+    ROOM_ADJUST(2, 2, offset);
+    CRoom& m = *ROOM_DATA(offset);
+    EXPECT_EQ(m.R_BACKGROUND[0].INDEX, -1);
+    EXPECT_EQ(m.R_BACKGROUND[1].INDEX, -1);
+    EXPECT_EQ(m.R_BACKGROUND[2].INDEX, 3);
+    // The view follows nothing rather than an object of the game merged into.
+    EXPECT_EQ(m.R_VIEW[0].INDEX, -1);
+    EXPECT_EQ(m.R_VIEW[1].INDEX, -1);
+    EXPECT_EQ(m.R_VIEW[2].INDEX, 3);
+
+    // Instances and tiles of missing resources the editor drops when it saves; a file
+    // made otherwise may still hold them.
+    m.ADD(5, 5, INT32_MAX);
+    m.ADD(6, 6, 0);
+    m.ADDTILE(tileOf(0, 0, 0, 4, 4, 0));
+    m.ADDTILE(tileOf(1, 0, 0, 4, 4, 0));
+    m.R_TILE[0].INDEX = INT32_MAX;
+    ROOM_ADJUST(2, 2, offset);
+    EXPECT_EQ(m.R_INSTANCE[0].INDEX, -1);
+    EXPECT_EQ(m.R_INSTANCE[1].INDEX, 2);
+    EXPECT_EQ(m.R_TILE[0].INDEX, -1);
+    EXPECT_EQ(m.R_TILE[1].INDEX, 3);
 }
 
 TEST_F(CRooms, TheRunnerReadsTheGameSectionUnchanged)

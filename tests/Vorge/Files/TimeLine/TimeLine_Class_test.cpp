@@ -197,6 +197,8 @@ TEST_F(CTimeLines, TheListSavesMergesAndAdjusts)
     ASSERT_TRUE(TIMELINE_MERGE(project, offset));
     EXPECT_EQ(offset, 3);
     EXPECT_EQ(TIMELINE_NUMBER(), 5);
+    // The game had two objects before the merged file's one.
+    for (int i = 0; i < 3; ++i) OBJECT_ADD();
     RMergeOffsets o;
     o.TIMELINEINC = offset;
     o.OBJECTINC = 2;

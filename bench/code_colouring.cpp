@@ -1,0 +1,63 @@
+// code_colouring: how fast the code windows colour a script. Colours a script of 10,000
+// lines once, as a window does when it fills, and then one line again, as after a key
+// press; the best of many rounds counts. The last lines are fill_ms=<number> and
+// line_us=<number>.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchTime.h"
+#include "Code/Code_Highlight.h"
+#include "Resource/Resource_Kinds.h"
+
+using namespace vorge;
+
+namespace {
+
+// Typical lines: calls, resource names, variables, strings, numbers and comments, with a
+// block comment now and then that runs over three lines.
+std::vector<std::u16string> scriptLines(int count)
+{
+    const char16_t* shapes[] = {
+        u"if (distance_to_object(obj_enemy12) < 64) { hspeed = lengthdir_x(4, direction); }",
+        u"draw_sprite_ext(spr_player3, image_index, x, y, 1, 1, image_angle, c_white, 1); // the player",
+        u"global.score_text = \"Score: \" + string(score) + \" of \" + string(global.best);",
+        u"for (i = 0; i < 10; i += 1) { total += points[i] * 2 + $FF; scr_helper7(i, 0.25); }",
+        u"/* the enemies wait",
+        u"   until the player comes near",
+        u"*/ with (obj_enemy3) { alarm[0] = room_speed * 2; snd = snd_hit4; }",
+    };
+    std::vector<std::u16string> lines;
+    for (int i = 0; i < count; ++i) lines.emplace_back(shapes[i % std::size(shapes)]);
+    return lines;
+}
+
+}  // namespace
+
+int main()
+{
+    for (int i = 0; i < 100; ++i) {
+        OBJECTS.SETNAME(OBJECTS.ADD(), "obj_enemy" + std::to_string(i));
+        SPRITES.SETNAME(SPRITES.ADD(), "spr_player" + std::to_string(i));
+        SOUNDS.SETNAME(SOUNDS.ADD(), "snd_hit" + std::to_string(i));
+        SCRIPTS.SETNAME(SCRIPTS.ADD(), "scr_helper" + std::to_string(i));
+    }
+    CCodeColouring colouring;
+    colouring.refreshNames();
+    const std::vector<std::u16string> lines = scriptLines(10000);
+    std::vector<RColourSpan> spans;
+    std::size_t runs = 0;
+    const double fill = bench::bestMs(20, [&] {
+        int state = CODESTATE_CODE;
+        runs = 0;
+        for (const std::u16string& line : lines) {
+            state = colouring.line(line, state, spans);
+            runs += spans.size();
+        }
+    });
+    const double one = bench::bestMs(2000, [&] { colouring.line(lines[0], CODESTATE_CODE, spans); });
+    std::printf("10000 lines, %zu coloured runs\n", runs);
+    std::printf("fill_ms=%.3f\n", fill);
+    std::printf("line_us=%.3f\n", one * 1000.0);
+    return 0;
+}

@@ -1,0 +1,232 @@
+// hostile_inputs: the time and peak resident size of the hostile inputs the loaders are
+// tested against, each read in a child process of its own: games whose blocks or body
+// inflate to a gigabyte, a model text claiming millions of entries, a JPEG of ten thousand
+// scans and a GIF frame of four billion pixels; then a legitimate game of 200 MiB of
+// sounds, loaded and played.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchChild.h"
+#include "GameWriter/GameWriter.h"
+#include "Graphics/Graphics_3D_Model.h"
+#include "Graphics/Graphics_Picture.h"
+#include "Main/Main_Game.h"
+#include "Main/Main_Load.h"
+#include "Sound/Sound_Class.h"
+#include "Sound/Sound_Main.h"
+#include "Sprite/Sprite_Main.h"
+#include "Support/Support_File.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace gw = gamewriter;
+
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr std::int64_t kLegitimateSoundBytes = std::int64_t(200) << 20;
+constexpr int kLegitimateSounds = 4;
+
+struct RFigures {
+    bool ran = false;
+    bool result = false;
+    double seconds = 0;
+    double cpuSeconds = 0;
+    std::int64_t startBytes = 0;
+    std::int64_t peakBytes = 0;
+};
+
+// The processor time this process has spent, user and system: unlike the wall time, it
+// stays the same on a busy machine.
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::int64_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// Runs the step in a child process with a run folder of its own, as the runner has.
+RFigures measure(const std::function<bool()>& step)
+{
+    return inChild<RFigures>([&step] {
+        common::FILE_START();
+        RFigures own;
+        own.ran = true;
+        own.startBytes = residentBytes();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
+        {
+            quon::CGame game;
+            own.result = step();
+            own.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            own.cpuSeconds = cpuSeconds() - cpuStart;
+            own.peakBytes = peakResidentBytes();
+        }
+        common::FILE_END();
+        return own;
+    });
+}
+
+void print(const char* name, const char* outcome, const RFigures& f)
+{
+    if (!f.ran) {
+        std::printf("%-44s did not run\n", name);
+        return;
+    }
+    std::printf("%-44s %-9s %7.2f s (cpu %6.2f s)  peak %7.1f MiB  (%6.1f MiB above the start)\n", name, outcome,
+                f.seconds, f.cpuSeconds, f.peakBytes / kMiB, (f.peakBytes - f.startBytes) / kMiB);
+}
+
+bool writeBytes(const std::string& path, const gw::Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// A WAV of 16-bit stereo at 22050 Hz holding BYTES of samples: a tone with some noise,
+// which packs about as badly as recorded sound.
+gw::Bytes legitimateWav(std::int64_t bytes, std::uint32_t seed)
+{
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(bytes) & ~3u;
+    gw::Bytes out;
+    const auto u32 = [&out](std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    };
+    const auto u16 = [&out](std::uint16_t v) { out.push_back(std::uint8_t(v)), out.push_back(std::uint8_t(v >> 8)); };
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + dataBytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16), u16(1), u16(2), u32(22050), u32(22050 * 4), u16(4), u16(16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    u32(dataBytes);
+    out.reserve(out.size() + dataBytes);
+    std::uint32_t noise = seed * 2654435761u + 1;
+    for (std::uint32_t i = 0; i < dataBytes / 4; ++i) {
+        noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+        const auto sample = static_cast<std::int16_t>(8000.0 * std::sin(i * 0.0627) + static_cast<int>(noise & 1023) - 512);
+        u16(static_cast<std::uint16_t>(sample));
+        u16(static_cast<std::uint16_t>(sample));
+    }
+    return out;
+}
+
+}  // namespace
+
+int main()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char folderName[] = "/tmp/hostile_inputs_XXXXXX";
+    if (!::mkdtemp(folderName)) return 2;
+    const std::string folder = folderName;
+    const auto path = [&folder](const char* name) { return folder + "/" + name; };
+
+    // Written before any child starts, so that no child holds them.
+    constexpr std::int64_t k250MiB = std::int64_t(250) << 20;
+    gw::RGame zeroBody;
+    for (gw::Bytes& section : zeroBody.sections) section.clear();
+    zeroBody.bodyZeros = std::int64_t(1000) << 20;
+    gw::RGame trailingBody;
+    trailingBody.bodyZeros = std::int64_t(1000) << 20;
+    gw::RGame legitimate;
+    {
+        std::vector<std::optional<gw::RSlot>> slots;
+        for (int i = 0; i < kLegitimateSounds; ++i) {
+            gw::Bytes wav = legitimateWav(kLegitimateSoundBytes / kLegitimateSounds, static_cast<std::uint32_t>(i));
+            slots.push_back(gw::RSlot{"snd" + std::to_string(i), gw::SoundRecord({.data = std::move(wav)})});
+        }
+        legitimate.sections[gw::SEC_SOUNDS] = gw::RegistrySection(400, slots);
+    }
+    const std::string modelText = gw::ModelTextClaiming(12000000, 12000000);
+    if (!gw::WriteGameFile(gw::GameOfSounds(4, k250MiB), path("sounds.v70")) ||
+        !gw::WriteGameFile(gw::GameOfIncludedFiles(4, k250MiB), path("files.v70")) ||
+        !gw::WriteGameFile(zeroBody, path("zerobody.v70")) || !gw::WriteGameFile(trailingBody, path("trailing.v70")) ||
+        !gw::WriteGameFile(legitimate, path("legitimate.v70")) ||
+        !writeBytes(path("model.txt"), gw::Bytes(modelText.begin(), modelText.end())) ||
+        !writeBytes(path("scans.jpg"), gw::JpegOfEmptyScans(4096, 4096, 10000)) ||
+        !writeBytes(path("frame.gif"), gw::GifOfOneFrame(1, 1, 65535, 65535))) {
+        std::fprintf(stderr, "cannot write the inputs\n");
+        return 2;
+    }
+    legitimate = {};
+
+    const auto load = [](const std::string& file) { return [file] { return quon::LOADGAME(file); }; };
+    const auto outcome = [](const RFigures& f, const char* yes, const char* no) { return f.result ? yes : no; };
+    struct RRow {
+        const char* name;
+        std::function<bool()> step;
+        const char* yes;
+        const char* no;
+    };
+    const std::string savedModel = path("saved.txt");
+    const RRow rows[] = {
+        {"4 sounds of 250 MiB (23 KB game)", load(path("sounds.v70")), "loaded", "refused"},
+        {"4 included files of 250 MiB", load(path("files.v70")), "loaded", "refused"},
+        {"body of 1000 MiB of zeros", load(path("zerobody.v70")), "loaded", "refused"},
+        {"game with 1000 MiB of zeros after it", load(path("trailing.v70")), "loaded", "refused"},
+        {"model claiming 12 M entries, then save",
+         [&] {
+             const std::int32_t id = quon::GR_3DM_CREATE();
+             const bool loaded = quon::GR_3DM_LOADFROMFILE(id, path("model.txt"));
+             quon::GR_3DM_SAVETOFILE(id, savedModel);
+             std::error_code ec;
+             std::printf("    saved model after the load: %ju bytes\n", std::uintmax_t(fs::file_size(savedModel, ec)));
+             return loaded;
+         },
+         "loaded", "refused"},
+        {"JPEG of 10000 scans: picture load",
+         [&] {
+             common::RPicture picture;
+             return common::PICTURE_LOADFROMFILE(path("scans.jpg"), picture);
+         },
+         "decoded", "refused"},
+        {"JPEG of 10000 scans: sprite_add",
+         [&] { return quon::SPRITE_ADD(path("scans.jpg"), 1, false, false, false, true, 0, 0) >= 0; }, "added",
+         "refused"},
+        {"GIF frame of 65535 x 65535 on 1 x 1",
+         [&] {
+             common::RPicture picture;
+             return common::PICTURE_LOADFROMFILE(path("frame.gif"), picture);
+         },
+         "decoded", "refused"},
+        {"legitimate: 200 MiB of sounds, load + play",
+         [&] {
+             if (!quon::LOADGAME(path("legitimate.v70")) || !common::SOUND_START() || !quon::SOUND_PREPARE())
+                 return false;
+             bool playing = true;
+             for (std::int32_t i = 0; i < quon::SOUND_NUMBER(); ++i) {
+                 common::CSound* sound = quon::SOUND_DATA(i);
+                 sound->PLAY(0);
+                 playing = playing && sound->ISPLAYING();
+                 sound->STOP();
+             }
+             return playing;
+         },
+         "played", "FAILED"},
+    };
+    for (const RRow& row : rows) {
+        const RFigures f = measure(row.step);
+        print(row.name, outcome(f, row.yes, row.no), f);
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return 0;
+}
