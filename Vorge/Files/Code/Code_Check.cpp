@@ -43,26 +43,32 @@ bool CODE_SYNTAX_CHECK_PROGRAM(std::string_view code)
     return valid;
 }
 
+CLineCounter::RPlace CLineCounter::at(std::int64_t pos)
+{
+    // Past the end (the end token lies there) the place is that of the last character.
+    const auto last = static_cast<std::size_t>(std::min<std::int64_t>(std::max<std::int64_t>(pos, 1),
+                                                                      static_cast<std::int64_t>(code.size())));
+    for (; next < last; ++next) {
+        const char c = code[next];
+        if (c == '\r' || c == '\n') {
+            ++place.line;
+            place.column = 0;
+            // The LF of a CR LF belongs to the same break, counted or not yet.
+            if (c == '\r' && next + 1 < code.size() && code[next + 1] == '\n') ++next;
+        } else {
+            ++place.column;
+        }
+    }
+    return place;
+}
+
 void CODE_REPORT_ERROR(std::string_view code, std::int32_t pos, std::string_view str)
 {
     if (CODE_ERROR_OCCURED) return;
     CODE_ERROR_OCCURED = true;
-    std::int32_t line = 1;
-    std::int32_t column = 0;
-    // Past the end (the end token lies there) the error is shown at the last character.
-    const auto last = static_cast<std::int64_t>(std::min<std::size_t>(std::max<std::int32_t>(pos, 1), code.size()));
-    for (std::int64_t i = 0; i < last; ++i) {
-        const char c = code[static_cast<std::size_t>(i)];
-        if (c == '\r' || c == '\n') {
-            ++line;
-            column = 0;
-            if (c == '\r' && i + 1 < last && code[static_cast<std::size_t>(i) + 1] == '\n') ++i;
-        } else {
-            ++column;
-        }
-    }
-    CODE_ERROR_LINE = line;
-    CODE_ERROR_POSITION = column;
+    const CLineCounter::RPlace place = CLineCounter(code).at(pos);
+    CODE_ERROR_LINE = place.line;
+    CODE_ERROR_POSITION = place.column;
     CODE_ERROR_DESCRIPTION = str;
 }
 

@@ -32,6 +32,24 @@ bool CODE_SYNTAX_CHECK_PROGRAM(std::string_view code);
 // already. POS is clamped to the text; a CR, an LF and a CR LF each end a line.
 void CODE_REPORT_ERROR(std::string_view code, std::int32_t pos, std::string_view str);
 
+// The line (from 1) and the column (1-based; 0 on a line break) of characters of a text,
+// counted as errors are: a CR, an LF and a CR LF each end a line. Positions asked for must
+// not go back, so a text with many places to tell is walked once.
+class CLineCounter {
+public:
+    explicit CLineCounter(std::string_view code) : code(code) {}
+    struct RPlace {
+        std::int32_t line, column;
+    };
+    // POS is the 1-based character position, clamped to the text.
+    RPlace at(std::int64_t pos);
+
+private:
+    std::string_view code;
+    std::size_t next = 0;  // the first character not counted yet
+    RPlace place{1, 0};
+};
+
 // Phase 1: the shared lexer over the whole text, into TOKENS, which then ends with the end
 // token. False, with "Unexpected symbol." recorded, at a character that starts no token.
 bool CODE_CHECK1(std::string_view code, common::RTokenList1& tokens);

@@ -8,6 +8,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Script/Script_Form_Qt.h"
+#include "Script/Script_Info_Qt.h"
 #include "Sound/Sound_Class.h"
 #include "Sprite/Sprite_Form_Qt.h"
 #include "Support/Support_Shell_Qt.h"
@@ -74,6 +75,15 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form->commands.preferences = PREFERENCES_SHOWFORM;
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
     SCRIPTS.setFormMaker(SCRIPT_FORMMAKER);
+    // The Scripts menu's information lists.
+    form->commands.showResourceNames = [] { SCRIPTINFO_SHOWNAMESSORTED(); };
+    form->commands.checkResourceNames = [] { SCRIPTINFO_SHOWNAMESERRORS(); };
+    form->commands.checkAllScripts = [] { SCRIPTINFO_SHOWSCRIPTSERRORS(); };
+    form->commands.searchInScripts = [](const std::string& text) { SCRIPTINFO_SHOWSCRIPTSFIND(text); };
+    form->commands.showVariables = [] { SCRIPTINFO_SHOWALLVARIABLES(); };
+    form->commands.showFunctions = [] { SCRIPTINFO_SHOWALLFUNCTIONS(); };
+    form->commands.showConstants = [] { SCRIPTINFO_SHOWALLCONSTANTS(); };
+    form->commands.showExtensionFunctions = [] { SCRIPTINFO_SHOWEXTENSIONFUNCTIONS(); };
 
     // The application menu once every window exists.
     form->TWEAKMAINMENU();

@@ -342,6 +342,36 @@ TEST_F(Editor, TheWindowMenuListsTheOpenWindows)
     EXPECT_EQ(checked, (std::vector<bool>{false, true}));
 }
 
+TEST_F(Editor, TheScriptsMenuOpensTheInformationListsInTheArea)
+{
+    TMainForm& form = start();
+    const std::int32_t script = SCRIPT_ADD();
+    SCRIPTS.DATA(script)->S_TEXT = "a = ;";
+    editor->texts = {"a", "a"};
+    const TCommand commands[] = {TCommand::ShowResourceNames, TCommand::CheckResourceNames, TCommand::CheckAllScripts,
+                                 TCommand::ShowVariables,     TCommand::ShowFunctions,      TCommand::ShowConstants,
+                                 TCommand::ShowExtensionFunctions, TCommand::SearchInScripts, TCommand::SearchInScripts,
+                                 TCommand::CheckAllScripts};
+    for (const TCommand c : commands) {
+        EXPECT_TRUE(form.action(c)->isEnabled()) << static_cast<int>(c);
+        form.action(c)->trigger();
+    }
+    std::vector<std::string> captions;
+    for (const QMdiSubWindow* sub : form.area()->subWindowList())
+        if (sub->isVisible()) captions.push_back(sub->windowTitle().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"All Resource Names", "Checking Resource Names",
+                                                  "Checking All Scripts", "All Built-In Variables",
+                                                  "All Built-In Functions", "All Constants",
+                                                  "Functions and Constants from Extension Packages",
+                                                  "Searching Scripts for \"a\"", "Searching Scripts for \"a\""}));
+    ASSERT_EQ(editor->calls.size(), 2u);
+    EXPECT_EQ(editor->calls[0].caption, "Search in All Scripts");
+    EXPECT_EQ(editor->calls[0].text, "Search String:");
+    // A repeated request brings the list's window to the front.
+    ASSERT_NE(form.area()->activeSubWindow(), nullptr);
+    EXPECT_EQ(form.area()->activeSubWindow()->windowTitle().toStdString(), "Checking All Scripts");
+}
+
 TEST_F(Editor, WithoutPackageHelpTheHelpMenuShowsNoPackageItem)
 {
     TMainForm& form = start();
