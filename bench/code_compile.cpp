@@ -1,8 +1,11 @@
 // code_compile: how fast the script front end compiles (lexer to optimiser). Compiles a
 // mix of typical programs many times and prints microseconds per compile and per kilobyte;
-// then a script calling every built-in once, which is mostly name lookups.
+// then a script calling every built-in once, which is mostly name lookups; then the mix
+// again against the game's own names with 1,000 each of objects, sprites, sounds and
+// scripts, as every name of a script is looked up among the resources.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,14 @@
 #include "Code/Code_Main.h"
 #include "Main/Main_Tables.h"
 #include "Names/Names_Builtin.h"
+#include "Object/Object_Class.h"
+#include "Object/Object_Main.h"
+#include "Script/Script_Class.h"
+#include "Script/Script_Main.h"
+#include "Sound/Sound_Class.h"
+#include "Sound/Sound_Main.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
 
 namespace {
 
@@ -71,5 +82,27 @@ int main() {
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("code_compile: %.1f us per compile of %zu built-in calls, %d failures\n", seconds * 1e6 / callRounds,
                 std::size(common::BUILTIN_FUNCTIONS), failures);
+
+    quon::CODE_REGISTER_ALL();
+    const int each = 1000;
+    for (int i = 0; i < each; ++i) {
+        const std::string n = std::to_string(i);
+        quon::OBJECTS().put(i, "obj_thing" + n, std::make_unique<quon::CObject>());
+        quon::SPRITES().put(i, "spr_thing" + n, std::make_unique<quon::CSprite>());
+        quon::SOUNDS().put(i, "snd_thing" + n, std::make_unique<common::CSound>());
+        quon::SCRIPTS().put(i, "scr_thing" + n, std::make_unique<quon::CScript>());
+    }
+    quon::OBJECTS().put(each, "obj_bench", std::make_unique<quon::CObject>());
+    quon::SCRIPTS().put(each, "bm_fib", std::make_unique<quon::CScript>());
+    const int gameRounds = 2000;
+    start = std::chrono::steady_clock::now();
+    for (int r = 0; r < gameRounds; ++r)
+        for (const char* p : PROGRAMS) {
+            quon::CCode code(p, false);
+            failures += code.COMPILE() ? 0 : 1;
+        }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("code_compile: %.2f us per KiB among %d resources, %d failures\n",
+                seconds * 1e6 / (static_cast<double>(gameRounds) * bytes / 1024.0), 4 * each, failures);
     return failures == 0 ? 0 : 1;
 }

@@ -100,6 +100,29 @@ void CGlyphFace::DRAWCHAR(std::uint8_t ch, std::int32_t x, std::int32_t y, std::
     }
 }
 
+std::vector<std::string> FONT_FAMILIES()
+{
+    std::vector<std::string> names;
+    FcConfig* config = fontConfig();
+    if (!config) return names;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = (pattern && wanted) ? FcFontList(config, pattern, wanted) : nullptr;
+    if (fonts)
+        for (int i = 0; i < fonts->nfont; ++i) {
+            // A font may give its family in several languages; the first is its own.
+            FcChar8* family = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
+                names.emplace_back(reinterpret_cast<const char*>(family));
+        }
+    if (fonts) FcFontSetDestroy(fonts);
+    if (wanted) FcObjectSetDestroy(wanted);
+    if (pattern) FcPatternDestroy(pattern);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 std::string FONT_FINDFILE(const std::string& name, bool bold, bool italic)
 {
     FcConfig* config = fontConfig();

@@ -58,6 +58,8 @@ private:
 
 // The file fontconfig picks for a name and style; "" when none.
 std::string FONT_FINDFILE(const std::string& name, bool bold, bool italic);
+// The family names of the installed fonts, sorted, each once.
+std::vector<std::string> FONT_FAMILIES();
 
 // Places characters FIRST..LAST of height H and the given text widths on the sheet: rows
 // left to right with one empty column between glyphs, the width doubling from 128 until

@@ -131,6 +131,18 @@ struct CStream::RPull {
     bool descrambled = false;
     std::int64_t descrambleFrom = 0, descrambleTo = 0;
     RScrambleMaps maps;
+
+    // Descrambles the bytes of WINDOW, which starts at stream offset BASE, from offset
+    // FROM on, as far as the descrambled range goes.
+    void descramble(std::vector<std::uint8_t>& window, std::int64_t base, std::int64_t from) const
+    {
+        const std::int64_t first = std::max(descrambleFrom, from);
+        const std::int64_t last = std::min(descrambleTo, base + static_cast<std::int64_t>(window.size()));
+        for (std::int64_t i = first; i < last; ++i) {
+            std::uint8_t& b = window[static_cast<std::size_t>(i - base)];
+            b = static_cast<std::uint8_t>(maps.MAP2[b] - (i & 255));
+        }
+    }
 };
 
 void CStream::setSize(std::int64_t n)
@@ -214,6 +226,7 @@ void CStream::fill(std::int64_t end)
         buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(pos - base));
         base = pos;
     }
+    if (failed()) return;
     const std::int64_t windowEnd = base + static_cast<std::int64_t>(buf.size());
     if (windowEnd < end) pullBytes(std::min(std::max<std::int64_t>(end - windowEnd, kChunkBytes), pulledSize - windowEnd));
 }
@@ -233,13 +246,7 @@ void CStream::pullBytes(std::int64_t n)
         }
         got += k;
     }
-    if (!pull->descrambled) return;
-    const std::int64_t first = std::max(pull->descrambleFrom, base + static_cast<std::int64_t>(from));
-    const std::int64_t last = std::min(pull->descrambleTo, base + static_cast<std::int64_t>(buf.size()));
-    for (std::int64_t i = first; i < last; ++i) {
-        std::uint8_t& b = buf[static_cast<std::size_t>(i - base)];
-        b = static_cast<std::uint8_t>(pull->maps.MAP2[b] - (i & 255));
-    }
+    if (pull->descrambled) pull->descramble(buf, base, base + static_cast<std::int64_t>(from));
 }
 
 std::int32_t CStream::readCount(std::int64_t minBytes)
@@ -368,22 +375,16 @@ bool CStream::readStreamCToFile(const std::string& path, std::int64_t most)
 std::unique_ptr<CStream> CStream::openStreamC(std::int64_t most)
 {
     assert(!pull);
-    const std::int32_t n = READINTEGER();
-    if (n < 0 || n > remaining()) fail();
     std::unique_ptr<CStream> out = child();
-    if (failed() || n == 0) return out;
-    const std::int64_t limit = std::clamp<std::int64_t>(budget ? std::min(most, *budget) : most, 0, kMaxBlockBytes);
-    const std::uint8_t* in = buf.data() + at();
-    const std::int64_t counted = inflateAll(in, static_cast<std::size_t>(n), limit, [](const std::uint8_t*, std::size_t) {});
-    if (counted < 0) {
-        fail("Decompression error");
-        return out;
-    }
+    // The block is inflated once to count its bytes, keeping none; then it is fed again,
+    // where it lies, to the inflation the new stream reads from.
+    const std::int64_t start = pos + 4;
+    const std::int64_t counted = inflateBlock(most, [](const std::uint8_t*, std::size_t) {});
+    if (counted < 0) return out;
     out->pulledSize = counted;
-    if (budget) *budget -= out->pulledSize;
+    if (pos == start) return out;
     out->pull = std::make_shared<RPull>();
-    out->pull->inflation.feed(in, static_cast<std::size_t>(n));
-    pos += n;
+    out->pull->inflation.feed(buf.data() + start, static_cast<std::size_t>(pos - start));
     return out;
 }
 
@@ -532,12 +533,7 @@ void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
         pull->descrambleFrom = first;
         pull->descrambleTo = first + count;
         pull->maps = m;
-        const std::int64_t from = std::max(first, base);
-        const std::int64_t to = std::min(first + count, base + static_cast<std::int64_t>(buf.size()));
-        for (std::int64_t i = from; i < to; ++i) {
-            std::uint8_t& b = buf[static_cast<std::size_t>(i - base)];
-            b = static_cast<std::uint8_t>(m.MAP2[b] - (i & 255));
-        }
+        pull->descramble(buf, base, base);
         return;
     }
     for (std::int64_t i = first; i < first + count; ++i) buf[i] = static_cast<std::uint8_t>(m.MAP2[buf[i]] - (i & 255));

@@ -1,13 +1,19 @@
 // Velmora_test.cpp: the editor program itself, run under the test display with real keys:
 // it opens a project named on its command line, runs the game in the runner with F5 and
-// saves with Ctrl+S, keeping the old file as its backup; and it opens the demo and plays it.
+// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it; its
+// settings dialog and game information window, opened from the menu, are saved; and Find
+// Resource opens the windows of a sprite, a background and a script, whose keys saving keeps,
+// and the sprite's and background's windows open their editors.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "Background/Background_Class.h"
 #include "Demo_Project.h"
+#include "Help/Help_Main.h"
+#include "Option/Option_Main.h"
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Main.h"
@@ -16,6 +22,7 @@
 #include "Support/Support_Settings.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorActions.h"
+#include "support/EditorImages.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"
@@ -49,11 +56,7 @@ protected:
     std::string writeProject(const std::string& name)
     {
         RESOURCE_INIT();
-        RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
-        RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
-        testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
-        testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
-        ROOM_DATA(0)->ADD(16, 16, 0);
+        testing_support::addMissingRoomGame();
         const std::string path = games / name;
         EXPECT_TRUE(RESOURCE_SAVE(path));
         return path;
@@ -74,6 +77,20 @@ void chord(testing_support::CProgramPlay& program, unsigned long modifier, unsig
     program.key(key, true);
     program.key(key, false);
     if (modifier) program.key(modifier, false);
+}
+
+// Finds a resource by typing NAME (lower-case letters) into Find Resource; its window opens
+// over the main window, titled MAINTITLE, which the keys go back to.
+void findResource(testing_support::CProgramPlay& program, const std::string& name, const std::string& mainTitle)
+{
+    program.key(XK_Control_L, true);
+    chord(program, XK_Alt_L, XK_f);
+    program.key(XK_Control_L, false);
+    ASSERT_TRUE(program.waitForTitle("Finding a Resource")) << program.output();
+    for (char letter : name) chord(program, 0, XK_a + (letter - 'a'));
+    chord(program, 0, XK_Return);
+    ASSERT_TRUE(program.waitForMapping(false)) << program.output();
+    ASSERT_TRUE(program.returnTo(mainTitle)) << program.output();
 }
 
 TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
@@ -155,13 +172,8 @@ TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOp
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Sprites.vlk")) << editor.output();
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Alt_L, XK_f);
-    editor.key(XK_Control_L, false);
-    ASSERT_TRUE(editor.waitForTitle("Finding a Resource")) << editor.output();
-    for (unsigned long k : {XK_b, XK_a, XK_l, XK_l, XK_Return}) chord(editor, 0, k);
-    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
-    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Sprites.vlk")) << editor.output();
+    findResource(editor, "ball", "Velmora for Mac OS X: Sprites.vlk");
+    if (HasFatalFailure()) return;
     // The sprite window has the focus in its name field.
     for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
     chord(editor, XK_Control_L, XK_s);
@@ -174,6 +186,185 @@ TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOp
     common::CStream after;
     ASSERT_TRUE(SPRITE_DATA(0)->SAVETOSTREAM(after, false));
     EXPECT_EQ(after.bytes(), before.bytes());
+}
+
+// The sprite window's Edit Sprite button opens the sprite editor; a frame added there and
+// closed with saving becomes the sprite's, which the project then saves.
+TEST_F(EditorProgram, TheSpriteWindowOpensTheSpriteEditorWhoseFramesTheSpriteTakes)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE), "ball");
+    SPRITE_DATA(0)->ADDBITMAP(BITMAP24_CREATECOLOR(12, 10, 0x0000FF).get());
+    const std::string project = games / "Frames.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Frames.vlk")) << editor.output();
+    findResource(editor, "ball", "Velmora for Mac OS X: Frames.vlk");
+    if (HasFatalFailure()) return;
+    // From the name field past Load Sprite to Edit Sprite.
+    for (unsigned long k : {XK_Tab, XK_Tab, XK_space}) chord(editor, 0, k);
+    ASSERT_TRUE(editor.waitForTitle("Sprite Editor")) << editor.output();
+    chord(editor, XK_Shift_L, XK_a);
+    // The File menu's last item closes the editor saving the frames.
+    chord(editor, XK_Alt_L, XK_f);
+    for (unsigned long k : {XK_Up, XK_Return}) chord(editor, 0, k);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Frames.vlk")) << editor.output();
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SPRITE_DATA(0)->NUMB, 2);
+}
+
+// A background found by name opens its window the same way: its name field takes the keys
+// and saving writes the edit, keeping the image and the tile settings.
+TEST_F(EditorProgram, FindResourceOpensABackgroundWhoseNameFieldTakesTheKeys)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(BACKGROUNDROOT, RTYPE_ITEM, KIND_BACKGROUND), "sky");
+    CBackground& made = *BACKGROUND_DATA(0);
+    made.ASSIGNBITMAP(BITMAP24_CREATECOLOR(16, 8, 0x00FF00).get());
+    made.I_ISTILESET = true;
+    made.I_TILEWIDTH = 4;
+    const std::string project = games / "Backgrounds.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    common::CStream before;
+    ASSERT_TRUE(made.SAVETOSTREAM(before, false));
+
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Backgrounds.vlk")) << editor.output();
+    findResource(editor, "sky", "Velmora for Mac OS X: Backgrounds.vlk");
+    if (HasFatalFailure()) return;
+    for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(BACKGROUND_NAME(0), "sky2");
+    common::CStream after;
+    ASSERT_TRUE(BACKGROUND_DATA(0)->SAVETOSTREAM(after, false));
+    EXPECT_EQ(after.bytes(), before.bytes());
+}
+
+// The global game settings changed and OK'd, and the game information typed into, both
+// reached by their menu keys, are in the project that Ctrl+S writes.
+TEST_F(EditorProgram, SettingsAndGameInformationFromTheMenuAreSaved)
+{
+    RESOURCE_INIT();
+    ASSERT_FALSE(OPTION_FREEZE);
+    const std::string project = games / "Settings.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    const std::string title = "Velmora for Mac OS X: Settings.vlk";
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_g);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Global Game Settings")) << editor.output();
+    // The focus starts in the tabs: back past the two buttons to the first tab's last box,
+    // "Freeze the game when the form looses focus", checked with the space bar; then OK as
+    // the default button.
+    editor.key(XK_Shift_L, true);
+    for (int n = 0; n < 3; ++n) chord(editor, 0, XK_Tab);
+    editor.key(XK_Shift_L, false);
+    chord(editor, 0, XK_space);
+    chord(editor, 0, XK_Return);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+
+    // The information window opens in the main window with the keys in its text.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_i);
+    editor.key(XK_Control_L, false);
+    for (unsigned long k : {XK_x, XK_y, XK_z}) chord(editor, 0, k);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_TRUE(OPTION_FREEZE);
+    EXPECT_NE(HELP_TEXT.find("xyz"), std::string::npos) << HELP_TEXT;
+    EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
+}
+
+// A background's Edit button opens the image editor; a command there and closing with the
+// changes kept hand the edited picture to the background, which the project then saves.
+TEST_F(EditorProgram, TheBackgroundWindowEditsItsPictureInTheImageEditor)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(BACKGROUNDROOT, RTYPE_ITEM, KIND_BACKGROUND), "sky");
+    BACKGROUND_DATA(0)->ASSIGNBITMAP(BITMAP24_CREATECOLOR(12, 10, 0x0000FF).get());
+    const std::string project = games / "Sky.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    // The question for the name is a real dialog: nothing else may ask anything.
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Sky.vlk")) << editor.output();
+    findResource(editor, "sky", "Velmora for Mac OS X: Sky.vlk");
+    if (HasFatalFailure()) return;
+    // From the name field to Edit Background, past Load Background.
+    for (unsigned long k : {XK_Tab, XK_Tab, XK_space}) chord(editor, 0, k);
+    ASSERT_TRUE(editor.waitForTitle("Image Editor")) << editor.output();
+    // Invert, then File > Close saving changes.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Shift_L, XK_v);
+    editor.key(XK_Control_L, false);
+    chord(editor, XK_Alt_L, XK_f);
+    chord(editor, 0, XK_c);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Sky.vlk")) << editor.output();
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    const CBitmap& picture = *BACKGROUND_DATA(0)->BITMAP;
+    EXPECT_EQ(picture.width(), 12);
+    EXPECT_EQ(picture.height(), 10);
+    EXPECT_EQ(testing_support::coloursOf(picture), std::vector<TGraphicsColor>(120, 0xFFFF00));
+}
+
+// A script found by name opens its window; the keys typed into its text reach the script,
+// and saving while the window is open writes them.
+TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "move");
+    SCRIPT_DATA(0)->S_TEXT = "x = 1";
+    const std::string project = games / "Scripts.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    // Finding a resource is a real dialog: nothing else may ask anything.
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Scripts.vlk")) << editor.output();
+    findResource(editor, "move", "Velmora for Mac OS X: Scripts.vlk");
+    if (HasFatalFailure()) return;
+    // The script window has the focus in its name field; the text lies two fields back.
+    chord(editor, XK_Shift_L, XK_Tab);
+    chord(editor, XK_Shift_L, XK_Tab);
+    chord(editor, XK_Control_L, XK_End);
+    for (unsigned long k : {XK_2, XK_semicolon}) chord(editor, 0, k);
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SCRIPT_NAME(0), "move");
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "x = 12;");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "Demo_Project.h"
+
 namespace demo {
 
 namespace {
@@ -83,7 +85,7 @@ TGrid laidOver(const TGrid& over, TGrid under)
 
 const TPalette kPlayerInks = {
     {'k', 0x1C1C2C}, {'r', 0xE03C3C}, {'R', 0xA82828}, {'w', 0xFFFFFF}, {'h', 0x6B3A1E},
-    {'s', 0xF5C396}, {'e', 0x1C1C2C}, {'g', 0x3DAA4C}, {'G', 0x2C7D37}, {'b', 0x6B4226},
+    {'s', 0xF5C396}, {'e', 0x1C1C2C}, {'g', kPlayerColour}, {'G', 0x2C7D37}, {'b', 0x6B4226},
     {'y', 0xF5D742}, {'p', 0x3358B0}, {'o', 0x5C3A1E},
 };
 
@@ -114,53 +116,42 @@ const TGrid kPlayerBody = {
     ".........kpppppppppppk..........",
 };
 
-// The legs of the four steps: standing, a long stride, standing, a short stride.
-const TGrid kPlayerLegs[4] = {
-    {
-        ".........kpppppkpppppk..........",
-        ".........kpppppkpppppk..........",
-        "..........kppppkppppk...........",
-        "..........kppppkppppk...........",
-        "..........kppppkppppk...........",
-        "..........kooookooook...........",
-        "..........koooookoooook.........",
-        "..........kooooookooooook.......",
-        "..........kkkkkkkkkkkkkkkk......",
-    },
-    {
-        ".........kpppppppppppk..........",
-        "........kpppppk.kppppppk........",
-        ".......kppppk.....kppppk........",
-        "......kppppk.......kppppk.......",
-        ".....kppppk.........kppppk......",
-        ".....kooook.........kooook......",
-        "....koooook.........koooooook...",
-        "...kooooook.........kooooooook..",
-        "...kkkkkkkk.........kkkkkkkkkk..",
-    },
-    {
-        ".........kpppppkpppppk..........",
-        ".........kpppppkpppppk..........",
-        "..........kppppkppppk...........",
-        "..........kppppkppppk...........",
-        "..........kppppkppppk...........",
-        "..........kooookooook...........",
-        "..........koooookoooook.........",
-        "..........kooooookooooook.......",
-        "..........kkkkkkkkkkkkkkkk......",
-    },
-    {
-        ".........kpppppppppppk..........",
-        ".........kpppppkppppppk.........",
-        "........kppppk..kppppk..........",
-        ".......kppppk....kppppk.........",
-        "......kppppk......kppppk........",
-        "......kooook......kooook........",
-        ".....koooook......koooooook.....",
-        "....kooooook......kooooooook....",
-        "....kkkkkkkk......kkkkkkkkkk....",
-    },
+// The legs of a step: standing, or in a long or a short stride.
+const TGrid kLegsStanding = {
+    ".........kpppppkpppppk..........",
+    ".........kpppppkpppppk..........",
+    "..........kppppkppppk...........",
+    "..........kppppkppppk...........",
+    "..........kppppkppppk...........",
+    "..........kooookooook...........",
+    "..........koooookoooook.........",
+    "..........kooooookooooook.......",
+    "..........kkkkkkkkkkkkkkkk......",
 };
+const TGrid kLegsLongStride = {
+    ".........kpppppppppppk..........",
+    "........kpppppk.kppppppk........",
+    ".......kppppk.....kppppk........",
+    "......kppppk.......kppppk.......",
+    ".....kppppk.........kppppk......",
+    ".....kooook.........kooook......",
+    "....koooook.........koooooook...",
+    "...kooooook.........kooooooook..",
+    "...kkkkkkkk.........kkkkkkkkkk..",
+};
+const TGrid kLegsShortStride = {
+    ".........kpppppppppppk..........",
+    ".........kpppppkppppppk.........",
+    "........kppppk..kppppk..........",
+    ".......kppppk....kppppk.........",
+    "......kppppk......kppppk........",
+    "......kooook......kooook........",
+    ".....koooook......koooooook.....",
+    "....kooooook......kooooooook....",
+    "....kkkkkkkk......kkkkkkkkkk....",
+};
+// The four steps of a run.
+const TGrid* const kPlayerLegs[4] = {&kLegsStanding, &kLegsLongStride, &kLegsStanding, &kLegsShortStride};
 
 // --- the enemies ---
 
@@ -275,9 +266,9 @@ const TGrid kMarkerFoot = {"....kkkkkkkk....", "................"};
 // --- the tiles ---
 
 const TPalette kTileInks = {
-    {'k', 0x2E3440}, {'m', 0x4C566A}, {'a', 0x8F9BAA}, {'A', 0xB8C2CE}, {'S', 0x6B7685},
+    {'k', kStoneOutlineColour}, {'m', 0x4C566A}, {'a', kStoneColour}, {'A', 0xB8C2CE}, {'S', 0x6B7685},
     {'d', 0x8A5A2E}, {'D', 0x6E4524}, {'l', 0xA36F3E}, {'p', 0xA0A0A0}, {'P', 0x707070},
-    {'g', 0x8CD65A}, {'G', 0x5DB83A}, {'H', 0x3F8F2A},
+    {'g', 0x8CD65A}, {'G', kGrassColour}, {'H', 0x3F8F2A},
 };
 
 // Two courses of stone blocks, the lower one set off by half a block.
@@ -523,9 +514,9 @@ const TGrid kHills = {
 TFrames playerFrames(bool facingLeft)
 {
     TFrames frames;
-    for (const TGrid& legs : kPlayerLegs) {
+    for (const TGrid* legs : kPlayerLegs) {
         TGrid grid = kPlayerBody;
-        grid.insert(grid.end(), legs.begin(), legs.end());
+        grid.insert(grid.end(), legs->begin(), legs->end());
         frames.push_back(draw(facingLeft ? flipped(grid) : grid, kPlayerInks));
     }
     return frames;

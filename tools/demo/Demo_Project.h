@@ -23,8 +23,8 @@ inline constexpr std::int32_t kLevelWidth = 2560;
 inline constexpr std::int32_t kTileSize = 32;
 // The top of the ground in the title room and the level.
 inline constexpr std::int32_t kGroundTop = 416;
-// Every ground tile has a band of even grass colour on these rows of the tile.
-inline constexpr std::int32_t kGrassBandTop = 3, kGrassBandBottom = 6;
+// Every ground tile has a band of even grass colour, starting on this row of the tile.
+inline constexpr std::int32_t kGrassBandTop = 3;
 inline constexpr std::uint32_t kGrassColour = 0x5DB83A;  // 0xRRGGBB
 // Where the player starts in the level, and how far a step of an arrow key moves it.
 inline constexpr std::int32_t kPlayerX = 100, kPlayerY = 384, kPlayerStep = 4;

@@ -1,10 +1,13 @@
 // Resource_Registry.h: the registry every resource kind keeps: slots owning resources by
-// index, a parallel list of names, and the section reader shared by all kinds.
+// index, a parallel list of names with a hash index over them, and the section reader
+// shared by all kinds.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Support/Support_Section.h"
@@ -25,6 +28,7 @@ public:
         ITEMS.clear();
         NAMES.clear();
         retired.clear();
+        named = false;
     }
 
     // Reads a section: version, slot count, then per slot an exists flag and, when set,
@@ -42,6 +46,7 @@ public:
             [&](std::int32_t i, std::string name) {
                 NAMES[i] = std::move(name);
                 ITEMS[i] = std::make_unique<T>();
+                named = false;
                 return read(*ITEMS[i], in);
             });
     }
@@ -58,11 +63,19 @@ public:
         return EXISTS(index) ? NAMES[index] : std::string("<undefined>");
     }
 
+    // The first slot holding a resource of exactly that name, or -1. Every script name the
+    // compiler meets is looked up here, so the names are indexed; the index is made again
+    // on the first lookup after a change other than an append.
     std::int32_t FIND(std::string_view name) const
     {
-        for (std::int32_t i = 0; i < NUMBER(); ++i)
-            if (ITEMS[i] && NAMES[i] == name) return i;
-        return -1;
+        if (!named) {
+            byName.clear();
+            for (std::int32_t i = 0; i < NUMBER(); ++i)
+                if (ITEMS[i]) byName.emplace(NAMES[i], i);
+            named = true;
+        }
+        const auto found = byName.find(name);
+        return found == byName.end() ? -1 : found->second;
     }
 
     T* DATA(std::int32_t index) const { return EXISTS(index) ? ITEMS[index].get() : nullptr; }
@@ -73,6 +86,8 @@ public:
         const auto index = NUMBER();
         ITEMS.push_back(std::move(item));
         NAMES.push_back(prefix + std::to_string(index));
+        // The last slot: a name already indexed keeps its earlier slot.
+        if (named && ITEMS.back()) byName.emplace(NAMES.back(), index);
         return index;
     }
 
@@ -81,6 +96,7 @@ public:
     {
         ITEMS.pop_back();
         NAMES.pop_back();
+        named = false;
     }
 
     // Puts a resource in a slot under a name (used by loaders and tests).
@@ -92,6 +108,7 @@ public:
         }
         NAMES[index] = std::move(name);
         ITEMS[index] = std::move(item);
+        named = false;
     }
 
     bool DELETE(std::int32_t index)
@@ -99,6 +116,7 @@ public:
         if (!EXISTS(index)) return false;
         ITEMS[index].reset();
         NAMES[index].clear();
+        named = false;
         return true;
     }
 
@@ -113,6 +131,7 @@ public:
         if (busy(*ITEMS[index])) retired.push_back(std::move(ITEMS[index]));
         ITEMS[index].reset();
         NAMES[index].clear();
+        named = false;
         return true;
     }
 
@@ -133,7 +152,10 @@ public:
     bool REPLACE(std::int32_t index, Loader&& loader)
     {
         if (index < 0 || index >= NUMBER()) return false;
-        if (!ITEMS[index]) ITEMS[index] = std::make_unique<T>();
+        if (!ITEMS[index]) {
+            ITEMS[index] = std::make_unique<T>();
+            named = false;
+        }
         return loader(*ITEMS[index]);
     }
 
@@ -158,7 +180,10 @@ public:
     {
         if (!EXISTS(source) || index < 0 || index >= NUMBER()) return false;
         if (index == source) return true;
-        if (!ITEMS[index]) ITEMS[index] = std::make_unique<T>();
+        if (!ITEMS[index]) {
+            ITEMS[index] = std::make_unique<T>();
+            named = false;
+        }
         copy(*ITEMS[index], *ITEMS[source]);
         return true;
     }
@@ -167,9 +192,18 @@ public:
     std::vector<std::string> NAMES;
 
 private:
+    struct RHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+
     std::int32_t version;
     std::string prefix;
     std::vector<std::unique_ptr<T>> retired;
+    // Each name to its first slot holding a resource; made again on the next lookup once
+    // NAMED is cleared (any change of slots or names but an append).
+    mutable std::unordered_map<std::string, std::int32_t, RHash, std::equal_to<>> byName;
+    mutable bool named = false;
 };
 
 }  // namespace quon

@@ -4,50 +4,30 @@
 #include <charconv>
 
 #include "Library/Library_Main.h"
-#include "Resource/Resource_Kinds.h"
 
 namespace vorge {
 
 namespace {
 
 // Argument kinds that name a resource; 13 is a colour and stays.
-std::int32_t offsetOfKind(std::int32_t kind, const RMergeOffsets& o)
-{
-    switch (kind) {
-    case 5: return o.SPRITEINC;
-    case 6: return o.SOUNDINC;
-    case 7: return o.BACKGROUNDINC;
-    case 8: return o.PATHINC;
-    case 9: return o.SCRIPTINC;
-    case 10: return o.OBJECTINC;
-    case 11: return o.ROOMINC;
-    case 12: return o.FONTINC;
-    case 14: return o.TIMELINEINC;
-    default: return 0;
-    }
-}
-
 bool isResourceKind(std::int32_t kind) { return kind >= 5 && kind <= 14 && kind != 13; }
 
-// How many resources of an argument kind the game has, and what names none of them;
-// actions tell no object from self (-1) by -100.
-std::int32_t countOfKind(std::int32_t kind)
+// Where a resource argument of KIND moves after a merge.
+std::int32_t movedOfKind(std::int32_t kind, std::int32_t index, const RMergeOffsets& o)
 {
     switch (kind) {
-    case 5: return SPRITE_NUMBER();
-    case 6: return SOUND_NUMBER();
-    case 7: return BACKGROUND_NUMBER();
-    case 8: return PATH_NUMBER();
-    case 9: return SCRIPT_NUMBER();
-    case 10: return OBJECT_NUMBER();
-    case 11: return ROOM_NUMBER();
-    case 12: return FONT_NUMBER();
-    case 14: return TIMELINE_NUMBER();
-    default: return 0;
+    case 5: return mergedIndex(index, o.SPRITEINC, o.SPRITECOUNT);
+    case 6: return mergedIndex(index, o.SOUNDINC, o.SOUNDCOUNT);
+    case 7: return mergedIndex(index, o.BACKGROUNDINC, o.BACKGROUNDCOUNT);
+    case 8: return mergedIndex(index, o.PATHINC, o.PATHCOUNT);
+    case 9: return mergedIndex(index, o.SCRIPTINC, o.SCRIPTCOUNT);
+    case 10: return mergedIndex(index, o.OBJECTINC, o.OBJECTCOUNT, OBJECT_NO_PARENT);
+    case 11: return mergedIndex(index, o.ROOMINC, o.ROOMCOUNT);
+    case 12: return mergedIndex(index, o.FONTINC, o.FONTCOUNT);
+    case 14: return mergedIndex(index, o.TIMELINEINC, o.TIMELINECOUNT);
+    default: return index;
     }
 }
-
-std::int32_t noneOfKind(std::int32_t kind) { return kind == 10 ? OBJECT_NO_PARENT : -1; }
 
 // An empty or non-numeric value is no resource.
 std::int32_t resourceIndexOf(const std::string& value)
@@ -173,7 +153,7 @@ common::RActionRecord CAction::gameRecord()
 
 void CAction::ADJUST(const RMergeOffsets& offsets)
 {
-    if (ACT_WHO >= 0) ACT_WHO = mergedIndex(ACT_WHO, offsets.OBJECTINC, OBJECT_NUMBER(), OBJECT_NO_PARENT);
+    if (ACT_WHO >= 0) ACT_WHO = mergedIndex(ACT_WHO, offsets.OBJECTINC, offsets.OBJECTCOUNT, OBJECT_NO_PARENT);
     // A damaged count may say more than the eight arguments there are.
     const std::int32_t count = ACT_ARGUMENTCOUNT < ACTION_ARGUMENTS ? ACT_ARGUMENTCOUNT : ACTION_ARGUMENTS;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -181,7 +161,7 @@ void CAction::ADJUST(const RMergeOffsets& offsets)
         if (!isResourceKind(kind)) continue;
         std::string& value = ACT_ARGSTRING[std::size_t(i)];
         const std::int32_t index = resourceIndexOf(value);
-        if (index >= 0) value = std::to_string(mergedIndex(index, offsetOfKind(kind, offsets), countOfKind(kind), noneOfKind(kind)));
+        if (index >= 0) value = std::to_string(movedOfKind(kind, index, offsets));
     }
 }
 

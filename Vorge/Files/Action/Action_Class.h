@@ -14,8 +14,12 @@ namespace vorge {
 inline constexpr std::int32_t ACTION_VERSION = common::ACTION_RECORD_VERSION;
 inline constexpr std::int32_t ACTION_ARGUMENTS = common::ACTION_RECORD_ARGUMENTS;
 inline constexpr std::int64_t ACTION_MIN_BYTES = common::ACTION_RECORD_MIN_BYTES;
+// Names no object: an object without a parent, an action's object that is none (-1
+// being self).
+inline constexpr std::int32_t OBJECT_NO_PARENT = -100;
 
-// After a merge each kind's references move by the slot count the kind had before.
+// After a merge each kind's references move by the slot count the kind had before, and
+// must land within the count the merged game has of it.
 struct RMergeOffsets {
     std::int32_t SOUNDINC = 0;
     std::int32_t SPRITEINC = 0;
@@ -26,6 +30,15 @@ struct RMergeOffsets {
     std::int32_t ROOMINC = 0;
     std::int32_t FONTINC = 0;
     std::int32_t TIMELINEINC = 0;
+    std::int32_t SOUNDCOUNT = 0;
+    std::int32_t SPRITECOUNT = 0;
+    std::int32_t BACKGROUNDCOUNT = 0;
+    std::int32_t PATHCOUNT = 0;
+    std::int32_t SCRIPTCOUNT = 0;
+    std::int32_t OBJECTCOUNT = 0;
+    std::int32_t ROOMCOUNT = 0;
+    std::int32_t FONTCOUNT = 0;
+    std::int32_t TIMELINECOUNT = 0;
 };
 
 // Where a merged resource's reference to INDEX of its own file points in the merged game:

@@ -259,10 +259,8 @@ void CSpriteEditor::SAVEASSTRIP()
 void CSpriteEditor::CREATEFROMSTRIP()
 {
     if (!THEANIMATION) return;
-    const std::string path =
-        common::DIALOGS().openFile({"", DIALOG_STARTFOLDER(PREF_STRIPDIR), "", BITMAP24_PICTUREFILTER});
+    const std::string path = DIALOG_OPENPICTURE(PREF_STRIPDIR);
     if (path.empty()) return;
-    PREF_STRIPDIR = DIALOG_FOLDEROF(path);
     std::unique_ptr<TAnimation> strip = dialogs.stripCreate ? dialogs.stripCreate(path) : nullptr;
     if (!strip || strip->I_COUNT == 0) return;
     replaceFrames(std::move(strip));
@@ -273,10 +271,8 @@ void CSpriteEditor::CREATEFROMSTRIP()
 void CSpriteEditor::ADDFROMSTRIP()
 {
     if (!THEANIMATION) return;
-    const std::string path =
-        common::DIALOGS().openFile({"", DIALOG_STARTFOLDER(PREF_STRIPDIR), "", BITMAP24_PICTUREFILTER});
+    const std::string path = DIALOG_OPENPICTURE(PREF_STRIPDIR);
     if (path.empty()) return;
-    PREF_STRIPDIR = DIALOG_FOLDEROF(path);
     const std::unique_ptr<TAnimation> strip =
         dialogs.stripAdd ? dialogs.stripAdd(path, THEANIMATION->I_WIDTH, THEANIMATION->I_HEIGHT) : nullptr;
     if (!strip || strip->I_COUNT == 0) return;

@@ -176,10 +176,11 @@ QAction* TEditSpriteForm::item(QMenu* menu, const char* caption, const char* sho
     return action;
 }
 
-QAction* TEditSpriteForm::command(QMenu* menu, const char* caption, const char* shortcut, void (CSpriteEditor::*rule)())
+QAction* TEditSpriteForm::command(QMenu* menu, const char* caption, const char* shortcut,
+                                  std::function<void(CSpriteEditor&)> rule)
 {
     QAction* action = item(menu, caption, shortcut, nullptr);
-    connect(action, &QAction::triggered, this, [this, rule] { run([this, rule] { (state.*rule)(); }); });
+    connect(action, &QAction::triggered, this, [this, rule = std::move(rule)] { run([&] { rule(state); }); });
     return action;
 }
 
@@ -218,8 +219,6 @@ void TEditSpriteForm::buildMenus(QMenuBar* bar)
     edit->addSeparator();
     leftAction = command(edit, "Move &Left", "Ctrl+L", &CSpriteEditor::MOVELEFT);
     rightAction = command(edit, "Move &Right", "Ctrl+R", &CSpriteEditor::MOVERIGHT);
-    leftward.push_back(leftAction);
-    rightward.push_back(rightAction);
     edit->addSeparator();
     command(edit, "&Add empty", "Shift+A", &CSpriteEditor::ADDEMPTY);
     command(edit, "&Insert empty", "Shift+I", &CSpriteEditor::INSERTEMPTY);
@@ -237,10 +236,8 @@ void TEditSpriteForm::buildMenus(QMenuBar* bar)
                       {"S&hift...", "Alt+Ctrl+H", &CSpriteEditor::SHIFT}};
     for (const auto& t : transforms) withFrames.push_back(command(transform, t.caption, t.shortcut, t.rule));
     transform->addSeparator();
-    const auto turn = [&](const char* caption, const char* shortcut, auto rule) {
-        QAction* action = item(transform, caption, shortcut, nullptr);
-        connect(action, &QAction::triggered, this, [this, rule] { run([this, rule] { rule(state); }); });
-        withFrames.push_back(action);
+    const auto turn = [&](const char* caption, const char* shortcut, void (*rule)(CSpriteEditor&)) {
+        withFrames.push_back(command(transform, caption, shortcut, rule));
     };
     turn("Rotate 90 c&lockwise", "Alt+Ctrl+L", [](CSpriteEditor& s) { s.ROTATE90(true); });
     turn("Rotate 90 c&ounter", "Alt+Ctrl+O", [](CSpriteEditor& s) { s.ROTATE90(false); });
@@ -278,12 +275,8 @@ void TEditSpriteForm::buildMenus(QMenuBar* bar)
         QAction* action = command(images, e.caption, e.shortcut, e.rule);
         if (e.needsFrames) withFrames.push_back(action);
     }
-    const auto outline = [&](const char* caption, const char* shortcut, bool inside) {
-        connect(item(images, caption, shortcut, nullptr), &QAction::triggered, this,
-                [this, inside] { run([this, inside] { state.OUTLINE(inside); }); });
-    };
-    outline("O&utline...", "Ctrl+Shift+U", false);
-    outline("Bou&ndary...", "Ctrl+Shift+N", true);
+    command(images, "O&utline...", "Ctrl+Shift+U", [](CSpriteEditor& s) { s.OUTLINE(false); });
+    command(images, "Bou&ndary...", "Ctrl+Shift+N", [](CSpriteEditor& s) { s.OUTLINE(true); });
     images->addSeparator();
     withFrames.push_back(command(images, "Cro&p...", "Ctrl+Shift+P", &CSpriteEditor::CROP));
 
@@ -292,10 +285,8 @@ void TEditSpriteForm::buildMenus(QMenuBar* bar)
 
 void TEditSpriteForm::buildAnimationMenu(QMenu* menu)
 {
-    const auto add = [&](QMenu* into, const char* caption, auto rule) {
-        QAction* action = into->addAction(caption);
-        connect(action, &QAction::triggered, this, [this, rule] { run([this, rule] { rule(state); }); });
-        withFrames.push_back(action);
+    const auto add = [&](QMenu* into, const char* caption, std::function<void(CSpriteEditor&)> rule) {
+        withFrames.push_back(command(into, caption, nullptr, std::move(rule)));
     };
     add(menu, "Set &Length...", [](CSpriteEditor& s) { s.SETLENGTH(); });
     add(menu, "&Stretch...", [](CSpriteEditor& s) { s.STRETCHSEQUENCE(); });
@@ -373,9 +364,7 @@ void TEditSpriteForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     state.SHOWN();
     ADAPTINTERFACE(state.TAKEFRAMESCHANGED());
-    QPalette palette = PREVIEWAREA->palette();
-    palette.setColor(QPalette::Window, IMAGE_QCOLOR(state.PREVIEWCOLOR));
-    PREVIEWAREA->setPalette(palette);
+    paintPreviewBack();
     INTERFACETIMER->start();
     if (previewInterval > 0) PREVIEWTIMER->start(previewInterval);
 }
@@ -441,8 +430,15 @@ void TEditSpriteForm::DRAWBUTTONS()
     for (QAction* a : withFrames) a->setEnabled(frames);
     for (QAction* a : withSelection) a->setEnabled(state.hasSelection());
     for (QAction* a : withPicture) a->setEnabled(clipboardHasImage());
-    for (QAction* a : leftward) a->setEnabled(state.canMoveLeft());
-    for (QAction* a : rightward) a->setEnabled(state.canMoveRight());
+    leftAction->setEnabled(state.canMoveLeft());
+    rightAction->setEnabled(state.canMoveRight());
+}
+
+void TEditSpriteForm::paintPreviewBack()
+{
+    QPalette palette = PREVIEWAREA->palette();
+    palette.setColor(QPalette::Window, IMAGE_QCOLOR(state.PREVIEWCOLOR));
+    PREVIEWAREA->setPalette(palette);
 }
 
 void TEditSpriteForm::frameClicked()
@@ -483,9 +479,7 @@ void TEditSpriteForm::previewTick()
     if (!PREVIEWCHECK->isChecked()) return;
     const TBitmap24 frame = state.PREVIEWFRAME();
     if (!frame) return;
-    QPalette palette = PREVIEWAREA->palette();
-    palette.setColor(QPalette::Window, IMAGE_QCOLOR(state.PREVIEWCOLOR));
-    PREVIEWAREA->setPalette(palette);
+    paintPreviewBack();
     PREVIEWIMAGE->setPixmap(QPixmap::fromImage(IMAGE_TOQIMAGE(*frame)));
     PREVIEWIMAGE->resize(frame->width(), frame->height());
 }

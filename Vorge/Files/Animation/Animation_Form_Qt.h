@@ -5,6 +5,7 @@
 #pragma once
 #include <QDialog>
 #include <QIcon>
+#include <functional>
 #include <vector>
 
 #include "Animation/Animation_Form.h"
@@ -55,7 +56,7 @@ private:
     // A menu item with its shortcut set once; a handler of the window, or a command of the
     // rules run and shown.
     QAction* item(QMenu* menu, const char* caption, const char* shortcut, void (TEditSpriteForm::*handler)());
-    QAction* command(QMenu* menu, const char* caption, const char* shortcut, void (CSpriteEditor::*rule)());
+    QAction* command(QMenu* menu, const char* caption, const char* shortcut, std::function<void(CSpriteEditor&)> rule);
     // Runs a command of the rules and shows what it changed.
     template <class Command> void run(Command command);
     // The thumbnails of the frames, one per frame in order, at the frames' size.
@@ -64,6 +65,8 @@ private:
     void DRAWSTATUS();
     // The commands offered now, in the menus and on the tool bar.
     void DRAWBUTTONS();
+    // The preview's background takes the preview colour.
+    void paintPreviewBack();
     void copyFrame();
     void cutFrame();
     void pasteFrame();
@@ -89,13 +92,10 @@ private:
     QTimer* INTERFACETIMER;
     QTimer* PREVIEWTIMER;
 
-    // Offered with frames, with a selected frame, with a picture on the clipboard, and
-    // when the selected frame can move left or right.
+    // Offered with frames, with a selected frame, and with a picture on the clipboard.
     std::vector<QAction*> withFrames;
     std::vector<QAction*> withSelection;
     std::vector<QAction*> withPicture;
-    std::vector<QAction*> leftward;
-    std::vector<QAction*> rightward;
     // The actions the tool bar shares with the menus.
     QAction *closeAction, *newAction, *createAction, *addAction, *gifAction;
     QAction *undoAction, *cutAction, *copyAction, *pasteAction, *leftAction, *rightAction, *editAction;

@@ -48,29 +48,19 @@ bool CBackgroundProperties::tilesShown() const
     return PREF_ADVANCED && THEBACKGROUND && THEBACKGROUND->I_ISTILESET;
 }
 
-void CBackgroundProperties::change()
-{
-    keeper.CHANGE();
-}
-
 bool CBackgroundProperties::NAMECHANGED(std::string_view text)
 {
-    if (!THEBACKGROUND || text == BACKGROUND_NAME(INDEX)) return false;
-    BACKGROUND_SETNAME(INDEX, text);
-    change();
-    return true;
+    return THEBACKGROUND && keeper.RENAME(text);
 }
 
 bool CBackgroundProperties::LOADBACKGROUND()
 {
     if (!THEBACKGROUND) return false;
-    const std::string path =
-        common::DIALOGS().openFile({"", DIALOG_STARTFOLDER(PREF_BACKGROUNDDIR), "", BITMAP24_PICTUREFILTER});
+    const std::string path = DIALOG_OPENPICTURE(PREF_BACKGROUNDDIR);
     if (path.empty()) return false;
-    PREF_BACKGROUNDDIR = DIALOG_FOLDEROF(path);
     if (!THEBACKGROUND->LOADFROMFILE(path))
         common::SHOWMESSAGE("Failed to load the file.", common::TDialogKind::Error);
-    change();
+    keeper.CHANGE();
     BACKGROUND_ICON_CHANGED(INDEX);
     return true;
 }
@@ -82,45 +72,34 @@ bool CBackgroundProperties::EDITBACKGROUND(const TBackgroundImageEditor& edit)
     if (!image) image = BITMAP24_CREATECOLOR(BACKGROUND_NEWSIDE, BACKGROUND_NEWSIDE, kNewImage);
     if (!edit(*image, true, THEBACKGROUND->TRANSP)) return false;
     THEBACKGROUND->ASSIGNBITMAP(image.get());
-    change();
+    keeper.CHANGE();
     BACKGROUND_ICON_CHANGED(INDEX);
-    return true;
-}
-
-bool CBackgroundProperties::setFlag(bool CBackground::*field, bool on)
-{
-    if (!THEBACKGROUND || on == THEBACKGROUND->*field) return false;
-    THEBACKGROUND->*field = on;
-    change();
     return true;
 }
 
 bool CBackgroundProperties::TRANSPARENT(bool on)
 {
-    return setFlag(&CBackground::TRANSP, on);
+    return THEBACKGROUND && keeper.STORE(THEBACKGROUND->TRANSP, on);
 }
 
 bool CBackgroundProperties::SMOOTH(bool on)
 {
-    return setFlag(&CBackground::I_SMOOTH, on);
+    return THEBACKGROUND && keeper.STORE(THEBACKGROUND->I_SMOOTH, on);
 }
 
 bool CBackgroundProperties::PRELOAD(bool on)
 {
-    return setFlag(&CBackground::I_PRELOAD, on);
+    return THEBACKGROUND && keeper.STORE(THEBACKGROUND->I_PRELOAD, on);
 }
 
 bool CBackgroundProperties::TILESET(bool on)
 {
-    return setFlag(&CBackground::I_ISTILESET, on);
+    return THEBACKGROUND && keeper.STORE(THEBACKGROUND->I_ISTILESET, on);
 }
 
 bool CBackgroundProperties::TILEVALUE(std::int32_t CBackground::*field, std::int32_t value)
 {
-    if (!THEBACKGROUND || value == THEBACKGROUND->*field) return false;
-    THEBACKGROUND->*field = value;
-    change();
-    return true;
+    return THEBACKGROUND && keeper.STORE(THEBACKGROUND->*field, value);
 }
 
 }  // namespace vorge

@@ -51,8 +51,6 @@ public:
     bool CLOSEQUERY(bool closedWithOk) { return keeper.CLOSEQUERY(closedWithOk); }
 
 private:
-    void change();
-    bool setFlag(bool CBackground::*field, bool on);
     CPropertiesKeeper<RBackgroundKind> keeper;
 };
 

@@ -30,16 +30,7 @@ TBackgroundForm::TBackgroundForm(std::int32_t index) : props(index)
 {
     setWindowTitle("Background Properties");
     auto* left = new QVBoxLayout;
-    auto* nameRow = new QHBoxLayout;
-    auto* nameLabel = new QLabel("&Name:");
-    NAMEEDIT = new QLineEdit;
-    NAMEEDIT->setToolTip("The name of the background");
-    nameLabel->setBuddy(NAMEEDIT);
-    // The window's focus starts in the name field.
-    setFocusProxy(NAMEEDIT);
-    nameRow->addWidget(nameLabel);
-    nameRow->addWidget(NAMEEDIT);
-    left->addLayout(nameRow);
+    NAMEEDIT = addNameRow(left, "The name of the background");
     FILEBTN = new QPushButton("&Load Background");
     EDITBTN = new QPushButton("&Edit Background");
     left->addWidget(FILEBTN);
@@ -83,12 +74,9 @@ TBackgroundForm::TBackgroundForm(std::int32_t index) : props(index)
     left->addWidget(OKBTN);
 
     BACKGROUNDIMAGE = new CPictureLabel;
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(BACKGROUNDIMAGE);
-    scroll->setMinimumSize(160, 160);
     auto* row = new QHBoxLayout(this);
     row->addLayout(left);
-    row->addWidget(scroll, 1);
+    row->addWidget(pictureArea(BACKGROUNDIMAGE), 1);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());

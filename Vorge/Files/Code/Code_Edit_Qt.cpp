@@ -12,6 +12,7 @@
 #include <QTextBlock>
 
 #include "Code/Code_Form.h"
+#include "Code/Code_Help.h"
 #include "Support/Support_OS.h"
 #include "Vorge/Vorge_Preferences.h"
 
@@ -33,6 +34,11 @@ protected:
 private:
     TCodeEdit* edit;
 };
+
+std::u16string_view utf16Of(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
 
 QColor preferenceColour(std::int32_t bgr)
 {
@@ -78,8 +84,7 @@ void CCodeHighlighter::highlightBlock(const QString& text)
         return;
     }
     const int before = previousBlockState();
-    const std::u16string_view line(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
-    const int after = colours.line(line, before < 0 ? CODESTATE_CODE : before, spans);
+    const int after = colours.line(utf16Of(text), before < 0 ? CODESTATE_CODE : before, spans);
     setFormat(0, int(text.size()), formats[CODECOLOUR_NORMAL]);
     for (const RColourSpan& span : spans) setFormat(span.start, span.length, formats[span.colour]);
     setCurrentBlockState(after);
@@ -139,6 +144,16 @@ void TCodeEdit::selectLine(std::int32_t line)
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+QTextCursor TCodeEdit::wordAtCaret() const
+{
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const RWordPlace place = CODE_WORDAT(utf16Of(block.text()), std::size_t(cursor.positionInBlock()));
+    cursor.setPosition(block.position() + int(place.start));
+    cursor.setPosition(block.position() + int(place.end), QTextCursor::KeepAnchor);
+    return cursor;
 }
 
 bool TCodeEdit::canUndo() const

@@ -46,6 +46,9 @@ public:
     void gotoLine(std::int32_t line);
     // Selects the whole line (from 1) and brings it into view.
     void selectLine(std::int32_t line);
+    // A cursor selecting the word around the caret, nothing selected when the caret
+    // touches none; the caret stays where it is.
+    QTextCursor wordAtCaret() const;
     bool insertMode() const { return !overwriteMode(); }
     bool canUndo() const;
     bool canRedo() const;

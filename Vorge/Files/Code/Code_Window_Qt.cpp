@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -49,11 +48,6 @@ QTextDocument::FindFlags findFlags(bool matchCase, bool wholeWords)
     if (matchCase) flags |= QTextDocument::FindCaseSensitively;
     if (wholeWords) flags |= QTextDocument::FindWholeWords;
     return flags;
-}
-
-std::u16string_view utf16Of(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
 }  // namespace
@@ -378,13 +372,18 @@ void TCodeWindow::takeSelection(TCodeSearchDialog& dialog)
     dialog.activateWindow();
 }
 
-void TCodeWindow::openFind()
+TCodeSearchDialog& TCodeWindow::findDialog()
 {
     if (!finder) {
         finder = new TCodeSearchDialog(this, false);
         finder->findNext = [this] { searchAgain(); };
     }
-    takeSelection(*finder);
+    return *finder;
+}
+
+void TCodeWindow::openFind()
+{
+    takeSelection(findDialog());
 }
 
 void TCodeWindow::openReplace()
@@ -393,13 +392,10 @@ void TCodeWindow::openReplace()
         replacer = new TCodeSearchDialog(this, true);
         // Finding from the replace dialog makes its text and options the find dialog's.
         replacer->findNext = [this] {
-            if (!finder) {
-                finder = new TCodeSearchDialog(this, false);
-                finder->findNext = [this] { searchAgain(); };
-            }
-            finder->findText->setText(replacer->findText->text());
-            finder->matchCase->setChecked(replacer->matchCase->isChecked());
-            finder->wholeWords->setChecked(replacer->wholeWords->isChecked());
+            TCodeSearchDialog& find = findDialog();
+            find.findText->setText(replacer->findText->text());
+            find.matchCase->setChecked(replacer->matchCase->isChecked());
+            find.wholeWords->setChecked(replacer->wholeWords->isChecked());
             searchAgain();
         };
         replacer->replaceOne = [this] { replaceOne(); };
@@ -528,13 +524,10 @@ void TCodeWindow::SHOWFUNCTIONHELP()
 {
     help->setVisible(PREF_FUNCTIONHELP);
     if (!PREF_FUNCTIONHELP) return;
-    const QTextCursor cursor = text->textCursor();
-    const QString line = cursor.block().text();
-    const RWordPlace place = CODE_WORDAT(utf16Of(line), std::size_t(cursor.positionInBlock()));
-    if (place.end - place.start < 2) return;
-    const std::string word = line.mid(qsizetype(place.start), qsizetype(place.end - place.start)).toStdString();
+    const QString word = text->wordAtCaret().selectedText();
+    if (word.size() < 2) return;
     std::vector<std::string> lines;
-    if (!CODE_HELP_FUNCTIONS(word, lines)) return;
+    if (!CODE_HELP_FUNCTIONS(word.toStdString(), lines)) return;
     help->clear();
     for (const std::string& entry : lines) help->addItem(QString::fromStdString(entry));
     help->setCurrentRow(0);
@@ -546,12 +539,7 @@ void TCodeWindow::REPLACEFUNCTIONHELP()
     const QListWidgetItem* chosen = help->currentItem();
     if (!chosen || !PREF_FUNCTIONHELP) return;
     UPDATING = true;
-    QTextCursor cursor = text->textCursor();
-    const QString line = cursor.block().text();
-    const RWordPlace place = CODE_WORDAT(utf16Of(line), std::size_t(cursor.positionInBlock()));
-    const int blockStart = cursor.block().position();
-    cursor.setPosition(blockStart + int(place.start));
-    cursor.setPosition(blockStart + int(place.end), QTextCursor::KeepAnchor);
+    QTextCursor cursor = text->wordAtCaret();
     cursor.insertText(QString::fromStdString(CODE_HELP_NAME(chosen->text().toStdString())));
     text->setTextCursor(cursor);
     UPDATING = false;

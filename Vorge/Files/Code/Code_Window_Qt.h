@@ -101,6 +101,8 @@ private:
     QAction* item(const char* caption, const QKeySequence& shortcut, std::function<void()> handler);
     void buildMenu();
     void prepareMenu();
+    // The find dialog, made at first use.
+    TCodeSearchDialog& findDialog();
     bool search(const QString& what, bool matchCase, bool wholeWords);
     void replaceOne();
     void replaceAll();

@@ -96,12 +96,7 @@ void TDataFileForm::fill()
     freeData->setChecked(f.S_FREEDATA);
     overwrite->setChecked(f.S_OVERWRITE);
     removeEnd->setChecked(f.S_REMOVEEND);
-    const bool known = f.S_EXPORTACTION >= 0 && f.S_EXPORTACTION < static_cast<std::int32_t>(exportTo.size());
-    for (std::size_t i = 0; i < exportTo.size(); ++i) {
-        exportTo[i]->setAutoExclusive(false);
-        exportTo[i]->setChecked(known && static_cast<std::int32_t>(i) == f.S_EXPORTACTION);
-        exportTo[i]->setAutoExclusive(true);
-    }
+    EDITORDIALOG_CHECKRADIO(exportTo, f.S_EXPORTACTION);
     folder->setText(toQt(f.S_EXPORTDIR));
     folder->setVisible(f.S_EXPORTACTION == 3);
     filling = false;

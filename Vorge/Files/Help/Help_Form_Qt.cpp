@@ -174,7 +174,7 @@ THelpForm::THelpForm()
     sub = SHELL_ADDWINDOW(this);
     // The window lives for the whole run; closing only hides it.
     if (sub) sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    (sub ? static_cast<QWidget*>(sub) : this)->hide();
+    frame()->hide();
     HELPFORM = this;
     // A new or opened game replaces the text: an open window shows it and keeps it for No.
     HELP_SETREPLACED([this] {
@@ -290,6 +290,11 @@ void THelpForm::makeToolBar()
     });
 }
 
+QWidget* THelpForm::frame()
+{
+    return sub ? static_cast<QWidget*>(sub) : this;
+}
+
 bool THelpForm::shown() const
 {
     return sub ? sub->isVisible() : isVisible();
@@ -302,12 +307,11 @@ void THelpForm::showForm()
         kept = HELP_KEEP();
         changedMark = false;
         closeSaving = false;
-        QWidget* window = sub ? static_cast<QWidget*>(sub) : this;
-        window->show();
+        frame()->show();
         show();
         CORRECTMDIPOSITION(this);
     }
-    (sub ? static_cast<QWidget*>(sub) : this)->raise();
+    frame()->raise();
     if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
     edit->setFocus();
     refresh();
@@ -315,7 +319,7 @@ void THelpForm::showForm()
 
 void THelpForm::hideForTestRun()
 {
-    (sub ? static_cast<QWidget*>(sub) : this)->hide();
+    frame()->hide();
 }
 
 void THelpForm::showText()
@@ -424,7 +428,7 @@ void THelpForm::run(THelpCommand command)
     case THelpCommand::Print: break;
     case THelpCommand::CloseSaving:
         closeSaving = true;
-        if (!(sub ? sub->close() : close())) closeSaving = false;
+        if (!frame()->close()) closeSaving = false;
         break;
     case THelpCommand::Undo: edit->undo(); break;
     case THelpCommand::Cut: edit->cut(); break;

@@ -54,6 +54,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window the main window's area holds this one in, or this one when it stands alone.
+    QWidget* frame();
     void makeActions();
     void makeMenus();
     void makeToolBar();

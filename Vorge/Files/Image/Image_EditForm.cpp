@@ -1112,16 +1112,7 @@ void CImageEditor::GRADIENTFILL(TGraphicsColor col1, TGraphicsColor col2, std::i
     DRAW_END();
     CBusyCursor busy;
     SAVEUNDO();
-    CBitmap& image = *THEBITMAP;
-    if (kind == 3) BITMAP24_FILLRECT(image, 0, 0, image.width(), image.height(), col1);
-    for (const RGradientStep& step : IMAGE_GRADIENTSTEPS(kind, image.width(), image.height())) {
-        const TGraphicsColor col = common::COLOR_MERGE(col1, col2, step.f);
-        const RImageRect& p = step.place;
-        if (step.shape == 0)
-            painter.line(image, p.left, p.top, p.right, p.bottom, col, 1);
-        else
-            painter.shape(image, step.shape, p, 1, col, col);
-    }
+    IMAGE_DRAWGRADIENT(painter, *THEBITMAP, col1, col2, kind);
     DRAWIMAGE();
     ISCHANGED = true;
 }

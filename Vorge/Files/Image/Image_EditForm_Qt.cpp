@@ -251,6 +251,13 @@ QAction* TImgEditForm::item(QMenu* menu, const char* caption, const char* shortc
     return action;
 }
 
+QAction* TImgEditForm::command(QMenu* menu, const char* caption, const char* shortcut, void (CImageEditor::*rule)())
+{
+    QAction* action = item(menu, caption, shortcut, nullptr);
+    connect(action, &QAction::triggered, this, [this, rule] { run([this, rule] { (state.*rule)(); }); });
+    return action;
+}
+
 template <class Command> void TImgEditForm::run(Command command)
 {
     command();
@@ -267,10 +274,8 @@ void TImgEditForm::buildMenus()
         return menu;
     };
     QMenu* file = ending(bar->addMenu("&File"));
-    newAction = item(file, "&New...", "Ctrl+N", nullptr);
-    connect(newAction, &QAction::triggered, this, [this] { run([this] { state.NEWIMAGE(); }); });
-    connect(item(file, "&Save As...", "Ctrl+S", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.SAVEAS(); }); });
+    newAction = command(file, "&New...", "Ctrl+N", &CImageEditor::NEWIMAGE);
+    command(file, "&Save As...", "Ctrl+S", &CImageEditor::SAVEAS);
     file->addSeparator();
     previousAction = item(file, "&Previous Image", nullptr, nullptr);
     connect(previousAction, &QAction::triggered, this, [this] { moveTo(-1); });
@@ -283,13 +288,11 @@ void TImgEditForm::buildMenus()
     });
 
     QMenu* edit = bar->addMenu("&Edit");
-    undoAction = item(edit, "&Undo", "Ctrl+Z", nullptr);
-    connect(undoAction, &QAction::triggered, this, [this] { run([this] { state.UNDO(); }); });
+    undoAction = command(edit, "&Undo", "Ctrl+Z", &CImageEditor::UNDO);
     edit->addSeparator();
     copyAction = item(edit, "&Copy", "Ctrl+C", &TImgEditForm::copyImage);
     pasteAction = item(edit, "&Paste", "Ctrl+V", &TImgEditForm::pasteImage);
-    connect(item(edit, "Select &All", "Ctrl+A", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.SELECTALL(); }); });
+    command(edit, "Select &All", "Ctrl+A", &CImageEditor::SELECTALL);
     edit->addSeparator();
     const struct {
         const char* caption;
@@ -322,46 +325,35 @@ void TImgEditForm::buildMenus()
     });
 
     QMenu* transform = ending(bar->addMenu("&Transform"));
-    connect(item(transform, "&Mirror horizontal", "Alt+Ctrl+M", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.MIRROR(); }); });
-    connect(item(transform, "&Flip vertical", "Alt+Ctrl+F", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.FLIP(); }); });
-    connect(item(transform, "S&hift...", "Alt+Ctrl+H", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.SHIFT(); }); });
+    command(transform, "&Mirror horizontal", "Alt+Ctrl+M", &CImageEditor::MIRROR);
+    command(transform, "&Flip vertical", "Alt+Ctrl+F", &CImageEditor::FLIP);
+    command(transform, "S&hift...", "Alt+Ctrl+H", &CImageEditor::SHIFT);
     transform->addSeparator();
     connect(item(transform, "Rotate 90 c&lockwise", "Alt+Ctrl+L", nullptr), &QAction::triggered, this,
             [this] { run([this] { state.ROTATE90(true); }); });
     connect(item(transform, "Rotate 90 c&ounter", "Alt+Ctrl+O", nullptr), &QAction::triggered, this,
             [this] { run([this] { state.ROTATE90(false); }); });
-    connect(item(transform, "Ro&tate 180", "Alt+Ctrl+T", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.ROTATE180(); }); });
-    connect(item(transform, "&Rotate...", "Alt+Ctrl+R", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.ROTATE(); }); });
+    command(transform, "Ro&tate 180", "Alt+Ctrl+T", &CImageEditor::ROTATE180);
+    command(transform, "&Rotate...", "Alt+Ctrl+R", &CImageEditor::ROTATE);
     transform->addSeparator();
     resizeAction = item(transform, "Resize &Canvas...", "Alt+Ctrl+C", &TImgEditForm::resizeCanvas);
     stretchAction = item(transform, "Str&etch...", "Alt+Ctrl+E", &TImgEditForm::stretchImage);
     scaleAction = item(transform, "&Scale...", "Alt+Ctrl+S", &TImgEditForm::scaleImage);
 
     QMenu* image = ending(bar->addMenu("&Image"));
-    connect(item(image, "C&lear", "Ctrl+Shift+L", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.CLEAR(); }); });
+    command(image, "C&lear", "Ctrl+Shift+L", &CImageEditor::CLEAR);
     item(image, "&Gradient Fill...", "Ctrl+Shift+G", &TImgEditForm::gradientFill);
     image->addSeparator();
-    connect(item(image, "Black and &White", "Ctrl+Shift+W", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.BLACKWHITE(); }); });
+    command(image, "Black and &White", "Ctrl+Shift+W", &CImageEditor::BLACKWHITE);
     connect(item(image, "&Colorize...", "Ctrl+Shift+C", nullptr), &QAction::triggered, this, [this] { colorize(0); });
     connect(item(image, "C&olorize Partial...", "Ctrl+Shift+O", nullptr), &QAction::triggered, this,
             [this] { colorize(2); });
     connect(item(image, "Shift &Hue...", "Ctrl+Shift+H", nullptr), &QAction::triggered, this, [this] { colorize(1); });
     item(image, "&Intensity...", "Ctrl+Shift+I", &TImgEditForm::intensity);
-    connect(item(image, "In&vert", "Ctrl+Shift+V", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.INVERT(); }); });
-    connect(item(image, "&Fade...", "Ctrl+Shift+F", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.FADE(); }); });
-    connect(item(image, "&Transparency...", "Ctrl+Shift+T", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.TRANSPARENCY(); }); });
-    connect(item(image, "&Blur...", "Ctrl+Shift+B", nullptr), &QAction::triggered, this,
-            [this] { run([this] { state.BLUR(); }); });
+    command(image, "In&vert", "Ctrl+Shift+V", &CImageEditor::INVERT);
+    command(image, "&Fade...", "Ctrl+Shift+F", &CImageEditor::FADE);
+    command(image, "&Transparency...", "Ctrl+Shift+T", &CImageEditor::TRANSPARENCY);
+    command(image, "&Blur...", "Ctrl+Shift+B", &CImageEditor::BLUR);
     image->addSeparator();
     connect(item(image, "O&utline...", "Ctrl+Shift+U", nullptr), &QAction::triggered, this,
             [this] { run([this] { state.OUTLINE(false); }); });
@@ -604,36 +596,21 @@ void TImgEditForm::pasteImage()
 void TImgEditForm::resizeCanvas()
 {
     TResizeDialog& dialog = RESIZEDIALOG();
-    dialog.setWindowTitle("Resize");
-    dialog.SETSHOWPOSITION(true);
-    dialog.SETSHOWQUALITY(false);
-    dialog.SETIMAGEWIDTH(state.THEBITMAP->width());
-    dialog.SETIMAGEHEIGHT(state.THEBITMAP->height());
-    if (!dialog.EXECUTE()) return;
+    if (!dialog.ASK("Resize", true, false, state.THEBITMAP->width(), state.THEBITMAP->height())) return;
     run([&] { state.RESIZECANVAS(dialog.GETIMAGEWIDTH(), dialog.GETIMAGEHEIGHT(), dialog.GETCORNER()); });
 }
 
 void TImgEditForm::stretchImage()
 {
     TResizeDialog& dialog = RESIZEDIALOG();
-    dialog.setWindowTitle("Stretch Image");
-    dialog.SETSHOWPOSITION(false);
-    dialog.SETSHOWQUALITY(true);
-    dialog.SETIMAGEWIDTH(state.THEBITMAP->width());
-    dialog.SETIMAGEHEIGHT(state.THEBITMAP->height());
-    if (!dialog.EXECUTE()) return;
+    if (!dialog.ASK("Stretch Image", false, true, state.THEBITMAP->width(), state.THEBITMAP->height())) return;
     run([&] { state.STRETCH(dialog.GETIMAGEWIDTH(), dialog.GETIMAGEHEIGHT(), dialog.GETQUALITY()); });
 }
 
 void TImgEditForm::scaleImage()
 {
     TResizeDialog& dialog = RESIZEDIALOG();
-    dialog.setWindowTitle("Scale Image");
-    dialog.SETSHOWPOSITION(true);
-    dialog.SETSHOWQUALITY(true);
-    dialog.SETIMAGEWIDTH(state.THEBITMAP->width());
-    dialog.SETIMAGEHEIGHT(state.THEBITMAP->height());
-    if (!dialog.EXECUTE()) return;
+    if (!dialog.ASK("Scale Image", true, true, state.THEBITMAP->width(), state.THEBITMAP->height())) return;
     run([&] {
         state.SCALE(dialog.GETIMAGEWIDTH(), dialog.GETIMAGEHEIGHT(), dialog.GETQUALITY(), dialog.GETCORNER());
     });

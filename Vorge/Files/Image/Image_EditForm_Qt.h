@@ -52,6 +52,8 @@ private:
     QWidget* buildLeftPanel();
     QWidget* buildRightPanel();
     QAction* item(QMenu* menu, const char* caption, const char* shortcut, void (TImgEditForm::*handler)());
+    // A menu item that runs a command of the rules.
+    QAction* command(QMenu* menu, const char* caption, const char* shortcut, void (CImageEditor::*rule)());
     // Runs a command of the rules and shows what it changed.
     template <class Command> void run(Command command);
     void interfaceTick();

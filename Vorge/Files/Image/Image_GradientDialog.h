@@ -36,5 +36,8 @@ struct RGradientStep {
 // divide by a middle of 0 (a side of one pixel) draws its one step in the first colour.
 // Kind 3 is drawn over the image filled with the first colour.
 std::vector<RGradientStep> IMAGE_GRADIENTSTEPS(std::int32_t kind, std::int32_t w, std::int32_t h);
+// Draws those steps over IMAGE with PAINTER, from COL1 to COL2 (kind 3 on COL1 first).
+void IMAGE_DRAWGRADIENT(IImagePainter& painter, CBitmap& image, TGraphicsColor col1, TGraphicsColor col2,
+                        std::int32_t kind);
 
 }  // namespace vorge

@@ -25,14 +25,7 @@ QIcon kindGlyph(std::int32_t kind)
 {
     CQtImagePainter painter;
     TBitmap24 glyph = BITMAP24_CREATECOLOR(kGlyph, kGlyph, 0xFFFFFF);
-    for (const RGradientStep& step : IMAGE_GRADIENTSTEPS(kind, kGlyph, kGlyph)) {
-        const TGraphicsColor col = common::COLOR_MERGE(0xFFFFFF, 0, step.f);
-        const RImageRect& p = step.place;
-        if (step.shape == 0)
-            painter.line(*glyph, p.left, p.top, p.right, p.bottom, col, 1);
-        else
-            painter.shape(*glyph, step.shape, p, 1, col, col);
-    }
+    IMAGE_DRAWGRADIENT(painter, *glyph, 0xFFFFFF, 0, kind);
     return QIcon(QPixmap::fromImage(IMAGE_TOQIMAGE(*glyph)));
 }
 

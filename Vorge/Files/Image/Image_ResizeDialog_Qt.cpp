@@ -119,6 +119,16 @@ bool TResizeDialog::EXECUTE()
     return ok;
 }
 
+bool TResizeDialog::ASK(const QString& caption, bool showPosition, bool showQuality, std::int32_t w, std::int32_t h)
+{
+    setWindowTitle(caption);
+    SETSHOWPOSITION(showPosition);
+    SETSHOWQUALITY(showQuality);
+    SETIMAGEWIDTH(w);
+    SETIMAGEHEIGHT(h);
+    return EXECUTE();
+}
+
 void TResizeDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

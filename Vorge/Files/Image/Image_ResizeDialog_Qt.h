@@ -26,6 +26,8 @@ public:
     void SETSHOWQUALITY(bool show);
     // True for OK; the caption is set by the caller.
     bool EXECUTE();
+    // Captioned, with the position and quality panels as asked, for a w x h image; true for OK.
+    bool ASK(const QString& caption, bool showPosition, bool showQuality, std::int32_t w, std::int32_t h);
 
 protected:
     void showEvent(QShowEvent* event) override;

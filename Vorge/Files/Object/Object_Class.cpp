@@ -170,14 +170,14 @@ bool CObject::CHECKPARENTLOOP() const
 
 void CObject::ADJUST(const RMergeOffsets& offsets)
 {
-    if (O_SPRITEINDEX >= 0) O_SPRITEINDEX = mergedIndex(O_SPRITEINDEX, offsets.SPRITEINC, SPRITE_NUMBER());
-    if (O_MASK >= 0) O_MASK = mergedIndex(O_MASK, offsets.SPRITEINC, SPRITE_NUMBER());
+    if (O_SPRITEINDEX >= 0) O_SPRITEINDEX = mergedIndex(O_SPRITEINDEX, offsets.SPRITEINC, offsets.SPRITECOUNT);
+    if (O_MASK >= 0) O_MASK = mergedIndex(O_MASK, offsets.SPRITEINC, offsets.SPRITECOUNT);
     if (O_PARENT != OBJECT_NO_PARENT)
-        O_PARENT = mergedIndex(O_PARENT, offsets.OBJECTINC, OBJECT_NUMBER(), OBJECT_NO_PARENT);
+        O_PARENT = mergedIndex(O_PARENT, offsets.OBJECTINC, offsets.OBJECTCOUNT, OBJECT_NO_PARENT);
     // The collision with object j of the merged project becomes the one with j + OBJECTINC.
     // Numbers from the object count up stay; those the shift pushes past the last object
     // are dropped, and the numbers below OBJECTINC are left empty.
-    const std::int32_t objects = OBJECT_NUMBER();
+    const std::int32_t objects = offsets.OBJECTCOUNT;
     const std::int32_t shift = offsets.OBJECTINC;
     if (shift > 0 && shift < objects) {
         auto& collisions = O_EVENTS[common::EV_COLLISION];

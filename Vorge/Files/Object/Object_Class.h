@@ -16,7 +16,6 @@
 namespace vorge {
 
 inline constexpr std::int32_t OBJECT_VERSION = common::OBJECT_RECORD_VERSION;
-inline constexpr std::int32_t OBJECT_NO_PARENT = -100;
 // Event numbers a record may hold: alarms, keys, mouse and other events, and collisions
 // with one of this many objects.
 inline constexpr std::int32_t OBJECT_MAX_EVENT_NUMBER = 99999;

@@ -62,15 +62,6 @@ QGroupBox* radioGroup(QWidget* parent, const char* title, std::array<QRadioButto
     return group;
 }
 
-template <std::size_t N> void check(std::array<QRadioButton*, N>& buttons, std::int32_t index)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        buttons[i]->setAutoExclusive(false);
-        buttons[i]->setChecked(static_cast<std::int32_t>(i) == index);
-        buttons[i]->setAutoExclusive(true);
-    }
-}
-
 // The checked button's place; an index the dialog has no button for comes back unchanged.
 template <std::size_t N> std::int32_t checked(const std::array<QRadioButton*, N>& buttons, std::int32_t before)
 {
@@ -401,6 +392,7 @@ void TOptionForm::includeChangeClick()
 
 void TOptionForm::fill(const ROptionValues& x)
 {
+    filled = x;
     showAdvanced();
     fullScreen->setChecked(x.fullScreen);
     interpolate->setChecked(x.interpolate);
@@ -418,11 +410,11 @@ void TOptionForm::fill(const ROptionValues& x)
     showColor();
     changeResolution->setChecked(x.changeResolution);
     resolutionPanel->setVisible(x.changeResolution);
-    check(colorDepth, x.colorDepth);
-    check(resolution, x.resolution);
-    check(frequency, x.frequency);
+    EDITORDIALOG_CHECKRADIO(colorDepth, x.colorDepth);
+    EDITORDIALOG_CHECKRADIO(resolution, x.resolution);
+    EDITORDIALOG_CHECKRADIO(frequency, x.frequency);
     sync->setChecked(x.sync);
-    check(priority, x.priority);
+    EDITORDIALOG_CHECKRADIO(priority, x.priority);
     quitKey->setChecked(x.quitKey);
     saveKey->setChecked(x.saveKey);
     helpKey->setChecked(x.helpKey);
@@ -440,7 +432,7 @@ void TOptionForm::fill(const ROptionValues& x)
     hasLoadImage->setChecked(x.hasLoadImage);
     loadTransparent->setChecked(x.loadTransparent);
     loadAlpha->setValue(x.loadAlpha);
-    check(progress, x.showProgress);
+    EDITORDIALOG_CHECKRADIO(progress, x.showProgress);
     backImage->setVisible(x.showProgress == 2);
     frontImage->setVisible(x.showProgress == 2);
     scaleProgress->setChecked(x.scaleProgress);
@@ -470,7 +462,6 @@ void TOptionForm::fill(const ROptionValues& x)
 
 ROptionValues TOptionForm::values() const
 {
-    const ROptionValues before = OPTIONFORM_FILL();
     ROptionValues x;
     x.fullScreen = fullScreen->isChecked();
     x.interpolate = interpolate->isChecked();
@@ -484,11 +475,11 @@ ROptionValues TOptionForm::values() const
     x.scaleNumber = scaleNumber->value();
     x.windowColor = windowColorValue;
     x.changeResolution = changeResolution->isChecked();
-    x.colorDepth = checked(colorDepth, before.colorDepth);
-    x.resolution = checked(resolution, before.resolution);
-    x.frequency = checked(frequency, before.frequency);
+    x.colorDepth = checked(colorDepth, filled.colorDepth);
+    x.resolution = checked(resolution, filled.resolution);
+    x.frequency = checked(frequency, filled.frequency);
     x.sync = sync->isChecked();
-    x.priority = checked(priority, before.priority);
+    x.priority = checked(priority, filled.priority);
     x.quitKey = quitKey->isChecked();
     x.saveKey = saveKey->isChecked();
     x.helpKey = helpKey->isChecked();
@@ -506,7 +497,7 @@ ROptionValues TOptionForm::values() const
     x.hasLoadImage = hasLoadImage->isChecked();
     x.loadTransparent = loadTransparent->isChecked();
     x.loadAlpha = loadAlpha->value();
-    x.showProgress = checked(progress, before.showProgress);
+    x.showProgress = checked(progress, filled.showProgress);
     x.scaleProgress = scaleProgress->isChecked();
     x.gameId = gameId->value();
     for (int row = 0; row < constants->rowCount(); ++row) {

@@ -78,6 +78,8 @@ private:
     void fillIncludes();
     void includeAddClick();
     void includeChangeClick();
+    // What the last fill showed; a group of buttons with none checked gives its value back.
+    ROptionValues filled;
     std::int32_t windowColorValue = 0;
     std::string loadImageFile, backImageFile, frontImageFile, iconFile;
 };

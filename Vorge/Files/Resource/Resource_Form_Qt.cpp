@@ -1,11 +1,14 @@
-// Resource_Form_Qt.cpp: the picture label and the window handle.
+// Resource_Form_Qt.cpp: the picture label, the window handle and the properties windows'
+// shared parts.
 #include "Resource/Resource_Form_Qt.h"
 
+#include <QBoxLayout>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScrollArea>
 
 #include "Image/Image_Painter_Qt.h"
 #include "Support/Support_Shell_Qt.h"
@@ -73,6 +76,28 @@ void CFormHandle::toFront()
         form->raise();
         form->activateWindow();
     }
+}
+
+QLineEdit* TPropertiesForm::addNameRow(QBoxLayout* layout, const char* hint)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel("&Name:");
+    auto* edit = new QLineEdit;
+    edit->setToolTip(hint);
+    label->setBuddy(edit);
+    setFocusProxy(edit);
+    row->addWidget(label);
+    row->addWidget(edit);
+    layout->addLayout(row);
+    return edit;
+}
+
+QScrollArea* TPropertiesForm::pictureArea(CPictureLabel* picture)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(picture);
+    scroll->setMinimumSize(160, 160);
+    return scroll;
 }
 
 void TPropertiesForm::OKBTNCLICK()

@@ -11,7 +11,9 @@
 #include "Resource/Resource_List.h"
 #include "Support/Support_Bitmap24.h"
 
+class QBoxLayout;
 class QLineEdit;
+class QScrollArea;
 
 namespace vorge {
 
@@ -44,7 +46,8 @@ private:
 };
 
 // A properties window: "&OK" closes it without asking; any other close asks the rules
-// first and, when they let it close, tells the list, whose handle then takes it away.
+// first and, when they let it close, tells the list, whose handle then takes it away. Its
+// name row and its picture look the same in every window.
 class TPropertiesForm : public QWidget {
 public:
     // Closes the way the close box does (the sub-window holding it asks the window first),
@@ -52,6 +55,11 @@ public:
     void OKBTNCLICK();
 
 protected:
+    // The "&Name:" row added to LAYOUT; its field, with the tip HINT, takes the window's
+    // focus first.
+    QLineEdit* addNameRow(QBoxLayout* layout, const char* hint);
+    // PICTURE in a scroll area of the windows' least size.
+    static QScrollArea* pictureArea(CPictureLabel* picture);
     void closeEvent(QCloseEvent* event) override;
     // Whether the window may close; OK asks nothing.
     virtual bool CLOSEQUERY(bool closedWithOk) = 0;

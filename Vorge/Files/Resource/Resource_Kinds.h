@@ -57,23 +57,25 @@ common::CBitmap32 BACKGROUND_ICON(const CBackground& background);
 
 using common::CSound;
 
-// MISS is what FIND gives when no resource has the name; VERSION is the list section's.
-#define VORGE_RESOURCE_KIND(TYPE, ITEM, ICON, WORD, ICONS, MISS, VERSION)                      \
+// MISS is what FIND gives when no resource has the name; VERSION is the list section's;
+// ASK is the close question's kind word, none for the name alone.
+#define VORGE_RESOURCE_KIND(TYPE, ITEM, ICON, WORD, ICONS, MISS, VERSION, ASK)                 \
     struct TYPE : RKindDefaults {                                                              \
         static constexpr std::int32_t notFound = MISS;                                         \
         static constexpr std::int32_t version = VERSION;                                       \
         using TItem = ITEM;                                                                    \
         static constexpr const char* word = WORD;                                              \
-        static constexpr const char* question = "Save the changes to " WORD " \\1?";           \
+        static constexpr const char* question = "Save the changes to " ASK "\\1?";             \
         static constexpr bool hasIcons = ICONS;                                                \
         static common::CBitmap32 icon(const TItem& item) { return ICON(item); }                \
     };
-VORGE_RESOURCE_KIND(RSpriteKind, CSprite, SPRITE_ICON, "sprite", true, -1, 400)
-VORGE_RESOURCE_KIND(RSoundKind, CSound, PLAIN_ICON, "sound", false, -1, 400)
-VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background", true, -1, 400)
-VORGE_RESOURCE_KIND(RPathKind, CPath, PLAIN_ICON, "path", false, -1, 420)
-VORGE_RESOURCE_KIND(RScriptKindBase, CScript, PLAIN_ICON, "script", false, -1, 400)
-VORGE_RESOURCE_KIND(RFontKind, CFont, PLAIN_ICON, "font", false, -1, 540)
+// The path and font windows ask about the name alone.
+VORGE_RESOURCE_KIND(RSpriteKind, CSprite, SPRITE_ICON, "sprite", true, -1, 400, "sprite ")
+VORGE_RESOURCE_KIND(RSoundKind, CSound, PLAIN_ICON, "sound", false, -1, 400, "sound ")
+VORGE_RESOURCE_KIND(RBackgroundKind, CBackground, BACKGROUND_ICON, "background", true, -1, 400, "background ")
+VORGE_RESOURCE_KIND(RPathKind, CPath, PLAIN_ICON, "path", false, -1, 420, "")
+VORGE_RESOURCE_KIND(RScriptKindBase, CScript, PLAIN_ICON, "script", false, -1, 400, "script ")
+VORGE_RESOURCE_KIND(RFontKind, CFont, PLAIN_ICON, "font", false, -1, 540, "")
 #undef VORGE_RESOURCE_KIND
 
 // A script window asks about the script by its name alone.

@@ -298,6 +298,24 @@ public:
         list.CHANGED = true;
     }
 
+    // The name field's edit: the list takes a name that differs. True when it did.
+    bool RENAME(std::string_view text)
+    {
+        if (text == list.NAME(INDEX)) return false;
+        list.SETNAME(INDEX, text);
+        CHANGE();
+        return true;
+    }
+
+    // A setting of the resource takes VALUE when it differs. True when it did.
+    template <class T> bool STORE(T& field, T value)
+    {
+        if (field == value) return false;
+        field = value;
+        CHANGE();
+        return true;
+    }
+
     // Whether the window may close; OK asks nothing. No puts the copy and the name back,
     // Cancel keeps the window open.
     bool CLOSEQUERY(bool closedWithOk)

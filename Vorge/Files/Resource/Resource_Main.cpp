@@ -265,8 +265,24 @@ bool MERGEIT(const std::string& fileName, common::CStream& stream)
                             fontInc, timeLineInc))
         return false;
     // The merged resources still name each other by the indices of their own file.
-    const RMergeOffsets offsets{soundInc, spriteInc, backgroundInc, pathInc, scriptInc,
-                                objectInc, roomInc,   fontInc,       timeLineInc};
+    const RMergeOffsets offsets{.SOUNDINC = soundInc,
+                                .SPRITEINC = spriteInc,
+                                .BACKGROUNDINC = backgroundInc,
+                                .PATHINC = pathInc,
+                                .SCRIPTINC = scriptInc,
+                                .OBJECTINC = objectInc,
+                                .ROOMINC = roomInc,
+                                .FONTINC = fontInc,
+                                .TIMELINEINC = timeLineInc,
+                                .SOUNDCOUNT = SOUND_NUMBER(),
+                                .SPRITECOUNT = SPRITE_NUMBER(),
+                                .BACKGROUNDCOUNT = BACKGROUND_NUMBER(),
+                                .PATHCOUNT = PATH_NUMBER(),
+                                .SCRIPTCOUNT = SCRIPT_NUMBER(),
+                                .OBJECTCOUNT = OBJECT_NUMBER(),
+                                .ROOMCOUNT = ROOM_NUMBER(),
+                                .FONTCOUNT = FONT_NUMBER(),
+                                .TIMELINECOUNT = TIMELINE_NUMBER()};
     OBJECT_ADJUST(offsets);
     TIMELINE_ADJUST(offsets);
     ROOM_ADJUST(backgroundInc, objectInc, roomInc);

@@ -8,17 +8,16 @@ namespace vorge {
 RNamedResource SCRIPT_NAMEDRESOURCE(std::string_view word)
 {
     if (word.empty()) return {};
-    const auto found = [&](std::int32_t kind, std::int32_t id) { return RNamedResource{kind, id}; };
-    if (const std::int32_t id = SCRIPTS.FIND(word); SCRIPTS.EXISTS(id)) return found(KIND_SCRIPT, id);
+    if (const std::int32_t id = SCRIPTS.FIND(word); SCRIPTS.EXISTS(id)) return {KIND_SCRIPT, id};
     // Objects name self and other too; only a real object counts.
-    if (const std::int32_t id = OBJECTS.FIND(word); OBJECTS.EXISTS(id)) return found(KIND_OBJECT, id);
-    if (const std::int32_t id = SPRITES.FIND(word); SPRITES.EXISTS(id)) return found(KIND_SPRITE, id);
-    if (const std::int32_t id = SOUNDS.FIND(word); SOUNDS.EXISTS(id)) return found(KIND_SOUND, id);
-    if (const std::int32_t id = BACKGROUNDS.FIND(word); BACKGROUNDS.EXISTS(id)) return found(KIND_BACKGROUND, id);
-    if (const std::int32_t id = PATHS.FIND(word); PATHS.EXISTS(id)) return found(KIND_PATH, id);
-    if (const std::int32_t id = FONTS.FIND(word); FONTS.EXISTS(id)) return found(KIND_FONT, id);
-    if (const std::int32_t id = TIMELINES.FIND(word); TIMELINES.EXISTS(id)) return found(KIND_TIMELINE, id);
-    if (const std::int32_t id = ROOMS.FIND(word); ROOMS.EXISTS(id)) return found(KIND_ROOM, id);
+    if (const std::int32_t id = OBJECTS.FIND(word); OBJECTS.EXISTS(id)) return {KIND_OBJECT, id};
+    if (const std::int32_t id = SPRITES.FIND(word); SPRITES.EXISTS(id)) return {KIND_SPRITE, id};
+    if (const std::int32_t id = SOUNDS.FIND(word); SOUNDS.EXISTS(id)) return {KIND_SOUND, id};
+    if (const std::int32_t id = BACKGROUNDS.FIND(word); BACKGROUNDS.EXISTS(id)) return {KIND_BACKGROUND, id};
+    if (const std::int32_t id = PATHS.FIND(word); PATHS.EXISTS(id)) return {KIND_PATH, id};
+    if (const std::int32_t id = FONTS.FIND(word); FONTS.EXISTS(id)) return {KIND_FONT, id};
+    if (const std::int32_t id = TIMELINES.FIND(word); TIMELINES.EXISTS(id)) return {KIND_TIMELINE, id};
+    if (const std::int32_t id = ROOMS.FIND(word); ROOMS.EXISTS(id)) return {KIND_ROOM, id};
     return {};
 }
 

@@ -6,12 +6,10 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QTextBlock>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "Code/Code_Help.h"
 #include "Script/Script_Form.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Shell_Qt.h"
@@ -134,11 +132,7 @@ void TScriptForm::timerTick()
 
 void TScriptForm::openResourceAtCaret()
 {
-    const QTextCursor cursor = window->edit()->textCursor();
-    const QString line = cursor.block().text();
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(line.utf16()), std::size_t(line.size()));
-    const RWordPlace place = CODE_WORDAT(text, std::size_t(cursor.positionInBlock()));
-    SCRIPT_OPENNAMEDRESOURCE(line.mid(qsizetype(place.start), qsizetype(place.end - place.start)).toStdString());
+    SCRIPT_OPENNAMEDRESOURCE(window->edit()->wordAtCaret().selectedText().toStdString());
 }
 
 void TScriptForm::showLine(std::int32_t line)

@@ -46,31 +46,22 @@ TBitmap24 CSpriteProperties::PICTURE() const
     return SPRITE_FORMPICTURE(*THESPRITE, IMGNUMB, showsOrigin());
 }
 
-void CSpriteProperties::change()
-{
-    keeper.CHANGE();
-}
-
 bool CSpriteProperties::NAMECHANGED(std::string_view text)
 {
-    if (!THESPRITE || text == SPRITE_NAME(INDEX)) return false;
-    SPRITE_SETNAME(INDEX, text);
-    change();
-    return true;
+    return THESPRITE && keeper.RENAME(text);
 }
 
 bool CSpriteProperties::LOADSPRITE()
 {
     if (!THESPRITE) return false;
-    const std::string path = common::DIALOGS().openFile({"", DIALOG_STARTFOLDER(PREF_SPRITEDIR), "", BITMAP24_PICTUREFILTER});
+    const std::string path = DIALOG_OPENPICTURE(PREF_SPRITEDIR);
     if (path.empty()) return false;
-    PREF_SPRITEDIR = DIALOG_FOLDEROF(path);
     if (!THESPRITE->LOADFROMFILE(path)) {
         common::SHOWMESSAGE("Failed to load the file.", common::TDialogKind::Error);
         return false;
     }
     IMGNUMB = 0;
-    change();
+    keeper.CHANGE();
     SPRITE_ICON_CHANGED(INDEX);
     return true;
 }
@@ -78,7 +69,7 @@ bool CSpriteProperties::LOADSPRITE()
 void CSpriteProperties::EDITED()
 {
     IMGNUMB = 0;
-    change();
+    keeper.CHANGE();
     SPRITE_ICON_CHANGED(INDEX);
 }
 
@@ -96,47 +87,33 @@ bool CSpriteProperties::TRANSPARENT(bool on)
 {
     if (!THESPRITE || on == THESPRITE->TRANSP) return false;
     THESPRITE->SETTRANSPARENT(on);
-    change();
-    return true;
-}
-
-bool CSpriteProperties::setFlag(bool CSprite::*field, bool on)
-{
-    if (!THESPRITE || on == THESPRITE->*field) return false;
-    THESPRITE->*field = on;
-    change();
+    keeper.CHANGE();
     return true;
 }
 
 bool CSpriteProperties::SMOOTH(bool on)
 {
-    return setFlag(&CSprite::I_SMOOTH, on);
+    return THESPRITE && keeper.STORE(THESPRITE->I_SMOOTH, on);
 }
 
 bool CSpriteProperties::PRELOAD(bool on)
 {
-    return setFlag(&CSprite::I_PRELOAD, on);
+    return THESPRITE && keeper.STORE(THESPRITE->I_PRELOAD, on);
 }
 
 bool CSpriteProperties::PRECISE(bool on)
 {
-    return setFlag(&CSprite::COLCHECK, on);
+    return THESPRITE && keeper.STORE(THESPRITE->COLCHECK, on);
 }
 
 bool CSpriteProperties::ORIGINX(std::int32_t x)
 {
-    if (!THESPRITE || x == THESPRITE->XORIG) return false;
-    THESPRITE->XORIG = x;
-    change();
-    return true;
+    return THESPRITE && keeper.STORE(THESPRITE->XORIG, x);
 }
 
 bool CSpriteProperties::ORIGINY(std::int32_t y)
 {
-    if (!THESPRITE || y == THESPRITE->YORIG) return false;
-    THESPRITE->YORIG = y;
-    change();
-    return true;
+    return THESPRITE && keeper.STORE(THESPRITE->YORIG, y);
 }
 
 void CSpriteProperties::CENTER()
@@ -144,15 +121,13 @@ void CSpriteProperties::CENTER()
     if (!THESPRITE) return;
     THESPRITE->XORIG = std::clamp(THESPRITE->W / 2, 0, SPRITE_FIELDMOST);
     THESPRITE->YORIG = std::clamp(THESPRITE->H / 2, 0, SPRITE_FIELDMOST);
-    change();
+    keeper.CHANGE();
 }
 
 bool CSpriteProperties::BBOXMODE(std::int32_t mode)
 {
-    if (!THESPRITE || mode == THESPRITE->BBOXMODE) return false;
-    THESPRITE->BBOXMODE = mode;
+    if (!THESPRITE || !keeper.STORE(THESPRITE->BBOXMODE, mode)) return false;
     if (mode != BBOX_MANUAL) THESPRITE->COMPUTEBOUNDINGBOX();
-    change();
     return true;
 }
 
@@ -166,10 +141,7 @@ bool CSpriteProperties::BBOXEDGE(TBoxEdge edge, std::int32_t value)
                                                     : box.bottom;
     // Only the edge edited is stored: the others keep what they hold, even a value no
     // field could show.
-    if (value == field) return false;
-    field = value;
-    change();
-    return true;
+    return keeper.STORE(field, value);
 }
 
 bool CSpriteProperties::PICTUREMOUSE(std::int32_t x, std::int32_t y)
@@ -178,7 +150,7 @@ bool CSpriteProperties::PICTUREMOUSE(std::int32_t x, std::int32_t y)
     if (x == THESPRITE->XORIG && y == THESPRITE->YORIG) return false;
     THESPRITE->XORIG = x;
     THESPRITE->YORIG = y;
-    change();
+    keeper.CHANGE();
     return true;
 }
 

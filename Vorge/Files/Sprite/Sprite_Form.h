@@ -66,9 +66,6 @@ public:
     bool CLOSEQUERY(bool closedWithOk) { return keeper.CLOSEQUERY(closedWithOk); }
 
 private:
-    void change();
-    // A check box's flag takes the check when they differ.
-    bool setFlag(bool CSprite::*field, bool on);
     CPropertiesKeeper<RSpriteKind> keeper;
 };
 

@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,16 +46,7 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
 
     // The left panel.
     auto* left = new QVBoxLayout;
-    auto* nameRow = new QHBoxLayout;
-    auto* nameLabel = new QLabel("&Name:");
-    NAMEEDIT = new QLineEdit;
-    NAMEEDIT->setToolTip("The name of the sprite");
-    nameLabel->setBuddy(NAMEEDIT);
-    // The window's focus starts in the name field.
-    setFocusProxy(NAMEEDIT);
-    nameRow->addWidget(nameLabel);
-    nameRow->addWidget(NAMEEDIT);
-    left->addLayout(nameRow);
+    NAMEEDIT = addNameRow(left, "The name of the sprite");
     LOADBTN = new QPushButton("&Load Sprite");
     LOADBTN->setToolTip("Load the sprite from a file");
     EDITBTN = new QPushButton("&Edit Sprite");
@@ -154,14 +145,11 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
 
     // The picture.
     PICTURE = new CPictureLabel;
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(PICTURE);
-    scroll->setMinimumSize(160, 160);
 
     auto* row = new QHBoxLayout(this);
     row->addLayout(left);
     row->addWidget(ADVANCEDPANEL);
-    row->addWidget(scroll, 1);
+    row->addWidget(pictureArea(PICTURE), 1);
     ADVANCEDPANEL->setVisible(PREF_ADVANCED);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {

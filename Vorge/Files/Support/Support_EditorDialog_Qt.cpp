@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QFont>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -229,6 +230,16 @@ void EDITORDIALOG_ADDOKCANCEL(QDialog& dialog, QBoxLayout& layout)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout.addWidget(buttons);
+}
+
+void EDITORDIALOG_CHECKRADIO(std::span<QRadioButton* const> buttons, std::int32_t index)
+{
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        // Without exclusivity for a moment, so that the group can be left with none checked.
+        buttons[i]->setAutoExclusive(false);
+        buttons[i]->setChecked(static_cast<std::int32_t>(i) == index);
+        buttons[i]->setAutoExclusive(true);
+    }
 }
 
 }  // namespace vorge

@@ -5,12 +5,14 @@
 #include <QIcon>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "Support/Support_EditorDialog.h"
 
 class QBoxLayout;
 class QDialog;
 class QProgressDialog;
+class QRadioButton;
 
 namespace vorge {
 
@@ -50,6 +52,9 @@ public:
 
 // "&OK" (the default button) and "&Cancel" at the end of a dialog's layout.
 void EDITORDIALOG_ADDOKCANCEL(QDialog& dialog, QBoxLayout& layout);
+// Checks the button at INDEX of a group and clears the others; an index the group has no
+// button for leaves none checked.
+void EDITORDIALOG_CHECKRADIO(std::span<QRadioButton* const> buttons, std::int32_t index);
 
 // Installs both; called by the editor's wiring.
 void EDITORDIALOGS_USEQT(TMenuIcons icons);

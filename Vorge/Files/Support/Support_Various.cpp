@@ -6,6 +6,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "Support/Support_Bitmap24.h"
+#include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
 
@@ -180,6 +182,13 @@ std::string DIALOG_STARTFOLDER(const std::string& preferred)
 std::string DIALOG_FOLDEROF(const std::string& file)
 {
     return std::filesystem::path(file).parent_path().string();
+}
+
+std::string DIALOG_OPENPICTURE(std::string& folder)
+{
+    std::string path = common::DIALOGS().openFile({"", DIALOG_STARTFOLDER(folder), "", BITMAP24_PICTUREFILTER});
+    if (!path.empty()) folder = DIALOG_FOLDEROF(path);
+    return path;
 }
 
 std::string WEBPAGE_ADDRESS(TWebPage page)

@@ -59,6 +59,9 @@ std::vector<std::string> commaTextItems(std::string_view text);
 std::string DIALOG_STARTFOLDER(const std::string& preferred);
 // The folder of a chosen file, which the preferences keep for the next dialog.
 std::string DIALOG_FOLDEROF(const std::string& file);
+// The open dialog for one picture file, starting in FOLDER, a folder the preferences keep,
+// which then takes the chosen file's folder. The file, or empty when it was cancelled.
+std::string DIALOG_OPENPICTURE(std::string& folder);
 
 // The web pages the editor opens, and their addresses, kept in this one place.
 enum class TWebPage { Website, Publish, OnlineHelp, Book, Forums, MorePackages };

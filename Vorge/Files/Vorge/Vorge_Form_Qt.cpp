@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "Extension/Extension_Form.h"
 #include "Extension/Extension_Main.h"
 #include "Resource/Resource_Main.h"
 #include "Resource/Resource_Tree_Qt.h"
@@ -59,40 +60,39 @@ QString toQt(const std::string& text)
 }
 
 // The tool bar: its buttons in order with their hints and images; an entry without a hint
-// is a separator.
+// is a separator. Simple mode hides the buttons of the commands it hides in the menus.
 struct RToolButton {
     TCommand command;
     const char* hint;
     int image;
-    bool advancedOnly;
 };
-constexpr RToolButton kSeparator{TCommand::New, nullptr, -1, false};
+constexpr RToolButton kSeparator{TCommand::New, nullptr, -1};
 constexpr RToolButton kToolButtons[] = {
-    {TCommand::New, "Create a new game", TOOLBAR_NEW, false},
-    {TCommand::Open, "Open an existing game", TOOLBAR_OPEN, false},
-    {TCommand::Save, "Save the game", TOOLBAR_SAVE, false},
+    {TCommand::New, "Create a new game", TOOLBAR_NEW},
+    {TCommand::Open, "Open an existing game", TOOLBAR_OPEN},
+    {TCommand::Save, "Save the game", TOOLBAR_SAVE},
     kSeparator,
-    {TCommand::CreateExecutable, "Create a stand-alone executable for your game", TOOLBAR_EXECUTABLE, false},
-    {TCommand::Publish, "Publish your finished game on the website ", TOOLBAR_PUBLISH, true},
+    {TCommand::CreateExecutable, "Create a stand-alone executable for your game", TOOLBAR_EXECUTABLE},
+    {TCommand::Publish, "Publish your finished game on the website ", TOOLBAR_PUBLISH},
     kSeparator,
-    {TCommand::Run, "Run the game", TOOLBAR_RUN, false},
-    {TCommand::RunDebug, "Run game in debug mode", TOOLBAR_RUNDEBUG, false},
+    {TCommand::Run, "Run the game", TOOLBAR_RUN},
+    {TCommand::RunDebug, "Run game in debug mode", TOOLBAR_RUNDEBUG},
     kSeparator,
-    {TCommand::CreateSprite, "Create a sprite", TOOLBAR_SPRITE, false},
-    {TCommand::CreateSound, "Create a sound", TOOLBAR_SOUND, false},
-    {TCommand::CreateBackground, "Create a background", TOOLBAR_BACKGROUND, false},
-    {TCommand::CreatePath, "Create a path", TOOLBAR_PATH, true},
-    {TCommand::CreateScript, "Create a script", TOOLBAR_SCRIPT, true},
-    {TCommand::CreateFont, "Create a font", TOOLBAR_FONT, true},
-    {TCommand::CreateTimeLine, "Create a time line", TOOLBAR_TIMELINE, true},
-    {TCommand::CreateObject, "Create an object", TOOLBAR_OBJECT, false},
-    {TCommand::CreateRoom, "Create a room", TOOLBAR_ROOM, false},
+    {TCommand::CreateSprite, "Create a sprite", TOOLBAR_SPRITE},
+    {TCommand::CreateSound, "Create a sound", TOOLBAR_SOUND},
+    {TCommand::CreateBackground, "Create a background", TOOLBAR_BACKGROUND},
+    {TCommand::CreatePath, "Create a path", TOOLBAR_PATH},
+    {TCommand::CreateScript, "Create a script", TOOLBAR_SCRIPT},
+    {TCommand::CreateFont, "Create a font", TOOLBAR_FONT},
+    {TCommand::CreateTimeLine, "Create a time line", TOOLBAR_TIMELINE},
+    {TCommand::CreateObject, "Create an object", TOOLBAR_OBJECT},
+    {TCommand::CreateRoom, "Create a room", TOOLBAR_ROOM},
     kSeparator,
-    {TCommand::GameInformation, "Change the game information", TOOLBAR_INFORMATION, false},
-    {TCommand::GlobalSettings, "Change the global game settings", TOOLBAR_SETTINGS, false},
-    {TCommand::ExtensionPackages, "Select the extension packages used", TOOLBAR_EXTENSIONS, true},
+    {TCommand::GameInformation, "Change the game information", TOOLBAR_INFORMATION},
+    {TCommand::GlobalSettings, "Change the global game settings", TOOLBAR_SETTINGS},
+    {TCommand::ExtensionPackages, "Select the extension packages used", TOOLBAR_EXTENSIONS},
     kSeparator,
-    {TCommand::Contents, "Show help on Velmora", TOOLBAR_HELP, false},
+    {TCommand::Contents, "Show help on Velmora", TOOLBAR_HELP},
 };
 
 // Whether the main loop runs, so that ending it means something.
@@ -254,7 +254,7 @@ void TMainForm::buildToolBar()
         made->setToolTip(QString::fromUtf8(button.hint));
         const TCommand command = button.command;
         connect(made, &QAction::triggered, this, [this, command] { run(command); });
-        toolButtons.push_back({made, button.advancedOnly});
+        toolButtons.push_back({made, command});
     }
 }
 
@@ -391,8 +391,8 @@ void TMainForm::applyMode()
         if (commandAdvancedOnly(command)) line->setVisible(PREF_ADVANCED);
     for (const auto& [line, command] : popupSeparators)
         if (commandAdvancedOnly(command)) line->setVisible(PREF_ADVANCED);
-    for (const auto& [button, advancedOnly] : toolButtons)
-        if (advancedOnly) button->setVisible(PREF_ADVANCED);
+    for (const auto& [button, command] : toolButtons)
+        if (commandAdvancedOnly(command)) button->setVisible(PREF_ADVANCED);
     actions[TCommand::AdvancedMode]->setChecked(PREF_ADVANCED);
 }
 
@@ -470,11 +470,7 @@ void TMainForm::CREATEEXTENSIONMENUITEMS()
     for (std::int32_t id : packages) {
         auto* item = new QAction(toQt(EXTENSION_NAME(id)), packageMenu);
         const std::string helpFile = EXTENSION_HELPFILE(id);
-        connect(item, &QAction::triggered, this, [helpFile] {
-            // Only a plain name inside the extensions folder opens.
-            const std::string path = common::FILE_INFOLDER(EXTENSION_FOLDER(), helpFile);
-            if (!path.empty()) common::FILE_SHELLEXECUTE("open", path, "", false);
-        });
+        connect(item, &QAction::triggered, this, [helpFile] { EXTENSION_OPENHELPFILE(helpFile); });
         const QList<QAction*> present = packageMenu->actions();
         packageMenu->insertAction(present.isEmpty() ? nullptr : present.front(), item);
     }

@@ -91,7 +91,7 @@ private:
     std::map<TCommand, QAction*> separatorAbove;
     std::map<TCommand, QAction*> copies;
     std::vector<std::pair<QAction*, TCommand>> popupSeparators;
-    std::vector<std::pair<QAction*, bool>> toolButtons;  // with whether only advanced mode shows it
+    std::vector<std::pair<QAction*, TCommand>> toolButtons;
     std::vector<QAction*> recentItems;
     RResourceCommands state;
     QTimer checkTimer;

@@ -3,13 +3,17 @@
 
 #include "Background/Background_Form_Qt.h"
 #include "Code/Code_Help.h"
+#include "Extension/Extension_Form_Qt.h"
+#include "Font/Font_Form_Qt.h"
 #include "Help/Help_Form_Qt.h"
 #include "Option/Option_Form_Qt.h"
+#include "Path/Path_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Script/Script_Form_Qt.h"
 #include "Script/Script_Info_Qt.h"
 #include "Sound/Sound_Class.h"
+#include "Sound/Sound_Form_Qt.h"
 #include "Sprite/Sprite_Form_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -65,12 +69,16 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form = std::make_unique<TMainForm>(std::move(arguments));
     SPRITES.setFormMaker(SPRITE_SHOWFORM);
     BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
+    SOUNDS.setFormMaker(SOUND_SHOWFORM);
+    FONTS.setFormMaker(FONT_SHOWFORM);
+    PATHS.setFormMaker(PATH_SHOWFORM);
     // The game information window lives in the main window's area, which owns it.
     new THelpForm();
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
     // The settings and preferences dialogs are made once and belong to the main window.
     new TOptionForm(form.get());
     RESOURCETREE_SETEDITOR(KIND_OPTIONS, OPTION_EDITPROPERTIES);
+    RESOURCETREE_SETEDITOR(KIND_EXTENSIONS, EXTENSION_EDITPROPERTIES);
     new TPreferencesForm(form.get());
     form->commands.preferences = PREFERENCES_SHOWFORM;
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
@@ -98,8 +106,12 @@ CEditor::~CEditor()
         if (SCRIPT_FORM(id)) SCRIPTS.PROPERTIES_CLOSED(id);
     SPRITES.setFormMaker(nullptr);
     BACKGROUNDS.setFormMaker(nullptr);
+    SOUNDS.setFormMaker(nullptr);
+    FONTS.setFormMaker(nullptr);
+    PATHS.setFormMaker(nullptr);
     RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
     RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
+    RESOURCETREE_SETEDITOR(KIND_EXTENSIONS, nullptr);
     // The main window goes first: its bounds reach the preferences before they are saved.
     form.reset();
 }

@@ -2,6 +2,7 @@
 // opened from its file, checked for geometry and coverage rather than glyph shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -173,6 +174,16 @@ TEST(GlyphFace, FontconfigFindsAFileForAnyName)
     // An unknown name gets the substitute, never nothing while a font is installed.
     EXPECT_FALSE(FONT_FINDFILE("No Such Face 42", true, true).empty());
     EXPECT_NE(CGlyphFace::OPENNAME("No Such Face 42", 12, false, false), nullptr);
+}
+
+TEST(GlyphFace, FamiliesAreSortedOnceEach)
+{
+    const std::vector<std::string> families = FONT_FAMILIES();
+    ASSERT_FALSE(families.empty());
+    EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+    EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
+    // The test fonts: one family of several styles shows once.
+    EXPECT_EQ(std::count(families.begin(), families.end(), "DejaVu Sans Mono"), 1);
 }
 
 TEST(GlyphFace, MutatedFontFilesNeverCrash)

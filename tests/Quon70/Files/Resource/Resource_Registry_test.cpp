@@ -1,5 +1,7 @@
-// The registry family's copying operations, on a small kind of its own.
+// The registry family's copying operations and name lookups, on a small kind of its own.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "Resource/Resource_Registry.h"
 
@@ -46,6 +48,47 @@ TEST(RegistryTest, DuplicateAndAssign)
     EXPECT_EQ(r.NAME(4), "__newthing4");
     EXPECT_EQ(r.ADD([](RThing&) { return false; }), -1);
     EXPECT_EQ(r.NUMBER(), 5);
+}
+
+// A name stands for the first slot holding a resource of that name, after every kind of
+// change to the slots.
+TEST(RegistryTest, FindGivesTheFirstHeldSlotOfANameThroughEveryChange)
+{
+    TRegistry<RThing> r(1, "__newthing");
+    const auto firstHeld = [&r](const std::string& name) {
+        for (std::int32_t i = 0; i < r.NUMBER(); ++i)
+            if (r.EXISTS(i) && r.NAMES[i] == name) return i;
+        return -1;
+    };
+    const auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const char* name : {"a", "b", "", "__newthing3", "__newthing4", "none"})
+            EXPECT_EQ(r.FIND(name), firstHeld(name)) << name;
+    };
+    r.put(1, "a", std::make_unique<RThing>());
+    r.put(2, "a", std::make_unique<RThing>());
+    same("two of one name");
+    EXPECT_EQ(r.FIND("a"), 1);
+    ASSERT_TRUE(r.DELETE(1));
+    same("the first deleted");
+    EXPECT_EQ(r.FIND("a"), 2);
+    EXPECT_EQ(r.ADDEMPTY(), 3);
+    same("appended");
+    EXPECT_EQ(r.ADD([](RThing&) { return false; }), -1);
+    same("a failed add taken back");
+    EXPECT_TRUE(r.ASSIGN(1, 2, copyThing));
+    same("an empty slot given a copy");
+    EXPECT_EQ(r.FIND(""), 1);
+    EXPECT_TRUE(r.REPLACE(0, [](RThing&) { return true; }));
+    same("an empty slot reloaded");
+    EXPECT_EQ(r.FIND(""), 0);
+    r.put(0, "b", std::make_unique<RThing>());
+    same("a slot renamed");
+    EXPECT_TRUE(r.DELETE_WHEN_IDLE(2, [](const RThing&) { return true; }));
+    same("deleted while busy");
+    EXPECT_EQ(r.FIND("a"), -1);
+    r.INIT();
+    same("emptied");
 }
 
 }  // namespace

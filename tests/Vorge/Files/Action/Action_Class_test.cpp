@@ -135,27 +135,19 @@ TEST(Action, EntryCountsOutsideTheRecordAreDroppedOrRefused)
     }
 }
 
-// The merged game: three sprites and four objects of its own, then those of the merged file.
-class CMergedLists : public testing_support::CEmptyResourceLists {
-protected:
-    void SetUp() override
-    {
-        CEmptyResourceLists::SetUp();
-        for (int i = 0; i < 6; ++i) SPRITE_ADD();
-        for (int i = 0; i < 6; ++i) OBJECT_ADD();
-    }
-};
-
-TEST_F(CMergedLists, AdjustMovesResourceArgumentsByTheirKind)
+TEST(Action, AdjustMovesResourceArgumentsByTheirKind)
 {
     CAction a;
     a.ACT_ARGUMENTCOUNT = 6;
     a.ACT_ARGTYPE = {5, 5, 5, 13, 10, 0, 5, 0};
     for (int i = 0; i < 8; ++i) a.SETVALUE(i, std::vector<std::string>{"2", "-1", "", "255", "0", "3", "4", "x"}[i]);
     a.ACT_WHO = 1;
+    // The merged game: three sprites and four objects of its own, then those of the merged file.
     RMergeOffsets o;
     o.SPRITEINC = 3;
     o.OBJECTINC = 4;
+    o.SPRITECOUNT = 6;
+    o.OBJECTCOUNT = 6;
     a.ADJUST(o);
     EXPECT_EQ(a.GETVALUE(0), "5");
     EXPECT_EQ(a.GETVALUE(1), "-1");

@@ -17,37 +17,19 @@
 
 #include "Support/Support_File.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/EditorImages.h"
 #include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedEditorDialogs.h"
 
 using namespace vorge;
+using testing_support::colourAt;
+using testing_support::coloursOf;
+using testing_support::imageOf;
 using testing_support::whenOpen;
 
 namespace {
-
-// The editor's image helpers of the core tests, which cannot be included beside Qt's
-// keywords.
-TGraphicsColor colourAt(const CBitmap& image, int x, int y)
-{
-    return common::COLOR_RGBTOCOLOR(BITMAP24_PIXEL(image, x, y));
-}
-
-std::vector<TGraphicsColor> coloursOf(const CBitmap& image)
-{
-    std::vector<TGraphicsColor> out;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) out.push_back(colourAt(image, x, y));
-    return out;
-}
-
-TBitmap24 imageOf(int w, int h, const std::vector<TGraphicsColor>& colours)
-{
-    TBitmap24 image = BITMAP24_CREATE(w, h);
-    for (int i = 0; i < w * h; ++i) BITMAP24_SETPIXEL(*image, i % w, i / w, common::COLOR_COLORTORGB(colours.at(i)));
-    return image;
-}
 
 constexpr TGraphicsColor kBlack = 0, kWhite = 0xFFFFFF, kRed = 0x0000FF;
 

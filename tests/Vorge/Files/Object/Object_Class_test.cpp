@@ -153,6 +153,7 @@ TEST_F(CObjects, MergingShiftsCollisionsUpByTheFirstMergedObject)
         for (const std::int32_t n : {0, 2, 5}) addCode(*o.GETEVENTDIRECT(4, n), std::to_string(n));
         RMergeOffsets offsets;
         offsets.OBJECTINC = c.shift;
+        offsets.OBJECTCOUNT = OBJECT_NUMBER();
         o.ADJUST(offsets);
         std::vector<std::int32_t> found;
         for (std::int32_t n = 0; n < 8; ++n)
@@ -263,6 +264,8 @@ TEST_F(CObjects, MergedObjectsMoveTheirReferences)
     RMergeOffsets o;
     o.OBJECTINC = offset;
     o.SPRITEINC = 1;
+    o.OBJECTCOUNT = OBJECT_NUMBER();
+    o.SPRITECOUNT = SPRITE_NUMBER();
     OBJECT_ADJUST(o);
     const CObject& moved = *OBJECT_DATA(7);
     EXPECT_EQ(moved.O_PARENT, 5);

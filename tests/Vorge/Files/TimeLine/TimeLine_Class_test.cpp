@@ -202,6 +202,8 @@ TEST_F(CTimeLines, TheListSavesMergesAndAdjusts)
     RMergeOffsets o;
     o.TIMELINEINC = offset;
     o.OBJECTINC = 2;
+    o.OBJECTCOUNT = OBJECT_NUMBER();
+    o.TIMELINECOUNT = TIMELINE_NUMBER();
     TIMELINE_ADJUST(o);
     const CAction* moved = TIMELINE_DATA(4)->GETEVENT(0)->GETACTION(1);
     EXPECT_EQ(moved->GETVALUE(0), "4");

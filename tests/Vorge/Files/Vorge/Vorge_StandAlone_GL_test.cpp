@@ -63,12 +63,8 @@ protected:
 
 TEST_F(TestRun, AScriptErrorOfTheGameReachesTheRunnersLog)
 {
-    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
-    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
-    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
     // The first step ends the game, so the wait for the runner ends too.
-    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
-    ROOM_DATA(0)->ADD(16, 16, 0);
+    testing_support::addMissingRoomGame();
     PREF_HIDEWAIT = true;
     GAMEFILENAME = games + "/Rooms.vlk";
     ASSERT_TRUE(RUNGAME(false));
@@ -128,11 +124,7 @@ TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
 
     TMainForm& form = start();
     PREF_HIDEWAIT = true;
-    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
-    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
-    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room = 99;");
-    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(3, 0), "game_end();");
-    ROOM_DATA(0)->ADD(16, 16, 0);
+    testing_support::addMissingRoomGame();
     fs::create_directories(root / "D");
     GAMEFILENAME = root / "D/Rooms.vlk";
     testing_support::CShowRecorder recorder;
