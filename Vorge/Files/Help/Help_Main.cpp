@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "Help/Help_Record.h"
+
 namespace vorge {
 
 bool HELPOPT_MIMIC = true;
@@ -116,6 +118,22 @@ bool HELP_SKIP(common::CStream& str)
 
 bool HELP_SAVE(common::CStream& str, bool forGame)
 {
+    if (forGame) {
+        common::writeGameRecord(str, common::RHelpRecord{.color = HELP_COLOR,
+                                                         .mimic = HELPOPT_MIMIC,
+                                                         .caption = HELPOPT_CAPTION,
+                                                         .left = HELPOPT_LEFT,
+                                                         .top = HELPOPT_TOP,
+                                                         .width = HELPOPT_WIDTH,
+                                                         .height = HELPOPT_HEIGHT,
+                                                         .border = HELPOPT_BORDER,
+                                                         .sizeable = HELPOPT_SIZEABLE,
+                                                         .onTop = HELPOPT_ONTOP,
+                                                         .modal = HELPOPT_MODAL,
+                                                         .text = HELP_TEXT});
+        return true;
+    }
+    // The project holds the same fields, its text uncompressed.
     str.WRITEINTEGER(kVersion);
     str.WRITEINTEGER(HELP_COLOR);
     str.WRITEBOOLEAN(HELPOPT_MIMIC);
@@ -129,10 +147,7 @@ bool HELP_SAVE(common::CStream& str, bool forGame)
     str.WRITEBOOLEAN(HELPOPT_ONTOP);
     str.WRITEBOOLEAN(HELPOPT_MODAL);
     common::CStream text(std::vector<std::uint8_t>(HELP_TEXT.begin(), HELP_TEXT.end()));
-    if (forGame)
-        str.WRITESTREAMC(text);
-    else
-        str.WRITESTREAM(text);
+    str.WRITESTREAM(text);
     return true;
 }
 
