@@ -121,32 +121,28 @@ void CBitmap32::SETPIXEL(int x, int y, std::uint32_t word)
 bool CBitmap32::CREATEFROMSTREAM(CStream& str, CBitmap32& out)
 {
     out.CLEAR();
-    try {
-        if (str.READINTEGER() != kRecordVersion) return false;
-        if (!str.READBOOLEAN()) return true;
-        const std::int32_t width = str.READINTEGER();
-        const std::int32_t height = str.READINTEGER();
-        if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
-        const std::int64_t need = std::int64_t(width) * height * 4;
-        if (need > IMAGE_MAX_BYTES) return false;
-        const std::unique_ptr<CStream> block = str.READSTREAMC(need);
-        if (block->size() < need) return false;
-        CBitmap32 image;
-        // A created image may have no pixels at all.
-        image.w = width;
-        image.h = height;
-        image.created = true;
-        image.words.resize(need / 4);
-        const std::uint8_t* p = block->data();
-        for (std::uint32_t& word : image.words) {
-            word = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-            p += 4;
-        }
-        out = std::move(image);
-        return true;
-    } catch (const EStreamError&) {
-        return false;
+    if (str.READINTEGER() != kRecordVersion) return false;
+    if (!str.READBOOLEAN()) return !str.failed();
+    const std::int32_t width = str.READINTEGER();
+    const std::int32_t height = str.READINTEGER();
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
+    const std::int64_t need = std::int64_t(width) * height * 4;
+    if (need > IMAGE_MAX_BYTES) return false;
+    const std::unique_ptr<CStream> block = str.READSTREAMC(need);
+    if (str.failed() || block->size() < need) return false;
+    CBitmap32 image;
+    // A created image may have no pixels at all.
+    image.w = width;
+    image.h = height;
+    image.created = true;
+    image.words.resize(need / 4);
+    const std::uint8_t* p = block->data();
+    for (std::uint32_t& word : image.words) {
+        word = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+        p += 4;
     }
+    out = std::move(image);
+    return true;
 }
 
 bool CBitmap32::SAVETOSTREAM(CStream& str, int level) const

@@ -22,6 +22,9 @@ public:
     // not created image.
     CBitmap32(int width, int height);
 
+    // The same size, state and pixel words.
+    bool operator==(const CBitmap32&) const = default;
+
     // Replaces the contents by a width x height image of zero words.
     void CREATE(int width, int height);
     void CLEAR();

@@ -50,15 +50,13 @@ void CPath::ASSIGN(const CPath& other)
 
 bool CPath::LOADFROMSTREAM(CStream& str)
 {
-    try {
-        if (str.READINTEGER() != kRecordVersion) return false;
-        const std::int32_t k = str.READINTEGER();
-        const bool c = str.READBOOLEAN();
-        const std::int32_t p = str.READINTEGER();
-        storeRead(k, c, p, readPoints(str));
-    } catch (const EStreamError&) {
-        return false;
-    }
+    if (str.READINTEGER() != kRecordVersion) return false;
+    const std::int32_t k = str.READINTEGER();
+    const bool c = str.READBOOLEAN();
+    const std::int32_t p = str.READINTEGER();
+    std::vector<RWayPoint> points = readPoints(str);
+    if (str.failed()) return false;
+    storeRead(k, c, p, std::move(points));
     return true;
 }
 

@@ -154,12 +154,7 @@ bool CSound::readRecord(CStream& str, TSoundBytes bytes)
 bool CSound::LOADFROMSTREAM(CStream& str, TSoundBytes bytes)
 {
     CLEAR();
-    bool ok = false;
-    try {
-        ok = readRecord(str, bytes);
-    } catch (const EStreamError&) {
-        ok = false;
-    }
+    const bool ok = readRecord(str, bytes) && !str.failed();
     if (!ok) CLEAR();
     return ok;
 }

@@ -31,14 +31,15 @@ int hexDigit(char c)
     return -1;
 }
 
-// zlib's inflation of one block, fed and drained a piece at a time.
+// zlib's inflation of one block, fed and drained a piece at a time. Data that does not
+// inflate breaks it: it gives nothing more.
 class CInflation {
 public:
-    CInflation()
+    CInflation() : started(inflateInit(&z) == Z_OK), broken(!started) {}
+    ~CInflation()
     {
-        if (inflateInit(&z) != Z_OK) throw EStreamError("Decompression error");
+        if (started) inflateEnd(&z);
     }
-    ~CInflation() { inflateEnd(&z); }
     CInflation(const CInflation&) = delete;
     CInflation& operator=(const CInflation&) = delete;
 
@@ -48,12 +49,14 @@ public:
         z.next_in = const_cast<Bytef*>(in);
         z.avail_in = static_cast<uInt>(n);
     }
-    bool needsInput() const { return !ended && z.avail_in == 0; }
+    bool needsInput() const { return !ended && !broken && z.avail_in == 0; }
     bool done() const { return ended; }
+    bool isBroken() const { return broken; }
     // Inflates into OUT until ROOM bytes are written, the input runs out or the block
-    // ends; returns the bytes written. Raises EStreamError on data that does not inflate.
+    // ends; returns the bytes written. Data that does not inflate breaks the inflation.
     std::size_t drain(std::uint8_t* out, std::size_t room)
     {
+        if (broken) return 0;
         z.next_out = out;
         z.avail_out = static_cast<uInt>(std::min<std::size_t>(room, kChunkBytes));
         const uInt given = z.avail_out;
@@ -63,39 +66,44 @@ public:
                 ended = true;
             else if (rc == Z_BUF_ERROR)
                 break;  // no progress without more input
-            else if (rc != Z_OK)
-                throw EStreamError("Decompression error");
+            else if (rc != Z_OK) {
+                broken = true;
+                break;
+            }
         }
         return given - z.avail_out;
     }
 
 private:
     z_stream z{};
+    bool started;
     bool ended = false;
+    bool broken;
 };
 
 using TChunkSink = std::function<void(const std::uint8_t*, std::size_t)>;
 
 // Inflates one block whose compressed bytes MORE feeds to the inflation a piece at a time
 // (false when it has none left), handing the output to SINK a chunk at a time. One byte
-// past LIMIT is room enough to see that the data goes on: there it stops, raising
-// EStreamError, as on data that ends before its block does. Returns the bytes inflated.
+// past LIMIT is room enough to see that the data goes on: there it stops, giving -1, as
+// on data that ends before its block does or does not inflate. Returns the bytes inflated.
 std::int64_t inflatePieces(const std::function<bool(CInflation&)>& more, std::int64_t limit, const TChunkSink& sink)
 {
     CInflation inflation;
     std::vector<std::uint8_t> chunk(kFirstChunkBytes);
     std::int64_t total = 0;
     while (!inflation.done()) {
+        if (inflation.isBroken()) return -1;
         const std::size_t got =
             inflation.drain(chunk.data(), static_cast<std::size_t>(std::min<std::int64_t>(chunk.size(), limit + 1 - total)));
         total += static_cast<std::int64_t>(got);
-        if (total > limit) throw EStreamError("Decompression error");
+        if (total > limit) return -1;
         if (got > 0) {
             sink(chunk.data(), got);
             // Most blocks fit the first chunk; larger ones go on in bigger chunks.
             if (got == chunk.size() && chunk.size() < kChunkBytes) chunk.resize(kChunkBytes);
         } else if (!inflation.done() && !(inflation.needsInput() && more(inflation))) {
-            throw EStreamError("Decompression error");
+            return -1;
         }
     }
     return total;
@@ -104,7 +112,7 @@ std::int64_t inflatePieces(const std::function<bool(CInflation&)>& more, std::in
 // The same over N compressed bytes in memory.
 std::int64_t inflateAll(const std::uint8_t* in, std::size_t n, std::int64_t limit, const TChunkSink& sink)
 {
-    if (n > static_cast<std::size_t>(kMaxBlockBytes)) throw EStreamError("Decompression error");
+    if (n > static_cast<std::size_t>(kMaxBlockBytes)) return -1;
     bool fed = false;
     const auto once = [&](CInflation& inflation) {
         if (fed) return false;
@@ -145,12 +153,13 @@ void CStream::setSize(std::int64_t n)
 
 std::int64_t CStream::read(void* out, std::int64_t n)
 {
+    if (failed()) return 0;
     const std::int64_t k = std::clamp<std::int64_t>(n, 0, remaining());
     auto* to = static_cast<std::uint8_t*>(out);
     // An opened stream hands large reads over a window at a time.
     for (std::int64_t done = 0; done < k;) {
         const std::int64_t piece = pull ? std::min<std::int64_t>(k - done, kChunkBytes) : k - done;
-        need(piece);
+        if (!need(piece)) return done;
         std::memcpy(to + done, buf.data() + at(), static_cast<std::size_t>(piece));
         pos += piece;
         done += piece;
@@ -175,6 +184,7 @@ bool CStream::loadFromFile(const std::string& path)
     if (f.bad()) return false;
     buf = std::move(bytes);
     pos = 0;
+    why = nullptr;
     return true;
 }
 
@@ -186,22 +196,28 @@ bool CStream::saveToFile(const std::string& path) const
     return static_cast<bool>(f);
 }
 
-void CStream::need(std::int64_t n)
+bool CStream::need(std::int64_t n)
 {
-    if (n > remaining()) throw EStreamError("Stream read error");
+    if (n > remaining()) fail();
+    if (failed()) return false;
     if (pull && (pos < base || pos + n > base + static_cast<std::int64_t>(buf.size()))) fill(pos + n);
+    return !failed();
 }
 
 void CStream::fill(std::int64_t end)
 {
-    if (pos < base) throw EStreamError("Stream read error");
+    // Bytes that left the window are not read again.
+    if (pos < base) {
+        fail();
+        return;
+    }
     // What lies before the position has been read: it leaves the window, and bytes the
     // position skipped are inflated and dropped without the window growing.
     const std::int64_t have = base + static_cast<std::int64_t>(buf.size());
     if (pos >= have) {
         base = have;
         buf.clear();
-        while (base < pos) {
+        while (base < pos && !failed()) {
             pullBytes(std::min<std::int64_t>(pos - base, kChunkBytes));
             base += static_cast<std::int64_t>(buf.size());
             buf.clear();
@@ -210,6 +226,7 @@ void CStream::fill(std::int64_t end)
         buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(pos - base));
         base = pos;
     }
+    if (failed()) return;
     const std::int64_t windowEnd = base + static_cast<std::int64_t>(buf.size());
     if (windowEnd < end) pullBytes(std::min(std::max<std::int64_t>(end - windowEnd, kChunkBytes), pulledSize - windowEnd));
 }
@@ -220,8 +237,13 @@ void CStream::pullBytes(std::int64_t n)
     buf.resize(from + static_cast<std::size_t>(n));
     for (std::size_t got = from; got < buf.size();) {
         const std::size_t k = pull->inflation.drain(buf.data() + got, buf.size() - got);
-        // The bytes were counted when the stream was opened; they cannot run out.
-        if (k == 0) throw EStreamError("Decompression error");
+        // The bytes were counted when the stream was opened; they run out only if the
+        // inflation does not behave as it did then.
+        if (k == 0) {
+            buf.resize(from);
+            fail("Decompression error");
+            return;
+        }
         got += k;
     }
     if (pull->descrambled) pull->descramble(buf, base, base + static_cast<std::int64_t>(from));
@@ -230,13 +252,13 @@ void CStream::pullBytes(std::int64_t n)
 std::int32_t CStream::readCount(std::int64_t minBytes)
 {
     const std::int32_t count = READINTEGER();
-    if (count < 0 || (minBytes > 0 && count > remaining() / minBytes)) throw EStreamError("Stream read error");
-    return count;
+    if (count < 0 || (minBytes > 0 && count > remaining() / minBytes)) fail();
+    return failed() ? 0 : count;
 }
 
 std::int32_t CStream::READINTEGER()
 {
-    need(4);
+    if (!need(4)) return 0;
     const std::uint8_t* p = buf.data() + at();
     pos += 4;
     const std::uint32_t u = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -246,7 +268,7 @@ std::int32_t CStream::READINTEGER()
 
 double CStream::READREAL()
 {
-    need(8);
+    if (!need(8)) return 0;
     std::uint64_t u = 0;
     for (int i = 7; i >= 0; --i) u = (u << 8) | buf[at() + static_cast<std::size_t>(i)];
     pos += 8;
@@ -259,9 +281,10 @@ std::string CStream::READSTRING()
 {
     const std::int32_t n = READINTEGER();
     if (n <= 0) return {};
-    if (n > remaining()) throw EStreamError("Stream read error");
+    if (n > remaining()) fail();
+    if (failed()) return {};
     std::string s(static_cast<std::size_t>(n), '\0');
-    read(s.data(), n);
+    if (read(s.data(), n) != n) return {};
     return s;
 }
 
@@ -284,18 +307,20 @@ std::int64_t CStream::inflateBudget() const { return budget ? *budget : -1; }
 std::unique_ptr<CStream> CStream::READSTREAM()
 {
     const std::int32_t n = READINTEGER();
-    if (n < 0) throw EStreamError("Stream read error");
+    if (n < 0) fail();
     std::unique_ptr<CStream> out = child();
+    if (failed()) return out;
     // A count past the end gives the shorter block.
     out->buf.resize(static_cast<std::size_t>(std::min<std::int64_t>(n, remaining())));
-    read(out->buf.data(), out->size());
+    if (read(out->buf.data(), out->size()) != out->size()) out->buf.clear();
     return out;
 }
 
 std::int64_t CStream::inflateBlock(std::int64_t most, const TChunkSink& sink)
 {
     const std::int32_t n = READINTEGER();
-    if (n < 0 || n > remaining()) throw EStreamError("Stream read error");
+    if (n < 0 || n > remaining()) fail();
+    if (failed()) return -1;
     if (n == 0) return 0;
     const std::int64_t limit = std::clamp<std::int64_t>(budget ? std::min(most, *budget) : most, 0, kMaxBlockBytes);
     std::int64_t total = 0;
@@ -307,9 +332,8 @@ std::int64_t CStream::inflateBlock(std::int64_t most, const TChunkSink& sink)
         // large as the body itself never needs a window of its size.
         std::int64_t left = n;
         const auto nextPiece = [&](CInflation& inflation) {
-            if (left == 0) return false;
             const std::int64_t piece = std::min<std::int64_t>(left, kChunkBytes);
-            need(piece);
+            if (left == 0 || !need(piece)) return false;
             inflation.feed(buf.data() + at(), static_cast<std::size_t>(piece));
             pos += piece;
             left -= piece;
@@ -319,6 +343,10 @@ std::int64_t CStream::inflateBlock(std::int64_t most, const TChunkSink& sink)
         // Bytes the block's length holds past the data's end are stepped over.
         pos += left;
     }
+    if (total < 0) {
+        fail("Decompression error");
+        return -1;
+    }
     if (budget) *budget -= total;
     return total;
 }
@@ -326,7 +354,8 @@ std::int64_t CStream::inflateBlock(std::int64_t most, const TChunkSink& sink)
 std::unique_ptr<CStream> CStream::READSTREAMC(std::int64_t most)
 {
     std::unique_ptr<CStream> out = child();
-    inflateBlock(most, [&out](const std::uint8_t* p, std::size_t n) { out->buf.insert(out->buf.end(), p, p + n); });
+    if (inflateBlock(most, [&out](const std::uint8_t* p, std::size_t n) { out->buf.insert(out->buf.end(), p, p + n); }) < 0)
+        out->buf.clear();
     return out;
 }
 
@@ -336,11 +365,11 @@ bool CStream::readStreamCToFile(const std::string& path, std::int64_t most)
     if (!path.empty()) file.open(path, std::ios::binary | std::ios::trunc);
     // A file that cannot be written does not stop the reading: the block is still checked.
     bool written = file.is_open();
-    inflateBlock(most, [&](const std::uint8_t* p, std::size_t n) {
+    const std::int64_t total = inflateBlock(most, [&](const std::uint8_t* p, std::size_t n) {
         if (written) written = static_cast<bool>(file.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n)));
     });
     if (file.is_open()) file.close();
-    return written && !file.fail();
+    return total >= 0 && written && !file.fail();
 }
 
 std::unique_ptr<CStream> CStream::openStreamC(std::int64_t most)
@@ -350,7 +379,9 @@ std::unique_ptr<CStream> CStream::openStreamC(std::int64_t most)
     // The block is inflated once to count its bytes, keeping none; then it is fed again,
     // where it lies, to the inflation the new stream reads from.
     const std::int64_t start = pos + 4;
-    out->pulledSize = inflateBlock(most, [](const std::uint8_t*, std::size_t) {});
+    const std::int64_t counted = inflateBlock(most, [](const std::uint8_t*, std::size_t) {});
+    if (counted < 0) return out;
+    out->pulledSize = counted;
     if (pos == start) return out;
     out->pull = std::make_shared<RPull>();
     out->pull->inflation.feed(buf.data() + start, static_cast<std::size_t>(pos - start));
@@ -361,6 +392,7 @@ std::unique_ptr<CBitmap> CStream::READBITMAP()
 {
     if (!READBOOLEAN()) return nullptr;
     std::unique_ptr<CStream> bytes = READSTREAMC();
+    if (failed()) return nullptr;
     auto bitmap = std::make_unique<CBitmap>();
     std::string error;
     if (!bitmap->loadBMP(bytes->data(), bytes->bytes().size(), error)) {
@@ -513,7 +545,7 @@ std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, in
     // Pictures hold few long matches: runs alone find most of what the search would.
     const int strategy = level == PACK_FAST ? Z_RLE : Z_DEFAULT_STRATEGY;
     if (deflateInit2(&z, level == PACK_FAST ? 1 : level, Z_DEFLATED, 15, 8, strategy) != Z_OK)
-        throw EStreamError("Compression error");
+        throw std::runtime_error("Compression error");
     std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(n)));
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(n);
@@ -522,14 +554,15 @@ std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, in
     const int rc = deflate(&z, Z_FINISH);
     out.resize(z.total_out);
     deflateEnd(&z);
-    if (rc != Z_STREAM_END) throw EStreamError("Compression error");
+    if (rc != Z_STREAM_END) throw std::runtime_error("Compression error");
     return out;
 }
 
-std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n, std::int64_t most)
+std::optional<std::vector<std::uint8_t>> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n, std::int64_t most)
 {
     std::vector<std::uint8_t> out;
-    inflateAll(in, n, most, [&out](const std::uint8_t* p, std::size_t k) { out.insert(out.end(), p, p + k); });
+    if (inflateAll(in, n, most, [&out](const std::uint8_t* p, std::size_t k) { out.insert(out.end(), p, p + k); }) < 0)
+        return std::nullopt;
     return out;
 }
 

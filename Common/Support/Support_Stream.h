@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,13 +15,6 @@
 namespace common {
 
 class CBitmap;
-
-// Raised by a read past the end, a negative block count, or a block that does not inflate
-// or would inflate past its limit.
-class EStreamError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Raised by CONVERTFROMSTRING on a pair that is not two hexadecimal digits.
 class EConvertError : public std::runtime_error {
@@ -35,6 +29,12 @@ inline constexpr int PACK_DEFAULT = -1;
 inline constexpr int PACK_STORED = 0;
 inline constexpr int PACK_FAST = 1;
 
+// Damaged data never throws. A read past the end, a negative or impossible count, or a
+// block that does not inflate or would inflate past its limit marks the stream failed and
+// gives 0, "", false, an empty block or no image; so does every read after it, even where
+// bytes are left. A reader looks at failed() before it trusts or acts on what it read,
+// and then returns false.
+//
 // A stream is either in memory, growable, or opened on a compressed block by openStreamC:
 // then it inflates its bytes as they are read and holds only a window of them. Such a
 // stream is read forward only: it has no data() or bytes(), is never written or copied,
@@ -53,27 +53,47 @@ public:
     const std::vector<std::uint8_t>& bytes() const { return buf; }
     // The same bytes as characters, for what takes text (files written whole, strings).
     std::string_view chars() const { return {reinterpret_cast<const char*>(buf.data()), buf.size()}; }
-    void clear() { buf.clear(); pos = 0; }
+    void clear()
+    {
+        buf.clear();
+        pos = 0;
+        why = nullptr;
+    }
     void setSize(std::int64_t n);
     // Reads up to n bytes at the position; returns how many were read.
     std::int64_t read(void* out, std::int64_t n);
     // Writes n bytes at the position, growing the buffer past its end.
     void write(const void* in, std::int64_t n);
     // Copies the whole of another stream into this one, replacing its contents.
-    void copyFrom(const CStream& other) { buf = other.buf; pos = 0; }
+    void copyFrom(const CStream& other)
+    {
+        buf = other.buf;
+        pos = 0;
+        why = nullptr;
+    }
     // Bytes that this stream's compressed blocks, and those of the blocks read from it, may
     // inflate to all together; a loader sets it once per load. Without one only each
     // block's own limit holds.
     void setInflateBudget(std::int64_t bytes);
     // What is left of the budget, or -1 without one.
     std::int64_t inflateBudget() const;
+    bool failed() const { return why != nullptr; }
+    // What failed the stream first: "Stream read error" or "Decompression error"; null
+    // while it has not failed.
+    const char* failure() const { return why; }
+    // Marks the stream failed for a reason of the reader's own (a nested record of another
+    // version, a file it could not write), so that its callers see damaged data.
+    void fail(const char* reason = "Stream read error")
+    {
+        if (!why) why = reason;
+    }
     bool loadFromFile(const std::string& path);
     bool saveToFile(const std::string& path) const;
 
     std::int32_t READINTEGER();
     // Reads an int32 count of elements that take at least minBytes each. A count the bytes
-    // left cannot hold (or a negative one) is damaged data and raises the read error, as
-    // reading the elements would; there is no other limit, so large games load.
+    // left cannot hold (or a negative one) is damaged data and fails the stream (giving 0),
+    // as reading the elements would; there is no other limit, so large games load.
     std::int32_t readCount(std::int64_t minBytes);
     double READREAL();
     std::string READSTRING();
@@ -83,8 +103,9 @@ public:
     // where it implies one, else INFLATE_BLOCK_MAX_BYTES. More is damaged data.
     std::unique_ptr<CStream> READSTREAMC(std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
     // The same block inflated into a new file at PATH a chunk at a time, so that however
-    // large it is, no more than a chunk of it is held. False, with the block still read
-    // past and checked, when the file cannot be written.
+    // large it is, no more than a chunk of it is held. False when the file cannot be
+    // written (the block is still read past and checked) or the block is damaged (the
+    // stream fails).
     bool readStreamCToFile(const std::string& path, std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
     // The same block as a stream that inflates as it is read (see above). The block is
     // inflated once beforehand to count its bytes, keeping none, so that its size is known
@@ -111,15 +132,15 @@ public:
 
 private:
     struct RPull;
-    // Makes sure the N bytes at the position are in the buffer; past the end, raises the
-    // read error.
-    void need(std::int64_t n);
+    // Makes sure the N bytes at the position are in the buffer. False, failing the stream,
+    // when fewer are left, they do not inflate, or it failed before.
+    bool need(std::int64_t n);
     // The buffer index of the position.
     std::size_t at() const { return static_cast<std::size_t>(pos - base); }
     void fill(std::int64_t end);
     void pullBytes(std::int64_t n);
     // Reads a block's length and inflates the block, handing the bytes to SINK a chunk at a
-    // time; returns how many there were.
+    // time; returns how many there were, or -1, failing the stream, on damaged data.
     std::int64_t inflateBlock(std::int64_t most, const std::function<void(const std::uint8_t*, std::size_t)>& sink);
     bool range(std::int64_t& first, std::int64_t& count) const;
 
@@ -129,6 +150,7 @@ private:
     std::vector<std::uint8_t> buf;
     std::int64_t pos = 0;
     std::int64_t base = 0;
+    const char* why = nullptr;
     // Shared with every stream read out of this one, so that nested blocks draw on it too.
     std::shared_ptr<std::int64_t> budget;
     // The inflation an opened stream reads from, and the size it counted. Shared only to
@@ -144,13 +166,10 @@ struct RScrambleMaps {
 };
 void SETKEY(std::int32_t key, RScrambleMaps& maps);
 
-// Seed with which script texts are scrambled in game data.
-inline constexpr std::int32_t SCRIPT_SCRAMBLE_SEED = 713294;
-
-// zlib framing (RFC 1950) at LEVEL. Inflation stops, raising EStreamError,
-// as soon as the output would pass MOST bytes, and on data that does not inflate.
+// zlib framing (RFC 1950) at LEVEL. Inflation stops, giving none, as soon as the output
+// would pass MOST bytes, and on data that does not inflate.
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level = PACK_DEFAULT);
-std::vector<std::uint8_t> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n,
-                                       std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
+std::optional<std::vector<std::uint8_t>> ZLIB_INFLATE(const std::uint8_t* in, std::size_t n,
+                                                      std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
 
 }  // namespace common

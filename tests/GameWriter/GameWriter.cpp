@@ -8,11 +8,13 @@
 #include <functional>
 #include <memory>
 
-#include "DataFile/DataFile_Main.h"
-#include "Extension/Extension_Main.h"
-#include "Help/Help_Main.h"
+#include "Action/Action_Record.h"
+#include "DataFile/DataFile_Record.h"
+#include "Extension/Extension_Record.h"
+#include "Help/Help_Record.h"
 #include "Library/Library_Main.h"
 #include "Option/Option_Main.h"
+#include "Option/Option_Record.h"
 #include "Sound/Sound_Class.h"
 #include "Script/Script_Class.h"
 #include "Support/Support_Bitmap.h"
@@ -32,26 +34,6 @@ void writeBlockC(common::CStream& s, const Bytes& b)
     common::CStream source(b);
     s.WRITESTREAMC(source);
 }
-
-// The editor's writers read its globals; each one set here is put back when the writer
-// is done, so that nothing passes from one description to the next.
-class CEditorState {
-public:
-    template <class T>
-    void set(T& global, T value)
-    {
-        auto old = std::make_shared<T>(std::move(global));
-        undo.push_back([&global, old] { global = std::move(*old); });
-        global = std::move(value);
-    }
-    ~CEditorState()
-    {
-        for (auto at = undo.rbegin(); at != undo.rend(); ++at) (*at)();
-    }
-
-private:
-    std::vector<std::function<void()>> undo;
-};
 
 // Puts VALUE over the integer at AT. Records written with the version the editor writes
 // stay as they are; another one is what the editor never writes.
@@ -74,11 +56,6 @@ std::size_t emptyBlockSize()
         common::CStream none;
         s.WRITESTREAMC(none);
     });
-}
-
-vorge::TBitmap24 copyOf(const common::CBitmap* image)
-{
-    return image ? std::make_unique<common::CBitmap>(*image) : nullptr;
 }
 
 // Deflate bits go out from the lowest bit of each byte up.
@@ -156,80 +133,57 @@ Bytes PackedBlock(const Bytes& head, std::int64_t zeros)
 
 Bytes OptionsBlock(const ROptions& o)
 {
-    Bytes block;
-    {
-        using namespace vorge;
-        CEditorState state;
-        state.set(OPTION_FULLSCREEN, o.fullscreen);
-        state.set(OPTION_INTERPOLATE, o.interpolate);
-        state.set(OPTION_NOBORDER, o.noBorder);
-        state.set(OPTION_SHOWCURSOR, o.showCursor);
-        state.set(OPTION_SCALE, o.scale);
-        state.set(OPTION_SIZEABLE, o.sizeable);
-        state.set(OPTION_STAYONTOP, o.stayOnTop);
-        state.set(OPTION_WINDOWCOLOR, o.windowColor);
-        state.set(OPTION_CHANGERESOLUTION, o.changeResolution);
-        state.set(OPTION_COLORDEPTH, o.colorDepth);
-        state.set(OPTION_RESOLUTION, o.resolution);
-        state.set(OPTION_FREQUENCY, o.frequency);
-        state.set(OPTION_NOBUTTONS, o.noButtons);
-        state.set(OPTION_SYNC, o.sync);
-        state.set(OPTION_SCREENKEY, o.screenKey);
-        state.set(OPTION_HELPKEY, o.helpKey);
-        state.set(OPTION_QUITKEY, o.quitKey);
-        state.set(OPTION_SAVEKEY, o.saveKey);
-        state.set(OPTION_SCREENSHOTKEY, o.screenshotKey);
-        state.set(OPTION_CLOSEESC, o.closeEsc);
-        state.set(OPTION_PRIORITY, o.priority);
-        state.set(OPTION_FREEZE, o.freeze);
-        state.set(OPTION_SHOWPROGRESS, o.showProgress ? PROGRESS_OWN : PROGRESS_NONE);
-        state.set(OPTION_BACKIMAGE, copyOf(o.backImage));
-        state.set(OPTION_FRONTIMAGE, copyOf(o.frontImage));
-        state.set(OPTION_HASLOADIMAGE, o.loadImage != nullptr);
-        state.set(OPTION_LOADIMAGE, copyOf(o.loadImage));
-        state.set(OPTION_LOADTRANSPARENT, o.loadTransparent);
-        state.set(OPTION_LOADALPHA, o.loadAlpha);
-        state.set(OPTION_SCALEPROGRESS, o.scaleProgress);
-        state.set(OPTION_DISPLAYERRORS, o.displayErrors);
-        state.set(OPTION_WRITEERRORS, o.writeErrors);
-        state.set(OPTION_ABORTERRORS, o.abortErrors);
-        state.set(OPTION_VARIABLEERRORS, o.variableErrors);
-        std::vector<std::string> names, values;
-        for (const auto& [name, value] : o.constants) {
-            names.push_back(name);
-            values.push_back(value);
-        }
-        state.set(OPTION_CONST_NUMB, static_cast<std::int32_t>(o.constants.size()));
-        state.set(OPTION_CONST_NAME, std::move(names));
-        state.set(OPTION_CONST_VAL, std::move(values));
-        common::CStream s;
-        OPTION_SAVE(s, true);
-        block = s.bytes();
+    common::ROptionRecord r{.fullscreen = o.fullscreen,
+                            .interpolate = o.interpolate,
+                            .noBorder = o.noBorder,
+                            .showCursor = o.showCursor,
+                            .scale = o.scale,
+                            .sizeable = o.sizeable,
+                            .stayOnTop = o.stayOnTop,
+                            .windowColor = o.windowColor,
+                            .changeResolution = o.changeResolution,
+                            .colorDepth = o.colorDepth,
+                            .resolution = o.resolution,
+                            .frequency = o.frequency,
+                            .noButtons = o.noButtons,
+                            .sync = o.sync,
+                            .screenKey = o.screenKey,
+                            .helpKey = o.helpKey,
+                            .quitKey = o.quitKey,
+                            .saveKey = o.saveKey,
+                            .screenshotKey = o.screenshotKey,
+                            .closeEsc = o.closeEsc,
+                            .priority = o.priority,
+                            .freeze = o.freeze,
+                            .showProgress = o.showProgress,
+                            .backImage = {},
+                            .frontImage = {},
+                            .loadImage = {},
+                            .loadTransparent = o.loadTransparent,
+                            .loadAlpha = o.loadAlpha,
+                            .scaleProgress = o.scaleProgress,
+                            .displayErrors = o.displayErrors,
+                            .writeErrors = o.writeErrors,
+                            .abortErrors = o.abortErrors,
+                            .variableErrors = o.variableErrors,
+                            .constants = o.constants};
+    // A picture not given is the editor's built-in one, as in every game it builds, or
+    // else none, which only hand-made files have.
+    const auto picture = [&](const common::CBitmap* given, vorge::TBitmap24 (*builtIn)()) -> std::optional<common::CBitmap> {
+        if (given) return *given;
+        if (!o.builtInPictures) return std::nullopt;
+        return *builtIn();
+    };
+    if (o.showProgress) {
+        r.backImage = picture(o.backImage, vorge::OPTION_DEFAULTBACKIMAGE);
+        r.frontImage = picture(o.frontImage, vorge::OPTION_DEFAULTFRONTIMAGE);
     }
+    r.loadImage = picture(o.loadImage, vorge::OPTION_DEFAULTLOADIMAGE);
+    common::CStream s;
+    common::writeGameRecord(s, r);
+    Bytes block = s.bytes();
     patchInteger(block, 0, o.version);
-    if (o.builtInPictures) return block;
-    // What the editor never writes: a picture left out. It puts its built-in picture
-    // wherever none was chosen; those become the flag of no picture. The pictures follow
-    // the version and 23 settings, the bar's two only when the bar is shown.
-    const std::vector<const common::CBitmap*> given =
-        o.showProgress ? std::vector{o.backImage, o.frontImage, o.loadImage} : std::vector{o.loadImage};
-    common::CStream in(block);
-    in.setPosition(24 * 4);
-    common::CStream out;
-    out.write(block.data(), in.position());
-    for (const common::CBitmap* image : given) {
-        const std::int64_t at = in.position();
-        if (in.READBOOLEAN()) {
-            const std::int32_t size = in.READINTEGER();
-            in.setPosition(in.position() + size);
-        }
-        if (image)
-            out.write(block.data() + at, in.position() - at);
-        else
-            out.WRITEBOOLEAN(false);
-    }
-    out.write(block.data() + in.position(), in.remaining());
-    return out.bytes();
+    return block;
 }
 
 Bytes RegistrySection(std::int32_t version, const std::vector<std::optional<RSlot>>& slots, const Bytes& tail)
@@ -294,22 +248,21 @@ Bytes ScriptRecord(const std::string& text, std::int32_t version)
 
 Bytes DataFileRecord(const RDataFile& f)
 {
-    vorge::CDataFile file;
-    file.S_FILENAME = f.fileName;
-    file.S_ORIGNAME = f.origName;
-    file.S_EXISTS = f.exists;
-    file.S_SIZE = f.size;
-    file.S_STORE = f.store;
-    file.S_DATA = common::CStream(f.data);
-    file.S_EXPORTACTION = f.exportAction;
-    file.S_EXPORTDIR = f.exportDir;
-    file.S_OVERWRITE = f.overwrite;
-    file.S_FREEDATA = f.freeData;
-    file.S_REMOVEEND = f.removeEnd;
+    // A file not stored is what the editor writes into projects only, in a record of the
+    // same layout.
     common::CStream s;
-    // A game always stores its files; a file not stored is what the editor writes into
-    // projects only, in a record of the same layout.
-    file.SAVETOSTREAM(s, f.store);
+    common::writeGameRecord(s, common::RDataFileRecord{.fileName = f.fileName,
+                                                       .origName = f.origName,
+                                                       .exists = f.exists,
+                                                       .size = f.size,
+                                                       .store = f.store,
+                                                       .data = f.exists && f.store ? f.data : Bytes{},
+                                                       .heldFile = {},
+                                                       .exportAction = f.exportAction,
+                                                       .exportDir = f.exportDir,
+                                                       .overwrite = f.overwrite,
+                                                       .freeData = f.freeData,
+                                                       .removeEnd = f.removeEnd});
     Bytes record = s.bytes();
     patchInteger(record, 0, f.version);
     if (!f.packed.empty() && f.exists && f.store) {
@@ -325,88 +278,69 @@ Bytes DataFileRecord(const RDataFile& f)
 
 Bytes ExtensionPackageRecord(const RExtPackage& p)
 {
-    vorge::CExtensionPackage package;
-    package.S_NAME = p.name;
-    package.S_FOLDER = p.folder;
+    common::RExtensionRecord package{.name = p.name, .folder = p.folder, .files = {}, .data = {}};
     std::vector<std::unique_ptr<common::CStream>> blocks;
     for (const RExtFile& f : p.files) {
-        auto& file = *package.S_INCLUDES.emplace_back(std::make_unique<vorge::CExtensionFile>());
-        file.S_FILENAME = f.fileName;
-        file.S_KIND = f.kind;
-        file.S_INIT = f.init;
-        file.S_FINAL = f.final;
-        for (const RExtFunction& fn : f.functions) {
-            auto& function = *file.S_FUNCTIONS.emplace_back(std::make_unique<vorge::CExtensionFunction>());
-            function.S_NAME = fn.name;
-            function.S_EXTNAME = fn.extName;
-            function.S_KIND = fn.kind;
-            function.S_ID = fn.id;
-            function.S_ARGCOUNT = fn.argCount;
-            function.S_ARGTYPE = fn.argTypes;
-            function.S_RETURNTYPE = fn.returnType;
-        }
-        for (const RExtConstant& c : f.constants) {
-            auto& constant = *file.S_CONSTANTS.emplace_back(std::make_unique<vorge::CExtensionConstant>());
-            constant.S_NAME = c.name;
-            constant.S_VALUE = c.value;
-        }
+        common::RExtensionFileRecord& file = package.files.emplace_back();
+        file.fileName = f.fileName;
+        file.kind = f.kind;
+        file.init = f.init;
+        file.final = f.final;
+        for (const RExtFunction& fn : f.functions)
+            file.functions.push_back({.name = fn.name,
+                                      .extName = fn.extName,
+                                      .kind = fn.kind,
+                                      .id = fn.id,
+                                      .argCount = fn.argCount,
+                                      .argTypes = fn.argTypes,
+                                      .returnType = fn.returnType});
+        for (const RExtConstant& c : f.constants) file.constants.push_back({c.name, c.value});
         blocks.push_back(std::make_unique<common::CStream>(f.bytes));
     }
+    package.data = common::extensionDataBlock(package.files, p.seed, blocks);
     common::CStream s;
-    package.saveGameRecord(s);
+    common::writeGameRecord(s, package);
     Bytes record = s.bytes();
 
     // What the editor never writes: records of other versions. Each record's place comes
-    // from the editor's sizes of the records before it.
+    // from the sizes of the records before it.
     const auto patch = [&](std::size_t at, std::int32_t version) { patchInteger(record, at, version); };
     patch(0, p.version);
     std::size_t at = 4 + 4 + p.name.size() + 4 + p.folder.size() + 4;
-    for (std::size_t k = 0; k < p.files.size(); ++k) {
-        const RExtFile& f = p.files[k];
-        const vorge::CExtensionFile& file = *package.S_INCLUDES[k];
+    for (const RExtFile& f : p.files) {
         patch(at, f.version);
         std::size_t inner = at + 4 + 4 + f.fileName.size() + 4 + 4 + f.init.size() + 4 + f.final.size() + 4;
-        for (std::size_t j = 0; j < f.functions.size(); ++j) {
-            patch(inner, f.functions[j].version);
-            inner += sizeOf([&](common::CStream& out) { file.S_FUNCTIONS[j]->save(out, true); });
+        for (const RExtFunction& fn : f.functions) {
+            patch(inner, fn.version);
+            inner += 4 + 4 + fn.name.size() + 4 + fn.extName.size() + 4 * 3 + 4 * fn.argTypes.size() + 4;
         }
         inner += 4;
-        for (std::size_t j = 0; j < f.constants.size(); ++j) {
-            patch(inner, f.constants[j].version);
-            inner += sizeOf([&](common::CStream& out) { file.S_CONSTANTS[j]->save(out, true); });
+        for (const RExtConstant& c : f.constants) {
+            patch(inner, c.version);
+            inner += 4 + 4 + c.name.size() + 4 + c.value.size();
         }
         at = inner;
     }
-
-    common::CStream data = vorge::extensionDataFile(package, p.seed, blocks);
-    common::CStream out(record);
-    out.setPosition(out.size());
-    out.WRITESTREAM(data);
-    return out.bytes();
+    return record;
 }
 
 Bytes HelpRecord(const RHelp& h)
 {
-    Bytes record;
-    {
-        using namespace vorge;
-        CEditorState state;
-        state.set(HELP_COLOR, h.color);
-        state.set(HELPOPT_MIMIC, h.mimic);
-        state.set(HELPOPT_CAPTION, h.caption);
-        state.set(HELPOPT_LEFT, h.left);
-        state.set(HELPOPT_TOP, h.top);
-        state.set(HELPOPT_WIDTH, h.width);
-        state.set(HELPOPT_HEIGHT, h.height);
-        state.set(HELPOPT_BORDER, h.border);
-        state.set(HELPOPT_SIZEABLE, h.sizeable);
-        state.set(HELPOPT_ONTOP, h.onTop);
-        state.set(HELPOPT_MODAL, h.modal);
-        state.set(HELP_TEXT, h.packedText.empty() ? std::string(h.text.begin(), h.text.end()) : std::string());
-        common::CStream s;
-        HELP_SAVE(s, true);
-        record = s.bytes();
-    }
+    common::CStream s;
+    common::writeGameRecord(
+        s, common::RHelpRecord{.color = h.color,
+                               .mimic = h.mimic,
+                               .caption = h.caption,
+                               .left = h.left,
+                               .top = h.top,
+                               .width = h.width,
+                               .height = h.height,
+                               .border = h.border,
+                               .sizeable = h.sizeable,
+                               .onTop = h.onTop,
+                               .modal = h.modal,
+                               .text = h.packedText.empty() ? std::string(h.text.begin(), h.text.end()) : std::string()});
+    Bytes record = s.bytes();
     patchInteger(record, 0, h.version);
     if (!h.packedText.empty()) {
         // What the editor never writes: a block made beforehand, in place of the text's.
@@ -418,23 +352,12 @@ Bytes HelpRecord(const RHelp& h)
 
 Bytes InitCodeSection(const std::vector<std::string>& codes, std::int32_t version)
 {
-    Bytes section;
-    {
-        using namespace vorge;
-        // The editor writes the init code of the libraries it has loaded (at most
-        // LIBRARY_MAX): these stand in.
-        std::array<std::unique_ptr<CActionLibrary>, LIBRARY_MAX> libraries;
-        for (std::size_t k = 0; k < codes.size() && k < libraries.size(); ++k) {
-            libraries[k] = std::make_unique<CActionLibrary>();
-            libraries[k]->S_INITCODE = codes[k];
-        }
-        CEditorState state;
-        state.set(THELIBS, std::move(libraries));
-        state.set(LIBCOUNT, static_cast<std::int32_t>(std::min(codes.size(), std::size_t(LIBRARY_MAX))));
-        common::CStream s;
-        LIBRARY_SAVE_INITCODE(s, true);
-        section = s.bytes();
-    }
+    // The editor writes the init code of the libraries it has loaded, at most LIBRARY_MAX.
+    common::CStream s;
+    common::writeInitCodeSection(
+        s, std::vector<std::string>(codes.begin(), codes.begin() + std::ptrdiff_t(std::min(codes.size(),
+                                                                                          std::size_t(vorge::LIBRARY_MAX)))));
+    Bytes section = s.bytes();
     patchInteger(section, 0, version);
     return section;
 }

@@ -11,29 +11,6 @@
 
 namespace testing_support {
 
-struct RRunnerImage {
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> words;  // 0xAARRGGBB, rows from the top
-};
-
-struct RRunnerSprite {
-    std::string name;
-    std::int32_t w = 0, h = 0;
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool transp = false, smooth = false, preload = false;
-    std::int32_t mode = 0;
-    bool precise = false;
-    std::int32_t xorig = 0, yorig = 0;
-    std::vector<RRunnerImage> images;
-};
-
-struct RRunnerBackground {
-    std::string name;
-    std::int32_t w = 0, h = 0;
-    bool transp = false, smooth = false, preload = false;
-    std::optional<RRunnerImage> image;
-};
-
 struct RRunnerExtensionFunction {
     std::string name, extName;
     std::int32_t kind = 0, id = 0, argCount = 0, returnType = 0;
@@ -78,20 +55,6 @@ struct RRunnerPath {
     std::vector<double> points;  // x, y, speed of each point
 };
 
-struct RRunnerFont {
-    std::string name, face;
-    std::int32_t size = 0;
-    bool bold = false, italic = false;
-    std::int32_t first = 0, last = 0;
-    std::vector<std::int32_t> glyphs;  // x, y, w, h, shift, offset of codes 0..255
-    std::int32_t bw = 0, bh = 0;
-    std::vector<std::uint8_t> sheet;
-};
-
-struct RRunnerScript {
-    std::string name, text;
-};
-
 struct RRunnerDataFile {
     std::string fileName, origName;
     bool exists = false;
@@ -121,13 +84,8 @@ struct RRunnerOptions {
 
 // One entry per slot, none for a hole; false where the runner refuses the section. The
 // runner's registries are left empty afterwards.
-bool readRunnerSprites(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerSprite>>& out);
-bool readRunnerBackgrounds(const std::vector<std::uint8_t>& section,
-                           std::vector<std::optional<RRunnerBackground>>& out);
 bool readRunnerSounds(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerSound>>& out);
 bool readRunnerPaths(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerPath>>& out);
-bool readRunnerFonts(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerFont>>& out);
-bool readRunnerScripts(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerScript>>& out);
 // The included-files section; false where the runner refuses it (or it raises).
 bool readRunnerDataFiles(const std::vector<std::uint8_t>& section, std::vector<RRunnerDataFile>& out);
 // The game information record; its text is the file the runner writes for its viewer.
@@ -136,58 +94,6 @@ bool readRunnerHelp(const std::vector<std::uint8_t>& record, RRunnerHelp& out);
 // reader took the block and no byte was left over.
 bool readRunnerOptions(const std::vector<std::uint8_t>& block, RRunnerOptions& out);
 
-struct RRunnerAction {
-    std::int32_t libId = 0, id = 0, kind = 0, exeType = 0, argumentCount = 0, who = 0;
-    bool relative = false, isNot = false;
-    std::string code;
-    std::vector<std::int32_t> argumentKinds;
-    std::vector<std::string> arguments;
-    bool operator==(const RRunnerAction&) const = default;
-};
-
-struct RRunnerEvent {
-    std::int32_t number = 0;  // the step of a time-line moment
-    std::vector<RRunnerAction> actions;
-    bool operator==(const RRunnerEvent&) const = default;
-};
-
-struct RRunnerObject {
-    std::string name;
-    std::int32_t sprite = 0;
-    bool solid = false, visible = false;
-    std::int32_t depth = 0;
-    bool persistent = false;
-    std::int32_t parent = 0, mask = 0;
-    // Per type, the events with actions in ascending number.
-    std::array<std::vector<RRunnerEvent>, 11> events;
-};
-
-struct RRunnerTimeLine {
-    std::string name;
-    std::vector<RRunnerEvent> moments;
-};
-
-struct RRunnerRoom {
-    std::string name, caption, code;
-    std::int32_t width = 0, height = 0, speed = 0, colour = 0;
-    bool persistent = false, showColour = false, enableViews = false;
-    // Per layer: visible, foreground, index, x, y, htiled, vtiled, hspeed, vspeed.
-    std::vector<std::vector<std::int32_t>> layers;
-    // Per view: visible and the twelve numbers and followed object in record order.
-    std::vector<std::vector<std::int32_t>> views;
-    // Per instance: x, y, object, id; and its creation code.
-    std::vector<std::vector<std::int32_t>> instances;
-    std::vector<std::string> instanceCodes;
-    // Per tile: the nine numbers in record order.
-    std::vector<std::vector<std::int32_t>> tiles;
-};
-
-bool readRunnerObjects(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerObject>>& out);
-bool readRunnerTimeLines(const std::vector<std::uint8_t>& section,
-                         std::vector<std::optional<RRunnerTimeLine>>& out);
-// Also the two id counters behind the slots.
-bool readRunnerRooms(const std::vector<std::uint8_t>& section, std::vector<std::optional<RRunnerRoom>>& out,
-                     std::int32_t& maxId, std::int32_t& maxTileId);
 
 // How many slots of each kind the runner holds after loading a whole game data file.
 struct RRunnerGameCounts {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "Background/Background_Record.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Picture.h"
 #include "Graphics/Graphics_Texture.h"
@@ -15,7 +16,6 @@ namespace quon {
 
 namespace {
 
-constexpr std::int32_t kRecordVersion = 543;
 constexpr double kRadians = std::numbers::pi / 180;
 
 }  // namespace
@@ -36,27 +36,21 @@ void CBackground::CLEAR()
 bool CBackground::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (str.READINTEGER() != kRecordVersion) return false;
-        I_W = str.READINTEGER();
-        I_H = str.READINTEGER();
-        I_TRANSP = str.READBOOLEAN();
-        I_SMOOTH = str.READBOOLEAN();
-        I_PRELOAD = str.READBOOLEAN();
-        if (!str.READBOOLEAN()) return true;
-        common::CBitmap32 image;
-        // The texture relies on the image being a created I_W x I_H image.
-        if (!common::CBitmap32::CREATEFROMSTREAM(str, image) || !image.CREATED() || image.WIDTH() != I_W ||
-            image.HEIGHT() != I_H) {
-            CLEAR();
-            return false;
-        }
-        I_BITMAP = std::move(image);
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
-    }
+    common::RBackgroundRecord record;
+    if (!common::readGameRecord(str, record)) return false;
+    fromRecord(std::move(record));
     return true;
+}
+
+void CBackground::fromRecord(common::RBackgroundRecord&& record)
+{
+    CLEAR();
+    I_W = record.width;
+    I_H = record.height;
+    I_TRANSP = record.transparent;
+    I_SMOOTH = record.smooth;
+    I_PRELOAD = record.preload;
+    I_BITMAP = std::move(record.image);
 }
 
 void CBackground::setImage(common::CBitmap32 image, bool transp, bool smooth, bool preload)

@@ -14,6 +14,7 @@
 namespace common {
 class CBitmap;
 class CStream;
+struct RBackgroundRecord;
 }  // namespace common
 
 namespace quon {
@@ -34,9 +35,10 @@ public:
     std::int32_t I_TEX = -1;
 
     void CLEAR();
-    // Reads a background record; false for another version or damaged data, and for an
-    // image that is not created or not I_W x I_H.
+    // Reads a background record; false where the record's reader refuses it.
     bool LOADFROMSTREAM(common::CStream& str);
+    // Takes the record's fields and image; the texture is made later.
+    void fromRecord(common::RBackgroundRecord&& record);
     bool LOADFROMFILE(const std::string& fname, bool transp, bool smooth, bool preload, bool usealpha);
     void CREATEFROMBITMAP(const common::CBitmap* bbb, bool transp, bool smooth, bool preload, bool usealpha);
     void CREATECOLOR(std::int32_t w, std::int32_t h, common::TGraphicsColor col, bool preload);

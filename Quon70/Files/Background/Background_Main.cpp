@@ -1,6 +1,7 @@
 // Background_Main.cpp: the backgrounds' registry.
 #include "Background/Background_Main.h"
 
+#include "Background/Background_Record.h"
 #include "Graphics/Graphics_Context.h"
 
 namespace quon {
@@ -10,7 +11,7 @@ TRegistry<CBackground>& BACKGROUNDS()
     // The render context is made first so that it outlives the backgrounds, whose
     // textures are freed through it when the process ends.
     [[maybe_unused]] static CRenderContext& context = GR_CONTEXT();
-    static TRegistry<CBackground> registry(400, "__newbackground");
+    static TRegistry<CBackground> registry(common::BACKGROUND_SECTION_VERSION, "__newbackground");
     return registry;
 }
 

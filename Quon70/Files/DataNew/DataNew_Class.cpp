@@ -39,26 +39,20 @@ void CDataFile::CLEAR()
     S_REMOVEEND = true;
 }
 
-bool CDataFile::LOADFROMSTREAM(common::CStream& stream)
+void CDataFile::TAKE(common::RDataFileRecord&& r)
 {
     CLEAR();
-    if (stream.READINTEGER() != DATAFILE_RECORD_VERSION) return false;
-    S_FILENAME = stream.READSTRING();
-    S_ORIGNAME = stream.READSTRING();
-    S_EXISTS = stream.READBOOLEAN();
-    S_SIZE = stream.READINTEGER();
-    S_STORE = stream.READBOOLEAN();
-    if (S_EXISTS && S_STORE) {
-        held = common::FILE_TEMPFILE("");
-        // A file that cannot be written leaves the included file without bytes.
-        if (!stream.readStreamCToFile(held)) removeHeld();
-    }
-    S_EXPORTACTION = stream.READINTEGER();
-    S_EXPORTDIR = stream.READSTRING();
-    S_OVERWRITE = stream.READBOOLEAN();
-    S_FREEDATA = stream.READBOOLEAN();
-    S_REMOVEEND = stream.READBOOLEAN();
-    return true;
+    S_FILENAME = std::move(r.fileName);
+    S_ORIGNAME = std::move(r.origName);
+    S_EXISTS = r.exists;
+    S_SIZE = r.size;
+    S_STORE = r.store;
+    held = std::move(r.heldFile);
+    S_EXPORTACTION = r.exportAction;
+    S_EXPORTDIR = std::move(r.exportDir);
+    S_OVERWRITE = r.overwrite;
+    S_FREEDATA = r.freeData;
+    S_REMOVEEND = r.removeEnd;
 }
 
 bool CDataFile::EXPORTIT(const std::string& fileName)

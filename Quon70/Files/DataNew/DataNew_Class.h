@@ -7,19 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "DataFile/DataFile_Record.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
 
-inline constexpr std::int32_t EXP_NOTHING = 0;
-inline constexpr std::int32_t EXP_TEMP = 1;
-inline constexpr std::int32_t EXP_WORKING = 2;
-inline constexpr std::int32_t EXP_DIR = 3;
-
-inline constexpr std::int32_t DATAFILE_RECORD_VERSION = 620;
-// The smallest record: version, two empty strings, four flags and integers, no data block,
-// export action, empty folder and three flags.
-inline constexpr std::int64_t DATAFILE_RECORD_MINBYTES = 48;
+inline constexpr std::int32_t EXP_NOTHING = common::DATAFILE_EXPORT_NONE;
+inline constexpr std::int32_t EXP_TEMP = common::DATAFILE_EXPORT_TEMP;
+inline constexpr std::int32_t EXP_WORKING = common::DATAFILE_EXPORT_GAME;
+inline constexpr std::int32_t EXP_DIR = common::DATAFILE_EXPORT_FOLDER;
 
 class CDataFile {
 public:
@@ -40,9 +36,8 @@ public:
     bool S_REMOVEEND = true;
 
     void CLEAR();
-    // The record; its bytes go straight into the held file as they inflate, so that a
-    // large file is never in memory.
-    bool LOADFROMSTREAM(common::CStream& stream);
+    // Takes the file of a game record read with its bytes into a file, and that file.
+    void TAKE(common::RDataFileRecord&& record);
     // Writes the bytes to fileName (none: an empty file); false for a discarded file, for a
     // kept existing file, or on error.
     bool EXPORTIT(const std::string& fileName);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Support/Support_Section.h"
 
 namespace quon {
 namespace {
@@ -17,14 +18,16 @@ void DATAFILE_INIT() { ITEMS.clear(); }
 bool DATAFILE_LOAD(common::CStream& stream)
 {
     DATAFILE_INIT();
-    if (stream.READINTEGER() != DATAFILE_SECTION_VERSION) return false;
-    const std::int32_t count = stream.readCount(DATAFILE_RECORD_MINBYTES);
-    ITEMS.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
-        ITEMS.push_back(std::make_unique<CDataFile>());
-        if (!ITEMS.back()->LOADFROMSTREAM(stream)) return false;
-    }
-    return true;
+    return common::readCountedList(
+        stream, common::DATAFILE_SECTION_VERSION, common::DATAFILE_RECORD_MINBYTES,
+        [](std::int32_t count) { ITEMS.reserve(static_cast<std::size_t>(count)); },
+        [&stream](std::int32_t) {
+            common::RDataFileRecord record;
+            if (!common::readGameRecord(stream, record, common::TDataFileBytes::TempFile)) return false;
+            ITEMS.push_back(std::make_unique<CDataFile>());
+            ITEMS.back()->TAKE(std::move(record));
+            return true;
+        });
 }
 
 std::int32_t DATAFILE_NUMBER() { return static_cast<std::int32_t>(ITEMS.size()); }

@@ -8,8 +8,6 @@
 
 namespace quon {
 
-inline constexpr std::int32_t DATAFILE_SECTION_VERSION = 620;
-
 void DATAFILE_INIT();
 bool DATAFILE_LOAD(common::CStream& stream);
 std::int32_t DATAFILE_NUMBER();

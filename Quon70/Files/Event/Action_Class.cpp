@@ -1,6 +1,8 @@
 // Action_Class.cpp: the action record and the compilation of actions.
 #include "Event/Action_Class.h"
 
+#include <algorithm>
+
 #include "Code/Code_Function.h"
 #include "SDL/SDL_Logger.h"
 
@@ -24,32 +26,33 @@ void CAction::CLEAR()
 bool CAction::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();
-    if (in.READINTEGER() != ACTION_VERSION) return false;
-    ACT_LIBID = in.READINTEGER();
-    ACT_ID = in.READINTEGER();
-    ACT_KIND = in.READINTEGER();
-    ACT_USERELATIVE = in.READBOOLEAN();
-    ACT_ISQUESTION = in.READBOOLEAN();
-    ACT_USEAPPLYTO = in.READBOOLEAN();
-    ACT_EXETYPE = in.READINTEGER();
-    const std::string name = in.READSTRING();
-    if (ACT_EXETYPE == EXECUTE_FUNCTION && !CODE_FUNCTION_FIND(name, ACT_FUNCTIONID)) {
-        ACT_FUNCTIONID = -1;
-        common::LOGERROR("Failed to locate action function " + name, "CAction.LoadFromStream");
-    }
-    ACT_CODESTRING = in.READSTRING();
-    ACT_ARGUMENTCOUNT = in.READINTEGER();
-    if (ACT_ARGUMENTCOUNT < 0 || ACT_ARGUMENTCOUNT > ACTION_MAX_ARGUMENTS) return false;
-    const std::int32_t kinds = in.READINTEGER();
-    if (kinds < 0 || kinds > ACTION_MAX_ARGUMENTS) return false;
-    for (std::int32_t i = 0; i < kinds; ++i) ACT_ARGTYPE[i] = in.READINTEGER();
-    ACT_WHO = in.READINTEGER();
-    ACT_RELATIVE = in.READBOOLEAN();
-    const std::int32_t texts = in.READINTEGER();
-    if (texts < 0 || texts > ACTION_MAX_ARGUMENTS) return false;
-    for (std::int32_t i = 0; i < texts; ++i) ACT_ARGSTRING[i] = in.READSTRING();
-    ACT_ISNOT = in.READBOOLEAN();
+    common::RActionRecord record;
+    if (!common::readGameRecord(in, record)) return false;
+    fromRecord(std::move(record));
     return true;
+}
+
+void CAction::fromRecord(common::RActionRecord&& record)
+{
+    CLEAR();
+    ACT_LIBID = record.libraryId;
+    ACT_ID = record.actionId;
+    ACT_KIND = record.kind;
+    ACT_USERELATIVE = record.useRelative;
+    ACT_ISQUESTION = record.isQuestion;
+    ACT_USEAPPLYTO = record.useApplyTo;
+    ACT_EXETYPE = record.executeKind;
+    if (ACT_EXETYPE == EXECUTE_FUNCTION && !CODE_FUNCTION_FIND(record.functionName, ACT_FUNCTIONID)) {
+        ACT_FUNCTIONID = -1;
+        common::LOGERROR("Failed to locate action function " + record.functionName, "CAction.LoadFromStream");
+    }
+    ACT_CODESTRING = std::move(record.code);
+    ACT_ARGUMENTCOUNT = record.argumentCount;
+    std::copy(record.argumentKinds.begin(), record.argumentKinds.end(), ACT_ARGTYPE.begin());
+    ACT_WHO = record.appliesTo;
+    ACT_RELATIVE = record.relative;
+    std::move(record.arguments.begin(), record.arguments.end(), ACT_ARGSTRING.begin());
+    ACT_ISNOT = record.isNot;
 }
 
 bool CAction::COMPILE()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Action/Action_Record.h"
 #include "Code/Code_Main.h"
 #include "Support/Support_Stream.h"
 
@@ -34,13 +35,9 @@ inline constexpr std::int32_t ARG_STRING = 1;
 inline constexpr std::int32_t ARG_BOTH = 2;          // text, or an expression when quoted
 inline constexpr std::int32_t ARG_STRING_OTHER = 15;
 
-inline constexpr std::int32_t ACTION_VERSION = 440;
 // The record holds 8 argument slots; a call passes at most 7 of them.
-inline constexpr std::int32_t ACTION_MAX_ARGUMENTS = 8;
+inline constexpr std::int32_t ACTION_MAX_ARGUMENTS = common::ACTION_RECORD_ARGUMENTS;
 inline constexpr std::int32_t ACTION_CALL_ARGUMENTS = 7;
-// The smallest action record: version, ids, kind, three flags, execution kind, two empty
-// strings, argument count, no kinds, applies-to, relative, no texts, not.
-inline constexpr std::int64_t ACTION_MIN_BYTES = 60;
 
 class CAction {
 public:
@@ -50,9 +47,11 @@ public:
 
     // Empties the argument texts, forgets the argument codes, no function.
     void CLEAR();
-    // Reads the record; false on another version or a rejected value (an argument count
-    // outside 0..8). A function that is not found is logged and the action calls nothing.
+    // Reads the record; false where the record's reader refuses it.
     bool LOADFROMSTREAM(common::CStream& in);
+    // Takes the record's fields and looks its function up; one that is not found is
+    // logged and the action calls nothing.
+    void fromRecord(common::RActionRecord&& record);
     // Turns variable and code actions into code, compiles the code and the arguments;
     // false (logged) when something does not compile.
     bool COMPILE();

@@ -110,13 +110,12 @@ bool PERFORM_ACTION_QUESTION(CInstance* self, CInstance* other, CAction& action)
 
 bool LIBRARY_LOAD_INITCODE(common::CStream& in)
 {
-    LIBCODE.clear();
     LIBNUMB = 0;
-    if (in.READINTEGER() != LIBCODE_VERSION) return false;
-    const std::int32_t count = in.readCount(4);
-    LIBCODE.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) LIBCODE.push_back(in.READSTRING());
-    LIBNUMB = count;
+    if (!common::readInitCodeSection(in, LIBCODE)) {
+        LIBCODE.clear();
+        return false;
+    }
+    LIBNUMB = static_cast<std::int32_t>(LIBCODE.size());
     return true;
 }
 

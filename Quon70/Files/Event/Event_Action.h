@@ -11,8 +11,6 @@ namespace quon {
 
 class CInstance;
 
-inline constexpr std::int32_t LIBCODE_VERSION = 500;
-
 // One start code text per action library, in library order.
 inline std::vector<std::string> LIBCODE;
 inline std::int32_t LIBNUMB = 0;

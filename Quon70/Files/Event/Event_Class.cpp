@@ -46,16 +46,21 @@ bool CEvent::ENDRUN()
 bool CEvent::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();
-    if (in.READINTEGER() != EVENT_VERSION) return false;
-    const std::int32_t count = in.readCount(ACTION_MIN_BYTES);
-    E_ACTIONS.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto action = std::make_unique<CAction>(ACTION_NORMAL);
-        const bool ok = action->LOADFROMSTREAM(in);
-        E_ACTIONS.push_back(std::move(action));
-        if (!ok) return false;
-    }
+    common::REventRecord record;
+    if (!common::readGameRecord(in, record)) return false;
+    fromRecord(std::move(record));
     return true;
+}
+
+void CEvent::fromRecord(common::REventRecord&& record)
+{
+    CLEAR();
+    E_ACTIONS.reserve(record.actions.size());
+    for (common::RActionRecord& a : record.actions) {
+        auto action = std::make_unique<CAction>(ACTION_NORMAL);
+        action->fromRecord(std::move(a));
+        E_ACTIONS.push_back(std::move(action));
+    }
 }
 
 bool CEvent::COMPILE()

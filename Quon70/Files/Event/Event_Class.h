@@ -8,12 +8,9 @@
 
 #include "Code/Code_Error.h"
 #include "Event/Action_Class.h"
+#include "Event/Event_Record.h"
 
 namespace quon {
-
-inline constexpr std::int32_t EVENT_VERSION = 400;
-// The smallest event record: version and an action count of 0.
-inline constexpr std::int64_t EVENT_MIN_BYTES = 8;
 
 class CEvent {
 public:
@@ -27,8 +24,10 @@ public:
     void CLEAR();
     // Appends an uncompiled code action; the caller compiles it through GETACTION.
     void ADDCODEACTION(std::string_view text);
-    // Reads the record; false on another version or an action record that is rejected.
+    // Reads the record; false where the record's reader refuses it.
     bool LOADFROMSTREAM(common::CStream& in);
+    // The record's actions, in order.
+    void fromRecord(common::REventRecord&& record);
     // Compiles the actions in order, naming each in the error context; false at the first
     // that fails.
     bool COMPILE();

@@ -1,6 +1,8 @@
 // Extension_Class.cpp: reading extension package records and writing out their files.
 #include "Extension/Extension_Class.h"
 
+#include "Extension/Extension_Record.h"
+
 #include <filesystem>
 
 #include "Support/Support_File.h"
@@ -33,15 +35,6 @@ void CExtensionConstant::CLEAR()
     S_VALUE.clear();
 }
 
-bool CExtensionConstant::LOADFROMEXESTREAM(common::CStream& stream)
-{
-    CLEAR();
-    if (stream.READINTEGER() != EXTENSION_RECORD_VERSION) return false;
-    S_NAME = stream.READSTRING();
-    S_VALUE = stream.READSTRING();
-    return true;
-}
-
 void CExtensionFunction::CLEAR()
 {
     S_NAME.clear();
@@ -54,19 +47,18 @@ void CExtensionFunction::CLEAR()
     S_SCRIPT.clear();
 }
 
-bool CExtensionFunction::LOADFROMEXESTREAM(common::CStream& stream)
+bool CExtensionFunction::fromRecord(const common::RExtensionFunctionRecord& record)
 {
     CLEAR();
-    if (stream.READINTEGER() != EXTENSION_RECORD_VERSION) return false;
-    S_NAME = stream.READSTRING();
-    S_EXTNAME = stream.READSTRING();
-    S_KIND = stream.READINTEGER();
-    S_ID = stream.READINTEGER();
     // The id sizes and indexes the call tables.
-    if (S_ID < 0 || S_ID > EXT_MAX_ID) return false;
-    S_ARGCOUNT = stream.READINTEGER();
-    for (std::int32_t& t : S_ARGTYPE) t = stream.READINTEGER();
-    S_RETURNTYPE = stream.READINTEGER();
+    if (record.id < 0 || record.id > EXT_MAX_ID) return false;
+    S_NAME = record.name;
+    S_EXTNAME = record.extName;
+    S_KIND = record.kind;
+    S_ID = record.id;
+    S_ARGCOUNT = record.argCount;
+    S_ARGTYPE = record.argTypes;
+    S_RETURNTYPE = record.returnType;
     if (S_RETURNTYPE < EXT_ARG_STRING || S_RETURNTYPE > EXT_ARG_REAL) S_RETURNTYPE = EXT_ARG_REAL;
     return true;
 }
@@ -81,24 +73,19 @@ void CExtensionFile::CLEAR()
     S_CONSTANTS.clear();
 }
 
-bool CExtensionFile::LOADFROMEXESTREAM(common::CStream& stream)
+bool CExtensionFile::fromRecord(const common::RExtensionFileRecord& record)
 {
     CLEAR();
-    if (stream.READINTEGER() != EXTENSION_RECORD_VERSION) return false;
-    S_FILENAME = stream.READSTRING();
-    S_KIND = stream.READINTEGER();
-    S_INIT = stream.READSTRING();
-    S_FINAL = stream.READSTRING();
-    // A nested record with another version leaves the stream mid-record, so it fails the file.
-    const std::int32_t functions = stream.readCount(kFunctionMinBytes);
-    for (std::int32_t i = 0; i < functions; ++i) {
-        S_FUNCTIONS.push_back(std::make_unique<CExtensionFunction>());
-        if (!S_FUNCTIONS.back()->LOADFROMEXESTREAM(stream)) return false;
-    }
-    const std::int32_t constants = stream.readCount(kConstantMinBytes);
-    for (std::int32_t i = 0; i < constants; ++i) {
-        S_CONSTANTS.push_back(std::make_unique<CExtensionConstant>());
-        if (!S_CONSTANTS.back()->LOADFROMEXESTREAM(stream)) return false;
+    S_FILENAME = record.fileName;
+    S_KIND = record.kind;
+    S_INIT = record.init;
+    S_FINAL = record.final;
+    for (const common::RExtensionFunctionRecord& f : record.functions)
+        if (!S_FUNCTIONS.emplace_back(std::make_unique<CExtensionFunction>())->fromRecord(f)) return false;
+    for (const common::RExtensionConstantRecord& c : record.constants) {
+        auto& constant = *S_CONSTANTS.emplace_back(std::make_unique<CExtensionConstant>());
+        constant.S_NAME = c.name;
+        constant.S_VALUE = c.value;
     }
     return true;
 }
@@ -162,14 +149,13 @@ std::string CExtensionPackage::FOLDER() const { return common::FILE_INFOLDER(com
 bool CExtensionPackage::LOADFROMEXESTREAM(common::CStream& stream)
 {
     CLEAR();
-    if (stream.READINTEGER() != EXTENSION_RECORD_VERSION) return false;
-    S_NAME = stream.READSTRING();
-    S_FOLDER = stream.READSTRING();
-    const std::int32_t files = stream.readCount(kFileMinBytes);
-    for (std::int32_t i = 0; i < files; ++i) {
-        S_INCLUDES.push_back(std::make_unique<CExtensionFile>());
-        if (!S_INCLUDES.back()->LOADFROMEXESTREAM(stream)) return false;
-    }
+    common::RExtensionRecord record;
+    std::unique_ptr<common::CStream> data;
+    if (!common::readGameRecord(stream, record, data)) return false;
+    S_NAME = record.name;
+    S_FOLDER = record.folder;
+    for (const common::RExtensionFileRecord& file : record.files)
+        if (!S_INCLUDES.emplace_back(std::make_unique<CExtensionFile>())->fromRecord(file)) return false;
 
     for (auto& file : S_INCLUDES) {
         for (auto& f : file->S_FUNCTIONS) {
@@ -188,24 +174,19 @@ bool CExtensionPackage::LOADFROMEXESTREAM(common::CStream& stream)
             common::FILE_INFOLDER(folder, file->S_FILENAME).empty())
             return false;
 
-    std::unique_ptr<common::CStream> block = stream.READSTREAM();
-    block->setPosition(0);
-    const std::int32_t seed = block->READINTEGER();
-    block->DECRYPT(seed, block->position() + 1, 0);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-
-    for (auto& file : S_INCLUDES) {
-        if (file->S_KIND == EXT_KIND_LIB) continue;
-        std::unique_ptr<common::CStream> bytes = block->READSTREAMC();
-        if (file->S_KIND == EXT_KIND_DLL || file->S_KIND == EXT_KIND_OTHER) {
-            if (!bytes->saveToFile(common::FILE_INFOLDER(folder, file->S_FILENAME)))
-                throw common::EStreamError("Cannot create " + file->S_FILENAME);
-        } else if (file->S_KIND == EXT_KIND_VLL) {
-            file->CREATESCRIPTS(*bytes);
-        }
-    }
-    return true;
+    // The data block is part of the record: damage in it, or a file that cannot be
+    // written, fails the game's stream as a short record would.
+    const bool unpacked = common::extensionFileBytes(*data, record.files, [&](std::size_t k, common::CStream& bytes) {
+        CExtensionFile& file = *S_INCLUDES[k];
+        if (file.S_KIND == EXT_KIND_DLL || file.S_KIND == EXT_KIND_OTHER)
+            return bytes.saveToFile(common::FILE_INFOLDER(folder, file.S_FILENAME));
+        if (file.S_KIND == EXT_KIND_VLL) file.CREATESCRIPTS(bytes);
+        return true;
+    });
+    if (!unpacked) stream.fail();
+    return unpacked;
 }
 
 CExtensionFunction* CExtensionPackage::FUNCTIONFINDNAME(const std::string& name) const

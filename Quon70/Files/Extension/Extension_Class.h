@@ -9,9 +9,12 @@
 
 #include "Support/Support_Stream.h"
 
-namespace quon {
+namespace common {
+struct RExtensionFunctionRecord;
+struct RExtensionFileRecord;
+}  // namespace common
 
-inline constexpr std::int32_t EXTENSION_RECORD_VERSION = 700;
+namespace quon {
 
 inline constexpr std::int32_t EXT_KIND_ERROR = -1;
 inline constexpr std::int32_t EXT_KIND_UNDEFINED = 0;
@@ -35,7 +38,6 @@ public:
     std::string S_VALUE;
 
     void CLEAR();
-    bool LOADFROMEXESTREAM(common::CStream& stream);
 };
 
 class CExtensionFunction {
@@ -52,7 +54,8 @@ public:
     std::string S_SCRIPT;
 
     void CLEAR();
-    bool LOADFROMEXESTREAM(common::CStream& stream);
+    // False for an id outside 0 .. EXT_MAX_ID.
+    bool fromRecord(const common::RExtensionFunctionRecord& record);
     std::int32_t GETARGTYPE(int i) const { return i >= 0 && i < EXT_ARG_MAX ? S_ARGTYPE[std::size_t(i)] : EXT_ARG_REAL; }
 };
 
@@ -66,7 +69,8 @@ public:
     std::vector<std::unique_ptr<CExtensionConstant>> S_CONSTANTS;
 
     void CLEAR();
-    bool LOADFROMEXESTREAM(common::CStream& stream);
+    // False for a function it refuses.
+    bool fromRecord(const common::RExtensionFileRecord& record);
     std::int32_t S_CFUNCTIONS() const { return static_cast<std::int32_t>(S_FUNCTIONS.size()); }
     std::int32_t S_CCONSTANTS() const { return static_cast<std::int32_t>(S_CONSTANTS.size()); }
     CExtensionFunction* FUNCTIONFINDNAME(const std::string& name) const;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Code/Code_Constant.h"
+#include "Extension/Extension_Record.h"
+#include "Support/Support_Section.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Exec.h"
 #include "Extension/Support_DLL.h"
@@ -17,7 +19,6 @@
 namespace quon {
 namespace {
 
-constexpr std::int64_t kPackageMinBytes = 20;
 constexpr std::int32_t CALL_LIBRARY = 0;
 constexpr std::int32_t CALL_SCRIPT = 1;
 
@@ -106,16 +107,15 @@ void EXTENSION_INIT()
 bool EXTENSION_LOAD(common::CStream& stream)
 {
     EXTENSION_INIT();
-    if (stream.READINTEGER() != EXTENSION_RECORD_VERSION) return false;
-    const std::int32_t count = stream.readCount(kPackageMinBytes);
-    for (std::int32_t i = 0; i < count; ++i) {
-        ITEMS.push_back(std::make_unique<CExtensionPackage>());
-        if (!ITEMS.back()->LOADFROMEXESTREAM(stream)) {
-            common::SHOWMESSAGE("Error in loading extension packages.");
+    return common::readCountedList(
+        stream, common::EXTENSION_SECTION_VERSION, common::EXTENSION_RECORD_MINBYTES, [](std::int32_t) {},
+        [&stream](std::int32_t) {
+            ITEMS.push_back(std::make_unique<CExtensionPackage>());
+            if (ITEMS.back()->LOADFROMEXESTREAM(stream)) return true;
+            // Data cut short is reported by the loader as an unreadable file.
+            if (!stream.failed()) common::SHOWMESSAGE("Error in loading extension packages.");
             return false;
-        }
-    }
-    return true;
+        });
 }
 
 std::int32_t EXTENSION_NUMBER() { return static_cast<std::int32_t>(ITEMS.size()); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Font/Font_Record.h"
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Sprite/Sprite_Main.h"
@@ -83,45 +84,26 @@ void CFont::CREATEFROMSPRITE(std::int32_t ind, std::int32_t first, bool prop, st
 bool CFont::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (str.READINTEGER() != FONT_RECORD_VERSION) return false;
-        S_NAME = str.READSTRING();
-        S_SIZE = str.READINTEGER();
-        S_BOLD = str.READBOOLEAN();
-        S_ITALIC = str.READBOOLEAN();
-        S_FIRST = str.READINTEGER();
-        S_LAST = str.READINTEGER();
-        // The first code indexes the glyph tables: outside 0..255 the record is damaged.
-        if (S_FIRST < 0 || S_FIRST > 255) {
-            CLEAR();
-            return false;
-        }
-        for (std::int32_t c = 0; c < 256; ++c) {
-            S_X[c] = str.READINTEGER();
-            S_Y[c] = str.READINTEGER();
-            S_W[c] = str.READINTEGER();
-            S_H[c] = str.READINTEGER();
-            S_SHIFT[c] = str.READINTEGER();
-            S_OFFSET[c] = str.READINTEGER();
-        }
-        S_BW = str.READINTEGER();
-        S_BH = str.READINTEGER();
-        const std::int64_t bytes = std::int64_t(S_BW) * S_BH;
-        if (S_BW < 0 || S_BH < 0 || bytes > common::IMAGE_MAX_BYTES) {
-            CLEAR();
-            return false;
-        }
-        const std::unique_ptr<common::CStream> sheet = str.READSTREAMC(bytes);
-        if (bytes > sheet->size()) {
-            CLEAR();
-            return false;
-        }
-        S_BYTES.assign(sheet->data(), sheet->data() + bytes);
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
-    }
+    common::RFontRecord record;
+    if (!common::readGameRecord(str, record)) return false;
+    fromRecord(std::move(record));
     return true;
+}
+
+void CFont::fromRecord(common::RFontRecord&& record)
+{
+    CLEAR();
+    S_NAME = std::move(record.name);
+    S_SIZE = record.size;
+    S_BOLD = record.bold;
+    S_ITALIC = record.italic;
+    S_FIRST = record.first;
+    S_LAST = record.last;
+    S_X = record.x, S_Y = record.y, S_W = record.w, S_H = record.h, S_SHIFT = record.shift;
+    S_OFFSET = record.offset;
+    S_BW = record.sheetWidth;
+    S_BH = record.sheetHeight;
+    S_BYTES = std::move(record.sheet);
 }
 
 std::unique_ptr<common::CGlyphFace> CFont::GETFONT() const

@@ -13,11 +13,10 @@
 
 namespace common {
 class CStream;
+struct RFontRecord;
 }  // namespace common
 
 namespace quon {
-
-inline constexpr std::int32_t FONT_RECORD_VERSION = 540;
 
 class CFont {
 public:
@@ -46,8 +45,10 @@ public:
                     std::int32_t last);
     // A font on sprite IND; a missing sprite leaves the font cleared.
     void CREATEFROMSPRITE(std::int32_t ind, std::int32_t first, bool prop, std::int32_t sep);
-    // Reads a font record; false for another version or damaged data.
+    // Reads a font record; false where the record's reader refuses it.
     bool LOADFROMSTREAM(common::CStream& str);
+    // Takes the record's settings, glyphs and sheet; the texture is made later.
+    void fromRecord(common::RFontRecord&& record);
     // The face of the name, size and style (fontconfig's substitute for an unknown name).
     std::unique_ptr<common::CGlyphFace> GETFONT() const;
 

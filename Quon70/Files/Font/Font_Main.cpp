@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "Font/Font_Record.h"
 #include "Font/Graphics_Text.h"
 
 namespace quon {
@@ -24,7 +25,7 @@ bool replaceWith(std::int32_t index, Make&& make)
 
 TRegistry<CFont>& FONTS()
 {
-    static TRegistry<CFont> registry(540, "__newfont");
+    static TRegistry<CFont> registry(common::FONT_SECTION_VERSION, "__newfont");
     return registry;
 }
 

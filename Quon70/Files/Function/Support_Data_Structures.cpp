@@ -55,13 +55,11 @@ bool readRecord(std::string_view text, std::int32_t kind, const auto& readFields
     common::CStream s;
     try {
         s.CONVERTFROMSTRING(text);
-        if (s.READINTEGER() != kind) return false;
-        return readFields(s);
     } catch (const common::EConvertError&) {
         return false;
-    } catch (const common::EStreamError&) {
-        return false;
     }
+    if (s.READINTEGER() != kind) return false;
+    return readFields(s) && !s.failed();
 }
 
 // READVALUE as saved games read it, except that a negative string length is damage here:

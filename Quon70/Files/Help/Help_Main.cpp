@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Help/Help_Record.h"
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_File.h"
 
@@ -42,20 +43,25 @@ std::string HELP_FILE() { return common::FILE_INFOLDER(common::FILE_TEMPDIR(), "
 bool HELP_LOAD(common::CStream& stream)
 {
     HELP_INIT();
-    if (stream.READINTEGER() != HELP_RECORD_VERSION) return false;
-    stream.READINTEGER();  // background colour, not used by the system viewer
-    HELPOPT_MIMIC = stream.READBOOLEAN();
-    HELPOPT_CAPTION = stream.READSTRING();
-    HELPOPT_LEFT = stream.READINTEGER();
-    HELPOPT_TOP = stream.READINTEGER();
-    HELPOPT_WIDTH = stream.READINTEGER();
-    HELPOPT_HEIGHT = stream.READINTEGER();
-    HELPOPT_BORDER = stream.READBOOLEAN();
-    HELPOPT_SIZEABLE = stream.READBOOLEAN();
-    HELPOPT_ONTOP = stream.READBOOLEAN();
-    HELPOPT_MODAL = stream.READBOOLEAN();
-    std::unique_ptr<common::CStream> text = stream.READSTREAMC();
-    if (!text->saveToFile(HELP_FILE())) throw common::EStreamError("Cannot create Help.rtf");
+    common::RHelpRecord help;
+    if (!common::readGameRecord(stream, help)) return false;
+    // The background colour is not used by the system viewer.
+    HELPOPT_MIMIC = help.mimic;
+    HELPOPT_CAPTION = std::move(help.caption);
+    HELPOPT_LEFT = help.left;
+    HELPOPT_TOP = help.top;
+    HELPOPT_WIDTH = help.width;
+    HELPOPT_HEIGHT = help.height;
+    HELPOPT_BORDER = help.border;
+    HELPOPT_SIZEABLE = help.sizeable;
+    HELPOPT_ONTOP = help.onTop;
+    HELPOPT_MODAL = help.modal;
+    // A text that cannot be written fails the load as unreadable data does.
+    const common::CStream text(std::vector<std::uint8_t>(help.text.begin(), help.text.end()));
+    if (!text.saveToFile(HELP_FILE())) {
+        stream.fail();
+        return false;
+    }
     return true;
 }
 

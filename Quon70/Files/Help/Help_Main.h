@@ -8,7 +8,6 @@
 
 namespace quon {
 
-inline constexpr std::int32_t HELP_RECORD_VERSION = 600;
 
 extern bool HELPOPT_MIMIC;
 extern std::string HELPOPT_CAPTION;

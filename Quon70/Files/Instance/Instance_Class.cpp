@@ -189,7 +189,8 @@ void CInstance::LOADFROMSTREAM(common::CStream& in)
     I_TIMELINEPOSITION = in.READREAL();
     I_TIMELINESPEED = in.READREAL();
     I_INITCODE = in.READSTRING();
-    if (!I_VARS.LOADFROMSTREAM(in)) throw common::EStreamError("Stream read error");
+    // A damaged variable store is damaged data for the reader of the whole record.
+    if (!I_VARS.LOADFROMSTREAM(in)) in.fail();
 }
 
 const CSprite* CInstance::collisionSprite() const

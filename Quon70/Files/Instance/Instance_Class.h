@@ -43,7 +43,8 @@ public:
     // Copies every field, the variables deeply; nothing is recomputed.
     void ASSIGN(const CInstance& source);
     void SAVETOSTREAM(common::CStream& out) const;
-    // Reads the record blindly; a record cut short raises the stream's read error.
+    // Reads the record blindly; a record cut short, or a damaged variable store, fails the
+    // stream.
     void LOADFROMSTREAM(common::CStream& in);
 
     void SET_SPRITEINDEX(std::int32_t value);

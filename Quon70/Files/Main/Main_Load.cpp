@@ -32,6 +32,9 @@ bool fail(const char* message, const char* location)
     return false;
 }
 
+// Short data or a block that does not inflate, anywhere in the file.
+bool unreadable() { return fail("Error: Cannot read the game file.", "LoadGame"); }
+
 }  // namespace
 
 const std::array<RGameSection, SECTION_COUNT> GAME_SECTIONS = {{
@@ -69,26 +72,29 @@ bool LOADGAMESTREAM(common::CStream& stream)
 {
     // Every block of this load, nested ones too, draws on one budget.
     stream.setInflateBudget(common::INFLATE_LOAD_MAX_BYTES);
-    try {
-        return LOADGAMEDATA(stream);
-    } catch (const std::exception&) {
-        // Short data, a block that does not inflate, or memory exhausted by a damaged file.
-        return fail("Error: Cannot read the game file.", "LoadGame");
-    }
+    return LOADGAMEDATA(stream);
 }
 
 bool LOADGAMEDATA(common::CStream& stream)
 {
-    if (stream.READINTEGER() != GAME_MAGIC) return fail("Error: Not a valid game file.", "LoadGameData");
-    if (stream.READINTEGER() != GAME_VERSION) return fail("Error: Wrong version number.", "LoadGameData");
+    // Each check on what was read comes after the check that it could be read at all.
+    const std::int32_t magic = stream.READINTEGER();
+    if (stream.failed()) return unreadable();
+    if (magic != GAME_MAGIC) return fail("Error: Not a valid game file.", "LoadGameData");
+    const std::int32_t version = stream.READINTEGER();
+    if (stream.failed()) return unreadable();
+    if (version != GAME_VERSION) return fail("Error: Wrong version number.", "LoadGameData");
     DEBUGMODE = stream.READBOOLEAN();
-    if (!OPTION_LOAD(stream)) return fail("Error: Error in resource data.", "LoadGameData");
+    const bool options = OPTION_LOAD(stream);
+    if (stream.failed()) return unreadable();
+    if (!options) return fail("Error: Error in resource data.", "LoadGameData");
     common::LOGSTATUS("Reading data", "LoadGameData");
 
     // The packed file travels along with the game; the runner has no use for it, so its
     // compressed bytes are stepped over rather than inflated.
     stream.READSTRING();
     const std::int32_t packedBytes = stream.readCount(1);
+    if (stream.failed()) return unreadable();
     stream.setPosition(stream.position() + packedBytes);
 
     std::string sdlError;
@@ -102,6 +108,7 @@ bool LOADGAMEDATA(common::CStream& stream)
     // The body holds all the game's blocks: only the load's budget bounds it. It is read
     // as it inflates, so that it is never held whole next to the resources read from it.
     std::unique_ptr<common::CStream> body = stream.openStreamC(common::INFLATE_LOAD_MAX_BYTES);
+    if (stream.failed()) return unreadable();
     return LOADACTUALGAME(*body);
 }
 
@@ -112,22 +119,27 @@ bool LOADACTUALGAME(common::CStream& stream)
     // Filler values are skipped whole; a count past the end is damaged data.
     auto skip = [&stream](std::int32_t count) {
         if (count < 0) return;
-        if (count > stream.remaining() / 4) throw common::EStreamError("Stream read error");
-        stream.setPosition(stream.position() + std::int64_t(count) * 4);
+        if (count > stream.remaining() / 4) stream.fail();
+        if (!stream.failed()) stream.setPosition(stream.position() + std::int64_t(count) * 4);
     };
     skip(pre);
     const std::int32_t seed = stream.READINTEGER();
     skip(post);
+    if (stream.failed()) return unreadable();
     stream.DECRYPT2(seed, stream.position() + 1, 0);
     stream.READINTEGER();  // reserved
+    if (stream.failed()) return unreadable();
 
     LOAD_SHOWLOGO();
     GAME_ID = stream.READINTEGER();
-    if (stream.read(GAME_GUID.data(), 16) != 16) throw common::EStreamError("Stream read error");
+    if (stream.read(GAME_GUID.data(), 16) != 16) stream.fail();
+    if (stream.failed()) return unreadable();
 
     for (const RGameSection& section : GAME_SECTIONS) {
         LOAD_DISPLAYPROGRESS(section.progress, section.caption);
-        if (!section.load(stream)) return fail("Error: Error in resource data.", "LoadActualGame");
+        const bool loaded = section.load(stream);
+        if (stream.failed()) return unreadable();
+        if (!loaded) return fail("Error: Error in resource data.", "LoadActualGame");
     }
     return true;
 }

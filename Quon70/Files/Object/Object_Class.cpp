@@ -6,7 +6,6 @@
 
 #include "Code/Code_Error.h"
 #include "Object/Object_Main.h"
-#include "SDL/SDL_Logger.h"
 
 namespace quon {
 namespace {
@@ -53,17 +52,7 @@ CEvent* CObject::FINDEVENT(std::int32_t self, std::int32_t type, std::int32_t nu
     return nullptr;
 }
 
-void CObject::CLEAR()
-{
-    O_SPRITEINDEX = -1;
-    O_SOLID = false;
-    O_VISIBLE = true;
-    O_DEPTH = 0;
-    O_PERSISTENT = false;
-    O_PARENT = -1;
-    O_MASK = -1;
-    for (auto& list : O_EVENTS) list.clear();
-}
+void CObject::CLEAR() { fromRecord(common::RObjectRecord{}); }
 
 CEvent* CObject::CREATEEVENT(std::int32_t type, std::int32_t number)
 {
@@ -77,27 +66,25 @@ CEvent* CObject::CREATEEVENT(std::int32_t type, std::int32_t number)
 bool CObject::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();
-    const std::int32_t version = in.READINTEGER();
-    if (version != OBJECT_VERSION_OLD && version != OBJECT_VERSION) {
-        common::LOGERROR("INVALID Version No. : " + std::to_string(version), "CObject.LoadFromStream");
-        return false;
-    }
-    O_SPRITEINDEX = in.READINTEGER();
-    O_SOLID = in.READBOOLEAN();
-    O_VISIBLE = in.READBOOLEAN();
-    O_DEPTH = in.READINTEGER();
-    O_PERSISTENT = in.READBOOLEAN();
-    O_PARENT = in.READINTEGER();
-    O_MASK = in.READINTEGER();
-    const std::int32_t lastType = version == OBJECT_VERSION ? in.READINTEGER() : common::EV_DRAW;
-    if (lastType >= common::EV_TYPE_COUNT) return false;
-    for (std::int32_t type = 0; type <= lastType; ++type) {
-        for (std::int32_t number = in.READINTEGER(); number >= 0; number = in.READINTEGER()) {
-            if (number > OBJECT_MAX_EVENT_NUMBER) return false;
-            if (!CREATEEVENT(type, number)->LOADFROMSTREAM(in)) return false;
-        }
-    }
+    common::RObjectRecord record;
+    if (!common::readGameRecord(in, record)) return false;
+    fromRecord(std::move(record));
     return true;
+}
+
+void CObject::fromRecord(common::RObjectRecord&& record)
+{
+    O_SPRITEINDEX = record.sprite;
+    O_SOLID = record.solid;
+    O_VISIBLE = record.visible;
+    O_DEPTH = record.depth;
+    O_PERSISTENT = record.persistent;
+    O_PARENT = record.parent;
+    O_MASK = record.mask;
+    for (auto& list : O_EVENTS) list.clear();
+    for (std::int32_t type = 0; type < common::EV_TYPE_COUNT; ++type)
+        for (auto& [number, event] : record.events[static_cast<std::size_t>(type)])
+            CREATEEVENT(type, number)->fromRecord(std::move(event));
 }
 
 bool CObject::COMPILE()

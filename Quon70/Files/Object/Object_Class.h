@@ -8,13 +8,12 @@
 
 #include "Event/Event_Class.h"
 #include "Event/Event_Name.h"
+#include "Object/Object_Record.h"
 
 namespace quon {
 
-inline constexpr std::int32_t OBJECT_VERSION_OLD = 400;   // event types 0 .. 8
-inline constexpr std::int32_t OBJECT_VERSION = 430;       // stores its last event type
-// The highest event number a record may hold.
-inline constexpr std::int32_t OBJECT_MAX_EVENT_NUMBER = 65535;
+// The highest event number an object may hold.
+inline constexpr std::int32_t OBJECT_MAX_EVENT_NUMBER = common::OBJECT_RECORD_MAX_EVENT_NUMBER;
 
 // One event of a type, by its number.
 struct RNumberedEvent {
@@ -26,12 +25,15 @@ class CObject {
 public:
     CObject() { CLEAR(); }
 
-    // The defaults, and no events.
+    // The defaults (those of a new record), and no events.
     void CLEAR();
     // The event at (type, number), created empty when missing; null for a type outside
     // 0..10 or a negative number.
     CEvent* CREATEEVENT(std::int32_t type, std::int32_t number);
+    // Reads the record; false where the record's reader refuses it.
     bool LOADFROMSTREAM(common::CStream& in);
+    // The record's settings and events; an event number given twice keeps the later one.
+    void fromRecord(common::RObjectRecord&& record);
     // Compiles every event, naming it in the error context; false at the first failure.
     bool COMPILE();
     // The object's own event when it holds an action; null otherwise.

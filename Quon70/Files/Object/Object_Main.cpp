@@ -7,7 +7,7 @@ namespace quon {
 
 TRegistry<CObject>& OBJECTS()
 {
-    static TRegistry<CObject> registry(OBJECT_SECTION_VERSION, "__newobject");
+    static TRegistry<CObject> registry(common::OBJECT_SECTION_VERSION, "__newobject");
     return registry;
 }
 

@@ -10,7 +10,6 @@
 
 namespace quon {
 
-inline constexpr std::int32_t OBJECT_SECTION_VERSION = 400;
 
 TRegistry<CObject>& OBJECTS();
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Support/Support_Section.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
@@ -36,19 +37,18 @@ public:
     bool LOAD(common::CStream& in, Reader&& read)
     {
         INIT();
-        if (in.READINTEGER() != version) return false;
-        // Each slot takes at least its 4-byte flag; a damaged count is a short read.
-        const std::int32_t count = in.readCount(4);
-        ITEMS.resize(static_cast<std::size_t>(count));
-        NAMES.resize(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) {
-            if (!in.READBOOLEAN()) continue;
-            NAMES[i] = in.READSTRING();
-            ITEMS[i] = std::make_unique<T>();
-            named = false;
-            if (!read(*ITEMS[i], in)) return false;
-        }
-        return true;
+        return common::readRegistrySection(
+            in, version,
+            [this](std::int32_t count) {
+                ITEMS.resize(static_cast<std::size_t>(count));
+                NAMES.resize(static_cast<std::size_t>(count));
+            },
+            [&](std::int32_t i, std::string name) {
+                NAMES[i] = std::move(name);
+                ITEMS[i] = std::make_unique<T>();
+                named = false;
+                return read(*ITEMS[i], in);
+            });
     }
 
     std::int32_t NUMBER() const { return static_cast<std::int32_t>(ITEMS.size()); }

@@ -6,19 +6,17 @@
 #include <cmath>
 
 #include "Background/Background_Class.h"
-#include "Support/Support_Stream.h"
 #include "Background/Background_Main.h"
 #include "Object/Object_Main.h"
+#include "Room/Room_Record.h"
+#include "Support/Support_Stream.h"
 
 namespace quon {
 
 namespace {
 
-constexpr std::int32_t kGameRecordVersion = 541;
 constexpr std::int32_t kSaveRecordVersion = 540;
 // Smallest encoded sizes, for checking counts against the bytes left.
-constexpr std::int64_t kPlacedInstanceBytes = 4 * 4 + 4;
-constexpr std::int64_t kPlacedTileBytes = 9 * 4;
 constexpr std::int64_t kSavedInstanceBytes = 30 * 4 + 29 * 8 + 4 + 4;
 constexpr std::int64_t kSavedTileBytes = 8 * 4 + 6 * 8;
 
@@ -401,7 +399,7 @@ void CRoom::CHANGETILESDEPTH(double oldDepth, double newDepth)
         if (t.DEPTH == oldDepth) t.DEPTH = newDepth;
 }
 
-// The settings both room records begin with, up to the layer count, which must be 8.
+// The settings the saved-game record begins with, up to the layer count, which must be 8.
 bool CRoom::readSettings(common::CStream& in)
 {
     R_CAPTION = in.READSTRING();
@@ -419,62 +417,84 @@ bool CRoom::readSettings(common::CStream& in)
 bool CRoom::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();
-    if (in.READINTEGER() != kGameRecordVersion) return false;
-    if (!readSettings(in)) return false;
-    for (CBack& b : R_BACKGROUND) {
-        b.VISIBLE = in.READBOOLEAN();
-        b.FOREGROUND = in.READBOOLEAN();
-        b.INDEX = in.READINTEGER();
-        b.X = in.READINTEGER();
-        b.Y = in.READINTEGER();
-        b.HTILED = in.READBOOLEAN();
-        b.VTILED = in.READBOOLEAN();
-        b.HSPEED = in.READINTEGER();
-        b.VSPEED = in.READINTEGER();
-        const bool stretch = in.READBOOLEAN();
+    common::RRoomRecord record;
+    if (!common::readGameRecord(in, record)) return false;
+    fromRecord(std::move(record));
+    return true;
+}
+
+void CRoom::fromRecord(common::RRoomRecord&& record)
+{
+    CLEAR();
+    R_CAPTION = std::move(record.caption);
+    R_WIDTH = record.width;
+    R_HEIGHT = record.height;
+    R_SPEED = record.speed;
+    R_PERSISTENT = record.persistent;
+    R_COLOR = record.colour;
+    R_SHOWCOLOR = record.showColour;
+    R_CODE = std::move(record.code);
+    for (std::size_t k = 0; k < record.layers.size(); ++k) {
+        const common::RRoomLayer& l = record.layers[k];
+        CBack& b = R_BACKGROUND[k];
+        b.VISIBLE = l.visible;
+        b.FOREGROUND = l.foreground;
+        b.INDEX = l.background;
+        b.X = l.x;
+        b.Y = l.y;
+        b.HTILED = l.hTiled;
+        b.VTILED = l.vTiled;
+        b.HSPEED = l.hSpeed;
+        b.VSPEED = l.vSpeed;
         b.BLEND = 0xffffff;
         b.ALPHA = 1;
-        if (const CBackground* bg = stretch ? BACKGROUND_DATA(b.INDEX) : nullptr) {
+        // A stretched layer is scaled to the room by its background's size, known by now.
+        if (const CBackground* bg = l.stretch ? BACKGROUND_DATA(b.INDEX) : nullptr) {
             if (bg->I_W > 0) b.XSCALE = double(R_WIDTH) / bg->I_W;
             if (bg->I_H > 0) b.YSCALE = double(R_HEIGHT) / bg->I_H;
         }
     }
-    R_ENABLEVIEWS = in.READBOOLEAN();
-    if (in.READINTEGER() != ROOM_VIEWS) return false;
-    for (CView& v : R_VIEW) {
-        v.VISIBLE = in.READBOOLEAN();
-        for (std::int32_t* f : {&v.XVIEW, &v.YVIEW, &v.WVIEW, &v.HVIEW, &v.XPORT, &v.YPORT, &v.WPORT, &v.HPORT,
-                                &v.HBORDER, &v.VBORDER, &v.HSPEED, &v.VSPEED, &v.INDEX})
-            *f = in.READINTEGER();
-        v.ANGLE = 0;
+    R_ENABLEVIEWS = record.enableViews;
+    for (std::size_t k = 0; k < record.views.size(); ++k) {
+        const common::RRoomView& v = record.views[k];
+        R_VIEW[k] = CView{.VISIBLE = v.visible,
+                          .XVIEW = v.xView,
+                          .YVIEW = v.yView,
+                          .WVIEW = v.wView,
+                          .HVIEW = v.hView,
+                          .XPORT = v.xPort,
+                          .YPORT = v.yPort,
+                          .WPORT = v.wPort,
+                          .HPORT = v.hPort,
+                          .ANGLE = 0,
+                          .HBORDER = v.hBorder,
+                          .VBORDER = v.vBorder,
+                          .HSPEED = v.hSpeed,
+                          .VSPEED = v.vSpeed,
+                          .INDEX = v.object};
     }
-    const std::int32_t instances = in.readCount(kPlacedInstanceBytes);
-    R_INSTANCE.reserve(static_cast<std::size_t>(instances));
-    for (std::int32_t i = 0; i < instances; ++i) {
-        const std::int32_t x = in.READINTEGER();
-        const std::int32_t y = in.READINTEGER();
-        const std::int32_t object = in.READINTEGER();
-        const std::int32_t id = in.READINTEGER();
+    R_INSTANCE.reserve(record.instances.size());
+    for (common::RRoomInstance& i : record.instances) {
         auto inst = std::make_unique<CInstance>();
-        inst->CREATE(x, y, id, object);
-        inst->I_INITCODE = in.READSTRING();
+        inst->CREATE(i.x, i.y, i.id, i.object);
+        inst->I_INITCODE = std::move(i.code);
         R_INSTANCE.push_back(std::move(inst));
     }
-    const std::int32_t tiles = in.readCount(kPlacedTileBytes);
-    R_TILE.resize(static_cast<std::size_t>(tiles));
-    for (RTile& t : R_TILE) {
-        t.X = in.READINTEGER();
-        t.Y = in.READINTEGER();
-        t.INDEX = in.READINTEGER();
-        t.XO = in.READINTEGER();
-        t.YO = in.READINTEGER();
-        t.W = in.READINTEGER();
-        t.H = in.READINTEGER();
-        t.DEPTH = in.READINTEGER();
-        t.ID = in.READINTEGER();
+    R_TILE.resize(record.tiles.size());
+    for (std::size_t k = 0; k < record.tiles.size(); ++k) {
+        const common::RRoomTile& t = record.tiles[k];
+        RTile& tile = R_TILE[k];
+        tile.X = t.x;
+        tile.Y = t.y;
+        tile.INDEX = t.background;
+        tile.XO = t.xSource;
+        tile.YO = t.ySource;
+        tile.W = t.width;
+        tile.H = t.height;
+        tile.DEPTH = t.depth;
+        tile.ID = t.id;
     }
     CREATE_LISTS();
-    return true;
 }
 
 void CRoom::SAVEGAMETOSTREAM(common::CStream& out) const
@@ -580,7 +600,7 @@ bool CRoom::LOADGAMEFROMSTREAM(common::CStream& in)
         t.VISIBLE = in.READBOOLEAN();
     }
     CREATE_LISTS();
-    return true;
+    return !in.failed();
 }
 
 }  // namespace quon

@@ -14,6 +14,7 @@
 
 namespace common {
 class CStream;
+struct RRoomRecord;
 }
 
 namespace quon {
@@ -70,9 +71,11 @@ public:
 
     void CLEAR();
     void ASSIGN(const CRoom* source);
-    // The game-file record (version 541); false on another version or layer/view count.
-    // A count beyond the bytes left raises the stream's read error.
+    // The game-file record; false where the record's reader refuses it.
     bool LOADFROMSTREAM(common::CStream& in);
+    // The record's settings, layers, views, instances and tiles; the backgrounds it names
+    // are loaded before it.
+    void fromRecord(common::RRoomRecord&& record);
     void SAVEGAMETOSTREAM(common::CStream& out) const;
     bool LOADGAMEFROMSTREAM(common::CStream& in);
 

@@ -6,20 +6,19 @@
 #include "Code/Code_Error.h"
 #include "Event/Event_Main.h"
 #include "Global/Run_Global.h"
+#include "Room/Room_Record.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
 
 namespace {
-constexpr std::int32_t kRoomsVersion = 420;
-constexpr std::int32_t kOrderVersion = 700;
 
 void copyRoom(CRoom& to, const CRoom& from) { to.ASSIGN(&from); }
 }  // namespace
 
 TRegistry<CRoom>& ROOMS()
 {
-    static TRegistry<CRoom> registry(kRoomsVersion, "__newroom");
+    static TRegistry<CRoom> registry(common::ROOM_SECTION_VERSION, "__newroom");
     return registry;
 }
 
@@ -28,8 +27,10 @@ void ROOM_INIT() { ROOMS().INIT(); }
 bool ROOM_LOAD(common::CStream& in)
 {
     if (!ROOMS().LOAD(in, [](CRoom& room, common::CStream& s) { return room.LOADFROMSTREAM(s); })) return false;
-    ROOM_MAXID = in.READINTEGER();
-    ROOM_MAXTILEID = in.READINTEGER();
+    common::RRoomIds ids;
+    if (!common::readRoomIds(in, ids)) return false;
+    ROOM_MAXID = ids.instance;
+    ROOM_MAXTILEID = ids.tile;
     return true;
 }
 
@@ -41,13 +42,9 @@ bool ROOM_ASSIGN(std::int32_t index, std::int32_t source) { return ROOMS().ASSIG
 
 bool ROOM_LOADORDER(common::CStream& in)
 {
+    if (common::readRoomOrderSection(in, ROOMLIST)) return true;
     ROOMLIST.clear();
-    if (in.READINTEGER() != kOrderVersion) return false;
-    const std::int32_t count = in.readCount(4);
-    if (count == 0) return false;
-    ROOMLIST.resize(static_cast<std::size_t>(count));
-    for (std::int32_t& r : ROOMLIST) r = in.READINTEGER();
-    return true;
+    return false;
 }
 
 std::int32_t ROOM_FIRST() { return ROOMLIST.empty() ? -1 : ROOMLIST.front(); }

@@ -22,7 +22,7 @@ constexpr std::int32_t kRoomRecordVersion = 540;
 // Another version is skipped after its version field and leaves the globals as they are.
 bool readGlobals(common::CStream& in, RSavedGame& out)
 {
-    if (in.READINTEGER() != kGlobalsVersion) return true;
+    if (in.READINTEGER() != kGlobalsVersion) return !in.failed();
     if (!out.globals.LOADFROMSTREAM(in)) return false;
     const std::int32_t n = in.READINTEGER();
     // One 4-byte flag each.
@@ -30,7 +30,7 @@ bool readGlobals(common::CStream& in, RSavedGame& out)
     out.globalDeclarations.resize(static_cast<std::size_t>(n));
     for (char& flag : out.globalDeclarations) flag = in.READBOOLEAN() ? 1 : 0;
     out.hasGlobals = true;
-    return true;
+    return !in.failed();
 }
 
 // One room entry's record. A record of another version gives an empty room and reading
@@ -39,7 +39,7 @@ bool readRoom(common::CStream& in, std::unique_ptr<CRoom>& room)
 {
     room = std::make_unique<CRoom>();
     const std::int64_t start = in.position();
-    if (in.READINTEGER() != kRoomRecordVersion) return true;
+    if (in.READINTEGER() != kRoomRecordVersion) return !in.failed();
     in.setPosition(start);
     return room->LOADGAMEFROMSTREAM(in);
 }
@@ -70,29 +70,27 @@ void SAVEGAME_WRITE(common::CStream& out, const std::vector<std::unique_ptr<CRoo
 
 TSaveRead SAVEGAME_READ(common::CStream& in, RSavedGame& out)
 {
-    try {
-        if (in.READINTEGER() != SAVEGAME_VERSION) return TSaveRead::OtherVersion;
-        if (in.READINTEGER() != GAME_ID) return TSaveRead::OtherGame;
-        out.currentRoom = in.READINTEGER();
-        out.transition = in.READINTEGER();
-        out.score = in.READINTEGER();
-        out.lives = in.READINTEGER();
-        out.health = in.READREAL();
-        out.cursorSprite = in.READINTEGER();
-        out.cursorSubimage = in.READINTEGER();
-        out.drawAutomatic = in.READBOOLEAN();
-        if (!readGlobals(in, out)) return TSaveRead::Damaged;
-        const std::int32_t n = in.READINTEGER();
-        // Each entry is at least its 4-byte present flag.
-        if (n < 0 || n > in.remaining() / 4) return TSaveRead::Damaged;
-        out.rooms.resize(static_cast<std::size_t>(n));
-        for (auto& room : out.rooms)
-            if (in.READBOOLEAN() && !readRoom(in, room)) return TSaveRead::Damaged;
-        out.maxId = in.READINTEGER();
-        out.maxTileId = in.READINTEGER();
-    } catch (const common::EStreamError&) {
-        return TSaveRead::Damaged;
-    }
+    // A file too short for its version or game is damaged rather than another one's.
+    if (in.READINTEGER() != SAVEGAME_VERSION) return in.failed() ? TSaveRead::Damaged : TSaveRead::OtherVersion;
+    if (in.READINTEGER() != GAME_ID) return in.failed() ? TSaveRead::Damaged : TSaveRead::OtherGame;
+    out.currentRoom = in.READINTEGER();
+    out.transition = in.READINTEGER();
+    out.score = in.READINTEGER();
+    out.lives = in.READINTEGER();
+    out.health = in.READREAL();
+    out.cursorSprite = in.READINTEGER();
+    out.cursorSubimage = in.READINTEGER();
+    out.drawAutomatic = in.READBOOLEAN();
+    if (!readGlobals(in, out)) return TSaveRead::Damaged;
+    const std::int32_t n = in.READINTEGER();
+    // Each entry is at least its 4-byte present flag.
+    if (n < 0 || n > in.remaining() / 4) return TSaveRead::Damaged;
+    out.rooms.resize(static_cast<std::size_t>(n));
+    for (auto& room : out.rooms)
+        if (in.READBOOLEAN() && !readRoom(in, room)) return TSaveRead::Damaged;
+    out.maxId = in.READINTEGER();
+    out.maxTileId = in.READINTEGER();
+    if (in.failed()) return TSaveRead::Damaged;
     // The game must go on in a room.
     if (out.currentRoom < 0 || out.currentRoom >= static_cast<std::int32_t>(out.rooms.size()) ||
         !out.rooms[static_cast<std::size_t>(out.currentRoom)])

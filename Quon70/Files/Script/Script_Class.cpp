@@ -1,61 +1,34 @@
 // Script_Class.cpp: a script's record and text.
 #include "Script/Script_Class.h"
 
+#include "Script/Script_Record.h"
+
 namespace quon {
-
-namespace {
-
-constexpr std::int32_t kScriptVersion = 400;
-
-// Unscrambles a copy of the stored bytes and reads the one string they hold.
-bool decodeText(const common::CStream& stored, std::string& text)
-{
-    common::CStream copy;
-    copy.copyFrom(stored);
-    copy.DECRYPT(common::SCRIPT_SCRAMBLE_SEED, 0, copy.size());
-    copy.setPosition(0);
-    try {
-        text = copy.READSTRING();
-    } catch (const common::EStreamError&) {
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::unique_ptr<common::CStream> SCRIPT_TEXT_STREAM(std::string_view text)
 {
-    auto s = std::make_unique<common::CStream>();
-    s->WRITESTRING(text);
-    s->ENCRYPT(common::SCRIPT_SCRAMBLE_SEED, 0, s->size());
-    s->setPosition(0);
-    return s;
+    return std::make_unique<common::CStream>(common::scrambledScriptText(text));
 }
 
 bool CScript::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();
-    try {
-        if (in.READINTEGER() != kScriptVersion) return false;
-        S_TEXT = in.READSTREAMC();
-    } catch (const common::EStreamError&) {
-        return false;
-    }
-    // A text that does not unscramble to one string is damage, found here rather than
-    // when the game is being prepared.
-    std::string text;
-    if (!decodeText(*S_TEXT, text)) {
-        S_TEXT.reset();
-        return false;
-    }
+    common::RScriptRecord record;
+    if (!common::readGameRecord(in, record)) return false;
+    fromRecord(std::move(record));
     return true;
+}
+
+void CScript::fromRecord(common::RScriptRecord&& record)
+{
+    CLEAR();
+    S_TEXT = SCRIPT_TEXT_STREAM(record.text);
 }
 
 std::string CScript::GETTEXT() const
 {
     std::string text;
-    if (S_TEXT && decodeText(*S_TEXT, text)) return text;
+    if (S_TEXT && common::unscrambledScriptText(*S_TEXT, text)) return text;
     return {};
 }
 

@@ -7,6 +7,10 @@
 #include "Code/Code_Main.h"
 #include "Support/Support_Stream.h"
 
+namespace common {
+struct RScriptRecord;
+}  // namespace common
+
 namespace quon {
 
 class CScript {
@@ -19,16 +23,18 @@ public:
         S_TEXT.reset();
         S_CODE.reset();
     }
-    // Reads the record (version 400, the text block); false on another version or
-    // damaged bytes.
+    // Reads the record (version 400, the text block); false where the record's reader
+    // refuses it.
     bool LOADFROMSTREAM(common::CStream& in);
+    // Keeps the record's text as the block held it, scrambled.
+    void fromRecord(common::RScriptRecord&& record);
     // The source text; empty when there is none.
     std::string GETTEXT() const;
     // Compiles the text as a program into S_CODE.
     bool COMPILE();
 };
 
-// The stored form of a script text: the string record, scrambled (the writer's side).
+// The stored form of a script text: the string record, scrambled.
 std::unique_ptr<common::CStream> SCRIPT_TEXT_STREAM(std::string_view text);
 
 }  // namespace quon

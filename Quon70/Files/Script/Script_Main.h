@@ -8,6 +8,7 @@
 #include "Code/Code_Main.h"
 #include "Resource/Resource_Registry.h"
 #include "Script/Script_Class.h"
+#include "Script/Script_Record.h"
 
 namespace quon {
 
@@ -15,7 +16,7 @@ class CInstance;
 
 // Namespace scope rather than a function's static: each script call finds its script
 // here, and reading it then costs no guard.
-inline TRegistry<CScript> scriptRegistry{400, ""};
+inline TRegistry<CScript> scriptRegistry{common::SCRIPT_SECTION_VERSION, ""};
 inline TRegistry<CScript>& SCRIPTS() { return scriptRegistry; }
 
 void SCRIPT_INIT();

@@ -6,18 +6,11 @@
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Texture.h"
 #include "SDL/SDL_Logger.h"
+#include "Sprite/Sprite_Record.h"
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
-
-namespace {
-
-constexpr std::int32_t kRecordVersion = 542;
-// The smallest image record: its version and created flag.
-constexpr std::int64_t kMinImageBytes = 8;
-
-}  // namespace
 
 CSprite::~CSprite() { FREETEXTURE(); }
 
@@ -43,38 +36,28 @@ void CSprite::CLEAR()
 bool CSprite::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (str.READINTEGER() != kRecordVersion) return false;
-        I_W = str.READINTEGER();
-        I_H = str.READINTEGER();
-        I_BBOX.left = str.READINTEGER();
-        I_BBOX.right = str.READINTEGER();
-        I_BBOX.bottom = str.READINTEGER();
-        I_BBOX.top = str.READINTEGER();
-        I_TRANSP = str.READBOOLEAN();
-        I_SMOOTH = str.READBOOLEAN();
-        I_PRELOAD = str.READBOOLEAN();
-        I_BBOXMODE = str.READINTEGER();
-        I_COLCHECK = str.READBOOLEAN();
-        I_XORIG = str.READINTEGER();
-        I_YORIG = str.READINTEGER();
-        const std::int32_t count = str.readCount(kMinImageBytes);
-        I_BITMAPS.resize(static_cast<std::size_t>(count));
-        for (common::CBitmap32& image : I_BITMAPS) {
-            // Masks and textures rely on every sub-image being a created I_W x I_H image.
-            if (!common::CBitmap32::CREATEFROMSTREAM(str, image) || !image.CREATED() || image.WIDTH() != I_W ||
-                image.HEIGHT() != I_H) {
-                CLEAR();
-                return false;
-            }
-        }
-        I_NUMB = count;
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
-    }
-    CREATEMASK();
+    common::RSpriteRecord record;
+    if (!common::readGameRecord(str, record)) return false;
+    fromRecord(std::move(record));
     return true;
+}
+
+void CSprite::fromRecord(common::RSpriteRecord&& record)
+{
+    CLEAR();
+    I_W = record.width;
+    I_H = record.height;
+    I_BBOX = record.box;
+    I_TRANSP = record.transparent;
+    I_SMOOTH = record.smooth;
+    I_PRELOAD = record.preload;
+    I_BBOXMODE = record.boxMode;
+    I_COLCHECK = record.precise;
+    I_XORIG = record.xOrigin;
+    I_YORIG = record.yOrigin;
+    I_NUMB = static_cast<std::int32_t>(record.images.size());
+    I_BITMAPS = std::move(record.images);
+    CREATEMASK();
 }
 
 void CSprite::ASSIGN(const CSprite& spr)

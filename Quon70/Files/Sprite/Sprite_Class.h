@@ -14,6 +14,7 @@
 namespace common {
 class CBitmap;
 class CStream;
+struct RSpriteRecord;
 }  // namespace common
 
 namespace quon {
@@ -47,9 +48,10 @@ public:
     std::vector<std::int32_t> I_TEX;
 
     void CLEAR();
-    // Reads a sprite record; false for another version or damaged data, and for images
-    // that are not created or not I_W x I_H.
+    // Reads a sprite record; false where the record's reader refuses it.
     bool LOADFROMSTREAM(common::CStream& str);
+    // Takes the record's fields and images, then makes the masks.
+    void fromRecord(common::RSpriteRecord&& record);
     void ASSIGN(const CSprite& spr);
 
     void COMPUTEBOUNDINGBOX();

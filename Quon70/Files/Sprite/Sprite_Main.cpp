@@ -2,6 +2,7 @@
 #include "Sprite/Sprite_Main.h"
 
 #include "Graphics/Graphics_Context.h"
+#include "Sprite/Sprite_Record.h"
 
 namespace quon {
 
@@ -10,7 +11,7 @@ TRegistry<CSprite>& SPRITES()
     // The render context is made first so that it outlives the sprites, whose textures
     // are freed through it when the process ends.
     [[maybe_unused]] static CRenderContext& context = GR_CONTEXT();
-    static TRegistry<CSprite> registry(400, "__newsprite");
+    static TRegistry<CSprite> registry(common::SPRITE_SECTION_VERSION, "__newsprite");
     return registry;
 }
 

@@ -16,18 +16,21 @@ void CTimeLine::CLEAR()
 bool CTimeLine::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();
-    if (in.READINTEGER() != TIMELINE_VERSION) return false;
-    // Each moment takes at least its step and the smallest event record.
-    const std::int32_t count = in.readCount(4 + EVENT_MIN_BYTES);
-    S_EVENT.resize(static_cast<std::size_t>(count));
-    S_STEP.resize(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
-        S_STEP[i] = in.READINTEGER();
-        S_EVENT[i] = std::make_unique<CEvent>();
-        S_COUNT = i + 1;
-        if (!S_EVENT[i]->LOADFROMSTREAM(in)) return false;
-    }
+    common::RTimeLineRecord record;
+    if (!common::readGameRecord(in, record)) return false;
+    fromRecord(std::move(record));
     return true;
+}
+
+void CTimeLine::fromRecord(common::RTimeLineRecord&& record)
+{
+    CLEAR();
+    for (auto& [step, event] : record.moments) {
+        S_STEP.push_back(step);
+        S_EVENT.push_back(std::make_unique<CEvent>());
+        S_EVENT.back()->fromRecord(std::move(event));
+    }
+    S_COUNT = static_cast<std::int32_t>(S_STEP.size());
 }
 
 bool CTimeLine::COMPILE()

@@ -5,17 +5,18 @@
 #include <vector>
 
 #include "Event/Event_Class.h"
+#include "TimeLine/TimeLine_Record.h"
 
 namespace quon {
-
-inline constexpr std::int32_t TIMELINE_VERSION = 500;
 
 class CTimeLine {
 public:
     // Frees every moment.
     void CLEAR();
-    // Reads the record; false on another version or a moment whose event is rejected.
+    // Reads the record; false where the record's reader refuses it.
     bool LOADFROMSTREAM(common::CStream& in);
+    // The record's moments, in its order.
+    void fromRecord(common::RTimeLineRecord&& record);
     // Compiles the moments in order, each named by its step in the error context; false
     // at the first that fails.
     bool COMPILE();

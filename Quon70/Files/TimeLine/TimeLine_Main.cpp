@@ -5,7 +5,7 @@ namespace quon {
 
 TRegistry<CTimeLine>& TIMELINES()
 {
-    static TRegistry<CTimeLine> registry(TIMELINE_VERSION, "__newtimeline");
+    static TRegistry<CTimeLine> registry(common::TIMELINE_SECTION_VERSION, "__newtimeline");
     return registry;
 }
 

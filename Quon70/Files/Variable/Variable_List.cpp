@@ -64,29 +64,26 @@ void CVariableList::SAVETOSTREAM(common::CStream& out) const
 bool CVariableList::LOADFROMSTREAM(common::CStream& in)
 {
     CLEAR();
-    try {
-        if (in.READINTEGER() != kStoreVersion) return true;
-        const std::int32_t n = in.readCount(kVariableBytes);
-        V_VARS.reserve(static_cast<std::size_t>(n));
-        std::unordered_set<std::int32_t> seen;
-        for (std::int32_t i = 0; i < n; ++i) {
-            RVariable v;
-            v.IND = in.READINTEGER();
-            v.SIMPLEVALUE = READVALUE(in);
-            const std::int32_t rows = in.readCount(4);
-            v.VALUE.resize(static_cast<std::size_t>(rows));
-            for (auto& row : v.VALUE) {
-                const std::int32_t len = in.readCount(kValueBytes);
-                row.reserve(static_cast<std::size_t>(len));
-                for (std::int32_t j = 0; j < len; ++j) row.push_back(READVALUE(in));
-            }
-            if (!seen.insert(v.IND).second) duplicates = true;
-            V_VARS.push_back(std::move(v));
+    // A store of another version is passed over after its version field.
+    if (in.READINTEGER() != kStoreVersion) return !in.failed();
+    const std::int32_t n = in.readCount(kVariableBytes);
+    V_VARS.reserve(static_cast<std::size_t>(n));
+    std::unordered_set<std::int32_t> seen;
+    for (std::int32_t i = 0; i < n && !in.failed(); ++i) {
+        RVariable v;
+        v.IND = in.READINTEGER();
+        v.SIMPLEVALUE = READVALUE(in);
+        const std::int32_t rows = in.readCount(4);
+        v.VALUE.resize(static_cast<std::size_t>(rows));
+        for (auto& row : v.VALUE) {
+            const std::int32_t len = in.readCount(kValueBytes);
+            row.reserve(static_cast<std::size_t>(len));
+            for (std::int32_t j = 0; j < len; ++j) row.push_back(READVALUE(in));
         }
-    } catch (const common::EStreamError&) {
-        return false;
+        if (!seen.insert(v.IND).second) duplicates = true;
+        V_VARS.push_back(std::move(v));
     }
-    return true;
+    return !in.failed();
 }
 
 }  // namespace quon

@@ -66,17 +66,14 @@ void VARIABLE_GLOBAL_SAVETOSTREAM(common::CStream& out)
 
 bool VARIABLE_GLOBAL_LOADFROMSTREAM(common::CStream& in)
 {
-    try {
-        if (in.READINTEGER() != kGlobalsVersion) return true;
-        if (!VARIABLE_GLOBAL.LOADFROMSTREAM(in)) return false;
-        // One 4-byte flag each.
-        const std::int32_t n = in.readCount(4);
-        std::vector<char> flags(static_cast<std::size_t>(n));
-        for (char& f : flags) f = in.READBOOLEAN() ? 1 : 0;
-        GLOBDECL = std::move(flags);
-    } catch (const common::EStreamError&) {
-        return false;
-    }
+    if (in.READINTEGER() != kGlobalsVersion) return !in.failed();
+    if (!VARIABLE_GLOBAL.LOADFROMSTREAM(in)) return false;
+    // One 4-byte flag each.
+    const std::int32_t n = in.readCount(4);
+    std::vector<char> flags(static_cast<std::size_t>(n));
+    for (char& f : flags) f = in.READBOOLEAN() ? 1 : 0;
+    if (in.failed()) return false;
+    GLOBDECL = std::move(flags);
     return true;
 }
 

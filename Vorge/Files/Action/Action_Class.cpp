@@ -122,31 +122,33 @@ bool CAction::LOADFROMSTREAM(common::CStream& in)
         if (i < ACTION_ARGUMENTS) ACT_ARGSTRING[std::size_t(i)] = std::move(value);
     }
     ACT_ISNOT = in.READBOOLEAN();
-    return true;
+    return !in.failed();
 }
 
 bool CAction::SAVETOSTREAM(common::CStream& out)
 {
-    FILLIN(ACT_LIBID, ACT_ID);
-    out.WRITEINTEGER(ACTION_VERSION);
-    out.WRITEINTEGER(ACT_LIBID);
-    out.WRITEINTEGER(ACT_ID);
-    out.WRITEINTEGER(ACT_KIND);
-    out.WRITEBOOLEAN(ACT_USERELATIVE);
-    out.WRITEBOOLEAN(ACT_ISQUESTION);
-    out.WRITEBOOLEAN(ACT_USEAPPLYTO);
-    out.WRITEINTEGER(ACT_EXETYPE);
-    out.WRITESTRING(ACT_FUNCTIONNAME);
-    out.WRITESTRING(ACT_CODESTRING);
-    out.WRITEINTEGER(ACT_ARGUMENTCOUNT);
-    out.WRITEINTEGER(ACTION_ARGUMENTS);
-    for (const std::int32_t kind : ACT_ARGTYPE) out.WRITEINTEGER(kind);
-    out.WRITEINTEGER(ACT_WHO);
-    out.WRITEBOOLEAN(ACT_RELATIVE);
-    out.WRITEINTEGER(ACTION_ARGUMENTS);
-    for (const std::string& value : ACT_ARGSTRING) out.WRITESTRING(value);
-    out.WRITEBOOLEAN(ACT_ISNOT);
+    common::writeGameRecord(out, gameRecord());
     return true;
+}
+
+common::RActionRecord CAction::gameRecord()
+{
+    FILLIN(ACT_LIBID, ACT_ID);
+    return {.libraryId = ACT_LIBID,
+            .actionId = ACT_ID,
+            .kind = ACT_KIND,
+            .useRelative = ACT_USERELATIVE,
+            .isQuestion = ACT_ISQUESTION,
+            .useApplyTo = ACT_USEAPPLYTO,
+            .executeKind = ACT_EXETYPE,
+            .functionName = ACT_FUNCTIONNAME,
+            .code = ACT_CODESTRING,
+            .argumentCount = ACT_ARGUMENTCOUNT,
+            .argumentKinds = {ACT_ARGTYPE.begin(), ACT_ARGTYPE.end()},
+            .appliesTo = ACT_WHO,
+            .relative = ACT_RELATIVE,
+            .arguments = {ACT_ARGSTRING.begin(), ACT_ARGSTRING.end()},
+            .isNot = ACT_ISNOT};
 }
 
 void CAction::ADJUST(const RMergeOffsets& offsets)

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "Action/Action_Record.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
 
-inline constexpr std::int32_t ACTION_VERSION = 440;
-inline constexpr std::int32_t ACTION_ARGUMENTS = 8;
-// The smallest action record (both strings empty, no argument entries).
-inline constexpr std::int64_t ACTION_MIN_BYTES = 60;
+inline constexpr std::int32_t ACTION_VERSION = common::ACTION_RECORD_VERSION;
+inline constexpr std::int32_t ACTION_ARGUMENTS = common::ACTION_RECORD_ARGUMENTS;
+inline constexpr std::int64_t ACTION_MIN_BYTES = common::ACTION_RECORD_MIN_BYTES;
 // Names no object: an object without a parent, an action's object that is none (-1
 // being self).
 inline constexpr std::int32_t OBJECT_NO_PARENT = -100;
@@ -81,10 +81,12 @@ public:
     void ASSIGN(const CAction& source);
     std::string GETVALUE(std::int32_t i) const;
     void SETVALUE(std::int32_t i, const std::string& value);
-    // False for another version or a negative entry count; entries past 8 are dropped.
-    // A read past the end raises common::EStreamError.
+    // False for another version, a negative entry count or damaged data; entries past 8
+    // are dropped.
     bool LOADFROMSTREAM(common::CStream& in);
+    // The record of both files, after the definition's copy is taken again.
     bool SAVETOSTREAM(common::CStream& out);
+    common::RActionRecord gameRecord();
     void ADJUST(const RMergeOffsets& offsets);
 };
 

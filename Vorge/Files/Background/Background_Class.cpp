@@ -163,10 +163,7 @@ TBitmap24 CBackground::GETICON() const
 bool CBackground::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (readRecord(str)) return true;
-    } catch (const common::EStreamError&) {
-    }
+    if (readRecord(str) && !str.failed()) return true;
     CLEAR();
     return false;
 }
@@ -207,24 +204,30 @@ bool CBackground::readRecord(common::CStream& str)
 
 bool CBackground::SAVETOSTREAM(common::CStream& str, bool forGame) const
 {
+    if (forGame) {
+        common::writeGameRecord(str, gameRecord());
+        return true;
+    }
     str.WRITEINTEGER(kVersion);
     str.WRITEINTEGER(W);
     str.WRITEINTEGER(H);
     str.WRITEBOOLEAN(TRANSP);
     str.WRITEBOOLEAN(I_SMOOTH);
     str.WRITEBOOLEAN(I_PRELOAD);
-    if (!forGame) {
-        str.WRITEBOOLEAN(I_ISTILESET);
-        for (const std::int32_t v : {I_TILEWIDTH, I_TILEHEIGHT, I_TILEXOFF, I_TILEYOFF, I_TILEHSEP, I_TILEVSEP})
-            str.WRITEINTEGER(v);
-    }
+    str.WRITEBOOLEAN(I_ISTILESET);
+    for (const std::int32_t v : {I_TILEWIDTH, I_TILEHEIGHT, I_TILEXOFF, I_TILEYOFF, I_TILEHSEP, I_TILEVSEP})
+        str.WRITEINTEGER(v);
     str.WRITEBOOLEAN(BITMAP != nullptr);
-    if (!BITMAP) return true;
-    if (forGame)
-        common::CBitmap32::CREATEFROMBITMAP24(BITMAP.get(), TRANSP, I_SMOOTH).SAVETOSTREAM(str, common::PACK_FAST);
-    else
-        BITMAP24_SAVETOSTREAM(BITMAP.get(), str);
+    if (BITMAP) BITMAP24_SAVETOSTREAM(BITMAP.get(), str);
     return true;
+}
+
+common::RBackgroundRecord CBackground::gameRecord() const
+{
+    common::RBackgroundRecord record{
+        .width = W, .height = H, .transparent = TRANSP, .smooth = I_SMOOTH, .preload = I_PRELOAD, .image = {}};
+    if (BITMAP) record.image = common::CBitmap32::CREATEFROMBITMAP24(BITMAP.get(), TRANSP, I_SMOOTH);
+    return record;
 }
 
 }  // namespace vorge

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Background/Background_Record.h"
 #include "Support/Support_Bitmap24.h"
 
 namespace vorge {
@@ -49,6 +50,9 @@ public:
     bool LOADFROMSTREAM(common::CStream& str);
     // The project record, or with forGame the game record the runner reads.
     bool SAVETOSTREAM(common::CStream& str, bool forGame) const;
+    // What the game record holds: the image at 32 bits, transparent and smoothed as set;
+    // the tile set settings stay in the project.
+    common::RBackgroundRecord gameRecord() const;
 
 private:
     bool readRecord(common::CStream& str);

@@ -6,16 +6,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Support/Support_Section.h"
+
 namespace vorge {
 
 bool DATAFILE_CHANGED = false;
 
 namespace {
 
-constexpr std::int32_t kVersion = 620;
 constexpr std::int32_t kOldVersion = 440;
-// Version, two empty strings, four flags and integers, export action, folder, three flags.
-constexpr std::int64_t kMinRecordBytes = 48;
 
 std::vector<std::unique_ptr<CDataFile>> items;
 
@@ -32,18 +31,14 @@ bool validIndex(std::int32_t index) { return index >= 0 && index < DATAFILE_NUMB
 // The records of a section, read into a list of their own.
 bool readSection(common::CStream& str, std::vector<std::unique_ptr<CDataFile>>& out)
 {
-    try {
-        if (str.READINTEGER() != kVersion) return false;
-        const std::int32_t count = str.readCount(kMinRecordBytes);
-        for (std::int32_t i = 0; i < count; ++i) {
+    return common::readCountedList(
+        str, common::DATAFILE_SECTION_VERSION, common::DATAFILE_RECORD_MINBYTES, [](std::int32_t) {},
+        [&](std::int32_t) {
             auto file = std::make_unique<CDataFile>();
             if (!file->LOADFROMSTREAM(str)) return false;
             out.push_back(std::move(file));
-        }
-    } catch (const common::EStreamError&) {
-        return false;
-    }
-    return true;
+            return true;
+        });
 }
 
 }  // namespace
@@ -92,53 +87,54 @@ bool CDataFile::CHANGEFILE(const std::string& path, bool store)
     return true;
 }
 
-bool CDataFile::SAVETOSTREAM(common::CStream& str, bool forGame) const
+common::RDataFileRecord CDataFile::record(bool forGame) const
 {
-    str.WRITEINTEGER(kVersion);
-    str.WRITESTRING(S_FILENAME);
-    str.WRITESTRING(S_ORIGNAME);
-    str.WRITEBOOLEAN(S_EXISTS);
-    str.WRITEINTEGER(S_SIZE);
-    // A game carries the bytes of every file it has, so it always reads as stored.
-    str.WRITEBOOLEAN(forGame || S_STORE);
+    common::RDataFileRecord r{.fileName = S_FILENAME,
+                              .origName = S_ORIGNAME,
+                              .exists = S_EXISTS,
+                              .size = S_SIZE,
+                              // A game carries the bytes of every file it has, so it always
+                              // reads as stored.
+                              .store = forGame || S_STORE,
+                              .data = {},
+                              .heldFile = {},
+                              .exportAction = S_EXPORTACTION,
+                              .exportDir = S_EXPORTDIR,
+                              .overwrite = S_OVERWRITE,
+                              .freeData = S_FREEDATA,
+                              .removeEnd = S_REMOVEEND};
     if (S_EXISTS && S_STORE) {
-        common::CStream data;
-        data.copyFrom(S_DATA);
-        str.WRITESTREAMC(data);
+        r.data = S_DATA.bytes();
     } else if (S_EXISTS && forGame) {
         // A source file that has gone gives an empty block.
         common::CStream data;
-        readFile(S_ORIGNAME, data);
-        str.WRITESTREAMC(data);
+        if (readFile(S_ORIGNAME, data)) r.data = data.bytes();
     }
-    str.WRITEINTEGER(S_EXPORTACTION);
-    str.WRITESTRING(S_EXPORTDIR);
-    str.WRITEBOOLEAN(S_OVERWRITE);
-    str.WRITEBOOLEAN(S_FREEDATA);
-    str.WRITEBOOLEAN(S_REMOVEEND);
+    return r;
+}
+
+bool CDataFile::SAVETOSTREAM(common::CStream& str, bool forGame) const
+{
+    common::writeGameRecord(str, record(forGame));
     return true;
 }
 
 bool CDataFile::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (str.READINTEGER() != kVersion) return false;
-        S_FILENAME = str.READSTRING();
-        S_ORIGNAME = str.READSTRING();
-        S_EXISTS = str.READBOOLEAN();
-        S_SIZE = str.READINTEGER();
-        S_STORE = str.READBOOLEAN();
-        if (S_EXISTS && S_STORE) S_DATA.copyFrom(*str.READSTREAMC());
-        S_EXPORTACTION = str.READINTEGER();
-        S_EXPORTDIR = str.READSTRING();
-        S_OVERWRITE = str.READBOOLEAN();
-        S_FREEDATA = str.READBOOLEAN();
-        S_REMOVEEND = str.READBOOLEAN();
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
-    }
+    common::RDataFileRecord r;
+    if (!common::readGameRecord(str, r)) return false;
+    S_FILENAME = std::move(r.fileName);
+    S_ORIGNAME = std::move(r.origName);
+    S_EXISTS = r.exists;
+    S_SIZE = r.size;
+    S_STORE = r.store;
+    if (S_EXISTS && S_STORE) S_DATA = common::CStream(std::move(r.data));
+    S_EXPORTACTION = r.exportAction;
+    S_EXPORTDIR = std::move(r.exportDir);
+    S_OVERWRITE = r.overwrite;
+    S_FREEDATA = r.freeData;
+    S_REMOVEEND = r.removeEnd;
     return true;
 }
 
@@ -170,11 +166,9 @@ bool DATAFILE_MERGE(common::CStream& str)
 
 bool DATAFILE_SAVE(common::CStream& str, bool forGame)
 {
-    str.WRITEINTEGER(kVersion);
-    str.WRITEINTEGER(DATAFILE_NUMBER());
-    for (const auto& file : items)
-        if (!file->SAVETOSTREAM(str, forGame)) return false;
-    return true;
+    return common::writeCountedList(str, common::DATAFILE_SECTION_VERSION, DATAFILE_NUMBER(), [&](std::int32_t i) {
+        return items[std::size_t(i)]->SAVETOSTREAM(str, forGame);
+    });
 }
 
 std::int32_t DATAFILE_ADD()
@@ -218,29 +212,25 @@ std::int32_t DATAFILE_ADDOLD(const std::string& path)
 
 bool DATAFILE_SKIP(common::CStream& str)
 {
-    try {
+    if (str.READINTEGER() != kOldVersion) return false;
+    // A hole takes its exists flag only.
+    const std::int32_t count = str.readCount(4);
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!str.READBOOLEAN()) continue;
+        str.READSTRING();
         if (str.READINTEGER() != kOldVersion) return false;
-        // A hole takes its exists flag only.
-        const std::int32_t count = str.readCount(4);
-        for (std::int32_t i = 0; i < count; ++i) {
-            if (!str.READBOOLEAN()) continue;
-            str.READSTRING();
-            if (str.READINTEGER() != kOldVersion) return false;
-            str.READSTRING();
-            if (str.READBOOLEAN()) {
-                // The bytes are dropped, so they are passed over, not inflated.
-                const std::int32_t size = str.readCount(1);
-                str.setPosition(str.position() + size);
-            }
-            str.READINTEGER();
-            str.READBOOLEAN();
-            str.READBOOLEAN();
-            str.READBOOLEAN();
+        str.READSTRING();
+        if (str.READBOOLEAN()) {
+            // The bytes are dropped, so they are passed over, not inflated.
+            const std::int32_t size = str.readCount(1);
+            str.setPosition(str.position() + size);
         }
-    } catch (const common::EStreamError&) {
-        return false;
+        str.READINTEGER();
+        str.READBOOLEAN();
+        str.READBOOLEAN();
+        str.READBOOLEAN();
     }
-    return true;
+    return !str.failed();
 }
 
 }  // namespace vorge

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "DataFile/DataFile_Record.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
 
-inline constexpr std::int32_t DATAFILE_EXPORT_NONE = 0;
-inline constexpr std::int32_t DATAFILE_EXPORT_TEMP = 1;
-inline constexpr std::int32_t DATAFILE_EXPORT_GAME = 2;
-inline constexpr std::int32_t DATAFILE_EXPORT_FOLDER = 3;
+using common::DATAFILE_EXPORT_FOLDER;
+using common::DATAFILE_EXPORT_GAME;
+using common::DATAFILE_EXPORT_NONE;
+using common::DATAFILE_EXPORT_TEMP;
 
 class CDataFile {
 public:
@@ -35,8 +36,10 @@ public:
     void ASSIGN(const CDataFile& other);
     // False, changing nothing, when the file cannot be read; the name in the game stays.
     bool CHANGEFILE(const std::string& path, bool store);
-    // The project record; for the game every existing file's bytes, read now when they
-    // are not stored. Always true.
+    // The record, which projects and games share; for the game every existing file's
+    // bytes, read now when they are not stored.
+    common::RDataFileRecord record(bool forGame) const;
+    // The record written; always true.
     bool SAVETOSTREAM(common::CStream& str, bool forGame) const;
     // Version 620 only; false for another version or damaged data.
     bool LOADFROMSTREAM(common::CStream& str);

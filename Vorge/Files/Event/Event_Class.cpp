@@ -26,15 +26,21 @@ bool CEvent::LOADFROMSTREAM(common::CStream& in)
         // Past a record that fails the stream no longer lines up with the fields.
         if (!ADD(0, 0)->LOADFROMSTREAM(in)) return false;
     }
-    return true;
+    return !in.failed();
 }
 
 bool CEvent::SAVETOSTREAM(common::CStream& out) const
 {
-    out.WRITEINTEGER(EVENT_VERSION);
-    out.WRITEINTEGER(E_NUMBER());
-    for (const auto& action : E_ACTIONS) action->SAVETOSTREAM(out);
+    common::writeGameRecord(out, gameRecord());
     return true;
+}
+
+common::REventRecord CEvent::gameRecord() const
+{
+    common::REventRecord record;
+    record.actions.reserve(E_ACTIONS.size());
+    for (const auto& action : E_ACTIONS) record.actions.push_back(action->gameRecord());
+    return record;
 }
 
 CAction* CEvent::ADD(std::int32_t libraryId, std::int32_t actionId)

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "Action/Action_Class.h"
+#include "Event/Event_Record.h"
 
 namespace vorge {
 
-inline constexpr std::int32_t EVENT_VERSION = 400;
-inline constexpr std::int64_t EVENT_MIN_BYTES = 8;
+inline constexpr std::int32_t EVENT_VERSION = common::EVENT_RECORD_VERSION;
+inline constexpr std::int64_t EVENT_MIN_BYTES = common::EVENT_RECORD_MIN_BYTES;
 
 class CEvent {
 public:
@@ -27,10 +28,10 @@ public:
     void CLEAR() { E_ACTIONS.clear(); }
     void ASSIGN(const CEvent& source);
     void MERGE(const CEvent& source);
-    // False for another version or an action record that fails; a read past the end
-    // raises common::EStreamError.
+    // False for another version, an action record that fails, or damaged data.
     bool LOADFROMSTREAM(common::CStream& in);
     bool SAVETOSTREAM(common::CStream& out) const;
+    common::REventRecord gameRecord() const;
     // Library id 0 makes a blank action.
     CAction* ADD(std::int32_t libraryId, std::int32_t actionId);
     // Position 0 .. E_NUMBER(); others append.

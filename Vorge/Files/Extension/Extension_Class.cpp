@@ -103,16 +103,15 @@ bool CExtensionConstant::LOADFROMSTREAM(common::CStream& stream)
     S_NAME = stream.READSTRING();
     S_VALUE = stream.READSTRING();
     S_HIDDEN = stream.READBOOLEAN();
-    return true;
+    return !stream.failed();
 }
 
-// The game record leaves out what only the editor shows.
-bool CExtensionConstant::save(common::CStream& stream, bool forGame) const
+bool CExtensionConstant::SAVETOSTREAM(common::CStream& stream) const
 {
     stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
     stream.WRITESTRING(S_NAME);
     stream.WRITESTRING(S_VALUE);
-    if (!forGame) stream.WRITEBOOLEAN(S_HIDDEN);
+    stream.WRITEBOOLEAN(S_HIDDEN);
     return true;
 }
 
@@ -144,22 +143,17 @@ bool CExtensionFunction::LOADFROMSTREAM(common::CStream& stream)
     for (std::int32_t& t : S_ARGTYPE) t = stream.READINTEGER();
     S_RETURNTYPE = stream.READINTEGER();
     if (S_RETURNTYPE < EXT_ARG_STRING || S_RETURNTYPE > EXT_ARG_REAL) S_RETURNTYPE = EXT_ARG_REAL;
-    return true;
+    return !stream.failed();
 }
 
-// The game record carries the id in place of the help line and the hidden flag.
-bool CExtensionFunction::save(common::CStream& stream, bool forGame) const
+bool CExtensionFunction::SAVETOSTREAM(common::CStream& stream) const
 {
     stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
     stream.WRITESTRING(S_NAME);
     stream.WRITESTRING(S_EXTNAME);
     stream.WRITEINTEGER(S_KIND);
-    if (forGame) {
-        stream.WRITEINTEGER(S_ID);
-    } else {
-        stream.WRITESTRING(S_HELPLINE);
-        stream.WRITEBOOLEAN(S_HIDDEN);
-    }
+    stream.WRITESTRING(S_HELPLINE);
+    stream.WRITEBOOLEAN(S_HIDDEN);
     stream.WRITEINTEGER(S_ARGCOUNT);
     for (std::int32_t t : S_ARGTYPE) stream.WRITEINTEGER(t);
     stream.WRITEINTEGER(S_RETURNTYPE);
@@ -220,21 +214,21 @@ bool CExtensionFile::LOADFROMSTREAM(common::CStream& stream, std::int32_t& nextI
     SETCCONSTANTS(stream.readCount(kConstantMinBytes));
     for (auto& c : S_CONSTANTS)
         if (!c->LOADFROMSTREAM(stream)) return false;
-    return true;
+    return !stream.failed();
 }
 
-bool CExtensionFile::save(common::CStream& stream, bool forGame) const
+bool CExtensionFile::SAVETOSTREAM(common::CStream& stream) const
 {
     stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
     stream.WRITESTRING(S_FILENAME);
-    if (!forGame) stream.WRITESTRING(S_ORIGNAME);
+    stream.WRITESTRING(S_ORIGNAME);
     stream.WRITEINTEGER(S_KIND);
     stream.WRITESTRING(S_INIT);
     stream.WRITESTRING(S_FINAL);
     stream.WRITEINTEGER(S_CFUNCTIONS());
-    for (const auto& f : S_FUNCTIONS) f->save(stream, forGame);
+    for (const auto& f : S_FUNCTIONS) f->SAVETOSTREAM(stream);
     stream.WRITEINTEGER(S_CCONSTANTS());
-    for (const auto& c : S_CONSTANTS) c->save(stream, forGame);
+    for (const auto& c : S_CONSTANTS) c->SAVETOSTREAM(stream);
     return true;
 }
 
@@ -346,6 +340,7 @@ bool CExtensionPackage::LOADFROMSTREAM(common::CStream& stream, std::int32_t& ne
     SETCINCLUDES(stream.readCount(kFileMinBytes));
     for (auto& file : S_INCLUDES)
         if (!file->LOADFROMSTREAM(stream, nextId)) return false;
+    if (stream.failed()) return false;
 
     // These names become files of the extensions folder and of the runner's folder: each
     // must stay inside its folder.
@@ -372,22 +367,35 @@ bool CExtensionPackage::SAVETOSTREAM(common::CStream& stream) const
     stream.WRITEINTEGER(S_CUSES());
     for (const std::string& name : S_USES) stream.WRITESTRING(name);
     stream.WRITEINTEGER(S_CINCLUDES());
-    for (const auto& file : S_INCLUDES) file->save(stream, false);
+    for (const auto& file : S_INCLUDES) file->SAVETOSTREAM(stream);
     return true;
 }
 
-void CExtensionPackage::saveGameRecord(common::CStream& stream) const
+common::RExtensionRecord CExtensionPackage::gameRecord() const
 {
-    stream.WRITEINTEGER(EXTENSION_RECORD_VERSION);
-    stream.WRITESTRING(S_NAME);
-    stream.WRITESTRING(S_FOLDER);
-    stream.WRITEINTEGER(S_CINCLUDES());
-    for (const auto& file : S_INCLUDES) file->save(stream, true);
+    // The game record carries the functions' ids, and nothing that only the editor shows.
+    common::RExtensionRecord r{.name = S_NAME, .folder = S_FOLDER, .files = {}, .data = {}};
+    for (const auto& file : S_INCLUDES) {
+        common::RExtensionFileRecord& f = r.files.emplace_back();
+        f.fileName = file->S_FILENAME;
+        f.kind = file->S_KIND;
+        f.init = file->S_INIT;
+        f.final = file->S_FINAL;
+        for (const auto& function : file->S_FUNCTIONS)
+            f.functions.push_back({.name = function->S_NAME,
+                                   .extName = function->S_EXTNAME,
+                                   .kind = function->S_KIND,
+                                   .id = function->S_ID,
+                                   .argCount = function->S_ARGCOUNT,
+                                   .argTypes = function->S_ARGTYPE,
+                                   .returnType = function->S_RETURNTYPE});
+        for (const auto& constant : file->S_CONSTANTS) f.constants.push_back({constant->S_NAME, constant->S_VALUE});
+    }
+    return r;
 }
 
 bool CExtensionPackage::SAVETOEXESTREAM(common::CStream& stream) const
 {
-    saveGameRecord(stream);
     const std::string dataName = S_NAME + ".dat";
     std::error_code ec;
     const std::string path = EXTENSION_FOLDER() + dataName;
@@ -400,20 +408,17 @@ bool CExtensionPackage::SAVETOEXESTREAM(common::CStream& stream) const
         common::SHOWMESSAGE("Failed to save extension data file: " + dataName, common::TDialogKind::Error);
         return false;
     }
-    stream.WRITESTREAM(data);
+    common::RExtensionRecord record = gameRecord();
+    record.data = data.bytes();
+    common::writeGameRecord(stream, record);
     return true;
 }
 
 bool CExtensionPackage::LOADFROMFILE(const std::string& fileName, std::int32_t& nextId)
 {
     common::CStream stream;
-    if (!stream.loadFromFile(fileName)) return false;
-    try {
-        return LOADFROMSTREAM(stream, nextId);
-    } catch (const common::EStreamError&) {
-        // A truncated description is a damaged one; the registry reports it by name.
-        return false;
-    }
+    // A truncated description is a damaged one; the registry reports it by name.
+    return stream.loadFromFile(fileName) && LOADFROMSTREAM(stream, nextId);
 }
 
 bool CExtensionPackage::SAVETOFILE(const std::string& fileName) const

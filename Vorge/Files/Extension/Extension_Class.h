@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Extension/Extension_Record.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
@@ -32,9 +33,7 @@ public:
     void CLEAR();
     void ASSIGN(const CExtensionConstant& other) { *this = other; }
     bool LOADFROMSTREAM(common::CStream& stream);
-    bool SAVETOSTREAM(common::CStream& stream) const { return save(stream, false); }
-    bool SAVETOEXESTREAM(common::CStream& stream) const { return save(stream, true); }
-    bool save(common::CStream& stream, bool forGame) const;
+    bool SAVETOSTREAM(common::CStream& stream) const;
 };
 
 class CExtensionFunction {
@@ -54,9 +53,7 @@ public:
     void CLEAR();
     void ASSIGN(const CExtensionFunction& other) { *this = other; }
     bool LOADFROMSTREAM(common::CStream& stream);
-    bool SAVETOSTREAM(common::CStream& stream) const { return save(stream, false); }
-    bool SAVETOEXESTREAM(common::CStream& stream) const { return save(stream, true); }
-    bool save(common::CStream& stream, bool forGame) const;
+    bool SAVETOSTREAM(common::CStream& stream) const;
     // Indices 0 to 15; 2 outside them, where the setter does nothing.
     std::int32_t GETARGTYPE(int i) const;
     void SETARGTYPE(int i, std::int32_t type);
@@ -86,10 +83,8 @@ public:
     void ASSIGN(const CExtensionFile& other);
     // Gives each function read the id nextId and counts it on.
     bool LOADFROMSTREAM(common::CStream& stream, std::int32_t& nextId);
-    bool SAVETOSTREAM(common::CStream& stream) const { return save(stream, false); }
-    bool SAVETOEXESTREAM(common::CStream& stream) const { return save(stream, true); }
-    // The description record, or with forGame the game record.
-    bool save(common::CStream& stream, bool forGame) const;
+    // The description record.
+    bool SAVETOSTREAM(common::CStream& stream) const;
 
     CExtensionFunction* GETFUNCTION(std::int32_t i) const;
     void SETFUNCTION(std::int32_t i, const CExtensionFunction& f);
@@ -133,15 +128,14 @@ public:
     void CLEAR();
     void ASSIGN(const CExtensionPackage& other);
     // False for another version, a damaged record, or a name of a file (the package's
-    // name, its folder, its files, its help file) that is not plain. A read past the end
-    // raises common::EStreamError.
+    // name, its folder, its files, its help file) that is not plain.
     bool LOADFROMSTREAM(common::CStream& stream, std::int32_t& nextId);
     bool SAVETOSTREAM(common::CStream& stream) const;
     // The game record, closed by the data file of the extensions folder; false, with a
     // message, when that file is missing or unreadable.
     bool SAVETOEXESTREAM(common::CStream& stream) const;
-    // The game record up to its data file.
-    void saveGameRecord(common::CStream& stream) const;
+    // The game record without its data file.
+    common::RExtensionRecord gameRecord() const;
     // False for a missing, unreadable or damaged file.
     bool LOADFROMFILE(const std::string& fileName, std::int32_t& nextId);
     bool SAVETOFILE(const std::string& fileName) const;

@@ -1,6 +1,8 @@
 // Extension_Main.cpp: the registry of installed packages, the used set and the installer.
 #include "Extension/Extension_Main.h"
 
+#include "Support/Support_Section.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -62,13 +64,14 @@ bool readUsedNames(common::CStream& stream)
     const std::int32_t count = stream.readCount(4);
     for (std::int32_t i = 0; i < count; ++i) {
         const std::string name = stream.READSTRING();
+        if (stream.failed()) return false;
         const std::int32_t index = EXTENSION_FIND(name);
         if (index < 0)
             show("Cannot find extension package: " + name);
         else
             USED[std::size_t(index)] = true;
     }
-    return true;
+    return !stream.failed();
 }
 
 // What an install file holds once it is read and checked: nothing of it is written yet.
@@ -92,19 +95,15 @@ TRead readInstallFile(const std::string& fileName, RInstallFile& out)
         show("Extension package is not for this version of Velmora.");
         return TRead::Failed;
     }
-    try {
-        const std::int32_t seed = stream.READINTEGER();
-        stream.DECRYPT(seed, stream.position() + 1, 0);
-        // All the blocks of one package together inflate no further than one load may.
-        stream.setInflateBudget(common::INFLATE_LOAD_MAX_BYTES);
-        std::int32_t ids = 0;
-        if (!out.package.LOADFROMSTREAM(stream, ids)) {
-            show("An error occurred reading the extension package.");
-            return TRead::Failed;
-        }
-        if (!out.package.S_HELPFILE.empty()) out.help = stream.READSTREAMC();
-        for (std::int32_t i = 0; i < out.package.S_CINCLUDES(); ++i) out.blocks.push_back(stream.READSTREAMC());
-    } catch (const common::EStreamError&) {
+    const std::int32_t seed = stream.READINTEGER();
+    stream.DECRYPT(seed, stream.position() + 1, 0);
+    // All the blocks of one package together inflate no further than one load may.
+    stream.setInflateBudget(common::INFLATE_LOAD_MAX_BYTES);
+    std::int32_t ids = 0;
+    bool ok = out.package.LOADFROMSTREAM(stream, ids);
+    if (ok && !out.package.S_HELPFILE.empty()) out.help = stream.READSTREAMC();
+    for (std::int32_t i = 0; ok && i < out.package.S_CINCLUDES(); ++i) out.blocks.push_back(stream.READSTREAMC());
+    if (!ok || stream.failed()) {
         show("An error occurred reading the extension package.");
         return TRead::Failed;
     }
@@ -187,13 +186,7 @@ std::map<std::string, common::CStream> keepFiles(const CExtensionPackage& p)
 common::CStream extensionDataFile(const CExtensionPackage& p, std::int32_t seed,
                                   const std::vector<std::unique_ptr<common::CStream>>& blocks)
 {
-    common::CStream data;
-    data.WRITEINTEGER(seed);
-    const std::int64_t first = data.position() + 1;
-    for (std::int32_t k = 0; k < p.S_CINCLUDES(); ++k)
-        if (p.S_INCLUDES[std::size_t(k)]->S_KIND != EXT_KIND_LIB) data.WRITESTREAMC(*blocks[std::size_t(k)]);
-    data.ENCRYPT(seed, first, 0);
-    return data;
+    return common::CStream(common::extensionDataBlock(p.gameRecord().files, seed, blocks));
 }
 
 std::string EXTENSION_FOLDER() { return EDITORSYSTEM().programFolder() + "extensions/"; }
@@ -292,11 +285,12 @@ bool EXTENSION_SAVE(common::CStream& stream, bool forGame)
             }
         }
     }
-    stream.WRITEINTEGER(EXTENSION_SECTION_VERSION);
-    stream.WRITEINTEGER(static_cast<std::int32_t>(std::count(set.begin(), set.end(), true)));
+    std::vector<const CExtensionPackage*> packages;
     for (std::int32_t i = 0; i < NUMBER; ++i)
-        if (set[std::size_t(i)] && !ITEMS[std::size_t(i)]->SAVETOEXESTREAM(stream)) return false;
-    return true;
+        if (set[std::size_t(i)]) packages.push_back(ITEMS[std::size_t(i)].get());
+    return common::writeCountedList(stream, common::EXTENSION_SECTION_VERSION,
+                                    static_cast<std::int32_t>(packages.size()),
+                                    [&](std::int32_t k) { return packages[std::size_t(k)]->SAVETOEXESTREAM(stream); });
 }
 
 void EXTENSION_ADD(std::int32_t index)

@@ -42,7 +42,7 @@ void EXTENSION_READ();
 void EXTENSION_INIT();
 // Empties the table, as before the first read.
 void EXTENSION_CLEAR();
-// Damaged data raises common::EStreamError, as in every section reader of the loader.
+// False for another version or damaged data.
 bool EXTENSION_LOAD(common::CStream& stream);
 bool EXTENSION_MERGE(common::CStream& stream);
 bool EXTENSION_SAVE(common::CStream& stream, bool forGame);

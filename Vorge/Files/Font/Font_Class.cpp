@@ -69,55 +69,65 @@ bool CFont::CREATEFONT()
 bool CFont::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (str.READINTEGER() != kVersion) return false;
-        std::string name = str.READSTRING();
-        const std::int32_t size = str.READINTEGER();
-        const bool bold = str.READBOOLEAN();
-        const bool italic = str.READBOOLEAN();
-        const std::int32_t first = str.READINTEGER();
-        const std::int32_t last = str.READINTEGER();
-        S_NAME = std::move(name);
-        S_SIZE = size;
-        S_BOLD = bold;
-        S_ITALIC = italic;
-        S_FIRST = first;
-        S_LAST = last;
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
-    }
+    if (str.READINTEGER() != kVersion) return false;
+    std::string name = str.READSTRING();
+    const std::int32_t size = str.READINTEGER();
+    const bool bold = str.READBOOLEAN();
+    const bool italic = str.READBOOLEAN();
+    const std::int32_t first = str.READINTEGER();
+    const std::int32_t last = str.READINTEGER();
+    if (str.failed()) return false;
+    S_NAME = std::move(name);
+    S_SIZE = size;
+    S_BOLD = bold;
+    S_ITALIC = italic;
+    S_FIRST = first;
+    S_LAST = last;
     return true;
 }
 
 bool CFont::SAVETOSTREAM(common::CStream& str, bool forGame)
 {
-    if (forGame && !CREATEFONT()) return false;
+    if (forGame) {
+        common::RFontRecord record;
+        if (!gameRecord(record)) return false;
+        common::writeGameRecord(str, record);
+        return true;
+    }
     str.WRITEINTEGER(kVersion);
     str.WRITESTRING(S_NAME);
     str.WRITEINTEGER(S_SIZE);
     str.WRITEBOOLEAN(S_BOLD);
     str.WRITEBOOLEAN(S_ITALIC);
-    if (!forGame) {
-        str.WRITEINTEGER(S_FIRST);
-        str.WRITEINTEGER(S_LAST);
-        return true;
-    }
+    str.WRITEINTEGER(S_FIRST);
+    str.WRITEINTEGER(S_LAST);
+    return true;
+}
+
+bool CFont::gameRecord(common::RFontRecord& out)
+{
+    if (!CREATEFONT()) return false;
     // The runner indexes its tables with the range, so the game gets it within 0..255.
     std::int32_t first = std::max(S_FIRST, 0), last = std::min(S_LAST, 255);
     if (first > last) {
         first = std::min(first, 255);
         last = first - 1;
     }
-    str.WRITEINTEGER(first);
-    str.WRITEINTEGER(last);
-    for (std::size_t c = 0; c < 256; ++c)
-        for (const common::TGlyphTable* table : {&S_X, &S_Y, &S_W, &S_H, &S_SHIFT, &S_OFFSET})
-            str.WRITEINTEGER((*table)[c]);
-    str.WRITEINTEGER(S_BW);
-    str.WRITEINTEGER(S_BH);
-    common::CStream sheet(std::move(S_BYTES));
-    str.WRITESTREAMC(sheet);
+    out = common::RFontRecord{.name = S_NAME,
+                              .size = S_SIZE,
+                              .bold = S_BOLD,
+                              .italic = S_ITALIC,
+                              .first = first,
+                              .last = last,
+                              .x = S_X,
+                              .y = S_Y,
+                              .w = S_W,
+                              .h = S_H,
+                              .shift = S_SHIFT,
+                              .offset = S_OFFSET,
+                              .sheetWidth = S_BW,
+                              .sheetHeight = S_BH,
+                              .sheet = std::move(S_BYTES)};
     S_BYTES.clear();
     return true;
 }

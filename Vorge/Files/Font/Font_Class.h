@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Font/Font_Record.h"
 #include "Font/Font_Sheet.h"
 #include "Support/Support_Stream.h"
 
@@ -29,7 +30,7 @@ public:
     common::TGlyphTable S_X{}, S_Y{}, S_W{}, S_H{}, S_SHIFT{}, S_OFFSET{};
     std::int32_t S_BW = 0;
     std::int32_t S_BH = 0;
-    // Only while a game record is written.
+    // Only while a game record is made.
     std::vector<std::uint8_t> S_BYTES;
 
     // The settings of a new font; the glyph tables stay.
@@ -47,6 +48,9 @@ public:
     // The settings; for the game also the glyphs, the sheet being built for it and
     // released afterwards. False only when the sheet cannot be built.
     bool SAVETOSTREAM(common::CStream& str, bool forGame);
+    // The game record: the glyph sheet built for it, the range within 0..255. False, with
+    // a message, when the sheet cannot be built.
+    bool gameRecord(common::RFontRecord& out);
 };
 
 }  // namespace vorge

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "Help/Help_Record.h"
+
 namespace vorge {
 
 bool HELPOPT_MIMIC = true;
@@ -43,30 +45,27 @@ struct RHelp {
 // The whole record, or false; a version 430 record leaves the window options as given.
 bool readRecord(common::CStream& str, RHelp& help)
 {
-    try {
-        const std::int32_t version = str.READINTEGER();
-        if (version != kVersion && version != kOldVersion) return false;
-        help.color = str.READINTEGER();
-        help.mimic = str.READBOOLEAN();
-        if (version == kVersion) {
-            help.caption = str.READSTRING();
-            help.left = str.READINTEGER();
-            help.top = str.READINTEGER();
-            help.width = str.READINTEGER();
-            help.height = str.READINTEGER();
-            help.border = str.READBOOLEAN();
-            help.sizeable = str.READBOOLEAN();
-            help.onTop = str.READBOOLEAN();
-            help.modal = str.READBOOLEAN();
-        }
-        // A block longer than what is left is damage, not a shorter text.
-        const std::int32_t size = str.readCount(1);
-        const std::uint8_t* at = str.data() + str.position();
-        help.text.assign(at, at + size);
-        str.setPosition(str.position() + size);
-    } catch (const common::EStreamError&) {
-        return false;
+    const std::int32_t version = str.READINTEGER();
+    if (version != kVersion && version != kOldVersion) return false;
+    help.color = str.READINTEGER();
+    help.mimic = str.READBOOLEAN();
+    if (version == kVersion) {
+        help.caption = str.READSTRING();
+        help.left = str.READINTEGER();
+        help.top = str.READINTEGER();
+        help.width = str.READINTEGER();
+        help.height = str.READINTEGER();
+        help.border = str.READBOOLEAN();
+        help.sizeable = str.READBOOLEAN();
+        help.onTop = str.READBOOLEAN();
+        help.modal = str.READBOOLEAN();
     }
+    // A block longer than what is left is damage, not a shorter text.
+    const std::int32_t size = str.readCount(1);
+    if (str.failed()) return false;
+    const std::uint8_t* at = str.data() + str.position();
+    help.text.assign(at, at + size);
+    str.setPosition(str.position() + size);
     return true;
 }
 
@@ -119,6 +118,22 @@ bool HELP_SKIP(common::CStream& str)
 
 bool HELP_SAVE(common::CStream& str, bool forGame)
 {
+    if (forGame) {
+        common::writeGameRecord(str, common::RHelpRecord{.color = HELP_COLOR,
+                                                         .mimic = HELPOPT_MIMIC,
+                                                         .caption = HELPOPT_CAPTION,
+                                                         .left = HELPOPT_LEFT,
+                                                         .top = HELPOPT_TOP,
+                                                         .width = HELPOPT_WIDTH,
+                                                         .height = HELPOPT_HEIGHT,
+                                                         .border = HELPOPT_BORDER,
+                                                         .sizeable = HELPOPT_SIZEABLE,
+                                                         .onTop = HELPOPT_ONTOP,
+                                                         .modal = HELPOPT_MODAL,
+                                                         .text = HELP_TEXT});
+        return true;
+    }
+    // The project holds the same fields, its text uncompressed.
     str.WRITEINTEGER(kVersion);
     str.WRITEINTEGER(HELP_COLOR);
     str.WRITEBOOLEAN(HELPOPT_MIMIC);
@@ -132,10 +147,7 @@ bool HELP_SAVE(common::CStream& str, bool forGame)
     str.WRITEBOOLEAN(HELPOPT_ONTOP);
     str.WRITEBOOLEAN(HELPOPT_MODAL);
     common::CStream text(std::vector<std::uint8_t>(HELP_TEXT.begin(), HELP_TEXT.end()));
-    if (forGame)
-        str.WRITESTREAMC(text);
-    else
-        str.WRITESTREAM(text);
+    str.WRITESTREAM(text);
     return true;
 }
 

@@ -60,6 +60,7 @@ bool CActionDefinition::LOADFROMSTREAM(common::CStream& stream)
     S_ID = stream.READINTEGER();
     const std::unique_ptr<common::CStream> picture = stream.READSTREAM();
     std::string why;
+    if (stream.failed()) return false;
     if (!S_IMAGE->loadBMP(picture->data(), static_cast<std::size_t>(picture->size()), why)) return false;
     S_HIDDEN = stream.READBOOLEAN();
     S_ADVANCED = stream.READBOOLEAN();
@@ -90,7 +91,7 @@ bool CActionDefinition::LOADFROMSTREAM(common::CStream& stream)
     S_EXETYPE = stream.READINTEGER();
     S_FUNCTIONNAME = stream.READSTRING();
     S_CODESTRING = stream.READSTRING();
-    return true;
+    return !stream.failed();
 }
 
 }  // namespace vorge

@@ -65,8 +65,7 @@ public:
     std::string S_CODESTRING;
 
     void CLEAR();
-    // False for another version or a picture that is no BMP file. A read past the end
-    // raises common::EStreamError.
+    // False for another version, a picture that is no BMP file, or damaged data.
     bool LOADFROMSTREAM(common::CStream& stream);
 
     // i is 0 to 7.

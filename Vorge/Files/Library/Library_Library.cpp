@@ -65,6 +65,7 @@ bool CActionLibrary::LOADFROMSTREAM(common::CStream& stream)
         S_ACTIONS.push_back(CActionDefinition::CREATE(0));
         if (!S_ACTIONS.back()->LOADFROMSTREAM(stream)) return false;
     }
+    if (stream.failed()) return false;
     CREATEIMAGELIST();
     return true;
 }
@@ -73,12 +74,10 @@ bool CActionLibrary::LOADFROMFILE(const std::string& fileName)
 {
     common::CStream stream;
     if (!stream.loadFromFile(fileName)) return false;
-    try {
-        return LOADFROMSTREAM(stream);
-    } catch (const common::EStreamError& e) {
-        common::SHOWMESSAGE(std::string("Exception : ") + e.what(), common::TDialogKind::Error);
-        return false;
-    }
+    if (LOADFROMSTREAM(stream)) return true;
+    // A file cut short is told apart from one the reader refused.
+    if (stream.failed()) common::SHOWMESSAGE("Exception : Stream read error", common::TDialogKind::Error);
+    return false;
 }
 
 void CActionLibrary::CREATEIMAGELIST()

@@ -55,8 +55,7 @@ public:
 
     std::int32_t S_COUNT() const { return static_cast<std::int32_t>(S_ACTIONS.size()); }
     void CLEAR();
-    // False for another version or a definition that fails; a read past the end raises
-    // common::EStreamError.
+    // False for another version, a definition that fails, or damaged data.
     bool LOADFROMSTREAM(common::CStream& stream);
     // False for a missing or damaged file; a damaged one is reported with its reason.
     bool LOADFROMFILE(const std::string& fileName);

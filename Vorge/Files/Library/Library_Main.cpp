@@ -101,18 +101,16 @@ CActionDefinition* LIBRARY_FINDACTION(std::int32_t libraryId, std::int32_t actio
 
 bool LIBRARY_LOAD_INITCODE(common::CStream& stream)
 {
-    if (stream.READINTEGER() != LIBRARY_INITCODE_VERSION) return false;
     // The editor writes the codes of the libraries it has loaded itself.
-    const std::int32_t count = stream.readCount(4);
-    for (std::int32_t i = 0; i < count; ++i) stream.READSTRING();
-    return true;
+    std::vector<std::string> dropped;
+    return common::readInitCodeSection(stream, dropped);
 }
 
 bool LIBRARY_SAVE_INITCODE(common::CStream& stream, bool /*forGame: both files hold the same bytes*/)
 {
-    stream.WRITEINTEGER(LIBRARY_INITCODE_VERSION);
-    stream.WRITEINTEGER(LIBCOUNT);
-    for (std::int32_t i = 0; i < LIBCOUNT; ++i) stream.WRITESTRING(THELIBS[std::size_t(i)]->S_INITCODE);
+    std::vector<std::string> codes;
+    for (std::int32_t i = 0; i < LIBCOUNT; ++i) codes.push_back(THELIBS[std::size_t(i)]->S_INITCODE);
+    common::writeInitCodeSection(stream, codes);
     return true;
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Action/Action_Record.h"
 #include "Library/Library_Library.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
 
 inline constexpr std::int32_t LIBRARY_MAX = 100;
-inline constexpr std::int32_t LIBRARY_INITCODE_VERSION = 500;
 
 extern std::array<std::unique_ptr<CActionLibrary>, LIBRARY_MAX> THELIBS;
 extern std::int32_t LIBCOUNT;
@@ -30,8 +30,7 @@ std::int32_t LIBRARY_COUNT();
 CActionLibrary* LIBRARY_FIND(std::int32_t index);
 // The first definition of that id in a library of that id, earlier libraries first.
 CActionDefinition* LIBRARY_FINDACTION(std::int32_t libraryId, std::int32_t actionId);
-// Reads the init-code section and drops it; false for another version. Damaged data
-// raises common::EStreamError, as in every section reader of the project loader.
+// Reads the init-code section and drops it; false for another version or damaged data.
 bool LIBRARY_LOAD_INITCODE(common::CStream& stream);
 bool LIBRARY_SAVE_INITCODE(common::CStream& stream, bool forGame);
 

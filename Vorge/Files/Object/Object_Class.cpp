@@ -73,35 +73,36 @@ bool CObject::LOADFROMSTREAM(common::CStream& in)
     for (std::int32_t t = 0; t <= lastType; ++t) {
         for (;;) {
             const std::int32_t number = in.READINTEGER();
+            if (in.failed()) return false;
             if (number < 0) break;
             if (number > OBJECT_MAX_EVENT_NUMBER) return false;
             if (!GETEVENTDIRECT(t, number)->LOADFROMSTREAM(in)) return false;
         }
     }
-    return true;
+    return !in.failed();
 }
 
 bool CObject::SAVETOSTREAM(common::CStream& out)
 {
-    CLEANUP();
-    out.WRITEINTEGER(OBJECT_VERSION);
-    out.WRITEINTEGER(O_SPRITEINDEX);
-    out.WRITEBOOLEAN(O_SOLID);
-    out.WRITEBOOLEAN(O_VISIBLE);
-    out.WRITEINTEGER(O_DEPTH);
-    out.WRITEBOOLEAN(O_PERSISTENT);
-    out.WRITEINTEGER(O_PARENT);
-    out.WRITEINTEGER(O_MASK);
-    out.WRITEINTEGER(common::EV_TYPE_COUNT - 1);
-    for (const auto& events : O_EVENTS) {
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            if (it->second->E_NUMBER() == 0) continue;
-            out.WRITEINTEGER(it->first);
-            it->second->SAVETOSTREAM(out);
-        }
-        out.WRITEINTEGER(-1);
-    }
+    common::writeGameRecord(out, gameRecord());
     return true;
+}
+
+common::RObjectRecord CObject::gameRecord()
+{
+    CLEANUP();
+    common::RObjectRecord record{.sprite = O_SPRITEINDEX,
+                                 .solid = O_SOLID,
+                                 .visible = O_VISIBLE,
+                                 .depth = O_DEPTH,
+                                 .persistent = O_PERSISTENT,
+                                 .parent = O_PARENT,
+                                 .mask = O_MASK,
+                                 .events = {}};
+    for (std::size_t t = 0; t < O_EVENTS.size(); ++t)
+        for (auto it = O_EVENTS[t].rbegin(); it != O_EVENTS[t].rend(); ++it)
+            if (it->second->E_NUMBER() > 0) record.events[t].emplace_back(it->first, it->second->gameRecord());
+    return record;
 }
 
 bool CObject::EVENTEXISTSDIRECT(std::int32_t type, std::int32_t number) const

@@ -11,10 +11,11 @@
 
 #include "Event/Event_Class.h"
 #include "Event/Event_Name.h"
+#include "Object/Object_Record.h"
 
 namespace vorge {
 
-inline constexpr std::int32_t OBJECT_VERSION = 430;
+inline constexpr std::int32_t OBJECT_VERSION = common::OBJECT_RECORD_VERSION;
 // Event numbers a record may hold: alarms, keys, mouse and other events, and collisions
 // with one of this many objects.
 inline constexpr std::int32_t OBJECT_MAX_EVENT_NUMBER = 99999;
@@ -46,6 +47,8 @@ public:
     bool SAVETOSTREAM(common::CStream& out);
     // Project and game data hold the same bytes.
     bool SAVETOSTREAM(common::CStream& out, bool) { return SAVETOSTREAM(out); }
+    // After the clean-up: the events that hold actions, by type, highest number first.
+    common::RObjectRecord gameRecord();
     // Never makes events.
     bool EVENTEXISTSDIRECT(std::int32_t type, std::int32_t number) const;
     // Made empty when missing; none for a type outside 0..10 or a negative number.

@@ -227,14 +227,12 @@ void addOldFiles(const RRecordLists& lists)
 // A new game's settings from the start of the run.
 [[maybe_unused]] const bool initialised = (OPTION_INIT(), true);
 
-void writeGameImage(common::CStream& str, const CBitmap* own, TBitmap24 (*builtIn)())
+std::optional<CBitmap> gameImage(const CBitmap* own, TBitmap24 (*builtIn)())
 {
-    if (own) {
-        str.WRITEBITMAP(own);
-        return;
-    }
+    if (own) return *own;
     const TBitmap24 image = builtIn();
-    str.WRITEBITMAP(image.get());
+    if (!image) return std::nullopt;
+    return std::move(*image);
 }
 
 }  // namespace
@@ -302,11 +300,10 @@ bool OPTION_LOAD(common::CStream& str)
 {
     OPTION_INIT();
     RRecordLists lists;
-    try {
-        const std::int32_t v = str.READINTEGER();
-        if (v < kOldestVersion || v > kVersion) return false;
-        readRecord(str, v, true, lists);
-    } catch (const common::EStreamError&) {
+    const std::int32_t v = str.READINTEGER();
+    if (v < kOldestVersion || v > kVersion) return false;
+    readRecord(str, v, true, lists);
+    if (str.failed()) {
         OPTION_INIT();
         return false;
     }
@@ -325,13 +322,10 @@ bool OPTION_LOAD(common::CStream& str)
 bool OPTION_MERGE(common::CStream& str)
 {
     RRecordLists lists;
-    try {
-        const std::int32_t v = str.READINTEGER();
-        if (v < kOldestMergeVersion || v > kVersion) return false;
-        readRecord(str, v, false, lists);
-    } catch (const common::EStreamError&) {
-        return false;
-    }
+    const std::int32_t v = str.READINTEGER();
+    if (v < kOldestMergeVersion || v > kVersion) return false;
+    readRecord(str, v, false, lists);
+    if (str.failed()) return false;
     for (std::size_t k = 0; k < lists.names.size(); ++k) {
         const std::string& name = lists.names[k];
         if (name.empty()) continue;
@@ -346,8 +340,57 @@ bool OPTION_MERGE(common::CStream& str)
     return true;
 }
 
+common::ROptionRecord OPTION_GAMERECORD()
+{
+    common::ROptionRecord o;
+    o.fullscreen = OPTION_FULLSCREEN;
+    o.interpolate = OPTION_INTERPOLATE;
+    o.noBorder = OPTION_NOBORDER;
+    o.showCursor = OPTION_SHOWCURSOR;
+    o.scale = OPTION_SCALE;
+    o.sizeable = OPTION_SIZEABLE;
+    o.stayOnTop = OPTION_STAYONTOP;
+    o.windowColor = OPTION_WINDOWCOLOR;
+    o.changeResolution = OPTION_CHANGERESOLUTION;
+    o.colorDepth = OPTION_COLORDEPTH;
+    o.resolution = OPTION_RESOLUTION;
+    o.frequency = OPTION_FREQUENCY;
+    o.noButtons = OPTION_NOBUTTONS;
+    o.sync = OPTION_SYNC;
+    o.screenKey = OPTION_SCREENKEY;
+    o.helpKey = OPTION_HELPKEY;
+    o.quitKey = OPTION_QUITKEY;
+    o.saveKey = OPTION_SAVEKEY;
+    o.screenshotKey = OPTION_SCREENSHOTKEY;
+    o.closeEsc = OPTION_CLOSEESC;
+    o.priority = OPTION_PRIORITY;
+    o.freeze = OPTION_FREEZE;
+    // The runner knows only shown or not: a shown bar always comes with two images.
+    o.showProgress = OPTION_SHOWPROGRESS != PROGRESS_NONE;
+    if (o.showProgress) {
+        const bool own = OPTION_SHOWPROGRESS == PROGRESS_OWN;
+        o.backImage = gameImage(own ? OPTION_BACKIMAGE.get() : nullptr, OPTION_DEFAULTBACKIMAGE);
+        o.frontImage = gameImage(own ? OPTION_FRONTIMAGE.get() : nullptr, OPTION_DEFAULTFRONTIMAGE);
+    }
+    o.loadImage = gameImage(OPTION_HASLOADIMAGE ? OPTION_LOADIMAGE.get() : nullptr, OPTION_DEFAULTLOADIMAGE);
+    o.loadTransparent = OPTION_LOADTRANSPARENT;
+    o.loadAlpha = OPTION_LOADALPHA;
+    o.scaleProgress = OPTION_SCALEPROGRESS;
+    o.displayErrors = OPTION_DISPLAYERRORS;
+    o.writeErrors = OPTION_WRITEERRORS;
+    o.abortErrors = OPTION_ABORTERRORS;
+    o.variableErrors = OPTION_VARIABLEERRORS;
+    for (std::int32_t k = 0; k < OPTION_CONST_NUMB; ++k)
+        o.constants.emplace_back(OPTION_CONST_NAME[std::size_t(k)], OPTION_CONST_VAL[std::size_t(k)]);
+    return o;
+}
+
 bool OPTION_SAVE(common::CStream& str, bool forGame)
 {
+    if (forGame) {
+        common::writeGameRecord(str, OPTION_GAMERECORD());
+        return true;
+    }
     str.WRITEINTEGER(kVersion);
     str.WRITEBOOLEAN(OPTION_FULLSCREEN);
     str.WRITEBOOLEAN(OPTION_INTERPOLATE);
@@ -371,59 +414,40 @@ bool OPTION_SAVE(common::CStream& str, bool forGame)
     str.WRITEBOOLEAN(OPTION_CLOSEESC);
     str.WRITEINTEGER(OPTION_PRIORITY);
     str.WRITEBOOLEAN(OPTION_FREEZE);
-    if (forGame) {
-        // The runner knows only shown or not: a shown bar always comes with two images.
-        str.WRITEBOOLEAN(OPTION_SHOWPROGRESS != PROGRESS_NONE);
-        if (OPTION_SHOWPROGRESS == PROGRESS_OWN) {
-            writeGameImage(str, OPTION_BACKIMAGE.get(), OPTION_DEFAULTBACKIMAGE);
-            writeGameImage(str, OPTION_FRONTIMAGE.get(), OPTION_DEFAULTFRONTIMAGE);
-        } else if (OPTION_SHOWPROGRESS != PROGRESS_NONE) {
-            writeGameImage(str, nullptr, OPTION_DEFAULTBACKIMAGE);
-            writeGameImage(str, nullptr, OPTION_DEFAULTFRONTIMAGE);
-        }
-        writeGameImage(str, OPTION_HASLOADIMAGE ? OPTION_LOADIMAGE.get() : nullptr, OPTION_DEFAULTLOADIMAGE);
-    } else {
-        str.WRITEINTEGER(OPTION_SHOWPROGRESS);
-        if (OPTION_SHOWPROGRESS == PROGRESS_OWN) {
-            BITMAP24_SAVETOSTREAM(OPTION_BACKIMAGE.get(), str);
-            BITMAP24_SAVETOSTREAM(OPTION_FRONTIMAGE.get(), str);
-        }
-        str.WRITEBOOLEAN(OPTION_HASLOADIMAGE);
-        if (OPTION_HASLOADIMAGE) BITMAP24_SAVETOSTREAM(OPTION_LOADIMAGE.get(), str);
+    str.WRITEINTEGER(OPTION_SHOWPROGRESS);
+    if (OPTION_SHOWPROGRESS == PROGRESS_OWN) {
+        BITMAP24_SAVETOSTREAM(OPTION_BACKIMAGE.get(), str);
+        BITMAP24_SAVETOSTREAM(OPTION_FRONTIMAGE.get(), str);
     }
+    str.WRITEBOOLEAN(OPTION_HASLOADIMAGE);
+    if (OPTION_HASLOADIMAGE) BITMAP24_SAVETOSTREAM(OPTION_LOADIMAGE.get(), str);
     str.WRITEBOOLEAN(OPTION_LOADTRANSPARENT);
     str.WRITEINTEGER(OPTION_LOADALPHA);
     str.WRITEBOOLEAN(OPTION_SCALEPROGRESS);
-    if (!forGame) {
-        // The project carries the icon it was loaded with, or the built-in one.
-        common::CStream icon(OPTION_ICON);
-        str.WRITESTREAM(icon);
-    }
+    // The project carries the icon it was loaded with, or the built-in one.
+    common::CStream icon(OPTION_ICON);
+    str.WRITESTREAM(icon);
     str.WRITEBOOLEAN(OPTION_DISPLAYERRORS);
     str.WRITEBOOLEAN(OPTION_WRITEERRORS);
     str.WRITEBOOLEAN(OPTION_ABORTERRORS);
     str.WRITEBOOLEAN(OPTION_VARIABLEERRORS);
-    if (!forGame) {
-        str.WRITESTRING(OPTION_AUTHOR);
-        str.WRITESTRING(OPTION_VERSION);
-        str.WRITEREAL(EDITORSYSTEM().now());
-        str.WRITESTRING(OPTION_INFORMATION);
-    }
+    str.WRITESTRING(OPTION_AUTHOR);
+    str.WRITESTRING(OPTION_VERSION);
+    str.WRITEREAL(EDITORSYSTEM().now());
+    str.WRITESTRING(OPTION_INFORMATION);
     str.WRITEINTEGER(OPTION_CONST_NUMB);
     for (std::int32_t k = 0; k < OPTION_CONST_NUMB; ++k) {
         str.WRITESTRING(OPTION_CONST_NAME[std::size_t(k)]);
         str.WRITESTRING(OPTION_CONST_VAL[std::size_t(k)]);
     }
-    if (!forGame) {
-        str.WRITEINTEGER(OPTION_VERSION_MAJOR);
-        str.WRITEINTEGER(OPTION_VERSION_MINOR);
-        str.WRITEINTEGER(OPTION_VERSION_RELEASE);
-        str.WRITEINTEGER(OPTION_VERSION_BUILD);
-        str.WRITESTRING(OPTION_VERSION_COMPANY);
-        str.WRITESTRING(OPTION_VERSION_PRODUCT);
-        str.WRITESTRING(OPTION_VERSION_COPYRIGHT);
-        str.WRITESTRING(OPTION_VERSION_DESCRIPTION);
-    }
+    str.WRITEINTEGER(OPTION_VERSION_MAJOR);
+    str.WRITEINTEGER(OPTION_VERSION_MINOR);
+    str.WRITEINTEGER(OPTION_VERSION_RELEASE);
+    str.WRITEINTEGER(OPTION_VERSION_BUILD);
+    str.WRITESTRING(OPTION_VERSION_COMPANY);
+    str.WRITESTRING(OPTION_VERSION_PRODUCT);
+    str.WRITESTRING(OPTION_VERSION_COPYRIGHT);
+    str.WRITESTRING(OPTION_VERSION_DESCRIPTION);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Option/Option_Record.h"
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_Stream.h"
 
@@ -89,5 +90,8 @@ bool OPTION_LOAD(common::CStream& str);
 bool OPTION_MERGE(common::CStream& str);
 // The project record, or the game's settings block the runner reads; always true.
 bool OPTION_SAVE(common::CStream& str, bool forGame);
+// The settings as the game holds them: a shown bar always comes with two pictures, and
+// a picture not chosen is the built-in one.
+common::ROptionRecord OPTION_GAMERECORD();
 
 }  // namespace vorge

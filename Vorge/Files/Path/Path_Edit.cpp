@@ -24,25 +24,23 @@ void CPath::ASSIGN(const CPath& other)
 
 bool CPath::LOADFROMSTREAM(common::CStream& str)
 {
-    try {
-        const std::int32_t version = str.READINTEGER();
-        if (version != kVersion && version != kOldVersion) return false;
-        const std::int32_t kind = str.READINTEGER();
-        const bool closed = version == kOldVersion ? str.READINTEGER() == kOldClosed : str.READBOOLEAN();
-        const std::int32_t precision = str.READINTEGER();
-        std::int32_t backRoom = -1, hSnap = 16, vSnap = 16;
-        if (version == kVersion) {
-            backRoom = str.READINTEGER();
-            hSnap = str.READINTEGER();
-            vSnap = str.READINTEGER();
-        }
-        storeRead(kind, closed, precision, readPoints(str));
-        I_BACKROOM = backRoom;
-        I_HSNAP = hSnap;
-        I_VSNAP = vSnap;
-    } catch (const common::EStreamError&) {
-        return false;
+    const std::int32_t version = str.READINTEGER();
+    if (version != kVersion && version != kOldVersion) return false;
+    const std::int32_t kind = str.READINTEGER();
+    const bool closed = version == kOldVersion ? str.READINTEGER() == kOldClosed : str.READBOOLEAN();
+    const std::int32_t precision = str.READINTEGER();
+    std::int32_t backRoom = -1, hSnap = 16, vSnap = 16;
+    if (version == kVersion) {
+        backRoom = str.READINTEGER();
+        hSnap = str.READINTEGER();
+        vSnap = str.READINTEGER();
     }
+    std::vector<common::RWayPoint> points = readPoints(str);
+    if (str.failed()) return false;
+    storeRead(kind, closed, precision, std::move(points));
+    I_BACKROOM = backRoom;
+    I_HSNAP = hSnap;
+    I_VSNAP = vSnap;
     return true;
 }
 

@@ -104,17 +104,15 @@ void RRoomKind::reset()
 
 void RRoomKind::readTail(common::CStream& in, bool loading)
 {
-    const std::int32_t maxId = in.READINTEGER();
-    const std::int32_t maxTileId = in.READINTEGER();
-    if (!loading) return;
-    ROOM_MAXID = maxId;
-    ROOM_MAXTILEID = maxTileId;
+    common::RRoomIds ids;
+    if (!common::readRoomIds(in, ids) || !loading) return;
+    ROOM_MAXID = ids.instance;
+    ROOM_MAXTILEID = ids.tile;
 }
 
 void RRoomKind::writeTail(common::CStream& out)
 {
-    out.WRITEINTEGER(ROOM_MAXID);
-    out.WRITEINTEGER(ROOM_MAXTILEID);
+    common::writeRoomIds(out, {.instance = ROOM_MAXID, .tile = ROOM_MAXTILEID});
 }
 
 void RESOURCELISTS_INIT()

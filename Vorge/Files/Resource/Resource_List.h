@@ -86,16 +86,13 @@ public:
     bool LOAD(common::CStream& in)
     {
         INIT();
-        try {
-            if (in.READINTEGER() != Kind::version) return false;
-            const std::int32_t c = in.readCount(kMinSlotBytes);
-            slotList.resize(c);
-            count = c;
-            if (!readSlots(in, 0, c)) return false;
-            Kind::readTail(in, true);
-        } catch (const common::EStreamError&) {
-            return false;
-        }
+        if (in.READINTEGER() != Kind::version) return false;
+        const std::int32_t c = in.readCount(kMinSlotBytes);
+        slotList.resize(c);
+        count = c;
+        if (!readSlots(in, 0, c)) return false;
+        Kind::readTail(in, true);
+        if (in.failed()) return false;
         CHANGED = false;
         return true;
     }
@@ -103,21 +100,20 @@ public:
     bool MERGE(common::CStream& in, std::int32_t& offset)
     {
         offset = count;
-        try {
-            if (in.READINTEGER() != Kind::version) return false;
-            const std::int32_t c = in.readCount(kMinSlotBytes);
-            if (slotList.size() < static_cast<std::size_t>(count) + c) slotList.resize(count + c);
-            if (!readSlots(in, count, count + c)) {
-                dropSpare();
-                return false;
-            }
-            Kind::readTail(in, false);
-            count += c;
-            if (c > 0) CHANGED = true;
-        } catch (const common::EStreamError&) {
+        if (in.READINTEGER() != Kind::version) return false;
+        const std::int32_t c = in.readCount(kMinSlotBytes);
+        if (slotList.size() < static_cast<std::size_t>(count) + c) slotList.resize(count + c);
+        if (!readSlots(in, count, count + c)) {
             dropSpare();
             return false;
         }
+        Kind::readTail(in, false);
+        if (in.failed()) {
+            dropSpare();
+            return false;
+        }
+        count += c;
+        if (c > 0) CHANGED = true;
         return true;
     }
 
@@ -268,7 +264,7 @@ private:
             if (!in.READBOOLEAN()) continue;
             slot.name = in.READSTRING();
             auto item = std::make_unique<TItem>();
-            if (!item->LOADFROMSTREAM(in)) {
+            if (!item->LOADFROMSTREAM(in) || in.failed()) {
                 slot.name.clear();
                 return false;
             }

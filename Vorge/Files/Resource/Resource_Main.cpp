@@ -55,8 +55,8 @@ void reloadExtensionLibraries()
 // The filler counts come from the file: a count its bytes cannot hold is damaged data.
 void skipFiller(common::CStream& stream, std::int32_t count)
 {
-    if (count < 0 || count > stream.remaining() / 4) throw common::EStreamError("Stream read error");
-    stream.setPosition(stream.position() + std::int64_t(count) * 4);
+    if (count < 0 || count > stream.remaining() / 4) stream.fail();
+    if (!stream.failed()) stream.setPosition(stream.position() + std::int64_t(count) * 4);
 }
 
 // Magic, version and, for the newest version, filler and seed with the unscrambling that
@@ -76,13 +76,17 @@ constexpr RRefusals kMergeRefusals{"This is not a Velmora file.", PROJECT_OLDEST
                                    "File was created with a newer version of Velmora. Please get the new version "
                                    "from the web site."};
 
+// Damaged data gives 0 too, with the stream failed and nothing shown.
 std::int32_t readFraming(common::CStream& stream, const RRefusals& refusals)
 {
-    if (stream.READINTEGER() != PROJECT_MAGIC) {
+    const std::int32_t magic = stream.READINTEGER();
+    if (stream.failed()) return 0;
+    if (magic != PROJECT_MAGIC) {
         show(refusals.magic);
         return 0;
     }
     const std::int32_t version = stream.READINTEGER();
+    if (stream.failed()) return 0;
     if (version < refusals.oldest || version > PROJECT_VERSION) {
         show(version < refusals.oldest ? refusals.tooOld : refusals.tooNew);
         return 0;
@@ -96,7 +100,7 @@ std::int32_t readFraming(common::CStream& stream, const RRefusals& refusals)
         stream.DECRYPT2(seed, stream.position() + 1, 0);
     }
     if (version < kFirstWithOldValue) stream.READINTEGER();
-    return version;
+    return stream.failed() ? 0 : version;
 }
 
 // Every changed flag of the open game.
@@ -197,7 +201,8 @@ bool LOADIT(common::CStream& stream)
     const std::int32_t version = readFraming(stream, kLoadRefusals);
     if (version == 0) return false;
     GAME_ID = stream.READINTEGER();
-    if (stream.read(GAME_GUID.data(), 16) != 16) throw common::EStreamError("Stream read error");
+    if (stream.read(GAME_GUID.data(), 16) != 16) stream.fail();
+    if (stream.failed()) return false;
 
     if (!OPTION_LOAD(stream)) return false;
     progress(5);
@@ -223,7 +228,7 @@ bool LOADIT(common::CStream& stream)
     if (!HELP_LOAD(stream)) return false;
     progress(100);
     if (!LIBRARY_LOAD_INITCODE(stream)) return false;
-    return RESOURCETREE_LOAD(stream);
+    return RESOURCETREE_LOAD(stream) && !stream.failed();
 }
 
 bool MERGEIT(const std::string& fileName, common::CStream& stream)
@@ -233,7 +238,8 @@ bool MERGEIT(const std::string& fileName, common::CStream& stream)
     // The open game keeps its identity.
     stream.READINTEGER();
     TGameGuid ignored;
-    if (stream.read(ignored.data(), 16) != 16) throw common::EStreamError("Stream read error");
+    if (stream.read(ignored.data(), 16) != 16) stream.fail();
+    if (stream.failed()) return false;
 
     std::int32_t soundInc = 0, spriteInc = 0, backgroundInc = 0, pathInc = 0, scriptInc = 0, fontInc = 0,
                  timeLineInc = 0, objectInc = 0, roomInc = 0;
@@ -362,6 +368,7 @@ bool RESOURCE_LOAD(const std::string& fileName)
         } catch (const std::exception& e) {
             show(std::string("Error : ") + e.what());
         }
+        if (stream.failed()) show(std::string("Error : ") + stream.failure());
     }
     if (loaded) {
         GAMEFILENAME = fileName;

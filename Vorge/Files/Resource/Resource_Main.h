@@ -36,7 +36,7 @@ bool RESOURCE_MERGE(const std::string& fileName);
 bool RESOURCE_SAVE(const std::string& fileName);
 bool RESOURCE_CHANGED();
 
-// Damaged data raises common::EStreamError, as the section readers do.
+// False for damaged data, as the section readers.
 bool LOADIT(common::CStream& stream);
 bool MERGEIT(const std::string& fileName, common::CStream& stream);
 bool SAVEIT(common::CStream& stream);

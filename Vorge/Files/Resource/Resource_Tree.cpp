@@ -176,17 +176,18 @@ void writeNode(common::CStream& out, const RTreeNode& node)
     for (const TNodePtr& child : node.children) writeNode(out, *child);
 }
 
-// Reads a node and what lies below it; throws EStreamError on damaged data.
+// Reads a node and what lies below it; damaged data, a tree nested too deep among it,
+// fails the stream.
 TNodePtr readNode(common::CStream& in, int depth)
 {
-    if (depth > kMaxDepth) throw common::EStreamError("resource tree nested too deep");
+    if (depth > kMaxDepth) in.fail();
     auto node = std::make_unique<RTreeNode>();
     node->data.RTYPE = in.READINTEGER();
     node->data.RKIND = in.READINTEGER();
     node->data.INDEX = in.READINTEGER();
     node->caption = in.READSTRING();
     const std::int32_t children = in.readCount(kMinNodeBytes);
-    for (std::int32_t i = 0; i < children; ++i) {
+    for (std::int32_t i = 0; i < children && !in.failed(); ++i) {
         TNodePtr child = readNode(in, depth + 1);
         child->parent = node.get();
         node->children.push_back(std::move(child));
@@ -425,14 +426,14 @@ bool RESOURCETREE_SHOWN(const RTreeNode* node)
 
 bool RESOURCETREE_SAVE(common::CStream& out, bool forGame)
 {
-    out.WRITEINTEGER(RESOURCETREE_VERSION);
+    // The project's record begins as the game's room order section does.
+    static_assert(RESOURCETREE_VERSION == common::ROOMORDER_SECTION_VERSION);
     std::vector<std::int32_t> rooms;
     for (const TNodePtr& child : ROOMROOT->children)
         eachNode(child.get(), [&](RTreeNode* n) {
             if (n->data.RTYPE == RTYPE_ITEM) rooms.push_back(n->data.INDEX);
         });
-    out.WRITEINTEGER(static_cast<std::int32_t>(rooms.size()));
-    for (std::int32_t index : rooms) out.WRITEINTEGER(index);
+    common::writeRoomOrderSection(out, rooms);
     if (forGame) return true;
     for (const REntry& entry : kEntries) writeNode(out, **entry.global);
     return true;
@@ -441,19 +442,16 @@ bool RESOURCETREE_SAVE(common::CStream& out, bool forGame)
 bool RESOURCETREE_LOAD(common::CStream& in)
 {
     std::array<TNodePtr, kEntries.size()> read;
-    try {
-        const std::int32_t version = in.READINTEGER();
-        if (version < kOldestLoaded || version > RESOURCETREE_VERSION) return false;
-        skipRoomOrder(in);
-        for (std::size_t i = 0; i < kEntries.size(); ++i) {
-            if (i == kExtensionsEntry && version < kFirstWithExtensions) break;
-            // Older records hold a node of a kind no longer used where Fonts stands.
-            if (i == kFontsEntry && version < kFirstWithFonts) readNode(in, 0);
-            else read[i] = readNode(in, 0);
-        }
-    } catch (const common::EStreamError&) {
-        return false;
+    const std::int32_t version = in.READINTEGER();
+    if (version < kOldestLoaded || version > RESOURCETREE_VERSION) return false;
+    skipRoomOrder(in);
+    for (std::size_t i = 0; i < kEntries.size(); ++i) {
+        if (i == kExtensionsEntry && version < kFirstWithExtensions) break;
+        // Older records hold a node of a kind no longer used where Fonts stands.
+        if (i == kFontsEntry && version < kFirstWithFonts) readNode(in, 0);
+        else read[i] = readNode(in, 0);
     }
+    if (in.failed()) return false;
     THETREE = {};
     HIDDENTREE = {};
     for (std::size_t i = 0; i < kEntries.size(); ++i) {
@@ -479,14 +477,11 @@ bool RESOURCETREE_MERGE(std::string_view name, common::CStream& in, std::int32_t
         {KIND_PATH, pathInc},     {KIND_SCRIPT, scriptInc}, {KIND_OBJECT, objectInc},
         {KIND_ROOM, roomInc},     {KIND_FONT, fontInc},     {KIND_TIMELINE, timeLineInc}};
     std::array<TNodePtr, kMergedEntries> read;
-    try {
-        const std::int32_t version = in.READINTEGER();
-        if (version < kOldestMerged || version > RESOURCETREE_VERSION) return false;
-        skipRoomOrder(in);
-        for (TNodePtr& node : read) node = readNode(in, 0);
-    } catch (const common::EStreamError&) {
-        return false;
-    }
+    const std::int32_t version = in.READINTEGER();
+    if (version < kOldestMerged || version > RESOURCETREE_VERSION) return false;
+    skipRoomOrder(in);
+    for (TNodePtr& node : read) node = readNode(in, 0);
+    if (in.failed()) return false;
     std::vector<RTreeNode*> groups;
     for (std::size_t i = 0; i < kMergedEntries; ++i) {
         TNodePtr& group = read[i];

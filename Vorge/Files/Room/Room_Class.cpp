@@ -241,21 +241,23 @@ bool CRoom::LOADFROMSTREAM(common::CStream& in)
     s.PAGE = in.READINTEGER();
     s.XOFFSET = in.READINTEGER();
     s.YOFFSET = in.READINTEGER();
-    return true;
+    return !in.failed();
 }
 
 bool CRoom::SAVETOSTREAM(common::CStream& out, bool forGame)
 {
+    if (forGame) {
+        common::writeGameRecord(out, gameRecord());
+        return true;
+    }
     CLEANUP();
     out.WRITEINTEGER(ROOM_VERSION);
     out.WRITESTRING(R_CAPTION);
     out.WRITEINTEGER(R_WIDTH);
     out.WRITEINTEGER(R_HEIGHT);
-    if (!forGame) {
-        out.WRITEINTEGER(R_VSNAP);
-        out.WRITEINTEGER(R_HSNAP);
-        out.WRITEBOOLEAN(R_ISOMETRIC);
-    }
+    out.WRITEINTEGER(R_VSNAP);
+    out.WRITEINTEGER(R_HSNAP);
+    out.WRITEBOOLEAN(R_ISOMETRIC);
     out.WRITEINTEGER(R_SPEED);
     out.WRITEBOOLEAN(R_PERSISTENT);
     out.WRITEINTEGER(R_COLOR);
@@ -271,15 +273,14 @@ bool CRoom::SAVETOSTREAM(common::CStream& out, bool forGame)
         const RInstance& r = R_INSTANCE[std::size_t(i)];
         for (const std::int32_t f : {r.X, r.Y, r.INDEX, r.ID}) out.WRITEINTEGER(f);
         out.WRITESTRING(r.CODE);
-        if (!forGame) out.WRITEBOOLEAN(r.LOCKED);
+        out.WRITEBOOLEAN(r.LOCKED);
     }
     out.WRITEINTEGER(R_TNUMB);
     for (std::int32_t i = 0; i < R_TNUMB; ++i) {
         const RTile& t = R_TILE[std::size_t(i)];
         for (const std::int32_t f : {t.X, t.Y, t.INDEX, t.XO, t.YO, t.W, t.H, t.DEPTH, t.ID}) out.WRITEINTEGER(f);
-        if (!forGame) out.WRITEBOOLEAN(t.LOCKED);
+        out.WRITEBOOLEAN(t.LOCKED);
     }
-    if (forGame) return true;
     const RVorgeSettings& s = R_VORGESETTINGS;
     out.WRITEBOOLEAN(s.ISSET);
     out.WRITEINTEGER(s.W);
@@ -291,6 +292,71 @@ bool CRoom::SAVETOSTREAM(common::CStream& out, bool forGame)
     out.WRITEINTEGER(s.XOFFSET);
     out.WRITEINTEGER(s.YOFFSET);
     return true;
+}
+
+common::RRoomRecord CRoom::gameRecord()
+{
+    CLEANUP();
+    common::RRoomRecord record{.caption = R_CAPTION,
+                               .width = R_WIDTH,
+                               .height = R_HEIGHT,
+                               .speed = R_SPEED,
+                               .persistent = R_PERSISTENT,
+                               .colour = R_COLOR,
+                               .showColour = R_SHOWCOLOR,
+                               .code = R_CODE,
+                               .layers = {},
+                               .enableViews = R_ENABLEVIEWS,
+                               .views = {},
+                               .instances = {},
+                               .tiles = {}};
+    for (std::size_t k = 0; k < R_BACKGROUND.size(); ++k) {
+        const RBackground& b = R_BACKGROUND[k];
+        record.layers[k] = {.visible = b.VISIBLE,
+                            .foreground = b.FOREGROUND,
+                            .background = b.INDEX,
+                            .x = b.X,
+                            .y = b.Y,
+                            .hTiled = b.HTILED,
+                            .vTiled = b.VTILED,
+                            .hSpeed = b.HSPEED,
+                            .vSpeed = b.VSPEED,
+                            .stretch = b.STRETCH};
+    }
+    for (std::size_t k = 0; k < R_VIEW.size(); ++k) {
+        const RView& v = R_VIEW[k];
+        record.views[k] = {.visible = v.VISIBLE,
+                           .xView = v.XVIEW,
+                           .yView = v.YVIEW,
+                           .wView = v.WVIEW,
+                           .hView = v.HVIEW,
+                           .xPort = v.XPORT,
+                           .yPort = v.YPORT,
+                           .wPort = v.WPORT,
+                           .hPort = v.HPORT,
+                           .hBorder = v.HBORDER,
+                           .vBorder = v.VBORDER,
+                           .hSpeed = v.HSPEED,
+                           .vSpeed = v.VSPEED,
+                           .object = v.INDEX};
+    }
+    for (std::int32_t i = 0; i < R_NUMB; ++i) {
+        const RInstance& r = R_INSTANCE[std::size_t(i)];
+        record.instances.push_back({.x = r.X, .y = r.Y, .object = r.INDEX, .id = r.ID, .code = r.CODE});
+    }
+    for (std::int32_t i = 0; i < R_TNUMB; ++i) {
+        const RTile& t = R_TILE[std::size_t(i)];
+        record.tiles.push_back({.x = t.X,
+                                .y = t.Y,
+                                .background = t.INDEX,
+                                .xSource = t.XO,
+                                .ySource = t.YO,
+                                .width = t.W,
+                                .height = t.H,
+                                .depth = t.DEPTH,
+                                .id = t.ID});
+    }
+    return record;
 }
 
 void CRoom::CLEANUP()

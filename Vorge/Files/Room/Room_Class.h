@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Room/Room_Record.h"
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_Stream.h"
 
@@ -95,10 +96,13 @@ public:
 
     void CLEAR();
     void ASSIGN(const CRoom& source);
-    // Versions 500 to 541 of the project record; false for another version. Counts the
-    // bytes left cannot hold raise common::EStreamError.
+    // Versions 500 to 541 of the project record; false for another version or damaged
+    // data (counts the bytes left cannot hold among it).
     bool LOADFROMSTREAM(common::CStream& in);
     bool SAVETOSTREAM(common::CStream& out, bool forGame);
+    // After the clean-up: what the game record holds; the snaps, locks and the room
+    // editor's settings stay in the project.
+    common::RRoomRecord gameRecord();
     void CLEANUP();
     void ADJUST(std::int32_t backgroundOffset, std::int32_t objectOffset, std::int32_t roomOffset);
     // The room shifted by (-x, -y); sorts the instances and tiles by depth first.

@@ -12,28 +12,21 @@ constexpr std::int32_t kVersion = 400;
 bool CScript::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (str.READINTEGER() != kVersion) return false;
-        S_TEXT = str.READSTRING();
-    } catch (const common::EStreamError&) {
-        CLEAR();
-        return false;
-    }
-    return true;
+    if (str.READINTEGER() != kVersion) return false;
+    S_TEXT = str.READSTRING();
+    if (!str.failed()) return true;
+    CLEAR();
+    return false;
 }
 
 bool CScript::SAVETOSTREAM(common::CStream& str, bool forGame) const
 {
-    str.WRITEINTEGER(kVersion);
-    if (!forGame) {
-        str.WRITESTRING(S_TEXT);
+    if (forGame) {
+        common::writeGameRecord(str, gameRecord());
         return true;
     }
-    // The game keeps its scripts unreadable to a casual look at the data file.
-    common::CStream text;
-    text.WRITESTRING(S_TEXT);
-    text.ENCRYPT(common::SCRIPT_SCRAMBLE_SEED, 0, text.size());
-    str.WRITESTREAMC(text);
+    str.WRITEINTEGER(kVersion);
+    str.WRITESTRING(S_TEXT);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "Script/Script_Record.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
@@ -18,6 +19,7 @@ public:
     // The plain text for the project; for the game the scrambled text in a compressed
     // block, as the runner keeps it. Always true.
     bool SAVETOSTREAM(common::CStream& str, bool forGame) const;
+    common::RScriptRecord gameRecord() const { return {.text = S_TEXT}; }
 };
 
 }  // namespace vorge

@@ -172,10 +172,7 @@ TBitmap24 CSprite::GETICON() const
 bool CSprite::LOADFROMSTREAM(common::CStream& str)
 {
     CLEAR();
-    try {
-        if (readRecord(str)) return true;
-    } catch (const common::EStreamError&) {
-    }
+    if (readRecord(str) && !str.failed()) return true;
     CLEAR();
     return false;
 }
@@ -220,6 +217,10 @@ bool CSprite::readRecord(common::CStream& str)
 
 bool CSprite::SAVETOSTREAM(common::CStream& str, bool forGame) const
 {
+    if (forGame) {
+        common::writeGameRecord(str, gameRecord());
+        return true;
+    }
     str.WRITEINTEGER(kVersion);
     for (const std::int32_t v : {W, H, BBOX.left, BBOX.right, BBOX.bottom, BBOX.top}) str.WRITEINTEGER(v);
     str.WRITEBOOLEAN(TRANSP);
@@ -230,13 +231,27 @@ bool CSprite::SAVETOSTREAM(common::CStream& str, bool forGame) const
     str.WRITEINTEGER(XORIG);
     str.WRITEINTEGER(YORIG);
     str.WRITEINTEGER(NUMB);
-    for (const CBitmap& image : BITMAPS) {
-        if (forGame)
-            common::CBitmap32::CREATEFROMBITMAP24(&image, TRANSP, I_SMOOTH).SAVETOSTREAM(str, common::PACK_FAST);
-        else
-            BITMAP24_SAVETOSTREAM(&image, str);
-    }
+    for (const CBitmap& image : BITMAPS) BITMAP24_SAVETOSTREAM(&image, str);
     return true;
+}
+
+common::RSpriteRecord CSprite::gameRecord() const
+{
+    common::RSpriteRecord record{.width = W,
+                                 .height = H,
+                                 .box = BBOX,
+                                 .transparent = TRANSP,
+                                 .smooth = I_SMOOTH,
+                                 .preload = I_PRELOAD,
+                                 .boxMode = BBOXMODE,
+                                 .precise = COLCHECK,
+                                 .xOrigin = XORIG,
+                                 .yOrigin = YORIG,
+                                 .images = {}};
+    record.images.reserve(BITMAPS.size());
+    for (const CBitmap& image : BITMAPS)
+        record.images.push_back(common::CBitmap32::CREATEFROMBITMAP24(&image, TRANSP, I_SMOOTH));
+    return record;
 }
 
 }  // namespace vorge

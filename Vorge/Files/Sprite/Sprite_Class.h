@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Sprite/Sprite_Record.h"
 #include "Support/Support_Bitmap24.h"
 
 namespace vorge {
@@ -53,6 +54,8 @@ public:
     bool LOADFROMSTREAM(common::CStream& str);
     // The project record, or with forGame the game record the runner reads.
     bool SAVETOSTREAM(common::CStream& str, bool forGame) const;
+    // What the game record holds: the images at 32 bits, transparent and smoothed as set.
+    common::RSpriteRecord gameRecord() const;
 
 private:
     bool readRecord(common::CStream& str);

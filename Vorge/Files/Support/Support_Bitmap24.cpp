@@ -189,13 +189,9 @@ void BITMAP24_SAVETOSTREAM(const CBitmap* image, common::CStream& str)
 TBitmap24 BITMAP24_LOADFROMSTREAM(common::CStream& str, std::int64_t most)
 {
     if (str.READINTEGER() == kNoImage) return nullptr;
-    std::unique_ptr<common::CStream> file;
-    try {
-        file = str.READSTREAMC(most);
-    } catch (const common::EStreamError&) {
-        // A damaged block means no image; the record around it decides what that costs.
-        return nullptr;
-    }
+    // A damaged block means no image, and a failed stream for the record around it.
+    const std::unique_ptr<common::CStream> file = str.READSTREAMC(most);
+    if (str.failed()) return nullptr;
     auto image = std::make_unique<CBitmap>();
     std::string error;
     if (!image->loadBMP(file->data(), file->bytes().size(), error) || image->empty()) return nullptr;

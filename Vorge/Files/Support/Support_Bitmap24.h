@@ -88,7 +88,7 @@ bool ISVALIDBITMAP(const CBitmap* image, std::string_view name);
 // The image block: -1 for none, or 10 and a compressed BMP file of the image at 24 bits.
 void BITMAP24_SAVETOSTREAM(const CBitmap* image, common::CStream& str);
 // None for the -1 marker and for a block that is damaged or would inflate past MOST bytes
-// (the caller's bound on its images). A read past the end raises common::EStreamError.
+// (the caller's bound on its images); a damaged or short block also fails the stream.
 TBitmap24 BITMAP24_LOADFROMSTREAM(common::CStream& str, std::int64_t most = common::INFLATE_BLOCK_MAX_BYTES);
 // The most bytes the BMP file of a w x h image of any depth takes; a bound for the reader.
 std::int64_t BITMAP24_BLOCKBYTES(std::int32_t w, std::int32_t h);

@@ -41,18 +41,22 @@ bool CTimeLine::LOADFROMSTREAM(common::CStream& in)
         S_EVENT.push_back(std::make_unique<CEvent>());
         if (!S_EVENT.back()->LOADFROMSTREAM(in)) return false;
     }
-    return true;
+    return !in.failed();
 }
 
 bool CTimeLine::SAVETOSTREAM(common::CStream& out) const
 {
-    out.WRITEINTEGER(TIMELINE_VERSION);
-    out.WRITEINTEGER(S_COUNT());
-    for (std::int32_t i = 0; i < S_COUNT(); ++i) {
-        out.WRITEINTEGER(S_STEP[std::size_t(i)]);
-        S_EVENT[std::size_t(i)]->SAVETOSTREAM(out);
-    }
+    common::writeGameRecord(out, gameRecord());
     return true;
+}
+
+common::RTimeLineRecord CTimeLine::gameRecord() const
+{
+    common::RTimeLineRecord record;
+    record.moments.reserve(S_STEP.size());
+    for (std::int32_t i = 0; i < S_COUNT(); ++i)
+        record.moments.emplace_back(S_STEP[std::size_t(i)], S_EVENT[std::size_t(i)]->gameRecord());
+    return record;
 }
 
 void CTimeLine::SORT()

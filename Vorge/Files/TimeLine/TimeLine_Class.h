@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "Event/Event_Class.h"
+#include "TimeLine/TimeLine_Record.h"
 
 namespace vorge {
 
-inline constexpr std::int32_t TIMELINE_VERSION = 500;
+inline constexpr std::int32_t TIMELINE_VERSION = common::TIMELINE_RECORD_VERSION;
 
 class CTimeLine {
 public:
@@ -27,10 +28,11 @@ public:
 
     void CLEAR();
     void ASSIGN(const CTimeLine& source);
-    // False for another version or an event record that fails; a count the bytes left
-    // cannot hold raises common::EStreamError.
+    // False for another version, an event record that fails, or damaged data (a count
+    // the bytes left cannot hold among it).
     bool LOADFROMSTREAM(common::CStream& in);
     bool SAVETOSTREAM(common::CStream& out) const;
+    common::RTimeLineRecord gameRecord() const;
     // Project and game data hold the same bytes.
     bool SAVETOSTREAM(common::CStream& out, bool) const { return SAVETOSTREAM(out); }
     void SORT();

@@ -13,7 +13,6 @@
 #include "support/ScratchFolder.h"
 
 using common::CStream;
-using common::EStreamError;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -94,25 +93,50 @@ TEST(CStream, NegativeStringLengthReadsEmpty)
     EXPECT_EQ(s.position(), 4);
 }
 
-TEST(CStream, ShortReadsRaise)
+TEST(CStream, ShortReadsFailTheStream)
 {
     const Bytes inputs[] = {{}, {1, 2, 3}, {5, 0, 0, 0, 'a', 'b'}};
     for (const Bytes& b : inputs) {
+        SCOPED_TRACE(b.size());
         CStream a = streamOf(b), r = streamOf(b), s = streamOf(b);
         if (b.size() < 4) {
-            EXPECT_THROW(a.READINTEGER(), EStreamError);
+            EXPECT_EQ(a.READINTEGER(), 0);
+            EXPECT_TRUE(a.failed());
+            EXPECT_STREQ(a.failure(), "Stream read error");
         }
-        EXPECT_THROW(r.READREAL(), EStreamError);
+        EXPECT_EQ(r.READREAL(), 0);
+        EXPECT_TRUE(r.failed());
         if (b.size() != 4) {
-            EXPECT_THROW(s.READSTRING(), EStreamError);
+            EXPECT_EQ(s.READSTRING(), "");
+            EXPECT_TRUE(s.failed());
         }
     }
+}
+
+TEST(CStream, AFailedStreamReadsNothingMore)
+{
+    CStream s = streamOf({1, 0, 0, 0, 2, 0, 0});
+    EXPECT_EQ(s.READINTEGER(), 1);
+    EXPECT_FALSE(s.failed());
+    EXPECT_EQ(s.READINTEGER(), 0);
+    EXPECT_TRUE(s.failed());
+    // The bytes left stay unread: what follows a short read no longer lines up.
+    s.setPosition(0);
+    EXPECT_EQ(s.READINTEGER(), 0);
+    EXPECT_EQ(s.readCount(1), 0);
+    EXPECT_EQ(s.READSTREAMC()->size(), 0);
+    EXPECT_EQ(s.READBITMAP(), nullptr);
+    // A new content is a new start.
+    s.copyFrom(streamOf({7, 0, 0, 0}));
+    EXPECT_FALSE(s.failed());
+    EXPECT_EQ(s.READINTEGER(), 7);
 }
 
 TEST(CStream, HugeStringCountDoesNotAllocate)
 {
     CStream s = streamOf({0xFF, 0xFF, 0xFF, 0x7F, 'a'});
-    EXPECT_THROW(s.READSTRING(), EStreamError);
+    EXPECT_EQ(s.READSTRING(), "");
+    EXPECT_TRUE(s.failed());
 }
 
 TEST(CStream, RawBlockPastTheEndIsShortened)
@@ -124,12 +148,14 @@ TEST(CStream, RawBlockPastTheEndIsShortened)
     EXPECT_EQ(s.remaining(), 0);
 }
 
-TEST(CStream, NegativeBlockCountRaises)
+TEST(CStream, NegativeBlockCountFails)
 {
     CStream raw = streamOf({0xFF, 0xFF, 0xFF, 0xFF, 1});
-    EXPECT_THROW(raw.READSTREAM(), EStreamError);
+    EXPECT_EQ(raw.READSTREAM()->size(), 0);
+    EXPECT_TRUE(raw.failed());
     CStream packed = streamOf({0xFE, 0xFF, 0xFF, 0xFF, 1});
-    EXPECT_THROW(packed.READSTREAMC(), EStreamError);
+    EXPECT_EQ(packed.READSTREAMC()->size(), 0);
+    EXPECT_TRUE(packed.failed());
 }
 
 TEST(CStream, CompressedBlockRoundTripsWithZlibFraming)
@@ -197,7 +223,7 @@ TEST(CStream, EmptyCompressedBlock)
     EXPECT_EQ(back->position(), 0);
 }
 
-TEST(CStream, DamagedCompressedBlocksRaise)
+TEST(CStream, DamagedCompressedBlocksFailTheStream)
 {
     CStream good;
     CStream src = streamOf(Bytes(300, 'q'));
@@ -209,9 +235,15 @@ TEST(CStream, DamagedCompressedBlocksRaise)
     Bytes garbage = {5, 0, 0, 0, 1, 2, 3, 4, 5};
     Bytes countTooLarge = good.bytes();
     countTooLarge[0] += 10;
-    for (const Bytes& b : {truncated, garbage, countTooLarge}) {
-        CStream s(b);
-        EXPECT_THROW(s.READSTREAMC(), EStreamError);
+    const struct {
+        const Bytes& bytes;
+        const char* failure;
+    } cases[] = {{truncated, "Decompression error"}, {garbage, "Decompression error"},
+                 {countTooLarge, "Stream read error"}};
+    for (const auto& c : cases) {
+        CStream s(c.bytes);
+        EXPECT_EQ(s.READSTREAMC()->size(), 0);
+        EXPECT_STREQ(s.failure(), c.failure);
     }
 }
 
@@ -238,7 +270,7 @@ TEST(CStream, CompressedBlocksStopAtTheirLimit)
         std::vector<std::int64_t> blocks;
         std::int64_t most;
         std::int64_t budget;  // -1: none
-        int readable;         // blocks read before the one that raises
+        int readable;         // blocks read before the one that fails
     };
     const Case cases[] = {
         {"at the limit", {1000}, 1000, -1, 1},
@@ -254,12 +286,11 @@ TEST(CStream, CompressedBlocksStopAtTheirLimit)
         CStream s = packedZeros(c.blocks);
         if (c.budget >= 0) s.setInflateBudget(c.budget);
         int read = 0;
-        try {
-            for (std::int64_t n : c.blocks) {
-                EXPECT_EQ(s.READSTREAMC(c.most)->size(), n);
-                ++read;
-            }
-        } catch (const EStreamError&) {
+        for (std::int64_t n : c.blocks) {
+            const std::int64_t size = s.READSTREAMC(c.most)->size();
+            if (s.failed()) break;
+            EXPECT_EQ(size, n);
+            ++read;
         }
         EXPECT_EQ(read, c.readable);
     }
@@ -285,7 +316,10 @@ TEST(CStream, NestedBlocksDrawOnTheOuterBudget)
         EXPECT_EQ(s.inflateBudget(), left);
         // What the middle block took leaves too little for the innermost at 5000.
         if (left < 5000) {
-            EXPECT_THROW(packed->READSTREAMC(), EStreamError);
+            packed->READSTREAMC();
+            EXPECT_TRUE(packed->failed());
+            // Only the stream read from fails.
+            EXPECT_FALSE(s.failed());
         } else {
             EXPECT_EQ(packed->READSTREAMC()->size(), 5000);
             EXPECT_EQ(s.inflateBudget(), left - 5000);
@@ -349,7 +383,9 @@ TEST(CStream, OpenedBlocksReadAsInMemory)
         EXPECT_EQ(block->size(), body.size());
         readEveryKind(*block, 4321);
         EXPECT_EQ(s.inflateBudget(), (std::int64_t(64) << 20) - body.size() - (std::int64_t(3) << 20));
-        EXPECT_THROW(block->READINTEGER(), EStreamError);
+        EXPECT_FALSE(block->failed());
+        block->READINTEGER();
+        EXPECT_STREQ(block->failure(), "Stream read error");
     }
     // Opened, the block goes forward only: a step back behind its window is a read error.
     CStream s(file.bytes());
@@ -357,18 +393,25 @@ TEST(CStream, OpenedBlocksReadAsInMemory)
     block->setPosition(std::int64_t(4) << 20);
     block->READINTEGER();
     block->setPosition(0);
-    EXPECT_THROW(block->READINTEGER(), EStreamError);
+    EXPECT_FALSE(block->failed());
+    EXPECT_EQ(block->READINTEGER(), 0);
+    EXPECT_STREQ(block->failure(), "Stream read error");
     // Its size was counted when it opened: skipping to its last integer leaves nothing.
+    CStream again(file.bytes());
+    block = again.openStreamC();
     block->setPosition(body.size() - 4);
-    EXPECT_NO_THROW(block->READINTEGER());
+    block->READINTEGER();
+    EXPECT_FALSE(block->failed());
     EXPECT_EQ(block->remaining(), 0);
     // One past its limit, or damaged, it does not open.
     CStream tooLarge(file.bytes());
-    EXPECT_THROW(tooLarge.openStreamC(body.size() - 1), EStreamError);
+    EXPECT_EQ(tooLarge.openStreamC(body.size() - 1)->size(), 0);
+    EXPECT_STREQ(tooLarge.failure(), "Decompression error");
     Bytes cut = file.bytes();
     cut.resize(cut.size() / 2);
     CStream damaged(cut);
-    EXPECT_THROW(damaged.openStreamC(), EStreamError);
+    EXPECT_EQ(damaged.openStreamC()->size(), 0);
+    EXPECT_TRUE(damaged.failed());
 }
 
 // A block inflated into a file: the same bytes, the same limits, and the block read past
@@ -388,12 +431,15 @@ TEST(CStream, BlocksInflateIntoFiles)
     ASSERT_TRUE(written.loadFromFile(file));
     EXPECT_EQ(written.bytes(), bytes);
     EXPECT_FALSE(packed.readStreamCToFile(folder / "no/such/folder/block.bin"));
-    EXPECT_THROW(packed.readStreamCToFile(file, bytes.size() - 1), EStreamError);
-    packed.setPosition(0);
-    packed.readStreamCToFile("");
-    packed.readStreamCToFile("");
-    packed.readStreamCToFile("");
-    EXPECT_EQ(packed.READINTEGER(), 5);
+    EXPECT_FALSE(packed.failed());
+    EXPECT_FALSE(packed.readStreamCToFile(file, bytes.size() - 1));
+    EXPECT_STREQ(packed.failure(), "Decompression error");
+    CStream again(packed.bytes());
+    again.readStreamCToFile("");
+    again.readStreamCToFile("");
+    again.readStreamCToFile("");
+    EXPECT_EQ(again.READINTEGER(), 5);
+    EXPECT_FALSE(again.failed());
 }
 
 TEST(CStream, HexText)
@@ -528,7 +574,7 @@ TEST(CStream, BadImageBytesGiveNoneAndALogEntry)
     EXPECT_EQ(log.entries()[0].location, "CStream.ReadBitmap");
 }
 
-// Random and mutated bytes through every reader: errors only as EStreamError, no crash.
+// Random and mutated bytes through every reader: no crash, no throw.
 TEST(CStreamFuzz, ReadersSurviveDamagedBytes)
 {
     CStream seed;
@@ -549,31 +595,25 @@ TEST(CStreamFuzz, ReadersSurviveDamagedBytes)
             else if (!b.empty()) b[rng() % b.size()] = static_cast<std::uint8_t>(rng());
         }
         CStream s(b);
-        try {
-            s.READINTEGER();
-            s.READSTRING();
-            s.READSTREAMC();
-            s.READBITMAP();
-            s.READSTREAM();
-            s.READREAL();
-        } catch (const EStreamError&) {
-        }
+        s.READINTEGER();
+        s.READSTRING();
+        s.READSTREAMC();
+        s.READBITMAP();
+        s.READSTREAM();
+        s.READREAL();
         // The same bytes in a block opened as a stream, with the file readers' own steps.
         CStream body(b);
         CStream outer;
         outer.WRITESTREAMC(body);
         outer.setPosition(0);
-        try {
-            std::unique_ptr<CStream> opened = outer.openStreamC();
-            opened->READINTEGER();
-            opened->DECRYPT2(7, 2, 0);
-            opened->READSTRING();
-            opened->readStreamCToFile("");
-            opened->READBITMAP();
-            opened->setPosition(opened->position() + opened->READINTEGER());
-            opened->READSTREAM();
-            opened->READREAL();
-        } catch (const EStreamError&) {
-        }
+        std::unique_ptr<CStream> opened = outer.openStreamC();
+        opened->READINTEGER();
+        opened->DECRYPT2(7, 2, 0);
+        opened->READSTRING();
+        opened->readStreamCToFile("");
+        opened->READBITMAP();
+        opened->setPosition(opened->position() + opened->READINTEGER());
+        opened->READSTREAM();
+        opened->READREAL();
     }
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "Support/Support_Bitmap.h"
 #include "support/ImageRecords.h"
@@ -155,18 +154,4 @@ TEST(Background, PlatformBitmaps)
     common::CBitmap empty;
     b.CREATEFROMBITMAP(&empty, false, false, false, false);  // no pixels: unchanged
     EXPECT_EQ(b.I_W, 2);
-}
-
-TEST(Background, FuzzedRecordsNeverCrash)
-{
-    std::mt19937 random(5);
-    const common::CStream seed = record(543, 2, 2, true, CBitmap32::CREATECOLOR(2, 2, 0x445566));
-    for (int round = 0; round < 500; ++round) {
-        const std::vector<std::uint8_t> bytes = testing_support::mutated(seed.bytes(), random, round);
-        common::CStream s(bytes);
-        CBackground b;
-        if (b.LOADFROMSTREAM(s) && b.I_BITMAP) {
-            EXPECT_EQ(b.I_BITMAP->WORDS().size(), static_cast<std::size_t>(b.I_W) * b.I_H);
-        }
-    }
 }

@@ -77,7 +77,8 @@ TEST_F(DataFileTest, RejectsOtherVersionsAndDamagedCounts)
     s.WRITEINTEGER(620);
     s.WRITEINTEGER(1000000);
     s.setPosition(0);
-    EXPECT_THROW(DATAFILE_LOAD(s), common::EStreamError);
+    EXPECT_FALSE(DATAFILE_LOAD(s));
+    EXPECT_TRUE(s.failed());
 }
 
 TEST_F(DataFileTest, PreparesByExportAction)

@@ -241,7 +241,8 @@ TEST_F(EventTest, LibraryStartCode)
         EXPECT_EQ(notes(), c.ran);
     }
     common::CStream cut(Writer().i(500).i(3).str("a").bytes());
-    EXPECT_THROW(LIBRARY_LOAD_INITCODE(cut), common::EStreamError);
+    EXPECT_FALSE(LIBRARY_LOAD_INITCODE(cut));
+    EXPECT_TRUE(cut.failed());
 }
 
 }  // namespace

@@ -13,10 +13,7 @@ template <class Reader>
 void feed(const Bytes& bytes, Reader&& read)
 {
     common::CStream s(bytes);
-    try {
-        read(s);
-    } catch (const common::EStreamError&) {
-    }
+    read(s);
 }
 
 TEST_F(EventTest, ReadersSurviveDamagedBytes)

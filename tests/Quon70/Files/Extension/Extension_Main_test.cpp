@@ -150,19 +150,21 @@ TEST_F(ExtensionTest, RejectedPackagesShowTheBox)
     EXPECT_FALSE(EXTENSION_LOAD(wrong));
 }
 
-TEST_F(ExtensionTest, DamagedCountsAndBlocksRaiseReadErrors)
+TEST_F(ExtensionTest, DamagedCountsAndBlocksFailTheStream)
 {
     common::CStream s;
     s.WRITEINTEGER(700);
     s.WRITEINTEGER(0x7fffffff);
     s.setPosition(0);
-    EXPECT_THROW(EXTENSION_LOAD(s), common::EStreamError);
+    EXPECT_FALSE(EXTENSION_LOAD(s));
+    EXPECT_TRUE(s.failed());
 
     // The data block ends before the file's compressed block.
     Bytes record = gamewriter::ExtensionPackageRecord(RExtPackage{.files = {RExtFile{.fileName = "f", .bytes = {1}}}});
     record.resize(record.size() - 3);
     common::CStream cut(gamewriter::CountedList(700, {record}));
-    EXPECT_THROW(EXTENSION_LOAD(cut), common::EStreamError);
+    EXPECT_FALSE(EXTENSION_LOAD(cut));
+    EXPECT_TRUE(cut.failed());
 }
 
 // The bytes of the library built with the tests, as a package carries them.
@@ -291,11 +293,7 @@ TEST_F(PackageCallTest, DamagedSectionsThroughPreparationAndCalls)
         common::CStream s(gamewriter::CountedList(700, {b}));
         testing_support::CScopedDialogs dialogs;
         bool loaded = false;
-        try {
-            loaded = EXTENSION_LOAD(s);
-        } catch (const common::EStreamError&) {
-            // A damaged count or block: the loader reports it for the whole file.
-        }
+        loaded = EXTENSION_LOAD(s);
         if (!loaded || !EXTENSION_PREPARE()) continue;
         for (const char* code : {"return ext_add(1, 2)", "return greet('x')", "return slots(1)"}) run(code);
         EXTENSION_INITIALIZE();

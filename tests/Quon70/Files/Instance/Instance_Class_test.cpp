@@ -410,5 +410,6 @@ TEST(Instance, SaveRecordRoundTrip)
     cut.WRITEINTEGER(2);
     cut.setPosition(0);
     CInstance c;
-    EXPECT_THROW(c.LOADFROMSTREAM(cut), common::EStreamError);
+    c.LOADFROMSTREAM(cut);
+    EXPECT_TRUE(cut.failed());
 }

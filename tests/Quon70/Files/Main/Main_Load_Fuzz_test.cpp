@@ -108,11 +108,7 @@ TEST_F(LoadFuzzTest, MutatedBodiesNeverCrash)
         if (round % 5 == 4) b.resize(std::size_t(p) + 1 + rng() % (b.size() - std::size_t(p) - 1));
         common::CStream s(b);
         s.ENCRYPT2(seed, p + 1, 0);
-        try {
-            LOADACTUALGAME(s);
-        } catch (const common::EStreamError&) {
-            // A short read: the loader above turns it into its log line.
-        }
+        LOADACTUALGAME(s);
     }
 }
 

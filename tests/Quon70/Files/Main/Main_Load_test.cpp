@@ -314,8 +314,8 @@ TEST_F(LoadGameTest, HostileFilesEndWithTheRightError)
         RGame g;
         g.sections[gw::SEC_SOUNDS] = gw::RegistrySection(
             400, {gw::RSlot{"snd", gw::SoundRecord({.packed = gw::PackedBlock({}, block + 1)})}});
-        cases.push_back({"a block past the block budget", g, false, "Error: Error in resource data.",
-                         "LoadActualGame", nullptr});
+        cases.push_back({"a block past the block budget", g, false, "Error: Cannot read the game file.", "LoadGame",
+                         nullptr});
     }
     {
         // Blocks inside the compressed body multiply the two ratios.
@@ -328,8 +328,8 @@ TEST_F(LoadGameTest, HostileFilesEndWithTheRightError)
         RGame g;
         g.sections[gw::SEC_SPRITES] =
             gw::RegistrySection(400, {gw::RSlot{"spr", spriteWithBlock(gw::PackedBlock({}, block))}});
-        cases.push_back({"an image block longer than its size", g, false, "Error: Error in resource data.",
-                         "LoadActualGame", nullptr});
+        cases.push_back({"an image block longer than its size", g, false, "Error: Cannot read the game file.",
+                         "LoadGame", nullptr});
     }
     {
         // A 1-bit image of 32768 x 32768 pixels in 128 MiB of rows: the decoded 3 GiB is refused.

@@ -78,7 +78,7 @@ TEST_F(EventTest, DamagedObjectRecordsFail)
     struct Case {
         const char* what;
         Bytes bytes;
-        bool throws;
+        bool cutShort;
     };
     auto withEvent = [](std::int32_t type, std::int32_t number, const Bytes& event, std::int32_t lastType = 10) {
         RObjectRecord r;
@@ -113,11 +113,10 @@ TEST_F(EventTest, DamagedObjectRecordsFail)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CObject o;
-        if (c.throws) {
-            EXPECT_THROW(loadObject(c.bytes, o), common::EStreamError);
-        } else {
-            EXPECT_FALSE(loadObject(c.bytes, o));
-        }
+        common::CStream in(c.bytes);
+        EXPECT_FALSE(o.LOADFROMSTREAM(in));
+        // Data cut short fails the stream too, for the loader to report as unreadable.
+        EXPECT_EQ(in.failed(), c.cutShort);
     }
     // The largest event number and exactly eight arguments load.
     CObject o;

@@ -378,7 +378,8 @@ TEST_F(Room, GameRecord)
     huge.instanceCount = 0x7fffffff;
     common::CStream s = huge.write();
     CRoom room;
-    EXPECT_THROW(room.LOADFROMSTREAM(s), common::EStreamError);
+    EXPECT_FALSE(room.LOADFROMSTREAM(s));
+    EXPECT_TRUE(s.failed());
 }
 
 TEST_F(Room, SavedGameRecord)
@@ -443,13 +444,10 @@ TEST_F(Room, FuzzRecords)
         }
         common::CStream s(std::move(bytes));
         CRoom room;
-        try {
-            if (round % 2)
-                room.LOADFROMSTREAM(s);
-            else
-                room.LOADGAMEFROMSTREAM(s);
-        } catch (const common::EStreamError&) {
-        }
+        if (round % 2)
+            room.LOADFROMSTREAM(s);
+        else
+            room.LOADGAMEFROMSTREAM(s);
         room.SORTINSTANCES();
         room.REMOVEMARKED();
     }

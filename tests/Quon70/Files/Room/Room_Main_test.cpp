@@ -128,7 +128,8 @@ TEST_F(RoomRegistry, DamagedSections)
     huge.WRITEINTEGER(700);
     huge.WRITEINTEGER(1000000);
     huge.setPosition(0);
-    EXPECT_THROW(ROOM_LOADORDER(huge), common::EStreamError);
+    EXPECT_FALSE(ROOM_LOADORDER(huge));
+    EXPECT_TRUE(huge.failed());
     common::CStream wrong;
     wrong.WRITEINTEGER(701);
     wrong.setPosition(0);

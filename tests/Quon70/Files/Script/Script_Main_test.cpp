@@ -92,7 +92,8 @@ TEST_F(Scripts, DamagedSections)
     huge.WRITEINTEGER(0x7fffffff);
     huge.setPosition(0);
     // A count the bytes cannot hold is a short read, reported by the game loader.
-    EXPECT_THROW(SCRIPT_LOAD(huge), common::EStreamError);
+    EXPECT_FALSE(SCRIPT_LOAD(huge));
+    EXPECT_TRUE(huge.failed());
 
     // A text block whose bytes do not unscramble to one string.
     common::CStream badText;
@@ -123,11 +124,7 @@ TEST_F(Scripts, FuzzedSectionsNeverCrash)
         }
         common::CStream in(bytes);
         bool loaded = false;
-        try {
-            loaded = SCRIPT_LOAD(in);
-        } catch (const common::EStreamError&) {
-            // Short data: the game loader logs it as an unreadable file.
-        }
+        loaded = SCRIPT_LOAD(in);
         if (loaded) {
             SCRIPT_PREPARE();
             for (std::int32_t i = 0; i < SCRIPT_NUMBER(); ++i) {

@@ -85,7 +85,8 @@ TEST_F(SoundRegistryTest, RejectedAndDamagedSections)
     huge.WRITEINTEGER(400);
     huge.WRITEINTEGER(1 << 30);
     huge.setPosition(0);
-    EXPECT_THROW(SOUND_LOAD(huge), common::EStreamError);
+    EXPECT_FALSE(SOUND_LOAD(huge));
+    EXPECT_TRUE(huge.failed());
 }
 
 }  // namespace

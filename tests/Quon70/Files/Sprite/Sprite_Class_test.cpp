@@ -91,57 +91,16 @@ TEST(Sprite, RecordReadsTheBoxInItsOrder)
     EXPECT_EQ(s.remaining(), 0);
 }
 
-TEST(Sprite, DamagedRecordsFail)
+TEST(Sprite, ARefusedRecordLeavesNoImages)
 {
-    struct Case {
-        const char* name;
-        SpriteRecord record;
-        std::size_t cut;  // bytes kept, 0 for all
-    };
-    const CBitmap32 two = CBitmap32::CREATECOLOR(2, 2, 0);
-    std::vector<Case> cases;
-    auto add = [&](const char* name, auto change, std::size_t cut = 0) {
-        SpriteRecord r;
-        r.images = {two};
-        change(r);
-        cases.push_back({name, r, cut});
-    };
-    add("version", [](SpriteRecord& r) { r.version = 541; });
-    add("image of another size", [](SpriteRecord& r) { r.images = {CBitmap32::CREATECOLOR(3, 2, 0)}; });
-    add("image not created", [](SpriteRecord& r) { r.images = {CBitmap32()}; });
-    add("count beyond the bytes", [](SpriteRecord& r) { r.count = 1000000; });
-    add("negative count", [](SpriteRecord& r) { r.count = -5; r.images.clear(); });
-    add("cut inside the image", [](SpriteRecord&) {}, 70);
-    add("negative width", [](SpriteRecord& r) { r.w = -2; });
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        common::CStream s = write(c.record);
-        if (c.cut) s = common::CStream(std::vector<std::uint8_t>(s.bytes().begin(), s.bytes().begin() + c.cut));
-        CSprite spr;
-        EXPECT_FALSE(spr.LOADFROMSTREAM(s));
-        EXPECT_EQ(spr.I_NUMB, 0);
-        EXPECT_TRUE(spr.I_BITMAPS.empty());
-    }
-    // A created image of no width loads as an empty image.
-    SpriteRecord empty;
-    empty.w = 0;
-    empty.h = 3;
-    common::CStream image;
-    image.WRITEINTEGER(540);
-    image.WRITEBOOLEAN(true);
-    image.WRITEINTEGER(0);
-    image.WRITEINTEGER(3);
-    common::CStream none;
-    image.WRITESTREAMC(none);
-    common::CStream s = write(empty);
-    s.setPosition(s.size() - 4);
-    s.WRITEINTEGER(1);
-    s.write(image.data(), image.size());
-    s.setPosition(0);
+    SpriteRecord r;
+    r.images = {CBitmap32::CREATECOLOR(3, 2, 0)};  // not the sprite's 2 x 2
+    common::CStream s = write(r);
     CSprite spr;
-    ASSERT_TRUE(spr.LOADFROMSTREAM(s));
-    EXPECT_EQ(spr.I_NUMB, 1);
-    EXPECT_TRUE(spr.I_BITMAPS[0].CREATED());
+    EXPECT_FALSE(spr.LOADFROMSTREAM(s));
+    EXPECT_EQ(spr.I_NUMB, 0);
+    EXPECT_TRUE(spr.I_BITMAPS.empty());
+    EXPECT_FALSE(spr.I_MASKCREATED);
 }
 
 TEST(Sprite, MasksOnlyForPreciseTransparentSprites)
@@ -484,22 +443,6 @@ TEST(Sprite, AssignCopiesEverything)
     EXPECT_EQ(b.I_TEX.size(), 1u);
     b.ASSIGN(b);
     EXPECT_EQ(b.I_NUMB, 1);
-}
-
-TEST(Sprite, FuzzedRecordsNeverCrash)
-{
-    std::mt19937 random(42);
-    SpriteRecord r;
-    r.images = {CBitmap32::CREATECOLOR(2, 2, 0x123456), blockImage(2, 2, 0, 0, 0, 0)};
-    const common::CStream seed = write(r);
-    for (int round = 0; round < 500; ++round) {
-        const std::vector<std::uint8_t> bytes = testing_support::mutated(seed.bytes(), random, round);
-        common::CStream s(bytes);
-        CSprite spr;
-        if (spr.LOADFROMSTREAM(s)) {
-            EXPECT_EQ(spr.I_NUMB, static_cast<int>(spr.I_BITMAPS.size()));
-        }
-    }
 }
 
 TEST(Sprite, UnscaledCollisionMatchesPixelByPixel)

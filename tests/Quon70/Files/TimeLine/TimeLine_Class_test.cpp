@@ -120,7 +120,7 @@ TEST_F(EventTest, TimeLineRecordsAndSection)
     struct Case {
         const char* what;
         Bytes bytes;
-        bool throws;
+        bool cutShort;
     };
     const Case cases[] = {
         {"version", timeLineRecord({}, 501), false},
@@ -132,11 +132,8 @@ TEST_F(EventTest, TimeLineRecordsAndSection)
         SCOPED_TRACE(c.what);
         CTimeLine t;
         common::CStream in(c.bytes);
-        if (c.throws) {
-            EXPECT_THROW(t.LOADFROMSTREAM(in), common::EStreamError);
-        } else {
-            EXPECT_FALSE(t.LOADFROMSTREAM(in));
-        }
+        EXPECT_FALSE(t.LOADFROMSTREAM(in));
+        EXPECT_EQ(in.failed(), c.cutShort);
     }
 }
 

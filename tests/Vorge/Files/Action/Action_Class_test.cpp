@@ -130,7 +130,8 @@ TEST(Action, EntryCountsOutsideTheRecordAreDroppedOrRefused)
     for (const std::int32_t negative : {-1, -100}) {
         common::CStream in = recordOf(440, negative, 0);
         CAction a;
-        EXPECT_THROW(a.LOADFROMSTREAM(in), common::EStreamError);
+        EXPECT_FALSE(a.LOADFROMSTREAM(in));
+        EXPECT_TRUE(in.failed());
     }
 }
 

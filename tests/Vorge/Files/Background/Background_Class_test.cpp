@@ -12,7 +12,7 @@
 #include "support/EditorImages.h"
 #include "support/ImageRecords.h"
 #include "support/PictureFixtures.h"
-#include "support/RunnerReadback.h"
+#include "support/SectionRecords.h"
 #include "support/ScratchFolder.h"
 
 using namespace vorge;
@@ -259,23 +259,23 @@ TEST_F(Backgrounds, TheGameSectionReadsBackThroughTheRunner)
     EXPECT_EQ(RESOURCE_ICON(BACKGROUND_IMAGEINDEX(sky)).PIXEL(0, 15) >> 24, 0u);
     common::CStream section;
     ASSERT_TRUE(BACKGROUND_SAVE(section, true));
-    std::vector<std::optional<testing_support::RRunnerBackground>> read;
-    ASSERT_TRUE(testing_support::readRunnerBackgrounds(section.bytes(), read));
+    std::vector<std::optional<testing_support::RNamedRecord<common::RBackgroundRecord>>> read;
+    ASSERT_TRUE(testing_support::readSectionRecords(section.bytes(), common::BACKGROUND_SECTION_VERSION, read));
     ASSERT_EQ(read.size(), 2u);
     ASSERT_TRUE(read[plain]);
     EXPECT_EQ(read[plain]->name, "background0");
-    EXPECT_FALSE(read[plain]->image);
+    EXPECT_FALSE(read[plain]->record.image);
     ASSERT_TRUE(read[sky]);
-    const testing_support::RRunnerBackground& r = *read[sky];
-    EXPECT_EQ(r.name, "sky");
-    EXPECT_EQ(r.w, 4);
-    EXPECT_EQ(r.h, 3);
-    EXPECT_TRUE(r.transp);
+    EXPECT_EQ(read[sky]->name, "sky");
+    const common::RBackgroundRecord& r = read[sky]->record;
+    EXPECT_EQ(r.width, 4);
+    EXPECT_EQ(r.height, 3);
+    EXPECT_TRUE(r.transparent);
     EXPECT_TRUE(r.smooth);
     EXPECT_FALSE(r.preload);
     ASSERT_TRUE(r.image);
-    EXPECT_EQ(r.image->words, common::CBitmap32::CREATEFROMBITMAP24(image.get(), true, true).WORDS());
+    EXPECT_EQ(r.image->WORDS(), common::CBitmap32::CREATEFROMBITMAP24(image.get(), true, true).WORDS());
     // The visible pixel, smoothed by its eight transparent neighbours.
-    EXPECT_EQ(r.image->words[5], 0x1F112233u);
-    EXPECT_EQ(r.image->words[0] >> 24, 0u);
+    EXPECT_EQ(r.image->WORDS()[5], 0x1F112233u);
+    EXPECT_EQ(r.image->WORDS()[0] >> 24, 0u);
 }

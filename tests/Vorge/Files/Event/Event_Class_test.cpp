@@ -121,7 +121,8 @@ TEST(Event, RecordsReadBackAndDamagedOnesFail)
         EXPECT_FALSE(back.LOADFROMSTREAM(in));
     }
     common::CStream in(hugeCount);
-    EXPECT_THROW(back.LOADFROMSTREAM(in), common::EStreamError);
+    EXPECT_FALSE(back.LOADFROMSTREAM(in));
+    EXPECT_TRUE(in.failed());
 }
 
 TEST(Event, FuzzedRecordsNeverCrash)
@@ -134,10 +135,8 @@ TEST(Event, FuzzedRecordsNeverCrash)
     for (int round = 0; round < 500; ++round) {
         common::CStream in(testing_support::mutated(seed.bytes(), random, round));
         CEvent back;
-        try {
-            if (back.LOADFROMSTREAM(in)) EXPECT_LE(back.E_NUMBER() * ACTION_MIN_BYTES, in.size());
-        } catch (const common::EStreamError&) {
-            // Damaged data that runs past the end is refused by the stream.
+        if (back.LOADFROMSTREAM(in)) {
+            EXPECT_LE(back.E_NUMBER() * ACTION_MIN_BYTES, in.size());
         }
     }
 }

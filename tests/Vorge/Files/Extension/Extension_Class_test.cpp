@@ -176,10 +176,10 @@ TEST(ExtensionClass, DamagedRecordsFail)
     ASSERT_EQ(bytes[functionVersion], 0xBC);
     bytes[functionVersion] = 0xBD;
     EXPECT_FALSE(readBack(bytes, p, ids));
-    EXPECT_THROW(readBack(std::vector<std::uint8_t>(good.begin(), good.end() - 5), p, ids), common::EStreamError);
+    EXPECT_FALSE(readBack(std::vector<std::uint8_t>(good.begin(), good.end() - 5), p, ids));
     std::vector<std::uint8_t> huge = recordOf(packageWith("d", {}));
     huge[huge.size() - 1] = 0x40;  // a file count the bytes left cannot hold
-    EXPECT_THROW(readBack(huge, p, ids), common::EStreamError);
+    EXPECT_FALSE(readBack(huge, p, ids));
 }
 
 TEST(ExtensionClass, FuzzedDescriptionsNeverCrash)
@@ -194,12 +194,8 @@ TEST(ExtensionClass, FuzzedDescriptionsNeverCrash)
         const std::vector<std::uint8_t> bytes = testing_support::mutated(seed, random, round);
         CExtensionPackage p;
         std::int32_t ids = 0;
-        try {
-            if (readBack(bytes, p, ids)) {
-                EXPECT_TRUE(EXTENSION_PLAINNAME(p.S_NAME));
-            }
-        } catch (const common::EStreamError&) {
-            // Damaged data may end early; that is the reader's answer too.
+        if (readBack(bytes, p, ids)) {
+            EXPECT_TRUE(EXTENSION_PLAINNAME(p.S_NAME));
         }
     }
 }

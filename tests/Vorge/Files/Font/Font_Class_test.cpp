@@ -9,7 +9,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "support/EditorImages.h"
 #include "support/ImageRecords.h"
-#include "support/RunnerReadback.h"
+#include "support/SectionRecords.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace vorge;
@@ -20,14 +20,14 @@ namespace {
 using Fonts = testing_support::CEmptyResourceLists;
 
 // The game section of the fonts as the runner reads it; one font expected.
-testing_support::RRunnerFont readBack()
+testing_support::RNamedRecord<common::RFontRecord> readBack()
 {
     common::CStream game;
     EXPECT_TRUE(FONT_SAVE(game, true));
-    std::vector<std::optional<testing_support::RRunnerFont>> read;
-    EXPECT_TRUE(testing_support::readRunnerFonts(game.bytes(), read));
+    std::vector<std::optional<testing_support::RNamedRecord<common::RFontRecord>>> read;
+    EXPECT_TRUE(testing_support::readSectionRecords(game.bytes(), common::FONT_SECTION_VERSION, read));
     EXPECT_EQ(read.size(), 1u);
-    return read.empty() || !read[0] ? testing_support::RRunnerFont{} : *read[0];
+    return read.empty() || !read[0] ? testing_support::RNamedRecord<common::RFontRecord>{} : *read[0];
 }
 
 }  // namespace
@@ -98,21 +98,21 @@ TEST(Font, RecordsKeepTheRangeAsWrittenAndRefuseOthers)
 TEST_F(Fonts, TheGameSheetIsTheRunnersOwn)
 {
     const std::int32_t id = FONT_ADD();
-    const testing_support::RRunnerFont read = readBack();
-    EXPECT_EQ(read.name, "font0");
-    EXPECT_EQ(read.face, "Arial");
+    const auto [name, read] = readBack();
+    EXPECT_EQ(name, "font0");
+    EXPECT_EQ(read.name, "Arial");
     EXPECT_EQ(read.first, 32);
     EXPECT_EQ(read.last, 127);
     // The printable ASCII of a 12-point face packs into the first width tried.
-    EXPECT_EQ(read.bw, common::GLYPH_SHEET_START_WIDTH);
+    EXPECT_EQ(read.sheetWidth, common::GLYPH_SHEET_START_WIDTH);
     EXPECT_EQ(FONT_DATA(id)->S_BYTES.size(), 0u);
 
     common::RGlyphSheet sheet;
     const auto face = common::CGlyphFace::OPENNAME("Arial", 12, false, false);
     ASSERT_TRUE(common::GLYPH_RENDERSHEET(face.get(), 32, 127, false, sheet));
-    EXPECT_EQ(read.bh, sheet.BH);
+    EXPECT_EQ(read.sheetHeight, sheet.BH);
     EXPECT_EQ(read.sheet, sheet.BYTES);
-    EXPECT_EQ(read.glyphs[6 * 'W' + 2], sheet.W['W']);
+    EXPECT_EQ(read.w['W'], sheet.W['W']);
 }
 
 TEST_F(Fonts, RangesOutsideTheCodesAndUnknownNamesStillBuild)
@@ -130,10 +130,10 @@ TEST_F(Fonts, RangesOutsideTheCodesAndUnknownNamesStillBuild)
         font->S_NAME = c.name;
         font->S_FIRST = c.first;
         font->S_LAST = c.last;
-        const testing_support::RRunnerFont read = readBack();
+        const common::RFontRecord read = readBack().record;
         EXPECT_EQ(read.first, c.gameFirst);
         EXPECT_EQ(read.last, c.gameLast);
-        EXPECT_EQ(read.sheet.size(), std::size_t(read.bw) * std::size_t(read.bh));
+        EXPECT_EQ(read.sheet.size(), std::size_t(read.sheetWidth) * std::size_t(read.sheetHeight));
         // The range as stored stays for the project.
         EXPECT_EQ(font->S_FIRST, c.first);
     }

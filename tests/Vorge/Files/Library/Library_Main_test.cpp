@@ -212,8 +212,8 @@ TEST(LibraryRecord, DamagedRecordsFail)
     CActionLibrary l;
     EXPECT_FALSE(readLibrary(libwriter::LIBRARY_RECORD(library(7, "x", {action(1), badPicture})), l));
     EXPECT_FALSE(readLibrary(libwriter::LIBRARY_RECORD(wrongVersion), l));
-    EXPECT_THROW(readLibrary(hugeCount, l), common::EStreamError);
-    EXPECT_THROW(readLibrary(std::vector<std::uint8_t>(good.begin(), good.end() - 3), l), common::EStreamError);
+    EXPECT_FALSE(readLibrary(hugeCount, l));
+    EXPECT_FALSE(readLibrary(std::vector<std::uint8_t>(good.begin(), good.end() - 3), l));
 }
 
 TEST(LibraryRecord, FuzzedBytesNeverCrash)
@@ -225,12 +225,8 @@ TEST(LibraryRecord, FuzzedBytesNeverCrash)
     for (int round = 0; round < 400; ++round) {
         const std::vector<std::uint8_t> bytes = testing_support::mutated(seed, random, round);
         CActionLibrary l;
-        try {
-            if (readLibrary(bytes, l)) {
-                EXPECT_LE(l.S_IMAGELIST.COUNT(), l.S_COUNT());
-            }
-        } catch (const common::EStreamError&) {
-            // Damaged data may end early; that is the reader's answer too.
+        if (readLibrary(bytes, l)) {
+            EXPECT_LE(l.S_IMAGELIST.COUNT(), l.S_COUNT());
         }
     }
 }

@@ -8,7 +8,7 @@
 #include "Object/Object_Main.h"
 #include "support/EditorImages.h"
 #include "support/ImageRecords.h"
-#include "support/RunnerReadback.h"
+#include "support/SectionRecords.h"
 
 using namespace vorge;
 using testing_support::integersOf;
@@ -333,23 +333,23 @@ TEST_F(CObjects, TheRunnerReadsTheGameSectionUnchanged)
     addCode(*o.GETEVENTDIRECT(4, 1), "y = 2");
     addCode(*o.GETEVENTDIRECT(5, 65), "z = 3");
     OBJECT_DELETE(1);
-    std::vector<std::optional<testing_support::RRunnerObject>> read;
-    ASSERT_TRUE(testing_support::readRunnerObjects(sectionOf(true).bytes(), read));
+    std::vector<std::optional<testing_support::RNamedRecord<common::RObjectRecord>>> read;
+    ASSERT_TRUE(testing_support::readSectionRecords(sectionOf(true).bytes(), common::OBJECT_SECTION_VERSION, read));
     ASSERT_EQ(read.size(), 3u);
     EXPECT_FALSE(read[1].has_value());
     ASSERT_TRUE(read[2].has_value());
-    const testing_support::RRunnerObject& r = *read[2];
-    EXPECT_EQ(r.name, "object2");
+    EXPECT_EQ(read[2]->name, "object2");
+    const common::RObjectRecord& r = read[2]->record;
     EXPECT_EQ(r.depth, 12);
     EXPECT_TRUE(r.persistent);
     EXPECT_EQ(r.parent, 0);
     ASSERT_EQ(r.events[0].size(), 1u);
-    EXPECT_EQ(r.events[0][0].actions[0].code, "x = 1");
-    EXPECT_EQ(r.events[0][0].actions[0].who, -2);
+    EXPECT_EQ(r.events[0][0].second.actions[0].code, "x = 1");
+    EXPECT_EQ(r.events[0][0].second.actions[0].appliesTo, -2);
     // The collision with the deleted object went with it.
     EXPECT_TRUE(r.events[4].empty());
     ASSERT_EQ(r.events[5].size(), 1u);
-    EXPECT_EQ(r.events[5][0].number, 65);
+    EXPECT_EQ(r.events[5][0].first, 65);
 }
 
 TEST_F(CObjects, DamagedRecordsFailTheSection)

@@ -9,7 +9,7 @@
 #include "Room/Room_Main.h"
 #include "support/EditorImages.h"
 #include "support/ImageRecords.h"
-#include "support/RunnerReadback.h"
+#include "support/SectionRecords.h"
 
 using namespace vorge;
 using testing_support::colourAt;
@@ -214,7 +214,8 @@ TEST(Room, DamagedCountsAndSnapsAreRepairedOrRefused)
         std::vector<std::uint8_t> b = good;
         for (int i = 0; i < 4; ++i) b[instanceCount + i] = std::uint8_t(std::uint32_t(bad) >> (8 * i));
         common::CStream in(b);
-        EXPECT_THROW(room.LOADFROMSTREAM(in), common::EStreamError);
+        EXPECT_FALSE(room.LOADFROMSTREAM(in));
+        EXPECT_TRUE(in.failed());
     }
 }
 
@@ -565,26 +566,28 @@ TEST_F(CRooms, TheRunnerReadsTheGameSectionUnchanged)
     common::CStream game;
     ASSERT_TRUE(ROOM_SAVE(game, true));
 
-    std::vector<std::optional<testing_support::RRunnerRoom>> read;
-    std::int32_t maxId = 0, maxTileId = 0;
-    ASSERT_TRUE(testing_support::readRunnerRooms(game.bytes(), read, maxId, maxTileId));
-    EXPECT_EQ(maxId, 100001);
-    EXPECT_EQ(maxTileId, 10000001);
+    std::vector<std::optional<testing_support::RNamedRecord<common::RRoomRecord>>> read;
+    common::RRoomIds ids;
+    ASSERT_TRUE(testing_support::readSectionRecords(game.bytes(), common::ROOM_SECTION_VERSION, read,
+                                                    [&](common::CStream& in) { return common::readRoomIds(in, ids); }));
+    EXPECT_EQ(ids, (common::RRoomIds{.instance = 100001, .tile = 10000001}));
     ASSERT_EQ(read.size(), 2u);
     EXPECT_FALSE(read[0].has_value());
-    const testing_support::RRunnerRoom& g = *read[1];
-    EXPECT_EQ(g.name, "room1");
+    EXPECT_EQ(read[1]->name, "room1");
+    const common::RRoomRecord& g = read[1]->record;
     EXPECT_EQ(g.caption, "Caption");
     EXPECT_EQ(g.speed, 45);
     EXPECT_EQ(g.colour, 0xC0C0C0);
     EXPECT_EQ(g.code, "x = 1");
-    EXPECT_EQ(g.layers[3], (std::vector<std::int32_t>{1, 1, 0, 6, 7, 0, 1, 2, 3}));
-    EXPECT_EQ(g.views[2], (std::vector<std::int32_t>{1, 0, 0, 640, 480, 0, 0, 320, 480, 32, 32, -1, -1, -1}));
-    ASSERT_EQ(g.instances.size(), 1u);
-    EXPECT_EQ(g.instances[0], (std::vector<std::int32_t>{9, 8, 0, 100001}));
-    EXPECT_EQ(g.instanceCodes[0], "y = 2");
-    ASSERT_EQ(g.tiles.size(), 1u);
-    EXPECT_EQ(g.tiles[0], (std::vector<std::int32_t>{1, 2, 0, 0, 0, 3, 4, -5, 10000001}));
+    EXPECT_EQ(g.layers[3], (common::RRoomLayer{.visible = true, .foreground = true, .background = 0, .x = 6, .y = 7,
+                                               .hTiled = false, .vTiled = true, .hSpeed = 2, .vSpeed = 3,
+                                               .stretch = false}));
+    common::RRoomView view;
+    view.visible = true;
+    view.wPort = 320;
+    EXPECT_EQ(g.views[2], view);
+    EXPECT_EQ(g.instances, (std::vector<common::RRoomInstance>{{9, 8, 0, 100001, "y = 2"}}));
+    EXPECT_EQ(g.tiles, (std::vector<common::RRoomTile>{{1, 2, 0, 0, 0, 3, 4, -5, 10000001}}));
 }
 
 TEST_F(CRooms, FuzzedSectionsNeverCrash)

@@ -8,7 +8,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "support/EditorImages.h"
 #include "support/ImageRecords.h"
-#include "support/RunnerReadback.h"
+#include "support/SectionRecords.h"
 
 using namespace vorge;
 using testing_support::integersOf;
@@ -80,10 +80,10 @@ TEST_F(Scripts, TheGameSectionReadsBackThroughTheRunner)
     EXPECT_EQ(SCRIPT_IMAGEINDEX(a), ICON_SCRIPT);
     common::CStream game;
     ASSERT_TRUE(SCRIPT_SAVE(game, true));
-    std::vector<std::optional<testing_support::RRunnerScript>> read;
-    ASSERT_TRUE(testing_support::readRunnerScripts(game.bytes(), read));
+    std::vector<std::optional<testing_support::RNamedRecord<common::RScriptRecord>>> read;
+    ASSERT_TRUE(testing_support::readSectionRecords(game.bytes(), common::SCRIPT_SECTION_VERSION, read));
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0]->name, "script0");
-    EXPECT_EQ(read[0]->text, "return argument0 + 1;");
-    EXPECT_EQ(read[1]->text, "");
+    EXPECT_EQ(read[0]->record.text, "return argument0 + 1;");
+    EXPECT_EQ(read[1]->record.text, "");
 }

@@ -12,7 +12,7 @@
 #include "support/EditorImages.h"
 #include "support/ImageRecords.h"
 #include "support/PictureFixtures.h"
-#include "support/RunnerReadback.h"
+#include "support/SectionRecords.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 
@@ -326,31 +326,30 @@ TEST_F(Sprites, TheGameSectionReadsBackThroughTheRunner)
         sprite.YORIG = -1;
         common::CStream section;
         ASSERT_TRUE(SPRITE_SAVE(section, true));
-        std::vector<std::optional<testing_support::RRunnerSprite>> read;
-        ASSERT_TRUE(testing_support::readRunnerSprites(section.bytes(), read));
+        std::vector<std::optional<testing_support::RNamedRecord<common::RSpriteRecord>>> read;
+        ASSERT_TRUE(testing_support::readSectionRecords(section.bytes(), common::SPRITE_SECTION_VERSION, read));
         ASSERT_EQ(read.size(), 2u);
         EXPECT_FALSE(read[0]);
         ASSERT_TRUE(read[1]);
-        const testing_support::RRunnerSprite& r = *read[1];
-        EXPECT_EQ(r.name, "ship");
-        EXPECT_EQ(r.w, 3);
-        EXPECT_EQ(r.h, 2);
-        EXPECT_EQ((common::TRect{r.left, r.top, r.right, r.bottom}), sprite.BBOX);
-        EXPECT_EQ(r.transp, c.transp);
+        EXPECT_EQ(read[1]->name, "ship");
+        const common::RSpriteRecord& r = read[1]->record;
+        EXPECT_EQ(r.width, 3);
+        EXPECT_EQ(r.height, 2);
+        EXPECT_EQ(r.box, sprite.BBOX);
+        EXPECT_EQ(r.transparent, c.transp);
         EXPECT_EQ(r.smooth, c.smooth);
         EXPECT_TRUE(r.preload);
-        EXPECT_EQ(r.mode, 0);
+        EXPECT_EQ(r.boxMode, 0);
         EXPECT_TRUE(r.precise);
-        EXPECT_EQ(r.xorig, 1);
-        EXPECT_EQ(r.yorig, -1);
+        EXPECT_EQ(r.xOrigin, 1);
+        EXPECT_EQ(r.yOrigin, -1);
         ASSERT_EQ(r.images.size(), 2u);
         for (int i = 0; i < 2; ++i) {
             const TBitmap24 image = sprite.GETBITMAPDI(i);
-            EXPECT_EQ(r.images[i].words,
-                      common::CBitmap32::CREATEFROMBITMAP24(image.get(), c.transp, c.smooth).WORDS());
+            EXPECT_EQ(r.images[i], common::CBitmap32::CREATEFROMBITMAP24(image.get(), c.transp, c.smooth));
         }
         // The visible pixel keeps its colour; the others are see-through when transparent.
-        EXPECT_EQ(r.images[0].words[1] & 0xFFFFFF, 0x332211u);
-        EXPECT_EQ(r.images[0].words[0] >> 24, c.transp ? 0u : 255u);
+        EXPECT_EQ(r.images[0].WORDS()[1] & 0xFFFFFF, 0x332211u);
+        EXPECT_EQ(r.images[0].WORDS()[0] >> 24, c.transp ? 0u : 255u);
     }
 }

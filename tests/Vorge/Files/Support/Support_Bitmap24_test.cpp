@@ -166,7 +166,8 @@ TEST(Bitmap24, DamagedBlocksGiveNoImage)
     common::CStream truncated(cut);
     EXPECT_EQ(BITMAP24_LOADFROMSTREAM(truncated), nullptr);
     common::CStream nothing;
-    EXPECT_THROW(BITMAP24_LOADFROMSTREAM(nothing), common::EStreamError);
+    EXPECT_EQ(BITMAP24_LOADFROMSTREAM(nothing), nullptr);
+    EXPECT_TRUE(nothing.failed());
 }
 
 TEST(Bitmap24, FuzzedBlocksNeverCrash)
@@ -179,10 +180,7 @@ TEST(Bitmap24, FuzzedBlocksNeverCrash)
     const std::vector<std::uint8_t> bmp = image->saveBMP();
     for (int round = 0; round < 400; ++round) {
         common::CStream in(testing_support::mutated(block, random, round));
-        try {
-            BITMAP24_LOADFROMSTREAM(in, BITMAP24_BLOCKBYTES(6, 5));
-        } catch (const common::EStreamError&) {
-        }
+        BITMAP24_LOADFROMSTREAM(in, BITMAP24_BLOCKBYTES(6, 5));
         common::CStream file(testing_support::mutated(bmp, random, round));
         common::CStream wrapped;
         wrapped.WRITEINTEGER(10);

@@ -7,7 +7,7 @@
 #include "TimeLine/TimeLine_Main.h"
 #include "support/EditorImages.h"
 #include "support/ImageRecords.h"
-#include "support/RunnerReadback.h"
+#include "support/SectionRecords.h"
 
 using namespace vorge;
 using testing_support::integersOf;
@@ -185,7 +185,8 @@ TEST(TimeLine, RecordsReadBackAndDamagedOnesFail)
         EXPECT_FALSE(back.LOADFROMSTREAM(in));
     }
     common::CStream in(count);
-    EXPECT_THROW(back.LOADFROMSTREAM(in), common::EStreamError);
+    EXPECT_FALSE(back.LOADFROMSTREAM(in));
+    EXPECT_TRUE(in.failed());
 }
 
 TEST_F(CTimeLines, TheListSavesMergesAndAdjusts)
@@ -242,16 +243,17 @@ TEST_F(CTimeLines, TheRunnerReadsTheGameSectionUnchanged)
     TIMELINE_DATA(0)->GETEVENT(1)->GETACTION(0)->ACT_RELATIVE = true;
     common::CStream game;
     ASSERT_TRUE(TIMELINE_SAVE(game, true));
-    std::vector<std::optional<testing_support::RRunnerTimeLine>> read;
-    ASSERT_TRUE(testing_support::readRunnerTimeLines(game.bytes(), read));
+    std::vector<std::optional<testing_support::RNamedRecord<common::RTimeLineRecord>>> read;
+    ASSERT_TRUE(testing_support::readSectionRecords(game.bytes(), common::TIMELINE_SECTION_VERSION, read));
     ASSERT_EQ(read.size(), 2u);
     ASSERT_TRUE(read[0].has_value());
     EXPECT_EQ(read[0]->name, "timeline0");
-    ASSERT_EQ(read[0]->moments.size(), 3u);
-    EXPECT_EQ(read[0]->moments[1].number, 7);
-    EXPECT_EQ(read[0]->moments[1].actions[0].code, "7");
-    EXPECT_TRUE(read[0]->moments[1].actions[0].relative);
-    EXPECT_TRUE(read[1]->moments.empty());
+    const auto& moments = read[0]->record.moments;
+    ASSERT_EQ(moments.size(), 3u);
+    EXPECT_EQ(moments[1].first, 7);
+    EXPECT_EQ(moments[1].second.actions[0].code, "7");
+    EXPECT_TRUE(moments[1].second.actions[0].relative);
+    EXPECT_TRUE(read[1]->record.moments.empty());
 }
 
 TEST_F(CTimeLines, FuzzedSectionsNeverCrash)

@@ -1,0 +1,51 @@
+// Option_Record.h: the game settings as game files hold them, with their reader and
+// writer: the one definition of those bytes for the editor that writes them and the
+// runner that reads them.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Support/Support_Bitmap.h"
+#include "Support/Support_Stream.h"
+
+namespace common {
+
+inline constexpr std::int32_t OPTION_RECORD_VERSION = 702;
+
+// Pictures are alike when their sizes, depths and pixels are.
+bool operator==(const CBitmap& a, const CBitmap& b);
+
+struct ROptionRecord {
+    bool fullscreen = false, interpolate = false, noBorder = false, showCursor = true;
+    std::int32_t scale = 100;
+    bool sizeable = false, stayOnTop = false;
+    std::int32_t windowColor = 0xffffff;
+    bool changeResolution = false;
+    std::int32_t colorDepth = 0, resolution = 0, frequency = 0;
+    bool noButtons = false, sync = false;
+    bool screenKey = true, helpKey = true, quitKey = true, saveKey = true, screenshotKey = true, closeEsc = true;
+    std::int32_t priority = 0;
+    bool freeze = false;
+    bool showProgress = true;
+    // The progress bar's pictures are held only with a shown bar. A picture that is none
+    // (or could not be decoded) is absent.
+    std::optional<CBitmap> backImage, frontImage;
+    std::optional<CBitmap> loadImage;
+    bool loadTransparent = false;
+    std::int32_t loadAlpha = 255;
+    bool scaleProgress = true;
+    bool displayErrors = true, writeErrors = false, abortErrors = false, variableErrors = false;
+    // Name, value text.
+    std::vector<std::pair<std::string, std::string>> constants;
+
+    bool operator==(const ROptionRecord&) const = default;
+};
+
+// False for another version or damaged data.
+bool readGameRecord(CStream& in, ROptionRecord& out);
+void writeGameRecord(CStream& out, const ROptionRecord& options);
+
+}  // namespace common
