@@ -26,7 +26,7 @@ public:
     using TWhat = REditorDialogCall::TWhat;
     std::optional<std::string> input(std::string_view caption, std::string_view prompt, std::string_view text) override
     {
-        calls.push_back({TWhat::Input, std::string(caption), std::string(prompt), {std::string(text)}});
+        calls.push_back({TWhat::Input, std::string(caption), std::string(prompt), {std::string(text)}, {}});
         return next(texts);
     }
     bool values(std::string_view caption, const std::vector<std::string>& labels,
@@ -40,23 +40,23 @@ public:
     int buttons(std::string_view caption, std::string_view text, const std::vector<std::string>& captions,
                 int defaultButton) override
     {
-        calls.push_back({TWhat::Buttons, std::string(caption), std::string(text), captions});
+        calls.push_back({TWhat::Buttons, std::string(caption), std::string(text), captions, {}});
         return next(choices).value_or(defaultButton);
     }
     std::optional<std::int32_t> colour(std::int32_t) override
     {
-        calls.push_back({TWhat::Colour, {}, {}, {}});
+        calls.push_back({TWhat::Colour, {}, {}, {}, {}});
         return next(choices);
     }
     std::optional<std::string> font(std::string_view start) override
     {
-        calls.push_back({TWhat::Font, {}, std::string(start), {}});
+        calls.push_back({TWhat::Font, {}, std::string(start), {}, {}});
         return next(texts);
     }
     std::int32_t popupMenu(const std::vector<vorge::RMenuItem>& items) override
     {
         menus.push_back(items);
-        calls.push_back({TWhat::Menu, {}, {}, {}});
+        calls.push_back({TWhat::Menu, {}, {}, {}, {}});
         return next(choices).value_or(vorge::MENU_NOCHOICE);
     }
     void busy(bool on) override { busyDepth += on ? 1 : -1; }

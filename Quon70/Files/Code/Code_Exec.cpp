@@ -732,9 +732,9 @@ ArgumentFrames& argumentFrames() { return callFrames; }
 
 }  // namespace
 
-CArgumentFrame::CArgumentFrame() : slots(argumentFrames().take()) {}
+CArgumentFrame::CArgumentFrame() : values(argumentFrames().take()) {}
 
-CArgumentFrame::~CArgumentFrame() { argumentFrames().give(slots, dirty); }
+CArgumentFrame::~CArgumentFrame() { argumentFrames().give(values, dirty); }
 
 int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
 {

@@ -74,7 +74,7 @@ public:
     CArgumentFrame(const CArgumentFrame&) = delete;
     CArgumentFrame& operator=(const CArgumentFrame&) = delete;
 
-    std::array<RValue, MAX_ARGUMENTS>& slots;
+    std::array<RValue, MAX_ARGUMENTS>& values;
     std::int32_t dirty = 0;
 };
 

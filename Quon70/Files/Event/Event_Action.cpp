@@ -36,7 +36,7 @@ void call(CInstance* self, CInstance* other, CAction& action, RValue& result)
 {
     setRelative(action);
     CArgumentFrame frame;
-    TSlots& args = frame.slots;
+    TSlots& args = frame.values;
     const std::int32_t count = action.callArguments();
     frame.dirty = count;
     evaluate(self, other, action, args.data(), count);
