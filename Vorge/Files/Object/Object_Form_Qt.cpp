@@ -22,6 +22,7 @@
 #include "Action/Action_Form_Qt.h"
 #include "Event/Event_Form_Qt.h"
 #include "Library/Library_Main_Qt.h"
+#include "Object/Object_Info_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 
@@ -326,8 +327,7 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     menuRow("&Mask:", "The image used as collision mask for the object", MASKNAME, MASKMENU);
     SHOWINFORMATIONBTN = new QPushButton("Show &Information");
     SHOWINFORMATIONBTN->setToolTip("Show information about the object");
-    // The information report is not part of the editor yet.
-    SHOWINFORMATIONBTN->setEnabled(false);
+    connect(SHOWINFORMATIONBTN, &QPushButton::clicked, this, [this] { OBJECT_SHOWINFORMATION(props.INDEX); });
     advanced->addWidget(SHOWINFORMATIONBTN);
     left->addWidget(ADVANCEDPANEL);
     ADVANCEDPANEL->setVisible(PREF_ADVANCED);

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include "Library/Library_Main_Qt.h"
+#include "Object/Object_Info_Qt.h"
 #include "Object/Object_Main.h"
 #include "support/ActionPanelInput.h"
 #include "support/MouseClicks.h"
@@ -78,6 +79,13 @@ TEST_F(ObjectFormQt, ShowsTheEventsTheActionsAndThePalette)
     EXPECT_EQ(form.actions().ACTIONLIST->count(), 2);
     EXPECT_EQ(form.actions().ACTIONPAGES->count(), 1);
     EXPECT_EQ(form.actions().ACTIONPAGES->tabText(0), "move");
+
+    // Show Information reports on the object being edited, under its name.
+    form.SHOWINFORMATIONBTN->click();
+    TObjectInformationForm* report = OBJECTINFORMATIONFORM();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->windowTitle().toStdString(), "Information about: " + OBJECT_NAME(id));
+    report->close();
     EXPECT_FALSE(form.rules().ISCHANGED());
 }
 
