@@ -545,7 +545,8 @@ TEST_F(Palette, LargeActionIdsKeepTheirIds)
 {
     CActionLibrary& lib = libraries.add(2);
     CScopedLibraries::define(lib, 1500);
-    const RPaletteItem& button = LIBRARY_PALETTE(false)[0].items[0];
+    const std::vector<RPalettePage> pages = LIBRARY_PALETTE(false);
+    const RPaletteItem& button = pages[0].items[0];
     // The Tag alone would read as library 3, action 500; the ids say otherwise.
     EXPECT_EQ(button.Tag, 3500);
     EXPECT_EQ(button.libraryId, 2);
