@@ -69,9 +69,7 @@ TBackgroundForm::TBackgroundForm(std::int32_t index) : props(index)
     }
     left->addWidget(TILEPROPERTYGROUP);
     left->addStretch();
-    OKBTN = new QPushButton("&OK");
-    OKBTN->setDefault(true);
-    left->addWidget(OKBTN);
+    OKBTN = addOkButton(left);
 
     BACKGROUNDIMAGE = new CPictureLabel;
     auto* row = new QHBoxLayout(this);
@@ -100,7 +98,6 @@ TBackgroundForm::TBackgroundForm(std::int32_t index) : props(index)
         connect(check, &QCheckBox::toggled, this, [this, handler](bool on) {
             if (!filling && (props.*handler)(on)) FILLINFORM();
         });
-    connect(OKBTN, &QPushButton::clicked, this, &TPropertiesForm::OKBTNCLICK);
 
     FILLINFORM();
 }

@@ -102,9 +102,7 @@ TFontForm::TFontForm(std::int32_t index) : props(index, common::FONT_FAMILIES())
     white.setColor(QPalette::Window, Qt::white);
     EXAMPLEPANEL->setPalette(white);
     column->addWidget(EXAMPLEPANEL, 1);
-    OKBTN = new QPushButton("&OK");
-    OKBTN->setDefault(true);
-    column->addWidget(OKBTN);
+    OKBTN = addOkButton(column);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());
@@ -127,7 +125,6 @@ TFontForm::TFontForm(std::int32_t index) : props(index, common::FONT_FAMILIES())
     connect(LASTVALUE, &QSpinBox::valueChanged, this, [this](int v) {
         if (!filling && props.LASTVALUE(v)) FILLINFORM();
     });
-    connect(OKBTN, &QPushButton::clicked, this, &TPropertiesForm::OKBTNCLICK);
 
     FILLINFORM();
 }

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -332,9 +331,7 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     left->addWidget(ADVANCEDPANEL);
     ADVANCEDPANEL->setVisible(PREF_ADVANCED);
     left->addStretch();
-    OKBTN = new QPushButton("&OK");
-    OKBTN->setDefault(true);
-    left->addWidget(OKBTN);
+    OKBTN = addOkButton(left);
 
     // The middle: events with their buttons, and the selected event's actions.
     auto* events = new QVBoxLayout;
@@ -393,12 +390,7 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     connect(PERSISTENTCHECK, &QCheckBox::toggled, this,
             [this](bool on) { edit([&] { return props.PERSISTENT(on); }); });
     connect(DEPTHVALUE, &QSpinBox::valueChanged, this, [this](int v) { edit([&] { return props.DEPTH(v); }); });
-    connect(OKBTN, &QPushButton::clicked, this, &TPropertiesForm::OKBTNCLICK);
-    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* ok = new QShortcut(key, this);
-        ok->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(ok, &QShortcut::activated, this, &TPropertiesForm::OKBTNCLICK);
-    }
+    okOnEnter();
 
     connect(EVENTLIST, &QListWidget::currentRowChanged, this, [this](int row) {
         if (filling) return;

@@ -8,7 +8,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 
 #include "Image/Image_Painter_Qt.h"
 #include "Support/Support_Shell_Qt.h"
@@ -98,6 +100,24 @@ QScrollArea* TPropertiesForm::pictureArea(CPictureLabel* picture)
     scroll->setWidget(picture);
     scroll->setMinimumSize(160, 160);
     return scroll;
+}
+
+QPushButton* TPropertiesForm::addOkButton(QBoxLayout* layout)
+{
+    auto* ok = new QPushButton("&OK");
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &TPropertiesForm::OKBTNCLICK);
+    return ok;
+}
+
+void TPropertiesForm::okOnEnter()
+{
+    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* ok = new QShortcut(key, this);
+        ok->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(ok, &QShortcut::activated, this, &TPropertiesForm::OKBTNCLICK);
+    }
 }
 
 void TPropertiesForm::OKBTNCLICK()

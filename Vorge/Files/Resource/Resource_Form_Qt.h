@@ -13,6 +13,7 @@
 
 class QBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 
 namespace vorge {
@@ -62,6 +63,11 @@ protected:
     // The "&Name:" row added to LAYOUT; its field, with the tip HINT, takes the window's
     // focus first.
     QLineEdit* addNameRow(QBoxLayout* layout, const char* hint);
+    // The window's default "&OK" button added to LAYOUT; pressing it runs OKBTNCLICK.
+    QPushButton* addOkButton(QBoxLayout* layout);
+    // Return and Enter anywhere in the window press OK, as in the windows whose lists
+    // and fields would otherwise keep the key.
+    void okOnEnter();
     // PICTURE in a scroll area of the windows' least size.
     static QScrollArea* pictureArea(CPictureLabel* picture);
     void closeEvent(QCloseEvent* event) override;

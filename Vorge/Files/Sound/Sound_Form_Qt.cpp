@@ -112,9 +112,7 @@ TSoundForm::TSoundForm(std::int32_t index) : props(index)
     // Without advanced mode the window holds the plain controls and is shorter.
     ADVANCEDPANEL->setVisible(PREF_ADVANCED);
     column->addStretch();
-    OKBTN = new QPushButton("&OK");
-    OKBTN->setDefault(true);
-    column->addWidget(OKBTN);
+    OKBTN = addOkButton(column);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!busy) props.NAMECHANGED(t.toStdString());
@@ -140,7 +138,6 @@ TSoundForm::TSoundForm(std::int32_t index) : props(index)
     connect(EDITSOUNDBTN, &QPushButton::clicked, this, [this] {
         if (props.EDITSOUND(runHidden)) FILLINFORM();
     });
-    connect(OKBTN, &QPushButton::clicked, this, &TPropertiesForm::OKBTNCLICK);
 
     FILLINFORM();
 }

@@ -80,9 +80,7 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
     TRANSPARENTCHECK->setToolTip("Indicate whether the sprite has a transparent background");
     left->addWidget(TRANSPARENTCHECK);
     left->addStretch();
-    OKBTN = new QPushButton("&OK");
-    OKBTN->setDefault(true);
-    left->addWidget(OKBTN);
+    OKBTN = addOkButton(left);
 
     // The advanced panel.
     ADVANCEDPANEL = new QWidget;
@@ -195,7 +193,6 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
         if (!props.PICTUREMOUSE(x, y)) return;
         FILLINFORM();
     };
-    connect(OKBTN, &QPushButton::clicked, this, &TPropertiesForm::OKBTNCLICK);
 
     FILLINFORM();
 }

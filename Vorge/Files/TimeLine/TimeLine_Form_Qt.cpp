@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -47,9 +46,7 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     MERGEEVENTBTN = button("Merge", "Merges a number of moments into one");
     CLEAREVENTBTN = button("Clear", "Clears all moments");
     left->addStretch();
-    OKBTN = new QPushButton("&OK");
-    OKBTN->setDefault(true);
-    left->addWidget(OKBTN);
+    OKBTN = addOkButton(left);
 
     // The middle: the moments and the selected moment's actions side by side.
     auto* moments = new QVBoxLayout;
@@ -91,12 +88,7 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
         {DELETEITEM, &CTimeLineProperties::DELETEMOMENT}, {SHIFTITEM, &CTimeLineProperties::SHIFTMOMENTS},
         {MERGEITEM, &CTimeLineProperties::MERGEMOMENTS}};
     for (const auto& [item, run] : items) connect(item, &QAction::triggered, this, [this, run] { command(run); });
-    connect(OKBTN, &QPushButton::clicked, this, &TPropertiesForm::OKBTNCLICK);
-    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* ok = new QShortcut(key, this);
-        ok->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(ok, &QShortcut::activated, this, &TPropertiesForm::OKBTNCLICK);
-    }
+    okOnEnter();
 
     connect(EVENTLIST, &QListWidget::currentRowChanged, this, [this](int row) {
         if (filling) return;
