@@ -48,12 +48,7 @@ RSpriteEditorDialogs widgetDialogs()
     d.resize = [](const std::string& caption, bool showQuality, bool showAnchor, std::int32_t w,
                   std::int32_t h) -> std::optional<RResizeAnswer> {
         TResizeDialog& dialog = RESIZEDIALOG();
-        dialog.setWindowTitle(QString::fromStdString(caption));
-        dialog.SETSHOWQUALITY(showQuality);
-        dialog.SETSHOWPOSITION(showAnchor);
-        dialog.SETIMAGEWIDTH(w);
-        dialog.SETIMAGEHEIGHT(h);
-        if (!dialog.EXECUTE()) return std::nullopt;
+        if (!dialog.ASK(QString::fromStdString(caption), showAnchor, showQuality, w, h)) return std::nullopt;
         return RResizeAnswer{dialog.GETIMAGEWIDTH(), dialog.GETIMAGEHEIGHT(), dialog.GETCORNER(), dialog.GETQUALITY()};
     };
     d.hue = [](std::int32_t mode, const CBitmap* preview, bool transparent) -> std::optional<RHueAnswer> {
