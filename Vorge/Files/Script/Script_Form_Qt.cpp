@@ -19,13 +19,6 @@ namespace vorge {
 
 namespace {
 
-// The sub-window a window sits in, or the window itself.
-QWidget* frameOf(QWidget* form)
-{
-    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
-    return sub ? static_cast<QWidget*>(sub) : form;
-}
-
 // The list owns this; the window goes when it does. The window may ask for that from
 // inside its own close handling, so it is deleted later, never at once.
 class CScriptFormHandle final : public IResourceForm {
@@ -35,7 +28,7 @@ public:
     {
         if (!form) return;
         form->release();
-        QWidget* window = frameOf(form);
+        QWidget* window = SHELL_FRAME(form);
         window->hide();
         window->deleteLater();
     }
@@ -46,11 +39,7 @@ public:
     }
     void toFront() override
     {
-        if (!form) return;
-        QWidget* window = frameOf(form);
-        window->show();
-        window->raise();
-        window->activateWindow();
+        if (form) SHELL_TOFRONT(form);
     }
     TScriptForm* window() const { return form; }
 
@@ -144,7 +133,7 @@ void TScriptForm::showLine(std::int32_t line)
 void TScriptForm::closeWithOk()
 {
     closedWithOk = true;
-    frameOf(this)->close();
+    SHELL_FRAME(this)->close();
 }
 
 void TScriptForm::release()
