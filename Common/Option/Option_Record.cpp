@@ -21,12 +21,6 @@ void writeImage(CStream& out, const std::optional<CBitmap>& image) { out.WRITEBI
 
 }  // namespace
 
-bool operator==(const CBitmap& a, const CBitmap& b)
-{
-    return a.width() == b.width() && a.height() == b.height() && a.bitsPerPixel() == b.bitsPerPixel() &&
-           a.bytes() == b.bytes();
-}
-
 bool readGameRecord(CStream& in, ROptionRecord& out)
 {
     out = {};

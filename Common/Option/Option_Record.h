@@ -15,9 +15,6 @@ namespace common {
 
 inline constexpr std::int32_t OPTION_RECORD_VERSION = 702;
 
-// Pictures are alike when their sizes, depths and pixels are.
-bool operator==(const CBitmap& a, const CBitmap& b);
-
 struct ROptionRecord {
     bool fullscreen = false, interpolate = false, noBorder = false, showCursor = true;
     std::int32_t scale = 100;

@@ -18,6 +18,8 @@ public:
     int bitsPerPixel() const { return bpp; }
     int bytesPerPixel() const { return bpp / 8; }
     bool empty() const { return w == 0 || h == 0; }
+    // Pictures are alike when their sizes, depths and pixels are.
+    bool operator==(const CBitmap&) const = default;
     // Pixel bytes of row y (top first): B, G, R for 24 bits; B, G, R, A for 32 bits.
     std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * w * bytesPerPixel(); }
     const std::uint8_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * w * bytesPerPixel(); }
