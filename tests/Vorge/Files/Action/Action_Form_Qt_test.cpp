@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,10 +18,14 @@
 #include "Action/Action_Code_Qt.h"
 #include "Graphics/Graphics_SimpleImage_Qt.h"
 #include "Resource/Resource_Kinds.h"
+#include "Support/Support_File.h"
+#include "Vorge/Vorge_Preferences.h"
 #include "support/EditorLibraries.h"
+#include "support/Kept.h"
 #include "support/CodeKeys.h"
 #include "support/MouseClicks.h"
 #include "support/QtDialogTest.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedEditorDialogs.h"
 
@@ -197,6 +204,33 @@ TEST_F(ActionFormQt, EditorsByInterfaceKind)
     EXPECT_FALSE(ACTION_EDITPROPERTIES(&code));
     EXPECT_TRUE(opened);
     EXPECT_EQ(code.ACT_ARGSTRING[0], "x = 1;");
+}
+
+TEST_F(ActionFormQt, AnOutsideEditorEditsACodeActionAndAnUnchangedTextIsRefused)
+{
+    testing_support::CScratchFolder folder;
+    common::CTempFolderScope temp;
+    testing_support::Kept<bool> internal{PREF_CODEEDITORINTERNAL};
+    testing_support::Kept<std::string> program{PREF_CODEEDITOR};
+    // Names a shell would split: the program must be started as it is named.
+    const std::string appender = folder / "append; touch injected";
+    const std::string keeper = folder / "keep $(touch injected)";
+    std::ofstream(appender) << "#!/bin/sh\necho 'y = 2;' >> \"$1\"\n";
+    std::ofstream(keeper) << "#!/bin/sh\nexit 0\n";
+    for (const std::string& p : {appender, keeper})
+        std::filesystem::permissions(p, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    PREF_CODEEDITORINTERNAL = false;
+
+    // The code window never opens on this road. Lines come back ended by CR LF, so a text
+    // whose lines already are is unchanged when the editor leaves the file alone.
+    CAction code = actionWith({{"", 1, "", ""}}, {"x = 1;\r\n"}, 5);
+    PREF_CODEEDITOR = keeper;
+    EXPECT_FALSE(ACTION_EDITPROPERTIES(&code));
+    EXPECT_EQ(code.ACT_ARGSTRING[0], "x = 1;\r\n");
+    PREF_CODEEDITOR = appender;
+    EXPECT_TRUE(ACTION_EDITPROPERTIES(&code));
+    EXPECT_EQ(code.ACT_ARGSTRING[0], "x = 1;\r\ny = 2;\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "injected"));
 }
 
 }  // namespace
