@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Background/Background_Class.h"
 #include "Demo_Project.h"
@@ -94,6 +95,32 @@ void findResource(testing_support::CProgramPlay& program, const std::string& nam
     ASSERT_TRUE(program.returnTo(mainTitle)) << program.output();
 }
 
+// Opens PROJECT (saved in the games folder) in the editor with real dialogs, so that nothing
+// else may ask anything, and finds RESOURCE there. DRIVE then works the window that opened,
+// with the main window's title to come back to; Ctrl+S saves and the editor ends.
+void editFound(const fs::path& project, const std::string& resource,
+               const std::function<void(testing_support::CProgramPlay&, const std::string&)>& drive)
+{
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, project.parent_path(), {project.string()});
+    ASSERT_TRUE(editor.started());
+    const std::string title = "Velmora for Mac OS X: " + project.filename().string();
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    findResource(editor, resource, title);
+    if (testing::Test::HasFatalFailure()) return;
+    drive(editor, title);
+    if (testing::Test::HasFatalFailure()) return;
+    chord(editor, XK_Control_L, XK_s);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+}
+
+// The window found takes the keys in its name field: End, then 2.
+void appendTwoToTheName(testing_support::CProgramPlay& editor, const std::string&)
+{
+    for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
+}
+
 TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
 {
     const std::string project = writeProject("Rooms.vlk");
@@ -177,18 +204,8 @@ TEST_F(EditorProgram, FindResourceOpensAnObjectAndSavingKeepsItsUnknownActionWhi
     common::CStream before;
     ASSERT_TRUE(OBJECT_DATA(0)->SAVETOSTREAM(before));
 
-    // The question for the name is a real dialog: nothing else may ask anything.
-    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
-    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
-    ASSERT_TRUE(editor.started());
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Objects.vlk")) << editor.output();
-    findResource(editor, "ghost", "Velmora for Mac OS X: Objects.vlk");
+    editFound(project, "ghost", appendTwoToTheName);
     if (HasFatalFailure()) return;
-    // The object editor has the focus in its name field.
-    for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
-    chord(editor, XK_Control_L, XK_s);
-    editor.close();
-    EXPECT_EQ(editor.finish(), 0) << editor.output();
 
     EXPECT_EQ(testing_support::readFileText(games / "Objects.vb1"), original);
     ASSERT_TRUE(RESOURCE_LOAD(project));
@@ -213,18 +230,8 @@ TEST_F(EditorProgram, FindResourceOpensASpriteAndSavingKeepsItWhileItsWindowIsOp
     common::CStream before;
     ASSERT_TRUE(made.SAVETOSTREAM(before, false));
 
-    // The question for the name is a real dialog: nothing else may ask anything.
-    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
-    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
-    ASSERT_TRUE(editor.started());
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Sprites.vlk")) << editor.output();
-    findResource(editor, "ball", "Velmora for Mac OS X: Sprites.vlk");
+    editFound(project, "ball", appendTwoToTheName);
     if (HasFatalFailure()) return;
-    // The sprite window has the focus in its name field.
-    for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
-    chord(editor, XK_Control_L, XK_s);
-    editor.close();
-    EXPECT_EQ(editor.finish(), 0) << editor.output();
 
     EXPECT_EQ(testing_support::readFileText(games / "Sprites.vb1"), original);
     ASSERT_TRUE(RESOURCE_LOAD(project));
@@ -244,24 +251,18 @@ TEST_F(EditorProgram, TheSpriteWindowOpensTheSpriteEditorWhoseFramesTheSpriteTak
     const std::string project = games / "Frames.vlk";
     ASSERT_TRUE(RESOURCE_SAVE(project));
 
-    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
-    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
-    ASSERT_TRUE(editor.started());
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Frames.vlk")) << editor.output();
-    findResource(editor, "ball", "Velmora for Mac OS X: Frames.vlk");
+    editFound(project, "ball", [](testing_support::CProgramPlay& editor, const std::string& title) {
+        // From the name field past Load Sprite to Edit Sprite.
+        for (unsigned long k : {XK_Tab, XK_Tab, XK_space}) chord(editor, 0, k);
+        ASSERT_TRUE(editor.waitForTitle("Sprite Editor")) << editor.output();
+        chord(editor, XK_Shift_L, XK_a);
+        // The File menu's last item closes the editor saving the frames.
+        chord(editor, XK_Alt_L, XK_f);
+        for (unsigned long k : {XK_Up, XK_Return}) chord(editor, 0, k);
+        ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+        ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    });
     if (HasFatalFailure()) return;
-    // From the name field past Load Sprite to Edit Sprite.
-    for (unsigned long k : {XK_Tab, XK_Tab, XK_space}) chord(editor, 0, k);
-    ASSERT_TRUE(editor.waitForTitle("Sprite Editor")) << editor.output();
-    chord(editor, XK_Shift_L, XK_a);
-    // The File menu's last item closes the editor saving the frames.
-    chord(editor, XK_Alt_L, XK_f);
-    for (unsigned long k : {XK_Up, XK_Return}) chord(editor, 0, k);
-    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
-    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Frames.vlk")) << editor.output();
-    chord(editor, XK_Control_L, XK_s);
-    editor.close();
-    EXPECT_EQ(editor.finish(), 0) << editor.output();
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_EQ(SPRITE_DATA(0)->NUMB, 2);
@@ -282,16 +283,8 @@ TEST_F(EditorProgram, FindResourceOpensABackgroundWhoseNameFieldTakesTheKeys)
     common::CStream before;
     ASSERT_TRUE(made.SAVETOSTREAM(before, false));
 
-    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
-    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
-    ASSERT_TRUE(editor.started());
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Backgrounds.vlk")) << editor.output();
-    findResource(editor, "sky", "Velmora for Mac OS X: Backgrounds.vlk");
+    editFound(project, "sky", appendTwoToTheName);
     if (HasFatalFailure()) return;
-    for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
-    chord(editor, XK_Control_L, XK_s);
-    editor.close();
-    EXPECT_EQ(editor.finish(), 0) << editor.output();
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_EQ(BACKGROUND_NAME(0), "sky2");
@@ -353,27 +346,20 @@ TEST_F(EditorProgram, TheBackgroundWindowEditsItsPictureInTheImageEditor)
     const std::string project = games / "Sky.vlk";
     ASSERT_TRUE(RESOURCE_SAVE(project));
 
-    // The question for the name is a real dialog: nothing else may ask anything.
-    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
-    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
-    ASSERT_TRUE(editor.started());
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Sky.vlk")) << editor.output();
-    findResource(editor, "sky", "Velmora for Mac OS X: Sky.vlk");
+    editFound(project, "sky", [](testing_support::CProgramPlay& editor, const std::string& title) {
+        // From the name field to Edit Background, past Load Background.
+        for (unsigned long k : {XK_Tab, XK_Tab, XK_space}) chord(editor, 0, k);
+        ASSERT_TRUE(editor.waitForTitle("Image Editor")) << editor.output();
+        // Invert, then File > Close saving changes.
+        editor.key(XK_Control_L, true);
+        chord(editor, XK_Shift_L, XK_v);
+        editor.key(XK_Control_L, false);
+        chord(editor, XK_Alt_L, XK_f);
+        chord(editor, 0, XK_c);
+        ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+        ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    });
     if (HasFatalFailure()) return;
-    // From the name field to Edit Background, past Load Background.
-    for (unsigned long k : {XK_Tab, XK_Tab, XK_space}) chord(editor, 0, k);
-    ASSERT_TRUE(editor.waitForTitle("Image Editor")) << editor.output();
-    // Invert, then File > Close saving changes.
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Shift_L, XK_v);
-    editor.key(XK_Control_L, false);
-    chord(editor, XK_Alt_L, XK_f);
-    chord(editor, 0, XK_c);
-    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
-    ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Sky.vlk")) << editor.output();
-    chord(editor, XK_Control_L, XK_s);
-    editor.close();
-    EXPECT_EQ(editor.finish(), 0) << editor.output();
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
     const CBitmap& picture = *BACKGROUND_DATA(0)->BITMAP;
@@ -392,21 +378,14 @@ TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
     const std::string project = games / "Scripts.vlk";
     ASSERT_TRUE(RESOURCE_SAVE(project));
 
-    // Finding a resource is a real dialog: nothing else may ask anything.
-    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
-    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
-    ASSERT_TRUE(editor.started());
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Scripts.vlk")) << editor.output();
-    findResource(editor, "move", "Velmora for Mac OS X: Scripts.vlk");
+    editFound(project, "move", [](testing_support::CProgramPlay& editor, const std::string& title) {
+        // The script window has the focus in its name field; the text lies two fields back.
+        chord(editor, XK_Shift_L, XK_Tab);
+        chord(editor, XK_Shift_L, XK_Tab);
+        chord(editor, XK_Control_L, XK_End);
+        for (unsigned long k : {XK_2, XK_semicolon}) chord(editor, 0, k);
+    });
     if (HasFatalFailure()) return;
-    // The script window has the focus in its name field; the text lies two fields back.
-    chord(editor, XK_Shift_L, XK_Tab);
-    chord(editor, XK_Shift_L, XK_Tab);
-    chord(editor, XK_Control_L, XK_End);
-    for (unsigned long k : {XK_2, XK_semicolon}) chord(editor, 0, k);
-    chord(editor, XK_Control_L, XK_s);
-    editor.close();
-    EXPECT_EQ(editor.finish(), 0) << editor.output();
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_EQ(SCRIPT_NAME(0), "move");
@@ -428,19 +407,13 @@ TEST_F(EditorProgram, FindResourceOpensALargeRoomWithoutSnapsAndSavesWhileItsEdi
     const std::string project = games / "Halls.vlk";
     ASSERT_TRUE(RESOURCE_SAVE(project));
 
-    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
-    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
-    ASSERT_TRUE(editor.started());
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Halls.vlk")) << editor.output();
-    findResource(editor, "hall", "Velmora for Mac OS X: Halls.vlk");
+    editFound(project, "hall", [](testing_support::CProgramPlay& editor, const std::string& title) {
+        // The room editor's backgrounds tab, and the first layer's horizontal speed.
+        chord(editor, XK_Alt_L, XK_b);
+        chord(editor, XK_Alt_L, XK_p);
+        chord(editor, 0, XK_7);
+    });
     if (HasFatalFailure()) return;
-    // The room editor's backgrounds tab, and the first layer's horizontal speed.
-    chord(editor, XK_Alt_L, XK_b);
-    chord(editor, XK_Alt_L, XK_p);
-    chord(editor, 0, XK_7);
-    chord(editor, XK_Control_L, XK_s);
-    editor.close();
-    EXPECT_EQ(editor.finish(), 0) << editor.output();
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
     const CRoom& saved = *ROOM_DATA(0);
@@ -467,16 +440,8 @@ TEST_F(EditorProgram, FindResourceOpensAPathAndSavingKeepsItWhileItsWindowIsOpen
     common::CStream before;
     ASSERT_TRUE(made.SAVETOSTREAM(before, false));
 
-    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
-    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
-    ASSERT_TRUE(editor.started());
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Paths.vlk")) << editor.output();
-    findResource(editor, "track", "Velmora for Mac OS X: Paths.vlk");
+    editFound(project, "track", appendTwoToTheName);
     if (HasFatalFailure()) return;
-    for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
-    chord(editor, XK_Control_L, XK_s);
-    editor.close();
-    EXPECT_EQ(editor.finish(), 0) << editor.output();
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_EQ(PATH_NAME(0), "track2");
