@@ -12,6 +12,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "TimeLine/TimeLine_Class.h"
 #include "support/ExtensionPackages.h"
+#include "support/PaletteForms.h"
 #include "support/QtDialogTest.h"
 #include "support/ScriptedDialogs.h"
 
@@ -74,34 +75,22 @@ TEST_F(ExtensionForm, ClosingLeavesTheUsedListAsTheGamesPackages)
     EXPECT_TRUE(EXTENSION_CHANGED);
 }
 
-// An open editor as its list sees it: it counts how often it built its palette anew.
-int paletteRebuilds = 0;
-class CPaletteForm final : public IResourceForm {
-public:
-    void showName(std::string_view) override {}
-    void toFront() override {}
-    void RECREATEACTIONPANEL() override { ++paletteRebuilds; }
-};
-
 TEST_F(ExtensionForm, ClosingRebuildsThePalettesOfTheOpenObjectAndTimeLineEditors)
 {
     packages.install({{"alpha"}});
     RESOURCELISTS_INIT();
-    const auto paletteForm = [](std::int32_t) -> std::unique_ptr<IResourceForm> {
-        return std::make_unique<CPaletteForm>();
-    };
-    OBJECTS.setFormMaker(paletteForm);
-    TIMELINES.setFormMaker(paletteForm);
+    OBJECTS.setFormMaker(testing_support::paletteForm);
+    TIMELINES.setFormMaker(testing_support::paletteForm);
     OBJECT_EDITPROPERTIES(OBJECT_ADD());
     TIMELINE_EDITPROPERTIES(TIMELINE_ADD());
-    paletteRebuilds = 0;
+    testing_support::paletteRebuilds = 0;
     testing_support::whenOpen([](QWidget* open) {
         auto* form = dynamic_cast<TExtensionForm*>(open);
         ASSERT_NE(form, nullptr);
         form->OKBTN->click();
     });
     EXTENSION_EDITPROPERTIES();
-    EXPECT_EQ(paletteRebuilds, 2);
+    EXPECT_EQ(testing_support::paletteRebuilds, 2);
     RESOURCELISTS_INIT();
     OBJECTS.setFormMaker(nullptr);
     TIMELINES.setFormMaker(nullptr);

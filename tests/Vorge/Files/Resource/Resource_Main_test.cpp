@@ -18,6 +18,7 @@
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
+#include "support/PaletteForms.h"
 #include "support/ScratchFolder.h"
 
 using namespace vorge;
@@ -367,31 +368,18 @@ TEST_F(ProjectFile, AMergeMovesTheReferencesOfTheMergedResources)
     EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].INDEX, 1);
 }
 
-// An open editor as its list sees it: it counts how often it built its palette anew.
-int paletteRebuilds = 0;
-class CPaletteForm final : public IResourceForm {
-public:
-    void showName(std::string_view) override {}
-    void toFront() override {}
-    void RECREATEACTIONPANEL() override { ++paletteRebuilds; }
-};
-std::unique_ptr<IResourceForm> paletteForm(std::int32_t)
-{
-    return std::make_unique<CPaletteForm>();
-}
-
 TEST_F(ProjectFile, AMergeRebuildsThePalettesOfTheOpenObjectAndTimeLineEditors)
 {
     makeGame();
     const std::string path = folder / "palettes.vlk";
     ASSERT_TRUE(RESOURCE_SAVE(path));
-    OBJECTS.setFormMaker(paletteForm);
-    TIMELINES.setFormMaker(paletteForm);
-    paletteRebuilds = 0;
+    OBJECTS.setFormMaker(testing_support::paletteForm);
+    TIMELINES.setFormMaker(testing_support::paletteForm);
+    testing_support::paletteRebuilds = 0;
     OBJECT_EDITPROPERTIES(0);
     TIMELINE_EDITPROPERTIES(0);
     ASSERT_TRUE(RESOURCE_MERGE(path));
-    EXPECT_EQ(paletteRebuilds, 2);
+    EXPECT_EQ(testing_support::paletteRebuilds, 2);
     OBJECTS.setFormMaker(nullptr);
     TIMELINES.setFormMaker(nullptr);
 }
