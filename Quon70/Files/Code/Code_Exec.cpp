@@ -302,6 +302,24 @@ inline const RValue* simpleValue(XEnv& e, const XNode& n)
     return nullptr;
 }
 
+// The copy of a value into a statement's result, kept out of line for the quick
+// handlers below, so that they need no frame of their own.
+[[gnu::noinline]] int copyValue(RValue& out, const RValue& v)
+{
+    out = v;
+    return OK;
+}
+
+// out = v, giving OK. Values without text, the common case, are copied in place; the
+// counting and freeing of text is left to copyValue.
+inline int giveValue(RValue& out, const RValue& v)
+{
+    if (out.STR.holdsBuffer() || v.STR.holdsBuffer()) return copyValue(out, v);
+    out.KIND = v.KIND;
+    out.VAL = v.VAL;
+    return OK;
+}
+
 // A leaf kept in its parent, read in place; null for a local not written yet.
 inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
@@ -311,18 +329,16 @@ inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
     return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
 }
 
-// An index held in place and within 0 .. 31999, or -1.
+// An index held in place that is a whole number within 0 .. 31999, or -1. Anything else
+// is left to the general path, which rounds it or reports it; no call is made here, so
+// that the quick handlers reading elements need no frame.
 inline std::int32_t indexOf(const RValue* i)
 {
     if (!i || i->KIND != VALUE_REAL) return -1;
     const double d = i->VAL;
-    // Whole numbers, the common case, need no rounding.
-    if (d >= 0 && d < ARRAY_ROW) {
-        const auto k = static_cast<std::int32_t>(d);
-        if (k == d) return k;
-    }
-    const double r = std::nearbyint(d);
-    return r >= 0 && r < ARRAY_ROW ? static_cast<std::int32_t>(r) : -1;
+    if (!(d >= 0 && d < ARRAY_ROW)) return -1;
+    const auto k = static_cast<std::int32_t>(d);
+    return k == d ? k : -1;
 }
 
 // The element at row i, column j (both within 0 .. 31999), or null: element(i * 32000 + j)
@@ -344,7 +360,7 @@ inline const RValue* localElement(XEnv& e, const XNode& n)
     const std::int32_t i = indexOf(n.leafIndex ? leafValue(e, n.left) : simpleValue(e, *n.b));
     if (i < 0) return nullptr;
     if (!n.c) return elementAt(v, 0, i);
-    const std::int32_t j = indexOf(simpleValue(e, *n.c));
+    const std::int32_t j = indexOf(n.leafIndex ? leafValue(e, n.right) : simpleValue(e, *n.c));
     if (j < 0) return nullptr;
     return elementAt(v, i, j);
 }
@@ -895,6 +911,59 @@ inline int loopCondition(XEnv& e, const XNode& c, const char* message)
     return condition(e, c, message, 0.5, false);
 }
 
+// A loop's condition, told once when the loop starts whether it compares a local with a
+// real constant (`i < 1000`, `n >= 0`): each pass then reads the local and compares,
+// without dispatch. A local not holding a real, or any other condition, takes
+// loopCondition.
+class LoopTest {
+public:
+    LoopTest(XEnv& e, const XNode& c, const char* message) : cond(c), text(message)
+    {
+        if (c.leaves && c.left.kind == XLeaf::LOCAL && c.right.kind == XLeaf::CONSTANT &&
+            c.right.constant->KIND == VALUE_REAL && comparison(c.op)) {
+            local = &e.locals[c.left.index];
+            limit = c.right.constant->VAL;
+        }
+    }
+    // 1 true, 0 false, or the failing status.
+    int operator()(XEnv& e) const
+    {
+        if (local && local->IND != kUnmade && local->SIMPLEVALUE.KIND == VALUE_REAL) {
+            // The difference, as the comparison operators take it.
+            const double d = local->SIMPLEVALUE.VAL - limit;
+            switch (cond.op) {
+            case SYM_LESS: return d < 0;
+            case SYM_GREATER: return d > 0;
+            case SYM_LESS_EQUAL: return d < 0 || d == 0;
+            case SYM_GREATER_EQUAL: return d > 0 || d == 0;
+            case SYM_NOT_EQUAL: return d != 0;
+            default: return d == 0;
+            }
+        }
+        return loopCondition(e, cond, text);
+    }
+
+private:
+    static bool comparison(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_LESS:
+        case SYM_GREATER:
+        case SYM_LESS_EQUAL:
+        case SYM_GREATER_EQUAL:
+        case SYM_NOT_EQUAL:
+        case SYM_EQUAL:
+        case SYM_ASSIGN: return true;
+        default: return false;
+        }
+    }
+
+    const XNode& cond;
+    const char* text;
+    const RVariable* local = nullptr;
+    double limit = 0;
+};
+
 }  // namespace
 
 namespace {
@@ -938,8 +1007,9 @@ int ifGeneral(XEnv& e, const XNode& n, RValue& out)
 
 int xWhile(XEnv& e, const XNode& n, RValue& out)
 {
+    const LoopTest test(e, *n.a, "Boolean expression expected");
     for (;;) {
-        const int c = loopCondition(e, *n.a, "Boolean expression expected");
+        const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
         const int s = runBody(e, *n.b, out);
@@ -950,11 +1020,12 @@ int xWhile(XEnv& e, const XNode& n, RValue& out)
 
 int xDo(XEnv& e, const XNode& n, RValue& out)
 {
+    const LoopTest test(e, *n.b, "Boolean expression expected");
     for (;;) {
         const int s = runBody(e, *n.a, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
-        const int c = loopCondition(e, *n.b, "Boolean expression expected");
+        const int c = test(e);
         if (c < 0) return c;
         if (c == 1) return OK;
     }
@@ -965,8 +1036,9 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
     // The initial and step statements write a scratch value, never the result.
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    const LoopTest test(e, *n.b, "Expression expected");
     for (;;) {
-        const int c = loopCondition(e, *n.b, "Expression expected");
+        const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
         const int s = runBody(e, *n.d, out);
@@ -987,8 +1059,9 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
     const XNode& body = *n.d;
     RVariable& counter = e.locals[step.slot];
     const double by = step.b->value.VAL;
+    const LoopTest test(e, cond, "Expression expected");
     for (;;) {
-        const int c = loopCondition(e, cond, "Expression expected");
+        const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
         const int s = runBody(e, body, out);
@@ -1250,8 +1323,7 @@ inline int addToLocal(XEnv& e, const XNode& n, const RValue* r, RValue& out)
     if (r && var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
         if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += r->VAL;
         else var.SIMPLEVALUE.VAL -= r->VAL;
-        out = var.SIMPLEVALUE;
-        return OK;
+        return giveValue(out, var.SIMPLEVALUE);
     }
     return aLocal(e, n, out);
 }

@@ -67,7 +67,7 @@ struct XNode {
     bool quietRight = false;        // a binary whose right side has no side effects
     bool leaves = false;            // a binary of constants, locals and argument slots
     XLeaf left, right;              // its sides, when it is one
-    bool leafIndex = false;         // a local array element whose one index is a leaf, in left
+    bool leafIndex = false;         // a local array element whose indexes are leaves, in left and right
     std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
     const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;

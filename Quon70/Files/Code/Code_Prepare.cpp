@@ -337,9 +337,10 @@ private:
         if (n.b) {
             if (n.designator == DESIGNATOR_LOCAL) {
                 n.fn = xLocalIndexed;
-                if (!n.c && isLeaf(*n.b)) {
+                if (isLeaf(*n.b) && (!n.c || isLeaf(*n.c))) {
                     n.leafIndex = true;
                     n.left = leafOf(*n.b);
+                    if (n.c) n.right = leafOf(*n.c);
                 }
             }
             return;
