@@ -322,14 +322,10 @@ inline const RValue* simpleValue(XEnv& e, const XNode& n)
 // A leaf kept in its parent, read in place; null for a local not written yet.
 inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
-    switch (leaf.kind) {
-    case XLeaf::LOCAL: {
-        const RVariable& v = e.locals[leaf.index];
-        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
-    }
-    case XLeaf::ARGUMENT: return &ARGUMENT[leaf.index];
-    default: return leaf.constant;
-    }
+    // Constants and argument slots stay where they are: their place is kept in the leaf.
+    if (leaf.kind != XLeaf::LOCAL) return leaf.constant;
+    const RVariable& v = e.locals[leaf.index];
+    return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
 }
 
 // An index held in place that is a whole number within 0 .. 31999, or -1. Anything else
@@ -717,28 +713,53 @@ inline int runBody(XEnv& e, const XNode& body, RValue& out)
 }
 
 // Argument frames of script calls, one per nesting level, kept at real 0 between uses
-// so that a call fills only the slots it passes.
+// so that a call fills only the slots it passes. Each frame knows the next deeper one,
+// made on first need and kept, so that taking and giving one is a step along the chain.
 class ArgumentFrames {
 public:
-    std::array<RValue, MAX_ARGUMENTS>& take()
+    using Slots = std::array<RValue, MAX_ARGUMENTS>;
+    ~ArgumentFrames()
     {
-        if (depth == frames.size()) frames.push_back(std::make_unique<std::array<RValue, MAX_ARGUMENTS>>());
-        return *frames[depth++];
+        // One frame at a time: a deep chain must not unwind recursively.
+        std::unique_ptr<Frame> f = std::move(base.deeper);
+        while (f) f = std::move(f->deeper);
     }
-    void give(std::array<RValue, MAX_ARGUMENTS>& frame, std::int32_t dirty)
+    Slots& take()
+    {
+        Frame* next = top->deeper.get();
+        if (!next) [[unlikely]]
+            next = deepen();
+        top = next;
+        return next->slots;
+    }
+    // Gives back the frame taken last, its first DIRTY slots cleared.
+    void give(Slots& slots, std::int32_t dirty)
     {
         for (std::int32_t i = 0; i < dirty; ++i) {
-            RValue& v = frame[i];
+            RValue& v = slots[i];
             v.KIND = VALUE_REAL;
             v.VAL = 0.0;
             v.STR.clear();
         }
-        --depth;
+        top = top->shallower;
     }
 
 private:
-    std::vector<std::unique_ptr<std::array<RValue, MAX_ARGUMENTS>>> frames;
-    std::size_t depth = 0;
+    struct Frame {
+        Slots slots;
+        Frame* shallower = nullptr;
+        std::unique_ptr<Frame> deeper;
+    };
+    [[gnu::noinline]] Frame* deepen()
+    {
+        top->deeper = std::make_unique<Frame>();
+        top->deeper->shallower = top;
+        return top->deeper.get();
+    }
+
+    // The outermost level, whose slots are never handed out.
+    Frame base;
+    Frame* top = &base;
 };
 
 ArgumentFrames callFrames;
@@ -767,12 +788,12 @@ namespace {
 // Runs a prepared program with a frame of locals of its own; the status of its root.
 // A root block's statements run from here: one call fewer for every script call.
 [[gnu::always_inline]] inline int runProgram(CInstance* self, CInstance* other, CCode& code, const XProgram& prog,
-                                             RValue& result)
+                                             RValue& result, const char* stackLimit)
 {
     LocalStack& stack = localStack();
     const std::size_t slots = prog.slotIds.size();
     // Most scripts have no locals: they need no frame.
-    XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog};
+    XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog, stackLimit};
     const int status = runBody(env, *prog.root, result);
     if (slots) stack.pop(env.locals, slots);
     return status;
@@ -782,30 +803,16 @@ namespace {
 [[gnu::noinline]] int callScriptGeneral(XEnv& e, const XNode& n, CCode* code,
                                         std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
 {
-    if (code && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*code) + 8))
+    if (code && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*code) + kCallLevels))
         return report(e, n.pos, RECURSION_TOO_DEEP);
     return SCRIPT_PERFORM_SLOTS(code, e.self, e.other, args, count, out, true) ? OK : FAIL;
 }
 
-int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
-               RValue& out)
+// Whether a script's code runs straight from a call: compiled, prepared and not a
+// constant; anything else takes the general run.
+inline bool runsStraight(const CCode& code)
 {
-    if (int s = evalArguments(e, n, args.data())) return s;
-    const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
-    if (!script) return FAIL;
-    CCode* code = script->get();
-    if (!code || !code->I_EXEC || !code->I_COMPILED || code->I_KIND == CODE_CONSTANT)
-        return callScriptGeneral(e, n, code, args, count, out);
-    // Prepared code, the common case: run straight from here. Self and other of a
-    // running script are never null.
-    const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());
-    // The stack is checked here, so that the error lands on the call.
-    if (!CODE_STACK_FITS(prog.depth + 8)) return report(e, n.pos, RECURSION_TOO_DEEP);
-    const bool ok = runWithArgumentSlots(args, count, out, [&] {
-        G_CODE_ERROR_OCCURED = false;
-        return runProgram(e.self, e.other, *code, prog, out) != FAIL;
-    });
-    return ok ? OK : FAIL;
+    return code.I_EXEC && code.I_COMPILED && code.I_KIND != CODE_CONSTANT;
 }
 
 }  // namespace
@@ -815,8 +822,30 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     ArgumentFrames& frames = argumentFrames();
     std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
     const auto count = static_cast<std::int32_t>(n.items.size());
-    const int s = callScript(e, n, args, count, out);
-    // The frame now holds what the exchange left in it: the slots that were in use.
+    int s = evalArguments(e, n, args.data());
+    if (s == OK) {
+        const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
+        CCode* code = script ? script->get() : nullptr;
+        if (code && runsStraight(*code)) [[likely]] {
+            // Prepared code, the common case: run straight from here. The stack is checked
+            // here, so that the error lands on the call.
+            const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());
+            if (CODE_STACK_FITS_ABOVE(e.stackLimit, prog.callBytes)) [[likely]] {
+                // Self and other of a running script are never null.
+                const bool ok = runWithArgumentSlots(args, count, out, [&] {
+                    G_CODE_ERROR_OCCURED = false;
+                    return runProgram(e.self, e.other, *code, prog, out, e.stackLimit) != FAIL;
+                });
+                // The exchange has left the frame at real 0.
+                frames.give(args, 0);
+                return ok ? OK : FAIL;
+            }
+            s = report(e, n.pos, RECURSION_TOO_DEEP);
+        } else {
+            s = script ? callScriptGeneral(e, n, code, args, count, out) : FAIL;
+        }
+    }
+    // The frame may still hold the arguments, or what an exchange left in it.
     frames.give(args, std::max(count, ARGUMENT_HIGH));
     return s;
 }
@@ -1464,7 +1493,7 @@ bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& r
         CODE_REPORT_ERROR(code, 0, RECURSION_TOO_DEEP);
         return false;
     }
-    return runProgram(self, other, code, CODE_PREPARED(code), result) != FAIL;
+    return runProgram(self, other, code, CODE_PREPARED(code), result, CODE_STACK_LIMIT()) != FAIL;
 }
 
 bool CODE_EXECUTE(CInstance* self, CInstance* other, CCode& code, RValue& result)
