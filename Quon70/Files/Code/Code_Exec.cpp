@@ -1229,8 +1229,7 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
             return s;
         }
     }
-    out = target;
-    return OK;
+    return giveValue(out, target);
 }
 
 }  // namespace
@@ -1304,8 +1303,7 @@ int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
             if (!realOp(n.op, v.VAL, r, r)) return aLocal(e, n, out);
             v.VAL = r;
         }
-        out = v;
-        return OK;
+        return giveValue(out, v);
     }
     return aLocal(e, n, out);
 }
