@@ -112,6 +112,27 @@ std::size_t CODE_LOCAL_CHUNKS() { return localStack().chunkCount(); }
 namespace {
 
 // ---------------------------------------------------------------------------------
+// Values
+
+// The copy of a value into a result, kept out of line so that the quick handlers that
+// copy values need no frame of their own.
+[[gnu::noinline]] int copyValue(RValue& out, const RValue& v)
+{
+    out = v;
+    return OK;
+}
+
+// out = v, giving OK. Values without text, the common case, are copied in place; the
+// counting and freeing of text is left to copyValue.
+inline int giveValue(RValue& out, const RValue& v)
+{
+    if (out.STR.holdsBuffer() || v.STR.holdsBuffer()) return copyValue(out, v);
+    out.KIND = v.KIND;
+    out.VAL = v.VAL;
+    return OK;
+}
+
+// ---------------------------------------------------------------------------------
 // Errors
 
 int report(XEnv& e, std::int32_t pos, std::string_view message)
@@ -246,8 +267,7 @@ int xLocal(XEnv& e, const XNode& n, RValue& out)
 {
     const RVariable& v = e.locals[n.slot];
     if (v.IND == kUnmade) return missing(e, n, n.id, 0, out);
-    out = v.SIMPLEVALUE;
-    return OK;
+    return giveValue(out, v.SIMPLEVALUE);
 }
 
 namespace {
@@ -255,10 +275,7 @@ namespace {
 // A user variable of a store, found through the node's remembered position.
 inline int readStore(XEnv& e, const XNode& n, CVariableList& store, RValue& out)
 {
-    if (RVariable* v = store.lookup(n.id, n.hint)) {
-        out = v->SIMPLEVALUE;
-        return OK;
-    }
+    if (RVariable* v = store.lookup(n.id, n.hint)) return giveValue(out, v->SIMPLEVALUE);
     return missing(e, n, n.id, 0, out);
 }
 
@@ -305,28 +322,22 @@ inline const RValue* simpleValue(XEnv& e, const XNode& n)
 // A leaf kept in its parent, read in place; null for a local not written yet.
 inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
-    switch (leaf.kind) {
-    case XLeaf::LOCAL: {
-        const RVariable& v = e.locals[leaf.index];
-        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
-    }
-    case XLeaf::ARGUMENT: return &ARGUMENT[leaf.index];
-    default: return leaf.constant;
-    }
+    // Constants and argument slots stay where they are: their place is kept in the leaf.
+    if (leaf.kind != XLeaf::LOCAL) return leaf.constant;
+    const RVariable& v = e.locals[leaf.index];
+    return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
 }
 
-// An index held in place and within 0 .. 31999, or -1.
+// An index held in place that is a whole number within 0 .. 31999, or -1. Anything else
+// is left to the general path, which rounds it or reports it; no call is made here, so
+// that the quick handlers reading elements need no frame.
 inline std::int32_t indexOf(const RValue* i)
 {
     if (!i || i->KIND != VALUE_REAL) return -1;
     const double d = i->VAL;
-    // Whole numbers, the common case, need no rounding.
-    if (d >= 0 && d < ARRAY_ROW) {
-        const auto k = static_cast<std::int32_t>(d);
-        if (k == d) return k;
-    }
-    const double r = std::nearbyint(d);
-    return r >= 0 && r < ARRAY_ROW ? static_cast<std::int32_t>(r) : -1;
+    if (!(d >= 0 && d < ARRAY_ROW)) return -1;
+    const auto k = static_cast<std::int32_t>(d);
+    return k == d ? k : -1;
 }
 
 // The element at row i, column j (both within 0 .. 31999), or null: element(i * 32000 + j)
@@ -348,7 +359,7 @@ inline const RValue* localElement(XEnv& e, const XNode& n)
     const std::int32_t i = indexOf(n.leafIndex ? leafValue(e, n.left) : simpleValue(e, *n.b));
     if (i < 0) return nullptr;
     if (!n.c) return elementAt(v, 0, i);
-    const std::int32_t j = indexOf(simpleValue(e, *n.c));
+    const std::int32_t j = indexOf(n.leafIndex ? leafValue(e, n.right) : simpleValue(e, *n.c));
     if (j < 0) return nullptr;
     return elementAt(v, i, j);
 }
@@ -702,28 +713,53 @@ inline int runBody(XEnv& e, const XNode& body, RValue& out)
 }
 
 // Argument frames of script calls, one per nesting level, kept at real 0 between uses
-// so that a call fills only the slots it passes.
+// so that a call fills only the slots it passes. Each frame knows the next deeper one,
+// made on first need and kept, so that taking and giving one is a step along the chain.
 class ArgumentFrames {
 public:
-    std::array<RValue, MAX_ARGUMENTS>& take()
+    using Slots = std::array<RValue, MAX_ARGUMENTS>;
+    ~ArgumentFrames()
     {
-        if (depth == frames.size()) frames.push_back(std::make_unique<std::array<RValue, MAX_ARGUMENTS>>());
-        return *frames[depth++];
+        // One frame at a time: a deep chain must not unwind recursively.
+        std::unique_ptr<Frame> f = std::move(base.deeper);
+        while (f) f = std::move(f->deeper);
     }
-    void give(std::array<RValue, MAX_ARGUMENTS>& frame, std::int32_t dirty)
+    Slots& take()
+    {
+        Frame* next = top->deeper.get();
+        if (!next) [[unlikely]]
+            next = deepen();
+        top = next;
+        return next->slots;
+    }
+    // Gives back the frame taken last, its first DIRTY slots cleared.
+    void give(Slots& slots, std::int32_t dirty)
     {
         for (std::int32_t i = 0; i < dirty; ++i) {
-            RValue& v = frame[i];
+            RValue& v = slots[i];
             v.KIND = VALUE_REAL;
             v.VAL = 0.0;
             v.STR.clear();
         }
-        --depth;
+        top = top->shallower;
     }
 
 private:
-    std::vector<std::unique_ptr<std::array<RValue, MAX_ARGUMENTS>>> frames;
-    std::size_t depth = 0;
+    struct Frame {
+        Slots slots;
+        Frame* shallower = nullptr;
+        std::unique_ptr<Frame> deeper;
+    };
+    [[gnu::noinline]] Frame* deepen()
+    {
+        top->deeper = std::make_unique<Frame>();
+        top->deeper->shallower = top;
+        return top->deeper.get();
+    }
+
+    // The outermost level, whose slots are never handed out.
+    Frame base;
+    Frame* top = &base;
 };
 
 ArgumentFrames callFrames;
@@ -752,12 +788,12 @@ namespace {
 // Runs a prepared program with a frame of locals of its own; the status of its root.
 // A root block's statements run from here: one call fewer for every script call.
 [[gnu::always_inline]] inline int runProgram(CInstance* self, CInstance* other, CCode& code, const XProgram& prog,
-                                             RValue& result)
+                                             RValue& result, const char* stackLimit)
 {
     LocalStack& stack = localStack();
     const std::size_t slots = prog.slotIds.size();
     // Most scripts have no locals: they need no frame.
-    XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog};
+    XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog, stackLimit};
     const int status = runBody(env, *prog.root, result);
     if (slots) stack.pop(env.locals, slots);
     return status;
@@ -767,30 +803,16 @@ namespace {
 [[gnu::noinline]] int callScriptGeneral(XEnv& e, const XNode& n, CCode* code,
                                         std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
 {
-    if (code && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*code) + 8))
+    if (code && !CODE_STACK_FITS(CODE_EXEC_DEPTH(*code) + kCallLevels))
         return report(e, n.pos, RECURSION_TOO_DEEP);
     return SCRIPT_PERFORM_SLOTS(code, e.self, e.other, args, count, out, true) ? OK : FAIL;
 }
 
-int callScript(XEnv& e, const XNode& n, std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
-               RValue& out)
+// Whether a script's code runs straight from a call: compiled, prepared and not a
+// constant; anything else takes the general run.
+inline bool runsStraight(const CCode& code)
 {
-    if (int s = evalArguments(e, n, args.data())) return s;
-    const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
-    if (!script) return FAIL;
-    CCode* code = script->get();
-    if (!code || !code->I_EXEC || !code->I_COMPILED || code->I_KIND == CODE_CONSTANT)
-        return callScriptGeneral(e, n, code, args, count, out);
-    // Prepared code, the common case: run straight from here. Self and other of a
-    // running script are never null.
-    const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());
-    // The stack is checked here, so that the error lands on the call.
-    if (!CODE_STACK_FITS(prog.depth + 8)) return report(e, n.pos, RECURSION_TOO_DEEP);
-    const bool ok = runWithArgumentSlots(args, count, out, [&] {
-        G_CODE_ERROR_OCCURED = false;
-        return runProgram(e.self, e.other, *code, prog, out) != FAIL;
-    });
-    return ok ? OK : FAIL;
+    return code.I_EXEC && code.I_COMPILED && code.I_KIND != CODE_CONSTANT;
 }
 
 }  // namespace
@@ -800,8 +822,30 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     ArgumentFrames& frames = argumentFrames();
     std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
     const auto count = static_cast<std::int32_t>(n.items.size());
-    const int s = callScript(e, n, args, count, out);
-    // The frame now holds what the exchange left in it: the slots that were in use.
+    int s = evalArguments(e, n, args.data());
+    if (s == OK) {
+        const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
+        CCode* code = script ? script->get() : nullptr;
+        if (code && runsStraight(*code)) [[likely]] {
+            // Prepared code, the common case: run straight from here. The stack is checked
+            // here, so that the error lands on the call.
+            const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());
+            if (CODE_STACK_FITS_ABOVE(e.stackLimit, prog.callBytes)) [[likely]] {
+                // Self and other of a running script are never null.
+                const bool ok = runWithArgumentSlots(args, count, out, [&] {
+                    G_CODE_ERROR_OCCURED = false;
+                    return runProgram(e.self, e.other, *code, prog, out, e.stackLimit) != FAIL;
+                });
+                // The exchange has left the frame at real 0.
+                frames.give(args, 0);
+                return ok ? OK : FAIL;
+            }
+            s = report(e, n.pos, RECURSION_TOO_DEEP);
+        } else {
+            s = script ? callScriptGeneral(e, n, code, args, count, out) : FAIL;
+        }
+    }
+    // The frame may still hold the arguments, or what an exchange left in it.
     frames.give(args, std::max(count, ARGUMENT_HIGH));
     return s;
 }
@@ -866,6 +910,59 @@ inline int loopCondition(XEnv& e, const XNode& c, const char* message)
     return condition(e, c, message, 0.5, false);
 }
 
+// A loop's condition, told once when the loop starts whether it compares a local with a
+// real constant (`i < 1000`, `n >= 0`): each pass then reads the local and compares,
+// without dispatch. A local not holding a real, or any other condition, takes
+// loopCondition.
+class LoopTest {
+public:
+    LoopTest(XEnv& e, const XNode& c, const char* message) : cond(c), text(message)
+    {
+        if (c.leaves && c.left.kind == XLeaf::LOCAL && c.right.kind == XLeaf::CONSTANT &&
+            c.right.constant->KIND == VALUE_REAL && comparison(c.op)) {
+            local = &e.locals[c.left.index];
+            limit = c.right.constant->VAL;
+        }
+    }
+    // 1 true, 0 false, or the failing status.
+    int operator()(XEnv& e) const
+    {
+        if (local && local->IND != kUnmade && local->SIMPLEVALUE.KIND == VALUE_REAL) {
+            // The difference, as the comparison operators take it.
+            const double d = local->SIMPLEVALUE.VAL - limit;
+            switch (cond.op) {
+            case SYM_LESS: return d < 0;
+            case SYM_GREATER: return d > 0;
+            case SYM_LESS_EQUAL: return d < 0 || d == 0;
+            case SYM_GREATER_EQUAL: return d > 0 || d == 0;
+            case SYM_NOT_EQUAL: return d != 0;
+            default: return d == 0;
+            }
+        }
+        return loopCondition(e, cond, text);
+    }
+
+private:
+    static bool comparison(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_LESS:
+        case SYM_GREATER:
+        case SYM_LESS_EQUAL:
+        case SYM_GREATER_EQUAL:
+        case SYM_NOT_EQUAL:
+        case SYM_EQUAL:
+        case SYM_ASSIGN: return true;
+        default: return false;
+        }
+    }
+
+    const XNode& cond;
+    const char* text;
+    const RVariable* local = nullptr;
+    double limit = 0;
+};
+
 }  // namespace
 
 namespace {
@@ -909,8 +1006,9 @@ int ifGeneral(XEnv& e, const XNode& n, RValue& out)
 
 int xWhile(XEnv& e, const XNode& n, RValue& out)
 {
+    const LoopTest test(e, *n.a, "Boolean expression expected");
     for (;;) {
-        const int c = loopCondition(e, *n.a, "Boolean expression expected");
+        const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
         const int s = runBody(e, *n.b, out);
@@ -921,11 +1019,12 @@ int xWhile(XEnv& e, const XNode& n, RValue& out)
 
 int xDo(XEnv& e, const XNode& n, RValue& out)
 {
+    const LoopTest test(e, *n.b, "Boolean expression expected");
     for (;;) {
         const int s = runBody(e, *n.a, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
-        const int c = loopCondition(e, *n.b, "Boolean expression expected");
+        const int c = test(e);
         if (c < 0) return c;
         if (c == 1) return OK;
     }
@@ -936,8 +1035,9 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
     // The initial and step statements write a scratch value, never the result.
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    const LoopTest test(e, *n.b, "Expression expected");
     for (;;) {
-        const int c = loopCondition(e, *n.b, "Expression expected");
+        const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
         const int s = runBody(e, *n.d, out);
@@ -958,8 +1058,9 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
     const XNode& body = *n.d;
     RVariable& counter = e.locals[step.slot];
     const double by = step.b->value.VAL;
+    const LoopTest test(e, cond, "Expression expected");
     for (;;) {
-        const int c = loopCondition(e, cond, "Expression expected");
+        const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
         const int s = runBody(e, body, out);
@@ -1128,8 +1229,7 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
             return s;
         }
     }
-    out = target;
-    return OK;
+    return giveValue(out, target);
 }
 
 }  // namespace
@@ -1203,8 +1303,7 @@ int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
             if (!realOp(n.op, v.VAL, r, r)) return aLocal(e, n, out);
             v.VAL = r;
         }
-        out = v;
-        return OK;
+        return giveValue(out, v);
     }
     return aLocal(e, n, out);
 }
@@ -1221,8 +1320,7 @@ inline int addToLocal(XEnv& e, const XNode& n, const RValue* r, RValue& out)
     if (r && var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
         if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += r->VAL;
         else var.SIMPLEVALUE.VAL -= r->VAL;
-        out = var.SIMPLEVALUE;
-        return OK;
+        return giveValue(out, var.SIMPLEVALUE);
     }
     return aLocal(e, n, out);
 }
@@ -1284,12 +1382,20 @@ inline int assignStoreExpression(XEnv& e, const XNode& n, CVariableList& store, 
         if (v && v->SIMPLEVALUE.KIND == VALUE_REAL && numericLeaf(e, *n.b, r) &&
             realOp(n.op, v->SIMPLEVALUE.VAL, r, r)) {
             v->SIMPLEVALUE.VAL = r;
-            out = v->SIMPLEVALUE;
-            return OK;
+            return giveValue(out, v->SIMPLEVALUE);
         }
     }
     RValue rhs;
     if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    // A plain assignment of a value without text over one without text: nothing to count.
+    if (n.op == 0 && !rhs.STR.holdsBuffer()) {
+        RVariable* v = store.lookup(n.id, n.hint);
+        if (v && !v->SIMPLEVALUE.STR.holdsBuffer()) {
+            v->SIMPLEVALUE.KIND = rhs.KIND;
+            v->SIMPLEVALUE.VAL = rhs.VAL;
+            return giveValue(out, v->SIMPLEVALUE);
+        }
+    }
     return assignStore(e, n, store, rhs, out);
 }
 
@@ -1385,7 +1491,7 @@ bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& r
         CODE_REPORT_ERROR(code, 0, RECURSION_TOO_DEEP);
         return false;
     }
-    return runProgram(self, other, code, CODE_PREPARED(code), result) != FAIL;
+    return runProgram(self, other, code, CODE_PREPARED(code), result, CODE_STACK_LIMIT()) != FAIL;
 }
 
 bool CODE_EXECUTE(CInstance* self, CInstance* other, CCode& code, RValue& result)

@@ -90,9 +90,27 @@ inline void SCRIPT_EXCHANGE_SLOTS(std::array<RValue, MAX_ARGUMENTS>& callSlots, 
     }
 }
 
+// Undoes SCRIPT_EXCHANGE_SLOTS after the run: the values the call slots kept move back
+// into the first COUNT argument slots, whose last values go, and the call slots are left
+// at real 0 with no text.
+inline void SCRIPT_RESTORE_SLOTS(std::array<RValue, MAX_ARGUMENTS>& callSlots, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        RValue& kept = callSlots[i];
+        RValue& slot = ARGUMENT[i];
+        slot.STR.clear();
+        slot.KIND = kept.KIND;
+        slot.VAL = kept.VAL;
+        swap(slot.STR, kept.STR);
+        kept.KIND = VALUE_REAL;
+        kept.VAL = 0.0;
+    }
+}
+
 // Runs RUN with the call's 16 slots (COUNT arguments, then real 0) exchanged with the
 // current slots, and back, so nothing is copied; a failed run leaves "ERROR" in RESULT,
-// as CODE_EXECUTE_SPECIAL does. Inline: every script call of a script comes through here.
+// as CODE_EXECUTE_SPECIAL does. The call slots are left at real 0. Inline: every script
+// call of a script comes through here.
 template <class Run>
 inline bool runWithArgumentSlots(std::array<RValue, MAX_ARGUMENTS>& callSlots, std::int32_t count, RValue& result,
                               Run&& run)
@@ -104,14 +122,14 @@ inline bool runWithArgumentSlots(std::array<RValue, MAX_ARGUMENTS>& callSlots, s
     SCRIPT_EXCHANGE_SLOTS(callSlots, used);
     ARGUMENT_HIGH = count;
     const bool ok = run();
-    if (!ok) {
+    if (!ok) [[unlikely]] {
         // The error stays for the caller.
         result.KIND = VALUE_STRING;
         result.STR = "ERROR";
     }
     // What the script wrote above them goes; the caller had real 0 there.
     for (std::int32_t i = used; i < ARGUMENT_HIGH; ++i) ARGUMENT[i] = RValue();
-    SCRIPT_EXCHANGE_SLOTS(callSlots, used);
+    SCRIPT_RESTORE_SLOTS(callSlots, used);
     ARGUMENT_HIGH = callerHigh;
     return ok;
 }

@@ -58,6 +58,8 @@ public:
     std::size_t size() const noexcept { return buf ? buf->bytes.size() : 0; }
     bool empty() const noexcept { return size() == 0; }
     bool shared() const noexcept { return buf && buf->refs > 1; }
+    // Whether any buffer is held, even an empty one: without one, a copy counts nothing.
+    bool holdsBuffer() const noexcept { return buf != nullptr; }
 
     void assign(std::string_view text);
     // Appends in place when this is the only holder; text may point into this string.

@@ -1,6 +1,7 @@
 // Code_Node.h: the prepared form of a compiled tree, which Code_Prepare builds once and
 // Code_Exec walks on every run, and the handlers a node can be given.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -38,7 +39,7 @@ struct XNumOp {
 struct XLeaf {
     enum Kind : std::int8_t { CONSTANT, LOCAL, ARGUMENT } kind = CONSTANT;
     std::int32_t index = 0;             // local slot or argument number
-    const RValue* constant = nullptr;   // the constant's value
+    const RValue* constant = nullptr;   // the constant's value, or the argument slot
 };
 
 // The state of one run.
@@ -48,6 +49,7 @@ struct XEnv {
     RVariable* locals;
     CCode* code;
     const XProgram* prog;
+    const char* stackLimit;  // CODE_STACK_LIMIT() of the running thread
 };
 
 using XFn = int (*)(XEnv&, const XNode&, RValue&);
@@ -65,7 +67,7 @@ struct XNode {
     bool quietRight = false;        // a binary whose right side has no side effects
     bool leaves = false;            // a binary of constants, locals and argument slots
     XLeaf left, right;              // its sides, when it is one
-    bool leafIndex = false;         // a local array element whose one index is a leaf, in left
+    bool leafIndex = false;         // a local array element whose indexes are leaves, in left and right
     std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
     const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;
@@ -78,11 +80,15 @@ struct XNode {
     std::vector<const XNode*> items;
 };
 
+// The tree levels a script call needs beyond the depth of the script it calls.
+inline constexpr std::int32_t kCallLevels = 8;
+
 struct XProgram {
     std::deque<XNode> nodes;
     const XNode* root = nullptr;
     std::vector<std::int32_t> slotIds;  // slot -> variable id
     std::int32_t depth = 0;
+    std::size_t callBytes = 0;  // the stack a call of it must find free: depth + kCallLevels levels
     bool expression = false;
 
     std::int32_t slotOf(std::int32_t id) const

@@ -9,6 +9,7 @@
 
 #include "Code/Code_Function.h"
 #include "Code/Code_Operator.h"  // ROUND_INT64
+#include "Code/Code_Stack.h"
 #include "Code/Code_Symbols.h"
 #include "Code/Code_Variable.h"
 #include "Variable/Variable_Main.h"
@@ -182,7 +183,7 @@ private:
     static XLeaf leafOf(const XNode& n)
     {
         if (n.fn == xLocal) return {XLeaf::LOCAL, n.slot, nullptr};
-        if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, nullptr};
+        if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, &ARGUMENT[n.op]};
         return {XLeaf::CONSTANT, 0, &n.value};
     }
     // `local += number`: a step xForCount can make in place.
@@ -336,9 +337,10 @@ private:
         if (n.b) {
             if (n.designator == DESIGNATOR_LOCAL) {
                 n.fn = xLocalIndexed;
-                if (!n.c && isLeaf(*n.b)) {
+                if (isLeaf(*n.b) && (!n.c || isLeaf(*n.c))) {
                     n.leafIndex = true;
                     n.left = leafOf(*n.b);
+                    if (n.c) n.right = leafOf(*n.c);
                 }
             }
             return;
@@ -448,6 +450,7 @@ const XProgram& CODE_PREPARE(CCode& code)
         prog->expression = true;
         prog->root = b.expression(code.I_TOKEN, 0);
     }
+    prog->callBytes = static_cast<std::size_t>(prog->depth + kCallLevels) * kCodeLevelBytes;
     code.I_EXEC = prog;
     return *prog;
 }

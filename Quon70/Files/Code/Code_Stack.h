@@ -27,15 +27,27 @@ inline thread_local const char* codeStackLimit = nullptr;
 // Finds and sets this thread's limit.
 const char* findCodeStackLimit();
 
-// Whether a walk needing DEPTH more tree levels still fits on the calling thread's stack,
-// with a reserve kept for what runs at the deepest point (errors, built-in functions).
-// Inline: every script call checks it.
-inline bool CODE_STACK_FITS(std::int32_t depth)
+// This thread's limit, found on its first use.
+inline const char* CODE_STACK_LIMIT()
+{
+    const char* limit = codeStackLimit;
+    return limit ? limit : findCodeStackLimit();
+}
+
+// Whether a walk needing NEED more bytes still fits above LIMIT, the calling thread's
+// CODE_STACK_LIMIT(), with a reserve kept for what runs at the deepest point (errors,
+// built-in functions). Inline: every script call checks it, with the limit its run
+// keeps at hand.
+inline bool CODE_STACK_FITS_ABOVE(const char* limit, std::size_t need)
 {
     const char* sp = static_cast<const char*>(__builtin_frame_address(0));
-    const std::size_t need = static_cast<std::size_t>(std::max(depth, 0)) * kCodeLevelBytes;
-    const char* limit = codeStackLimit ? codeStackLimit : findCodeStackLimit();
     return sp > limit && static_cast<std::size_t>(sp - limit) > need;
+}
+
+// Whether a walk needing DEPTH more tree levels still fits on the calling thread's stack.
+inline bool CODE_STACK_FITS(std::int32_t depth)
+{
+    return CODE_STACK_FITS_ABOVE(CODE_STACK_LIMIT(), static_cast<std::size_t>(std::max(depth, 0)) * kCodeLevelBytes);
 }
 
 }  // namespace quon

@@ -169,6 +169,95 @@ TEST_F(Differential, QuickPathsAndTheirEdges)
     for (const char* p : programs) compare(p);
 }
 
+// Array elements read and written in place, against the plain walk: local, instance and
+// global arrays, one and two indexes, growth, the index limits with their messages,
+// compound assignments to elements and strings held in elements.
+TEST_F(Differential, ArrayElementsInPlace)
+{
+    const char* programs[] = {
+        "var a, i, s; for (i = 0; i < 50; i += 1) a[i] = i * 3; s = 0; for (i = 0; i < 50; i += 1) s += a[i]; "
+        "return s",
+        "var a, i, s; for (i = 0; i < 9; i += 1) a[i] = i; s = 100; for (i = 8; i >= 0; i -= 1) s -= a[i]; return s",
+        "var g, i, j, s; for (i = 0; i < 6; i += 1) for (j = 0; j < 5; j += 1) g[i, j] = i * 10 + j; s = 0; "
+        "for (i = 0; i < 6; i += 1) for (j = 0; j < 5; j += 1) s += g[i, j]; return s + g[5, 4]",
+        "var g, i, j, s; g[3, 2] = 7; i = 3; j = 2; s = 1; s += g[i, j]; s -= g[j, i]; return s",
+        "var g, i, j, s; g[1, 1] = 2; i = 1; j = 1.5; s = 1; s += g[i, j]; return s",
+        "var g, i, s; g[0, 2] = 5; i = 0; s = 1; s += g[i, i + 2]; s += g[0, i]; return s",
+        "arr[3] = 4; global.ga[2] = 5; var i, s; s = 0; for (i = 0; i < 4; i += 1) s += arr[i] + global.ga[i]; "
+        "return s",
+        "arr[1, 2] = 3; global.ga[2, 1] = 4; other.oa[1] = 6; return arr[1, 2] * global.ga[2, 1] + other.oa[1]",
+        "var a, i; a[2] = 3; i = 2; a[i] += 4; a[i] -= 1; a[i] *= 5; a[1] *= 2; return a[2] + a[1]",
+        "arr[2] = 3; arr[2] += 4; arr[2] *= 2; global.ga[0, 3] = 1; global.ga[0, 3] -= 6; return arr[2] + global.ga[3]",
+        "var a, s, i; a[0] = \"x\"; a[1] = \"y\"; s = \"\"; for (i = 0; i < 2; i += 1) s += a[i]; a[1] += s; "
+        "return s + a[1]",
+        "var a, s; a[1] = \"x\"; s = 2; s -= a[1]; return s",
+        "var a, s; a[2] = 1; s = \"t\"; s += a[2]; return s",
+        "var a, i, s; a[31999] = 1; i = 31999; s = 0; s += a[i]; return s + a[31999.4]",
+        "var a, i, s; a[5] = 1; i = 32000; s = 0; s += a[i]; return s",
+        "var a, i, s; a[5] = 1; i = -1; s = 0; s += a[i]; return s",
+        "var a, i, s; a[5] = 1; i = -0.6; s = 0; s += a[i]; return s",
+        "var a, i, s; a[5] = 1; i = 6; s = 0; s += a[i]; return s",
+        "var a; a[32000] = 1; return a[0]",
+        "var a; a[-1] = 1; return a[0]",
+        "var g; g[1, 32000] = 1; return 0",
+        "var g, s, i; g[2, 2] = 1; i = -2; s = 0; s += g[2, i]; return s",
+        "var a, i, s; a[3] = 1; i = \"k\"; s = 0; s += a[i]; return s",
+        "var a, i, s; a[4] = 2; s = 0; for (i = 0; i < 5; i += 1) s += a[i]; a[10] = 1; s += a[9]; return s",
+        "var a, s, u; a[1] = 1; s = 0; s += a[u]; return s",
+        "var a, s; s = 0; s += a[0]; return s",
+        "var a, s; a = 4; s = 1; s += a[0]; s += a[0, 0]; return s",
+        "var a, i, s; a[0] = 1; a[1] = 2; i = 0; s = 1; i += a[i]; s = a[i]; return s + i",
+    };
+    for (const char* p : programs) compare(p);
+    // The limits keep their messages when the element is read in place.
+    struct Case {
+        const char* text;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"var a, i, s; a[1] = 1; i = 32000; s = 0; s += a[i]; return s", "error:Array index >= 32000"},
+        {"var g, i, s; g[1, 1] = 1; i = 32000; s = 0; s += g[1, i]; return s", "error:Array index >= 32000"},
+        {"var a, i, s; a[1] = 1; i = -1; s = 0; s += a[i]; return s", "error:Negative array index"},
+        {"var a, i, s; a[1] = 1; i = 3; s = 0; s += a[i]; return s",
+         "error:Unknown variable a or array index out of bounds"},
+        {"var a, i, s; a[1] = 1; i = \"x\"; s = 0; s += a[i]; return s", "error:Wrong type of array index"},
+        {"var g, i, j, s; g[1, 1] = 2; i = 1; j = 1.4; s = 1; s += g[i, j]; return s", "ok:3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(run(c.text), c.result);
+    }
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// Loop conditions comparing a local with a constant, against the plain walk: every
+// comparison, counters that become strings or were never written, and NaN.
+TEST_F(Differential, LoopConditionsOnLocals)
+{
+    const char* programs[] = {
+        "var i, n; n = 0; for (i = 0; i <= 5; i += 1) n += i; return n * 100 + i",
+        "var i, n; n = 0; for (i = 9; i > 2; i -= 2) n += i; return n * 100 + i",
+        "var i, n; n = 0; for (i = 9; i >= 3; i -= 3) n += i; return n * 100 + i",
+        "var i, n; n = 0; for (i = 0; i != 4; i += 1) n += i; return n",
+        "var i, n; n = 0; i = 0; while (i == 0) { n += 1; i = n div 3 } return n",
+        "var i, n; n = 0; i = 0; while (i < 10) { i += 1; if i == 4 i = \"s\" } return i",
+        "var i, n; n = 0; i = 0; while (i < 10) { i += 1; if i == 4 break } return i",
+        "var i, n; n = 0; while (i < 3) { n += 1; i = n } return n",
+        "var i; i = \"a\"; while (i < 3) { i = 5 } return i",
+        "var i, n; n = 0; i = 0; do { i += 1; n += i } until (i >= 4); return n",
+        "var i, n; n = 0; i = 0; do { i += 1; if i == 2 i = \"q\" } until (i >= 4); return n",
+        "var i, n, z; z = 0; i = z / 1; n = 0; while (i != 3) { i += 1; n += 1; if n > 9 break } return n",
+        "var i, n; n = 0; for (i = 0; i < 1; i += 0.25) n += 1; return n",
+        "var i, n; n = 0; for (i = 0.5; i < 3; i += 1) n += i; return n",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
 // Builds random programs from a small grammar: locals, instance, other, global and array
 // variables, the operators on reals and strings, calls, and statements whose loops are
 // bounded by construction.
