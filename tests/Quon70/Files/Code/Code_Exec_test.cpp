@@ -293,6 +293,74 @@ TEST_F(Exec, ScriptPerformKeepsTheCallersSlots)
     EXPECT_EQ(untouched.VAL, 42);
 }
 
+// A script called from code runs on its own quick path; called through SCRIPT_PERFORM it
+// takes the general one. Both give the same result and leave the caller's slots, for
+// every argument count, with and without locals, through exit and recursion.
+TEST_F(Exec, ScriptCallsFromCodeGiveWhatTheGeneralRunGives)
+{
+    script("scr_slots", "var s, i; s = \"\"; for (i = 0; i < 16; i += 1) s += string(argument[i]) + \",\"; "
+                        "argument7 = \"left\"; argument15 = 3; return s");
+    script("scr_plain", "argument2 = argument0 + argument0; return string(argument0) + string(argument1) + "
+                        "string(argument2)");
+    script("scr_exit", "if (string(argument1) == \"a1\") { argument0 = 9; exit; } return argument0");
+    script("scr_deep", "if (argument0 <= 0) return argument1; "
+                       "return scr_deep(argument0 - 1, string(argument1) + string(argument0))");
+    ASSERT_TRUE(prepare());
+    auto argument = [](int i) { return i % 2 ? RValue::string("a" + std::to_string(i)) : RValue::real(i + 1); };
+    auto literal = [](int i) { return i % 2 ? "\"a" + std::to_string(i) + "\"" : std::to_string(i + 1); };
+    // The caller's own slots: three of them in use, one holding text.
+    auto fillCallerSlots = [] {
+        for (RValue& a : ARGUMENT) a = RValue();
+        ARGUMENT[0] = RValue::real(-1);
+        ARGUMENT[1] = RValue::string("mine");
+        ARGUMENT[2] = RValue::real(-3);
+        ARGUMENT_HIGH = 3;
+    };
+    auto callerSlots = [] {
+        std::string text;
+        for (const RValue& a : ARGUMENT) text += test::valueOf(a) + ";";
+        return text + std::to_string(ARGUMENT_HIGH);
+    };
+    const std::string kept = "-1;'mine';-3;0;0;0;0;0;0;0;0;0;0;0;0;0;3";
+    const char* names[] = {"scr_slots", "scr_plain", "scr_exit", "scr_deep"};
+    for (std::int32_t index = 0; index < 4; ++index) {
+        for (int count = 0; count <= MAX_ARGUMENTS; ++count) {
+            // scr_deep counts down from its first argument: keep that small.
+            if (index == 3 && count > 2) break;
+            SCOPED_TRACE(std::string(names[index]) + " with " + std::to_string(count));
+            std::string call = std::string("return ") + names[index] + "(";
+            std::vector<RValue> args;
+            for (int i = 0; i < count; ++i) {
+                call += (i ? ", " : "") + literal(i);
+                args.push_back(argument(i));
+            }
+            call += ")";
+            fillCallerSlots();
+            const std::string fromCode = run(call);
+            const std::string slotsAfterCode = callerSlots();
+            EXPECT_EQ(slotsAfterCode, kept);
+
+            fillCallerSlots();
+            RValue result;
+            ASSERT_TRUE(SCRIPT_PERFORM(index, self, other, count, args.data(), result));
+            EXPECT_EQ(fromCode, "ok:" + test::valueOf(result));
+            EXPECT_EQ(slotsAfterCode, callerSlots());
+        }
+    }
+    // Deep enough that most calls take the quick path, and a script that calls itself
+    // through execute_string, whose run keeps the slots of the call around it.
+    std::string countdown;
+    for (int i = 300; i > 0; --i) countdown += std::to_string(i);
+    EXPECT_EQ(run("return scr_deep(300, \"\")"), "ok:'" + countdown + "'");
+    script("scr_again", "if (argument0 <= 0) return argument1; "
+                        "return execute_string(\"return scr_again(argument0, argument1)\", argument0 - 1, "
+                        "argument1 + string(argument0)) + string(argument0)");
+    ASSERT_TRUE(prepare());
+    fillCallerSlots();
+    EXPECT_EQ(run("return scr_again(3, \"<\")"), "ok:'<321123'");
+    EXPECT_EQ(callerSlots(), kept);
+}
+
 TEST_F(Exec, RunawayRecursionFailsThatRunOnly)
 {
     script("scr_deep", "return scr_deep(argument0 + 1)");
