@@ -75,6 +75,8 @@ bool CAction::COMPILE()
         }
     }
     ACT_CODESTRING.clear();
+    builtin = nullptr;
+    constantArguments = false;
     for (auto& code : ACT_ARGCODE) code.reset();
     for (std::int32_t i = 0; i < ACT_ARGUMENTCOUNT; ++i) {
         std::int32_t& kind = ACT_ARGTYPE[i];
@@ -98,6 +100,12 @@ bool CAction::COMPILE()
         if (kind == ARG_CONSTANT) ACT_ARGCODE[i].reset();
         text.clear();
     }
+    const std::int32_t count = callArguments();
+    constantArguments = std::all_of(ACT_ARGCODE.begin(), ACT_ARGCODE.begin() + std::max(count, 0),
+                                    [](const std::unique_ptr<CCode>& code) { return !code; });
+    if (ACT_EXETYPE == EXECUTE_FUNCTION && ACT_FUNCTIONID >= 0 && ACT_FUNCTIONID < FIRST_SCRIPT_ID &&
+        ACT_FUNCTIONID < THE_NUMB())
+        builtin = THE_FUNCTIONS[static_cast<std::size_t>(ACT_FUNCTIONID)].F_ROUTINE;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Action/Action_Record.h"
+#include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Support/Support_Stream.h"
 
@@ -80,6 +81,16 @@ public:
     std::array<RValue, ACTION_MAX_ARGUMENTS> ACT_ARGVALUE;
     std::array<std::unique_ptr<CCode>, ACTION_MAX_ARGUMENTS> ACT_ARGCODE;
     bool ACT_ISNOT = false;
+
+    // What COMPILE prepares for the calls: the handler of the built-in the action calls
+    // (null for a script, an extension or a function not found), and whether every
+    // argument is a constant, so that a call only copies the values.
+    TROUTINE builtin = nullptr;
+    bool constantArguments = false;
+    // The built-in's 16 slots, at real 0 between calls; a call made while another call of
+    // the same action runs (its event performed from inside it) takes a frame instead.
+    std::array<RValue, MAX_ARGUMENTS> callValues;
+    bool calling = false;
 };
 
 }  // namespace quon

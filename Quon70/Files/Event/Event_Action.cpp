@@ -31,14 +31,57 @@ void evaluate(CInstance* self, CInstance* other, CAction& action, RValue* out, s
 
 void setRelative(const CAction& action) { ARGUMENT_RELATIVE = action.ACT_USERELATIVE && action.ACT_RELATIVE; }
 
+// The arguments in VALUES, then the call.
+[[gnu::always_inline]] inline void callBuiltin(CInstance* self, CInstance* other, CAction& action, TSlots& values,
+                                               std::int32_t count, RValue& result)
+{
+    if (action.constantArguments) {
+        for (std::int32_t i = 0; i < count; ++i) values[i] = action.ACT_ARGVALUE[i];
+    } else {
+        evaluate(self, other, action, values.data(), count);
+    }
+    result = action.builtin(self, other, count, values.data());
+}
+
+// The action's own slots for one call, put back at real 0 afterwards.
+class CActionSlots {
+public:
+    CActionSlots(CAction& action, std::int32_t count) : action(action), count(count) { action.calling = true; }
+    ~CActionSlots()
+    {
+        for (std::int32_t i = 0; i < count; ++i) {
+            RValue& v = action.callValues[i];
+            v.KIND = VALUE_REAL;
+            v.VAL = 0.0;
+            v.STR.clear();
+        }
+        action.calling = false;
+    }
+    CActionSlots(const CActionSlots&) = delete;
+    CActionSlots& operator=(const CActionSlots&) = delete;
+
+private:
+    CAction& action;
+    std::int32_t count;
+};
+
 // Calls the action's function; the result is left in RESULT.
-void call(CInstance* self, CInstance* other, CAction& action, RValue& result)
+[[gnu::always_inline]] inline void call(CInstance* self, CInstance* other, CAction& action, RValue& result)
 {
     setRelative(action);
+    const std::int32_t count = action.callArguments();
+    if (action.builtin && !action.calling) {
+        CActionSlots own(action, count);
+        callBuiltin(self, other, action, action.callValues, count, result);
+        return;
+    }
     CArgumentFrame frame;
     TSlots& args = frame.values;
-    const std::int32_t count = action.callArguments();
     frame.dirty = count;
+    if (action.builtin) {
+        callBuiltin(self, other, action, args, count, result);
+        return;
+    }
     evaluate(self, other, action, args.data(), count);
     const std::int32_t id = action.ACT_FUNCTIONID;
     if (id >= FIRST_EXTENSION_ID) {
@@ -49,6 +92,7 @@ void call(CInstance* self, CInstance* other, CAction& action, RValue& result)
         // The exchange leaves the slots the caller used in the frame.
         frame.dirty = std::max(count, ARGUMENT_HIGH);
     } else if (id >= 0 && id < THE_NUMB()) {
+        // An action that was not compiled.
         result = THE_FUNCTIONS[static_cast<std::size_t>(id)].F_ROUTINE(self, other, count, args.data());
     }
     // A function that was not found at load (-1) calls nothing.

@@ -70,12 +70,32 @@ private:
     std::int32_t saved[3];
 };
 
+// A plain action at I, already known to be in the list with no room change pending: the
+// index of the next action, or ACTION_STOP.
+[[gnu::always_inline]] inline std::int32_t performNormal(CInstance* self, CInstance* other, CAction& a, std::int32_t i)
+{
+    ERROR_CONTEXT().CURRENT_ACTION_INDEX = i;
+    if (a.ACT_KIND == ACTION_EXIT) return ACTION_STOP;
+    const std::int32_t who = a.ACT_USEAPPLYTO ? a.ACT_WHO : DESIGNATOR_SELF;
+    if (who == DESIGNATOR_SELF) {
+        PERFORM_ACTION_NORMAL(self, other, a);
+    } else if (who == DESIGNATOR_OTHER) {
+        PERFORM_ACTION_NORMAL(other, self, a);
+    } else if (who >= 0 && who < OBJECT_NUMBER()) {
+        forObjectInstances(who, [&](CInstance* inst) {
+            PERFORM_ACTION_NORMAL(inst, other, a);
+            return !pending();
+        });
+    }
+    return pending() ? ACTION_STOP : i + 1;
+}
+
 }  // namespace
 
 std::int32_t HANDLEACTION(CInstance* self, CInstance* other, const CEvent& event, std::int32_t i)
 {
     if (i < 0 || i >= event.E_NUMBER() || pending()) return ACTION_STOP;
-    const CAction& a = actionAt(event, i);
+    CAction& a = actionAt(event, i);
     std::int32_t next;
     if (a.ACT_KIND == ACTION_BEGIN || a.ACT_KIND == ACTION_REPEAT || a.ACT_ISQUESTION) {
         // Blocks and questions nest by calling back here; a list nested deeper than the
@@ -89,7 +109,7 @@ std::int32_t HANDLEACTION(CInstance* self, CInstance* other, const CEvent& event
         else if (a.ACT_KIND == ACTION_REPEAT) next = HANDLEREPEAT(self, other, event, i);
         else next = HANDLECONDITION(self, other, event, i);
     } else {
-        next = HANDLENORMALACTION(self, other, event, i);
+        next = performNormal(self, other, a, i);
     }
     return pending() ? ACTION_STOP : next;
 }
@@ -107,21 +127,7 @@ std::int32_t HANDLEBLOCK(CInstance* self, CInstance* other, const CEvent& event,
 std::int32_t HANDLENORMALACTION(CInstance* self, CInstance* other, const CEvent& event, std::int32_t i)
 {
     if (i < 0 || i >= event.E_NUMBER() || pending()) return ACTION_STOP;
-    ERROR_CONTEXT().CURRENT_ACTION_INDEX = i;
-    CAction& a = actionAt(event, i);
-    if (a.ACT_KIND == ACTION_EXIT) return ACTION_STOP;
-    const std::int32_t who = a.ACT_USEAPPLYTO ? a.ACT_WHO : DESIGNATOR_SELF;
-    if (who == DESIGNATOR_SELF) {
-        PERFORM_ACTION_NORMAL(self, other, a);
-    } else if (who == DESIGNATOR_OTHER) {
-        PERFORM_ACTION_NORMAL(other, self, a);
-    } else if (who >= 0 && who < OBJECT_NUMBER()) {
-        forObjectInstances(who, [&](CInstance* inst) {
-            PERFORM_ACTION_NORMAL(inst, other, a);
-            return !pending();
-        });
-    }
-    return pending() ? ACTION_STOP : i + 1;
+    return performNormal(self, other, actionAt(event, i), i);
 }
 
 std::int32_t HANDLECONDITION(CInstance* self, CInstance* other, const CEvent& event, std::int32_t i)

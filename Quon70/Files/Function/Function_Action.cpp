@@ -93,11 +93,13 @@ RValue F_ACTIONMOVE(ACTION_ARGS)
         ERROR_SHOW_ACTION("Wrong argument to action_move().", false);
         return none();
     }
-    if (self == nullptr || keys.find('1') == std::string_view::npos) return none();
+    if (self == nullptr) return none();
+    std::uint32_t marked = 0;
+    for (std::uint32_t k = 0; k < 9; ++k)
+        if (keys[k] == '1') marked |= 1u << k;
+    if (marked == 0) return none();
     self->SET_SPEED(ARGUMENT_RELATIVE ? self->I_SPEED + real(a[1]) : real(a[1]));
-    std::uint32_t k = 0;
-    do k = RANDOM_BELOW(9);
-    while (keys[k] != '1');
+    const std::uint32_t k = RANDOM_BELOW_AMONG(9, marked);
     self->SET_DIRECTION(kKeypadDirection[k]);
     if (k == 4) self->SET_SPEED(0);
     return none();

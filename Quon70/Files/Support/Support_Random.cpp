@@ -39,13 +39,49 @@ void initGenrand(RGenerator& g, std::uint32_t s)
     g.index = N;
 }
 
+std::uint32_t mixed(std::uint32_t upper, std::uint32_t lower, std::uint32_t far)
+{
+    const std::uint32_t y = (upper & UPPER_MASK) | (lower & LOWER_MASK);
+    return far ^ (y >> 1) ^ ((y & 1u) ? MATRIX_A : 0u);
+}
+
+// In three stretches, so that no index wraps inside a loop.
 void twist(RGenerator& g)
 {
-    for (std::size_t k = 0; k < N; ++k) {
-        const std::uint32_t y = (g.mt[k] & UPPER_MASK) | (g.mt[(k + 1) % N] & LOWER_MASK);
-        g.mt[k] = g.mt[(k + M) % N] ^ (y >> 1) ^ ((y & 1u) ? MATRIX_A : 0u);
-    }
+    std::uint32_t* mt = g.mt.data();
+    std::size_t k = 0;
+    for (; k < N - M; ++k) mt[k] = mixed(mt[k], mt[k + 1], mt[k + M]);
+    for (; k < N - 1; ++k) mt[k] = mixed(mt[k], mt[k + 1], mt[k + M - N]);
+    mt[N - 1] = mixed(mt[N - 1], mt[0], mt[M - 1]);
     g.index = 0;
+}
+
+// A changed seed rebuilds the state; the seed then reads as its complement, which is
+// also what the next draw compares with, so the sequence goes on undisturbed.
+void followSeed(RGenerator& g)
+{
+    if (g.built && g.seed == g.usedSeed) return;
+    initGenrand(g, g.seed);
+    g.seed = ~g.seed;
+    g.usedSeed = g.seed;
+    g.built = true;
+}
+
+// The next output of a state that follows its seed.
+[[gnu::always_inline]] inline std::uint32_t output(RGenerator& g)
+{
+    if (g.index >= N) twist(g);
+    std::uint32_t y = g.mt[g.index++];
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
+    y ^= y >> 18;
+    return y;
+}
+
+std::uint32_t below(std::uint32_t output, std::uint32_t n)
+{
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(output) * n) >> 32);
 }
 
 }  // namespace
@@ -64,29 +100,27 @@ void RANDOM_RESET() { generator() = RGenerator(); }
 std::uint32_t RANDOM_NEXT()
 {
     RGenerator& g = generator();
-    // A changed seed rebuilds the state; the seed then reads as its complement, which is
-    // also what the next draw compares with, so the sequence goes on undisturbed.
-    if (!g.built || g.seed != g.usedSeed) {
-        initGenrand(g, g.seed);
-        g.seed = ~g.seed;
-        g.usedSeed = g.seed;
-        g.built = true;
-    }
-    if (g.index >= N) twist(g);
-    std::uint32_t y = g.mt[g.index++];
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9d2c5680u;
-    y ^= (y << 15) & 0xefc60000u;
-    y ^= y >> 18;
-    return y;
+    followSeed(g);
+    return output(g);
 }
 
 double RANDOM_REAL() { return static_cast<double>(RANDOM_NEXT()) / 4294967296.0; }
 
 std::uint32_t RANDOM_BELOW(std::uint32_t n)
 {
-    if (n == 0) return 0;
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(RANDOM_NEXT()) * n) >> 32);
+    return n == 0 ? 0 : below(RANDOM_NEXT(), n);
+}
+
+std::uint32_t RANDOM_BELOW_AMONG(std::uint32_t n, std::uint32_t allowed)
+{
+    if (n == 0 || n > 32) return n;
+    if ((n < 32 ? allowed & ((1u << n) - 1) : allowed) == 0) return n;
+    RGenerator& g = generator();
+    followSeed(g);
+    for (;;) {
+        const std::uint32_t k = below(output(g), n);
+        if (allowed >> k & 1u) return k;
+    }
 }
 
 std::int64_t RANDOM_BELOW64(std::int64_t n)

@@ -20,6 +20,9 @@ std::uint32_t RANDOM_NEXT();
 double RANDOM_REAL();
 // An integer from 0 to n - 1 (0 when n is 0).
 std::uint32_t RANDOM_BELOW(std::uint32_t n);
+// RANDOM_BELOW(n) drawn again and again until the result's bit is set in ALLOWED; that
+// result. N when no bit below n is allowed (nothing is drawn then), or n is 0 or above 32.
+std::uint32_t RANDOM_BELOW_AMONG(std::uint32_t n, std::uint32_t allowed);
 // An integer from 0 to n - 1 from two outputs (0 when n is not positive).
 std::int64_t RANDOM_BELOW64(std::int64_t n);
 

@@ -1,7 +1,10 @@
 // Reading and compiling actions, performing them, and the libraries' start code.
 #include <gtest/gtest.h>
 
+#include "Global/Run_Global.h"
+#include "Instance/Instance_Class.h"
 #include "Quon70/Files/Event/Event_TestTools.h"
+#include "Support/Support_Random.h"
 
 namespace quon::test {
 namespace {
@@ -11,6 +14,135 @@ bool loadAction(const RActionRecord& r, CAction& a)
 {
     common::CStream s(actionRecord(r));
     return a.LOADFROMSTREAM(s) && a.COMPILE();
+}
+
+// What an action may have changed: the three instances' motion and alarm 1, the score,
+// the relative flag and the generator's next output.
+std::string stateOf(const std::vector<CInstance*>& instances)
+{
+    std::ostringstream text;
+    for (const CInstance* inst : instances)
+        text << inst->I_HSPEED << "," << inst->I_SPEED << "," << inst->I_DIRECTION << "," << inst->GET_TIMER(1)
+             << ";";
+    text << SCORE << ";" << ARGUMENT_RELATIVE << ";" << RANDOM_NEXT();
+    return text.str();
+}
+
+// Every function action runs twice from the same start: as compiled, with its handler and
+// argument values prepared, and with the preparation undone, the plain path through a
+// frame of the script engine. Notes and state must agree.
+TEST_F(EventTest, PreparedCallsMatchThePlainPath)
+{
+    using TArgs = std::vector<std::pair<std::int32_t, const char*>>;
+    struct Case {
+        const char* function;
+        TArgs args;
+        bool relative, question, isNot;
+        std::int32_t who;  // -1 self, -2 other, 1 the instances of object 1
+    };
+    const TArgs compare = {{ARG_EXPRESSION, "x"}, {ARG_EXPRESSION, "100"}, {ARG_EXPRESSION, "1"}};
+    const Case cases[] = {
+        {"test_args", {{ARG_STRING, "a"}, {ARG_EXPRESSION, "2"}, {ARG_BOTH, "'b'"}, {ARG_BOTH, "c"}}, false, false,
+         false, -1},
+        {"test_args", {{ARG_EXPRESSION, "x + 1"}, {ARG_STRING, "s"}, {ARG_EXPRESSION, "argument_relative"}}, true,
+         false, false, -2},
+        {"test_args", {}, false, false, false, 1},
+        {"action_set_hspeed", {{ARG_EXPRESSION, "3"}}, false, false, false, -1},
+        {"action_set_hspeed", {{ARG_EXPRESSION, "3"}}, true, false, false, 1},
+        {"action_set_alarm", {{ARG_EXPRESSION, "4"}, {ARG_EXPRESSION, "1"}}, true, false, false, -2},
+        {"action_set_score", {{ARG_EXPRESSION, "x"}}, true, false, false, -1},
+        {"action_move", {{ARG_STRING, "101000101"}, {ARG_EXPRESSION, "2"}}, true, false, false, 1},
+        {"action_move", {{ARG_STRING, "10100010"}, {ARG_EXPRESSION, "2"}}, false, false, false, -1},
+        {"action_if_variable", compare, false, true, false, -1},
+        {"action_if_variable", compare, false, true, true, -2},
+        {"action_if_variable", compare, false, true, false, 1},
+        {"action_if_variable", {{ARG_STRING, "a"}, {ARG_EXPRESSION, "1"}, {ARG_EXPRESSION, "0"}}, false, true,
+         true, -1},
+    };
+    CInstance* third = add(100003, 1);
+    object("obj0", -1);
+    object("obj1", -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.function) + " " + std::to_string(c.who) + (c.relative ? " relative" : "") +
+                     (c.isNot ? " not" : ""));
+        std::string outcome[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            self->I_X = 30, other->I_X = 120, third->I_X = 60;
+            for (CInstance* inst : {self, other, third}) {
+                inst->SET_HSPEED(1);
+                inst->SET_VSPEED(0);
+                inst->SET_TIMER(1, 2);
+            }
+            SCORE = 7;
+            ARGUMENT_RELATIVE = false;
+            RANDOM_SET_SEED(42);
+            RActionRecord r;
+            r.exeType = EXECUTE_FUNCTION;
+            r.function = c.function;
+            r.useRelative = true;
+            r.relative = c.relative;
+            r.question = c.question;
+            r.isNot = c.isNot;
+            r.useApplyTo = true;
+            r.who = c.who;
+            r.argCount = static_cast<std::int32_t>(c.args.size());
+            for (std::size_t k = 0; k < c.args.size(); ++k) {
+                r.argKinds[k] = c.args[k].first;
+                r.args[k] = c.args[k].second;
+            }
+            // A question governs the note after it.
+            auto e = std::make_unique<CEvent>();
+            common::CStream s(eventRecord({actionRecord(r), actionRecord(shorthandAction("yes"))}));
+            ASSERT_TRUE(e->LOADFROMSTREAM(s));
+            ASSERT_TRUE(e->COMPILE());
+            CAction& a = *e->E_ACTIONS[0];
+            ASSERT_NE(a.builtin, nullptr);
+            if (plain) a.builtin = nullptr;
+            const std::string ran = runEvent(*e);
+            outcome[plain] = ran + "|" + stateOf({self, other, third});
+        }
+        EXPECT_EQ(outcome[0], outcome[1]);
+    }
+}
+
+// A call of an action from inside its own call (its event performed again) gets slots of
+// its own, and the outer call's arguments are intact when it returns.
+TEST_F(EventTest, AnActionCalledFromInsideItselfKeepsItsArguments)
+{
+    static CAction* again = nullptr;
+    static int depth = 0;
+    if (FUNCTION_FIND_BUILTIN("test_again") < 0) {
+        FUNCTION_ADD("test_again", [](CInstance* self, CInstance* other, std::int32_t, RValue* args) {
+            notes() += noteText(args[0]) + "(";
+            if (++depth < 3) {
+                self->I_X += 1;
+                PERFORM_ACTION_NORMAL(self, other, *again);
+            }
+            notes() += noteText(args[0]) + noteText(args[1]) + ")";
+            return RValue();
+        }, 2);
+    }
+    RActionRecord r;
+    r.exeType = EXECUTE_FUNCTION;
+    r.function = "test_again";
+    r.argCount = 2;
+    r.args[0] = "x";
+    r.argKinds[1] = ARG_STRING;
+    r.args[1] = "s";
+    CAction a;
+    ASSERT_TRUE(loadAction(r, a));
+    ASSERT_FALSE(a.constantArguments);
+    self->I_X = 0;
+    again = &a;
+    depth = 0;
+    PERFORM_ACTION_NORMAL(self, other, a);
+    EXPECT_EQ(notes(), "0(1(2(2s)1s)0s)");
+    EXPECT_FALSE(a.calling);
+    for (const RValue& v : a.callValues) {
+        EXPECT_FALSE(v.isString());
+        EXPECT_EQ(v.VAL, 0);
+    }
+    again = nullptr;
 }
 
 TEST_F(EventTest, ArgumentsCompileToConstantsOrExpressions)

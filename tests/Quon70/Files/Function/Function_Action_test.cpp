@@ -145,6 +145,26 @@ TEST_F(ActionFunctions, MoveChoosesAmongTheMarkedKeys)
     }
 }
 
+TEST_F(ActionFunctions, MoveDrawsKeysUntilAMarkedOne)
+{
+    // The keypad position drawn again until its key is marked: the same direction, and
+    // the generator where that loop leaves it.
+    const std::string keys = "100000001";
+    const double direction[9] = {225, 270, 315, 180, 0, 0, 135, 90, 45};
+    for (std::uint32_t seed : {1u, 2u, 3u, 77u}) {
+        SCOPED_TRACE(seed);
+        RANDOM_SET_SEED(seed);
+        std::uint32_t k;
+        do k = RANDOM_BELOW(9);
+        while (keys[k] != '1');
+        const std::uint32_t after = RANDOM_NEXT();
+        RANDOM_SET_SEED(seed);
+        run("action_move('" + keys + "', 3)");
+        EXPECT_EQ(self->I_DIRECTION, direction[k]);
+        EXPECT_EQ(RANDOM_NEXT(), after);
+    }
+}
+
 TEST_F(ActionFunctions, MoveRefusesWrongKeysAndIgnoresNoKeys)
 {
     self->SET_DIRECTION(10);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "../Code/Exec_TestTools.h"
 #include "Names/Names_Builtin.h"
@@ -153,6 +154,46 @@ TEST_F(MathFunctions, DrawsDerivedFromOutputs)
     EXPECT_EQ(RANDOM_BELOW64(1000000007), static_cast<std::int64_t>(joined % 1000000007));
     EXPECT_EQ(RANDOM_BELOW64(0), 0);
     EXPECT_EQ(RANDOM_REAL(), u4 / 4294967296.0);
+}
+
+TEST_F(MathFunctions, DrawsAmongAllowedValuesTakeThePlainDraws)
+{
+    // Across several rebuilds of the state, the outputs are the reference's.
+    RANDOM_SET_SEED(5);
+    std::mt19937 reference(5);
+    for (int k = 0; k < 2000; ++k) ASSERT_EQ(RANDOM_NEXT(), reference()) << k;
+
+    // RANDOM_BELOW again and again until an allowed value: the same values, and the
+    // generator left where the loop leaves it.
+    struct Draws {
+        std::uint32_t n, allowed;
+    };
+    const Draws cases[] = {{9, 1u << 5}, {9, 0x1FF}, {9, 1u << 8 | 1u}, {3, 4}, {32, 1u << 31}, {9, 0xFFFFFE01}};
+    for (const Draws& c : cases) {
+        SCOPED_TRACE(c.allowed);
+        RANDOM_SET_SEED(c.n * 1000 + c.allowed);
+        std::vector<std::uint32_t> plain;
+        for (int k = 0; k < 300; ++k) {
+            std::uint32_t v;
+            do v = RANDOM_BELOW(c.n);
+            while (!(c.allowed >> v & 1u));
+            plain.push_back(v);
+        }
+        const std::uint32_t after = RANDOM_NEXT();
+        RANDOM_SET_SEED(c.n * 1000 + c.allowed);
+        for (std::uint32_t v : plain) ASSERT_EQ(RANDOM_BELOW_AMONG(c.n, c.allowed), v);
+        EXPECT_EQ(RANDOM_NEXT(), after);
+    }
+
+    // Nothing allowed below n, no n or too large an n: n, and nothing drawn.
+    RANDOM_SET_SEED(3);
+    const std::uint32_t first = RANDOM_NEXT();
+    RANDOM_SET_SEED(3);
+    EXPECT_EQ(RANDOM_BELOW_AMONG(9, 1u << 9), 9u);
+    EXPECT_EQ(RANDOM_BELOW_AMONG(32, 0), 32u);
+    EXPECT_EQ(RANDOM_BELOW_AMONG(0, 1), 0u);
+    EXPECT_EQ(RANDOM_BELOW_AMONG(33, 1), 33u);
+    EXPECT_EQ(RANDOM_NEXT(), first);
 }
 
 TEST_F(MathFunctions, MinMaxMeanMedianChoose)
