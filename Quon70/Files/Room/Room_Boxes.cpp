@@ -3,7 +3,9 @@
 #include "Room/Room_Boxes.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdlib>
 
 #include "Instance/Instance_Class.h"
 
@@ -17,26 +19,6 @@ constexpr auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; 
 std::int64_t bandOfKey(std::int64_t key) { return key >> 32; }
 
 }  // namespace
-
-std::int64_t CBoxOrder::bandOf(std::int64_t y) const
-{
-    const std::int64_t h = bandHeight;
-    return y >= 0 ? y / h : -((-y + h - 1) / h);
-}
-
-std::int64_t CBoxOrder::keyOf(std::int64_t band, std::int64_t left) const
-{
-    return band * (std::int64_t{1} << 32) + (left - INT32_MIN);
-}
-
-// The cell of a place in the table: bands outside the table give a cell outside it, and
-// left edges outside the columns the first or the last column.
-std::int64_t CBoxOrder::cellOf(std::int64_t band, std::int64_t left) const
-{
-    const std::int64_t column = std::clamp<std::int64_t>(
-        left < firstLeft ? 0 : (left - firstLeft) / columnWidth, 0, columns - 1);
-    return (band - firstBand) * columns + column;
-}
 
 void CBoxOrder::setBox(REntry& entry, const common::TRect& box)
 {
@@ -62,14 +44,27 @@ void CBoxOrder::take(std::span<CInstance* const> list, std::uint64_t listsVersio
         tallest = std::max(tallest, std::int64_t{boxes[j].bottom} - boxes[j].top);
     }
     // Bands a few boxes high: a search then looks at two or three of them.
-    const std::int64_t height = std::max<std::int64_t>(64, 2 * (tallest + 1));
-    const bool sameBands = height == bandHeight;
-    bandHeight = height;
-    for (REntry& entry : entries) setBox(entry, boxes[static_cast<std::size_t>(entry.index)]);
-    if (sameBands)
-        repairOrder();
-    else
+    const int shift = std::max(6, static_cast<int>(std::bit_width(static_cast<std::uint64_t>(2 * tallest + 1))));
+    if (shift != bandShift) {
+        bandShift = shift;
+        for (REntry& entry : entries) setBox(entry, boxes[static_cast<std::size_t>(entry.index)]);
         std::sort(entries.begin(), entries.end(), byKey);
+    } else {
+        // A box that changed bands or went far along its band would move far in the order:
+        // it is taken out and sorted in with the new ones. The others moved a little.
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            REntry entry = entries[k];
+            const std::int64_t before = entry.key;
+            setBox(entry, boxes[static_cast<std::size_t>(entry.index)]);
+            if (bandOfKey(entry.key) == bandOfKey(before) && std::abs(entry.key - before) <= (std::int64_t{1} << bandShift))
+                entries[kept++] = entry;
+            else
+                fresh.push_back(entry.index);
+        }
+        entries.resize(kept);
+        repairOrder();
+    }
     sortInFresh();
     makeCellStarts();
 }
@@ -157,15 +152,17 @@ void CBoxOrder::makeCellStarts()
     }
     // Columns about a band high, or fewer where the table would outgrow the order.
     const std::int64_t width = lastLeft - firstLeft + 1;
-    columns = std::clamp<std::int64_t>((width + bandHeight - 1) / bandHeight, 1, std::max<std::int64_t>(cellsAtMost / bands, 1));
-    columnWidth = (width + columns - 1) / columns;
+    const std::int64_t columnsAtMost = std::max<std::int64_t>(cellsAtMost / bands, 1);
+    for (columnShift = bandShift; ((width - 1) >> columnShift) + 1 > columnsAtMost;) ++columnShift;
+    columns = ((width - 1) >> columnShift) + 1;
     const std::int64_t cells = bands * columns;
     cellStarts.resize(static_cast<std::size_t>(cells) + 1);
-    std::size_t at = 0;
-    for (std::int64_t cell = 0; cell <= cells; ++cell) {
-        while (at < entries.size() && cellOf(bandOfKey(entries[at].key), entries[at].box.left) < cell) ++at;
-        cellStarts[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(at);
+    std::size_t cell = 0;
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        const auto to = static_cast<std::size_t>(cellOf(bandOfKey(entries[at].key), entries[at].box.left));
+        for (; cell <= to; ++cell) cellStarts[cell] = static_cast<std::int32_t>(at);
     }
+    for (; cell < cellStarts.size(); ++cell) cellStarts[cell] = static_cast<std::int32_t>(entries.size());
 }
 
 const std::vector<std::int32_t>& CBoxOrder::reaching(const common::TRect& box, std::int32_t count)
@@ -194,6 +191,51 @@ const std::vector<std::int32_t>& CBoxOrder::reaching(const common::TRect& box, s
     }
     std::sort(hits.begin(), hits.end());
     return hits;
+}
+
+bool CBoxOrder::searchAhead(std::span<CInstance* const> askers, std::int32_t count)
+{
+    const std::size_t n = askers.size();
+    asked.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        asked[i] = askers[i] ? askers[i]->I_BBOX : common::TRect{FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX};
+    // The askers by the cell their top left corner lies in (a counting sort), boxes beyond
+    // the table's bands last; in list order when there is no table.
+    asks.resize(n);
+    if (cellStarts.empty()) {
+        for (std::size_t i = 0; i < n; ++i) asks[i] = {asked[i], static_cast<std::int32_t>(i)};
+    } else {
+        const std::int64_t cells = bands * columns;
+        askCell.resize(n);
+        cellAsks.assign(static_cast<std::size_t>(cells) + 2, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int64_t band = bandOf(asked[i].top);
+            const std::int64_t cell = band < firstBand || band >= firstBand + bands ? cells : cellOf(band, asked[i].left);
+            askCell[i] = static_cast<std::int32_t>(cell);
+            ++cellAsks[static_cast<std::size_t>(cell) + 1];
+        }
+        for (std::size_t c = 1; c < cellAsks.size(); ++c) cellAsks[c] += cellAsks[c - 1];
+        for (std::size_t i = 0; i < n; ++i)
+            asks[static_cast<std::size_t>(cellAsks[static_cast<std::size_t>(askCell[i])]++)] = {
+                asked[i], static_cast<std::int32_t>(i)};
+    }
+    // Boxes heaped on each other would make answers without end: those are left to the
+    // search one by one.
+    const std::size_t answersAtMost = 4 * (n + instances.size()) + 1024;
+    foundList.clear();
+    foundAt.resize(n);
+    for (const RAsk& ask : asks) {
+        const std::vector<std::int32_t>& answer = reaching(ask.box, count);
+        if (foundList.size() + answer.size() > answersAtMost) {
+            foundAt.clear();
+            foundList.clear();
+            return false;
+        }
+        foundAt[static_cast<std::size_t>(ask.asker)] = {static_cast<std::int32_t>(foundList.size()),
+                                                         static_cast<std::int32_t>(answer.size())};
+        foundList.insert(foundList.end(), answer.begin(), answer.end());
+    }
+    return true;
 }
 
 void CBoxOrder::indexEntries()

@@ -225,14 +225,18 @@ void CRoom::CREATE_LISTS()
     rebuildIds();
 }
 
+std::span<CInstance* const> CRoom::instancesOf(std::int32_t object) const
+{
+    if (object < 0 || static_cast<std::size_t>(object) >= byObject.size()) return {};
+    return byObject[static_cast<std::size_t>(object)];
+}
+
 CBoxOrder& CRoom::boxesOf(std::int32_t object)
 {
     assert(object >= 0);
     const auto n = static_cast<std::size_t>(object);
     if (boxOrders.size() <= n) boxOrders.resize(n + 1);
-    std::span<CInstance* const> list;
-    if (n < byObject.size()) list = byObject[n];
-    boxOrders[n].take(list, listChanges);
+    boxOrders[n].take(instancesOf(object), listChanges);
     return boxOrders[n];
 }
 

@@ -110,6 +110,8 @@ public:
     // order, taken again now.
     // The order of the last take is kept with the room and mended.
     CBoxOrder& boxesOf(std::int32_t object);
+    // The object's own instances (no children's), in list order.
+    std::span<CInstance* const> instancesOf(std::int32_t object) const;
 
     void SCROLLBACKGROUND();
 

@@ -5,6 +5,7 @@
 // boxes it changed are moved in the order.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -88,18 +89,23 @@ void pairWithSweep(CRoom& room, const TCOLPAIR pair)
     const CWatchBoxes watch;
     CBoxOrder& boxes = room.boxesOf(pair.OBJ2);
     const std::int32_t countA = room.OBJ_NUMBER(pair.OBJ1);
+    // Every box of the first object is searched for at once, in an order of places; the
+    // answers hold until an event changes a box or a list.
+    bool searchedAhead = boxes.searchAhead(room.instancesOf(pair.OBJ1), boxes.size());
     for (std::int32_t i = 0; i < countA; ++i) {
         CInstance* a = room.OBJ_INSTANCE(pair.OBJ1, i);
         if (!a || a->I_MARKED || !a->collisionSprite()) continue;
         // Instances made by this walk's events wait for the next step.
         const std::int32_t countB = boxes.size();
-        const std::vector<std::int32_t>& hits = boxes.reaching(a->I_BBOX, countB);
+        std::span<const std::int32_t> hits = searchedAhead ? boxes.found(i) : boxes.reaching(a->I_BBOX, countB);
         for (std::size_t k = 0; k < hits.size();) {
             const std::int32_t j = hits[k++];
             if (!collide(a, boxes.instance(j))) continue;
-            // The events may have moved anything: mend the boxes and go on past j.
+            if (INSTANCE_BOX_WATCH.changed.empty() && boxes.takenAt(room.listsVersion())) continue;
+            // The events moved something: mend the boxes and go on past j.
+            searchedAhead = false;
             refreshBoxes(room, boxes, pair.OBJ2);
-            boxes.reaching(a->I_BBOX, countB);
+            hits = boxes.reaching(a->I_BBOX, countB);
             k = static_cast<std::size_t>(std::upper_bound(hits.begin(), hits.end(), j) - hits.begin());
         }
     }

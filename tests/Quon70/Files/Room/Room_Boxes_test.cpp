@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "Instance/Instance_Class.h"
@@ -156,6 +157,15 @@ void expectSameSearches(CBoxOrder& kept, CBoxOrder& fresh, CListSteps& steps)
         ASSERT_EQ(kept.reaching(box, below), expected);
         ASSERT_EQ(fresh.reaching(box, below), expected);
     }
+    // Searched all at once (here for the list's own boxes), each answer is the one asked
+    // alone gets.
+    const std::int32_t below = steps.pick(0, count);
+    ASSERT_TRUE(kept.searchAhead(steps.list, below));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::vector<std::int32_t> expected = overlapping(steps.list, steps.list[static_cast<std::size_t>(i)]->I_BBOX, below);
+        const std::span<const std::int32_t> found = kept.found(i);
+        ASSERT_EQ(std::vector<std::int32_t>(found.begin(), found.end()), expected);
+    }
 }
 
 TEST(BoxOrder, KeptAndMendedFindsWhatAFreshOrderFinds)
@@ -245,6 +255,23 @@ TEST(BoxOrder, FarAndGiantBoxes)
         EXPECT_EQ(order.reaching(c.box, 6), c.found);
         EXPECT_EQ(overlapping(list, c.box, 6), c.found);
     }
+}
+
+// Boxes heaped on one spot: searching them all at once would keep answers without end,
+// so it declines, and the search one by one still answers.
+TEST(BoxOrder, HeapedBoxesAreNotSearchedAhead)
+{
+    std::vector<std::unique_ptr<CInstance>> owned;
+    std::vector<CInstance*> list;
+    for (int i = 0; i < 300; ++i) {
+        owned.push_back(std::make_unique<CInstance>(i, 0));
+        owned.back()->I_BBOX = {i % 3, 0, 20 + i % 3, 20};
+        list.push_back(owned.back().get());
+    }
+    CBoxOrder order;
+    order.take(list, 1);
+    EXPECT_FALSE(order.searchAhead(list, 300));
+    EXPECT_EQ(order.reaching({5, 5, 6, 6}, 300).size(), 300u);
 }
 
 }  // namespace
