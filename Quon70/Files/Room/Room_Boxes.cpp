@@ -57,7 +57,9 @@ void CBoxOrder::take(std::span<CInstance* const> list, std::uint64_t listsVersio
             REntry entry = entries[k];
             const std::int64_t before = entry.key;
             setBox(entry, boxes[static_cast<std::size_t>(entry.index)]);
-            if (bandOfKey(entry.key) == bandOfKey(before) && std::abs(entry.key - before) <= (std::int64_t{1} << bandShift))
+            const bool stayed = bandOfKey(entry.key) == bandOfKey(before) &&
+                              std::abs(entry.key - before) <= (std::int64_t{1} << bandShift);
+            if (stayed)
                 entries[kept++] = entry;
             else
                 fresh.push_back(entry.index);
@@ -210,7 +212,8 @@ bool CBoxOrder::searchAhead(std::span<CInstance* const> askers, std::int32_t cou
         cellAsks.assign(static_cast<std::size_t>(cells) + 2, 0);
         for (std::size_t i = 0; i < n; ++i) {
             const std::int64_t band = bandOf(asked[i].top);
-            const std::int64_t cell = band < firstBand || band >= firstBand + bands ? cells : cellOf(band, asked[i].left);
+            const bool inTable = band >= firstBand && band < firstBand + bands;
+            const std::int64_t cell = inTable ? cellOf(band, asked[i].left) : cells;
             askCell[i] = static_cast<std::int32_t>(cell);
             ++cellAsks[static_cast<std::size_t>(cell) + 1];
         }

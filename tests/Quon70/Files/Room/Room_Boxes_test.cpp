@@ -162,7 +162,8 @@ void expectSameSearches(CBoxOrder& kept, CBoxOrder& fresh, CListSteps& steps)
     const std::int32_t below = steps.pick(0, count);
     ASSERT_TRUE(kept.searchAhead(steps.list, below));
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::vector<std::int32_t> expected = overlapping(steps.list, steps.list[static_cast<std::size_t>(i)]->I_BBOX, below);
+        const common::TRect& box = steps.list[static_cast<std::size_t>(i)]->I_BBOX;
+        const std::vector<std::int32_t> expected = overlapping(steps.list, box, below);
         const std::span<const std::int32_t> found = kept.found(i);
         ASSERT_EQ(std::vector<std::int32_t>(found.begin(), found.end()), expected);
     }
@@ -230,7 +231,10 @@ TEST(BoxOrder, FarAndGiantBoxes)
     std::vector<std::unique_ptr<CInstance>> owned;
     std::vector<CInstance*> list;
     const common::TRect boxes[] = {
-        {FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX}, {0, 0, 15, 15}, {10, 10, 20, 20}, {-2000000000, -2000000000, 2000000000, 2000000000},
+        {FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX},
+        {0, 0, 15, 15},
+        {10, 10, 20, 20},
+        {-2000000000, -2000000000, 2000000000, 2000000000},
         {2100000000, 2100000000, 2147483647, 2147483647}, {300, 40, 300, 40},
     };
     for (const common::TRect& b : boxes) {
