@@ -54,8 +54,10 @@ void makeRoom(std::int32_t n)
     auto room = std::make_unique<CRoom>();
     const auto side = static_cast<std::int32_t>(std::lround(std::sqrt(kAreaPerInstance * n)));
     room->R_WIDTH = room->R_HEIGHT = side;
-    // Fast enough that the frame wait never waits.
-    room->R_SPEED = 1000000;
+    // Fast enough that the frame wait never waits: above a million steps a second a
+    // frame lasts 0 microseconds. At exactly a million it lasts 1, and the loop's clock,
+    // which counts whole milliseconds, then spins to the next one after every step.
+    room->R_SPEED = 2000000;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> place(0, side - 10), speed(-3, 3);
     for (std::int32_t i = 0; i < n; ++i) {

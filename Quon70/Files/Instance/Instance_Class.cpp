@@ -44,9 +44,19 @@ std::int32_t imageOf(double index) { return edge(std::floor(index)); }
 
 double roundEven(double v)
 {
-    const double r = std::round(v);  // halves away from zero
-    if (std::fabs(v - std::trunc(v)) == 0.5) return 2.0 * std::round(v / 2.0);
-    return r;
+    // Whole numbers (every double from 2^52 on is one), infinities and NaNs stay as they are;
+    // placing boxes rounds mostly whole numbers.
+    if (!(std::fabs(v) < 4503599627370496.0)) return v;
+    const auto whole = static_cast<std::int64_t>(v);  // toward zero
+    const double fraction = v - static_cast<double>(whole);  // exact
+    if (fraction == 0) return v;
+    std::int64_t r = whole;
+    if (fraction > 0.5 || (fraction == 0.5 && whole % 2 != 0))
+        ++r;
+    else if (fraction < -0.5 || (fraction == -0.5 && whole % 2 != 0))
+        --r;
+    // A zero keeps the sign of what was rounded, as a rounding function's does.
+    return r == 0 ? std::copysign(0.0, v) : static_cast<double>(r);
 }
 
 void CInstance::CREATE(double x, double y, std::int32_t id, std::int32_t object)

@@ -35,7 +35,7 @@ class CInstance {
 public:
     // A bare instance: only the id and the object index are set, nothing is looked up.
     CInstance() = default;
-    CInstance(std::int32_t id, std::int32_t objectIndex) : I_ID(id), I_OBJECTINDEX(objectIndex) {}
+    CInstance(std::int32_t id, std::int32_t objectIndex) : I_OBJECTINDEX(objectIndex), I_ID(id) {}
     virtual ~CInstance() = default;
 
     // Sets every field to its start value: the object's settings, then the box.
@@ -89,45 +89,47 @@ public:
         if (INSTANCE_BOX_WATCH.on && !(I_BBOX == before)) INSTANCE_BOX_WATCH.changed.push_back(this);
     }
 
-    std::int32_t I_ID = 0;
+    // What a step reads of every instance comes first (moving, collisions, time lines,
+    // animation, drawing), so that walks over many instances touch few cache lines.
+    double I_X = 0, I_Y = 0;
+    double I_XPREVIOUS = 0, I_YPREVIOUS = 0;
+    double I_PATHPOSITION = 0;
+    double I_PATHPOSITIONPREVIOUS = 0;
     std::int32_t I_SPRITEINDEX = -1;
+    std::int32_t I_MASKINDEX = -1;
+    common::TRect I_BBOX{FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX};
+    std::int32_t I_TIMELINEINDEX = -1;
+    std::int32_t I_PATHINDEX = -1;
+    bool I_MARKED = false;
+    bool I_DEACTIVATED = false;
+    bool I_PRECISE = false;
+    bool I_SOLID = false;
+    bool I_VISIBLE = true;
+    bool I_PERSISTENT = false;
+    std::int32_t I_OBJECTINDEX = 0;
+    double I_HSPEED = 0, I_VSPEED = 0;
+    double I_FRICTION = 0;
+    double I_GRAVITY = 0;
     double I_IMAGEINDEX = 0;
     double I_IMAGESPEED = 1;
     double I_IMAGESCALEX = 1;
     double I_IMAGESCALEY = 1;
     double I_IMAGEANGLE = 0;
+    double I_PATHSPEED = 0;
+    double I_DEPTH = 0;
     double I_IMAGEALPHA = 1;
     std::uint32_t I_IMAGEBLEND = 0xffffff;
-    std::int32_t I_MASKINDEX = -1;
-    double I_DEPTH = 0;
-    bool I_PRECISE = false;
-    double I_X = 0, I_Y = 0;
+    std::int32_t I_ID = 0;
     double I_XSTART = 0, I_YSTART = 0;
-    double I_XPREVIOUS = 0, I_YPREVIOUS = 0;
     double I_DIRECTION = 0;
     double I_SPEED = 0;
-    double I_FRICTION = 0;
     double I_GRAVITYDIR = 270;
-    double I_GRAVITY = 0;
-    double I_HSPEED = 0, I_VSPEED = 0;
-    common::TRect I_BBOX{FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX};
-    bool I_VISIBLE = true;
-    bool I_SOLID = false;
-    bool I_PERSISTENT = false;
-    std::int32_t I_OBJECTINDEX = 0;
     std::int32_t I_TIMER[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     CVariableList I_VARS;
-    bool I_MARKED = false;
-    bool I_DEACTIVATED = false;
-    std::int32_t I_PATHINDEX = -1;
-    double I_PATHPOSITION = 0;
-    double I_PATHPOSITIONPREVIOUS = 0;
-    double I_PATHSPEED = 0;
     double I_PATHSCALE = 1;
     double I_PATHORIENTATION = 0;
     std::int32_t I_PATHEND = 0;
     double I_PATHXSTART = 0, I_PATHYSTART = 0;
-    std::int32_t I_TIMELINEINDEX = -1;
     double I_TIMELINEPOSITION = 0;
     double I_TIMELINESPEED = 1;
     std::string I_INITCODE;

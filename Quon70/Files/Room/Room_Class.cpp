@@ -3,6 +3,7 @@
 #include "Room/Room_Class.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "Background/Background_Class.h"
@@ -88,6 +89,7 @@ void CRoom::FREE_LISTS()
 {
     for (auto& l : byObject) l.clear();
     for (auto& l : byObjectRecursive) l.clear();
+    ++listChanges;
     byId.clear();
     idsShadowed = false;
 }
@@ -198,6 +200,7 @@ void CRoom::addToLists(CInstance* inst)
     const std::int32_t objects = OBJECT_NUMBER();
     std::int32_t n = inst->I_OBJECTINDEX;
     if (n < 0 || n >= objects) return;
+    ++listChanges;
     addTo(byObject, n, inst);
     // The step bound keeps a parent loop in damaged data from hanging the game.
     for (std::int32_t steps = 0; steps < objects && n >= 0 && n < objects; ++steps) {
@@ -210,6 +213,7 @@ void CRoom::addToLists(CInstance* inst)
 
 void CRoom::rebuildLists()
 {
+    ++listChanges;
     for (auto& l : byObject) l.clear();
     for (auto& l : byObjectRecursive) l.clear();
     for (const auto& inst : R_INSTANCE) addToLists(inst.get());
@@ -219,6 +223,21 @@ void CRoom::CREATE_LISTS()
 {
     rebuildLists();
     rebuildIds();
+}
+
+std::span<CInstance* const> CRoom::instancesOf(std::int32_t object) const
+{
+    if (object < 0 || static_cast<std::size_t>(object) >= byObject.size()) return {};
+    return byObject[static_cast<std::size_t>(object)];
+}
+
+CBoxOrder& CRoom::boxesOf(std::int32_t object)
+{
+    assert(object >= 0);
+    const auto n = static_cast<std::size_t>(object);
+    if (boxOrders.size() <= n) boxOrders.resize(n + 1);
+    boxOrders[n].take(instancesOf(object), listChanges);
+    return boxOrders[n];
 }
 
 CInstance* CRoom::ADDINSTANCE(double x, double y, std::int32_t object)

@@ -11,6 +11,7 @@
 
 #include "Instance/Instance_Class.h"
 #include "Instance/Instance_World.h"
+#include "Room/Room_Boxes.h"
 
 namespace common {
 class CStream;
@@ -102,6 +103,15 @@ public:
     // Tells the id index that an active instance's id was changed from OLDID (by
     // copying another instance's fields into it).
     void IDCHANGED(CInstance* inst, std::int32_t oldId);
+    // Counts the changes of the per-object lists: a walk that holds positions in them
+    // sees by it whether they moved.
+    std::uint64_t listsVersion() const { return listChanges; }
+    // The boxes of the object's (an object index's) instances in the collision walk's
+    // order, taken again now.
+    // The order of the last take is kept with the room and mended.
+    CBoxOrder& boxesOf(std::int32_t object);
+    // The object's own instances (no children's), in list order.
+    std::span<CInstance* const> instancesOf(std::int32_t object) const;
 
     void SCROLLBACKGROUND();
 
@@ -159,6 +169,8 @@ private:
 
     std::vector<std::vector<CInstance*>> byObject;
     std::vector<std::vector<CInstance*>> byObjectRecursive;
+    std::uint64_t listChanges = 0;
+    std::vector<CBoxOrder> boxOrders;
     // Id -> active instance. Every active instance's id has an entry, naming the one of
     // that id added last; shadowed is set once two active instances shared an id, and
     // then a destroyed entry sends the lookup to the active list.

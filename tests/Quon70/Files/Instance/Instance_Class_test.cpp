@@ -2,9 +2,12 @@
 // and instance tests, path following, and the saved-game record.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
 
 #include "Instance/Instance_Class.h"
 #include "Support/Support_Stream.h"
@@ -27,7 +30,38 @@ void expectMotion(const CInstance& i, Motion m)
     EXPECT_NEAR(i.I_SPEED, m.speed, 1e-9);
 }
 
+// Halves to even, written plainly with the library's rounding: what the fast rounding
+// must give for every value, to the sign of a zero.
+double plainRoundEven(double v)
+{
+    if (std::fabs(v - std::trunc(v)) == 0.5) return 2.0 * std::round(v / 2.0);
+    return std::round(v);
+}
+
 }  // namespace
+
+TEST(Instance, RoundEvenEqualsThePlainRounding)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.3, 0.7,
+                                  -0.7, 3.0, -7.0, 4503599627370495.5, -4503599627370495.5, 4503599627370496.0,
+                                  9007199254740993.0, 1e300, -1e300, inf, -inf, 2147483647.5, -2147483648.5,
+                                  std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min()};
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> near(-1000, 1000), exponent(-8, 60);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = near(random);
+        values.push_back(v);
+        values.push_back(std::floor(v) + 0.5);
+        values.push_back(v * std::pow(2.0, exponent(random)));
+    }
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        const double expected = plainRoundEven(v), got = quon::roundEven(v);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected));
+    }
+    EXPECT_TRUE(std::isnan(quon::roundEven(std::numeric_limits<double>::quiet_NaN())));
+}
 
 TEST(Instance, CoupledSetters)
 {

@@ -331,8 +331,9 @@ TEST_F(GamePlay, BroadPhaseRaisesWhatThePlainWalkRaises)
 }
 
 // Events that move boxes far (across the broad phase's bands), move other instances,
-// grow boxes past any seen before, and make instances: the broad phase, which mends
-// only the boxes an event changed, still raises exactly what the plain walk raises.
+// grow boxes past any seen before, and make, destroy, deactivate and change instances:
+// the broad phase, which mends only the boxes an event changed and keeps its order from
+// step to step, still raises exactly what the plain walk raises.
 TEST_F(GamePlay, BroadPhaseFollowsWhatEventsChange)
 {
     struct Case {
@@ -345,6 +346,10 @@ TEST_F(GamePlay, BroadPhaseFollowsWhatEventsChange)
         {"others moved", "with(other)y+=33", "with(other){x-=50;y+=20}"},
         {"boxes grown", "image_yscale=6", "image_xscale=5;image_yscale=0.5"},
         {"instances made", "if(id<100400)instance_create(x+5,y+70,1)", "x+=3"},
+        {"instances destroyed", "if(frac(id/3)==0)with(other)instance_destroy()", "x+=1"},
+        {"instances deactivated", "if(frac(id/4)==0)instance_activate_all();instance_deactivate_object(other.id)",
+         "y+=2"},
+        {"instances changed", "if(frac(id/5)==0)instance_change(1,false)", "if(frac(id/3)==0)instance_change(0,false)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
