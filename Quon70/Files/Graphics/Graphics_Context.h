@@ -49,7 +49,6 @@ public:
     void quad(const RDeviceVertex* v) { append(gl::QUADS, true, v, 4); }
     // Draws the pending vertices.
     void flush();
-    int pendingVertices() const { return static_cast<int>(batch.size()); }
 
 private:
     int capIndex(unsigned cap) const;
