@@ -27,7 +27,12 @@ const char* const kDraw =
     "draw_set_color(c_blue); draw_rectangle(0, 0, 15, 15, 0);"
     "draw_set_color(c_white); draw_set_circle_precision(8); draw_circle(60, 40, 8, 0);"
     "draw_sprite(0, 0, 100, 20);"
-    "draw_set_color(c_yellow); draw_set_halign(fa_right); draw_text(200, 60, 2.5);";
+    "draw_set_color(c_yellow); draw_set_halign(fa_right); draw_text(200, 60, 2.5);"
+    // Sprites and filled shapes taking turns, then shapes added in two colours.
+    "draw_sprite(0, 0, 145, 75); draw_set_color(c_fuchsia); draw_rectangle(150, 80, 169, 99, 0);"
+    "draw_sprite(0, 0, 165, 95);"
+    "draw_set_blend_mode(bm_add); draw_set_color(c_red); draw_rectangle(180, 80, 199, 99, 0);"
+    "draw_set_color(c_blue); draw_rectangle(190, 80, 209, 99, 0); draw_set_blend_mode(bm_normal);";
 const char* const kStep =
     "t += 1;"
     "if (t == 3) { draw_clear(c_lime); q = draw_getpixel(5, 5); room_caption = 'drawn ' + string(p) + ' ' + string(q);"
@@ -74,6 +79,8 @@ TEST(RunnerDrawing, DrawEventShapesSpritesTextAndReadBack)
         {5, 5, 0x0000ff},    {14, 14, 0x0000ff}, {30, 30, 0x404040},  // blue square on the room colour
         {60, 40, 0xffffff},  {70, 40, 0x404040},                     // the circle and beside it
         {100, 20, 0x00c000}, {111, 29, 0x00c000}, {112, 20, 0x404040}, {100, 30, 0x404040},  // the sprite
+        {146, 76, 0x00c000}, {150, 80, 0xff00ff}, {166, 96, 0x00c000}, {160, 90, 0xff00ff},  // later on top
+        {185, 85, 0xff4040}, {195, 85, 0xff40ff}, {205, 85, 0x4040ff},                       // added
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);

@@ -11,7 +11,8 @@ namespace {
 constexpr unsigned kCachedCaps[] = {gl::BLEND,      gl::TEXTURE_2D, gl::TEXTURE_RECTANGLE, gl::SCISSOR_TEST,
                                     gl::DEPTH_TEST, gl::CULL_FACE,  gl::ALPHA_TEST,        gl::LIGHTING,
                                     gl::FOG};
-// Enough for thousands of sprites per draw call; the array is made once.
+// Enough for thousands of sprites or shapes per draw call; the array is made once. The
+// largest single append (a circle of the finest precision) is far below it.
 constexpr std::size_t kBatchVertices = 4 * 8192;
 
 // Used before any device is set, so callers never test for one.
@@ -72,13 +73,13 @@ private:
 
 CRenderContext::CRenderContext() : dev(std::make_unique<CNullDevice>())
 {
-    quads.reserve(kBatchVertices);
+    batch.reserve(kBatchVertices);
     invalidate();
 }
 
 void CRenderContext::setDevice(std::unique_ptr<CGraphicsDevice> device)
 {
-    quads.clear();
+    batch.clear();
     dev = device ? std::move(device) : std::make_unique<CNullDevice>();
     invalidate();
 }
@@ -94,6 +95,7 @@ void CRenderContext::invalidate()
     caps.fill(-1);
     blendSource = blendDestination = ~0u;
     bound2D = ~0u;
+    shading = ~0u;
 }
 
 int CRenderContext::capIndex(unsigned cap) const
@@ -150,12 +152,22 @@ void CRenderContext::texParameter(unsigned target, unsigned name, int value)
     dev->texParameter(target, name, value);
 }
 
+void CRenderContext::shadeModel(unsigned mode)
+{
+    if (mode == shading) return;
+    flush();
+    dev->shadeModel(mode);
+    shading = mode;
+}
+
 void CRenderContext::flush()
 {
-    if (quads.empty()) return;
-    assert(quads.size() % 4 == 0);
-    dev->draw(gl::QUADS, quads.data(), static_cast<int>(quads.size()), true);
-    quads.clear();
+    if (batch.empty()) return;
+    assert(batchMode != gl::QUADS || batch.size() % 4 == 0);
+    assert(batchMode != gl::TRIANGLES || batch.size() % 3 == 0);
+    assert(batchMode != gl::LINES || batch.size() % 2 == 0);
+    dev->draw(batchMode, batch.data(), static_cast<int>(batch.size()), batchTextured);
+    batch.clear();
 }
 
 CRenderContext& GR_CONTEXT()

@@ -1,6 +1,7 @@
 // Graphics_Context.h: the runner's one path to the graphics device. It remembers the
 // state it has set so repeated binds and blend calls cost nothing, and it collects
-// textured quads into one flat array that is drawn in one call when the state changes.
+// vertices of one kind (textured quads, untextured triangles, lines or points) into one
+// flat array that is drawn in one call when the state or the kind changes.
 #pragma once
 #include <array>
 #include <memory>
@@ -29,26 +30,38 @@ public:
     void bindTexture(unsigned target, unsigned name);
     unsigned boundTexture2D() const { return bound2D; }
     void texParameter(unsigned target, unsigned name, int value);
+    void shadeModel(unsigned mode);
 
-    // Appends one textured quad (four vertices, in drawing order) to the batch.
-    void quad(const RDeviceVertex* v)
+    // Appends COUNT vertices, drawn as MODE (QUADS, TRIANGLES, LINES or POINTS: kinds
+    // whose primitives stand apart, so appending never joins two), with texture
+    // coordinates when TEXTURED. Pending vertices of another mode or texturing are drawn
+    // first, so the order of drawing is kept.
+    void append(unsigned mode, bool textured, const RDeviceVertex* v, int count)
     {
-        if (quads.size() + 4 > quads.capacity()) flush();
-        quads.insert(quads.end(), v, v + 4);
+        if (mode != batchMode || textured != batchTextured || batch.size() + count > batch.capacity()) {
+            flush();
+            batchMode = mode;
+            batchTextured = textured;
+        }
+        batch.insert(batch.end(), v, v + count);
     }
-    // Draws the pending quads.
+    // Appends one textured quad (four vertices, in drawing order).
+    void quad(const RDeviceVertex* v) { append(gl::QUADS, true, v, 4); }
+    // Draws the pending vertices.
     void flush();
-    int pendingQuads() const { return static_cast<int>(quads.size() / 4); }
 
 private:
     int capIndex(unsigned cap) const;
 
     std::unique_ptr<CGraphicsDevice> dev;
-    std::vector<RDeviceVertex> quads;
+    std::vector<RDeviceVertex> batch;
+    unsigned batchMode = gl::QUADS;
+    bool batchTextured = true;
     // -1 unknown, 0 off, 1 on, for the capabilities listed in the .cpp.
     std::array<signed char, 10> caps{};
     unsigned blendSource = ~0u, blendDestination = ~0u;
     unsigned bound2D = ~0u;
+    unsigned shading = ~0u;
 };
 
 // The runner's render context (one window, one GL context).

@@ -1,9 +1,11 @@
 // Graphics_Draw.cpp: 2D shapes and primitives. Each shape fills the fixed vertex
-// buffer from index 0 and draws it in one call; nothing is allocated per shape.
+// buffer from index 0 and hands it to the render context's batch, so a run of shapes is
+// one draw call; nothing is allocated per shape. User-built primitives are drawn at once.
 #include "Graphics/Graphics_Draw.h"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 #include "Graphics/Graphics_3D.h"
@@ -16,6 +18,9 @@ namespace quon {
 
 namespace {
 
+// The most vertices a shape is made of: a rounded rectangle of the finest circle precision.
+constexpr int kShapeVertices = 64 + 6;
+
 struct RDrawState {
     std::uint32_t DRAW_COLOR = 0xFF000000u;
     double DRAW_ALPHA = 1.0;
@@ -23,6 +28,8 @@ struct RDrawState {
     std::array<double, 65> CIRC_COS{};
     std::array<double, 65> CIRC_SIN{};
     std::array<RDeviceVertex, kPrimitiveVertices> V{};
+    // A fan or strip of V taken apart into separate triangles or lines for the batch.
+    std::array<RDeviceVertex, 3 * kShapeVertices> PARTS{};
     std::array<RDeviceVertex, kPrimitiveVertices> PRIM_V{};
     std::int32_t PRIM_NUMB = 0;
     std::int32_t PRIM_KIND = 0;
@@ -56,17 +63,47 @@ void put(int i, double x, double y, std::uint32_t colour)
     state().V[i] = RDeviceVertex{float(x), float(y), float(GR_DEPTH), deviceColor(colour), 0, 0};
 }
 
-// The common frame: no texture, the shade model, blending with the pair in force.
-void drawV(unsigned mode, int first, int count, bool smooth)
+// The common frame: no texture, blending with the pair in force, the shade model.
+CRenderContext& shapeFrame(bool smooth)
 {
     GR_TEXTURE_SET(-1);
     CRenderContext& ctx = GR_CONTEXT();
     const RRenderSettings& s = GR_D3D_SETTINGS();
     ctx.blendFunc(static_cast<unsigned>(s.SET_SBLEND), static_cast<unsigned>(s.SET_DBLEND));
     ctx.enable(gl::BLEND);
-    CGraphicsDevice& dev = ctx.device();
-    dev.shadeModel(smooth ? gl::SMOOTH : gl::FLAT);
-    dev.draw(mode, state().V.data() + first, count, false);
+    ctx.shadeModel(smooth ? gl::SMOOTH : gl::FLAT);
+    return ctx;
+}
+
+// Points or separate lines of V, as they are.
+void drawV(unsigned mode, int count, bool smooth) { shapeFrame(smooth).append(mode, false, state().V.data(), count); }
+
+// The fan of V[0] to V[count - 1] as its separate triangles, each with the vertices and
+// the order the fan gives it, so every pixel comes out as the fan's would.
+void fillFan(int count, bool smooth)
+{
+    assert(count <= kShapeVertices);
+    RDrawState& s = state();
+    int n = 0;
+    for (int i = 1; i + 1 < count; ++i) {
+        s.PARTS[n++] = s.V[0];
+        s.PARTS[n++] = s.V[i];
+        s.PARTS[n++] = s.V[i + 1];
+    }
+    shapeFrame(smooth).append(gl::TRIANGLES, false, s.PARTS.data(), n);
+}
+
+// The strip through V[0] to V[count - 1] as its separate segments.
+void strokeStrip(int count, bool smooth)
+{
+    assert(count <= kShapeVertices);
+    RDrawState& s = state();
+    int n = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+        s.PARTS[n++] = s.V[i];
+        s.PARTS[n++] = s.V[i + 1];
+    }
+    shapeFrame(smooth).append(gl::LINES, false, s.PARTS.data(), n);
 }
 
 void sortCorners(double& x1, double& y1, double& x2, double& y2)
@@ -94,9 +131,9 @@ void rectangle(double x1, double y1, double x2, double y2, std::uint32_t c1, std
     put(3, x1, y2, c4);
     if (outline) {
         state().V[4] = state().V[0];
-        drawV(gl::LINE_STRIP, 0, 5, smooth);
+        strokeStrip(5, smooth);
     } else {
-        drawV(gl::TRIANGLE_FAN, 0, 4, smooth);
+        fillFan(4, smooth);
     }
 }
 
@@ -111,9 +148,9 @@ void ellipse(double x1, double y1, double x2, double y2, std::uint32_t c1, std::
     for (int i = 1; i <= steps + 1; ++i) put(i, cx + rx * s.CIRC_COS[i - 1], cy + ry * s.CIRC_SIN[i - 1], c2);
     if (outline) {
         s.V[0] = s.V[steps];
-        drawV(gl::LINE_STRIP, 0, steps + 1, smooth);
+        strokeStrip(steps + 1, smooth);
     } else {
-        drawV(gl::TRIANGLE_FAN, 0, steps + 2, smooth);
+        fillFan(steps + 2, smooth);
     }
 }
 
@@ -139,9 +176,9 @@ void roundRect(double x1, double y1, double x2, double y2, double w, double h, s
     s.V[steps + 5] = s.V[1];
     if (outline) {
         s.V[0] = s.V[steps + 5];
-        drawV(gl::LINE_STRIP, 0, steps + 6, smooth);
+        strokeStrip(steps + 6, smooth);
     } else {
-        drawV(gl::TRIANGLE_FAN, 0, steps + 6, smooth);
+        fillFan(steps + 6, smooth);
     }
 }
 
@@ -154,7 +191,7 @@ void wideLine(double x1, double y1, double x2, double y2, double w, std::uint32_
     put(1, x2 - dy, y2 + dx, c2);
     put(2, x2 + dy, y2 - dx, c2);
     put(3, x1 + dy, y1 - dx, c1);
-    drawV(gl::TRIANGLE_FAN, 0, 4, smooth);
+    fillFan(4, smooth);
 }
 
 void triangle(double x1, double y1, double x2, double y2, double x3, double y3, std::uint32_t c1, std::uint32_t c2,
@@ -165,9 +202,9 @@ void triangle(double x1, double y1, double x2, double y2, double x3, double y3, 
     put(2, x3, y3, c3);
     if (outline) {
         state().V[3] = state().V[0];
-        drawV(gl::LINE_STRIP, 0, 4, smooth);
+        strokeStrip(4, smooth);
     } else {
-        drawV(gl::TRIANGLES, 0, 3, smooth);
+        drawV(gl::TRIANGLES, 3, smooth);
     }
 }
 
@@ -220,27 +257,27 @@ void GR_DRAW_CLEAR_ALPHA(TGraphicsColor col, double alpha)
 void GR_DRAW_POINT(double x1, double y1)
 {
     put(0, x1, y1, state().DRAW_COLOR);
-    drawV(gl::POINTS, 0, 1, false);
+    drawV(gl::POINTS, 1, false);
 }
 
 void GR_DRAW_POINT_EXT(double x1, double y1, TGraphicsColor c1)
 {
     put(0, x1, y1, word(c1));
-    drawV(gl::POINTS, 0, 1, true);
+    drawV(gl::POINTS, 1, true);
 }
 
 void GR_DRAW_LINE(double x1, double y1, double x2, double y2)
 {
     put(0, x1, y1, state().DRAW_COLOR);
     put(1, x2, y2, state().DRAW_COLOR);
-    drawV(gl::LINES, 0, 2, false);
+    drawV(gl::LINES, 2, false);
 }
 
 void GR_DRAW_LINE_EXT(double x1, double y1, double x2, double y2, TGraphicsColor c1, TGraphicsColor c2)
 {
     put(0, x1, y1, word(c1));
     put(1, x2, y2, word(c2));
-    drawV(gl::LINES, 0, 2, true);
+    drawV(gl::LINES, 2, true);
 }
 
 void GR_DRAW_LINE_WIDTH(double x1, double y1, double x2, double y2, double w)
@@ -395,9 +432,8 @@ void GR_DRAW_PRIMITIVE_END()
     const RRenderSettings& rs = GR_D3D_SETTINGS();
     ctx.blendFunc(static_cast<unsigned>(rs.SET_SBLEND), static_cast<unsigned>(rs.SET_DBLEND));
     ctx.enable(gl::BLEND);
-    CGraphicsDevice& dev = ctx.device();
-    dev.shadeModel(gl::SMOOTH);
-    dev.draw(modes[s.PRIM_KIND - 1], s.PRIM_V.data(), s.PRIM_NUMB, GR_TEXTURE_EXISTS(s.PRIM_TEX));
+    ctx.shadeModel(gl::SMOOTH);
+    ctx.device().draw(modes[s.PRIM_KIND - 1], s.PRIM_V.data(), s.PRIM_NUMB, GR_TEXTURE_EXISTS(s.PRIM_TEX));
     GR_TEXTURE_SET(-1);
 }
 

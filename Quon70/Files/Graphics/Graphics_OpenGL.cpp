@@ -136,7 +136,7 @@ void GR_D3D_SET_LIGHTING(bool on)
 void GR_D3D_SET_SHADING(bool smooth)
 {
     settings.SET_SMOOTH = smooth;
-    GR_CONTEXT().device().shadeModel(smooth ? gl::SMOOTH : gl::FLAT);
+    GR_CONTEXT().shadeModel(smooth ? gl::SMOOTH : gl::FLAT);
 }
 
 void GR_D3D_SET_FOG(bool on, common::TGraphicsColor colour, float nearDistance, float farDistance)
@@ -263,7 +263,7 @@ void GR_D3D_SET_VIEW_AREA(double x, double y, double w, double h, double angle)
     const TVECTOR up = VECTOR(float(std::sin(rad)), float(std::cos(rad)), 0);
     const bool perspective = GR_3DMODE && settings.SET_PERSPECTIVE;
     ctx.enable(gl::TEXTURE_2D);
-    if (!perspective) dev.shadeModel(gl::SMOOTH);
+    if (!perspective) ctx.shadeModel(gl::SMOOTH);
     dev.clearColor(0, 0, 0, 0);
     dev.clearDepth(1.0);
     if (perspective) {

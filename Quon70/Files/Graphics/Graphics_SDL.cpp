@@ -154,7 +154,7 @@ void GRAPHICS_INIT_GL()
     const int w = G_SCREEN ? G_SCREEN->w : 640;
     const int h = G_SCREEN ? G_SCREEN->h : 480;
     ctx.enable(gl::TEXTURE_2D);
-    dev.shadeModel(gl::SMOOTH);
+    ctx.shadeModel(gl::SMOOTH);
     dev.clearColor(0, 0, 0, 0);
     dev.viewport(0, 0, w, h);
     dev.matrixMode(gl::PROJECTION);

@@ -295,3 +295,112 @@ TEST_F(GLNewContext, FreeingTexturesOfTheOldContextSparesTheNewOnes)
     }
     for (std::int32_t id : made) GR_TEXTURE_FREE(id);
 }
+
+namespace {
+
+struct RCorner {
+    double x, y;
+    common::TGraphicsColor colour;
+};
+
+// A user-built primitive: drawn at once, on its own, as the kind it names.
+void primitive(int kind, const std::vector<RCorner>& corners, double alpha)
+{
+    GR_DRAW_PRIMITIVE_BEGIN(kind, -1);
+    for (const RCorner& c : corners) GR_DRAW_VERTEX_COLOR(c.x, c.y, c.colour, alpha);
+    GR_DRAW_PRIMITIVE_END();
+}
+
+// The rim of a circle as the circle precision places it: STEPS + 1 points, the last on
+// the first.
+std::vector<RCorner> rim(double cx, double cy, double r, int steps, common::TGraphicsColor colour)
+{
+    std::vector<RCorner> points;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = 2 * M_PI * i / steps;
+        points.push_back({cx + r * std::cos(a), cy + r * std::sin(a), colour});
+    }
+    return points;
+}
+
+std::vector<std::uint8_t> frameBytes()
+{
+    const auto shot = GR_D3D_SCREENSHOT_FULL();
+    return shot ? shot->bytes() : std::vector<std::uint8_t>{};
+}
+
+}  // namespace
+
+// Shapes drawn one after another share draw calls; overlapping half-transparent, they
+// must leave every pixel as the fans, strips, lines and points they are made of do when
+// each is drawn on its own.
+TEST_F(GLDrawing, BatchedShapesMatchTheirOwnPrimitivesPixelForPixel)
+{
+    constexpr double kAlpha = 0.6;
+    struct Case {
+        const char* name;
+        void (*shape)();
+        int kind;
+        std::vector<RCorner> corners;
+    };
+    const double l = std::hypot(280.0, 60.0), dx = 4.5 * 280 / l, dy = 4.5 * 60 / l;
+    std::vector<RCorner> circleFan{{300, 100, kBlue}};
+    for (const RCorner& c : rim(300, 100, 50, 24, kWhite)) circleFan.push_back(c);
+    std::vector<RCorner> plainFan{{330, 130, kGreen}};
+    for (const RCorner& c : rim(330, 130, 40, 24, kGreen)) plainFan.push_back(c);
+    // An outline starts and ends on the rim's last point.
+    const std::vector<RCorner> outer = rim(450, 300, 60, 24, kGreen);
+    std::vector<RCorner> ring{outer[23]};
+    ring.insert(ring.end(), outer.begin(), outer.end() - 1);
+    const Case cases[] = {
+        {"rectangle", [] { GR_DRAW_SET_COLOR(kRed); GR_DRAW_RECTANGLE(10, 10, 110, 60, false); }, 6,
+         {{10, 10, kRed}, {110.01, 10, kRed}, {110.01, 60.01, kRed}, {10, 60.01, kRed}}},
+        {"rectangle of four colours",
+         [] { GR_DRAW_RECTANGLE_EXT(60.5, 30.5, 200.25, 120.75, kRed, kGreen, kBlue, kWhite, false); }, 6,
+         {{60.5, 30.5, kRed}, {200.25, 30.5, kGreen}, {200.25, 120.75, kBlue}, {60.5, 120.75, kWhite}}},
+        {"circle of two colours", [] { GR_DRAW_CIRCLE_EXT(300, 100, 50, kBlue, kWhite, false); }, 6, circleFan},
+        {"rectangle outline", [] { GR_DRAW_SET_COLOR(kWhite); GR_DRAW_RECTANGLE(100.5, 300.5, 250.5, 400.5, true); },
+         3,
+         {{100.5, 300.5, kWhite},
+          {250.5, 300.5, kWhite},
+          {250.5, 400.5, kWhite},
+          {100.5, 400.5, kWhite},
+          {100.5, 300.5, kWhite}}},
+        {"circle", [] { GR_DRAW_SET_COLOR(kGreen); GR_DRAW_CIRCLE(330, 130, 40, false); }, 6, plainFan},
+        {"triangle of three colours",
+         [] { GR_DRAW_TRIANGLE_EXT(400, 20, 600, 60, 450, 200, kRed, kGreen, kBlue, false); }, 4,
+         {{400, 20, kRed}, {600, 60, kGreen}, {450, 200, kBlue}}},
+        {"circle outline", [] { GR_DRAW_SET_COLOR(kGreen); GR_DRAW_CIRCLE(450, 300, 60, true); }, 3, ring},
+        {"wide line of two colours", [] { GR_DRAW_LINE_WIDTH_EXT(20, 200, 300, 260, 9, kRed, kBlue); }, 6,
+         {{20 - dy, 200 + dx, kRed}, {300 - dy, 260 + dx, kBlue}, {300 + dy, 260 - dx, kBlue}, {20 + dy, 200 - dx, kRed}}},
+        {"triangle outline of three colours",
+         [] { GR_DRAW_TRIANGLE_EXT(30.5, 420.5, 200.5, 470.5, 90.5, 300.5, kRed, kGreen, kBlue, true); }, 3,
+         {{30.5, 420.5, kRed}, {200.5, 470.5, kGreen}, {90.5, 300.5, kBlue}, {30.5, 420.5, kRed}}},
+        {"line", [] { GR_DRAW_SET_COLOR(kWhite); GR_DRAW_LINE(300.5, 300.5, 500.5, 420.5); }, 2,
+         {{300.5, 300.5, kWhite}, {500.5, 420.5, kWhite}}},
+        {"line of two colours", [] { GR_DRAW_LINE_EXT(600, 10, 380, 470, kBlue, kRed); }, 2,
+         {{600, 10, kBlue}, {380, 470, kRed}}},
+        {"point", [] { GR_DRAW_SET_COLOR(kRed); GR_DRAW_POINT(520.5, 300.5); }, 1, {{520.5, 300.5, kRed}}},
+        {"point of a colour", [] { GR_DRAW_POINT_EXT(521.5, 300.5, kBlue); }, 1, {{521.5, 300.5, kBlue}}},
+        {"rectangle over the lines", [] { GR_DRAW_SET_COLOR(kBlue); GR_DRAW_RECTANGLE(280, 280, 560, 330, false); },
+         6, {{280, 280, kBlue}, {560.01, 280, kBlue}, {560.01, 330.01, kBlue}, {280, 330.01, kBlue}}},
+    };
+    GR_DRAW_SET_ALPHA(kAlpha);
+    for (const Case& c : cases) c.shape();
+    const std::vector<std::uint8_t> batched = frameBytes();
+    GR_DRAW_CLEAR(0);
+    for (const Case& c : cases) primitive(c.kind, c.corners, kAlpha);
+    const std::vector<std::uint8_t> alone = frameBytes();
+    ASSERT_EQ(batched.size(), std::size_t(640 * 480 * 3));
+    ASSERT_EQ(alone.size(), batched.size());
+    // Compared case by case, so a failure names the shape it lies in.
+    for (const Case& c : cases) {
+        GR_DRAW_CLEAR(0);
+        c.shape();
+        const std::vector<std::uint8_t> one = frameBytes();
+        GR_DRAW_CLEAR(0);
+        primitive(c.kind, c.corners, kAlpha);
+        EXPECT_TRUE(one == frameBytes()) << c.name;
+    }
+    EXPECT_TRUE(batched == alone) << "the shapes together";
+}

@@ -8,10 +8,30 @@ using namespace quon::test;
 
 namespace {
 
+// Shapes wait in the render context's batch; it is drawn first.
 const RRecordedDraw& lastDraw(CRecordingDevice& d)
 {
+    GR_CONTEXT().flush();
     EXPECT_FALSE(d.draws.empty());
     return d.draws.back();
+}
+
+using RPoints = std::vector<std::pair<float, float>>;
+
+// A fan as the separate triangles it is sent as, each in the fan's own vertex order.
+RPoints fan(const RPoints& p)
+{
+    RPoints out;
+    for (std::size_t i = 1; i + 1 < p.size(); ++i) out.insert(out.end(), {p[0], p[i], p[i + 1]});
+    return out;
+}
+
+// A strip as its separate segments.
+RPoints strip(const RPoints& p)
+{
+    RPoints out;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) out.insert(out.end(), {p[i], p[i + 1]});
+    return out;
 }
 
 }  // namespace
@@ -45,17 +65,18 @@ TEST(Draw2D, ShapeVertices)
         const char* name;
         void (*draw)();
         unsigned mode;
-        std::vector<std::pair<float, float>> points;
+        RPoints points;
     };
     const Case cases[] = {
         {"rectangle sorted, right and bottom widened", [] { GR_DRAW_RECTANGLE(30, 40, 10, 20, false); },
-         gl::TRIANGLE_FAN, {{10, 20}, {30.01f, 20}, {30.01f, 40.01f}, {10, 40.01f}}},
-        {"rectangle outline closed", [] { GR_DRAW_RECTANGLE(0.5, 0.5, 2.5, 2.5, true); }, gl::LINE_STRIP,
-         {{0.5f, 0.5f}, {2.5f, 0.5f}, {2.5f, 2.5f}, {0.5f, 2.5f}, {0.5f, 0.5f}}},
-        {"wide line", [] { GR_DRAW_LINE_WIDTH(10, 10, 30, 10, 4); }, gl::TRIANGLE_FAN,
-         {{10, 12}, {30, 12}, {30, 8}, {10, 8}}},
-        {"triangle outline closed", [] { GR_DRAW_TRIANGLE(0, 0, 5, 0, 0, 5, true); }, gl::LINE_STRIP,
-         {{0, 0}, {5, 0}, {0, 5}, {0, 0}}},
+         gl::TRIANGLES, fan({{10, 20}, {30.01f, 20}, {30.01f, 40.01f}, {10, 40.01f}})},
+        {"rectangle outline closed", [] { GR_DRAW_RECTANGLE(0.5, 0.5, 2.5, 2.5, true); }, gl::LINES,
+         strip({{0.5f, 0.5f}, {2.5f, 0.5f}, {2.5f, 2.5f}, {0.5f, 2.5f}, {0.5f, 0.5f}})},
+        {"wide line", [] { GR_DRAW_LINE_WIDTH(10, 10, 30, 10, 4); }, gl::TRIANGLES,
+         fan({{10, 12}, {30, 12}, {30, 8}, {10, 8}})},
+        {"triangle", [] { GR_DRAW_TRIANGLE(0, 0, 5, 0, 0, 5, false); }, gl::TRIANGLES, {{0, 0}, {5, 0}, {0, 5}}},
+        {"triangle outline closed", [] { GR_DRAW_TRIANGLE(0, 0, 5, 0, 0, 5, true); }, gl::LINES,
+         strip({{0, 0}, {5, 0}, {0, 5}, {0, 0}})},
         {"line", [] { GR_DRAW_LINE(1, 2, 3, 4); }, gl::LINES, {{1, 2}, {3, 4}}},
         {"point", [] { GR_DRAW_POINT(7, 8); }, gl::POINTS, {{7, 8}}},
     };
@@ -74,7 +95,73 @@ TEST(Draw2D, ShapeVertices)
     d.draws.clear();
     GR_DRAW_LINE_WIDTH(5, 5, 5, 5, 3);
     GR_DRAW_ARROW(5, 5, 5, 5, 3);
+    GR_CONTEXT().flush();
     EXPECT_TRUE(d.draws.empty());
+}
+
+TEST(Draw2D, ShapesShareDrawCallsUntilTheKindOrStateChanges)
+{
+    CRecordingDevice& d = freshGraphics();
+    common::CBitmap32 b(4, 4);
+    const std::int32_t tex = GR_TEXTURE_CREATE_DIRECT(&b);
+    for (int i = 0; i < 1000; ++i) GR_DRAW_RECTANGLE(i, 0, i + 4, 4, false);
+    GR_DRAW_CIRCLE(50, 50, 10, false);
+    GR_DRAW_TRIANGLE(0, 0, 5, 0, 0, 5, false);
+    GR_CONTEXT().flush();
+    ASSERT_EQ(d.draws.size(), 1u);
+    EXPECT_EQ(d.draws[0].mode, gl::TRIANGLES);
+    EXPECT_EQ(d.draws[0].vertices.size(), 6000u + 3 * 24 + 3);
+    EXPECT_FALSE(d.draws[0].textured);
+
+    struct Step {
+        const char* what;
+        void (*draw)();
+        unsigned mode;
+        unsigned blendDestination;
+        bool textured;
+    };
+    // Each step ends the run before it.
+    const Step steps[] = {
+        {"filled", [] { GR_DRAW_RECTANGLE(0, 0, 4, 4, false); }, gl::TRIANGLES, 771, false},
+        {"outline", [] { GR_DRAW_RECTANGLE(0, 0, 4, 4, true); }, gl::LINES, 771, false},
+        {"point", [] { GR_DRAW_POINT(1, 1); }, gl::POINTS, 771, false},
+        {"line", [] { GR_DRAW_LINE(0, 0, 4, 4); }, gl::LINES, 771, false},
+        {"filled again", [] { GR_DRAW_RECTANGLE(0, 0, 4, 4, false); }, gl::TRIANGLES, 771, false},
+        {"additive", [] { GR_D3D_SET_BLEND(1); GR_DRAW_RECTANGLE(0, 0, 4, 4, false); }, gl::TRIANGLES, 1, false},
+        {"normal", [] { GR_D3D_SET_BLEND(0); GR_DRAW_RECTANGLE(0, 0, 4, 4, false); }, gl::TRIANGLES, 771, false},
+        {"smooth", [] { GR_DRAW_RECTANGLE_EXT(0, 0, 4, 4, 0, 0, 0, 0, false); }, gl::TRIANGLES, 771, false},
+        {"sprite", nullptr, gl::QUADS, 771, true},
+        {"filled after the sprite", [] { GR_DRAW_RECTANGLE(0, 0, 4, 4, false); }, gl::TRIANGLES, 771, false},
+    };
+    d.draws.clear();
+    for (const Step& step : steps) {
+        if (step.draw)
+            step.draw();
+        else
+            GR_TEXTURE_DRAW(tex, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    }
+    GR_CONTEXT().flush();
+    ASSERT_EQ(d.draws.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        EXPECT_EQ(d.draws[i].mode, steps[i].mode);
+        EXPECT_EQ(d.draws[i].blendDestination, steps[i].blendDestination);
+        EXPECT_EQ(d.draws[i].textured, steps[i].textured);
+        EXPECT_EQ(d.draws[i].texture, steps[i].textured ? unsigned(TEX_TEXTURES()[tex].TEX) : 0u);
+    }
+    // The drawing colour travels with each vertex; changing it ends no run.
+    d.draws.clear();
+    GR_DRAW_SET_COLOR(255);
+    GR_DRAW_RECTANGLE(0, 0, 4, 4, false);
+    GR_DRAW_SET_ALPHA(0.5);
+    GR_DRAW_SET_COLOR(0xFF0000);
+    GR_DRAW_RECTANGLE(0, 0, 4, 4, false);
+    GR_DRAW_SET_ALPHA(1);
+    GR_CONTEXT().flush();
+    ASSERT_EQ(d.draws.size(), 1u);
+    EXPECT_EQ(d.draws[0].vertices[0].rgba, 0xFF0000FFu);
+    EXPECT_EQ(d.draws[0].vertices[6].rgba, 0x80FF0000u);
+    GR_TEXTURE_FREE(tex);
 }
 
 TEST(Draw2D, CirclePrecision)
@@ -84,12 +171,14 @@ TEST(Draw2D, CirclePrecision)
     for (const auto& c : cases) {
         GR_DRAW_CIRCLE_PRECISION(c[0]);
         d.draws.clear();
+        // A fan of STEPS triangles, an outline of STEPS segments, a rounded rectangle's
+        // fan of STEPS + 4 triangles.
         GR_DRAW_CIRCLE(50, 50, 10, false);
-        EXPECT_EQ(lastDraw(d).vertices.size(), std::size_t(c[1] + 2));
+        EXPECT_EQ(lastDraw(d).vertices.size(), std::size_t(3 * c[1]));
         GR_DRAW_CIRCLE(50, 50, 10, true);
-        EXPECT_EQ(lastDraw(d).vertices.size(), std::size_t(c[1] + 1));
+        EXPECT_EQ(lastDraw(d).vertices.size(), std::size_t(2 * c[1]));
         GR_DRAW_ROUNDRECT(0, 0, 40, 20, 8, 8, false);
-        EXPECT_EQ(lastDraw(d).vertices.size(), std::size_t(c[1] + 6));
+        EXPECT_EQ(lastDraw(d).vertices.size(), std::size_t(3 * (c[1] + 4)));
     }
     // Centre colour at the hub, rim colour around.
     GR_DRAW_CIRCLE_EXT(50, 50, 10, 255, 0xFF0000, false);
@@ -115,16 +204,20 @@ TEST(Draw2D, HealthBar)
         SCOPED_TRACE(c.amount);
         d.draws.clear();
         GR_DRAW_HEALTHBAR(0, 0, 100, 10, c.amount, 0x808080, 255, 0xFF00, 0xFF0000, c.direction, false, false);
+        GR_CONTEXT().flush();
         ASSERT_EQ(d.draws.size(), 1u);
         EXPECT_FLOAT_EQ(d.draws[0].vertices[2].x, c.right);
         EXPECT_FLOAT_EQ(d.draws[0].vertices[2].y, c.bottom);
         EXPECT_EQ(d.draws[0].vertices[0].rgba, c.rgba);
     }
     d.draws.clear();
+    // Fills and borders take turns, so each is a draw of its own.
     GR_DRAW_HEALTHBAR(0, 0, 100, 10, 50, 0, 0, 0, 0, 0, false, true);
+    GR_CONTEXT().flush();
     EXPECT_EQ(d.draws.size(), 2u);  // the bar and its border only
     d.draws.clear();
     GR_DRAW_HEALTHBAR(0, 0, 100, 10, 50, 0, 0, 0, 0, 0, true, true);
+    GR_CONTEXT().flush();
     EXPECT_EQ(d.draws.size(), 4u);
 }
 

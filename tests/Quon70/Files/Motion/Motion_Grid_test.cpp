@@ -207,7 +207,7 @@ TEST(MotionGrid, DrawsFilledCellsGreenAndRed)
     CGrid g(4, 6, 2, 1, 10, 5);
     g.ADDCELL(1, 0);
     g.DRAW();
-    GR_DRAW_SET_COLOR(0);  // flushes any batch
+    GR_CONTEXT().flush();
     // Bytes of a vertex colour run red, green, blue, alpha.
     float greenMin = 1e9f, greenMax = -1e9f, redMin = 1e9f, redMax = -1e9f;
     int others = 0;
