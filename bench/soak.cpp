@@ -3,8 +3,10 @@
 // instances (with variables, a string and an array of their own) and destroys them,
 // bursts particles into a system kept for the whole game and into one made for the
 // room, makes and frees a surface, fills and destroys a list, a map, a queue and a grid,
-// writes the map to a string, makes a path of a few points and deletes it, then goes to
-// the other room. Prints the peak resident size after the first 100 room changes and
+// writes the map to a string, makes a path of a few points and deletes it. The room then
+// plays one whole step, and on its second step the controller goes to the other room: a
+// step that asks for another room ends before the particles' turn, so a game that left
+// each room from its Create event would never age a particle. Prints the peak resident size after the first 100 room changes and
 // after the last, and soak_growth_ratio=<last/first>; target at most 1.02.
 // Run: build/bench/soak [room changes, default 10000]
 #include <sys/resource.h>
@@ -71,8 +73,15 @@ path_add_point(p, 0, 0, 100);
 path_add_point(p, 200, 100, 100);
 path_add_point(p, 400, 0, 100);
 path_delete(p);
-global.changes += 1;
-if (room == 0) room_goto(1); else room_goto(0);
+steps = 0;
+)";
+
+constexpr const char* kControllerStep = R"(
+steps += 1;
+if (steps == 2) {
+    global.changes += 1;
+    if (room == 0) room_goto(1); else room_goto(0);
+}
 )";
 
 constexpr const char* kThingCreate = R"(
@@ -88,7 +97,7 @@ void loadGame()
     sprite->LOADFROMSTREAM(spriteRecord);
     SPRITES().put(0, "dot", std::move(sprite));
     const records::RObject objects[] = {
-        {.events = {{0, 0, kControllerCreate}}},
+        {.events = {{0, 0, kControllerCreate}, {3, 0, kControllerStep}}},
         {.sprite = 0, .events = {{0, 0, kThingCreate}, {1, 0, "life = 0;"}}},
     };
     for (std::int32_t i = 0; i < 2; ++i) {
@@ -139,7 +148,8 @@ int main(int argc, char** argv)
     STARTGAME();
     long first = 0, changes = 0;
     while (RUN_RUNNING && changes < total) {
-        MAINLOOP(1);
+        // One whole step in the room, then the step that leaves it.
+        MAINLOOP(2);
         const long now = changesMade();
         if (now == changes) {
             std::printf("the room did not change: the game is broken\n");

@@ -3,6 +3,7 @@
 #include "Graphics/Graphics_Bitmap32.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -152,8 +153,14 @@ bool CBitmap32::SAVETOSTREAM(CStream& str, int level) const
     if (!created) return true;
     str.WRITEINTEGER(w);
     str.WRITEINTEGER(h);
+    const std::int64_t bytes = static_cast<std::int64_t>(words.size()) * 4;
+    // The record holds each word low byte first: the words' own layout on such machines.
+    if constexpr (std::endian::native == std::endian::little) {
+        str.writePacked(words.data(), bytes, level);
+        return true;
+    }
     CStream pixels;
-    pixels.setSize(static_cast<std::int64_t>(words.size()) * 4);
+    pixels.setSize(bytes);
     std::uint8_t* p = pixels.data();
     for (const std::uint32_t word : words) {
         p[0] = std::uint8_t(word);

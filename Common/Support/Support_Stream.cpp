@@ -81,6 +81,15 @@ private:
     bool broken;
 };
 
+// zlib's deflation at one of the packing levels.
+void startDeflate(z_stream& z, int level)
+{
+    // Pictures hold few long matches: runs alone find most of what the search would.
+    const int strategy = level == PACK_FAST ? Z_RLE : Z_DEFAULT_STRATEGY;
+    if (deflateInit2(&z, level == PACK_FAST ? 1 : level, Z_DEFLATED, 15, 8, strategy) != Z_OK)
+        throw std::runtime_error("Compression error");
+}
+
 using TChunkSink = std::function<void(const std::uint8_t*, std::size_t)>;
 
 // Inflates one block whose compressed bytes MORE feeds to the inflation a piece at a time
@@ -170,10 +179,16 @@ std::int64_t CStream::read(void* out, std::int64_t n)
 void CStream::write(const void* in, std::int64_t n)
 {
     if (n <= 0) return;
-    const std::int64_t end = pos + n;
-    if (end > size()) buf.resize(static_cast<std::size_t>(end));
-    std::memcpy(buf.data() + pos, in, static_cast<std::size_t>(n));
-    pos = end;
+    const auto* from = static_cast<const std::uint8_t*>(in);
+    // Bytes over the old ones are copied onto them; the rest is appended without being
+    // zeroed first, which matters for the large blocks of a game build.
+    const std::int64_t over = std::clamp<std::int64_t>(size() - pos, 0, n);
+    if (over > 0) std::memcpy(buf.data() + pos, from, static_cast<std::size_t>(over));
+    if (over < n) {
+        if (pos > size()) buf.resize(static_cast<std::size_t>(pos));
+        buf.insert(buf.end(), from + over, from + n);
+    }
+    pos += n;
 }
 
 bool CStream::loadFromFile(const std::string& path)
@@ -436,9 +451,42 @@ void CStream::WRITESTREAM(CStream& source)
 
 void CStream::WRITESTREAMC(CStream& source, int level)
 {
-    const std::vector<std::uint8_t> packed = ZLIB_DEFLATE(source.buf.data(), source.buf.size(), level);
-    WRITEINTEGER(static_cast<std::int32_t>(packed.size()));
-    write(packed.data(), static_cast<std::int64_t>(packed.size()));
+    if (&source == this) {
+        // The block is made from the bytes before they change.
+        const std::vector<std::uint8_t> bytes = source.buf;
+        writePacked(bytes.data(), static_cast<std::int64_t>(bytes.size()), level);
+        return;
+    }
+    writePacked(source.buf.data(), static_cast<std::int64_t>(source.buf.size()), level);
+}
+
+void CStream::writePacked(const void* in, std::int64_t n, int level)
+{
+    z_stream z{};
+    startDeflate(z, level);
+    const std::size_t count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
+    const std::int64_t lengthAt = pos;
+    const std::int64_t start = pos + 4;
+    const std::int64_t oldSize = size();
+    // zlib writes straight into the buffer, given room for the most it may need; what it
+    // leaves unused is cut off again.
+    const std::int64_t room = static_cast<std::int64_t>(deflateBound(&z, static_cast<uLong>(count)));
+    if (start + room > oldSize) buf.resize(static_cast<std::size_t>(start + room));
+    z.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(in));
+    z.avail_in = static_cast<uInt>(count);
+    z.next_out = buf.data() + start;
+    z.avail_out = static_cast<uInt>(room);
+    const int rc = deflate(&z, Z_FINISH);
+    const std::int64_t packed = static_cast<std::int64_t>(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+        buf.resize(static_cast<std::size_t>(oldSize));
+        throw std::runtime_error("Compression error");
+    }
+    buf.resize(static_cast<std::size_t>(std::max(oldSize, start + packed)));
+    pos = lengthAt;
+    WRITEINTEGER(static_cast<std::int32_t>(packed));
+    pos = start + packed;
 }
 
 void CStream::WRITEBITMAP(const CBitmap* bitmap)
@@ -542,10 +590,7 @@ void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level)
 {
     z_stream z{};
-    // Pictures hold few long matches: runs alone find most of what the search would.
-    const int strategy = level == PACK_FAST ? Z_RLE : Z_DEFAULT_STRATEGY;
-    if (deflateInit2(&z, level == PACK_FAST ? 1 : level, Z_DEFLATED, 15, 8, strategy) != Z_OK)
-        throw std::runtime_error("Compression error");
+    startDeflate(z, level);
     std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(n)));
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(n);

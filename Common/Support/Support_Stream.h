@@ -1,6 +1,7 @@
 // Support_Stream.h: CStream, the in-memory byte stream through which both programs
 // read and write every file and record (typed values, blocks, images, hex text, scrambler).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,8 @@ public:
         why = nullptr;
     }
     void setSize(std::int64_t n);
+    // Room for N bytes in all, so that a stream written up to that size is never moved.
+    void reserve(std::int64_t n) { buf.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0))); }
     // Reads up to n bytes at the position; returns how many were read.
     std::int64_t read(void* out, std::int64_t n);
     // Writes n bytes at the position, growing the buffer past its end.
@@ -120,6 +123,8 @@ public:
     void WRITEBOOLEAN(bool b);
     void WRITESTREAM(CStream& source);
     void WRITESTREAMC(CStream& source, int level = PACK_DEFAULT);
+    // The block WRITESTREAMC writes, made from N bytes in memory (not in this stream).
+    void writePacked(const void* in, std::int64_t n, int level = PACK_DEFAULT);
     void WRITEBITMAP(const CBitmap* bitmap);
 
     std::string CONVERTTOSTRING() const;

@@ -125,6 +125,14 @@ void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const c
 common::CStream scrambledGameBody(const RGameFrame& frame, const common::CStream& sections)
 {
     common::CStream body;
+    const std::int64_t start = startGameBody(body, frame);
+    body.write(sections.data(), sections.size());
+    finishGameBody(body, frame, start);
+    return body;
+}
+
+std::int64_t startGameBody(common::CStream& body, const RGameFrame& frame)
+{
     body.WRITEINTEGER(static_cast<std::int32_t>(frame.before.size()));
     body.WRITEINTEGER(static_cast<std::int32_t>(frame.after.size()));
     for (std::int32_t v : frame.before) body.WRITEINTEGER(v);
@@ -132,10 +140,13 @@ common::CStream scrambledGameBody(const RGameFrame& frame, const common::CStream
     for (std::int32_t v : frame.after) body.WRITEINTEGER(v);
     const std::int64_t start = body.position();
     body.WRITEINTEGER(frame.reserved);
-    body.write(sections.data(), sections.size());
+    return start;
+}
+
+void finishGameBody(common::CStream& body, const RGameFrame& frame, std::int64_t start)
+{
     for (std::int32_t v : frame.trailing) body.WRITEINTEGER(v);
     body.ENCRYPT2(frame.seed, start + 1, 0);
-    return body;
 }
 
 void storeGameBody(common::CStream& out, common::CStream& body)
@@ -176,12 +187,38 @@ bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid)
     return LIBRARY_SAVE_INITCODE(stream, true) && RESOURCETREE_SAVE(stream, true);
 }
 
-bool PACKGAME(common::CStream& stream)
+namespace {
+
+// About what the body takes: its pixels at four bytes each, packed little or not at all,
+// and room for everything else. Streams kept that size are never moved while they grow;
+// moving them would touch every byte anew, which costs more than the packing.
+std::int64_t gameBytesEstimate()
 {
-    const RGameFrame frame = STANDALONE_DRAWFRAME();
-    common::CStream sections;
-    if (!SAVEIT(sections, GAME_ID, GAME_GUID)) return false;
-    STANDALONE_FRAMEBODY(stream, frame, sections);
+    constexpr std::int64_t kRestBytes = std::int64_t(1) << 20;
+    std::int64_t pixels = 0;
+    for (std::int32_t i = 0; i < SPRITE_NUMBER(); ++i)
+        if (const CSprite* sprite = SPRITE_DATA(i))
+            pixels += std::int64_t(sprite->W) * sprite->H * static_cast<std::int64_t>(sprite->BITMAPS.size());
+    for (std::int32_t i = 0; i < BACKGROUND_NUMBER(); ++i)
+        if (const CBackground* background = BACKGROUND_DATA(i)) pixels += std::int64_t(background->W) * background->H;
+    return 4 * pixels + pixels / 64 + kRestBytes;
+}
+
+}  // namespace
+
+bool PACKGAME(common::CStream& stream) { return packGame(stream, STANDALONE_DRAWFRAME()); }
+
+bool packGame(common::CStream& stream, const RGameFrame& frame)
+{
+    // The sections go straight into the body rather than through a copy of their own.
+    const std::int64_t estimate = gameBytesEstimate();
+    common::CStream body;
+    body.reserve(estimate);
+    stream.reserve(stream.size() + estimate + estimate / 512);
+    const std::int64_t start = startGameBody(body, frame);
+    if (!SAVEIT(body, GAME_ID, GAME_GUID)) return false;
+    finishGameBody(body, frame, start);
+    storeGameBody(stream, body);
     return true;
 }
 

@@ -33,12 +33,19 @@ void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const c
 // The two halves of STANDALONE_FRAMEBODY: the body scrambled, then stored as its block.
 common::CStream scrambledGameBody(const RGameFrame& frame, const common::CStream& sections);
 void storeGameBody(common::CStream& out, common::CStream& body);
+// The body around its sections, for a writer that puts them in place: the part before
+// them, giving the offset the scrambling counts from, then the part after them and the
+// scrambling.
+std::int64_t startGameBody(common::CStream& body, const RGameFrame& frame);
+void finishGameBody(common::CStream& body, const RGameFrame& frame, std::int64_t start);
 // Magic, version and debug flag: what comes before the settings.
 void STANDALONE_FRAMEHEAD(common::CStream& out, bool debug);
 
 // The identity and every section in the game flavour, then the room order.
 bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid);
 bool PACKGAME(common::CStream& stream);
+// PACKGAME with a frame given: the same bytes STANDALONE_FRAMEBODY makes of SAVEIT's.
+bool packGame(common::CStream& stream, const RGameFrame& frame);
 bool PACKFILE(common::CStream& stream, const std::string& path, bool raw, const std::string& name);
 
 // Result codes of SAVESTANDALONE.

@@ -215,6 +215,66 @@ TEST(CStream, CompressedBlocksOfEveryLevelReadBack)
     }
 }
 
+// A block is deflated straight into the stream: the bytes are those of its length and
+// ZLIB_DEFLATE's, wherever it lands. Over the middle of a stream the bytes after it stay;
+// a stream packed into itself packs what it held before.
+TEST(CStream, BlocksWrittenInPlaceEqualZlibsOwn)
+{
+    Bytes picture(150000);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i / 700);
+    const Bytes tail(200000, 0xab);
+    for (int level : {common::PACK_DEFAULT, common::PACK_FAST, common::PACK_STORED}) {
+        SCOPED_TRACE(level);
+        const Bytes packed = common::ZLIB_DEFLATE(picture.data(), picture.size(), level);
+        Bytes expected = {9, 9};
+        const std::uint32_t n = static_cast<std::uint32_t>(packed.size());
+        for (int k = 0; k < 4; ++k) expected.push_back(static_cast<std::uint8_t>(n >> (8 * k)));
+        expected.insert(expected.end(), packed.begin(), packed.end());
+
+        CStream appended = streamOf({9, 9});
+        appended.setPosition(2);
+        appended.writePacked(picture.data(), static_cast<std::int64_t>(picture.size()), level);
+        EXPECT_EQ(bytesOf(appended), expected);
+        EXPECT_EQ(appended.position(), appended.size());
+
+        Bytes filled(tail.size() + 2, 0xab);
+        filled[0] = filled[1] = 9;
+        CStream over = streamOf(filled);
+        over.setPosition(2);
+        CStream source(picture);
+        over.WRITESTREAMC(source, level);
+        Bytes overExpected = expected;
+        overExpected.insert(overExpected.end(), tail.begin() + static_cast<std::ptrdiff_t>(expected.size() - 2), tail.end());
+        EXPECT_EQ(bytesOf(over), overExpected);
+        EXPECT_EQ(over.position(), static_cast<std::int64_t>(expected.size()));
+
+        CStream self(picture);
+        self.setPosition(0);
+        self.WRITESTREAMC(self, level);
+        self.setPosition(0);
+        EXPECT_EQ(bytesOf(*self.READSTREAMC()), picture);
+    }
+}
+
+// Writing copies over the bytes there and appends the rest; a position past the end
+// leaves zeros before what is written.
+TEST(CStream, WritesOverAndPastTheEnd)
+{
+    CStream s = streamOf({1, 2, 3, 4});
+    s.setPosition(2);
+    const std::uint8_t more[] = {7, 8, 9};
+    s.write(more, 3);
+    EXPECT_EQ(bytesOf(s), (Bytes{1, 2, 7, 8, 9}));
+    EXPECT_EQ(s.position(), 5);
+    s.setPosition(1);
+    s.write(more, 2);
+    EXPECT_EQ(bytesOf(s), (Bytes{1, 7, 8, 8, 9}));
+    s.setPosition(7);
+    s.write(more, 1);
+    EXPECT_EQ(bytesOf(s), (Bytes{1, 7, 8, 8, 9, 0, 0, 7}));
+    EXPECT_EQ(s.position(), 8);
+}
+
 TEST(CStream, EmptyCompressedBlock)
 {
     CStream s = streamOf({0, 0, 0, 0});

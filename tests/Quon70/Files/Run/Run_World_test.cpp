@@ -14,6 +14,8 @@
 #include "Global/Run_Global.h"
 #include "Run/Run_Handle.h"
 #include "Run/Run_Main.h"
+#include "Particle/Particle_Main.h"
+#include "support/ParticleScope.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
 #include "GameWriter/GameRecords.h"
@@ -211,6 +213,54 @@ TEST_F(GamePlay, AlarmsFireInTheRightStep)
         EXPECT_EQ(notes(), c.notes);
         // An object without the alarm keeps its timer.
         EXPECT_EQ(RUN_ROOM->GETINSTANCE(1)->I_TIMER[0], 5);
+    }
+}
+
+// A particle system kept for the whole game ages only in steps that run to their end: a
+// step that asks for another room ends before the particles' turn. A game that stays one
+// full step in each room keeps a bounded number of particles over many room changes; one
+// that leaves each room from its Create event keeps every particle it ever burst.
+TEST_F(GamePlay, KeptParticlesAgeOnlyInStepsThatRunToTheirEnd)
+{
+    const std::string create = R"(
+if (!variable_global_exists("kept")) {
+    global.kept = part_system_create();
+    global.type = part_type_create();
+    part_type_life(global.type, 3, 3);
+    global.visits = 0;
+}
+global.visits += 1;
+part_particles_create(global.kept, 0, 0, global.type, 10);
+steps = 0;
+)";
+    struct Case { const char* leaveFromCreate; const char* leaveFromStep; bool bounded; };
+    const Case cases[] = {
+        // The first step of a visit runs whole; the second asks for the other room.
+        {"", "steps += 1; if (steps == 2) room_goto(1 - room);", true},
+        {"room_goto(1 - room);", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bounded ? "leaves on the second step" : "leaves from its Create event");
+        testing_support::ParticleScope particles;
+        auto controller = std::make_unique<CObject>();
+        const std::pair<std::int32_t, std::string> events[] = {{0, create + c.leaveFromCreate}, {3, c.leaveFromStep}};
+        for (const auto& [type, code] : events) {
+            common::CStream record(records::codeEvent(code));
+            ASSERT_TRUE(controller->CREATEEVENT(type, 0)->LOADFROMSTREAM(record));
+        }
+        ASSERT_TRUE(controller->COMPILE());
+        OBJECTS().put(0, "controller", std::move(controller));
+        room(0, {{0, 0, 0}});
+        room(1, {{0, 0, 0}});
+        start();
+        MAINLOOP(200);
+        RValue visits;
+        ASSERT_TRUE(VARIABLE_GLOBAL_GETVAR(CODE_VARIABLE_FIND("visits"), 0, visits));
+        ASSERT_GE(visits.VAL, 50);
+        // Bursts of the last three visits: life 3, one full step per visit.
+        const std::int32_t expected = c.bounded ? 30 : 10 * static_cast<std::int32_t>(visits.VAL);
+        EXPECT_EQ(PARTICLESYSTEM_PARTICLES_COUNT(0), expected);
+        RUN_ENDGAME();
     }
 }
 

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
+#include "Background/Background_Class.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Support/Support_Bitmap24.h"
 #include "Support/Support_File.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorTree.h"
@@ -141,6 +144,40 @@ TEST_F(StandAlone, TheBodyIsFramedFromTheGivenSeedAndFillers)
     for (int i = 0; i < 9; ++i) values.push_back(plain.READINTEGER());
     EXPECT_EQ(values, (std::vector<std::int32_t>{2, 1, 1, 2, 99, 3, 7, 0x11223344, 5}));
     EXPECT_EQ(Bytes(body->data(), body->data() + 25), Bytes(plain.data(), plain.data() + 25));
+}
+
+// The build writes its sections straight into the body: the same bytes as the body framed
+// around the sections written apart.
+TEST_F(StandAlone, TheBodyBuiltInPlaceEqualsTheBodyFramedAroundItsSections)
+{
+    CSprite* sprite = SPRITE_DATA(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE)->data.INDEX);
+    CBackground* background =
+        BACKGROUND_DATA(RESOURCETREE_ADD(BACKGROUNDROOT, RTYPE_ITEM, KIND_BACKGROUND)->data.INDEX);
+    std::mt19937 noise(5);
+    for (int side : {40, 90}) {
+        TBitmap24 image = BITMAP24_CREATE(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < 3 * side; ++x) image->row(y)[x] = static_cast<std::uint8_t>(noise());
+        sprite->ADDBITMAP(image.get());
+        background->ASSIGNBITMAP(image.get());
+    }
+    RGameFrame frame;
+    frame.seed = 4242;
+    frame.before = {1, 2, 3};
+    frame.after = {4, 5};
+    frame.reserved = 6;
+    frame.trailing = {7, 8};
+    common::CStream inPlace{Bytes{1, 2, 3}};
+    inPlace.setPosition(3);
+    ASSERT_TRUE(packGame(inPlace, frame));
+    common::CStream sections;
+    ASSERT_TRUE(SAVEIT(sections, GAME_ID, GAME_GUID));
+    common::CStream framed{Bytes{1, 2, 3}};
+    framed.setPosition(3);
+    STANDALONE_FRAMEBODY(framed, frame, sections);
+    // The images are in it, hardly packed.
+    EXPECT_GT(framed.size(), 90 * 90 * 4);
+    EXPECT_EQ(inPlace.bytes(), framed.bytes());
 }
 
 TEST_F(StandAlone, TwoBuildsDifferButHoldTheSameSections)
