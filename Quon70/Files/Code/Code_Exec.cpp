@@ -112,6 +112,27 @@ std::size_t CODE_LOCAL_CHUNKS() { return localStack().chunkCount(); }
 namespace {
 
 // ---------------------------------------------------------------------------------
+// Values
+
+// The copy of a value into a result, kept out of line so that the quick handlers that
+// copy values need no frame of their own.
+[[gnu::noinline]] int copyValue(RValue& out, const RValue& v)
+{
+    out = v;
+    return OK;
+}
+
+// out = v, giving OK. Values without text, the common case, are copied in place; the
+// counting and freeing of text is left to copyValue.
+inline int giveValue(RValue& out, const RValue& v)
+{
+    if (out.STR.holdsBuffer() || v.STR.holdsBuffer()) return copyValue(out, v);
+    out.KIND = v.KIND;
+    out.VAL = v.VAL;
+    return OK;
+}
+
+// ---------------------------------------------------------------------------------
 // Errors
 
 int report(XEnv& e, std::int32_t pos, std::string_view message)
@@ -246,8 +267,7 @@ int xLocal(XEnv& e, const XNode& n, RValue& out)
 {
     const RVariable& v = e.locals[n.slot];
     if (v.IND == kUnmade) return missing(e, n, n.id, 0, out);
-    out = v.SIMPLEVALUE;
-    return OK;
+    return giveValue(out, v.SIMPLEVALUE);
 }
 
 namespace {
@@ -255,10 +275,7 @@ namespace {
 // A user variable of a store, found through the node's remembered position.
 inline int readStore(XEnv& e, const XNode& n, CVariableList& store, RValue& out)
 {
-    if (RVariable* v = store.lookup(n.id, n.hint)) {
-        out = v->SIMPLEVALUE;
-        return OK;
-    }
+    if (RVariable* v = store.lookup(n.id, n.hint)) return giveValue(out, v->SIMPLEVALUE);
     return missing(e, n, n.id, 0, out);
 }
 
@@ -300,24 +317,6 @@ inline const RValue* simpleValue(XEnv& e, const XNode& n)
         if (v.IND != kUnmade) return &v.SIMPLEVALUE;
     }
     return nullptr;
-}
-
-// The copy of a value into a statement's result, kept out of line for the quick
-// handlers below, so that they need no frame of their own.
-[[gnu::noinline]] int copyValue(RValue& out, const RValue& v)
-{
-    out = v;
-    return OK;
-}
-
-// out = v, giving OK. Values without text, the common case, are copied in place; the
-// counting and freeing of text is left to copyValue.
-inline int giveValue(RValue& out, const RValue& v)
-{
-    if (out.STR.holdsBuffer() || v.STR.holdsBuffer()) return copyValue(out, v);
-    out.KIND = v.KIND;
-    out.VAL = v.VAL;
-    return OK;
 }
 
 // A leaf kept in its parent, read in place; null for a local not written yet.
@@ -1230,8 +1229,7 @@ inline int assignInPlace(XEnv& e, const XNode& n, RValue& target, RValue& rhs, R
             return s;
         }
     }
-    out = target;
-    return OK;
+    return giveValue(out, target);
 }
 
 }  // namespace
@@ -1305,8 +1303,7 @@ int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
             if (!realOp(n.op, v.VAL, r, r)) return aLocal(e, n, out);
             v.VAL = r;
         }
-        out = v;
-        return OK;
+        return giveValue(out, v);
     }
     return aLocal(e, n, out);
 }
@@ -1385,12 +1382,20 @@ inline int assignStoreExpression(XEnv& e, const XNode& n, CVariableList& store, 
         if (v && v->SIMPLEVALUE.KIND == VALUE_REAL && numericLeaf(e, *n.b, r) &&
             realOp(n.op, v->SIMPLEVALUE.VAL, r, r)) {
             v->SIMPLEVALUE.VAL = r;
-            out = v->SIMPLEVALUE;
-            return OK;
+            return giveValue(out, v->SIMPLEVALUE);
         }
     }
     RValue rhs;
     if (int s = n.b->fn(e, *n.b, rhs)) return s;
+    // A plain assignment of a value without text over one without text: nothing to count.
+    if (n.op == 0 && !rhs.STR.holdsBuffer()) {
+        RVariable* v = store.lookup(n.id, n.hint);
+        if (v && !v->SIMPLEVALUE.STR.holdsBuffer()) {
+            v->SIMPLEVALUE.KIND = rhs.KIND;
+            v->SIMPLEVALUE.VAL = rhs.VAL;
+            return giveValue(out, v->SIMPLEVALUE);
+        }
+    }
     return assignStore(e, n, store, rhs, out);
 }
 
