@@ -87,10 +87,11 @@ private:
     if (id >= FIRST_EXTENSION_ID) {
         EXTENSION_FUNCTION_PERFORM(id - FIRST_EXTENSION_ID, self, other, count, args.data(), result);
     } else if (id >= FIRST_SCRIPT_ID) {
-        if (CScript* script = SCRIPT_DATA(id - FIRST_SCRIPT_ID))
+        if (CScript* script = SCRIPT_DATA(id - FIRST_SCRIPT_ID)) {
             SCRIPT_PERFORM_SLOTS(script->S_CODE.get(), self, other, args, count, result, false);
-        // The exchange leaves the slots the caller used in the frame.
-        frame.dirty = std::max(count, ARGUMENT_HIGH);
+            // The run leaves the frame at real 0: nothing is left to clear.
+            frame.dirty = 0;
+        }
     } else if (id >= 0 && id < THE_NUMB()) {
         // An action that was not compiled.
         result = THE_FUNCTIONS[static_cast<std::size_t>(id)].F_ROUTINE(self, other, count, args.data());
