@@ -9,8 +9,7 @@
 #include "Font/Graphics_Text.h"
 #include "Graphics/Graphics_Texture.h"
 #include "support/BlockFont.h"
-#include "support/GLFrame.h"
-#include "support/RunState.h"
+#include "support/GLTextFrame.h"
 
 using namespace quon;
 
@@ -52,28 +51,13 @@ bool near(common::TGraphicsColor a, common::TGraphicsColor b)
     return true;
 }
 
-class GLText : public testing_support::CGLFrameTest {
+class GLText : public testing_support::CGLTextFrameTest {
 protected:
-    static void TearDownTestSuite()
-    {
-        FONT_INIT();
-        CGLFrameTest::TearDownTestSuite();
-    }
-
     void SetUp() override
     {
-        CGLFrameTest::SetUp();
-        if (HasFatalFailure()) return;
+        CGLTextFrameTest::SetUp();
         GR_DRAW_SET_COLOR(kWhite);
-        FONT_INIT();
-        FONTS().put(0, "block", blockFont(6, 10, 8));
-        GR_TEXT_SET_FONT(0);
-        GR_TEXT_SET_HALIGN(0);
-        GR_TEXT_SET_VALIGN(0);
     }
-
-    // The font and the alignments selected stay for whatever draws text next.
-    testing_support::RunStateScope textSettings;
 };
 
 }  // namespace

@@ -14,9 +14,7 @@
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Texture.h"
-#include "support/BlockFont.h"
-#include "support/GLFrame.h"
-#include "support/RunState.h"
+#include "support/GLTextFrame.h"
 
 using namespace quon;
 
@@ -44,25 +42,8 @@ void expectPixels(std::initializer_list<Probe> probes)
     for (const Probe& p : probes) EXPECT_TRUE(near(GR_D3D_GETPIXEL(p.x, p.y), p.colour)) << p.what;
 }
 
-class GLBatch : public testing_support::CGLFrameTest {
+class GLBatch : public testing_support::CGLTextFrameTest {
 protected:
-    static void TearDownTestSuite()
-    {
-        FONT_INIT();
-        CGLFrameTest::TearDownTestSuite();
-    }
-
-    void SetUp() override
-    {
-        CGLFrameTest::SetUp();
-        if (HasFatalFailure()) return;
-        FONT_INIT();
-        FONTS().put(0, "block", testing_support::blockFont(6, 10, 8));
-        GR_TEXT_SET_FONT(0);
-        GR_TEXT_SET_HALIGN(0);
-        GR_TEXT_SET_VALIGN(0);
-    }
-
     // A 4 x 4 texture of one pixel word.
     static std::int32_t plainTexture(std::uint32_t word)
     {
@@ -71,8 +52,6 @@ protected:
             for (int x = 0; x < 4; ++x) b.SETPIXEL(x, y, word);
         return GR_TEXTURE_CREATE_DIRECT(&b);
     }
-
-    testing_support::RunStateScope textSettings;
 };
 
 }  // namespace
