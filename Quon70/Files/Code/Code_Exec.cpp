@@ -516,6 +516,22 @@ int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
 }
 
+int xBinaryStore(XEnv& e, const XNode& n, RValue& out)
+{
+    // Neither side has effects: both are read in place, the general path deciding
+    // anything but two reals.
+    const RValue* l = storeValue(e, *n.a);
+    const RValue* r = leafValue(e, n.right);
+    double res;
+    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
+        // As the operator does: the left value with its number replaced.
+        giveValue(out, *l);
+        out.VAL = res;
+        return OK;
+    }
+    return binaryGeneral(e, n, out);
+}
+
 namespace {
 
 int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
