@@ -1400,6 +1400,18 @@ inline int assignStoreExpression(XEnv& e, const XNode& n, CVariableList& store, 
             v->SIMPLEVALUE.VAL = r;
             return giveValue(out, v->SIMPLEVALUE);
         }
+    } else if (n.op != 0) {
+        // `op= user variable`, as in `count += other.step`: the variable is read in place
+        // (a lookup adds nothing to a store, so both places hold still).
+        if (const RValue* r = storeValue(e, *n.b)) {
+            RVariable* v = store.lookup(n.id, n.hint);
+            double res;
+            if (v && v->SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL &&
+                realOp(n.op, v->SIMPLEVALUE.VAL, r->VAL, res)) {
+                v->SIMPLEVALUE.VAL = res;
+                return giveValue(out, v->SIMPLEVALUE);
+            }
+        }
     }
     RValue rhs;
     if (int s = n.b->fn(e, *n.b, rhs)) return s;

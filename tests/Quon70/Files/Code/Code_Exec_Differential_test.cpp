@@ -258,10 +258,11 @@ TEST_F(Differential, LoopConditionsOnLocals)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
-// A user variable of self, other or the globals with a leaf, read in place, against the
-// plain walk: every operator on two reals, division by zero, strings on either side,
-// unwritten variables and locals, argument slots, and declared globals read unprefixed.
-TEST_F(Differential, StoreVariableWithLeaf)
+// User variables of self, other and the globals read in place, against the plain walk:
+// a binary of such a variable and a leaf, and a compound assignment of one to another,
+// with every operator on two reals, division by zero, strings on either side, unwritten
+// variables and locals, argument slots, and declared globals read unprefixed.
+TEST_F(Differential, StoreVariablesReadInPlace)
 {
     const char* programs[] = {
         "hp = 7; return string(hp + 2) + string(hp - 2) + string(hp * 2) + string(hp / 2)",
@@ -291,6 +292,20 @@ TEST_F(Differential, StoreVariableWithLeaf)
         "hp = 1; while (hp < 100) hp = hp * 3; return hp",
         "hp = 4; return max(hp - 1, hp * 2) + scr_f(hp + 1, hp - 10)",
         "hp = 0; return -hp + (hp - 0)",
+        "hp = 2; other.p = 5; hp += other.p; hp -= other.p * 0 + 1; hp *= other.p; return hp",
+        "hp = 9; global.g = 2; hp /= global.g; return hp",
+        "hp = 9; other.p = 0; hp /= other.p; return hp",
+        "hp = 9; other.p = 4; hp |= other.p; hp &= other.p; hp ^= other.p; return hp",
+        "hp = 3; hp += hp; hp *= self.hp; return hp",
+        "hp = \"a\"; other.p = \"b\"; hp += other.p; return hp",
+        "hp = 1; other.p = \"b\"; hp += other.p; return hp",
+        "hp = \"a\"; other.p = 1; hp -= other.p; return hp",
+        "hp = 1; hp += other.unset; return hp",
+        "other.p = 1; hp2 += other.p; return hp2",
+        "global.g = 1; globalvar gv; gv = 2; gv += global.g; global.g -= gv; return gv * 10 + global.g",
+        "other.p = 2; with (obj_b) { q = 1; q += other.p } return obj_b.q",
+        "other.p = 2; total = 0; with (obj_b) { other.total += other.p } return total",
+        "var t; t = 1; hp = 2; hp += other.p + t; return hp",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;
