@@ -706,6 +706,28 @@ inline int runBody(XEnv& e, const XNode& body, RValue& out)
     return OK;
 }
 
+// runBody for a loop, told once when the loop starts whether the body is a block and
+// where its statements lie, so that a pass reads neither again.
+class LoopBody {
+public:
+    explicit LoopBody(const XNode& b)
+        : body(b), first(b.fn == xBlock ? b.items.data() : nullptr), last(first ? first + b.items.size() : nullptr)
+    {
+    }
+    int operator()(XEnv& e, RValue& out) const
+    {
+        if (!first) return body.fn(e, body, out);
+        for (const XNode* const* s = first; s != last; ++s)
+            if (int st = (*s)->fn(e, **s, out)) return st;
+        return OK;
+    }
+
+private:
+    const XNode& body;
+    const XNode* const* first;
+    const XNode* const* last;
+};
+
 [[gnu::always_inline]] inline int evalArguments(XEnv& e, const XNode& n, RValue* args)
 {
     const std::size_t count = n.items.size();
@@ -1023,11 +1045,12 @@ int ifGeneral(XEnv& e, const XNode& n, RValue& out)
 int xWhile(XEnv& e, const XNode& n, RValue& out)
 {
     const LoopTest test(e, *n.a, "Boolean expression expected");
+    const LoopBody body(*n.b);
     for (;;) {
         const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = runBody(e, *n.b, out);
+        const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
     }
@@ -1036,8 +1059,9 @@ int xWhile(XEnv& e, const XNode& n, RValue& out)
 int xDo(XEnv& e, const XNode& n, RValue& out)
 {
     const LoopTest test(e, *n.b, "Boolean expression expected");
+    const LoopBody body(*n.a);
     for (;;) {
-        const int s = runBody(e, *n.a, out);
+        const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         const int c = test(e);
@@ -1052,11 +1076,12 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
     const LoopTest test(e, *n.b, "Expression expected");
+    const LoopBody body(*n.d);
     for (;;) {
         const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = runBody(e, *n.d, out);
+        const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         if (int st = n.c->fn(e, *n.c, scratch)) return st;
@@ -1071,7 +1096,7 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
     const XNode& cond = *n.b;
     const XNode& step = *n.c;
-    const XNode& body = *n.d;
+    const LoopBody body(*n.d);
     RVariable& counter = e.locals[step.slot];
     const double by = step.b->value.VAL;
     const LoopTest test(e, cond, "Expression expected");
@@ -1079,7 +1104,7 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
         const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = runBody(e, body, out);
+        const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
@@ -1096,8 +1121,9 @@ int xRepeat(XEnv& e, const XNode& n, RValue& out)
     if (int s = n.a->fn(e, *n.a, v)) return s;
     if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Repeat count must be a number");
     const std::int64_t count = ROUND_INT64(v.VAL);
+    const LoopBody body(*n.b);
     for (std::int64_t i = 0; i < count; ++i) {
-        const int s = runBody(e, *n.b, out);
+        const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
     }
