@@ -1466,14 +1466,19 @@ int aUnprefixed(XEnv& e, const XNode& n, RValue& out)
 // A built-in variable of self, written through its setter.
 int aSelfBuiltin(XEnv& e, const XNode& n, RValue& out)
 {
-    RValue rhs;
-    if (int s = n.b->fn(e, *n.b, rhs)) return s;
     const RVARIABLEROUTINE& r = BUILTIN_VARIABLES[n.id];
-    if (n.op != 0) {
-        r.F_GETROUTINE(e.self, 0, out);
-        if (int s = combine(e, n, out, rhs)) return s;
+    // `xprevious = user variable`: the variable is read in place.
+    if (const RValue* stored = n.op == 0 ? storeValue(e, *n.b) : nullptr) {
+        giveValue(out, *stored);
     } else {
-        out = std::move(rhs);
+        RValue rhs;
+        if (int s = n.b->fn(e, *n.b, rhs)) return s;
+        if (n.op != 0) {
+            r.F_GETROUTINE(e.self, 0, out);
+            if (int s = combine(e, n, out, rhs)) return s;
+        } else {
+            out = std::move(rhs);
+        }
     }
     if (!r.F_CANSET || !r.F_SETROUTINE(e.self, 0, out)) return report(e, n.pos, "Cannot assign to the variable");
     return OK;

@@ -259,8 +259,8 @@ TEST_F(Differential, LoopConditionsOnLocals)
 }
 
 // User variables of self, other and the globals read in place, against the plain walk:
-// a binary of such a variable and a leaf, and a compound assignment of one to another,
-// with every operator on two reals, division by zero, strings on either side, unwritten
+// a binary of such a variable and a leaf, a compound assignment of one to another and a
+// built-in variable set from one, with every operator on two reals, division by zero, strings on either side, unwritten
 // variables and locals, argument slots, and declared globals read unprefixed.
 TEST_F(Differential, StoreVariablesReadInPlace)
 {
@@ -306,6 +306,11 @@ TEST_F(Differential, StoreVariablesReadInPlace)
         "other.p = 2; with (obj_b) { q = 1; q += other.p } return obj_b.q",
         "other.p = 2; total = 0; with (obj_b) { other.total += other.p } return total",
         "var t; t = 1; hp = 2; hp += other.p + t; return hp",
+        "hp = 4; xprevious = hp; x = xprevious; return xprevious + x",
+        "hp = \"s\"; xprevious = hp; return xprevious",
+        "xprevious = 3; xprevious = hp_unset; return xprevious",
+        "global.g = 2.5; other.p = 7; xprevious = global.g; x = other.p; return xprevious * x",
+        "globalvar gv; gv = 6; xprevious = gv; return xprevious",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;
