@@ -516,6 +516,22 @@ int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
 }
 
+int xBinaryStore(XEnv& e, const XNode& n, RValue& out)
+{
+    // Neither side has effects: both are read in place, the general path deciding
+    // anything but two reals.
+    const RValue* l = storeValue(e, *n.a);
+    const RValue* r = leafValue(e, n.right);
+    double res;
+    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
+        // As the operator does: the left value with its number replaced.
+        giveValue(out, *l);
+        out.VAL = res;
+        return OK;
+    }
+    return binaryGeneral(e, n, out);
+}
+
 namespace {
 
 int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
@@ -689,6 +705,28 @@ inline int runBody(XEnv& e, const XNode& body, RValue& out)
         if (int st = s->fn(e, *s, out)) return st;
     return OK;
 }
+
+// runBody for a loop, told once when the loop starts whether the body is a block and
+// where its statements lie, so that a pass reads neither again.
+class LoopBody {
+public:
+    explicit LoopBody(const XNode& b)
+        : body(b), first(b.fn == xBlock ? b.items.data() : nullptr), last(first ? first + b.items.size() : nullptr)
+    {
+    }
+    int operator()(XEnv& e, RValue& out) const
+    {
+        if (!first) return body.fn(e, body, out);
+        for (const XNode* const* s = first; s != last; ++s)
+            if (int st = (*s)->fn(e, **s, out)) return st;
+        return OK;
+    }
+
+private:
+    const XNode& body;
+    const XNode* const* first;
+    const XNode* const* last;
+};
 
 [[gnu::always_inline]] inline int evalArguments(XEnv& e, const XNode& n, RValue* args)
 {
@@ -1007,11 +1045,12 @@ int ifGeneral(XEnv& e, const XNode& n, RValue& out)
 int xWhile(XEnv& e, const XNode& n, RValue& out)
 {
     const LoopTest test(e, *n.a, "Boolean expression expected");
+    const LoopBody body(*n.b);
     for (;;) {
         const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = runBody(e, *n.b, out);
+        const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
     }
@@ -1020,8 +1059,9 @@ int xWhile(XEnv& e, const XNode& n, RValue& out)
 int xDo(XEnv& e, const XNode& n, RValue& out)
 {
     const LoopTest test(e, *n.b, "Boolean expression expected");
+    const LoopBody body(*n.a);
     for (;;) {
-        const int s = runBody(e, *n.a, out);
+        const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         const int c = test(e);
@@ -1036,11 +1076,12 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
     const LoopTest test(e, *n.b, "Expression expected");
+    const LoopBody body(*n.d);
     for (;;) {
         const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = runBody(e, *n.d, out);
+        const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         if (int st = n.c->fn(e, *n.c, scratch)) return st;
@@ -1055,7 +1096,7 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
     const XNode& cond = *n.b;
     const XNode& step = *n.c;
-    const XNode& body = *n.d;
+    const LoopBody body(*n.d);
     RVariable& counter = e.locals[step.slot];
     const double by = step.b->value.VAL;
     const LoopTest test(e, cond, "Expression expected");
@@ -1063,7 +1104,7 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
         const int c = test(e);
         if (c < 0) return c;
         if (c == 0) return OK;
-        const int s = runBody(e, body, out);
+        const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
@@ -1080,8 +1121,9 @@ int xRepeat(XEnv& e, const XNode& n, RValue& out)
     if (int s = n.a->fn(e, *n.a, v)) return s;
     if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Repeat count must be a number");
     const std::int64_t count = ROUND_INT64(v.VAL);
+    const LoopBody body(*n.b);
     for (std::int64_t i = 0; i < count; ++i) {
-        const int s = runBody(e, *n.b, out);
+        const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
     }
@@ -1384,6 +1426,18 @@ inline int assignStoreExpression(XEnv& e, const XNode& n, CVariableList& store, 
             v->SIMPLEVALUE.VAL = r;
             return giveValue(out, v->SIMPLEVALUE);
         }
+    } else if (n.op != 0) {
+        // `op= user variable`, as in `count += other.step`: the variable is read in place
+        // (a lookup adds nothing to a store, so both places hold still).
+        if (const RValue* r = storeValue(e, *n.b)) {
+            RVariable* v = store.lookup(n.id, n.hint);
+            double res;
+            if (v && v->SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL &&
+                realOp(n.op, v->SIMPLEVALUE.VAL, r->VAL, res)) {
+                v->SIMPLEVALUE.VAL = res;
+                return giveValue(out, v->SIMPLEVALUE);
+            }
+        }
     }
     RValue rhs;
     if (int s = n.b->fn(e, *n.b, rhs)) return s;
@@ -1412,14 +1466,19 @@ int aUnprefixed(XEnv& e, const XNode& n, RValue& out)
 // A built-in variable of self, written through its setter.
 int aSelfBuiltin(XEnv& e, const XNode& n, RValue& out)
 {
-    RValue rhs;
-    if (int s = n.b->fn(e, *n.b, rhs)) return s;
     const RVARIABLEROUTINE& r = BUILTIN_VARIABLES[n.id];
-    if (n.op != 0) {
-        r.F_GETROUTINE(e.self, 0, out);
-        if (int s = combine(e, n, out, rhs)) return s;
+    // `xprevious = user variable`: the variable is read in place.
+    if (const RValue* stored = n.op == 0 ? storeValue(e, *n.b) : nullptr) {
+        giveValue(out, *stored);
     } else {
-        out = std::move(rhs);
+        RValue rhs;
+        if (int s = n.b->fn(e, *n.b, rhs)) return s;
+        if (n.op != 0) {
+            r.F_GETROUTINE(e.self, 0, out);
+            if (int s = combine(e, n, out, rhs)) return s;
+        } else {
+            out = std::move(rhs);
+        }
     }
     if (!r.F_CANSET || !r.F_SETROUTINE(e.self, 0, out)) return report(e, n.pos, "Cannot assign to the variable");
     return OK;

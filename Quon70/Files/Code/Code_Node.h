@@ -121,6 +121,9 @@ int xBinary(XEnv& e, const XNode& n, RValue& out);
 // A binary whose sides are neither leaves nor local elements: both run, no side is
 // read in place.
 int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out);
+// A binary of a user variable of self, other or the globals and a leaf, the leaf kept in
+// right: `hp * 2` and the like.
+int xBinaryStore(XEnv& e, const XNode& n, RValue& out);
 int xBuiltinCall(XEnv& e, const XNode& n, RValue& out);
 int xScriptCall(XEnv& e, const XNode& n, RValue& out);
 int xExtensionCall(XEnv& e, const XNode& n, RValue& out);

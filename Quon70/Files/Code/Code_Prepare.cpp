@@ -78,6 +78,10 @@ public:
         }
         markPure(n);
         if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = xBinaryOpaque;
+        if (n.fn == xBinary && readsStore(*n.a) && isLeaf(*n.b)) {
+            n.fn = xBinaryStore;
+            n.right = leafOf(*n.b);
+        }
         return &n;
     }
 
@@ -180,6 +184,11 @@ private:
     static bool isLeaf(const XNode& n) { return n.fn == xConstant || n.fn == xLocal || n.fn == xArgument; }
     // Neither a leaf nor a local element: nothing of it can be read in place.
     static bool opaque(const XNode& n) { return !isLeaf(n) && n.fn != xLocalIndexed; }
+    // A user variable of self, other or the globals without indexes.
+    static bool readsStore(const XNode& n)
+    {
+        return n.fn == xSelf || n.fn == xUnprefixed || n.fn == xGlobal || n.fn == xOther;
+    }
     static XLeaf leafOf(const XNode& n)
     {
         if (n.fn == xLocal) return {XLeaf::LOCAL, n.slot, nullptr};

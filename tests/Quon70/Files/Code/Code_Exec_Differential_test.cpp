@@ -258,6 +258,66 @@ TEST_F(Differential, LoopConditionsOnLocals)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// User variables of self, other and the globals read in place, against the plain walk:
+// a binary of such a variable and a leaf, a compound assignment of one to another and a
+// built-in variable set from one, with every operator on two reals, division by zero, strings on either side, unwritten
+// variables and locals, argument slots, and declared globals read unprefixed.
+TEST_F(Differential, StoreVariablesReadInPlace)
+{
+    const char* programs[] = {
+        "hp = 7; return string(hp + 2) + string(hp - 2) + string(hp * 2) + string(hp / 2)",
+        "hp = 7; return (hp < 8) + (hp > 8) * 2 + (hp <= 7) * 4 + (hp >= 8) * 8 + (hp == 7) * 16 + (hp != 7) * 32",
+        "hp = 7; return (hp && 0) + (hp || 0) * 2 + (hp div 2) * 4 + (hp mod -2) * 8 + (hp ^^ 1) * 16",
+        "hp = 7; return (hp & 3) + (hp | 8) + (hp ^ 1) + (hp << 2) + (hp >> 1)",
+        "hp = 1.5; return hp = 1.5",
+        "hp = 7; return hp / 0",
+        "hp = 7; return hp div 0",
+        "hp = 7; return hp mod 0",
+        "hp = \"a\"; return hp + \"b\"",
+        "hp = \"a\"; return hp * 2",
+        "hp = 2; return hp + \"b\"",
+        "hp = \"a\"; return hp < \"b\"",
+        "return hp * 2",
+        "var u; hp = 1; return hp + u",
+        "var v; v = 4; hp = 3; return hp * v - v",
+        "argument0 = 5; argument1 = \"x\"; hp = 3; return string(hp * argument0) + string(hp < argument1)",
+        "global.g = 6; return global.g - 1 + (global.g > 5)",
+        "return global.nothing + 1",
+        "other.p = 4; return other.p / 2 + other.p mod 3",
+        "self.hp = 2; return self.hp * 3",
+        "globalvar gv; gv = 3; return gv * gv + gv * 2",
+        "hp = 7; return 2 * hp + 1",
+        "hp = 3; var i, s; s = 0; for (i = 0; i < 4; i += 1) { s += hp * i; hp = hp + 1 } return s",
+        "hp = 2; if hp * 2 > 3 return 1; return 0",
+        "hp = 1; while (hp < 100) hp = hp * 3; return hp",
+        "hp = 4; return max(hp - 1, hp * 2) + scr_f(hp + 1, hp - 10)",
+        "hp = 0; return -hp + (hp - 0)",
+        "hp = 2; other.p = 5; hp += other.p; hp -= other.p * 0 + 1; hp *= other.p; return hp",
+        "hp = 9; global.g = 2; hp /= global.g; return hp",
+        "hp = 9; other.p = 0; hp /= other.p; return hp",
+        "hp = 9; other.p = 4; hp |= other.p; hp &= other.p; hp ^= other.p; return hp",
+        "hp = 3; hp += hp; hp *= self.hp; return hp",
+        "hp = \"a\"; other.p = \"b\"; hp += other.p; return hp",
+        "hp = 1; other.p = \"b\"; hp += other.p; return hp",
+        "hp = \"a\"; other.p = 1; hp -= other.p; return hp",
+        "hp = 1; hp += other.unset; return hp",
+        "other.p = 1; hp2 += other.p; return hp2",
+        "global.g = 1; globalvar gv; gv = 2; gv += global.g; global.g -= gv; return gv * 10 + global.g",
+        "other.p = 2; with (obj_b) { q = 1; q += other.p } return obj_b.q",
+        "other.p = 2; total = 0; with (obj_b) { other.total += other.p } return total",
+        "var t; t = 1; hp = 2; hp += other.p + t; return hp",
+        "hp = 4; xprevious = hp; x = xprevious; return xprevious + x",
+        "hp = \"s\"; xprevious = hp; return xprevious",
+        "xprevious = 3; xprevious = hp_unset; return xprevious",
+        "global.g = 2.5; other.p = 7; xprevious = global.g; x = other.p; return xprevious * x",
+        "globalvar gv; gv = 6; xprevious = gv; return xprevious",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
 // Builds random programs from a small grammar: locals, instance, other, global and array
 // variables, the operators on reals and strings, calls, and statements whose loops are
 // bounded by construction.
