@@ -93,6 +93,8 @@ void pairWithSweep(CRoom& room, const TCOLPAIR pair)
     // answers hold until an event changes a box or a list.
     bool searchedAhead = boxes.searchAhead(room.instancesOf(pair.OBJ1), boxes.size());
     for (std::int32_t i = 0; i < countA; ++i) {
+        // Most instances reach no box: those are passed over without reading them.
+        if (searchedAhead && boxes.found(i).empty()) continue;
         CInstance* a = room.OBJ_INSTANCE(pair.OBJ1, i);
         if (!a || a->I_MARKED || !a->collisionSprite()) continue;
         // Instances made by this walk's events wait for the next step.
