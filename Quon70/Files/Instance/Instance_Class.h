@@ -31,12 +31,11 @@ struct RBoxWatch {
 };
 inline RBoxWatch INSTANCE_BOX_WATCH;
 
-class CInstance {
+class alignas(64) CInstance {
 public:
     // A bare instance: only the id and the object index are set, nothing is looked up.
     CInstance() = default;
     CInstance(std::int32_t id, std::int32_t objectIndex) : I_OBJECTINDEX(objectIndex), I_ID(id) {}
-    virtual ~CInstance() = default;
 
     // Sets every field to its start value: the object's settings, then the box.
     void CREATE(double x, double y, std::int32_t id, std::int32_t object);
@@ -89,15 +88,23 @@ public:
         if (INSTANCE_BOX_WATCH.on && !(I_BBOX == before)) INSTANCE_BOX_WATCH.changed.push_back(this);
     }
 
-    // What a step reads of every instance comes first (moving, collisions, time lines,
-    // animation, drawing), so that walks over many instances touch few cache lines.
+    // What a step reads of every instance comes first, in the instance's first three
+    // cache lines (the class is aligned to one), grouped by the walks that read them, so
+    // that a walk over many instances fetches one or two lines of each:
+    // - the positions and the box: saving the previous position, the collision boxes;
+    // - speeds, image, indexes and marks: time lines, animation, removing the marked;
+    // - friction, gravity and the shape: moving, with the two lines before.
     double I_X = 0, I_Y = 0;
     double I_XPREVIOUS = 0, I_YPREVIOUS = 0;
     double I_PATHPOSITION = 0;
     double I_PATHPOSITIONPREVIOUS = 0;
+    common::TRect I_BBOX{FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX};
+
+    double I_HSPEED = 0, I_VSPEED = 0;
+    double I_IMAGEINDEX = 0;
+    double I_IMAGESPEED = 1;
     std::int32_t I_SPRITEINDEX = -1;
     std::int32_t I_MASKINDEX = -1;
-    common::TRect I_BBOX{FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX};
     std::int32_t I_TIMELINEINDEX = -1;
     std::int32_t I_PATHINDEX = -1;
     bool I_MARKED = false;
@@ -107,17 +114,16 @@ public:
     bool I_VISIBLE = true;
     bool I_PERSISTENT = false;
     std::int32_t I_OBJECTINDEX = 0;
-    double I_HSPEED = 0, I_VSPEED = 0;
+
     double I_FRICTION = 0;
     double I_GRAVITY = 0;
-    double I_IMAGEINDEX = 0;
-    double I_IMAGESPEED = 1;
     double I_IMAGESCALEX = 1;
     double I_IMAGESCALEY = 1;
     double I_IMAGEANGLE = 0;
     double I_PATHSPEED = 0;
     double I_DEPTH = 0;
     double I_IMAGEALPHA = 1;
+
     std::uint32_t I_IMAGEBLEND = 0xffffff;
     std::int32_t I_ID = 0;
     double I_XSTART = 0, I_YSTART = 0;

@@ -15,6 +15,9 @@ namespace {
 
 constexpr auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
 
+// How far ahead reads in no order of memory are fetched.
+constexpr std::size_t kFetchAhead = 16;
+
 // The key holds the band above 32 bits of left edge.
 std::int64_t bandOfKey(std::int64_t key) { return key >> 32; }
 
@@ -54,6 +57,10 @@ void CBoxOrder::take(std::span<CInstance* const> list, std::uint64_t listsVersio
         // it is taken out and sorted in with the new ones. The others moved a little.
         std::size_t kept = 0;
         for (std::size_t k = 0; k < entries.size(); ++k) {
+            // The entries lie in the order of places and the boxes in list order: the box
+            // a few entries on is fetched ahead, so that these reads do not wait in turn.
+            if (k + kFetchAhead < entries.size())
+                __builtin_prefetch(&boxes[static_cast<std::size_t>(entries[k + kFetchAhead].index)]);
             REntry entry = entries[k];
             const std::int64_t before = entry.key;
             setBox(entry, boxes[static_cast<std::size_t>(entry.index)]);

@@ -17,6 +17,9 @@ namespace quon {
 
 namespace {
 
+// How many instances ahead the walk fetches those it will read.
+constexpr std::int32_t kFetchAhead = 8;
+
 // Watches boxes for the time of one walk.
 class CWatchBoxes {
 public:
@@ -93,6 +96,14 @@ void pairWithSweep(CRoom& room, const TCOLPAIR pair)
     // answers hold until an event changes a box or a list.
     bool searchedAhead = boxes.searchAhead(room.instancesOf(pair.OBJ1), boxes.size());
     for (std::int32_t i = 0; i < countA; ++i) {
+        // Most instances reach no box: those are passed over without reading them, and
+        // the next ones that reach one are fetched ahead.
+        if (searchedAhead) {
+            if (i + kFetchAhead < countA && !boxes.found(i + kFetchAhead).empty())
+                if (const CInstance* next = room.OBJ_INSTANCE(pair.OBJ1, i + kFetchAhead))
+                    __builtin_prefetch(&next->I_MARKED);
+            if (boxes.found(i).empty()) continue;
+        }
         CInstance* a = room.OBJ_INSTANCE(pair.OBJ1, i);
         if (!a || a->I_MARKED || !a->collisionSprite()) continue;
         // Instances made by this walk's events wait for the next step.

@@ -24,7 +24,8 @@ void HANDLESTEP(std::int32_t number)
 void HANDLETIMELINE()
 {
     CRoom* room = RUN_ROOM;
-    if (!room) return;
+    // A game that holds no time line has none for an instance to follow: no walk.
+    if (!room || TIMELINE_NUMBER() == 0) return;
     const std::int32_t count = room->R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
         CInstance* inst = room->GETINSTANCE(i);

@@ -48,10 +48,24 @@ void setRunRoom(CRoom* room)
     RUN_WORLD = room;
 }
 
+// Walks over every instance read a line or two of each (three when moving), and instances
+// lie far apart: those of the instance a few places on are fetched ahead.
+constexpr std::int32_t kFetchAhead = 8;
+
+void fetchAhead(const CRoom& room, std::int32_t i, bool moving = false)
+{
+    if (const CInstance* ahead = room.GETINSTANCE(i + kFetchAhead)) {
+        __builtin_prefetch(&ahead->I_X);
+        __builtin_prefetch(&ahead->I_HSPEED);
+        if (moving) __builtin_prefetch(&ahead->I_FRICTION);
+    }
+}
+
 void moveAll(CRoom& room)
 {
     const std::int32_t count = room.R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
+        fetchAhead(room, i, true);
         CInstance* inst = room.GETINSTANCE(i);
         if (!inst) continue;
         inst->ADAPT_SPEED();
@@ -66,6 +80,7 @@ void animateAll(CRoom& room)
 {
     const std::int32_t count = room.R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
+        fetchAhead(room, i);
         CInstance* inst = room.GETINSTANCE(i);
         if (!inst) continue;
         inst->I_IMAGEINDEX += inst->I_IMAGESPEED;
@@ -220,6 +235,7 @@ void CRunWorld::PHASE(TStepPhase phase)
     case TStepPhase::SavePrevious: {
         const std::int32_t count = room->R_NUMB();
         for (std::int32_t i = 0; i < count; ++i) {
+            fetchAhead(*room, i);
             if (CInstance* inst = room->GETINSTANCE(i)) {
                 inst->I_XPREVIOUS = inst->I_X;
                 inst->I_YPREVIOUS = inst->I_Y;

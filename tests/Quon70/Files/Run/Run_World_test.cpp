@@ -22,6 +22,7 @@
 #include "Graphics/Graphics_WindowSettings.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
+#include "TimeLine/TimeLine_Main.h"
 
 namespace quon {
 namespace {
@@ -214,6 +215,25 @@ TEST_F(GamePlay, AlarmsFireInTheRightStep)
         // An object without the alarm keeps its timer.
         EXPECT_EQ(RUN_ROOM->GETINSTANCE(1)->I_TIMER[0], 5);
     }
+}
+
+// The game starts without a time line; the first step event makes one and sets it on the
+// instance, and from then on the time-line phase walks the room and runs its moments.
+TEST_F(GamePlay, ATimeLineMadeWhileTheGamePlaysIsFollowed)
+{
+    ASSERT_EQ(TIMELINE_NUMBER(), 0);
+    const std::int32_t o = object(
+        "o", -1,
+        {{3, 0,
+          "code:if(timeline_index<0){t=timeline_add();timeline_moment_add(t,1,'test_note(\"m\")');"
+          "timeline_moment_add(t,2,'test_note(\"n\")');timeline_index=t} s"}});
+    room(0, {{o, 0, 0}});
+    start();
+    notes().clear();
+    MAINLOOP(4);
+    // The line is set at position 0 in the first step; moment 1 runs in the third step
+    // and moment 2 in the fourth, each in the time-line phase before the step event.
+    EXPECT_EQ(notes(), "ssmsns");
 }
 
 // A particle system kept for the whole game ages only in steps that run to their end: a
