@@ -220,9 +220,10 @@ TEST_F(GLText, OneLineTextsLandOnThePixelsOfTheGeneralPath)
                     ASSERT_EQ(line.size(), std::size_t(640 * 480 * 3));
                     EXPECT_NE(std::count(line.begin(), line.end(), 0), std::ptrdiff_t(line.size())) << "some ink";
                     EXPECT_TRUE(line == drawn([&] { GR_TEXT_DRAW(c.x, c.y, c.text + "#", -1, -1); })) << "split";
-                    if (halign == 0 && valign == 0)
+                    if (halign == 0 && valign == 0) {
                         EXPECT_TRUE(line == drawn([&] { GR_TEXT_DRAW_TRANSFORMED(c.x, c.y, c.text, -1, -1, 1, 1, 0); }))
                             << "glyph by glyph";
+                    }
                 }
 }
 
