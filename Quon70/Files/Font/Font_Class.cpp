@@ -203,7 +203,19 @@ void CFont::drawLine(double x, double y, std::string_view str, double xscale, do
 
 void CFont::DRAW_STRING(double x, double y, std::string_view str, common::TGraphicsColor col, double alpha) const
 {
-    drawLine(x, y, str, 1, 1, 0, col, nullptr, alpha);
+    if (S_SPR >= 0) {
+        drawLine(x, y, str, 1, 1, 0, col, nullptr, alpha);
+        return;
+    }
+    // A sheet font's line as it stands, the most common text: its glyphs go out as one run
+    // of the sheet, to the places drawLine gives them at scale 1 and angle 0.
+    CTexturePartRun run(S_TEX, col, alpha);
+    if (!run.ready()) return;
+    for (const char ch : str) {
+        const auto c = static_cast<std::uint8_t>(ch);
+        if (HASCHAR(c)) run.draw(S_X[c], S_Y[c], S_W[c], S_H[c], x + S_OFFSET[c], y);
+        x += GETSHIFT(c);
+    }
 }
 
 void CFont::DRAW_STRING_TRANSFORMED(double x, double y, std::string_view str, double xscale, double yscale,

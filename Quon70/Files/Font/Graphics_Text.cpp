@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <span>
 
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
@@ -58,6 +59,21 @@ void wrapLine(std::string_view raw, std::int32_t width, std::vector<std::string_
     }
 }
 
+// The lines of TEXT in THEFONT (set here). A text with nothing to convert, break or wrap
+// is its own one line: the span then points at TEXT itself. Any other is split into
+// LINES, which point into BUFFER.
+std::span<const std::string_view> blockLines(const std::string_view& text, std::int32_t width, std::string& buffer,
+                                             std::vector<std::string_view>& lines)
+{
+    const auto plain = [](char c) { return c != '#' && c != '\r' && c != '\n'; };
+    if (width < 0 && !text.empty() && std::ranges::all_of(text, plain)) {
+        SETFONT();
+        return {&text, 1};
+    }
+    SPLIT_TEXTBLOCK(text, width, buffer, lines);
+    return lines;
+}
+
 // The automatic separation: the height of "W" plus 1.
 std::int32_t separation(std::int32_t sep)
 {
@@ -72,8 +88,8 @@ void drawBlock(double x, double y, std::string_view text, std::int32_t sep, std:
                common::TGraphicsColor col, const RCorners* corners, double alpha)
 {
     std::string buffer;
-    std::vector<std::string_view> lines;
-    SPLIT_TEXTBLOCK(text, width, buffer, lines);
+    std::vector<std::string_view> split;
+    const std::span<const std::string_view> lines = blockLines(text, width, buffer, split);
     sep = separation(sep);
     const std::int64_t block = std::int64_t(lines.size()) * sep;
     if (VALIGN == 1) y -= static_cast<double>(block / 2);
@@ -98,8 +114,8 @@ void drawBlockTransformed(double x, double y, std::string_view text, std::int32_
     const double a = angle * std::numbers::pi / 180;
     const double s = std::sin(a), c = std::cos(a);
     std::string buffer;
-    std::vector<std::string_view> lines;
-    SPLIT_TEXTBLOCK(text, width, buffer, lines);
+    std::vector<std::string_view> split;
+    const std::span<const std::string_view> lines = blockLines(text, width, buffer, split);
     sep = separation(sep);
     const double stepX = yscale * s * sep, stepY = yscale * c * sep;
     const double count = static_cast<double>(lines.size());
@@ -191,8 +207,8 @@ void SPLIT_TEXTBLOCK(std::string_view text, std::int32_t width, std::string& buf
 std::int32_t GR_TEXT_WIDTH(std::string_view text, std::int32_t sep, std::int32_t width)
 {
     std::string buffer;
-    std::vector<std::string_view> lines;
-    SPLIT_TEXTBLOCK(text, width, buffer, lines);
+    std::vector<std::string_view> split;
+    const std::span<const std::string_view> lines = blockLines(text, width, buffer, split);
     std::int32_t widest = 1;
     for (const std::string_view line : lines) widest = std::max(widest, THEFONT->TEXTWIDTH(line));
     return widest;
@@ -201,8 +217,8 @@ std::int32_t GR_TEXT_WIDTH(std::string_view text, std::int32_t sep, std::int32_t
 std::int32_t GR_TEXT_HEIGHT(std::string_view text, std::int32_t sep, std::int32_t width)
 {
     std::string buffer;
-    std::vector<std::string_view> lines;
-    SPLIT_TEXTBLOCK(text, width, buffer, lines);
+    std::vector<std::string_view> split;
+    const std::span<const std::string_view> lines = blockLines(text, width, buffer, split);
     if (lines.empty()) return 1;
     sep = separation(sep);
     return clampToInt32(std::int64_t(THEFONT->TEXTHEIGHT("W")) + 1 + (std::int64_t(lines.size()) - 1) * sep);

@@ -526,6 +526,33 @@ void GR_TEXTURE_DRAW_PART(std::int32_t id, double left, double top, double width
               left + width - inset, top + height - inset, c, c, c, c);
 }
 
+CTexturePartRun::CTexturePartRun(std::int32_t id, common::TGraphicsColor colour, double alpha) : texture(live(id))
+{
+    if (texture) this->colour = common::GR_COLOR_TO_D3DCOLOR(colour, alpha);
+}
+
+void CTexturePartRun::draw(double left, double top, double width, double height, double x, double y)
+{
+    if (!bound) {
+        bindForDraw(*texture);
+        bound = true;
+    }
+    // placeQuad's unturned quad, half a pixel inside the part as GR_TEXTURE_DRAW_PART samples.
+    float u1, v1, u2, v2;
+    texCoord(*texture, left + 0.5, top + 0.5, u1, v1);
+    texCoord(*texture, left + width - 0.5, top + height - 0.5, u2, v2);
+    const RDeviceVertex q[4] = {vertex(x, y, colour, u1, v1), vertex(x + width, y, colour, u2, v1),
+                                vertex(x + width, y + height, colour, u2, v2), vertex(x, y + height, colour, u1, v2)};
+    // Nothing changes the state between the parts of a run: once the first went out with
+    // blending on, the others join the batch as emit would add them.
+    if (blending) {
+        GR_CONTEXT().quad(q);
+        return;
+    }
+    emit(q);
+    blending = GR_CONTEXT().isEnabled(gl::BLEND);
+}
+
 void GR_TEXTURE_DRAW_PART_COLOR(std::int32_t id, double left, double top, double width, double height, double x,
                                 double y, double xscale, double yscale, double angle, common::TGraphicsColor c1,
                                 common::TGraphicsColor c2, common::TGraphicsColor c3, common::TGraphicsColor c4,

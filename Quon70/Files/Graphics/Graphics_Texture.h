@@ -117,6 +117,22 @@ void GR_TEXTURE_DRAW_PART_COLOR(std::int32_t id, double left, double top, double
                                 double y, double xscale, double yscale, double angle, common::TGraphicsColor c1,
                                 common::TGraphicsColor c2, common::TGraphicsColor c3, common::TGraphicsColor c4,
                                 double alpha);
+// Parts of one texture drawn one after another unscaled, unturned and in one colour (a
+// line of glyphs). Each part lands as GR_TEXTURE_DRAW_PART at scale 1 and angle 0 puts
+// it; the texture is looked up and the colour made once for the run, and the texture is
+// bound when the first part is drawn.
+class CTexturePartRun {
+public:
+    CTexturePartRun(std::int32_t id, common::TGraphicsColor colour, double alpha);
+    // False when the id names no live texture; the run then draws nothing.
+    bool ready() const { return texture != nullptr; }
+    void draw(double left, double top, double width, double height, double x, double y);
+
+private:
+    RTexture* texture;
+    std::uint32_t colour = 0;
+    bool bound = false, blending = false;
+};
 void GR_TEXTURE_DRAW_TILED(std::int32_t id, double xorig, double yorig, double x, double y, double xscale,
                            double yscale, bool htiled, bool vtiled, double areaX, double areaY, double areaW,
                            double areaH, common::TGraphicsColor colour, double alpha);

@@ -17,7 +17,7 @@ bool OBJECT_LOAD(common::CStream& in)
     return r.LOAD(in, [&r](CObject& object, common::CStream& stream) {
         if (object.LOADFROMSTREAM(stream)) return true;
         for (std::int32_t i = 0; i < r.NUMBER(); ++i)
-            if (r.ITEMS[i].get() == &object) common::LOGERROR("UNABLE to Load : " + r.NAMES[i], "Object_Load");
+            if (r.ITEMS[i].get() == &object) common::LOGERROR("UNABLE to Load : " + r.NAME(i), "Object_Load");
         return false;
     });
 }

@@ -1,5 +1,5 @@
 // Resource_Registry.h: the registry every resource kind keeps: slots owning resources by
-// index, a parallel list of names with a hash index over them, and the section reader
+// index, the names of the held ones with a hash index over them, and the section reader
 // shared by all kinds.
 #pragma once
 #include <cstdint>
@@ -26,7 +26,7 @@ public:
     void INIT()
     {
         ITEMS.clear();
-        NAMES.clear();
+        names.clear();
         retired.clear();
         named = false;
     }
@@ -39,12 +39,9 @@ public:
         INIT();
         return common::readRegistrySection(
             in, version,
-            [this](std::int32_t count) {
-                ITEMS.resize(static_cast<std::size_t>(count));
-                NAMES.resize(static_cast<std::size_t>(count));
-            },
+            [this](std::int32_t count) { ITEMS.resize(static_cast<std::size_t>(count)); },
             [&](std::int32_t i, std::string name) {
-                NAMES[i] = std::move(name);
+                names[i] = std::move(name);
                 ITEMS[i] = std::make_unique<T>();
                 named = false;
                 return read(*ITEMS[i], in);
@@ -60,7 +57,7 @@ public:
 
     std::string NAME(std::int32_t index) const
     {
-        return EXISTS(index) ? NAMES[index] : std::string("<undefined>");
+        return EXISTS(index) ? names.at(index) : std::string("<undefined>");
     }
 
     // The first slot holding a resource of exactly that name, or -1. Every script name the
@@ -70,8 +67,11 @@ public:
     {
         if (!named) {
             byName.clear();
-            for (std::int32_t i = 0; i < NUMBER(); ++i)
-                if (ITEMS[i]) byName.emplace(NAMES[i], i);
+            for (const auto& [index, name] : names) {
+                if (!ITEMS[index]) continue;
+                const auto [at, added] = byName.emplace(name, index);
+                if (!added && index < at->second) at->second = index;
+            }
             named = true;
         }
         const auto found = byName.find(name);
@@ -85,9 +85,9 @@ public:
     {
         const auto index = NUMBER();
         ITEMS.push_back(std::move(item));
-        NAMES.push_back(prefix + std::to_string(index));
+        const std::string& name = names[index] = prefix + std::to_string(index);
         // The last slot: a name already indexed keeps its earlier slot.
-        if (named && ITEMS.back()) byName.emplace(NAMES.back(), index);
+        if (named && ITEMS.back()) byName.emplace(name, index);
         return index;
     }
 
@@ -95,19 +95,16 @@ public:
     void dropLast()
     {
         ITEMS.pop_back();
-        NAMES.pop_back();
+        names.erase(NUMBER());
         named = false;
     }
 
     // Puts a resource in a slot under a name (used by loaders and tests).
     void put(std::int32_t index, std::string name, std::unique_ptr<T> item)
     {
-        if (index >= NUMBER()) {
-            ITEMS.resize(static_cast<std::size_t>(index) + 1);
-            NAMES.resize(static_cast<std::size_t>(index) + 1);
-        }
-        NAMES[index] = std::move(name);
+        if (index >= NUMBER()) ITEMS.resize(static_cast<std::size_t>(index) + 1);
         ITEMS[index] = std::move(item);
+        names[index] = std::move(name);
         named = false;
     }
 
@@ -115,7 +112,7 @@ public:
     {
         if (!EXISTS(index)) return false;
         ITEMS[index].reset();
-        NAMES[index].clear();
+        names.erase(index);
         named = false;
         return true;
     }
@@ -130,7 +127,7 @@ public:
         if (!EXISTS(index)) return false;
         if (busy(*ITEMS[index])) retired.push_back(std::move(ITEMS[index]));
         ITEMS[index].reset();
-        NAMES[index].clear();
+        names.erase(index);
         named = false;
         return true;
     }
@@ -154,6 +151,7 @@ public:
         if (index < 0 || index >= NUMBER()) return false;
         if (!ITEMS[index]) {
             ITEMS[index] = std::make_unique<T>();
+            names.try_emplace(index);
             named = false;
         }
         return loader(*ITEMS[index]);
@@ -182,14 +180,16 @@ public:
         if (index == source) return true;
         if (!ITEMS[index]) {
             ITEMS[index] = std::make_unique<T>();
+            names.try_emplace(index);
             named = false;
         }
         copy(*ITEMS[index], *ITEMS[source]);
         return true;
     }
 
+    // One pointer a slot: a deleted slot keeps its index, as games may hold it, and costs
+    // no more than that.
     std::vector<std::unique_ptr<T>> ITEMS;
-    std::vector<std::string> NAMES;
 
 private:
     struct RHash {
@@ -200,6 +200,8 @@ private:
     std::int32_t version;
     std::string prefix;
     std::vector<std::unique_ptr<T>> retired;
+    // The names of the slots holding a resource, and of slots given one while empty.
+    std::unordered_map<std::int32_t, std::string> names;
     // Each name to its first slot holding a resource; made again on the next lookup once
     // NAMED is cleared (any change of slots or names but an append).
     mutable std::unordered_map<std::string, std::int32_t, RHash, std::equal_to<>> byName;

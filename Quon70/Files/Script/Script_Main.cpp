@@ -24,7 +24,7 @@ bool SCRIPT_PREPARE()
         CScript* s = r.DATA(i);
         if (!s) continue;
         if (!s->COMPILE()) {
-            common::LOGERROR("COMPILATION ERROR in Script: " + r.NAMES[i], "Script_Prepare");
+            common::LOGERROR("COMPILATION ERROR in Script: " + r.NAME(i), "Script_Prepare");
             return false;
         }
     }

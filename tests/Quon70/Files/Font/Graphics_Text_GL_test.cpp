@@ -3,10 +3,14 @@
 // inside its cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Font/Font_Main.h"
 #include "Font/Graphics_Text.h"
+#include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Texture.h"
 #include "support/BlockFont.h"
 #include "support/GLTextFrame.h"
@@ -152,6 +156,59 @@ TEST_F(GLText, SystemFontInkStaysInItsCells)
         EXPECT_GE(ink.top, 200);
         EXPECT_LT(ink.bottom, 200 + h);
     }
+}
+
+// A line of a sheet font goes out as one run of the sheet, and a text with no break is not
+// split. Both must leave every pixel as the general path does: the same text split into
+// its one line (a break after it), and each glyph placed on its own (the line turned by 0
+// at scale 1), with blending on and with blending left off by an earlier change.
+TEST_F(GLText, OneLineTextsLandOnThePixelsOfTheGeneralPath)
+{
+    auto face = std::make_unique<CFont>();
+    face->CREATEFONT("DejaVu Sans", 14, false, false, 32, 127);
+    ASSERT_GE(face->S_TEX, 0);
+    FONTS().put(1, "face", std::move(face));
+    const auto frame = [] {
+        const auto shot = GR_D3D_SCREENSHOT_FULL();
+        return shot ? shot->bytes() : std::vector<std::uint8_t>{};
+    };
+    struct Case {
+        std::int32_t font;
+        std::string text;
+        double x, y;
+    };
+    const Case cases[] = {
+        {0, "AB", 100, 100},
+        {0, "A\x01 B~", 100.25, 99.75},
+        {1, "Hello, World!", 200, 200},
+        {1, "gjy|Q\\(", 310.5, 50.5},
+        {1, "\xC0\x7F" "ab", 20.75, 300.25},
+    };
+    GR_DRAW_SET_COLOR(kYellow);
+    GR_DRAW_SET_ALPHA(0.6);
+    for (const bool blendingOff : {false, true})
+        for (const Case& c : cases)
+            for (const int halign : {0, 1, 2})
+                for (const int valign : {0, 1, 2}) {
+                    SCOPED_TRACE(testing::Message() << c.text << ' ' << halign << ' ' << valign << ' ' << blendingOff);
+                    GR_TEXT_SET_FONT(c.font);
+                    GR_TEXT_SET_HALIGN(halign);
+                    GR_TEXT_SET_VALIGN(valign);
+                    const auto drawn = [&](auto draw) {
+                        GR_DRAW_CLEAR(0);
+                        if (blendingOff) GR_CONTEXT().disable(gl::BLEND);
+                        draw();
+                        return frame();
+                    };
+                    const std::vector<std::uint8_t> line = drawn([&] { GR_TEXT_DRAW(c.x, c.y, c.text, -1, -1); });
+                    ASSERT_EQ(line.size(), std::size_t(640 * 480 * 3));
+                    EXPECT_NE(std::count(line.begin(), line.end(), 0), std::ptrdiff_t(line.size())) << "some ink";
+                    EXPECT_TRUE(line == drawn([&] { GR_TEXT_DRAW(c.x, c.y, c.text + "#", -1, -1); })) << "split";
+                    if (halign == 0 && valign == 0) {
+                        EXPECT_TRUE(line == drawn([&] { GR_TEXT_DRAW_TRANSFORMED(c.x, c.y, c.text, -1, -1, 1, 1, 0); }))
+                            << "glyph by glyph";
+                    }
+                }
 }
 
 TEST_F(GLText, CharacterOutsideTheRangeLeavesAGap)

@@ -284,6 +284,37 @@ TEST_F(ResourceFunctions, PathsEditedInPlace)
          {"", "path_delete(1)", "ok:0", "Trying to delete non-existing path."});
 }
 
+// Every kind made and deleted at run time keeps the indexes of deleted resources: they
+// stay missing and nameless, the next one made takes a fresh index, and the ones kept
+// keep their names.
+TEST_F(ResourceFunctions, DeletedResourcesKeepTheirIndexesAndLoseTheirNames)
+{
+    struct Kind {
+        std::string name, make;
+    };
+    const Kind kinds[] = {{"path", "path_add()"},
+                          {"timeline", "timeline_add()"},
+                          {"object", "object_add()"},
+                          {"background", "background_create_color(2, 2, 255, 0)"}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        std::vector<std::string> made;
+        for (int i = 0; i < 4; ++i) made.push_back(value(k.make).substr(3));
+        for (int i : {1, 2}) EXPECT_EQ(value(k.name + "_delete(" + made[i] + ")"), "ok:1");
+        const std::string next = value(k.make).substr(3);
+        EXPECT_EQ(std::stoi(next), std::stoi(made[3]) + 1);
+        for (int i : {1, 2}) {
+            EXPECT_EQ(value(k.name + "_exists(" + made[i] + ")"), "ok:0");
+            EXPECT_EQ(value(k.name + "_get_name(" + made[i] + ")"), "ok:'<undefined>'");
+            EXPECT_EQ(value(k.name + "_delete(" + made[i] + ")"), "ok:0");
+        }
+        for (const std::string& kept : {made[0], made[3], next}) {
+            EXPECT_EQ(value(k.name + "_exists(" + kept + ")"), "ok:1");
+            EXPECT_EQ(value(k.name + "_get_name(" + kept + ")"), "ok:'__new" + k.name + kept + "'");
+        }
+    }
+}
+
 TEST_F(ResourceFunctions, ScriptExecuteHandsOverFifteenArguments)
 {
     script("count", "return argument0 + argument14 * 100 + argument15 * 10000");

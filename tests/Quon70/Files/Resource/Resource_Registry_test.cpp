@@ -57,7 +57,7 @@ TEST(RegistryTest, FindGivesTheFirstHeldSlotOfANameThroughEveryChange)
     TRegistry<RThing> r(1, "__newthing");
     const auto firstHeld = [&r](const std::string& name) {
         for (std::int32_t i = 0; i < r.NUMBER(); ++i)
-            if (r.EXISTS(i) && r.NAMES[i] == name) return i;
+            if (r.EXISTS(i) && r.NAME(i) == name) return i;
         return -1;
     };
     const auto same = [&](const char* step) {
@@ -89,6 +89,44 @@ TEST(RegistryTest, FindGivesTheFirstHeldSlotOfANameThroughEveryChange)
     EXPECT_EQ(r.FIND("a"), -1);
     r.INIT();
     same("emptied");
+}
+
+// A game may hold the index of a deleted resource, so indexes are never given again: a
+// deleted slot stays, answers as missing, and its name is gone from every lookup, however
+// many are made and deleted around the resources that stay.
+TEST(RegistryTest, DeletedSlotsKeepTheirIndexAndLoseTheirName)
+{
+    TRegistry<RThing> r(1, "__newthing");
+    r.put(0, "kept", std::make_unique<RThing>(RThing{1}));
+    for (std::int32_t i = 1; i <= 3000; ++i) {
+        ASSERT_EQ(r.ADDEMPTY(), i);
+        // Every third one stays.
+        if (i % 3 != 0) ASSERT_TRUE(r.DELETE(i));
+    }
+    EXPECT_EQ(r.NUMBER(), 3001);
+    EXPECT_EQ(r.ADDEMPTY(), 3001) << "no index is given twice";
+    for (std::int32_t i : {1, 2, 2998, 2999}) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(r.EXISTS(i));
+        EXPECT_EQ(r.DATA(i), nullptr);
+        EXPECT_EQ(r.NAME(i), "<undefined>");
+        EXPECT_EQ(r.FIND("__newthing" + std::to_string(i)), -1);
+        EXPECT_FALSE(r.DELETE(i));
+    }
+    for (std::int32_t i : {0, 3, 2997, 3001}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(r.EXISTS(i));
+        const std::string name = i == 0 ? "kept" : "__newthing" + std::to_string(i);
+        EXPECT_EQ(r.NAME(i), name);
+        EXPECT_EQ(r.FIND(name), i);
+    }
+    EXPECT_EQ(r.DATA(0)->value, 1);
+    // A deleted slot filled again is a resource with an empty name.
+    EXPECT_TRUE(r.ASSIGN(1, 0, copyThing));
+    EXPECT_TRUE(r.REPLACE(2, [](RThing&) { return true; }));
+    EXPECT_EQ(r.NAME(1), "");
+    EXPECT_EQ(r.NAME(2), "");
+    EXPECT_EQ(r.FIND(""), 1);
 }
 
 }  // namespace
