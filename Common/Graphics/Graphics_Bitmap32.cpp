@@ -281,8 +281,13 @@ CBitmap32 CBitmap32::CREATEFROMBITMAP24(const CBitmap* bitmap, bool masked, bool
     if (bitmap == nullptr || bitmap->bitsPerPixel() != 24) return {};
     CBitmap32 out(bitmap->width(), bitmap->height());
     if (!out.created) return out;
-    for (int y = 0; y < out.h; ++y)
-        for (int x = 0; x < out.w; ++x) out.words[static_cast<std::size_t>(y) * out.w + x] = bitmap->rgbAt(x, y) | kAlphaMask;
+    // Row by row: a game build converts every picture of the game here.
+    for (int y = 0; y < out.h; ++y) {
+        const std::uint8_t* p = bitmap->row(y);
+        std::uint32_t* to = out.words.data() + static_cast<std::size_t>(y) * out.w;
+        for (int x = 0; x < out.w; ++x, p += 3)
+            to[x] = kAlphaMask | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+    }
     applyMask(out, masked, smooth);
     return out;
 }

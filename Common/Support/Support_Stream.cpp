@@ -13,6 +13,10 @@
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_Bitmap.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace common {
 
 namespace {
@@ -90,6 +94,23 @@ void startDeflate(z_stream& z, int level)
         throw std::runtime_error("Compression error");
 }
 
+// Asks the system to back the whole large pages inside N bytes at P with large pages
+// where it can. The first write to a fresh page costs far more than the write itself;
+// with large pages that cost is paid once per 2 MiB rather than once per 4 KiB. The
+// bytes and what they hold are the same either way.
+void adviseLargePages(void* p, std::size_t n)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    const auto from = (reinterpret_cast<std::uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kLarge - 1);
+    // Advice only: where it is refused the pages stay as they were.
+    if (to > from) static_cast<void>(madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE));
+#else
+    static_cast<void>(p), static_cast<void>(n);
+#endif
+}
+
 using TChunkSink = std::function<void(const std::uint8_t*, std::size_t)>;
 
 // Inflates one block whose compressed bytes MORE feeds to the inflation a piece at a time
@@ -153,6 +174,12 @@ struct CStream::RPull {
         }
     }
 };
+
+void CStream::reserve(std::int64_t n)
+{
+    buf.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    adviseLargePages(buf.data(), buf.capacity());
+}
 
 void CStream::setSize(std::int64_t n)
 {
@@ -489,6 +516,45 @@ void CStream::writePacked(const void* in, std::int64_t n, int level)
     pos = start + packed;
 }
 
+void CStream::storeBlockInPlace(std::int64_t from)
+{
+    // zlib's stored framing, as its deflate at level 0 writes it when given room for the
+    // whole: a two-byte header, the bytes in pieces of at most 65,535, each after a byte
+    // that marks the last piece and its length with the length's complement (both low
+    // byte first), then the Adler-32 sum of the bytes, high byte first.
+    constexpr std::int64_t kPieceBytes = 65535;
+    constexpr std::int64_t kPieceHead = 5;
+    constexpr std::uint8_t kZlibHead[2] = {0x78, 0x01};
+    from = std::clamp<std::int64_t>(from, 0, size());
+    const std::int64_t n = size() - from;
+    const std::int64_t pieces = std::max<std::int64_t>((n + kPieceBytes - 1) / kPieceBytes, 1);
+    const std::int64_t packed = 2 + pieces * kPieceHead + n + 4;
+    const std::uint32_t sum =
+        static_cast<std::uint32_t>(adler32_z(adler32(0, nullptr, 0), buf.data() + from, static_cast<std::size_t>(n)));
+    buf.resize(static_cast<std::size_t>(from + 4 + packed));
+    std::uint8_t* const block = buf.data() + from + 4;
+    // Each piece moves up past the heads before it, the last first, so that none is
+    // written over before it has moved.
+    for (std::int64_t k = pieces - 1; k >= 0; --k) {
+        const std::int64_t length = std::min(kPieceBytes, n - k * kPieceBytes);
+        std::uint8_t* head = block + 2 + k * (kPieceHead + kPieceBytes);
+        std::memmove(head + kPieceHead, buf.data() + from + k * kPieceBytes, static_cast<std::size_t>(length));
+        const auto word = static_cast<std::uint16_t>(length);
+        const auto complement = static_cast<std::uint16_t>(~word);
+        head[0] = k == pieces - 1 ? 1 : 0;
+        head[1] = static_cast<std::uint8_t>(word);
+        head[2] = static_cast<std::uint8_t>(word >> 8);
+        head[3] = static_cast<std::uint8_t>(complement);
+        head[4] = static_cast<std::uint8_t>(complement >> 8);
+    }
+    std::memcpy(block, kZlibHead, 2);
+    std::uint8_t* tail = block + packed - 4;
+    for (int k = 0; k < 4; ++k) tail[k] = static_cast<std::uint8_t>(sum >> (24 - 8 * k));
+    pos = from;
+    WRITEINTEGER(static_cast<std::int32_t>(packed));
+    pos = size();
+}
+
 void CStream::WRITEBITMAP(const CBitmap* bitmap)
 {
     WRITEBOOLEAN(bitmap != nullptr);
@@ -562,12 +628,12 @@ void CStream::DECRYPT(std::int32_t key, std::int64_t first, std::int64_t count)
     for (std::int64_t i = first; i < first + count; ++i) buf[i] = m.MAP2[buf[i]];
 }
 
-void CStream::ENCRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
+void CStream::ENCRYPT2(std::int32_t key, std::int64_t first, std::int64_t count, std::int64_t origin)
 {
     RScrambleMaps m;
     SETKEY(key, m);
     if (!range(first, count)) return;
-    for (std::int64_t i = first; i < first + count; ++i) buf[i] = m.MAP1[(buf[i] + i) & 255];
+    for (std::int64_t i = first; i < first + count; ++i) buf[i] = m.MAP1[(buf[i] + i - origin) & 255];
 }
 
 void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)

@@ -62,7 +62,7 @@ public:
     }
     void setSize(std::int64_t n);
     // Room for N bytes in all, so that a stream written up to that size is never moved.
-    void reserve(std::int64_t n) { buf.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0))); }
+    void reserve(std::int64_t n);
     // Reads up to n bytes at the position; returns how many were read.
     std::int64_t read(void* out, std::int64_t n);
     // Writes n bytes at the position, growing the buffer past its end.
@@ -125,6 +125,10 @@ public:
     void WRITESTREAMC(CStream& source, int level = PACK_DEFAULT);
     // The block WRITESTREAMC writes, made from N bytes in memory (not in this stream).
     void writePacked(const void* in, std::int64_t n, int level = PACK_DEFAULT);
+    // Makes the bytes from FROM to the end into the block WRITESTREAMC writes of them at the
+    // stored level: its length, then zlib's stored framing around them. The bytes move up
+    // where they are instead of through a second buffer. The position goes to the end.
+    void storeBlockInPlace(std::int64_t from);
     void WRITEBITMAP(const CBitmap* bitmap);
 
     std::string CONVERTTOSTRING() const;
@@ -132,7 +136,10 @@ public:
 
     void ENCRYPT(std::int32_t key, std::int64_t first, std::int64_t count);
     void DECRYPT(std::int32_t key, std::int64_t first, std::int64_t count);
-    void ENCRYPT2(std::int32_t key, std::int64_t first, std::int64_t count);
+    // ORIGIN is where the scrambled text begins: each byte is scrambled by its place
+    // counted from there, so that a text written inside a larger stream gets the bytes it
+    // would get in a stream of its own.
+    void ENCRYPT2(std::int32_t key, std::int64_t first, std::int64_t count, std::int64_t origin = 0);
     void DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count);
 
 private:

@@ -143,10 +143,10 @@ std::int64_t startGameBody(common::CStream& body, const RGameFrame& frame)
     return start;
 }
 
-void finishGameBody(common::CStream& body, const RGameFrame& frame, std::int64_t start)
+void finishGameBody(common::CStream& body, const RGameFrame& frame, std::int64_t start, std::int64_t origin)
 {
     for (std::int32_t v : frame.trailing) body.WRITEINTEGER(v);
-    body.ENCRYPT2(frame.seed, start + 1, 0);
+    body.ENCRYPT2(frame.seed, start + 1, 0, origin);
 }
 
 void storeGameBody(common::CStream& out, common::CStream& body)
@@ -210,15 +210,25 @@ bool PACKGAME(common::CStream& stream) { return packGame(stream, STANDALONE_DRAW
 
 bool packGame(common::CStream& stream, const RGameFrame& frame)
 {
-    // The sections go straight into the body rather than through a copy of their own.
+    if (stream.position() < stream.size()) {
+        // Written over bytes already there: the body is made apart.
+        common::CStream sections;
+        if (!SAVEIT(sections, GAME_ID, GAME_GUID)) return false;
+        STANDALONE_FRAMEBODY(stream, frame, sections);
+        return true;
+    }
+    // The body is written where its block will stand, its sections straight into it, and
+    // is then framed where it lies: no copy of it is made.
     const std::int64_t estimate = gameBytesEstimate();
-    common::CStream body;
-    body.reserve(estimate);
     stream.reserve(stream.size() + estimate + estimate / 512);
-    const std::int64_t start = startGameBody(body, frame);
-    if (!SAVEIT(body, GAME_ID, GAME_GUID)) return false;
-    finishGameBody(body, frame, start);
-    storeGameBody(stream, body);
+    const std::int64_t origin = stream.position();
+    const std::int64_t start = startGameBody(stream, frame);
+    if (!SAVEIT(stream, GAME_ID, GAME_GUID)) {
+        stream.setSize(origin);
+        return false;
+    }
+    finishGameBody(stream, frame, start, origin);
+    stream.storeBlockInPlace(origin);
     return true;
 }
 

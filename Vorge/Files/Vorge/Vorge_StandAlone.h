@@ -34,10 +34,11 @@ void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const c
 common::CStream scrambledGameBody(const RGameFrame& frame, const common::CStream& sections);
 void storeGameBody(common::CStream& out, common::CStream& body);
 // The body around its sections, for a writer that puts them in place: the part before
-// them, giving the offset the scrambling counts from, then the part after them and the
-// scrambling.
+// them, giving the offset the scrambling starts from, then the part after them and the
+// scrambling. ORIGIN is where the body begins in the stream, for a body written inside
+// the game data file itself.
 std::int64_t startGameBody(common::CStream& body, const RGameFrame& frame);
-void finishGameBody(common::CStream& body, const RGameFrame& frame, std::int64_t start);
+void finishGameBody(common::CStream& body, const RGameFrame& frame, std::int64_t start, std::int64_t origin = 0);
 // Magic, version and debug flag: what comes before the settings.
 void STANDALONE_FRAMEHEAD(common::CStream& out, bool debug);
 

@@ -261,6 +261,19 @@ TEST(Bitmap32, BoundingBoxOfVisiblePixels)
     EXPECT_EQ(CBitmap32().BOUNDINGBOX(), (TRect{0, 0, 0, 0}));
 }
 
+// Converted row by row, every word is the bitmap's colour at that pixel, made opaque.
+TEST(Bitmap32, PlatformBitmapsOf24BitsConvertEveryPixel)
+{
+    std::mt19937 noise(9);
+    common::CBitmap b24(7, 5, 24);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) b24.setArgb(x, y, static_cast<std::uint32_t>(noise()));
+    const CBitmap32 image = CBitmap32::CREATEFROMBITMAP24(&b24, false, false);
+    ASSERT_TRUE(image.CREATED());
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(image.PIXEL(x, y), b24.rgbAt(x, y) | 0xFF000000u) << x << "," << y;
+}
+
 TEST(Bitmap32, PlatformBitmapsInAndOut)
 {
     common::CBitmap b24(2, 1, 24);

@@ -256,6 +256,31 @@ TEST(CStream, BlocksWrittenInPlaceEqualZlibsOwn)
     }
 }
 
+// Bytes framed where they lie make the block zlib's stored level makes of them, at every
+// size around the stored pieces' edges.
+TEST(CStream, BlocksStoredInPlaceEqualZlibsStoredBlocks)
+{
+    std::mt19937 rng(11);
+    for (std::size_t n : {0, 1, 65534, 65535, 65536, 131069, 131070, 131071, 200003}) {
+        SCOPED_TRACE(n);
+        Bytes bytes(n);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+        CStream source(bytes);
+        CStream expected = streamOf({9, 8, 7});
+        expected.setPosition(3);
+        expected.WRITESTREAMC(source, common::PACK_STORED);
+
+        Bytes before = {9, 8, 7};
+        before.insert(before.end(), bytes.begin(), bytes.end());
+        CStream inPlace = streamOf(before);
+        inPlace.storeBlockInPlace(3);
+        ASSERT_EQ(bytesOf(inPlace), bytesOf(expected));
+        EXPECT_EQ(inPlace.position(), inPlace.size());
+        inPlace.setPosition(3);
+        EXPECT_EQ(bytesOf(*inPlace.READSTREAMC()), bytes);
+    }
+}
+
 // Writing copies over the bytes there and appends the rest; a position past the end
 // leaves zeros before what is written.
 TEST(CStream, WritesOverAndPastTheEnd)
@@ -594,6 +619,26 @@ TEST(CStream, ScramblerRangesRoundTrip)
             EXPECT_EQ(bytesOf(s), original);
             EXPECT_EQ(bytesOf(t), original);
         }
+    }
+}
+
+// Scrambled inside a larger stream, counted from where it begins, a text gets the bytes
+// it gets in a stream of its own.
+TEST(CStream, ScramblingCountedFromAnOriginMatchesAStreamOfItsOwn)
+{
+    std::mt19937 rng(3);
+    Bytes text(700);
+    for (auto& b : text) b = static_cast<std::uint8_t>(rng());
+    for (std::int64_t origin : {0, 1, 255, 256, 300}) {
+        SCOPED_TRACE(origin);
+        CStream alone(text);
+        alone.ENCRYPT2(713294, 9, 0);
+        Bytes inside(static_cast<std::size_t>(origin), 0x5a);
+        inside.insert(inside.end(), text.begin(), text.end());
+        CStream larger(inside);
+        larger.ENCRYPT2(713294, origin + 9, 0, origin);
+        EXPECT_EQ(Bytes(larger.bytes().begin() + origin, larger.bytes().end()), bytesOf(alone));
+        EXPECT_EQ(Bytes(larger.bytes().begin(), larger.bytes().begin() + origin), Bytes(static_cast<std::size_t>(origin), 0x5a));
     }
 }
 

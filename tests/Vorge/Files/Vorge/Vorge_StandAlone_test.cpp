@@ -154,7 +154,7 @@ TEST_F(StandAlone, TheBodyBuiltInPlaceEqualsTheBodyFramedAroundItsSections)
     CBackground* background =
         BACKGROUND_DATA(RESOURCETREE_ADD(BACKGROUNDROOT, RTYPE_ITEM, KIND_BACKGROUND)->data.INDEX);
     std::mt19937 noise(5);
-    for (int side : {40, 90}) {
+    for (int side : {40, 150}) {
         TBitmap24 image = BITMAP24_CREATE(side, side);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < 3 * side; ++x) image->row(y)[x] = static_cast<std::uint8_t>(noise());
@@ -167,17 +167,22 @@ TEST_F(StandAlone, TheBodyBuiltInPlaceEqualsTheBodyFramedAroundItsSections)
     frame.after = {4, 5};
     frame.reserved = 6;
     frame.trailing = {7, 8};
-    common::CStream inPlace{Bytes{1, 2, 3}};
-    inPlace.setPosition(3);
-    ASSERT_TRUE(packGame(inPlace, frame));
     common::CStream sections;
     ASSERT_TRUE(SAVEIT(sections, GAME_ID, GAME_GUID));
-    common::CStream framed{Bytes{1, 2, 3}};
-    framed.setPosition(3);
-    STANDALONE_FRAMEBODY(framed, frame, sections);
-    // The images are in it, hardly packed.
-    EXPECT_GT(framed.size(), 90 * 90 * 4);
-    EXPECT_EQ(inPlace.bytes(), framed.bytes());
+    // Appended, as a build does, and written over bytes already there.
+    for (std::int64_t at : {3, 1}) {
+        SCOPED_TRACE(at);
+        common::CStream inPlace{Bytes{1, 2, 3}};
+        inPlace.setPosition(at);
+        ASSERT_TRUE(packGame(inPlace, frame));
+        common::CStream framed{Bytes{1, 2, 3}};
+        framed.setPosition(at);
+        STANDALONE_FRAMEBODY(framed, frame, sections);
+        // The images are in it, hardly packed, in more than one stored piece.
+        EXPECT_GT(framed.size(), 150 * 150 * 4);
+        EXPECT_EQ(inPlace.bytes(), framed.bytes());
+        EXPECT_EQ(inPlace.position(), framed.position());
+    }
 }
 
 TEST_F(StandAlone, TwoBuildsDifferButHoldTheSameSections)
