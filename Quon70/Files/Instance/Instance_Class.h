@@ -15,7 +15,9 @@ class CStream;
 
 namespace quon {
 
+class CInstancePool;
 class CSprite;
+struct RInstanceRelease;
 
 // The box of an instance without a collision sprite: far outside any room.
 inline constexpr std::int32_t FAR_BOX = -100000;
@@ -141,6 +143,12 @@ public:
     std::string I_INITCODE;
 
 private:
+    friend class CInstancePool;
+    friend struct RInstanceRelease;
+    // The pool the instance lives in; none for one made otherwise (on the heap, on the
+    // stack). Never copied: ASSIGN copies what the instance is, not where it lives.
+    CInstancePool* home = nullptr;
+
     // Stores a scale or the angle when it changes, and recomputes the box.
     void setShape(double& field, double value);
     void COMPUTE_SPEED1();
