@@ -146,8 +146,15 @@ private:
     friend class CInstancePool;
     friend struct RInstanceRelease;
     // The pool the instance lives in; none for one made otherwise (on the heap, on the
-    // stack). Never copied: ASSIGN copies what the instance is, not where it lives.
-    CInstancePool* home = nullptr;
+    // stack). Where an instance lives is not what it is: a copy made of it lives nowhere
+    // yet, and an instance copied over stays where it lives.
+    struct RHome {
+        CInstancePool* pool = nullptr;
+        RHome() = default;
+        RHome(const RHome&) {}
+        RHome& operator=(const RHome&) { return *this; }
+    };
+    RHome home;
 
     // Stores a scale or the angle when it changes, and recomputes the box.
     void setShape(double& field, double value);

@@ -21,7 +21,7 @@ constexpr std::align_val_t kBlockAlign{alignof(CInstance)};
 
 void RInstanceRelease::operator()(CInstance* inst) const
 {
-    if (CInstancePool* pool = inst->home)
+    if (CInstancePool* pool = inst->home.pool)
         pool->release(inst);
     else
         delete inst;
@@ -57,7 +57,7 @@ TInstancePtr CInstancePool::make()
     ASAN_UNPOISON_MEMORY_REGION(place, sizeof(CInstance));
     ++liveCount;
     auto* inst = new (place) CInstance();
-    inst->home = this;
+    inst->home.pool = this;
     return TInstancePtr(inst);
 }
 

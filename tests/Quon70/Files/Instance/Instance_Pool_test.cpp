@@ -1,6 +1,6 @@
 // Instance pool tests: instances side by side in the order made, across blocks; the place
-// of an ended instance taken, bare, by the next one made, the first place first; an
-// instance made on the heap.
+// of an ended instance taken, bare, by the next one made, the first place first; copies
+// and instances made on the heap.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -75,11 +75,19 @@ TEST(InstancePool, AnEndedInstancesPlaceIsTakenBareByTheNextOneMade)
     EXPECT_EQ(pool.places(), CInstancePool::BLOCK_INSTANCES);
 }
 
-TEST(InstancePool, AnInstanceMadeOnTheHeapIsDeleted)
+TEST(InstancePool, CopiesOfInstancesEndWhereTheyLive)
 {
-    // Under the sanitizers a wrong release shows as a bad free or a leak.
-    TInstancePtr heap(new CInstance(100001, 2));
-    EXPECT_EQ(heap->I_OBJECTINDEX, 2);
-    heap.reset();
-    EXPECT_EQ(heap, nullptr);
+    // Under AddressSanitizer an instance ended in the wrong place shows as a bad free.
+    CInstancePool pool;
+    TInstancePtr kept = pool.make();
+    kept->CREATE(1, 2, 100001, 3);
+    TInstancePtr over = pool.make();
+    const CInstance onStack = *kept;
+    *over = onStack;
+    EXPECT_EQ(over->I_ID, 100001);
+    TInstancePtr onHeap(new CInstance(*kept));
+    *onHeap = *over;
+    onHeap.reset();
+    over.reset();
+    EXPECT_EQ(pool.live(), 1u);
 }
