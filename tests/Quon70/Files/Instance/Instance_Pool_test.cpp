@@ -10,6 +10,8 @@
 #include "Instance/Instance_Pool.h"
 #include "Support/Support_Stream.h"
 
+#include <sanitizer/asan_interface.h>
+
 using quon::CInstance;
 using quon::CInstancePool;
 using quon::TInstancePtr;
@@ -62,6 +64,12 @@ TEST(InstancePool, AnEndedInstancesPlaceIsTakenBareByTheNextOneMade)
     made[2].reset();
     made[1].reset();
     EXPECT_EQ(pool.live(), 2u);
+#if defined(__SANITIZE_ADDRESS__)
+    // A pointer kept to an ended instance is caught as the heap would catch it.
+    EXPECT_TRUE(__asan_address_is_poisoned(&first->I_ID));
+    EXPECT_TRUE(__asan_address_is_poisoned(&second->I_INITCODE));
+    EXPECT_FALSE(__asan_address_is_poisoned(&made[3]->I_INITCODE));
+#endif
 
     // The first place is taken again first, whatever order they ended in; then a new place.
     TInstancePtr again = pool.make();
