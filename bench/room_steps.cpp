@@ -3,7 +3,11 @@
 // so that the instances stay as dense. Prints steps per second with the collision broad
 // phase on and off (off is left out above 10,000: it takes minutes), and how the time per
 // instance grows from 10,000 to 50,000 and to 100,000. Times are processor time.
+// With two arguments, N and S, it only plays S steps of the room of N instances, for
+// counting instructions and cache misses under valgrind: the counts of two runs with
+// different S, subtracted, are those of the steps alone.
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <cstdio>
 #include <memory>
@@ -78,13 +82,18 @@ double cpuNow()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double stepsPerSecond(std::int32_t n)
+void startRoom(std::int32_t n)
 {
     makeRoom(n);
     NEW_ROOM = NEW_ROOM_NONE;
     RUN_RUNNING = true;
     STARTGAME();
     MAINLOOP(1);
+}
+
+double stepsPerSecond(std::int32_t n)
+{
+    startRoom(n);
     std::int64_t steps = 0;
     const double start = cpuNow();
     double seconds = 0;
@@ -99,12 +108,21 @@ double stepsPerSecond(std::int32_t n)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     CGame game;
     loadGame();
     DRAW_AUTOMATIC = false;
+    COLLISION_BROADPHASE = true;
+    if (argc == 3) {
+        const std::int32_t n = std::atoi(argv[1]), steps = std::atoi(argv[2]);
+        startRoom(n);
+        for (std::int32_t s = 0; s < steps; ++s) MAINLOOP(1);
+        RUN_ENDGAME();
+        std::printf("instances=%d steps=%d\n", n, steps);
+        return 0;
+    }
     // The same rooms with the collision broad phase on and off.
     double at10000 = 0, at50000 = 0, at100000 = 0;
     for (std::int32_t n : {1000, 10000, 50000, 100000}) {

@@ -494,7 +494,7 @@ void rebuildLists()
 }
 
 // Flags the instances the designator names in one list.
-void flagObject(std::vector<std::unique_ptr<CInstance>>& list, std::int32_t object, bool deactivate)
+void flagObject(std::vector<TInstancePtr>& list, std::int32_t object, bool deactivate)
 {
     for (const auto& i : list) {
         const bool named = object == SELECT_ALL || (object >= kFirstId ? i->I_ID == object
@@ -530,7 +530,7 @@ bool outsideRegion(const CInstance& i, double left, double top, double width, do
     return i.I_X < left || i.I_X > left + width || i.I_Y < top || i.I_Y > top + height;
 }
 
-void setRegion(std::vector<std::unique_ptr<CInstance>>& list, RValue* a, bool deactivate)
+void setRegion(std::vector<TInstancePtr>& list, RValue* a, bool deactivate)
 {
     const double left = argReal(a[0]), top = argReal(a[1]), width = argReal(a[2]), height = argReal(a[3]);
     const bool inside = argYes(a[4]);

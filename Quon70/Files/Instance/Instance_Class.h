@@ -15,7 +15,9 @@ class CStream;
 
 namespace quon {
 
+class CInstancePool;
 class CSprite;
+struct RInstanceRelease;
 
 // The box of an instance without a collision sprite: far outside any room.
 inline constexpr std::int32_t FAR_BOX = -100000;
@@ -141,6 +143,19 @@ public:
     std::string I_INITCODE;
 
 private:
+    friend class CInstancePool;
+    friend struct RInstanceRelease;
+    // The pool the instance lives in; none for one made otherwise (on the heap, on the
+    // stack). Where an instance lives is not what it is: a copy made of it lives nowhere
+    // yet, and an instance copied over stays where it lives.
+    struct RHome {
+        CInstancePool* pool = nullptr;
+        RHome() = default;
+        RHome(const RHome&) {}
+        RHome& operator=(const RHome&) { return *this; }
+    };
+    RHome home;
+
     // Stores a scale or the angle when it changes, and recomputes the box.
     void setShape(double& field, double value);
     void COMPUTE_SPEED1();

@@ -153,10 +153,10 @@ void CRoom::ASSIGN(const CRoom* source)
     std::copy(std::begin(source->R_BACKGROUND), std::end(source->R_BACKGROUND), std::begin(R_BACKGROUND));
     std::copy(std::begin(source->R_VIEW), std::end(source->R_VIEW), std::begin(R_VIEW));
     R_ENABLEVIEWS = source->R_ENABLEVIEWS;
-    auto copyList = [](const auto& from, auto& to) {
+    auto copyList = [this](const auto& from, auto& to) {
         to.reserve(from.size());
         for (const auto& inst : from) {
-            auto copy = std::make_unique<CInstance>();
+            auto copy = instancePool.make();
             copy->CREATE(0, 0, 0, 0);
             copy->ASSIGN(*inst);
             to.push_back(std::move(copy));
@@ -243,7 +243,7 @@ CBoxOrder& CRoom::boxesOf(std::int32_t object)
 CInstance* CRoom::ADDINSTANCE(double x, double y, std::int32_t object)
 {
     ++ROOM_MAXID;
-    auto inst = std::make_unique<CInstance>();
+    auto inst = instancePool.make();
     inst->CREATE(x, y, ROOM_MAXID, object);
     CInstance* added = inst.get();
     R_INSTANCE.push_back(std::move(inst));
@@ -261,7 +261,7 @@ void CRoom::CLEARINSTANCES()
 void CRoom::REMOVEMARKED()
 {
     const auto before = R_INSTANCE.size();
-    std::erase_if(R_INSTANCE, [this](const std::unique_ptr<CInstance>& i) {
+    std::erase_if(R_INSTANCE, [this](const TInstancePtr& i) {
         if (i->I_MARKED && !idsShadowed) unindexId(i.get());
         return i->I_MARKED;
     });
@@ -272,8 +272,8 @@ void CRoom::REMOVEMARKED()
 
 void CRoom::UPDATEACTIVE()
 {
-    const auto flagged = [](const std::unique_ptr<CInstance>& i) { return i->I_DEACTIVATED; };
-    const auto cleared = [](const std::unique_ptr<CInstance>& i) { return !i->I_DEACTIVATED; };
+    const auto flagged = [](const TInstancePtr& i) { return i->I_DEACTIVATED; };
+    const auto cleared = [](const TInstancePtr& i) { return !i->I_DEACTIVATED; };
     const bool anyOut = std::any_of(R_INSTANCE.begin(), R_INSTANCE.end(), flagged);
     const bool anyIn = std::any_of(R_INSTANCE_DEACT.begin(), R_INSTANCE_DEACT.end(), cleared);
     if (!anyOut && !anyIn) return;
@@ -302,7 +302,7 @@ void CRoom::UPDATEACTIVE()
 
 void CRoom::SORTINSTANCES()
 {
-    sortByDepth(R_INSTANCE, [](const std::unique_ptr<CInstance>& i) { return i->I_DEPTH; });
+    sortByDepth(R_INSTANCE, [](const TInstancePtr& i) { return i->I_DEPTH; });
 }
 
 void CRoom::SCROLLBACKGROUND()
@@ -494,7 +494,7 @@ void CRoom::fromRecord(common::RRoomRecord&& record)
     }
     R_INSTANCE.reserve(record.instances.size());
     for (common::RRoomInstance& i : record.instances) {
-        auto inst = std::make_unique<CInstance>();
+        auto inst = instancePool.make();
         inst->CREATE(i.x, i.y, i.id, i.object);
         inst->I_INITCODE = std::move(i.code);
         R_INSTANCE.push_back(std::move(inst));
@@ -598,7 +598,7 @@ bool CRoom::LOADGAMEFROMSTREAM(common::CStream& in)
         const std::int32_t count = in.readCount(kSavedInstanceBytes);
         list->reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
-            auto inst = std::make_unique<CInstance>();
+            auto inst = instancePool.make();
             inst->CREATE(0, 0, 0, 0);
             inst->LOADFROMSTREAM(in);
             list->push_back(std::move(inst));

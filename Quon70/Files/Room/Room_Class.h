@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Instance/Instance_Class.h"
+#include "Instance/Instance_Pool.h"
 #include "Instance/Instance_World.h"
 #include "Room/Room_Boxes.h"
 
@@ -153,8 +154,15 @@ public:
     bool R_ENABLEVIEWS = false;
     CView R_VIEW[ROOM_VIEWS];
     std::string R_CODE;
-    std::vector<std::unique_ptr<CInstance>> R_INSTANCE;
-    std::vector<std::unique_ptr<CInstance>> R_INSTANCE_DEACT;
+
+private:
+    // Where the instances of both lists live, declared before them so that it outlives
+    // them.
+    CInstancePool instancePool;
+
+public:
+    std::vector<TInstancePtr> R_INSTANCE;
+    std::vector<TInstancePtr> R_INSTANCE_DEACT;
     std::vector<RTile> R_TILE;
     std::int32_t R_LASTTILE = -1;
 

@@ -240,6 +240,38 @@ TEST_F(Room, IdIndexAgreesWithTheListWalk)
     check(room, -1);
 }
 
+// Instances live in the room's own blocks: made side by side, copied side by side in list
+// order, and a destroyed instance's place taken by the next one made.
+TEST_F(Room, InstancesLieSideBySideInTheOrderMade)
+{
+    Family f;
+    CRoom room;
+    auto apart = [](const CInstance* a, const CInstance* b) {
+        return reinterpret_cast<std::uintptr_t>(b) - reinterpret_cast<std::uintptr_t>(a);
+    };
+    for (int i = 0; i < 6; ++i) room.ADDINSTANCE(i, 0, i % 2 ? f.child : f.other);
+    for (std::int32_t i = 1; i < room.R_NUMB(); ++i)
+        EXPECT_EQ(apart(room.GETINSTANCE(i - 1), room.GETINSTANCE(i)), sizeof(CInstance)) << i;
+
+    room.GETINSTANCE(4)->I_DEACTIVATED = true;
+    room.UPDATEACTIVE();
+    CInstance* gone = room.GETINSTANCE(2);
+    gone->I_MARKED = true;
+    room.REMOVEMARKED();
+    CInstance* next = room.ADDINSTANCE(50, 0, f.parent);
+    EXPECT_EQ(next, gone);
+    EXPECT_EQ(next->I_X, 50);
+    EXPECT_EQ(listOf(room, f.parent, false), std::vector<std::int32_t>{next->I_ID});
+
+    CRoom copy;
+    copy.ASSIGN(&room);
+    ASSERT_EQ(idsOf(copy), idsOf(room));
+    ASSERT_EQ(copy.R_NUMB_DEACT(), 1);
+    for (std::int32_t i = 1; i < copy.R_NUMB(); ++i)
+        EXPECT_EQ(apart(copy.GETINSTANCE(i - 1), copy.GETINSTANCE(i)), sizeof(CInstance)) << i;
+    EXPECT_EQ(apart(copy.GETINSTANCE(copy.R_NUMB() - 1), copy.GETINSTANCEDEACT(0)), sizeof(CInstance));
+}
+
 TEST_F(Room, DepthOrderIsStable)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
