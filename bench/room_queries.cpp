@@ -5,6 +5,7 @@
 // from a script (`with (id)`, `id.x`, `instance_exists(id)`) in rooms of 1,000, 10,000
 // and 100,000 instances: the same 1,000 ids spread over each room, so only the room's
 // size differs; the last line is the worst growth of a lookup from 1,000 to 100,000.
+// The run stays on one processor, and the lookups take the three rooms in turn.
 // Run: build/bench/room_queries [N [rounds of the id lookups, default 200]]
 #include <algorithm>
 #include <chrono>
@@ -12,8 +13,12 @@
 #include <string>
 #include <time.h>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <random>
+#include <vector>
 
+#include "BenchProcessor.h"
 #include "BenchRoom.h"
 #include "Code/Code_Exec.h"
 #include "Code/Code_Main.h"
@@ -41,32 +46,59 @@ double processorSeconds()
 constexpr int kIds = 1000;
 int lookupRounds = 200;
 
-// Nanoseconds one lookup of LOOKUP (a statement on the id in d) costs in a room of N
-// instances, the script loop included; best of five, in processor time (a loaded machine
-// stretches it less than the wall clock).
-double lookupNs(int n, const std::string& lookup)
-{
+// A room of N instances and a script that looks up the same kIds ids in it, spread over
+// the room, with LOOKUP (a statement on the id in d), lookupRounds times.
+struct RLookupRoom {
     CRoom room;
+    std::unique_ptr<CCode> code;
+};
+
+std::unique_ptr<RLookupRoom> makeLookupRoom(std::int32_t n, const std::string& lookup)
+{
+    auto made = std::make_unique<RLookupRoom>();
     std::mt19937 random(5);
-    bench::fillRoom(room, n, random);
-    RUN_ROOM = &room;
-    RUN_WORLD = &room;
-    const std::int32_t first = room.GETINSTANCE(0)->I_ID;
+    bench::fillRoom(made->room, n, random);
+    const std::int32_t first = made->room.GETINSTANCE(0)->I_ID;
     const std::string text = "var k, d, s; s = 0; repeat " + std::to_string(lookupRounds) + " { for (k = 0; k < " +
                              std::to_string(kIds) + "; k += 1) { d = " + std::to_string(first) + " + k * " +
                              std::to_string(n / kIds) + "; " + lookup + " } } return s;";
-    auto code = CCode::CREATE(text, false);
-    if (!code->COMPILE()) return 0;
-    double best = 1e30;
-    for (int round = 0; round < 5; ++round) {
-        RValue result;
-        const double start = processorSeconds();
-        EXECUTEIT(room.GETINSTANCE(0), room.GETINSTANCE(0), *code, result);
-        best = std::min(best, processorSeconds() - start);
-    }
+    made->code = CCode::CREATE(text, false);
+    if (!made->code->COMPILE()) return nullptr;
+    return made;
+}
+
+// Processor seconds of one run of the room's script, the script loop included (a loaded
+// machine stretches processor time less than the wall clock).
+double lookupSeconds(RLookupRoom& r)
+{
+    RUN_ROOM = &r.room;
+    RUN_WORLD = &r.room;
+    RValue result;
+    const double start = processorSeconds();
+    EXECUTEIT(r.room.GETINSTANCE(0), r.room.GETINSTANCE(0), *r.code, result);
+    const double seconds = processorSeconds() - start;
     RUN_ROOM = nullptr;
     RUN_WORLD = nullptr;
-    return best * 1e9 / (double(kIds) * lookupRounds);
+    return seconds;
+}
+
+constexpr std::int32_t kLookupSizes[] = {1000, 10000, 100000};
+
+// Nanoseconds one lookup of LOOKUP costs in rooms of each of kLookupSizes instances; best
+// of five rounds, each of which runs the rooms in turn, so that a processor changing speed
+// between two sizes' runs does not set a fast moment against a slow one.
+std::vector<double> lookupNs(const std::string& lookup)
+{
+    std::vector<std::unique_ptr<RLookupRoom>> rooms;
+    for (std::int32_t n : kLookupSizes) {
+        rooms.push_back(makeLookupRoom(n, lookup));
+        if (!rooms.back()) return std::vector<double>(std::size(kLookupSizes), 0.0);
+    }
+    std::vector<double> best(rooms.size(), 1e30);
+    for (int round = 0; round < 5; ++round)
+        for (std::size_t i = 0; i < rooms.size(); ++i) best[i] = std::min(best[i], lookupSeconds(*rooms[i]));
+    for (double& b : best) b = b * 1e9 / (double(kIds) * lookupRounds);
+    return best;
 }
 
 }  // namespace
@@ -76,6 +108,7 @@ int main(int argc, char** argv)
     const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
     if (argc > 2) lookupRounds = std::max(1, std::atoi(argv[2]));
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    bench::stayOnOneProcessor();
     CGame game;
     CRoom room;
     std::mt19937 random(3);
@@ -124,8 +157,8 @@ int main(int argc, char** argv)
                    {"instance_exists(id)", "s += instance_exists(d);"}};
     double worst = 0;
     for (const auto& l : lookups) {
-        const double small = lookupNs(1000, l.lookup), middle = lookupNs(10000, l.lookup),
-                     large = lookupNs(100000, l.lookup);
+        const std::vector<double> ns = lookupNs(l.lookup);
+        const double small = ns[0], middle = ns[1], large = ns[2];
         std::printf("%-20s %8.1f ns at 1,000  %8.1f ns at 10,000  %8.1f ns at 100,000 instances\n", l.name, small,
                     middle, large);
         worst = std::max(worst, large / small);

@@ -2,17 +2,21 @@
 // collision events with each other, with no window and drawing off; the room grows with N
 // so that the instances stay as dense. Prints steps per second with the collision broad
 // phase on and off (off is left out above 10,000: it takes minutes), and how the time per
-// instance grows from 10,000 to 50,000 and to 100,000. Times are processor time.
+// instance grows from 10,000 to 50,000 and to 100,000. Times are processor time, each
+// size's the best of a few rounds that take the sizes in turn, on one processor.
 // With two arguments, N and S, it only plays S steps of the room of N instances, for
 // counting instructions and cache misses under valgrind: the counts of two runs with
 // different S, subtracted, are those of the steps alone.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 
+#include "BenchProcessor.h"
 #include "GameWriter/GameRecords.h"
 #include "Main/Main_Game.h"
 #include "Object/Object_Class.h"
@@ -91,6 +95,11 @@ void startRoom(std::int32_t n)
     MAINLOOP(1);
 }
 
+// Rounds of the timed runs: each size's figure is the best of them.
+constexpr std::int32_t kRounds = 5;
+
+// Steps per second of processor time over one second of steps (at least three) of the
+// room of N instances, made afresh, so that every round plays the same steps.
 double stepsPerSecond(std::int32_t n)
 {
     startRoom(n);
@@ -123,19 +132,24 @@ int main(int argc, char** argv)
         std::printf("instances=%d steps=%d\n", n, steps);
         return 0;
     }
-    // The same rooms with the collision broad phase on and off.
-    double at10000 = 0, at50000 = 0, at100000 = 0;
-    for (std::int32_t n : {1000, 10000, 50000, 100000}) {
-        COLLISION_BROADPHASE = true;
-        const double on = stepsPerSecond(n);
-        COLLISION_BROADPHASE = false;
-        const double off = n > 10000 ? 0 : stepsPerSecond(n);
-        std::printf("instances=%d steps_per_second=%.1f broad_phase_off=%.1f\n", n, on, off);
-        std::fflush(stdout);
-        if (n == 10000) at10000 = on;
-        if (n == 50000) at50000 = on;
-        if (n == 100000) at100000 = on;
+    // The same rooms with the collision broad phase on and off. The processors of this
+    // machine change speed from minute to minute, so one measurement of each size, one
+    // after the other, would set a fast moment against a slow one: each round takes every
+    // size in turn, and each size's figure is its best round.
+    bench::stayOnOneProcessor();
+    const std::int32_t sizes[] = {1000, 10000, 50000, 100000};
+    double on[std::size(sizes)] = {}, off[std::size(sizes)] = {};
+    for (std::int32_t round = 0; round < kRounds; ++round) {
+        for (std::size_t i = 0; i < std::size(sizes); ++i) {
+            COLLISION_BROADPHASE = true;
+            on[i] = std::max(on[i], stepsPerSecond(sizes[i]));
+            COLLISION_BROADPHASE = false;
+            if (sizes[i] <= 10000) off[i] = std::max(off[i], stepsPerSecond(sizes[i]));
+        }
     }
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        std::printf("instances=%d steps_per_second=%.1f broad_phase_off=%.1f\n", sizes[i], on[i], off[i]);
+    const double at10000 = on[1], at50000 = on[2], at100000 = on[3];
     COLLISION_BROADPHASE = true;
     std::printf("steps_per_second_10000=%.1f\n", at10000);
     // Time per instance at 50,000 over the same at 10,000: 1 is linear.

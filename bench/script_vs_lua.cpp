@@ -3,7 +3,6 @@
 // as a script from an instance's Create event in the room the runner built) and runs its
 // Lua 5.4 twin in the same run; checks every checksum exactly and prints the time ratios.
 // Usage: script_vs_lua [folder with bN.code/bN.lua] [rounds]; see bench/README.md.
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProcessor.h"
 #include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Main/Main_Game.h"
@@ -133,23 +133,6 @@ bool runLua(const std::string& arguments, double& time, std::string& output)
     return rc == 0;
 }
 
-// Keeps this process, and so the Lua processes it starts, on the one processor it runs on
-// now. The processors of a virtual machine need not be equally fast at one moment (here
-// they were seen to differ by a factor of two for minutes at a time), so a ratio of our
-// time on one to Lua's on another measures the processors, not the engines. A run that
-// is already held to one processor is left as it is.
-void stayOnOneProcessor()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    const int now = sched_getcpu();
-    if (now < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) <= 1) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(now, &one);
-    sched_setaffinity(0, sizeof one, &one);
-}
-
 fs::path findFolder(int argc, char** argv)
 {
     if (argc > 1) return argv[1];
@@ -175,7 +158,7 @@ int main(int argc, char** argv)
     if (!report || !std::freopen("/dev/null", "w", stdout)) return 1;
     common::LOG_INIT_AT("");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    stayOnOneProcessor();
+    bench::stayOnOneProcessor();
     // Loading writes the game's help into the run's temporary folder.
     common::CTempFolderScope temp;
     const std::string fib = readFile(folder / "b7.bm_fib.script");
