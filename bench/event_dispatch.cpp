@@ -2,12 +2,15 @@
 // interpreter, of rebuilding the per-event object lists, and of a step event of action
 // built-ins against its code twin (last line: actions_vs_code_ratio=<number>).
 // Usage: event_dispatch [instances] [steps]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
+#include "BenchProcessor.h"
 #include "Code/Code_Function.h"
 #include "Main/Main_Game.h"
 #include "Event/Event_Main.h"
@@ -52,12 +55,21 @@ std::unique_ptr<CAction> actionCall(const char* name, std::vector<std::pair<std:
     return a;
 }
 
-// Nanoseconds per step event of object 0 over the world's instances.
+// Processor time: the ratio's runs are held to one processor, and waiting for it while
+// another program has its turn says nothing about the event.
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// Nanoseconds per step event of object 0 over the world's instances, in processor time.
 double stepNs(int instances, int steps)
 {
-    const auto t0 = Clock::now();
+    const double t0 = processorSeconds();
     for (int s = 0; s < steps; ++s) PERFORM_EVENT_ALL(3, 0);
-    return seconds(t0) / (double(instances) * steps) * 1e9;
+    return (processorSeconds() - t0) / (double(instances) * steps) * 1e9;
 }
 
 std::unique_ptr<CAction> structure(std::int32_t kind, const char* argument = nullptr)
@@ -69,6 +81,40 @@ std::unique_ptr<CAction> structure(std::int32_t kind, const char* argument = nul
     }
     return a;
 }
+
+// Object 0 becomes a step event a user makes of actions; false when it does not compile.
+bool useActionsObject()
+{
+    OBJECT_INIT();
+    auto actionsObject = std::make_unique<CObject>();
+    CEvent* byActions = actionsObject->CREATEEVENT(3, 0);
+    byActions->E_ACTIONS.push_back(actionCall("action_move", {{ARG_STRING, "000001000"}, {ARG_EXPRESSION, "2"}}));
+    byActions->E_ACTIONS.push_back(actionCall("action_set_alarm", {{ARG_EXPRESSION, "5"}, {ARG_EXPRESSION, "0"}}));
+    byActions->E_ACTIONS.push_back(
+        actionCall("action_if_variable", {{ARG_EXPRESSION, "x"}, {ARG_EXPRESSION, "100"}, {ARG_EXPRESSION, "1"}}, true));
+    byActions->E_ACTIONS.push_back(actionCall("action_wrap", {{ARG_EXPRESSION, "2"}}));
+    byActions->E_ACTIONS.push_back(actionCall("action_set_score", {{ARG_EXPRESSION, "1"}}));
+    if (!byActions->COMPILE()) return false;
+    OBJECTS().put(0, "byActions", std::move(actionsObject));
+    CREATE_OBJECT_LISTS();
+    return true;
+}
+
+// Object 0 becomes the same step event in one code action.
+bool useCodeObject()
+{
+    OBJECT_INIT();
+    auto codeObject = std::make_unique<CObject>();
+    CEvent* byCode = codeObject->CREATEEVENT(3, 0);
+    byCode->ADDCODEACTION("speed = 2; direction = 0; alarm[0] = 5; if (x < 100) move_wrap(1, 1, 0); score = 1;");
+    if (!byCode->COMPILE()) return false;
+    OBJECTS().put(0, "byCode", std::move(codeObject));
+    CREATE_OBJECT_LISTS();
+    return true;
+}
+
+// Rounds of the actions against their code twin: each side's figure is its best round.
+constexpr int kRounds = 5;
 
 }  // namespace
 
@@ -135,30 +181,18 @@ int main(int argc, char** argv)
     std::printf("object lists rebuilt in %.3f ms (%d objects, %d collision pairs)\n", seconds(t0) * 1e3, many,
                 OBJ_COL_NUMB);
 
-    // A step event a user makes of actions, and the same in one code action.
-    OBJECT_INIT();
-    auto actionsObject = std::make_unique<CObject>();
-    CEvent* byActions = actionsObject->CREATEEVENT(3, 0);
-    byActions->E_ACTIONS.push_back(actionCall("action_move", {{ARG_STRING, "000001000"}, {ARG_EXPRESSION, "2"}}));
-    byActions->E_ACTIONS.push_back(actionCall("action_set_alarm", {{ARG_EXPRESSION, "5"}, {ARG_EXPRESSION, "0"}}));
-    byActions->E_ACTIONS.push_back(
-        actionCall("action_if_variable", {{ARG_EXPRESSION, "x"}, {ARG_EXPRESSION, "100"}, {ARG_EXPRESSION, "1"}}, true));
-    byActions->E_ACTIONS.push_back(actionCall("action_wrap", {{ARG_EXPRESSION, "2"}}));
-    byActions->E_ACTIONS.push_back(actionCall("action_set_score", {{ARG_EXPRESSION, "1"}}));
-    if (!byActions->COMPILE()) return 1;
-    OBJECTS().put(0, "byActions", std::move(actionsObject));
+    // A step event a user makes of actions, and the same in one code action. The
+    // processors of this machine change speed from minute to minute, so the two sides
+    // take turns, round after round, on one processor, and each side's best counts.
     for (auto& i : owned) i->I_OBJECTINDEX = 0;
-    CREATE_OBJECT_LISTS();
-    const double actionNs = stepNs(instances, steps);
-
-    OBJECT_INIT();
-    auto codeObject = std::make_unique<CObject>();
-    CEvent* byCode = codeObject->CREATEEVENT(3, 0);
-    byCode->ADDCODEACTION("speed = 2; direction = 0; alarm[0] = 5; if (x < 100) move_wrap(1, 1, 0); score = 1;");
-    if (!byCode->COMPILE()) return 1;
-    OBJECTS().put(0, "byCode", std::move(codeObject));
-    CREATE_OBJECT_LISTS();
-    const double codeNs = stepNs(instances, steps);
+    bench::stayOnOneProcessor();
+    double actionNs = 1e300, codeNs = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!useActionsObject()) return 1;
+        actionNs = std::min(actionNs, stepNs(instances, steps));
+        if (!useCodeObject()) return 1;
+        codeNs = std::min(codeNs, stepNs(instances, steps));
+    }
     std::printf("step event of 5 action built-ins: %.1f ns, its code twin: %.1f ns\n", actionNs, codeNs);
     std::printf("actions_vs_code_ratio=%.3f\n", actionNs / codeNs);
     RUN_WORLD = nullptr;
