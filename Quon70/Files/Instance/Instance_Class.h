@@ -38,6 +38,9 @@ public:
     // A bare instance: only the id and the object index are set, nothing is looked up.
     CInstance() = default;
     CInstance(std::int32_t id, std::int32_t objectIndex) : I_OBJECTINDEX(objectIndex), I_ID(id) {}
+    // An instance is copied over by ASSIGN, which keeps the counts of its pool right.
+    CInstance(const CInstance&) = default;
+    CInstance& operator=(const CInstance&) = delete;
 
     // Sets every field to its start value: the object's settings, then the box.
     void CREATE(double x, double y, std::int32_t id, std::int32_t object);
@@ -69,6 +72,11 @@ public:
     void SET_PATHPOSITION(double value);
     void SET_PATHPOSITIONPREVIOUS(double value);
     void SET_PATHSPEED(double value) { I_PATHSPEED = value; }
+    // Marked for removal: destroyed, or replaced, and taken out of the room at the end of
+    // the step. Set only here, so that the pool the instance lives in counts its marked
+    // instances.
+    bool MARKED() const { return marked; }
+    void SET_MARKED(bool value);
 
     void ADAPT_SPEED();
     void ASSIGN_PATH(std::int32_t path, double speed, double scale, double orientation, bool relative,
@@ -109,7 +117,11 @@ public:
     std::int32_t I_MASKINDEX = -1;
     std::int32_t I_TIMELINEINDEX = -1;
     std::int32_t I_PATHINDEX = -1;
-    bool I_MARKED = false;
+
+private:
+    bool marked = false;
+
+public:
     bool I_DEACTIVATED = false;
     bool I_PRECISE = false;
     bool I_SOLID = false;

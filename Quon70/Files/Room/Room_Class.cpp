@@ -134,7 +134,7 @@ CInstance* CRoom::findById(std::int32_t id) const
 {
     const auto entry = byId.find(id);
     if (entry == byId.end()) return nullptr;
-    if (!entry->second->I_MARKED) return entry->second;
+    if (!entry->second->MARKED()) return entry->second;
     return idsShadowed ? IWorld::findById(id) : nullptr;
 }
 
@@ -260,10 +260,13 @@ void CRoom::CLEARINSTANCES()
 
 void CRoom::REMOVEMARKED()
 {
+    // Every instance of both lists lives in the room's pool: while it holds no marked
+    // instance, the walk would find none.
+    if (instancePool.marked() == 0) return;
     const auto before = R_INSTANCE.size();
     std::erase_if(R_INSTANCE, [this](const TInstancePtr& i) {
-        if (i->I_MARKED && !idsShadowed) unindexId(i.get());
-        return i->I_MARKED;
+        if (i->MARKED() && !idsShadowed) unindexId(i.get());
+        return i->MARKED();
     });
     if (R_INSTANCE.size() == before) return;
     rebuildLists();

@@ -47,7 +47,7 @@ void moveBack(CInstance& i)
 // they met (events may then have moved, made or changed instances).
 bool collide(CInstance* a, CInstance* b)
 {
-    if (!b || a->I_MARKED || !a->COLLISION_INSTANCE(*b, true)) return false;
+    if (!b || a->MARKED() || !a->COLLISION_INSTANCE(*b, true)) return false;
     if (a->I_SOLID || b->I_SOLID) {
         moveBack(*a);
         moveBack(*b);
@@ -101,11 +101,11 @@ void pairWithSweep(CRoom& room, const TCOLPAIR pair)
         if (searchedAhead) {
             if (i + kFetchAhead < countA && !boxes.found(i + kFetchAhead).empty())
                 if (const CInstance* next = room.OBJ_INSTANCE(pair.OBJ1, i + kFetchAhead))
-                    __builtin_prefetch(&next->I_MARKED);
+                    __builtin_prefetch(&next->I_MASKINDEX);
             if (boxes.found(i).empty()) continue;
         }
         CInstance* a = room.OBJ_INSTANCE(pair.OBJ1, i);
-        if (!a || a->I_MARKED || !a->collisionSprite()) continue;
+        if (!a || a->MARKED() || !a->collisionSprite()) continue;
         // Instances made by this walk's events wait for the next step.
         const std::int32_t countB = boxes.size();
         std::span<const std::int32_t> hits = searchedAhead ? boxes.found(i) : boxes.reaching(a->I_BBOX, countB);
@@ -138,7 +138,7 @@ void HANDLECOLLISION()
         const std::int32_t countA = room->OBJ_NUMBER(pair.OBJ1);
         for (std::int32_t i = 0; i < countA; ++i) {
             CInstance* a = room->OBJ_INSTANCE(pair.OBJ1, i);
-            if (a && !a->I_MARKED) collideFrom(*room, a, pair.OBJ2, 0, room->OBJ_NUMBER(pair.OBJ2));
+            if (a && !a->MARKED()) collideFrom(*room, a, pair.OBJ2, 0, room->OBJ_NUMBER(pair.OBJ2));
         }
     }
 }
