@@ -27,9 +27,12 @@ class CInstance;
 // While on, every instance whose collision box changes is added to the list (repeats
 // included): the collision walk mends its sorted boxes from it after each event instead
 // of reading every box again.
+// Changes counts the boxes changed while on: boxes read while it is on still stand as
+// long as the count has not moved.
 struct RBoxWatch {
     bool on = false;
     std::vector<CInstance*> changed;
+    std::uint64_t changes = 0;
 };
 inline RBoxWatch INSTANCE_BOX_WATCH;
 
@@ -95,7 +98,10 @@ public:
     // Tells the box watch when the box is no longer BEFORE.
     void noteBox(const common::TRect& before)
     {
-        if (INSTANCE_BOX_WATCH.on && !(I_BBOX == before)) INSTANCE_BOX_WATCH.changed.push_back(this);
+        if (INSTANCE_BOX_WATCH.on && !(I_BBOX == before)) {
+            INSTANCE_BOX_WATCH.changed.push_back(this);
+            ++INSTANCE_BOX_WATCH.changes;
+        }
     }
 
     // What a step reads of every instance comes first, in the instance's first three

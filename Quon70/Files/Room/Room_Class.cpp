@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <type_traits>
 
 #include "Background/Background_Class.h"
 #include "Background/Background_Main.h"
@@ -231,13 +232,23 @@ std::span<CInstance* const> CRoom::instancesOf(std::int32_t object) const
     return byObject[static_cast<std::size_t>(object)];
 }
 
-CBoxOrder& CRoom::boxesOf(std::int32_t object)
+// Growing the orders moves them, and the boxes they hold stay where they are: KNOWN may
+// be another order's.
+static_assert(std::is_nothrow_move_constructible_v<CBoxOrder>);
+
+CBoxOrder& CRoom::boxesOf(std::int32_t object, std::span<const common::TRect> known)
 {
     assert(object >= 0);
     const auto n = static_cast<std::size_t>(object);
     if (boxOrders.size() <= n) boxOrders.resize(n + 1);
-    boxOrders[n].take(instancesOf(object), listChanges);
+    boxOrders[n].take(instancesOf(object), listChanges, known);
     return boxOrders[n];
+}
+
+const CBoxOrder* CRoom::keptBoxesOf(std::int32_t object) const
+{
+    const auto n = static_cast<std::size_t>(object);
+    return object >= 0 && n < boxOrders.size() ? &boxOrders[n] : nullptr;
 }
 
 CInstance* CRoom::ADDINSTANCE(double x, double y, std::int32_t object)
