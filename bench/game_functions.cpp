@@ -92,7 +92,7 @@ int main(int argc, char** argv)
              const std::int32_t count = room.OBJ_NUMBER_RECURSIVE(1);
              for (std::int32_t k = 0; k < count; ++k) {
                  const CInstance* i = room.OBJ_INSTANCE_RECURSIVE(1, k);
-                 if (i == &self || i->I_MARKED) continue;
+                 if (i == &self || i->MARKED()) continue;
                  const auto &s = self.I_BBOX, &b = i->I_BBOX;
                  const double dx = b.left > s.right ? b.left - s.right : b.right < s.left ? b.right - s.left : 0;
                  const double dy = b.top > s.bottom ? b.top - s.bottom : b.bottom < s.top ? b.bottom - s.top : 0;

@@ -1185,7 +1185,7 @@ int xWith(XEnv& e, const XNode& n, RValue& out)
         for (std::int32_t i = 0; i < count; ++i) {
             if (i >= (all ? w->instanceCount() : w->objectCount(object))) break;
             CInstance* inst = all ? w->instanceAt(i) : w->objectInstance(object, i);
-            if (!inst || inst->I_MARKED) continue;
+            if (!inst || inst->MARKED()) continue;
             const int s = doWith(e, inst, body, out);
             if (s == BREAK) return OK;
             if (s != OK && s != CONTINUE) return s;

@@ -30,7 +30,7 @@ void forObjectInstances(std::int32_t who, F&& f)
     const std::int32_t count = world->objectCount(who);
     for (std::int32_t p = 0; p < count; ++p) {
         CInstance* inst = world->objectInstance(who, p);
-        if (!inst || inst->I_MARKED) continue;
+        if (!inst || inst->MARKED()) continue;
         if (!f(inst)) return;
     }
 }
@@ -203,7 +203,7 @@ void PERFORM_EVENT_ALL(std::int32_t type, std::int32_t number)
     const std::int32_t count = world->instanceCount();
     for (std::int32_t p = 0; p < count; ++p) {
         CInstance* inst = world->instanceAt(p);
-        if (!inst || inst->I_MARKED) continue;
+        if (!inst || inst->MARKED()) continue;
         PERFORM_EVENT_OBJECT(inst, inst, inst->I_OBJECTINDEX, type, number);
     }
 }

@@ -44,7 +44,7 @@ double argReal(const RValue& v) { return v.VAL; }
 std::int32_t argInt(const RValue& v) { return ARG_INT(v.VAL); }
 bool argYes(const RValue& v) { return ARG_YES(v.VAL); }
 
-bool alive(const CInstance* inst) { return inst != nullptr && !inst->I_MARKED; }
+bool alive(const CInstance* inst) { return inst != nullptr && !inst->MARKED(); }
 
 // -1 and -2 name exactly self or other, by id, when that instance is there.
 std::int32_t designated(std::int32_t object, const CInstance* self, const CInstance* other)
@@ -202,7 +202,7 @@ RValue F_DISTANCETOPOINT(GAME_ARGS)
 
 double boxDistance(const CInstance& self, const CInstance* i)
 {
-    if (i == nullptr || i == &self || i->I_MARKED) return kNoDistance;
+    if (i == nullptr || i == &self || i->MARKED()) return kNoDistance;
     const common::TRect &s = self.I_BBOX, &b = i->I_BBOX;
     const double dx = b.left > s.right ? b.left - s.right : b.right < s.left ? b.right - s.left : 0;
     const double dy = b.top > s.bottom ? b.top - s.bottom : b.bottom < s.top ? b.bottom - s.top : 0;
@@ -395,7 +395,7 @@ RValue F_INSTANCEFIND(GAME_ARGS)
     if (object == SELECT_ALL) {
         std::int32_t seen = -1;
         for (const auto& i : RUN_ROOM->R_INSTANCE)
-            if (!i->I_MARKED && ++seen == k) return idOf(i.get());
+            if (!i->MARKED() && ++seen == k) return idOf(i.get());
     } else if (object >= 0) {
         std::int32_t seen = -1;
         const std::int32_t count = RUN_ROOM->OBJ_NUMBER_RECURSIVE(object);

@@ -108,7 +108,7 @@ void CInstance::ASSIGN(const CInstance& s)
     I_OBJECTINDEX = s.I_OBJECTINDEX;
     std::copy(std::begin(s.I_TIMER), std::end(s.I_TIMER), std::begin(I_TIMER));
     I_VARS.ASSIGN(s.I_VARS);
-    I_MARKED = s.I_MARKED;
+    SET_MARKED(s.marked);
     I_DEACTIVATED = s.I_DEACTIVATED;
     I_PATHINDEX = s.I_PATHINDEX;
     I_PATHPOSITION = s.I_PATHPOSITION;
@@ -148,7 +148,7 @@ void CInstance::SAVETOSTREAM(common::CStream& out) const
     out.WRITEBOOLEAN(I_PERSISTENT);
     out.WRITEINTEGER(I_OBJECTINDEX);
     for (std::int32_t t : I_TIMER) out.WRITEINTEGER(t);
-    out.WRITEBOOLEAN(I_MARKED);
+    out.WRITEBOOLEAN(marked);
     out.WRITEBOOLEAN(I_DEACTIVATED);
     out.WRITEINTEGER(I_PATHINDEX);
     for (double v : {I_PATHPOSITION, I_PATHPOSITIONPREVIOUS, I_PATHSPEED, I_PATHSCALE, I_PATHORIENTATION})
@@ -187,7 +187,7 @@ void CInstance::LOADFROMSTREAM(common::CStream& in)
     I_PERSISTENT = in.READBOOLEAN();
     I_OBJECTINDEX = in.READINTEGER();
     for (std::int32_t& t : I_TIMER) t = in.READINTEGER();
-    I_MARKED = in.READBOOLEAN();
+    SET_MARKED(in.READBOOLEAN());
     I_DEACTIVATED = in.READBOOLEAN();
     I_PATHINDEX = in.READINTEGER();
     for (double* v : {&I_PATHPOSITION, &I_PATHPOSITIONPREVIOUS, &I_PATHSPEED, &I_PATHSCALE, &I_PATHORIENTATION})
@@ -514,7 +514,7 @@ bool CInstance::COLLISION_POINT(double x, double y, bool precise) const
 {
     const common::TRect& b = I_BBOX;
     if (!(b.left <= x && x < b.right + 1.0 && b.top <= y && y < b.bottom + 1.0)) return false;
-    if (I_MARKED) return false;
+    if (marked) return false;
     if (!precise || !I_PRECISE) return true;
     const CSprite* s = preciseSprite(*this);
     if (!s) return false;
@@ -527,7 +527,7 @@ bool CInstance::COLLISION_RECTANGLE(double x1, double y1, double x2, double y2, 
     const double xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const double ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     if (!boxMeetsRect(I_BBOX, xmin, ymin, xmax, ymax)) return false;
-    if (I_MARKED) return false;
+    if (marked) return false;
     if (!precise || !I_PRECISE) return true;
     const CSprite* s = preciseSprite(*this);
     if (!s) return false;
@@ -542,7 +542,7 @@ bool CInstance::COLLISION_ELLIPSE(double x1, double y1, double x2, double y2, bo
     const double ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     const common::TRect& b = I_BBOX;
     if (!boxMeetsRect(b, xmin, ymin, xmax, ymax)) return false;
-    if (I_MARKED) return false;
+    if (marked) return false;
     if (rounded(x1) == rounded(x2) || rounded(y1) == rounded(y2))
         return COLLISION_RECTANGLE(x1, y1, x2, y2, precise);
     const common::TRect r{rounded(xmin), rounded(ymin), rounded(xmax), rounded(ymax)};
@@ -568,7 +568,7 @@ bool CInstance::COLLISION_LINE(double x1, double y1, double x2, double y2, bool 
 {
     const common::TRect& b = I_BBOX;
     if (!boxMeetsRect(b, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) return false;
-    if (I_MARKED) return false;
+    if (marked) return false;
     if (x1 > x2) {
         std::swap(x1, x2);
         std::swap(y1, y2);
@@ -597,7 +597,7 @@ bool CInstance::COLLISION_INSTANCE(const CInstance& other, bool precise) const
     const common::TRect& b = other.I_BBOX;
     if (!(a.right + 1.0 > b.left && b.right + 1.0 > a.left && a.bottom + 1.0 > b.top && b.bottom + 1.0 > a.top))
         return false;
-    if (&other == this || I_MARKED || other.I_MARKED) return false;
+    if (&other == this || marked || other.marked) return false;
     // Two instances without a collision sprite share the far box; they do not meet.
     const CSprite* s1 = collisionSprite();
     const CSprite* s2 = other.collisionSprite();

@@ -27,9 +27,12 @@ class CInstance;
 // While on, every instance whose collision box changes is added to the list (repeats
 // included): the collision walk mends its sorted boxes from it after each event instead
 // of reading every box again.
+// Changes counts the boxes changed while on: boxes read while it is on still stand as
+// long as the count has not moved.
 struct RBoxWatch {
     bool on = false;
     std::vector<CInstance*> changed;
+    std::uint64_t changes = 0;
 };
 inline RBoxWatch INSTANCE_BOX_WATCH;
 
@@ -38,6 +41,9 @@ public:
     // A bare instance: only the id and the object index are set, nothing is looked up.
     CInstance() = default;
     CInstance(std::int32_t id, std::int32_t objectIndex) : I_OBJECTINDEX(objectIndex), I_ID(id) {}
+    // An instance is copied over by ASSIGN, which keeps the counts of its pool right.
+    CInstance(const CInstance&) = default;
+    CInstance& operator=(const CInstance&) = delete;
 
     // Sets every field to its start value: the object's settings, then the box.
     void CREATE(double x, double y, std::int32_t id, std::int32_t object);
@@ -69,6 +75,11 @@ public:
     void SET_PATHPOSITION(double value);
     void SET_PATHPOSITIONPREVIOUS(double value);
     void SET_PATHSPEED(double value) { I_PATHSPEED = value; }
+    // Marked for removal: destroyed, or replaced, and taken out of the room at the end of
+    // the step. Set only here, so that the pool the instance lives in counts its marked
+    // instances.
+    bool MARKED() const { return marked; }
+    void SET_MARKED(bool value);
 
     void ADAPT_SPEED();
     void ASSIGN_PATH(std::int32_t path, double speed, double scale, double orientation, bool relative,
@@ -87,7 +98,10 @@ public:
     // Tells the box watch when the box is no longer BEFORE.
     void noteBox(const common::TRect& before)
     {
-        if (INSTANCE_BOX_WATCH.on && !(I_BBOX == before)) INSTANCE_BOX_WATCH.changed.push_back(this);
+        if (INSTANCE_BOX_WATCH.on && !(I_BBOX == before)) {
+            INSTANCE_BOX_WATCH.changed.push_back(this);
+            ++INSTANCE_BOX_WATCH.changes;
+        }
     }
 
     // What a step reads of every instance comes first, in the instance's first three
@@ -109,7 +123,11 @@ public:
     std::int32_t I_MASKINDEX = -1;
     std::int32_t I_TIMELINEINDEX = -1;
     std::int32_t I_PATHINDEX = -1;
-    bool I_MARKED = false;
+
+private:
+    bool marked = false;
+
+public:
     bool I_DEACTIVATED = false;
     bool I_PRECISE = false;
     bool I_SOLID = false;

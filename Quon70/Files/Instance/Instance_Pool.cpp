@@ -27,13 +27,25 @@ void RInstanceRelease::operator()(CInstance* inst) const
         delete inst;
 }
 
+void CInstance::SET_MARKED(bool value)
+{
+    if (value == marked) return;
+    marked = value;
+    if (CInstancePool* pool = home.pool) {
+        if (value)
+            ++pool->markedCount;
+        else
+            --pool->markedCount;
+    }
+}
+
 void CInstancePool::RBlockFree::operator()(std::byte* block) const
 {
     ASAN_UNPOISON_MEMORY_REGION(block, kBlockBytes);
     ::operator delete(block, kBlockAlign);
 }
 
-CInstancePool::~CInstancePool() { assert(liveCount == 0); }
+CInstancePool::~CInstancePool() { assert(liveCount == 0 && markedCount == 0); }
 
 TInstancePtr CInstancePool::make()
 {
@@ -64,6 +76,7 @@ TInstancePtr CInstancePool::make()
 void CInstancePool::release(CInstance* inst)
 {
     assert(liveCount > 0);
+    if (inst->MARKED()) --markedCount;
     inst->~CInstance();
     ASAN_POISON_MEMORY_REGION(inst, sizeof(CInstance));
     ended.push_back(inst);

@@ -39,8 +39,13 @@ public:
     void release(CInstance* inst);
     std::size_t live() const { return liveCount; }
     std::size_t places() const { return blocks.size() * BLOCK_INSTANCES; }
+    // Live instances marked for removal: while none is, removing the marked has nothing
+    // to look for.
+    std::size_t marked() const { return markedCount; }
 
 private:
+    friend class CInstance;
+
     struct RBlockFree {
         void operator()(std::byte* block) const;
     };
@@ -51,6 +56,7 @@ private:
     // every place, so that ending an instance never allocates.
     std::vector<CInstance*> ended;
     std::size_t liveCount = 0;
+    std::size_t markedCount = 0;
 };
 
 }  // namespace quon

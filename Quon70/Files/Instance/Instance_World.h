@@ -24,7 +24,7 @@ public:
         const std::int32_t count = instanceCount();
         for (std::int32_t p = 0; p < count; ++p) {
             CInstance* inst = instanceAt(p);
-            if (inst && inst->I_ID == id && !inst->I_MARKED) return inst;
+            if (inst && inst->I_ID == id && !inst->MARKED()) return inst;
         }
         return nullptr;
     }

@@ -31,7 +31,20 @@ void CBoxOrder::setBox(REntry& entry, const common::TRect& box)
     tallest = std::max(tallest, std::int64_t{box.bottom} - box.top);
 }
 
-void CBoxOrder::take(std::span<CInstance* const> list, std::uint64_t listsVersion)
+void CBoxOrder::readBoxes(std::span<CInstance* const> list, std::span<const common::TRect> known,
+                          std::vector<common::TRect>& into)
+{
+    if (known.size() == list.size() && !list.empty()) {
+        if (known.data() != into.data()) into.assign(known.begin(), known.end());
+        return;
+    }
+    into.resize(list.size());
+    for (std::size_t j = 0; j < list.size(); ++j)
+        into[j] = list[j] ? list[j]->I_BBOX : common::TRect{FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX};
+}
+
+void CBoxOrder::take(std::span<CInstance* const> list, std::uint64_t listsVersion,
+                     std::span<const common::TRect> known)
 {
     version = listsVersion;
     indexed = false;
@@ -39,13 +52,9 @@ void CBoxOrder::take(std::span<CInstance* const> list, std::uint64_t listsVersio
     if (!std::equal(list.begin(), list.end(), instances.begin(), instances.end())) followList(list);
     // The boxes in list order first: the instances lie in memory in about that order,
     // the entries in the order of places.
-    boxes.resize(list.size());
+    readBoxes(list, known, boxes);
     widest = tallest = 0;
-    for (std::size_t j = 0; j < list.size(); ++j) {
-        const CInstance* inst = list[j];
-        boxes[j] = inst ? inst->I_BBOX : common::TRect{FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX};
-        tallest = std::max(tallest, std::int64_t{boxes[j].bottom} - boxes[j].top);
-    }
+    for (const common::TRect& box : boxes) tallest = std::max(tallest, std::int64_t{box.bottom} - box.top);
     // Bands a few boxes high: a search then looks at two or three of them.
     const int shift = std::max(6, static_cast<int>(std::bit_width(static_cast<std::uint64_t>(2 * tallest + 1))));
     if (shift != bandShift) {
@@ -202,12 +211,11 @@ const std::vector<std::int32_t>& CBoxOrder::reaching(const common::TRect& box, s
     return hits;
 }
 
-bool CBoxOrder::searchAhead(std::span<CInstance* const> askers, std::int32_t count)
+bool CBoxOrder::searchAhead(std::span<CInstance* const> askers, std::int32_t count,
+                            std::span<const common::TRect> known)
 {
     const std::size_t n = askers.size();
-    asked.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        asked[i] = askers[i] ? askers[i]->I_BBOX : common::TRect{FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX};
+    readBoxes(askers, known, asked);
     // The askers by the cell their top left corner lies in (a counting sort), boxes beyond
     // the table's bands last; in list order when there is no table.
     asks.resize(n);

@@ -21,8 +21,11 @@ public:
     // Takes the instances (an object's list, in its order) and their boxes again, and
     // notes the version of the room's lists they came from. Entries of instances the last
     // take held keep their place and move only as far as their boxes moved; entries of
-    // instances new to the list, and of boxes that moved far, are sorted in.
-    void take(std::span<CInstance* const> list, std::uint64_t listsVersion);
+    // instances new to the list, and of boxes that moved far, are sorted in. KNOWN, when
+    // it holds as many boxes as the list, is the list's boxes as they stand, in list
+    // order: they are not read from the instances again.
+    void take(std::span<CInstance* const> list, std::uint64_t listsVersion,
+              std::span<const common::TRect> known = {});
     bool takenAt(std::uint64_t listsVersion) const { return version == listsVersion; }
     std::int32_t size() const { return static_cast<std::int32_t>(instances.size()); }
     CInstance* instance(std::int32_t position) const { return instances[static_cast<std::size_t>(position)]; }
@@ -36,7 +39,13 @@ public:
     // places that keeps the search's memory close: found(i) is then what reaching gives
     // for askers[i]'s box and COUNT, for as long as no box and no list changes. False, with
     // nothing kept, when the answers would take too much memory.
-    bool searchAhead(std::span<CInstance* const> askers, std::int32_t count);
+    // KNOWN as for take, for the askers.
+    bool searchAhead(std::span<CInstance* const> askers, std::int32_t count,
+                     std::span<const common::TRect> known = {});
+    // The boxes the last take read, in the order of its list, and those the last search
+    // ahead read, in the order of its askers.
+    std::span<const common::TRect> takenBoxes() const { return boxes; }
+    std::span<const common::TRect> askedBoxes() const { return asked; }
     std::span<const std::int32_t> found(std::int32_t asker) const
     {
         const auto [start, length] = foundAt[static_cast<std::size_t>(asker)];
@@ -66,6 +75,8 @@ private:
         return (band - firstBand) * columns + column;
     }
     void setBox(REntry& entry, const common::TRect& box);
+    static void readBoxes(std::span<CInstance* const> list, std::span<const common::TRect> known,
+                          std::vector<common::TRect>& into);
     void followList(std::span<CInstance* const> list);
     void repairOrder();
     void sortInFresh();

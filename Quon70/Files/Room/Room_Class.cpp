@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <type_traits>
 
 #include "Background/Background_Class.h"
 #include "Background/Background_Main.h"
@@ -134,7 +135,7 @@ CInstance* CRoom::findById(std::int32_t id) const
 {
     const auto entry = byId.find(id);
     if (entry == byId.end()) return nullptr;
-    if (!entry->second->I_MARKED) return entry->second;
+    if (!entry->second->MARKED()) return entry->second;
     return idsShadowed ? IWorld::findById(id) : nullptr;
 }
 
@@ -231,13 +232,23 @@ std::span<CInstance* const> CRoom::instancesOf(std::int32_t object) const
     return byObject[static_cast<std::size_t>(object)];
 }
 
-CBoxOrder& CRoom::boxesOf(std::int32_t object)
+// Growing the orders moves them, and the boxes they hold stay where they are: KNOWN may
+// be another order's.
+static_assert(std::is_nothrow_move_constructible_v<CBoxOrder>);
+
+CBoxOrder& CRoom::boxesOf(std::int32_t object, std::span<const common::TRect> known)
 {
     assert(object >= 0);
     const auto n = static_cast<std::size_t>(object);
     if (boxOrders.size() <= n) boxOrders.resize(n + 1);
-    boxOrders[n].take(instancesOf(object), listChanges);
+    boxOrders[n].take(instancesOf(object), listChanges, known);
     return boxOrders[n];
+}
+
+const CBoxOrder* CRoom::keptBoxesOf(std::int32_t object) const
+{
+    const auto n = static_cast<std::size_t>(object);
+    return object >= 0 && n < boxOrders.size() ? &boxOrders[n] : nullptr;
 }
 
 CInstance* CRoom::ADDINSTANCE(double x, double y, std::int32_t object)
@@ -260,10 +271,13 @@ void CRoom::CLEARINSTANCES()
 
 void CRoom::REMOVEMARKED()
 {
+    // Every instance of both lists lives in the room's pool: while it holds no marked
+    // instance, the walk would find none.
+    if (instancePool.marked() == 0) return;
     const auto before = R_INSTANCE.size();
     std::erase_if(R_INSTANCE, [this](const TInstancePtr& i) {
-        if (i->I_MARKED && !idsShadowed) unindexId(i.get());
-        return i->I_MARKED;
+        if (i->MARKED() && !idsShadowed) unindexId(i.get());
+        return i->MARKED();
     });
     if (R_INSTANCE.size() == before) return;
     rebuildLists();

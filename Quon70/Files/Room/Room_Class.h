@@ -108,9 +108,12 @@ public:
     // sees by it whether they moved.
     std::uint64_t listsVersion() const { return listChanges; }
     // The boxes of the object's (an object index's) instances in the collision walk's
-    // order, taken again now.
+    // order, taken again now (from KNOWN, the boxes of instancesOf(object) as they stand,
+    // when given; see CBoxOrder::take).
     // The order of the last take is kept with the room and mended.
-    CBoxOrder& boxesOf(std::int32_t object);
+    CBoxOrder& boxesOf(std::int32_t object, std::span<const common::TRect> known = {});
+    // The object's order as last taken or mended; none before the first take.
+    const CBoxOrder* keptBoxesOf(std::int32_t object) const;
     // The object's own instances (no children's), in list order.
     std::span<CInstance* const> instancesOf(std::int32_t object) const;
 

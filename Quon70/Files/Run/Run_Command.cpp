@@ -39,7 +39,7 @@ template <class Visit> CInstance* findIn(std::int32_t selector, Visit visit)
     if (selector == SELECT_ALL) {
         for (std::int32_t i = 0; i < room->R_NUMB(); ++i) {
             CInstance* inst = room->GETINSTANCE(i);
-            if (!inst->I_MARKED && visit(*inst)) return inst;
+            if (!inst->MARKED() && visit(*inst)) return inst;
         }
     } else if (selector >= kFirstInstanceId) {
         CInstance* inst = room->findById(selector);
@@ -48,7 +48,7 @@ template <class Visit> CInstance* findIn(std::int32_t selector, Visit visit)
         const std::int32_t n = room->OBJ_NUMBER_RECURSIVE(selector);
         for (std::int32_t i = 0; i < n; ++i) {
             CInstance* inst = room->OBJ_INSTANCE_RECURSIVE(selector, i);
-            if (inst != nullptr && !inst->I_MARKED && visit(*inst)) return inst;
+            if (inst != nullptr && !inst->MARKED() && visit(*inst)) return inst;
         }
     }
     return nullptr;
@@ -318,7 +318,7 @@ CInstance* COMMAND_CREATE(std::int32_t object, double x, double y)
 void COMMAND_DESTROY(CInstance& inst)
 {
     PERFORM_EVENT(&inst, &inst, kEventDestroy, 0);
-    inst.I_MARKED = true;
+    inst.SET_MARKED(true);
 }
 
 namespace {
@@ -333,7 +333,7 @@ void changeInto(CInstance& inst, std::int32_t object, bool performevents)
     changed->ASSIGN(inst);
     RUN_ROOM->IDCHANGED(changed, provisional);
     changed->SET_OBJECTINDEX(object);
-    inst.I_MARKED = true;
+    inst.SET_MARKED(true);
     if (performevents) PERFORM_EVENT(changed, changed, kEventCreate, 0);
 }
 
@@ -352,7 +352,7 @@ template <class Act> void atPoint(double x, double y, Act act)
     const std::int32_t count = RUN_ROOM->R_NUMB();
     for (std::int32_t i = 0; i < count && RUN_ROOM != nullptr; ++i) {
         CInstance* inst = RUN_ROOM->GETINSTANCE(i);
-        if (inst != nullptr && !inst->I_MARKED && inst->COLLISION_POINT(x, y, true)) act(*inst);
+        if (inst != nullptr && !inst->MARKED() && inst->COLLISION_POINT(x, y, true)) act(*inst);
     }
 }
 

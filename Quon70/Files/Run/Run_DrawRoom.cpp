@@ -82,7 +82,7 @@ CInstance* followed(const CRoom& room, std::int32_t index)
     if (!OBJECT_EXISTS(index)) return nullptr;
     const std::int32_t count = room.OBJ_NUMBER_RECURSIVE(index);
     for (std::int32_t i = 0; i < count; ++i)
-        if (CInstance* inst = room.OBJ_INSTANCE_RECURSIVE(index, i); inst && !inst->I_MARKED) return inst;
+        if (CInstance* inst = room.OBJ_INSTANCE_RECURSIVE(index, i); inst && !inst->MARKED()) return inst;
     return nullptr;
 }
 
@@ -140,7 +140,7 @@ void DRAWTHEROOM(double left, double top, double right, double bottom)
     while (t < room->R_TNUMB() || i < room->R_NUMB() || pd > kNoMoreParticles) {
         const RTile* tile = t < room->R_TNUMB() ? &room->R_TILE[t] : nullptr;
         CInstance* inst = i < room->R_NUMB() ? room->GETINSTANCE(i) : nullptr;
-        if (inst && (inst->I_MARKED || !inst->I_VISIBLE)) {
+        if (inst && (inst->MARKED() || !inst->I_VISIBLE)) {
             ++i;
             continue;
         }

@@ -48,7 +48,7 @@ void WALK_EVENT(std::int32_t type, std::int32_t number, F&& f)
         const std::int32_t count = room->OBJ_NUMBER(o);
         for (std::int32_t i = 0; i < count; ++i) {
             CInstance* inst = room->OBJ_INSTANCE(o, i);
-            if (inst && !inst->I_MARKED) f(*inst);
+            if (inst && !inst->MARKED()) f(*inst);
         }
     }
 }

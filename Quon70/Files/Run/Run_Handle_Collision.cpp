@@ -47,7 +47,7 @@ void moveBack(CInstance& i)
 // they met (events may then have moved, made or changed instances).
 bool collide(CInstance* a, CInstance* b)
 {
-    if (!b || a->I_MARKED || !a->COLLISION_INSTANCE(*b, true)) return false;
+    if (!b || a->MARKED() || !a->COLLISION_INSTANCE(*b, true)) return false;
     if (a->I_SOLID || b->I_SOLID) {
         moveBack(*a);
         moveBack(*b);
@@ -66,6 +66,44 @@ bool collide(CInstance* a, CInstance* b)
     }
     return true;
 }
+
+// The boxes of objects' lists that the walk's pairs read (an order's take, or its search
+// ahead for the askers), with the room's lists version and the box watch's count when
+// read: while neither moved, the boxes stand, and a later pair of the same walk uses them
+// rather than reading every instance again (with pairs both ways, as a meets b and b
+// meets a, that halves what the walk reads). Held for one walk: the box watch counts
+// only while a pair runs, and nothing runs between two pairs.
+class CKnownBoxes {
+public:
+    std::span<const common::TRect> of(const CRoom& room, std::int32_t object) const
+    {
+        for (const RKnown& k : known) {
+            if (k.object != object || k.version != room.listsVersion() || k.changes != INSTANCE_BOX_WATCH.changes)
+                continue;
+            const CBoxOrder* order = room.keptBoxesOf(k.order);
+            if (!order) return {};
+            return k.asked ? order->askedBoxes() : order->takenBoxes();
+        }
+        return {};
+    }
+    // Right after the order of object ORDER took (ASKED false) or searched ahead for
+    // (ASKED true) the list of OBJECT: what that order held before is gone.
+    void note(const CRoom& room, std::int32_t object, std::int32_t order, bool asked)
+    {
+        std::erase_if(known, [&](const RKnown& k) {
+            return k.object == object || (k.order == order && k.asked == asked);
+        });
+        known.push_back({object, order, asked, room.listsVersion(), INSTANCE_BOX_WATCH.changes});
+    }
+
+private:
+    struct RKnown {
+        std::int32_t object, order;
+        bool asked;
+        std::uint64_t version, changes;
+    };
+    std::vector<RKnown> known;
+};
 
 // After events: the boxes they changed moved to their places; all of them taken again
 // when the room's lists changed.
@@ -87,25 +125,28 @@ void collideFrom(const CRoom& room, CInstance* a, std::int32_t object, std::int3
     for (std::int32_t j = first; j < count; ++j) collide(a, room.OBJ_INSTANCE(object, j));
 }
 
-void pairWithSweep(CRoom& room, const TCOLPAIR pair)
+void pairWithSweep(CRoom& room, const TCOLPAIR pair, CKnownBoxes& known)
 {
     const CWatchBoxes watch;
-    CBoxOrder& boxes = room.boxesOf(pair.OBJ2);
+    CBoxOrder& boxes = room.boxesOf(pair.OBJ2, known.of(room, pair.OBJ2));
+    known.note(room, pair.OBJ2, pair.OBJ2, false);
     const std::int32_t countA = room.OBJ_NUMBER(pair.OBJ1);
     // Every box of the first object is searched for at once, in an order of places; the
     // answers hold until an event changes a box or a list.
-    bool searchedAhead = boxes.searchAhead(room.instancesOf(pair.OBJ1), boxes.size());
+    bool searchedAhead =
+        boxes.searchAhead(room.instancesOf(pair.OBJ1), boxes.size(), known.of(room, pair.OBJ1));
+    known.note(room, pair.OBJ1, pair.OBJ2, true);
     for (std::int32_t i = 0; i < countA; ++i) {
         // Most instances reach no box: those are passed over without reading them, and
         // the next ones that reach one are fetched ahead.
         if (searchedAhead) {
             if (i + kFetchAhead < countA && !boxes.found(i + kFetchAhead).empty())
                 if (const CInstance* next = room.OBJ_INSTANCE(pair.OBJ1, i + kFetchAhead))
-                    __builtin_prefetch(&next->I_MARKED);
+                    __builtin_prefetch(&next->I_MASKINDEX);
             if (boxes.found(i).empty()) continue;
         }
         CInstance* a = room.OBJ_INSTANCE(pair.OBJ1, i);
-        if (!a || a->I_MARKED || !a->collisionSprite()) continue;
+        if (!a || a->MARKED() || !a->collisionSprite()) continue;
         // Instances made by this walk's events wait for the next step.
         const std::int32_t countB = boxes.size();
         std::span<const std::int32_t> hits = searchedAhead ? boxes.found(i) : boxes.reaching(a->I_BBOX, countB);
@@ -129,16 +170,17 @@ void HANDLECOLLISION()
     CRoom* room = RUN_ROOM;
     if (!room) return;
     const std::int32_t pairs = OBJ_COL_NUMB;
+    CKnownBoxes known;
     for (std::int32_t p = 0; p < pairs && p < static_cast<std::int32_t>(OBJ_COL_PAIRS.size()); ++p) {
         const TCOLPAIR pair = OBJ_COL_PAIRS[p];
         if (COLLISION_BROADPHASE) {
-            pairWithSweep(*room, pair);
+            pairWithSweep(*room, pair, known);
             continue;
         }
         const std::int32_t countA = room->OBJ_NUMBER(pair.OBJ1);
         for (std::int32_t i = 0; i < countA; ++i) {
             CInstance* a = room->OBJ_INSTANCE(pair.OBJ1, i);
-            if (a && !a->I_MARKED) collideFrom(*room, a, pair.OBJ2, 0, room->OBJ_NUMBER(pair.OBJ2));
+            if (a && !a->MARKED()) collideFrom(*room, a, pair.OBJ2, 0, room->OBJ_NUMBER(pair.OBJ2));
         }
     }
 }

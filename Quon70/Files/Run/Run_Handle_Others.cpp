@@ -29,7 +29,7 @@ void HANDLETIMELINE()
     const std::int32_t count = room->R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
         CInstance* inst = room->GETINSTANCE(i);
-        if (!inst || inst->I_MARKED || inst->I_TIMELINEINDEX < 0) continue;
+        if (!inst || inst->MARKED() || inst->I_TIMELINEINDEX < 0) continue;
         const std::int32_t t = inst->I_TIMELINEINDEX;
         const CTimeLine* line = TIMELINE_DATA(t);
         if (!line) continue;

@@ -132,7 +132,7 @@ void CRunWorld::STARTROOM(std::int32_t index, bool starting)
         // Scripts may place instances of objects that do not exist, or delete an object
         // a room places: such instances are never made.
         for (const auto& inst : room->R_INSTANCE)
-            if (!OBJECT_EXISTS(inst->I_OBJECTINDEX)) inst->I_MARKED = true;
+            if (!OBJECT_EXISTS(inst->I_OBJECTINDEX)) inst->SET_MARKED(true);
         room->REMOVEMARKED();
         RUN_ROOM_LIST[index] = std::move(room);
         fresh = true;
@@ -145,7 +145,7 @@ void CRunWorld::STARTROOM(std::int32_t index, bool starting)
     const auto carried = static_cast<std::int32_t>(PERSINST.size());
     for (auto& p : PERSINST) {
         for (std::int32_t i = 0; i < room.R_NUMB(); ++i)
-            if (CInstance* own = room.GETINSTANCE(i); own && own->I_ID == p->I_ID) own->I_MARKED = true;
+            if (CInstance* own = room.GETINSTANCE(i); own && own->I_ID == p->I_ID) own->SET_MARKED(true);
         CInstance* added = room.ADDINSTANCE(p->I_X, p->I_Y, p->I_OBJECTINDEX);
         const std::int32_t provisional = added->I_ID;
         added->ASSIGN(*p);
@@ -157,7 +157,7 @@ void CRunWorld::STARTROOM(std::int32_t index, bool starting)
         const std::int32_t own = room.R_NUMB() - carried;
         for (std::int32_t i = 0; i < own; ++i) {
             CInstance* inst = room.GETINSTANCE(i);
-            if (!inst || inst->I_MARKED) continue;
+            if (!inst || inst->MARKED()) continue;
             if (!inst->I_INITCODE.empty() && !runCode(inst->I_INITCODE, inst))
                 common::LOGERROR("COMPILATION ERROR in initialization code for instance", "StartRoom");
             inst = room.GETINSTANCE(i);
@@ -195,12 +195,12 @@ void CRunWorld::ENDROOM(bool ending)
     const std::int32_t count = room->R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
         CInstance* inst = room->GETINSTANCE(i);
-        if (!inst || inst->I_MARKED || !inst->I_PERSISTENT) continue;
+        if (!inst || inst->MARKED() || !inst->I_PERSISTENT) continue;
         auto copy = std::make_unique<CInstance>();
         copy->CREATE(inst->I_X, inst->I_Y, inst->I_ID, inst->I_OBJECTINDEX);
         copy->ASSIGN(*inst);
         PERSINST.push_back(std::move(copy));
-        inst->I_MARKED = true;
+        inst->SET_MARKED(true);
     }
     if (!room->R_PERSISTENT) {
         for (auto& kept : RUN_ROOM_LIST)

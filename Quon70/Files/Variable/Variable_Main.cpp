@@ -106,7 +106,7 @@ bool VARIABLE_GETVALUE(std::int32_t designator, std::int32_t id, std::int32_t in
     if (designator == -3) {
         for (std::int32_t p = 0; p < w->instanceCount(); ++p) {
             CInstance* inst = w->instanceAt(p);
-            if (inst && !inst->I_MARKED) return VARIABLE_GETVALUE_DIRECT(inst, id, index, value);
+            if (inst && !inst->MARKED()) return VARIABLE_GETVALUE_DIRECT(inst, id, index, value);
         }
         return false;
     }
@@ -114,7 +114,7 @@ bool VARIABLE_GETVALUE(std::int32_t designator, std::int32_t id, std::int32_t in
     if (designator < USER_VARIABLE_BASE) {
         for (std::int32_t p = 0; p < w->objectCount(designator); ++p) {
             CInstance* inst = w->objectInstance(designator, p);
-            if (inst && !inst->I_MARKED) return VARIABLE_GETVALUE_DIRECT(inst, id, index, value);
+            if (inst && !inst->MARKED()) return VARIABLE_GETVALUE_DIRECT(inst, id, index, value);
         }
         return false;
     }
@@ -130,7 +130,7 @@ bool VARIABLE_SETVALUE(std::int32_t designator, std::int32_t id, std::int32_t in
         // A setter may change the room: re-read the count on every pass.
         for (std::int32_t p = 0; w && p < w->instanceCount(); ++p) {
             CInstance* inst = w->instanceAt(p);
-            if (inst && !inst->I_MARKED) result = VARIABLE_SETVALUE_DIRECT(inst, id, index, value);
+            if (inst && !inst->MARKED()) result = VARIABLE_SETVALUE_DIRECT(inst, id, index, value);
         }
         return result;
     }
@@ -139,7 +139,7 @@ bool VARIABLE_SETVALUE(std::int32_t designator, std::int32_t id, std::int32_t in
         bool result = true;
         for (std::int32_t p = 0; w && p < w->objectCount(designator); ++p) {
             CInstance* inst = w->objectInstance(designator, p);
-            if (inst && !inst->I_MARKED) result = VARIABLE_SETVALUE_DIRECT(inst, id, index, value);
+            if (inst && !inst->MARKED()) result = VARIABLE_SETVALUE_DIRECT(inst, id, index, value);
         }
         return result;
     }

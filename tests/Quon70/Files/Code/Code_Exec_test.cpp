@@ -221,11 +221,11 @@ TEST_F(Exec, With)
 TEST_F(Exec, WithSkipsMarkedAndSurvivesAShrinkingList)
 {
     CInstance* third = add(100003, 1);
-    other->I_MARKED = true;
+    other->SET_MARKED(true);
     EXPECT_EQ(run("with (obj_b) seen = 1; var t; t = 100002; with (t) seen = 2; return 0"), "ok:0");
     EXPECT_EQ(var(other, "seen"), "missing");
     EXPECT_EQ(var(third, "seen"), "1");
-    other->I_MARKED = false;
+    other->SET_MARKED(false);
 
     // A body that takes instances out of the room (as deactivation does) while the loop
     // runs: the loop stops at the end of the current list.

@@ -236,7 +236,7 @@ inline int statement(Env& e, const RToken& t, RValue& result)
             const std::int32_t n = d == -3 ? w->instanceCount() : w->objectCount(obj);
             for (std::int32_t i = 0; i < n; ++i) {
                 CInstance* inst = d == -3 ? w->instanceAt(i) : w->objectInstance(obj, i);
-                if (!inst || inst->I_MARKED) continue;
+                if (!inst || inst->MARKED()) continue;
                 const int s = loop(withBody(e, inst, it[1], result), stop);
                 if (stop) return s;
             }
@@ -244,7 +244,7 @@ inline int statement(Env& e, const RToken& t, RValue& result)
         }
         if (d < 0) return 0;
         for (std::int32_t i = 0; i < w->instanceCount(); ++i)
-            if (w->instanceAt(i)->I_ID == d) return w->instanceAt(i)->I_MARKED ? 0 : once(w->instanceAt(i));
+            if (w->instanceAt(i)->I_ID == d) return w->instanceAt(i)->MARKED() ? 0 : once(w->instanceAt(i));
         return 0;
     }
     case NODE_RETURN: return expression(e, it[0], result) == 0 ? -2 : -1;

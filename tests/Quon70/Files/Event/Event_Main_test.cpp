@@ -108,7 +108,7 @@ TEST_F(EventTest, AppliesToOtherSwapsSelfAndOther)
     };
     // self is instance 1 of object 0, other instance 2 of object 1.
     add(100003, 1);
-    add(100004, 1)->I_MARKED = true;
+    add(100004, 1)->SET_MARKED(true);
     object("obj0", -1);
     object("obj1", -1);
     object("obj2", -1);
@@ -180,7 +180,7 @@ TEST_F(EventTest, AllInstancesInRoomOrderSkippingDestroyed)
 {
     object("obj0", -1, {{EV_STEP, 0, "code:test_who()"}});
     object("obj1", -1, {{EV_STEP, 0, "code:test_note(\"b\")"}});
-    add(100003, 0)->I_MARKED = true;
+    add(100003, 0)->SET_MARKED(true);
     add(100004, 0);
     PERFORM_EVENT_ALL(EV_STEP, 0);
     EXPECT_EQ(notes(), "(1/1)b(4/4)");

@@ -398,7 +398,7 @@ TEST_F(ActionFunctions, CreatingAndChangingInstances)
         self = add(marker, 0, 0);
         test::notes().clear();
         run("action_change_object(" + std::to_string(ghost) + ", " + c.events + ")");
-        EXPECT_TRUE(self->I_MARKED);
+        EXPECT_TRUE(self->MARKED());
         EXPECT_EQ(room.R_INSTANCE.back()->I_OBJECTINDEX, ghost);
         EXPECT_EQ(test::notes(), c.notes);
     }

@@ -221,7 +221,7 @@ TEST_F(GameFunctions, GridInstancesOfSelfOnly)
 TEST_F(GameFunctions, FindingAndCounting)
 {
     CInstance* marked = add(block, 0, 0);
-    marked->I_MARKED = true;
+    marked->SET_MARKED(true);
     CInstance* b = add(child, 50, 50);
     const std::string bid = std::to_string(b->I_ID);
     const Case cases[] = {
@@ -246,7 +246,7 @@ TEST_F(GameFunctions, FindingAndCounting)
         SCOPED_TRACE(c.expression);
         EXPECT_EQ(value(c.expression), c.expected);
     }
-    self->I_MARKED = true;
+    self->SET_MARKED(true);
     EXPECT_EQ(value("instance_exists(-1)"), "ok:0");
     EXPECT_EQ(value("instance_number(-1)"), "ok:0");
 }

@@ -249,7 +249,7 @@ TEST(Instance, ShapeTests)
         }
         EXPECT_EQ(got, c.expected);
     }
-    i.I_MARKED = true;
+    i.SET_MARKED(true);
     EXPECT_FALSE(i.COLLISION_POINT(15, 15, false));
     EXPECT_FALSE(i.COLLISION_RECTANGLE(0, 0, 30, 30, false));
     EXPECT_FALSE(i.COLLISION_ELLIPSE(0, 0, 30, 30, false));
@@ -312,7 +312,7 @@ TEST(Instance, InstanceTests)
         a.SET_SPRITEINDEX(c.sprite1);
         b.SET_SPRITEINDEX(c.sprite2);
         b.SETPOSITION(c.x2, c.y2);
-        b.I_MARKED = c.marked;
+        b.SET_MARKED(c.marked);
         EXPECT_EQ(a.COLLISION_INSTANCE(b, c.precise), c.expected);
         EXPECT_EQ(b.COLLISION_INSTANCE(a, c.precise), c.expected);
     }

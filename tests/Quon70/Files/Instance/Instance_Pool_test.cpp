@@ -1,9 +1,11 @@
 // Instance pool tests: instances side by side in the order made, across blocks; the place
 // of an ended instance taken, bare, by the next one made, the first place first; copies
-// and instances made on the heap.
+// and instances made on the heap; the count of marked instances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "Code/Code_Main.h"
@@ -91,11 +93,54 @@ TEST(InstancePool, CopiesOfInstancesEndWhereTheyLive)
     kept->CREATE(1, 2, 100001, 3);
     TInstancePtr over = pool.make();
     const CInstance onStack = *kept;
-    *over = onStack;
+    over->ASSIGN(onStack);
     EXPECT_EQ(over->I_ID, 100001);
     TInstancePtr onHeap(new CInstance(*kept));
-    *onHeap = *over;
+    onHeap->ASSIGN(*over);
     onHeap.reset();
     over.reset();
     EXPECT_EQ(pool.live(), 1u);
+}
+
+// The pool's count of marked instances against a walk over its live instances, through
+// marks and unmarks, copies from instances of the pool and from elsewhere, saved records
+// read back, and marked instances ending.
+TEST(InstancePool, CountsItsMarkedInstances)
+{
+    CInstancePool pool;
+    std::vector<TInstancePtr> live;
+    CInstance elsewhere(100001, 0);
+    elsewhere.SET_MARKED(true);
+    std::mt19937 random(57);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    for (int step = 0; step < 2000; ++step) {
+        const auto op = pick(8);
+        if (op == 0 || live.empty()) {
+            live.push_back(pool.make());
+        } else if (op <= 2) {
+            live[pick(live.size())]->SET_MARKED(op == 1);
+        } else if (op == 3) {
+            live[pick(live.size())]->ASSIGN(*live[pick(live.size())]);
+        } else if (op == 4) {
+            elsewhere.SET_MARKED(!elsewhere.MARKED());
+            live[pick(live.size())]->ASSIGN(elsewhere);
+        } else if (op == 5) {
+            common::CStream record;
+            live[pick(live.size())]->SAVETOSTREAM(record);
+            record.setPosition(0);
+            live[pick(live.size())]->LOADFROMSTREAM(record);
+        } else if (op == 6) {
+            const std::size_t i = pick(live.size());
+            elsewhere.ASSIGN(*live[i]);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            TInstancePtr copy(new CInstance(*live[pick(live.size())]));
+            copy->SET_MARKED(!copy->MARKED());
+        }
+        const auto walked =
+            std::count_if(live.begin(), live.end(), [](const TInstancePtr& i) { return i->MARKED(); });
+        ASSERT_EQ(pool.marked(), static_cast<std::size_t>(walked)) << "after step " << step;
+    }
+    live.clear();
+    EXPECT_EQ(pool.marked(), 0u);
 }

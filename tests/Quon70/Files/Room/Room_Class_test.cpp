@@ -161,7 +161,7 @@ TEST_F(Room, RemoveMarkedKeepsOrder)
     for (int i = 0; i < 4; ++i) room.ADDINSTANCE(0, 0, f.child);
     room.REMOVEMARKED();
     EXPECT_EQ(idsOf(room), (std::vector<std::int32_t>{100001, 100002, 100003, 100004}));
-    room.GETINSTANCE(1)->I_MARKED = true;
+    room.GETINSTANCE(1)->SET_MARKED(true);
     room.REMOVEMARKED();
     EXPECT_EQ(idsOf(room), (std::vector<std::int32_t>{100001, 100003, 100004}));
     EXPECT_EQ(listOf(room, f.parent, true), (std::vector<std::int32_t>{100001, 100003, 100004}));
@@ -205,7 +205,7 @@ TEST_F(Room, IdIndexAgreesWithTheListWalk)
         if (op <= 2 || room.R_NUMB() == 0) {
             room.ADDINSTANCE(0, 0, pick(3));
         } else if (op == 3) {
-            room.GETINSTANCE(pick(room.R_NUMB()))->I_MARKED = true;
+            room.GETINSTANCE(pick(room.R_NUMB()))->SET_MARKED(true);
         } else if (op == 4) {
             room.REMOVEMARKED();
         } else if (op == 5) {
@@ -215,7 +215,7 @@ TEST_F(Room, IdIndexAgreesWithTheListWalk)
             const std::int32_t provisional = changed->I_ID;
             changed->ASSIGN(*old);
             room.IDCHANGED(changed, provisional);
-            old->I_MARKED = true;
+            old->SET_MARKED(true);
         } else if (op == 6) {
             room.GETINSTANCE(pick(room.R_NUMB()))->I_DEACTIVATED = true;
             if (room.R_NUMB_DEACT() > 0) room.GETINSTANCEDEACT(pick(room.R_NUMB_DEACT()))->I_DEACTIVATED = false;
@@ -240,6 +240,74 @@ TEST_F(Room, IdIndexAgreesWithTheListWalk)
     check(room, -1);
 }
 
+// Removing the marked against the plain walk of the active list, through random marks
+// and unmarks in both lists, changes into another object (a copy over, the old one
+// marked), (de)activation, copies of the room and saved games read back.
+TEST_F(Room, RemovingTheMarkedLeavesWhatThePlainWalkLeaves)
+{
+    Family f;
+    CRoom room;
+    quon::ROOM_MAXID = 100000;
+    std::mt19937 random(58);
+    auto pick = [&](std::int32_t n) { return std::uniform_int_distribution<std::int32_t>(0, n - 1)(random); };
+    auto deactIds = [](const CRoom& r) {
+        std::vector<std::pair<std::int32_t, bool>> ids;
+        for (std::int32_t i = 0; i < r.R_NUMB_DEACT(); ++i)
+            ids.emplace_back(r.GETINSTANCEDEACT(i)->I_ID, r.GETINSTANCEDEACT(i)->MARKED());
+        return ids;
+    };
+    auto removeAndCompare = [&](CRoom& r, int step) {
+        std::vector<std::int32_t> kept;
+        for (std::int32_t i = 0; i < r.R_NUMB(); ++i)
+            if (!r.GETINSTANCE(i)->MARKED()) kept.push_back(r.GETINSTANCE(i)->I_ID);
+        const auto deact = deactIds(r);
+        r.REMOVEMARKED();
+        ASSERT_EQ(idsOf(r), kept) << "after step " << step;
+        ASSERT_EQ(deactIds(r), deact) << "after step " << step;
+        for (std::int32_t object : {f.parent, f.child, f.other}) {
+            std::vector<std::int32_t> walked;
+            for (std::int32_t i = 0; i < r.R_NUMB(); ++i)
+                if (r.GETINSTANCE(i)->I_OBJECTINDEX == object) walked.push_back(r.GETINSTANCE(i)->I_ID);
+            ASSERT_EQ(listOf(r, object, false), walked) << "object " << object << " after step " << step;
+        }
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int op = pick(10);
+        if (op <= 1 || room.R_NUMB() == 0) {
+            room.ADDINSTANCE(0, 0, pick(3));
+        } else if (op == 2) {
+            room.GETINSTANCE(pick(room.R_NUMB()))->SET_MARKED(true);
+        } else if (op == 3 && room.R_NUMB_DEACT() > 0) {
+            room.GETINSTANCEDEACT(pick(room.R_NUMB_DEACT()))->SET_MARKED(pick(2) == 0);
+        } else if (op == 4) {
+            room.GETINSTANCE(pick(room.R_NUMB()))->SET_MARKED(false);
+        } else if (op == 5) {
+            CInstance* old = room.GETINSTANCE(pick(room.R_NUMB()));
+            CInstance* changed = room.ADDINSTANCE(0, 0, pick(3));
+            const std::int32_t provisional = changed->I_ID;
+            changed->ASSIGN(*old);
+            room.IDCHANGED(changed, provisional);
+            old->SET_MARKED(true);
+        } else if (op == 6) {
+            room.GETINSTANCE(pick(room.R_NUMB()))->I_DEACTIVATED = true;
+            if (room.R_NUMB_DEACT() > 0) room.GETINSTANCEDEACT(pick(room.R_NUMB_DEACT()))->I_DEACTIVATED = false;
+            room.UPDATEACTIVE();
+        } else if (op == 7 && step % 25 == 0) {
+            CRoom copy;
+            copy.ASSIGN(&room);
+            removeAndCompare(copy, step);
+            common::CStream saved;
+            room.SAVEGAMETOSTREAM(saved);
+            saved.setPosition(0);
+            CRoom back;
+            ASSERT_TRUE(back.LOADGAMEFROMSTREAM(saved));
+            removeAndCompare(back, step);
+        } else {
+            removeAndCompare(room, step);
+        }
+    }
+}
+
 // Instances live in the room's own blocks: made side by side, copied side by side in list
 // order, and a destroyed instance's place taken by the next one made.
 TEST_F(Room, InstancesLieSideBySideInTheOrderMade)
@@ -256,7 +324,7 @@ TEST_F(Room, InstancesLieSideBySideInTheOrderMade)
     room.GETINSTANCE(4)->I_DEACTIVATED = true;
     room.UPDATEACTIVE();
     CInstance* gone = room.GETINSTANCE(2);
-    gone->I_MARKED = true;
+    gone->SET_MARKED(true);
     room.REMOVEMARKED();
     CInstance* next = room.ADDINSTANCE(50, 0, f.parent);
     EXPECT_EQ(next, gone);

@@ -163,7 +163,7 @@ TEST_F(Commands, ShapeQueriesAndSelectors)
     const Count counts[] = {{SELECT_ALL, 3}, {block, 2}, {child, 1}, {ghost, 1}, {missing, 0},
                             {a.I_ID, 1},     {999999, 0}, {-1, 0},   {-2, 0}};
     for (const Count& k : counts) EXPECT_EQ(COMMAND_INSTANCENUMBER(k.selector), k.count) << k.selector;
-    b.I_MARKED = true;
+    b.SET_MARKED(true);
     EXPECT_EQ(COMMAND_INSTANCENUMBER(block), 1);
     EXPECT_EQ(COMMAND_INSTANCENUMBER(b.I_ID), 0);
     EXPECT_EQ(COMMAND_INSTANCEPOSITION(105, 5, SELECT_ALL), &c);
@@ -181,7 +181,7 @@ TEST_F(Commands, NearestAndFurthest)
     EXPECT_EQ(COMMAND_INSTANCEFURTHEST(0, 0, ghost), &a);
     EXPECT_EQ(COMMAND_INSTANCENEAREST(0, 0, a.I_ID), nullptr) << "an id selects nothing here";
     EXPECT_EQ(COMMAND_INSTANCEFURTHEST(0, 0, a.I_ID), nullptr);
-    a.I_MARKED = true;
+    a.SET_MARKED(true);
     EXPECT_EQ(COMMAND_INSTANCENEAREST(0, 0, SELECT_ALL), &b);
     EXPECT_EQ(COMMAND_INSTANCENEAREST(1e6, 0, SELECT_ALL), nullptr) << "10^10 or more is never chosen";
 }
@@ -206,7 +206,7 @@ TEST_F(Commands, PlacementTests)
     }
     EXPECT_TRUE(COMMAND_ISMEETING(me, hard.I_ID, 35, 0));
     EXPECT_FALSE(COMMAND_ISMEETING(me, me.I_ID, 0, 0)) << "an instance never meets itself";
-    hard.I_MARKED = true;
+    hard.SET_MARKED(true);
     EXPECT_TRUE(COMMAND_ISFREE(me, 35, 0)) << "a marked instance blocks nothing";
 }
 
@@ -278,7 +278,7 @@ TEST_F(Commands, MoveToContactAndOutside)
             COMMAND_MOVECONTACT(i, c.dir, c.maxdist, c.useall);
         EXPECT_NEAR(i.I_X, c.rx, 1e-9);
         EXPECT_NEAR(i.I_Y, c.ry, 1e-9);
-        i.I_MARKED = true;
+        i.SET_MARKED(true);
     }
 }
 
@@ -320,7 +320,7 @@ TEST_F(Commands, CreateDestroyChange)
     a.I_VARS.SETVAR(100001, 0, RValue::real(7));
     const std::int32_t id = a.I_ID;
     COMMAND_CHANGE(a, ghost, false);
-    EXPECT_TRUE(a.I_MARKED);
+    EXPECT_TRUE(a.MARKED());
     EXPECT_EQ(COMMAND_INSTANCENUMBER(id), 1);
     CInstance* changed = room.GETINSTANCE(room.R_NUMB() - 1);
     EXPECT_EQ(changed->I_ID, id) << "the changed instance keeps the id";
@@ -338,10 +338,10 @@ TEST_F(Commands, CreateDestroyChange)
     EXPECT_EQ(COMMAND_INSTANCENUMBER(block), 1);
 
     COMMAND_DESTROYAT(55, 8);
-    EXPECT_TRUE(b.I_MARKED);
-    EXPECT_FALSE(changed->I_MARKED);
+    EXPECT_TRUE(b.MARKED());
+    EXPECT_FALSE(changed->MARKED());
     COMMAND_CHANGEAT(305, 305, ghost, true);
-    EXPECT_TRUE(made->I_MARKED);
+    EXPECT_TRUE(made->MARKED());
     EXPECT_EQ(COMMAND_INSTANCENUMBER(ghost), 2);
     COMMAND_DESTROY(*changed);
     EXPECT_EQ(COMMAND_INSTANCENUMBER(SELECT_ALL), 1);
@@ -374,7 +374,7 @@ TEST_F(Commands, MissingResourcesAreReported)
         EXPECT_EQ(log.messages(), std::vector<std::string>{ERROR_ACTION_TEXT(c.message, false)});
     }
     EXPECT_EQ(order(), std::vector<std::int32_t>{a.I_ID});
-    EXPECT_FALSE(a.I_MARKED);
+    EXPECT_FALSE(a.MARKED());
     EXPECT_EQ(a.I_SPRITEINDEX, square);
     COMMAND_SETSPRITE(a, wide);
     EXPECT_EQ(a.I_SPRITEINDEX, wide);

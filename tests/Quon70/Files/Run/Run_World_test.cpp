@@ -94,17 +94,17 @@ protected:
         STARTGAME();
     }
 
-    // Six steps of a room of COUNT instances of objects a and b (alternating) spread over
+    // Six steps of a room of COUNT instances of the objects (taken in turn) spread over
     // SIZE x SIZE pixels, each set going by LAUNCH, played with the collision broad phase
     // and with the plain walk: the notes of each, in that order.
     template <typename Launch>
-    std::pair<std::string, std::string> collisionNotes(std::int32_t a, std::int32_t b, int count, int size,
-                                                       unsigned seed, Launch launch)
+    std::pair<std::string, std::string> collisionNotes(const std::vector<std::int32_t>& objects, int count,
+                                                       int size, unsigned seed, Launch launch)
     {
         std::vector<std::tuple<std::int32_t, double, double>> placed;
         std::mt19937 random(seed);
         std::uniform_int_distribution<int> at(0, size);
-        for (int i = 0; i < count; ++i) placed.emplace_back(i % 2 ? b : a, at(random), at(random));
+        for (int i = 0; i < count; ++i) placed.emplace_back(objects[i % objects.size()], at(random), at(random));
         std::string seen[2];
         for (bool broad : {true, false}) {
             COLLISION_BROADPHASE = broad;
@@ -393,7 +393,7 @@ TEST_F(GamePlay, BroadPhaseRaisesWhatThePlainWalkRaises)
     OBJECTS().DATA(a)->O_SPRITEINDEX = 0;
     OBJECTS().DATA(b)->O_SPRITEINDEX = 0;
     OBJECTS().DATA(b)->O_SOLID = true;
-    const auto [broad, plain] = collisionNotes(a, b, 120, 150, 11, [](CInstance& inst, std::int32_t i) {
+    const auto [broad, plain] = collisionNotes({a, b}, 120, 150, 11, [](CInstance& inst, std::int32_t i) {
         inst.SET_HSPEED(i % 5 - 2);
     });
     EXPECT_GT(plain.size(), 100u);
@@ -429,13 +429,60 @@ TEST_F(GamePlay, BroadPhaseFollowsWhatEventsChange)
         ASSERT_EQ(b, 1);
         OBJECTS().DATA(a)->O_SPRITEINDEX = 0;
         OBJECTS().DATA(b)->O_SPRITEINDEX = 0;
-        const auto [broad, plain] = collisionNotes(a, b, 300, 480, 5, [](CInstance& inst, std::int32_t i) {
+        const auto [broad, plain] = collisionNotes({a, b}, 300, 480, 5, [](CInstance& inst, std::int32_t i) {
             inst.SET_HSPEED(i % 7 - 3);
             inst.SET_VSPEED(i % 5 - 2);
         });
         EXPECT_GT(plain.size(), 100u);
         EXPECT_EQ(plain, broad);
         OBJECT_INIT();
+    }
+}
+
+// Pairs both ways among three objects: a pair uses the boxes an earlier pair of the walk
+// read, but only while no box and no list changed since, and only while the order that
+// read them has not read others over them. With every pair (themselves too) or a few, and
+// with events that change nothing, or now and then move a box, make, destroy or
+// (de)activate instances, the broad phase raises what the plain walk raises.
+TEST_F(GamePlay, BroadPhaseUsesBoxesReadBeforeOnlyWhileTheyStand)
+{
+    const std::vector<std::vector<std::int32_t>> layouts[] = {
+        {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
+        {{2}, {2}, {0}},
+    };
+    // Run by a meeting the first object it meets, before the note.
+    const char* const rare[] = {
+        "",
+        "if(frac(id/7)==0)x+=1;",
+        "if(frac(id/9)==0&&id<100300)instance_create(x,y+40,1);",
+        "if(frac(id/9)==0)instance_destroy();",
+        "if(frac(id/4)==0){instance_activate_all();instance_deactivate_object(other.id)}",
+    };
+    for (const auto& meets : layouts) {
+        for (const char* code : rare) {
+            SCOPED_TRACE(std::to_string(meets[0].size()) + " " + code);
+            blockSprite();
+            std::vector<std::int32_t> objects;
+            for (std::int32_t o = 0; o < 3; ++o) {
+                std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> events;
+                for (std::int32_t other : meets[static_cast<std::size_t>(o)]) {
+                    const bool first = o == 0 && other == meets[0][0];
+                    events.emplace_back(4, other,
+                                        std::string("code:") + (first ? code : "") + "test_note(id-100000,'" +
+                                            static_cast<char>('a' + o) + "');hspeed=-hspeed");
+                }
+                objects.push_back(object(std::string(1, static_cast<char>('a' + o)), -1, events));
+                OBJECTS().DATA(objects.back())->O_SPRITEINDEX = 0;
+            }
+            ASSERT_EQ(objects, (std::vector<std::int32_t>{0, 1, 2}));
+            const auto [broad, plain] = collisionNotes(objects, 240, 300, 3, [](CInstance& inst, std::int32_t i) {
+                inst.SET_HSPEED(i % 7 - 3);
+                inst.SET_VSPEED(i % 5 - 2);
+            });
+            EXPECT_GT(plain.size(), 100u);
+            EXPECT_EQ(plain, broad);
+            OBJECT_INIT();
+        }
     }
 }
 

@@ -156,8 +156,8 @@ TEST_F(Variables, AccessThroughDesignators)
         EXPECT_EQ(VARIABLE_SETVALUE(c.designator, id, 0, RValue::real(c.designator)), c.setResult);
         EXPECT_EQ(VARIABLE_GETVALUE(c.designator, id, 0, v), c.getResult);
     }
-    third->I_MARKED = true;
-    other->I_MARKED = true;
+    third->SET_MARKED(true);
+    other->SET_MARKED(true);
     EXPECT_FALSE(VARIABLE_GETVALUE(1, id, 0, v));
     EXPECT_TRUE(VARIABLE_SETVALUE(1, id, 0, RValue::real(50)));
     EXPECT_FALSE(VARIABLE_GETVALUE(100003, id, 0, v));
@@ -181,10 +181,10 @@ TEST_F(Variables, InstanceSearchFindsTheLiveInstanceOfAnId)
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100011), b);
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100999), nullptr);
     // A destroyed instance and the one it was changed into share the id.
-    a->I_MARKED = true;
+    a->SET_MARKED(true);
     CInstance* successor = add(100010, 3);
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100010), successor);
-    successor->I_MARKED = true;
+    successor->SET_MARKED(true);
     EXPECT_EQ(VARIABLE_FIND_INSTANCE(100010), nullptr);
 }
 
