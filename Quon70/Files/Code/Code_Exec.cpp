@@ -400,6 +400,24 @@ int xUnary(XEnv& e, const XNode& n, RValue& out)
 
 namespace {
 
+// A comparison of two reals, as the operators make it: on their difference. Made for
+// SYM_LESS, SYM_GREATER, SYM_LESS_EQUAL, SYM_GREATER_EQUAL, SYM_EQUAL and SYM_NOT_EQUAL;
+// realOp and the fused `if` both take it from here.
+template <std::int32_t OP>
+inline bool compareReals(double a, double b)
+{
+    const double d = a - b;
+    if constexpr (OP == SYM_LESS) return d < 0;
+    else if constexpr (OP == SYM_GREATER) return d > 0;
+    else if constexpr (OP == SYM_LESS_EQUAL) return d < 0 || d == 0;
+    else if constexpr (OP == SYM_GREATER_EQUAL) return d > 0 || d == 0;
+    else if constexpr (OP == SYM_EQUAL) return d == 0;
+    else {
+        static_assert(OP == SYM_NOT_EQUAL);
+        return d != 0;
+    }
+}
+
 // The arithmetic and comparisons of two reals; false when the operator needs the full
 // path (an error, or bit operations).
 inline bool realOp(std::int32_t op, double a, double b, double& r)
@@ -412,21 +430,13 @@ inline bool realOp(std::int32_t op, double a, double b, double& r)
         if (b == 0) return false;
         r = a / b;
         return true;
-    case SYM_LESS: r = (a - b) < 0 ? 1.0 : 0.0; return true;
-    case SYM_GREATER: r = (a - b) > 0 ? 1.0 : 0.0; return true;
-    case SYM_LESS_EQUAL: {
-        const double d = a - b;
-        r = (d < 0 || d == 0) ? 1.0 : 0.0;
-        return true;
-    }
-    case SYM_GREATER_EQUAL: {
-        const double d = a - b;
-        r = (d > 0 || d == 0) ? 1.0 : 0.0;
-        return true;
-    }
+    case SYM_LESS: r = compareReals<SYM_LESS>(a, b) ? 1.0 : 0.0; return true;
+    case SYM_GREATER: r = compareReals<SYM_GREATER>(a, b) ? 1.0 : 0.0; return true;
+    case SYM_LESS_EQUAL: r = compareReals<SYM_LESS_EQUAL>(a, b) ? 1.0 : 0.0; return true;
+    case SYM_GREATER_EQUAL: r = compareReals<SYM_GREATER_EQUAL>(a, b) ? 1.0 : 0.0; return true;
     case SYM_ASSIGN:
-    case SYM_EQUAL: r = (a - b) == 0 ? 1.0 : 0.0; return true;
-    case SYM_NOT_EQUAL: r = (a - b) != 0 ? 1.0 : 0.0; return true;
+    case SYM_EQUAL: r = compareReals<SYM_EQUAL>(a, b) ? 1.0 : 0.0; return true;
+    case SYM_NOT_EQUAL: r = compareReals<SYM_NOT_EQUAL>(a, b) ? 1.0 : 0.0; return true;
     case SYM_AND: r = (TRUTH(a) && TRUTH(b)) ? 1.0 : 0.0; return true;
     case SYM_OR: r = (TRUTH(a) || TRUTH(b)) ? 1.0 : 0.0; return true;
     case SYM_DIV:
@@ -1021,6 +1031,28 @@ int xIf(XEnv& e, const XNode& n, RValue& out)
     return ifGeneral(e, n, out);
 }
 
+template <std::int32_t OP>
+int xIfCompare(XEnv& e, const XNode& n, RValue& out)
+{
+    // The comparison gives 1 or 0, so its branch is the one xIf takes; both sides are read
+    // in place, and anything but two reals goes the general way.
+    const XNode& c = *n.a;
+    const RValue* l = leafValue(e, c.left);
+    const RValue* r = leafValue(e, c.right);
+    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL) [[likely]] {
+        const XNode* chosen = compareReals<OP>(l->VAL, r->VAL) ? n.b : n.c;
+        return chosen ? chosen->fn(e, *chosen, out) : OK;
+    }
+    return ifGeneral(e, n, out);
+}
+
+template int xIfCompare<SYM_LESS>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_GREATER>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_LESS_EQUAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_GREATER_EQUAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_EQUAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_NOT_EQUAL>(XEnv&, const XNode&, RValue&);
+
 namespace {
 
 int ifGeneral(XEnv& e, const XNode& n, RValue& out)
@@ -1138,7 +1170,7 @@ int xReturn(XEnv& e, const XNode& n, RValue& out)
 int xReturnLeaf(XEnv& e, const XNode& n, RValue& out)
 {
     if (const RValue* v = leafValue(e, n.right)) {
-        out = *v;
+        giveValue(out, *v);
         return EXIT;
     }
     return xReturn(e, n, out);

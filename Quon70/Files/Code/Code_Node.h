@@ -136,6 +136,11 @@ int xExit(XEnv& e, const XNode& n, RValue& out);
 int xBreak(XEnv& e, const XNode& n, RValue& out);
 int xContinue(XEnv& e, const XNode& n, RValue& out);
 int xIf(XEnv& e, const XNode& n, RValue& out);
+// An `if` whose condition compares two leaves (`argument0 < 2`, `n != 0`), the comparison
+// and the branch in one; made for SYM_LESS, SYM_GREATER, SYM_LESS_EQUAL,
+// SYM_GREATER_EQUAL, SYM_EQUAL and SYM_NOT_EQUAL.
+template <std::int32_t OP>
+int xIfCompare(XEnv& e, const XNode& n, RValue& out);
 int xWhile(XEnv& e, const XNode& n, RValue& out);
 int xDo(XEnv& e, const XNode& n, RValue& out);
 int xFor(XEnv& e, const XNode& n, RValue& out);

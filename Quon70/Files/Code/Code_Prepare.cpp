@@ -172,6 +172,7 @@ public:
         if ((n.fn == xDo) && (!n.a || !n.b)) failWith(n, "Statement expected.");
         if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
         if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
+        if (n.fn == xIf && n.a->leaves) n.fn = ifCompare(n.a->op);
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
         if (n.fn == xReturn && isLeaf(*n.a)) {
             n.fn = xReturnLeaf;
@@ -194,6 +195,20 @@ private:
         if (n.fn == xLocal) return {XLeaf::LOCAL, n.slot, nullptr};
         if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, &ARGUMENT[n.op]};
         return {XLeaf::CONSTANT, 0, &n.value};
+    }
+    // The fused `if` of a comparison of leaves; xIf for any other operator.
+    static XFn ifCompare(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_LESS: return xIfCompare<SYM_LESS>;
+        case SYM_GREATER: return xIfCompare<SYM_GREATER>;
+        case SYM_LESS_EQUAL: return xIfCompare<SYM_LESS_EQUAL>;
+        case SYM_GREATER_EQUAL: return xIfCompare<SYM_GREATER_EQUAL>;
+        case SYM_ASSIGN:
+        case SYM_EQUAL: return xIfCompare<SYM_EQUAL>;
+        case SYM_NOT_EQUAL: return xIfCompare<SYM_NOT_EQUAL>;
+        default: return xIf;
+        }
     }
     // `local += number`: a step xForCount can make in place.
     static bool countsUp(const XNode& step)

@@ -258,6 +258,42 @@ TEST_F(Differential, LoopConditionsOnLocals)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// An `if` comparing two leaves takes the comparison and the branch in one, against the
+// plain walk: every comparison operator (`=` among them), locals, argument slots and
+// constants on either side, equal, near and infinite reals (whose difference is not a
+// number), no else branch, an empty branch, and sides that are strings or unwritten,
+// which leave the fused path.
+TEST_F(Differential, IfComparingLeaves)
+{
+    const char* programs[] = {
+        "var a; a = 1; if (a < 2) return 10; return 20",
+        "var a; a = 2; if (a < 2) return 10 else return 20",
+        "var a; a = 2; if (a <= 2) r = 1; if (a >= 3) r += 2; if (a > 1.5) r += 4; return r",
+        "var a; a = 2; r = 0; if (a == 2) r = 1; if (a = 2) r += 2; if (a != 2) r += 4; return r",
+        "var a, b; a = 0.1 + 0.2; b = 0.3; if (a == b) return 1; if (a > b) return 2; return 3",
+        "var a, b; a = 1; b = 1; if (a < b) return 1 else if (a <= b) return 2; return 3",
+        "var a, b; a = 1; repeat (400) a *= 10; b = a; r = 0; if (a == b) r = 1; if (a != b) r += 2; "
+        "if (a >= b) r += 4; if (a > b) r += 8; return r",
+        "var a, b; a = 1; repeat (300) a *= 10; b = -a; if (a > b) return 1; return 2",
+        "var a; a = -0.0; if (a == 0) return 1; return 2",
+        "var a; a = 5; if (2 < a) return 1; return 2",
+        "var a; if (a < 2) return 1; return 2",
+        "var a; a = \"s\"; if (a < \"t\") return 1; return 2",
+        "var a; a = \"s\"; if (a < 2) return 1; return 2",
+        "var a; a = 1; if (a > 2) x = 1; return x",
+        "var a; a = 1; if (a < 2) {} return 3",
+        "argument0 = 3; argument1 = 3; if (argument0 == argument1) return \"eq\"; return \"ne\"",
+        "argument2 = \"x\"; if (argument2 != 0) return 1; return 2",
+        "argument0 = 7; if (argument0 >= 7) argument1 = argument0 else argument1 = 0; return argument1",
+        "var a, i, n; n = 0; for (i = 0; i < 10; i += 1) { a = i mod 3; if (a != 1) n += 1 } return n",
+        "return scr_rec(20) + scr_rec(-1)",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
 // User variables of self, other and the globals read in place, against the plain walk:
 // a binary of such a variable and a leaf, a compound assignment of one to another and a
 // built-in variable set from one, with every operator on two reals, division by zero, strings on either side, unwritten
