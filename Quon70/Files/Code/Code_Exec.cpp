@@ -294,9 +294,9 @@ int xSelfBuiltin(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 // argument0 .. argument15 of self, read straight from their slot.
-int xArgument(XEnv&, const XNode& n, RValue& out)
+int xArgument(XEnv& e, const XNode& n, RValue& out)
 {
-    out = ARGUMENT[n.op];
+    out = e.args[n.op];
     return OK;
 }
 
@@ -322,10 +322,13 @@ inline const RValue* simpleValue(XEnv& e, const XNode& n)
 // A leaf kept in its parent, read in place; null for a local not written yet.
 inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
-    // Constants and argument slots stay where they are: their place is kept in the leaf.
-    if (leaf.kind != XLeaf::LOCAL) return leaf.constant;
-    const RVariable& v = e.locals[leaf.index];
-    return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
+    if (leaf.kind == XLeaf::LOCAL) {
+        const RVariable& v = e.locals[leaf.index];
+        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
+    }
+    // A constant stays where it is, its place kept in the leaf; an argument is read from
+    // the run's slots.
+    return leaf.kind == XLeaf::CONSTANT ? leaf.constant : e.args + leaf.index;
 }
 
 // An index held in place that is a whole number within 0 .. 31999, or -1. Anything else
@@ -558,13 +561,13 @@ int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
     const RValue* l = directValue(e, *n.a);
     // An argument slot or a user variable cannot change (nor a store grow) while a right
     // side without side effects runs.
-    if (!l && n.quietRight) l = n.a->fn == xArgument ? &ARGUMENT[n.a->op] : storeValue(e, *n.a);
+    if (!l && n.quietRight) l = n.a->fn == xArgument ? &e.args[n.a->op] : storeValue(e, *n.a);
     if (!l || l->KIND != VALUE_REAL) {
         // Evaluate into the result; both sides are always evaluated.
         if (int s = n.a->fn(e, *n.a, out)) return s;
         l = nullptr;
     }
-    const RValue* r = n.b->fn == xArgument ? &ARGUMENT[n.b->op] : directValue(e, *n.b);
+    const RValue* r = n.b->fn == xArgument ? &e.args[n.b->op] : directValue(e, *n.b);
     // Read last, so nothing runs between reading the right side in place and using it.
     if (!r) r = storeValue(e, *n.b);
     RValue rv;
@@ -836,12 +839,12 @@ namespace {
 // Runs a prepared program with a frame of locals of its own; the status of its root.
 // A root block's statements run from here: one call fewer for every script call.
 [[gnu::always_inline]] inline int runProgram(CInstance* self, CInstance* other, CCode& code, const XProgram& prog,
-                                             RValue& result, const char* stackLimit)
+                                             RValue& result, const char* stackLimit, RValue* args)
 {
     LocalStack& stack = localStack();
     const std::size_t slots = prog.slotIds.size();
     // Most scripts have no locals: they need no frame.
-    XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog, stackLimit};
+    XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog, stackLimit, args};
     const int status = runBody(env, *prog.root, result);
     if (slots) stack.pop(env.locals, slots);
     return status;
@@ -879,13 +882,23 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
             // here, so that the error lands on the call.
             const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());
             if (CODE_STACK_FITS_ABOVE(e.stackLimit, prog.callBytes)) [[likely]] {
+                // The frame becomes the script's argument slots, the arguments first and
+                // real 0 above them, and the caller's stay where they are.
+                const std::int32_t callerHigh = ARGUMENT_HIGH;
+                ARGUMENT_SLOTS = args.data();
+                ARGUMENT_HIGH = count;
+                G_CODE_ERROR_OCCURED = false;
                 // Self and other of a running script are never null.
-                const bool ok = runWithArgumentSlots(args, count, out, [&] {
-                    G_CODE_ERROR_OCCURED = false;
-                    return runProgram(e.self, e.other, *code, prog, out, e.stackLimit) != FAIL;
-                });
-                // The exchange has left the frame at real 0.
-                frames.give(args, 0);
+                const bool ok = runProgram(e.self, e.other, *code, prog, out, e.stackLimit, args.data()) != FAIL;
+                if (!ok) [[unlikely]] {
+                    // The error stays for the caller, as after the general run.
+                    out.KIND = VALUE_STRING;
+                    out.STR = "ERROR";
+                }
+                // The caller's run has its slots in its state.
+                ARGUMENT_SLOTS = e.args;
+                // What the script left in its slots goes with the frame.
+                frames.give(args, std::exchange(ARGUMENT_HIGH, callerHigh));
                 return ok ? OK : FAIL;
             }
             s = report(e, n.pos, RECURSION_TOO_DEEP);
@@ -1582,7 +1595,7 @@ bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& r
         CODE_REPORT_ERROR(code, 0, RECURSION_TOO_DEEP);
         return false;
     }
-    return runProgram(self, other, code, CODE_PREPARED(code), result, CODE_STACK_LIMIT()) != FAIL;
+    return runProgram(self, other, code, CODE_PREPARED(code), result, CODE_STACK_LIMIT(), ARGUMENT_SLOTS) != FAIL;
 }
 
 bool CODE_EXECUTE(CInstance* self, CInstance* other, CCode& code, RValue& result)

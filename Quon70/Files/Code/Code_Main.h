@@ -219,6 +219,11 @@ std::string STR_DECRYPT(std::string_view text);
 
 // argument0 .. argument15 of the running script, and the relative flag of the action.
 inline std::array<RValue, MAX_ARGUMENTS> ARGUMENT;
+// Where the running script's 16 argument slots lie: ARGUMENT for code run from an event
+// or an action, the call's own frame while a script called from code runs, so that a
+// call passes its arguments without moving the caller's. Everything that reads or writes
+// argument slots goes through it.
+inline RValue* ARGUMENT_SLOTS = ARGUMENT.data();
 inline bool ARGUMENT_RELATIVE = false;
 
 // What the script engine asks the game about names it does not own: the game's scripts,

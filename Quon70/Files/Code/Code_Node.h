@@ -39,7 +39,7 @@ struct XNumOp {
 struct XLeaf {
     enum Kind : std::int8_t { CONSTANT, LOCAL, ARGUMENT } kind = CONSTANT;
     std::int32_t index = 0;             // local slot or argument number
-    const RValue* constant = nullptr;   // the constant's value, or the argument slot
+    const RValue* constant = nullptr;   // the constant's value
 };
 
 // The state of one run.
@@ -50,6 +50,7 @@ struct XEnv {
     CCode* code;
     const XProgram* prog;
     const char* stackLimit;  // CODE_STACK_LIMIT() of the running thread
+    RValue* args;            // the run's argument slots: ARGUMENT_SLOTS while it runs
 };
 
 using XFn = int (*)(XEnv&, const XNode&, RValue&);

@@ -193,7 +193,7 @@ private:
     static XLeaf leafOf(const XNode& n)
     {
         if (n.fn == xLocal) return {XLeaf::LOCAL, n.slot, nullptr};
-        if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, &ARGUMENT[n.op]};
+        if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, nullptr};
         return {XLeaf::CONSTANT, 0, &n.value};
     }
     // The fused `if` of a comparison of leaves; xIf for any other operator.

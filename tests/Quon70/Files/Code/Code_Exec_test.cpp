@@ -359,6 +359,31 @@ TEST_F(Exec, ScriptCallsFromCodeGiveWhatTheGeneralRunGives)
     fillCallerSlots();
     EXPECT_EQ(run("return scr_again(3, \"<\")"), "ok:'<321123'");
     EXPECT_EQ(callerSlots(), kept);
+
+    // A called script's slots are its own: a script it runs through script_execute or
+    // execute_string sees and leaves them as a call from an event would, and a script that
+    // fails, after writing above its arguments, leaves the next call real 0 there.
+    script("scr_indirect", "argument5 = \"five\"; return script_execute(scr_plain, argument1, argument0) + "
+                           "execute_string(\"return string(argument0) + string(argument5)\", argument5) + "
+                           "string(argument0) + string(argument5)");
+    script("scr_fail", "argument9 = \"x\"; return nothing_here + argument0");
+    ASSERT_TRUE(prepare());
+    const std::int32_t indirect = SCRIPTS().NUMBER() - 2;
+    fillCallerSlots();
+    const std::string fromCode = run("return scr_indirect(7, \"b\")");
+    EXPECT_EQ(callerSlots(), kept);
+    fillCallerSlots();
+    RValue args[] = {RValue::real(7), RValue::string("b")};
+    RValue result;
+    ASSERT_TRUE(SCRIPT_PERFORM(indirect, self, other, 2, args, result));
+    EXPECT_EQ(fromCode, "ok:" + test::valueOf(result));
+    EXPECT_EQ(fromCode, "ok:'b7bbfive07five'");
+    EXPECT_EQ(callerSlots(), kept);
+    fillCallerSlots();
+    EXPECT_EQ(run("return scr_fail(1)").rfind("error:", 0), 0u);
+    EXPECT_EQ(callerSlots(), kept);
+    EXPECT_EQ(run("return scr_slots(1)"), "ok:'1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,'");
+    EXPECT_EQ(callerSlots(), kept);
 }
 
 TEST_F(Exec, RunawayRecursionFailsThatRunOnly)
