@@ -322,13 +322,12 @@ inline const RValue* simpleValue(XEnv& e, const XNode& n)
 // A leaf kept in its parent, read in place; null for a local not written yet.
 inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
-    if (leaf.kind == XLeaf::LOCAL) {
-        const RVariable& v = e.locals[leaf.index];
-        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
-    }
     // A constant stays where it is, its place kept in the leaf; an argument is read from
     // the run's slots.
-    return leaf.kind == XLeaf::CONSTANT ? leaf.constant : e.args + leaf.index;
+    if (leaf.kind == XLeaf::CONSTANT) return leaf.constant;
+    if (leaf.kind == XLeaf::ARGUMENT) return e.args + leaf.index;
+    const RVariable& v = e.locals[leaf.index];
+    return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
 }
 
 // An index held in place that is a whole number within 0 .. 31999, or -1. Anything else
