@@ -319,15 +319,28 @@ inline const RValue* simpleValue(XEnv& e, const XNode& n)
     return nullptr;
 }
 
+// A leaf of a kind known when the handler was chosen, read in place; null for a local
+// not written yet. A constant stays where it is, its place kept in the leaf; an argument
+// is read from the run's slots.
+template <XLeaf::Kind KIND>
+inline const RValue* leafOfKind(XEnv& e, const XLeaf& leaf)
+{
+    if constexpr (KIND == XLeaf::CONSTANT) {
+        return leaf.constant;
+    } else if constexpr (KIND == XLeaf::ARGUMENT) {
+        return e.args + leaf.index;
+    } else {
+        const RVariable& v = e.locals[leaf.index];
+        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
+    }
+}
+
 // A leaf kept in its parent, read in place; null for a local not written yet.
 inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
-    // A constant stays where it is, its place kept in the leaf; an argument is read from
-    // the run's slots.
-    if (leaf.kind == XLeaf::CONSTANT) return leaf.constant;
-    if (leaf.kind == XLeaf::ARGUMENT) return e.args + leaf.index;
-    const RVariable& v = e.locals[leaf.index];
-    return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
+    if (leaf.kind == XLeaf::CONSTANT) return leafOfKind<XLeaf::CONSTANT>(e, leaf);
+    if (leaf.kind == XLeaf::ARGUMENT) return leafOfKind<XLeaf::ARGUMENT>(e, leaf);
+    return leafOfKind<XLeaf::LOCAL>(e, leaf);
 }
 
 // An index held in place that is a whole number within 0 .. 31999, or -1. Anything else
@@ -1413,10 +1426,10 @@ inline int addToLocal(XEnv& e, const XNode& n, const RValue* r, RValue& out)
 
 }  // namespace
 
-template <std::int32_t OP>
+template <std::int32_t OP, XLeaf::Kind KIND>
 int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
 {
-    return addToLocal<OP>(e, n, leafValue(e, n.right), out);
+    return addToLocal<OP>(e, n, leafOfKind<KIND>(e, n.right), out);
 }
 
 // The same for an element of a local array, as in a loop summing one.
@@ -1426,8 +1439,12 @@ int aLocalElement(XEnv& e, const XNode& n, RValue& out)
     return addToLocal<OP>(e, n, localElement(e, *n.b), out);
 }
 
-template int aLocalLeaf<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalLeaf<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_PLUS, XLeaf::LOCAL>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_PLUS, XLeaf::ARGUMENT>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS, XLeaf::CONSTANT>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS, XLeaf::LOCAL>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS, XLeaf::ARGUMENT>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalElement<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalElement<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);

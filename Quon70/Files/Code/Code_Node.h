@@ -159,8 +159,8 @@ int aLocal(XEnv& e, const XNode& n, RValue& out);
 template <std::int32_t OP>
 int aLocalNumeric(XEnv& e, const XNode& n, RValue& out);
 // `local += leaf` and `local -= leaf`, the leaf kept in right; made for SYM_PLUS and
-// SYM_MINUS.
-template <std::int32_t OP>
+// SYM_MINUS, and for each kind of leaf, so that reading it tests no kind.
+template <std::int32_t OP, XLeaf::Kind KIND>
 int aLocalLeaf(XEnv& e, const XNode& n, RValue& out);
 // `local += array[leaf]` and `local -= array[leaf]` of local arrays; made for SYM_PLUS and
 // SYM_MINUS.

@@ -210,10 +210,21 @@ private:
         default: return xIf;
         }
     }
+    // `local += leaf` or `local -= leaf` for the leaf's kind.
+    static XFn localLeaf(std::int32_t op, XLeaf::Kind kind)
+    {
+        const bool plus = op == SYM_PLUS;
+        switch (kind) {
+        case XLeaf::CONSTANT: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT> : aLocalLeaf<SYM_MINUS, XLeaf::CONSTANT>;
+        case XLeaf::LOCAL: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::LOCAL> : aLocalLeaf<SYM_MINUS, XLeaf::LOCAL>;
+        default: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::ARGUMENT> : aLocalLeaf<SYM_MINUS, XLeaf::ARGUMENT>;
+        }
+    }
     // `local += number`: a step xForCount can make in place.
     static bool countsUp(const XNode& step)
     {
-        return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalLeaf<SYM_PLUS>) && step.b->fn == xConstant &&
+        return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>) &&
+               step.b->fn == xConstant &&
                step.b->value.KIND == VALUE_REAL;
     }
     static bool pureLeaf(const XNode& n)
@@ -427,7 +438,7 @@ private:
             }
             if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && isLeaf(*n.b)) {
                 n.right = leafOf(*n.b);
-                n.fn = n.op == SYM_PLUS ? aLocalLeaf<SYM_PLUS> : aLocalLeaf<SYM_MINUS>;
+                n.fn = localLeaf(n.op, n.right.kind);
             }
             if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex)
                 n.fn = n.op == SYM_PLUS ? aLocalElement<SYM_PLUS> : aLocalElement<SYM_MINUS>;

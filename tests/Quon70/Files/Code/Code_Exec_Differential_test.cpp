@@ -294,6 +294,28 @@ TEST_F(Differential, IfComparingLeaves)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// `local += leaf` and `local -= leaf` have a handler for each kind of leaf: constants,
+// locals and argument slots, holding reals, strings or nothing yet, against the plain walk.
+TEST_F(Differential, LocalPlusLeafOfEachKind)
+{
+    const char* programs[] = {
+        "var a, b; a = 1; b = 2; a += b; a -= 0.5; a -= b; return a",
+        "var a; a = 1; argument0 = 4; a += argument0; a -= argument0; a -= argument0; return a",
+        "var a, b; a = \"s\"; b = \"t\"; a += b; a += \"u\"; return a",
+        "var a; a = 1; argument1 = \"x\"; a += argument1; return a",
+        "var a; a = \"q\"; argument2 = \"p\"; a += argument2; a -= argument2; return a",
+        "var a, b; a = 1; a += b; return a",
+        "var a; a += 1; return a",
+        "var a; a -= argument3; return a",
+        "var i, n; n = 0; for (i = 0; i < 5; i += 1) n += i; return n * 10 + i",
+        "var i, n; n = 10; for (i = 0; i < 5; i -= -1) n -= i; return n * 10 + i",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
 // User variables of self, other and the globals read in place, against the plain walk:
 // a binary of such a variable and a leaf, a compound assignment of one to another and a
 // built-in variable set from one, with every operator on two reals, division by zero, strings on either side, unwritten
