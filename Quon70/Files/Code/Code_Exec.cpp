@@ -338,9 +338,9 @@ inline const RValue* leafOfKind(XEnv& e, const XLeaf& leaf)
 // A leaf kept in its parent, read in place; null for a local not written yet.
 inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
+    if (leaf.kind == XLeaf::LOCAL) return leafOfKind<XLeaf::LOCAL>(e, leaf);
     if (leaf.kind == XLeaf::CONSTANT) return leafOfKind<XLeaf::CONSTANT>(e, leaf);
-    if (leaf.kind == XLeaf::ARGUMENT) return leafOfKind<XLeaf::ARGUMENT>(e, leaf);
-    return leafOfKind<XLeaf::LOCAL>(e, leaf);
+    return leafOfKind<XLeaf::ARGUMENT>(e, leaf);
 }
 
 // An index held in place that is a whole number within 0 .. 31999, or -1. Anything else
@@ -434,8 +434,9 @@ inline bool compareReals(double a, double b)
 }
 
 // The arithmetic and comparisons of two reals; false when the operator needs the full
-// path (an error, or bit operations).
-inline bool realOp(std::int32_t op, double a, double b, double& r)
+// path (an error, or bit operations). Always inline: out of line, every quick handler
+// that uses it pays a call.
+[[gnu::always_inline]] inline bool realOp(std::int32_t op, double a, double b, double& r)
 {
     switch (op) {
     case SYM_PLUS: r = a + b; return true;
