@@ -723,17 +723,9 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 // ---------------------------------------------------------------------------------
 // Calls
 
-// A loop body, a block's statements run from here: one call fewer on every pass.
-inline int runBody(XEnv& e, const XNode& body, RValue& out)
-{
-    if (body.fn != xBlock) return body.fn(e, body, out);
-    for (const XNode* s : body.items)
-        if (int st = s->fn(e, *s, out)) return st;
-    return OK;
-}
-
-// runBody for a loop, told once when the loop starts whether the body is a block and
-// where its statements lie, so that a pass reads neither again.
+// A loop's or a program's body, a block's statements run from here: one call fewer on
+// every pass. Whether the body is a block and where its statements lie are found once,
+// when the loop starts, so that a pass reads neither again.
 class LoopBody {
 public:
     explicit LoopBody(const XNode& b)
@@ -858,7 +850,7 @@ namespace {
     const std::size_t slots = prog.slotIds.size();
     // Most scripts have no locals: they need no frame.
     XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog, stackLimit, args};
-    const int status = runBody(env, *prog.root, result);
+    const int status = LoopBody(*prog.root)(env, result);
     if (slots) stack.pop(env.locals, slots);
     return status;
 }
