@@ -621,8 +621,9 @@ bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
     // Each step jumps to the next one's code itself (labels as values, as GCC and Clang
     // offer), so that every kind of step has a jump of its own to predict; the top of
     // the stack stays in a register, the rest below it in the array.
-    static const void* const steps[] = {&&constant, &&local, &&binary, &&unary, &&add,  &&sub, &&mul,
-                                        &&addK,     &&subK,  &&mulK,   &&divK,  &&idivK, &&modK, &&end};
+    static const void* const steps[] = {&&constant, &&local, &&binary, &&unary,     &&add,  &&sub,
+                                        &&mul,      &&addK,  &&subK,   &&mulK,      &&divK, &&idivK,
+                                        &&modK,     &&localBare, &&call, &&end};
     static_assert(std::size(steps) == XNumOp::END + 1);
     double stack[kFlatStack];
     double top = 0;
@@ -675,6 +676,19 @@ idivK:
     NEXT_STEP;
 modK:
     top = top - o->value * truncatedQuotient(top, o->value);
+    NEXT_STEP;
+localBare: {
+    const RVariable& x = e.locals[o->arg];
+    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL || x.SIMPLEVALUE.STR.holdsBuffer()) return false;
+    stack[sp++] = top;
+    top = x.SIMPLEVALUE.VAL;
+    NEXT_STEP;
+}
+call:
+    // The arguments are the numbers below the top and the top itself.
+    stack[sp] = top;
+    top = o->real(o->arg, &stack[sp - o->arg + 1]);
+    sp -= o->arg - 1;
     NEXT_STEP;
 #undef NEXT_STEP
 end:
@@ -837,6 +851,19 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
     if (s == OK) out = n.routine(e.self, e.other, count, args.data());
     frames.give(args, count);
     return s;
+}
+
+int xBuiltinReal(XEnv& e, const XNode& n, RValue& out)
+{
+    double v;
+    const RValue* ignored;
+    // Arguments that are not all reals without text take the handler.
+    if (!numericFlat(e, n, v, ignored)) return xBuiltinCall(e, n, out);
+    // As `out = real(v)`, the handler's result, would.
+    out.STR.clear();
+    out.KIND = VALUE_REAL;
+    out.VAL = v;
+    return OK;
 }
 
 namespace {

@@ -28,11 +28,21 @@ struct XNumOp {
         CONSTANT, LOCAL, BINARY, UNARY,
         ADD, SUB, MUL,
         ADD_K, SUB_K, MUL_K, DIV_K, IDIV_K, MOD_K,
+        // A local that must hold a real without text, read as (part of) an argument of
+        // CALL, and a built-in's form on reals called on the top arg numbers.
+        LOCAL_BARE, CALL,
         END  // the last step of every flattened subtree
     } kind;
-    std::int32_t arg;  // slot, or operator code
-    double value;
+    std::int32_t arg;  // slot, operator code, or the number of a call's arguments
+    union {
+        double value;
+        TREALROUTINE real;  // CALL's form
+    };
 };
+
+// The value a built-in's form on reals gives: a real without text. It stands as the
+// leftmost value of a subtree whose leftmost leaf lies in such a call.
+inline const RValue kPlainReal{};
 
 // Where a binary of leaves finds one side, kept in the binary itself so that reading it
 // follows no pointer to the side's node.
@@ -79,7 +89,11 @@ struct XNode {
     const XNode* c = nullptr;
     const XNode* d = nullptr;
     std::vector<const XNode*> items;
+    TREALROUTINE real = nullptr;  // the built-in's form on reals, for xBuiltinReal
 };
+
+// The most arguments xBuiltinReal takes.
+inline constexpr std::size_t kRealArguments = 4;
 
 // The tree levels a script call needs beyond the depth of the script it calls.
 inline constexpr std::int32_t kCallLevels = 8;
@@ -126,6 +140,9 @@ int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out);
 // right: `hp * 2` and the like.
 int xBinaryStore(XEnv& e, const XNode& n, RValue& out);
 int xBuiltinCall(XEnv& e, const XNode& n, RValue& out);
+// A built-in with a form on reals, called with at most kRealArguments arguments that have
+// no side effects: when all are reals without text, the form is called on the numbers.
+int xBuiltinReal(XEnv& e, const XNode& n, RValue& out);
 int xScriptCall(XEnv& e, const XNode& n, RValue& out);
 int xExtensionCall(XEnv& e, const XNode& n, RValue& out);
 int xBadExpression(XEnv& e, const XNode& n, RValue& out);

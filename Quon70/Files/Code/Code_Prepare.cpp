@@ -236,6 +236,7 @@ private:
     {
         if (n.fn == xBinary) n.pure = n.a->pure && n.b->pure;
         else if (n.fn == xUnary) n.pure = n.a->pure;
+        else if (n.fn == xBuiltinReal) n.pure = true;  // made flattened, of pure arguments
         else n.pure = pureLeaf(n);
         if (n.pure && (n.fn == xBinary || n.fn == xUnary)) flatten(n);
     }
@@ -247,10 +248,11 @@ private:
         int depth = 0, most = 0;
         const RValue* first = nullptr;
         bool ok = true;
+        int calls = 0;  // the calls on reals the walk is within
         auto walk = [&](auto&& self, const XNode& x) -> void {
             if (!ok) return;
             if (x.fn == xConstant) {
-                if (x.value.KIND != VALUE_REAL) {
+                if (x.value.KIND != VALUE_REAL || (calls > 0 && x.value.STR.holdsBuffer())) {
                     ok = false;
                     return;
                 }
@@ -258,8 +260,19 @@ private:
                 ops.push_back({XNumOp::CONSTANT, 0, x.value.VAL});
                 most = std::max(most, ++depth);
             } else if (x.fn == xLocal) {
-                ops.push_back({XNumOp::LOCAL, x.slot, 0});
+                if (ops.empty() && calls > 0) first = &kPlainReal;
+                ops.push_back({calls > 0 ? XNumOp::LOCAL_BARE : XNumOp::LOCAL, x.slot, 0});
                 most = std::max(most, ++depth);
+            } else if (x.fn == xBuiltinReal) {
+                ++calls;
+                for (const XNode* a : x.items) self(self, *a);
+                --calls;
+                XNumOp call{XNumOp::CALL, static_cast<std::int32_t>(x.items.size()), 0};
+                call.real = x.real;
+                ops.push_back(call);
+                // The call puts the top number below its arguments.
+                most = std::max(most, depth + 1);
+                depth -= static_cast<int>(x.items.size()) - 1;
             } else if (x.fn == xBinary) {
                 self(self, *x.a);
                 const XNode& right = *x.b;
@@ -338,6 +351,16 @@ private:
         } else if (t.IND >= 0 && t.IND < THE_NUMB() && THE_FUNCTIONS[t.IND].F_ROUTINE) {
             n.fn = xBuiltinCall;
             n.routine = THE_FUNCTIONS[t.IND].F_ROUTINE;
+            // Arguments without side effects may be evaluated twice: on numbers first, then,
+            // should one not be a real without text, the ordinary way.
+            const bool quiet = std::all_of(n.items.begin(), n.items.end(), [](const XNode* a) { return a->pure; });
+            if (THE_FUNCTIONS[t.IND].F_REAL && !n.items.empty() && n.items.size() <= kRealArguments && quiet) {
+                n.fn = xBuiltinReal;
+                n.real = THE_FUNCTIONS[t.IND].F_REAL;
+                // It is worked out flattened only.
+                flatten(n);
+                if (n.flat.empty()) n.fn = xBuiltinCall;
+            }
         } else {
             failWith(n, "Unknown function or script.");
         }

@@ -232,6 +232,53 @@ TEST_F(Differential, ArrayElementsInPlace)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// abs, floor, ceil, min and max called on numbers, alone and inside arithmetic, against
+// the plain walk: reals, strings, reals that keep a text (a comparison of strings),
+// unwritten locals, failing arguments, more arguments than the quick form takes, and a
+// script of a built-in's name, which is called instead.
+TEST_F(Differential, BuiltinsOnReals)
+{
+    const char* programs[] = {
+        "var i, s; s = 0; for (i = 0; i < 40; i += 1) s += abs(i - 20) + max(i mod 7, 3) + floor(i / 3); return s",
+        "var i; i = -2.5; return abs(i) * 1000 + floor(i) * 100 + ceil(i) * 10 + min(i, 4, -1)",
+        "var a, b; a = 3; b = 8; return max(a, b, a + b, 0.5) - min(b - a, a * 2) + abs(min(a, b) - b)",
+        "var i; i = 7; return floor(abs(i / -2)) + ceil(max(i / 4, 1)) + 2 * floor(i / 3 + 0.5)",
+        "var i; i = 4; return max(i, 2) + max(2, i) + min(i, i) + abs(-i)",
+        "var i; i = 1; return max(i, 2, 3, 4, 5) + min(5, 4, 3, 2, i)",
+        "var i; i = 2147483648.5; return floor(i) + ceil(-i) + floor(-1 / 0.0000001)",
+        "var i; i = \"s\"; return abs(i)",
+        "var i; i = \"s\"; return max(i, \"a\") + min(\"b\", i)",
+        "var i; i = \"s\"; return floor(i) + 1",
+        "var c; c = (\"a\" == \"a\"); return max(c, 0) + min(0, c) + abs(c)",
+        "var c, d; c = (\"a\" < \"b\"); d = max(c, 0); e = max(c + 1, 0); f = min(1 + c, 9); return d",
+        "var c; c = (\"a\" == \"a\"); g = abs(c) + floor(c) + max(2, c); return g",
+        "var u; return abs(u)",
+        "var u; return max(1, u) + 1",
+        "var i; i = 3; return abs(i / 0)",
+        "var i; i = 3; return floor(i mod 0) + 1",
+        "var i, s; s = 1; s += max(i, 2); return s",
+        "var i; i = 5; h = abs(i - 9); global.m = max(h, i); return h + global.m",
+        "var i, n; n = 0; for (i = 0; i < 10; i += 1) if abs(i - 5) < 2 n += floor(i / 2); return n",
+        "var i, n; n = 0; i = 0; while (max(i, 3) < 6) { n += min(i, 2); i += 1 } return n",
+        "var a, i; for (i = 0; i < 5; i += 1) a[floor(i / 2)] = abs(i - 3); return a[0] + a[1] + a[2]",
+        "var a, i; a[2] = -4; i = 2; return abs(a[i]) + max(a[i], a[2] * 2) + floor(a[1.5 + 0.5] / 3)",
+        "x = -3; return abs(x) + max(x, argument0)",
+        "argument1 = 2.5; return floor(argument1) + abs(scr_f(1, -9))",
+        "var i; i = 3; return string(floor(i / 2)) + string(max(i, 1))",
+        "var i, j; i = 1; j = 2; return max(min(max(i, j), min(j, 3)), abs(floor(-i) - ceil(j / 4)))",
+        "var i; i = -3; abs(i); max(i, 2); floor(\"s\"); return i",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+    // A script of the same name is called, not the built-in.
+    script("floor", "return 100 + argument0");
+    ASSERT_TRUE(prepare());
+    EXPECT_EQ(run("var i; i = 2.5; return floor(i) + floor(i / 2)"), "ok:203.75");
+    compare("var i; i = 2.5; return floor(i) + abs(floor(i / 2) - 200)");
+}
+
 // Loop conditions comparing a local with a constant, against the plain walk: every
 // comparison, counters that become strings or were never written, and NaN.
 TEST_F(Differential, LoopConditionsOnLocals)
