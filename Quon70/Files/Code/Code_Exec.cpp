@@ -1192,6 +1192,28 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
     }
 }
 
+int xForWhole(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue scratch;
+    if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    // The start made the counter a real, and only the step below changes it.
+    double& counter = e.locals[n.c->slot].SIMPLEVALUE.VAL;
+    const XNode& cond = *n.b;
+    const double limit = cond.right.constant->VAL;
+    const bool orEqual = cond.op == SYM_LESS_EQUAL;
+    const double by = n.c->b->value.VAL;
+    const LoopBody body(*n.d);
+    for (;;) {
+        // The difference, as the comparison operators take it.
+        const double d = counter - limit;
+        if (!(d < 0 || (orEqual && d == 0))) return OK;
+        const int s = body(e, out);
+        if (s == BREAK) return OK;
+        if (s != OK && s != CONTINUE) return s;
+        counter += by;
+    }
+}
+
 int xRepeat(XEnv& e, const XNode& n, RValue& out)
 {
     RValue v;
@@ -1458,6 +1480,18 @@ int aLocalElement(XEnv& e, const XNode& n, RValue& out)
 {
     return addToLocal<OP>(e, n, localElement(e, *n.b), out);
 }
+
+template <std::int32_t OP>
+int aLocalElementCounted(XEnv& e, const XNode& n, RValue& out)
+{
+    const XNode& element = *n.b;
+    const RVariable& v = e.locals[element.slot];
+    const auto i = static_cast<std::int32_t>(e.locals[element.left.index].SIMPLEVALUE.VAL);
+    return addToLocal<OP>(e, n, v.IND != kUnmade ? elementAt(v, 0, i) : nullptr, out);
+}
+
+template int aLocalElementCounted<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalElementCounted<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 
 template int aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalLeaf<SYM_PLUS, XLeaf::LOCAL>(XEnv& e, const XNode& n, RValue& out);

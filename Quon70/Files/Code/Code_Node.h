@@ -163,6 +163,9 @@ int xWhile(XEnv& e, const XNode& n, RValue& out);
 int xDo(XEnv& e, const XNode& n, RValue& out);
 int xFor(XEnv& e, const XNode& n, RValue& out);
 int xForCount(XEnv& e, const XNode& n, RValue& out);
+// xForCount of a counter that starts at a real constant and that no statement of the body
+// writes, tested with < or <= against a real constant: it holds a real on every pass.
+int xForWhole(XEnv& e, const XNode& n, RValue& out);
 int xRepeat(XEnv& e, const XNode& n, RValue& out);
 int xReturn(XEnv& e, const XNode& n, RValue& out);
 // `return leaf`, the leaf kept in right.
@@ -183,6 +186,11 @@ int aLocalLeaf(XEnv& e, const XNode& n, RValue& out);
 // SYM_MINUS.
 template <std::int32_t OP>
 int aLocalElement(XEnv& e, const XNode& n, RValue& out);
+// aLocalElement of a 1-D element whose index is the counter of an enclosing xForWhole that
+// stays a whole number within 0 .. 31999 (a start of 0 or more, a whole step of 1 or
+// more, and a limit of at most 32000): the index is used as it is.
+template <std::int32_t OP>
+int aLocalElementCounted(XEnv& e, const XNode& n, RValue& out);
 int aSelf(XEnv& e, const XNode& n, RValue& out);
 int aOther(XEnv& e, const XNode& n, RValue& out);
 int aGlobal(XEnv& e, const XNode& n, RValue& out);

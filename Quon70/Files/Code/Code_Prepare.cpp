@@ -4,6 +4,7 @@
 #include "Code/Code_Prepare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,7 @@ public:
     const XNode* statement(const RToken& t, int depth)
     {
         note(depth);
+        const std::size_t firstRead = elementReads.size();
         XNode& n = make(t);
         const auto& it = t.ITEMS;
         auto child = [&](std::size_t i) { return i < it.size() ? statement(it[i], depth + 1) : nullptr; };
@@ -172,6 +174,7 @@ public:
         if ((n.fn == xDo) && (!n.a || !n.b)) failWith(n, "Statement expected.");
         if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
         if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
+        if (n.fn == xForCount) countWhole(n, firstRead);
         if (n.fn == xIf && n.a->leaves) n.fn = ifCompare(n.a->op);
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
         if (n.fn == xReturn && isLeaf(*n.a)) {
@@ -221,6 +224,42 @@ private:
         }
     }
     // `local += number`: a step xForCount can make in place.
+    // Whether no statement under n can write the local of this id: no assignment names
+    // it (locals are reached by their id alone, also through a designator computed at run
+    // time, and a script called has locals of its own).
+    static bool leavesAlone(const XNode& n, std::int32_t id)
+    {
+        if (n.kind == NODE_ASSIGN && n.id == id) return false;
+        for (const XNode* c : {n.a, n.b, n.c, n.d})
+            if (c && !leavesAlone(*c, id)) return false;
+        return std::all_of(n.items.begin(), n.items.end(), [id](const XNode* c) { return leavesAlone(*c, id); });
+    }
+    // Makes a counting for loop xForWhole when its counter starts at a real constant, is
+    // tested with < or <= against a real constant and is left alone by the body; then the
+    // element reads by the counter among its body's (elementReads from FIRST on) use it as
+    // it is when it stays a whole number within 0 .. 31999.
+    void countWhole(XNode& n, std::size_t first)
+    {
+        const XNode& start = *n.a;
+        const XNode& cond = *n.b;
+        const XNode& step = *n.c;
+        const bool startsReal = start.fn == aLocal && start.op == 0 && start.slot == step.slot &&
+                                start.b->fn == xConstant && start.b->value.KIND == VALUE_REAL;
+        const bool tested = cond.leaves && cond.left.kind == XLeaf::LOCAL && cond.left.index == step.slot &&
+                            cond.right.kind == XLeaf::CONSTANT && cond.right.constant->KIND == VALUE_REAL &&
+                            (cond.op == SYM_LESS || cond.op == SYM_LESS_EQUAL);
+        if (!startsReal || !tested || !leavesAlone(*n.d, step.id)) return;
+        n.fn = xForWhole;
+        const double from = start.b->value.VAL, by = step.b->value.VAL, limit = cond.right.constant->VAL;
+        const bool whole = from >= 0 && std::floor(from) == from && by >= 1 && std::floor(by) == by &&
+                           (cond.op == SYM_LESS ? limit <= ARRAY_ROW : limit < ARRAY_ROW);
+        if (!whole) return;
+        for (std::size_t i = first; i < elementReads.size(); ++i) {
+            XNode& r = *elementReads[i];
+            if (r.b->left.index != step.slot) continue;
+            r.fn = r.fn == aLocalElement<SYM_PLUS> ? aLocalElementCounted<SYM_PLUS> : aLocalElementCounted<SYM_MINUS>;
+        }
+    }
     static bool countsUp(const XNode& step)
     {
         return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>) &&
@@ -463,8 +502,10 @@ private:
                 n.right = leafOf(*n.b);
                 n.fn = localLeaf(n.op, n.right.kind);
             }
-            if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex)
+            if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex) {
                 n.fn = n.op == SYM_PLUS ? aLocalElement<SYM_PLUS> : aLocalElement<SYM_MINUS>;
+                if (!n.b->c && n.b->left.kind == XLeaf::LOCAL) elementReads.push_back(&n);
+            }
             break;
         case DESIGNATOR_SELF:
         case DESIGNATOR_UNPREFIXED:
@@ -483,6 +524,8 @@ private:
     }
 
     XProgram& prog;
+    // The 1-D local element reads by a local (`s += a[i]`) made so far.
+    std::vector<XNode*> elementReads;
 };
 
 }  // namespace

@@ -279,6 +279,63 @@ TEST_F(Differential, BuiltinsOnReals)
     compare("var i; i = 2.5; return floor(i) + abs(floor(i / 2) - 200)");
 }
 
+// Counting loops whose counter starts at a constant and which the body leaves alone,
+// reading array elements by the counter, against the plain walk: starts, steps and limits
+// that keep the counter a whole index and those that do not (negative, fractional, past
+// 31999), arrays shorter than the loop, unset and plain arrays, strings, and bodies that
+// write the counter, directly, in a nested loop or through `with`.
+TEST_F(Differential, CountingLoopsReadingElements)
+{
+    const char* programs[] = {
+        "var a, i, s; for (i = 0; i < 50; i += 1) a[i] = i * 3; s = 0; for (i = 0; i < 50; i += 1) s += a[i]; "
+        "return s",
+        "var a, i, s; for (i = 0; i < 9; i += 1) a[i] = i; s = 0; for (i = 2; i <= 8; i += 3) s -= a[i]; return s",
+        "var a, i, k, s; for (i = 0; i < 30; i += 1) a[i] = i; s = 0; for (k = 0; k < 4; k += 1) "
+        "for (i = 0; i < 30; i += 1) s += a[i]; return s * 100 + i + k",
+        "var a, i, s; a[3] = 1; s = 0; for (i = 0; i < 8; i += 1) s += a[i]; return s",
+        "var a, i, s; s = 0; for (i = 0; i < 3; i += 1) s += a[i]; return s",
+        "var a, i, s; a = 4; s = 0; for (i = 0; i < 1; i += 1) s += a[i]; return s",
+        "var a, i, s; a = 4; s = 0; for (i = 0; i < 2; i += 1) s += a[i]; return s",
+        "var a, i, s; a[1] = \"x\"; a[0] = \"y\"; s = \"\"; for (i = 0; i < 2; i += 1) s += a[i]; return s",
+        "var a, i, s; a[1] = \"x\"; s = 0; for (i = 0; i < 2; i += 1) s += a[i]; return s",
+        "var a, i, s; a[4] = 2; for (i = 0; i < 5; i += 1) s += a[i]; return s",
+        "var a, i, s; a[5] = 1; s = 0; for (i = -2; i < 5; i += 1) s += a[i]; return s",
+        "var a, i, s; a[5] = 1; s = 0; for (i = 0.5; i < 5; i += 1) s += a[i]; return s",
+        "var a, i, s; a[5] = 1; s = 0; for (i = 0; i < 5; i += 0.5) s += a[i]; return s",
+        "var a, i, s; a[31999] = 1; s = 0; for (i = 31990; i < 32000; i += 1) s += a[i]; return s + i",
+        "var a, i, s; a[31999] = 1; s = 0; for (i = 31990; i <= 31999; i += 3) s += a[i]; return s + i",
+        "var a, i, s; a[31999] = 1; s = 0; for (i = 31995; i < 32001; i += 1) s += a[i]; return s + i",
+        "var a, i, s; a[31999] = 1; s = 0; for (i = 31995; i <= 32000; i += 1) s += a[i]; return s + i",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; if i == 4 i += 2 } return s + i",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; if i == 4 i = 2.5 } return s",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; if i == 5 i = \"x\" } return s",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; for (i = i; i < 3; i += 1) s += 1 } "
+        "return s",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; with (obj_b) i = 20 } return s + i",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; other.i = 40 } return s + i",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { if i == 3 continue; s += a[i]; if i == 7 break } "
+        "return s + i",
+        "var a, i, s; a[2] = 5; s = 0; for (i = 0; i < 0; i += 1) s += a[i]; return s + i",
+        "var a, i, s, u; a[2] = 5; for (i = 0; i < 3; i += 1) u += a[i]; return u",
+        "var i, s; s = 0; for (i = 0; i < 100000; i += 7) s += i; return s + i",
+        "var i, s; s = 0; for (i = 5; i <= 5; i += 1) s += i; return s + i",
+        "var i, s; i = \"x\"; s = 0; for (i = 1; i < 4; i += 1) s += i; return s + i",
+        "var g, i, s; g[1, 2] = 3; s = 0; for (i = 0; i < 3; i += 1) s += g[1, i]; return s",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+    // The limits keep their messages.
+    OPTION_VARIABLEERRORS = false;
+    EXPECT_EQ(run("var a, i, s; a[5] = 1; s = 0; for (i = -2; i < 5; i += 1) s += a[i]; return s"),
+              "error:Negative array index");
+    EXPECT_EQ(run("var a, i, s; a[31999] = 1; s = 0; for (i = 31995; i < 32001; i += 1) s += a[i]; return s"),
+              "error:Array index >= 32000");
+    EXPECT_EQ(run("var a, i, s; a[3] = 1; s = 0; for (i = 0; i < 8; i += 1) s += a[i]; return s"),
+              "error:Unknown variable a or array index out of bounds");
+}
+
 // Loop conditions comparing a local with a constant, against the plain walk: every
 // comparison, counters that become strings or were never written, and NaN.
 TEST_F(Differential, LoopConditionsOnLocals)
