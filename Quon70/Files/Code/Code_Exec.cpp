@@ -1071,6 +1071,32 @@ template int xIfCompare<SYM_GREATER_EQUAL>(XEnv&, const XNode&, RValue&);
 template int xIfCompare<SYM_EQUAL>(XEnv&, const XNode&, RValue&);
 template int xIfCompare<SYM_NOT_EQUAL>(XEnv&, const XNode&, RValue&);
 
+template <std::int32_t OP, XLeaf::Kind LEFT>
+int xIfCompareConstant(XEnv& e, const XNode& n, RValue& out)
+{
+    // The constant holds a real, so only the left side's kind is checked.
+    const XNode& c = *n.a;
+    const RValue* l = leafOfKind<LEFT>(e, c.left);
+    if (l && l->KIND == VALUE_REAL) [[likely]] {
+        const XNode* chosen = compareReals<OP>(l->VAL, c.right.constant->VAL) ? n.b : n.c;
+        return chosen ? chosen->fn(e, *chosen, out) : OK;
+    }
+    return ifGeneral(e, n, out);
+}
+
+template int xIfCompareConstant<SYM_LESS, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_NOT_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_NOT_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+
 namespace {
 
 int ifGeneral(XEnv& e, const XNode& n, RValue& out)
@@ -1185,14 +1211,19 @@ int xReturn(XEnv& e, const XNode& n, RValue& out)
     return n.a->fn(e, *n.a, out) == OK ? EXIT : FAIL;
 }
 
+template <XLeaf::Kind KIND>
 int xReturnLeaf(XEnv& e, const XNode& n, RValue& out)
 {
-    if (const RValue* v = leafValue(e, n.right)) {
+    if (const RValue* v = leafOfKind<KIND>(e, n.right)) {
         giveValue(out, *v);
         return EXIT;
     }
     return xReturn(e, n, out);
 }
+
+template int xReturnLeaf<XLeaf::CONSTANT>(XEnv&, const XNode&, RValue&);
+template int xReturnLeaf<XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xReturnLeaf<XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
 
 int xGlobalvar(XEnv&, const XNode& n, RValue&)
 {

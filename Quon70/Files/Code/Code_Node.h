@@ -142,13 +142,18 @@ int xIf(XEnv& e, const XNode& n, RValue& out);
 // SYM_GREATER_EQUAL, SYM_EQUAL and SYM_NOT_EQUAL.
 template <std::int32_t OP>
 int xIfCompare(XEnv& e, const XNode& n, RValue& out);
+// The same when the right side is a constant holding a real and the left one a local or
+// an argument slot (LEFT): `argument0 < 2`, `i != 0`.
+template <std::int32_t OP, XLeaf::Kind LEFT>
+int xIfCompareConstant(XEnv& e, const XNode& n, RValue& out);
 int xWhile(XEnv& e, const XNode& n, RValue& out);
 int xDo(XEnv& e, const XNode& n, RValue& out);
 int xFor(XEnv& e, const XNode& n, RValue& out);
 int xForCount(XEnv& e, const XNode& n, RValue& out);
 int xRepeat(XEnv& e, const XNode& n, RValue& out);
 int xReturn(XEnv& e, const XNode& n, RValue& out);
-// `return leaf`, the leaf kept in right.
+// `return leaf`, the leaf kept in right; made for each kind of leaf.
+template <XLeaf::Kind KIND>
 int xReturnLeaf(XEnv& e, const XNode& n, RValue& out);
 int xGlobalvar(XEnv& e, const XNode& n, RValue& out);
 int xWith(XEnv& e, const XNode& n, RValue& out);

@@ -262,7 +262,7 @@ TEST_F(Differential, LoopConditionsOnLocals)
 // plain walk: every comparison operator (`=` among them), locals, argument slots and
 // constants on either side, equal, near and infinite reals (whose difference is not a
 // number), no else branch, an empty branch, and sides that are strings or unwritten,
-// which leave the fused path.
+// which leave the fused path; and `return leaf` for each kind of leaf.
 TEST_F(Differential, IfComparingLeaves)
 {
     const char* programs[] = {
@@ -287,6 +287,20 @@ TEST_F(Differential, IfComparingLeaves)
         "argument0 = 7; if (argument0 >= 7) argument1 = argument0 else argument1 = 0; return argument1",
         "var a, i, n; n = 0; for (i = 0; i < 10; i += 1) { a = i mod 3; if (a != 1) n += 1 } return n",
         "return scr_rec(20) + scr_rec(-1)",
+        // A local or an argument slot against a real constant, and returned leaves of
+        // each kind.
+        "argument0 = 1; r = 0; if (argument0 < 2) r += 1; if (argument0 > 0.5) r += 2; if (argument0 <= 1) r += 4; "
+        "if (argument0 >= 1.5) r += 8; if (argument0 = 1) r += 16; if (argument0 != 1) r += 32; return r",
+        "var a; a = 3; r = 0; if (a < 2) r += 1; if (a > 0.5) r += 2; if (a <= 3) r += 4; if (a >= 3.5) r += 8; "
+        "if (a = 3) r += 16; if (a != 3) r += 32; return r",
+        "var a, b; a = 1; repeat (400) a *= 10; b = a - a; r = 0; if (b < 2) r += 1; if (b >= 2) r += 2; "
+        "if (b != 2) r += 4; if (b == 2) r += 8; return r",
+        "argument1 = -0.0; if (argument1 == 0) return 1; return 2",
+        "if (argument5 < 1) return argument5; return 2",
+        "var a; if (a != 0) return 1; return a",
+        "argument0 = \"s\"; if (argument0 > 1) return 1; return argument0",
+        "var a; a = \"t\"; if (a <= 0) return 1; return a",
+        "return 2.5",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;
