@@ -528,6 +528,26 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     return binaryGeneral(e, n, out);
 }
 
+template <std::int32_t OP>
+int xBinaryArgumentConstant(XEnv& e, const XNode& n, RValue& out)
+{
+    // The constant holds a real, so only the slot's kind is checked.
+    const RValue& l = e.args[n.left.index];
+    if (l.KIND == VALUE_REAL) [[likely]] {
+        double res;
+        realOp(OP, l.VAL, n.right.constant->VAL, res);
+        // As the operator does: the left value with its number replaced.
+        giveValue(out, l);
+        out.VAL = res;
+        return OK;
+    }
+    return binaryGeneral(e, n, out);
+}
+
+template int xBinaryArgumentConstant<SYM_PLUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryArgumentConstant<SYM_MINUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryArgumentConstant<SYM_TIMES>(XEnv&, const XNode&, RValue&);
+
 int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
 {
     // Both sides are always evaluated, the left one into the result.
@@ -751,8 +771,9 @@ private:
     const std::size_t count = n.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         const XNode& a = *n.items[i];
-        // `argument0 - 1` and the like, without a call of its own.
-        if (a.leaves && leavesBinary(e, a, args[i])) continue;
+        // `a - b` and the like, without a call of its own; a binary with a handler of its
+        // own kind (`argument0 - 1`) runs it.
+        if (a.leaves && a.fn == xBinary && leavesBinary(e, a, args[i])) continue;
         // A pure argument worked out on numbers, given the value its node would give.
         if (a.pure && !a.flat.empty()) {
             double v;

@@ -125,6 +125,10 @@ int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out);
 // A binary of a user variable of self, other or the globals and a leaf, the leaf kept in
 // right: `hp * 2` and the like.
 int xBinaryStore(XEnv& e, const XNode& n, RValue& out);
+// A binary of an argument slot and a constant holding a real, its sides kept in left and
+// right (`argument0 - 1`); made for SYM_PLUS, SYM_MINUS and SYM_TIMES.
+template <std::int32_t OP>
+int xBinaryArgumentConstant(XEnv& e, const XNode& n, RValue& out);
 int xBuiltinCall(XEnv& e, const XNode& n, RValue& out);
 int xScriptCall(XEnv& e, const XNode& n, RValue& out);
 int xExtensionCall(XEnv& e, const XNode& n, RValue& out);

@@ -82,6 +82,9 @@ public:
             n.fn = xBinaryStore;
             n.right = leafOf(*n.b);
         }
+        if (n.fn == xBinary && n.leaves && n.left.kind == XLeaf::ARGUMENT && n.right.kind == XLeaf::CONSTANT &&
+            n.right.constant->KIND == VALUE_REAL)
+            n.fn = argumentConstant(n.op);
         return &n;
     }
 
@@ -220,6 +223,16 @@ private:
             if (c.left.kind == XLeaf::ARGUMENT) return xIfCompareConstant<OP, XLeaf::ARGUMENT>;
         }
         return xIfCompare<OP>;
+    }
+    // A binary of an argument slot and a real constant; xBinary for most operators.
+    static XFn argumentConstant(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_PLUS: return xBinaryArgumentConstant<SYM_PLUS>;
+        case SYM_MINUS: return xBinaryArgumentConstant<SYM_MINUS>;
+        case SYM_TIMES: return xBinaryArgumentConstant<SYM_TIMES>;
+        default: return xBinary;
+        }
     }
     static XFn returnLeaf(XLeaf::Kind kind)
     {

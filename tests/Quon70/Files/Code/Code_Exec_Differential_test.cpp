@@ -308,6 +308,29 @@ TEST_F(Differential, IfComparingLeaves)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// A binary of an argument slot and a real constant (`argument0 - 1`) has a handler for its
+// operator, against the plain walk: each of them as a value, as the arguments of scripts
+// and functions, on slots holding strings, never written, or infinite.
+TEST_F(Differential, ArgumentWithConstant)
+{
+    const char* programs[] = {
+        "argument0 = 5; return (argument0 + 1) * 100 + (argument0 - 2.5) * 10 + argument0 * 3",
+        "argument0 = \"s\"; return argument0 + 1",
+        "argument0 = \"s\"; return argument0 - 1",
+        "argument0 = \"s\"; return argument0 * 2",
+        "return argument7 - 1",
+        "argument0 = 3; return scr_f(argument0 * 4, argument0 - 1) + scr_rec(argument0 + 2)",
+        "argument1 = 2; return string(argument1 + 0.5) + string(argument1 - 3)",
+        "argument0 = 1; repeat (400) argument0 *= 10; return (argument0 - 1) - argument0 * 1",
+        "argument0 = -0.0; argument1 = argument0 * -1; return argument1",
+        "argument0 = 7; return argument0 / 2 + argument0 mod 4",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
 // `local += leaf` and `local -= leaf` have a handler for each kind of leaf: constants,
 // locals and argument slots, holding reals, strings or nothing yet, against the plain walk.
 TEST_F(Differential, LocalPlusLeafOfEachKind)
