@@ -743,7 +743,7 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 // ---------------------------------------------------------------------------------
 // Calls
 
-// A loop's or a program's body, a block's statements run from here: one call fewer on
+// A loop's body, a block's statements run from here: one call fewer on
 // every pass. Whether the body is a block and where its statements lie are found once,
 // when the loop starts, so that a pass reads neither again.
 class LoopBody {
@@ -863,7 +863,8 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
 namespace {
 
 // Runs a prepared program with a frame of locals of its own; the status of its root.
-// A root block's statements run from here: one call fewer for every script call.
+// The root's statements, as preparation found them, run from here: one call fewer for
+// every script call.
 [[gnu::always_inline]] inline int runProgram(CInstance* self, CInstance* other, CCode& code, const XProgram& prog,
                                              RValue& result, const char* stackLimit, RValue* args)
 {
@@ -871,7 +872,9 @@ namespace {
     const std::size_t slots = prog.slotIds.size();
     // Most scripts have no locals: they need no frame.
     XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog, stackLimit, args};
-    const int status = LoopBody(*prog.root)(env, result);
+    int status = OK;
+    for (const XNode* const* s = prog.first; s != prog.last; ++s)
+        if ((status = (*s)->fn(env, **s, result))) break;
     if (slots) stack.pop(env.locals, slots);
     return status;
 }

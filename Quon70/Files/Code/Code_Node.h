@@ -87,6 +87,10 @@ inline constexpr std::int32_t kCallLevels = 8;
 struct XProgram {
     std::deque<XNode> nodes;
     const XNode* root = nullptr;
+    // The statements a run of the root takes one by one, found once by preparation: a
+    // block's own, or the root alone.
+    const XNode* const* first = nullptr;
+    const XNode* const* last = nullptr;
     std::vector<std::int32_t> slotIds;  // slot -> variable id
     std::int32_t depth = 0;
     std::size_t callBytes = 0;  // the stack a call of it must find free: depth + kCallLevels levels

@@ -518,6 +518,13 @@ const XProgram& CODE_PREPARE(CCode& code)
         prog->root = b.expression(code.I_TOKEN, 0);
     }
     prog->callBytes = static_cast<std::size_t>(prog->depth + kCallLevels) * kCodeLevelBytes;
+    if (prog->root->fn == xBlock) {
+        prog->first = prog->root->items.data();
+        prog->last = prog->first + prog->root->items.size();
+    } else {
+        prog->first = &prog->root;
+        prog->last = prog->first + 1;
+    }
     code.I_EXEC = prog;
     return *prog;
 }

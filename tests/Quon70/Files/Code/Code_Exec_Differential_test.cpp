@@ -331,6 +331,20 @@ TEST_F(Differential, ArgumentWithConstant)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// A program's root runs its statements as preparation found them, against the plain walk:
+// empty programs, a root of one statement, and exit or return in the middle.
+TEST_F(Differential, ProgramRoots)
+{
+    const char* programs[] = {
+        "", ";", "{}", "exit", "return 4", "x = 1", "{ x = 2; exit; x = 3 }", "x = 1; return x + 1; x = 5",
+        "var a; a = 1; if (a) exit; x = 2", "return scr_rec(3) + scr_f(1, 2)",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
 // `local += leaf` and `local -= leaf` have a handler for each kind of leaf: constants,
 // locals and argument slots, holding reals, strings or nothing yet, against the plain walk.
 TEST_F(Differential, LocalPlusLeafOfEachKind)
