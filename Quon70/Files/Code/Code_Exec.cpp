@@ -895,6 +895,25 @@ inline bool runsStraight(const CCode& code)
     return code.I_EXEC && code.I_COMPILED && code.I_KIND != CODE_CONSTANT;
 }
 
+// The script a call found last, while nothing that could change what looking it up gives
+// has happened since: no code object compiled or destroyed, no prepared program
+// destroyed (CODE_GENERATION), and the game's lookup the same.
+inline bool calleeKept(const XCallee& callee)
+{
+    return callee.generation == CODE_GENERATION && callee.lookup == CODE_GAME_NAMES.SCRIPT_CODE;
+}
+
+// Looks the called script up, and keeps it in the call when it runs straight; null when
+// it does not (missing, constant or not prepared yet), for the general run to decide.
+[[gnu::noinline]] const XCallee* findCallee(const XNode& n)
+{
+    const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
+    CCode* code = script ? script->get() : nullptr;
+    if (!code || !runsStraight(*code)) return nullptr;
+    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code, static_cast<const XProgram*>(code->I_EXEC.get())};
+    return &n.callee;
+}
+
 }  // namespace
 
 int xScriptCall(XEnv& e, const XNode& n, RValue& out)
@@ -904,12 +923,12 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     const auto count = static_cast<std::int32_t>(n.items.size());
     int s = evalArguments(e, n, args.data());
     if (s == OK) {
-        const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
-        CCode* code = script ? script->get() : nullptr;
-        if (code && runsStraight(*code)) [[likely]] {
+        const XCallee* callee = calleeKept(n.callee) ? &n.callee : findCallee(n);
+        if (callee) [[likely]] {
             // Prepared code, the common case: run straight from here. The stack is checked
             // here, so that the error lands on the call.
-            const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());
+            CCode* code = callee->code;
+            const XProgram& prog = *callee->prog;
             if (CODE_STACK_FITS_ABOVE(e.stackLimit, prog.callBytes)) [[likely]] {
                 // The frame becomes the script's argument slots, the arguments first and
                 // real 0 above them, and the caller's stay where they are.
@@ -932,7 +951,8 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
             }
             s = report(e, n.pos, RECURSION_TOO_DEEP);
         } else {
-            s = script ? callScriptGeneral(e, n, code, args, count, out) : FAIL;
+            const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
+            s = script ? callScriptGeneral(e, n, script->get(), args, count, out) : FAIL;
         }
     }
     // The frame may still hold the arguments, or what an exchange left in it.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "Code/Code_Function.h"
@@ -40,6 +41,15 @@ struct XLeaf {
     enum Kind : std::int8_t { CONSTANT, LOCAL, ARGUMENT } kind = CONSTANT;
     std::int32_t index = 0;             // local slot or argument number
     const RValue* constant = nullptr;   // the constant's value
+};
+
+// The script a script call found on its last lookup, kept while CODE_GENERATION and the
+// game's lookup stay as they were then.
+struct XCallee {
+    std::uint64_t generation = 0;
+    const std::unique_ptr<CCode>* (*lookup)(std::int32_t index) = nullptr;
+    CCode* code = nullptr;
+    const XProgram* prog = nullptr;
 };
 
 // The state of one run.
@@ -79,6 +89,7 @@ struct XNode {
     const XNode* c = nullptr;
     const XNode* d = nullptr;
     std::vector<const XNode*> items;
+    mutable XCallee callee;  // a script call's script
 };
 
 // The tree levels a script call needs beyond the depth of the script it calls.
@@ -95,6 +106,12 @@ struct XProgram {
     std::int32_t depth = 0;
     std::size_t callBytes = 0;  // the stack a call of it must find free: depth + kCallLevels levels
     bool expression = false;
+
+    XProgram() = default;
+    XProgram(const XProgram&) = delete;
+    XProgram& operator=(const XProgram&) = delete;
+    // Script calls may keep this program: they look again after it is gone.
+    ~XProgram() { ++CODE_GENERATION; }
 
     std::int32_t slotOf(std::int32_t id) const
     {
