@@ -548,6 +548,7 @@ template int xBinaryArgumentConstant<SYM_PLUS>(XEnv&, const XNode&, RValue&);
 template int xBinaryArgumentConstant<SYM_MINUS>(XEnv&, const XNode&, RValue&);
 template int xBinaryArgumentConstant<SYM_TIMES>(XEnv&, const XNode&, RValue&);
 
+template <std::int32_t OP>
 int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
 {
     // Both sides are always evaluated, the left one into the result.
@@ -555,12 +556,17 @@ int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
     RValue right;
     if (int s = n.b->fn(e, *n.b, right)) return s;
     double res;
-    if (out.KIND == VALUE_REAL && right.KIND == VALUE_REAL && realOp(n.op, out.VAL, right.VAL, res)) {
+    if (out.KIND == VALUE_REAL && right.KIND == VALUE_REAL && realOp(OP ? OP : n.op, out.VAL, right.VAL, res)) {
         out.VAL = res;
         return OK;
     }
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
 }
+
+template int xBinaryOpaque<SYM_PLUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<SYM_MINUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<SYM_TIMES>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<0>(XEnv&, const XNode&, RValue&);
 
 int xBinaryStore(XEnv& e, const XNode& n, RValue& out)
 {

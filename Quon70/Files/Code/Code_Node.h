@@ -141,7 +141,8 @@ int xArgument(XEnv& e, const XNode& n, RValue& out);
 int xUnary(XEnv& e, const XNode& n, RValue& out);
 int xBinary(XEnv& e, const XNode& n, RValue& out);
 // A binary whose sides are neither leaves nor local elements: both run, no side is
-// read in place.
+// read in place. Made for OP = SYM_PLUS, SYM_MINUS, SYM_TIMES and 0 (any other operator).
+template <std::int32_t OP>
 int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out);
 // A binary of a user variable of self, other or the globals and a leaf, the leaf kept in
 // right: `hp * 2` and the like.

@@ -77,7 +77,7 @@ public:
         default: n.fn = xBadExpression; break;
         }
         markPure(n);
-        if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = xBinaryOpaque;
+        if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = binaryOpaque(n.op);
         if (n.fn == xBinary && readsStore(*n.a) && isLeaf(*n.b)) {
             n.fn = xBinaryStore;
             n.right = leafOf(*n.b);
@@ -223,6 +223,16 @@ private:
             if (c.left.kind == XLeaf::ARGUMENT) return xIfCompareConstant<OP, XLeaf::ARGUMENT>;
         }
         return xIfCompare<OP>;
+    }
+    // A binary of two sides that run.
+    static XFn binaryOpaque(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_PLUS: return xBinaryOpaque<SYM_PLUS>;
+        case SYM_MINUS: return xBinaryOpaque<SYM_MINUS>;
+        case SYM_TIMES: return xBinaryOpaque<SYM_TIMES>;
+        default: return xBinaryOpaque<0>;
+        }
     }
     // A binary of an argument slot and a real constant; xBinary for most operators.
     static XFn argumentConstant(std::int32_t op)

@@ -331,6 +331,27 @@ TEST_F(Differential, ArgumentWithConstant)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// A binary of two sides that run (calls) has a handler for its operator, against the
+// plain walk: reals, strings, mixed kinds, a division by zero, a side that fails.
+TEST_F(Differential, BinaryOfCalls)
+{
+    const char* programs[] = {
+        "return scr_f(1, 2) + scr_f(30, 4)",
+        "return scr_rec(4) - scr_rec(2) * scr_rec(3)",
+        "return string(1) + string(2)",
+        "return string(1) - string(2)",
+        "return abs(2) * string(3)",
+        "return abs(1) / abs(0)",
+        "return abs(7) mod abs(4) + (abs(2) < abs(3))",
+        "return abs(2) + abs(\"x\")",
+        "return scr_f(1, 2) + scr_f(\"a\", 4)",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
 // A program's root runs its statements as preparation found them, against the plain walk:
 // empty programs, a root of one statement, and exit or return in the middle.
 TEST_F(Differential, ProgramRoots)
