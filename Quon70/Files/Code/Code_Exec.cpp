@@ -528,6 +528,27 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     return binaryGeneral(e, n, out);
 }
 
+template <std::int32_t OP>
+int xBinaryArgumentConstant(XEnv& e, const XNode& n, RValue& out)
+{
+    // The constant holds a real, so only the slot's kind is checked.
+    const RValue& l = e.args[n.left.index];
+    if (l.KIND == VALUE_REAL) [[likely]] {
+        double res;
+        realOp(OP, l.VAL, n.right.constant->VAL, res);
+        // As the operator does: the left value with its number replaced.
+        giveValue(out, l);
+        out.VAL = res;
+        return OK;
+    }
+    return binaryGeneral(e, n, out);
+}
+
+template int xBinaryArgumentConstant<SYM_PLUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryArgumentConstant<SYM_MINUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryArgumentConstant<SYM_TIMES>(XEnv&, const XNode&, RValue&);
+
+template <std::int32_t OP>
 int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
 {
     // Both sides are always evaluated, the left one into the result.
@@ -535,12 +556,17 @@ int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
     RValue right;
     if (int s = n.b->fn(e, *n.b, right)) return s;
     double res;
-    if (out.KIND == VALUE_REAL && right.KIND == VALUE_REAL && realOp(n.op, out.VAL, right.VAL, res)) {
+    if (out.KIND == VALUE_REAL && right.KIND == VALUE_REAL && realOp(OP ? OP : n.op, out.VAL, right.VAL, res)) {
         out.VAL = res;
         return OK;
     }
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
 }
+
+template int xBinaryOpaque<SYM_PLUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<SYM_MINUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<SYM_TIMES>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<0>(XEnv&, const XNode&, RValue&);
 
 int xBinaryStore(XEnv& e, const XNode& n, RValue& out)
 {
@@ -737,7 +763,7 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 // ---------------------------------------------------------------------------------
 // Calls
 
-// A loop's or a program's body, a block's statements run from here: one call fewer on
+// A loop's body, a block's statements run from here: one call fewer on
 // every pass. Whether the body is a block and where its statements lie are found once,
 // when the loop starts, so that a pass reads neither again.
 class LoopBody {
@@ -765,8 +791,9 @@ private:
     const std::size_t count = n.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         const XNode& a = *n.items[i];
-        // `argument0 - 1` and the like, without a call of its own.
-        if (a.leaves && leavesBinary(e, a, args[i])) continue;
+        // `a - b` and the like, without a call of its own; a binary with a handler of its
+        // own kind (`argument0 - 1`) runs it.
+        if (a.leaves && a.fn == xBinary && leavesBinary(e, a, args[i])) continue;
         // A pure argument worked out on numbers, given the value its node would give.
         if (a.pure && !a.flat.empty()) {
             double v;
@@ -869,7 +896,8 @@ int xBuiltinReal(XEnv& e, const XNode& n, RValue& out)
 namespace {
 
 // Runs a prepared program with a frame of locals of its own; the status of its root.
-// A root block's statements run from here: one call fewer for every script call.
+// The root's statements, as preparation found them, run from here: one call fewer for
+// every script call.
 [[gnu::always_inline]] inline int runProgram(CInstance* self, CInstance* other, CCode& code, const XProgram& prog,
                                              RValue& result, const char* stackLimit, RValue* args)
 {
@@ -877,7 +905,9 @@ namespace {
     const std::size_t slots = prog.slotIds.size();
     // Most scripts have no locals: they need no frame.
     XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog, stackLimit, args};
-    const int status = LoopBody(*prog.root)(env, result);
+    int status = OK;
+    for (const XNode* const* s = prog.first; s != prog.last; ++s)
+        if ((status = (*s)->fn(env, **s, result))) break;
     if (slots) stack.pop(env.locals, slots);
     return status;
 }
@@ -898,6 +928,25 @@ inline bool runsStraight(const CCode& code)
     return code.I_EXEC && code.I_COMPILED && code.I_KIND != CODE_CONSTANT;
 }
 
+// The script a call found last, while nothing that could change what looking it up gives
+// has happened since: no code object compiled or destroyed, no prepared program
+// destroyed (CODE_GENERATION), and the game's lookup the same.
+inline bool calleeKept(const XCallee& callee)
+{
+    return callee.generation == CODE_GENERATION && callee.lookup == CODE_GAME_NAMES.SCRIPT_CODE;
+}
+
+// Looks the called script up, and keeps it in the call when it runs straight; null when
+// it does not (missing, constant or not prepared yet), for the general run to decide.
+[[gnu::noinline]] const XCallee* findCallee(const XNode& n)
+{
+    const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
+    CCode* code = script ? script->get() : nullptr;
+    if (!code || !runsStraight(*code)) return nullptr;
+    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code, static_cast<const XProgram*>(code->I_EXEC.get())};
+    return &n.callee;
+}
+
 }  // namespace
 
 int xScriptCall(XEnv& e, const XNode& n, RValue& out)
@@ -907,12 +956,12 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     const auto count = static_cast<std::int32_t>(n.items.size());
     int s = evalArguments(e, n, args.data());
     if (s == OK) {
-        const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
-        CCode* code = script ? script->get() : nullptr;
-        if (code && runsStraight(*code)) [[likely]] {
+        const XCallee* callee = calleeKept(n.callee) ? &n.callee : findCallee(n);
+        if (callee) [[likely]] {
             // Prepared code, the common case: run straight from here. The stack is checked
             // here, so that the error lands on the call.
-            const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());
+            CCode* code = callee->code;
+            const XProgram& prog = *callee->prog;
             if (CODE_STACK_FITS_ABOVE(e.stackLimit, prog.callBytes)) [[likely]] {
                 // The frame becomes the script's argument slots, the arguments first and
                 // real 0 above them, and the caller's stay where they are.
@@ -935,7 +984,8 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
             }
             s = report(e, n.pos, RECURSION_TOO_DEEP);
         } else {
-            s = script ? callScriptGeneral(e, n, code, args, count, out) : FAIL;
+            const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
+            s = script ? callScriptGeneral(e, n, script->get(), args, count, out) : FAIL;
         }
     }
     // The frame may still hold the arguments, or what an exchange left in it.
@@ -1098,6 +1148,32 @@ template int xIfCompare<SYM_GREATER_EQUAL>(XEnv&, const XNode&, RValue&);
 template int xIfCompare<SYM_EQUAL>(XEnv&, const XNode&, RValue&);
 template int xIfCompare<SYM_NOT_EQUAL>(XEnv&, const XNode&, RValue&);
 
+template <std::int32_t OP, XLeaf::Kind LEFT>
+int xIfCompareConstant(XEnv& e, const XNode& n, RValue& out)
+{
+    // The constant holds a real, so only the left side's kind is checked.
+    const XNode& c = *n.a;
+    const RValue* l = leafOfKind<LEFT>(e, c.left);
+    if (l && l->KIND == VALUE_REAL) [[likely]] {
+        const XNode* chosen = compareReals<OP>(l->VAL, c.right.constant->VAL) ? n.b : n.c;
+        return chosen ? chosen->fn(e, *chosen, out) : OK;
+    }
+    return ifGeneral(e, n, out);
+}
+
+template int xIfCompareConstant<SYM_LESS, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_NOT_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_NOT_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+
 namespace {
 
 int ifGeneral(XEnv& e, const XNode& n, RValue& out)
@@ -1234,14 +1310,19 @@ int xReturn(XEnv& e, const XNode& n, RValue& out)
     return n.a->fn(e, *n.a, out) == OK ? EXIT : FAIL;
 }
 
+template <XLeaf::Kind KIND>
 int xReturnLeaf(XEnv& e, const XNode& n, RValue& out)
 {
-    if (const RValue* v = leafValue(e, n.right)) {
+    if (const RValue* v = leafOfKind<KIND>(e, n.right)) {
         giveValue(out, *v);
         return EXIT;
     }
     return xReturn(e, n, out);
 }
+
+template int xReturnLeaf<XLeaf::CONSTANT>(XEnv&, const XNode&, RValue&);
+template int xReturnLeaf<XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xReturnLeaf<XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
 
 int xGlobalvar(XEnv&, const XNode& n, RValue&)
 {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "Code/Code_Function.h"
@@ -52,6 +53,15 @@ struct XLeaf {
     const RValue* constant = nullptr;   // the constant's value
 };
 
+// The script a script call found on its last lookup, kept while CODE_GENERATION and the
+// game's lookup stay as they were then.
+struct XCallee {
+    std::uint64_t generation = 0;
+    const std::unique_ptr<CCode>* (*lookup)(std::int32_t index) = nullptr;
+    CCode* code = nullptr;
+    const XProgram* prog = nullptr;
+};
+
 // The state of one run.
 struct XEnv {
     CInstance* self;
@@ -89,6 +99,7 @@ struct XNode {
     const XNode* c = nullptr;
     const XNode* d = nullptr;
     std::vector<const XNode*> items;
+    mutable XCallee callee;  // a script call's script
     TREALROUTINE real = nullptr;  // the built-in's form on reals, for xBuiltinReal
 };
 
@@ -101,10 +112,20 @@ inline constexpr std::int32_t kCallLevels = 8;
 struct XProgram {
     std::deque<XNode> nodes;
     const XNode* root = nullptr;
+    // The statements a run of the root takes one by one, found once by preparation: a
+    // block's own, or the root alone.
+    const XNode* const* first = nullptr;
+    const XNode* const* last = nullptr;
     std::vector<std::int32_t> slotIds;  // slot -> variable id
     std::int32_t depth = 0;
     std::size_t callBytes = 0;  // the stack a call of it must find free: depth + kCallLevels levels
     bool expression = false;
+
+    XProgram() = default;
+    XProgram(const XProgram&) = delete;
+    XProgram& operator=(const XProgram&) = delete;
+    // Script calls may keep this program: they look again after it is gone.
+    ~XProgram() { ++CODE_GENERATION; }
 
     std::int32_t slotOf(std::int32_t id) const
     {
@@ -134,11 +155,16 @@ int xArgument(XEnv& e, const XNode& n, RValue& out);
 int xUnary(XEnv& e, const XNode& n, RValue& out);
 int xBinary(XEnv& e, const XNode& n, RValue& out);
 // A binary whose sides are neither leaves nor local elements: both run, no side is
-// read in place.
+// read in place. Made for OP = SYM_PLUS, SYM_MINUS, SYM_TIMES and 0 (any other operator).
+template <std::int32_t OP>
 int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out);
 // A binary of a user variable of self, other or the globals and a leaf, the leaf kept in
 // right: `hp * 2` and the like.
 int xBinaryStore(XEnv& e, const XNode& n, RValue& out);
+// A binary of an argument slot and a constant holding a real, its sides kept in left and
+// right (`argument0 - 1`); made for SYM_PLUS, SYM_MINUS and SYM_TIMES.
+template <std::int32_t OP>
+int xBinaryArgumentConstant(XEnv& e, const XNode& n, RValue& out);
 int xBuiltinCall(XEnv& e, const XNode& n, RValue& out);
 // A built-in with a form on reals, called with at most kRealArguments arguments that have
 // no side effects: when all are reals without text, the form is called on the numbers.
@@ -159,6 +185,10 @@ int xIf(XEnv& e, const XNode& n, RValue& out);
 // SYM_GREATER_EQUAL, SYM_EQUAL and SYM_NOT_EQUAL.
 template <std::int32_t OP>
 int xIfCompare(XEnv& e, const XNode& n, RValue& out);
+// The same when the right side is a constant holding a real and the left one a local or
+// an argument slot (LEFT): `argument0 < 2`, `i != 0`.
+template <std::int32_t OP, XLeaf::Kind LEFT>
+int xIfCompareConstant(XEnv& e, const XNode& n, RValue& out);
 int xWhile(XEnv& e, const XNode& n, RValue& out);
 int xDo(XEnv& e, const XNode& n, RValue& out);
 int xFor(XEnv& e, const XNode& n, RValue& out);
@@ -168,7 +198,8 @@ int xForCount(XEnv& e, const XNode& n, RValue& out);
 int xForWhole(XEnv& e, const XNode& n, RValue& out);
 int xRepeat(XEnv& e, const XNode& n, RValue& out);
 int xReturn(XEnv& e, const XNode& n, RValue& out);
-// `return leaf`, the leaf kept in right.
+// `return leaf`, the leaf kept in right; made for each kind of leaf.
+template <XLeaf::Kind KIND>
 int xReturnLeaf(XEnv& e, const XNode& n, RValue& out);
 int xGlobalvar(XEnv& e, const XNode& n, RValue& out);
 int xWith(XEnv& e, const XNode& n, RValue& out);

@@ -78,11 +78,14 @@ public:
         default: n.fn = xBadExpression; break;
         }
         markPure(n);
-        if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = xBinaryOpaque;
+        if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = binaryOpaque(n.op);
         if (n.fn == xBinary && readsStore(*n.a) && isLeaf(*n.b)) {
             n.fn = xBinaryStore;
             n.right = leafOf(*n.b);
         }
+        if (n.fn == xBinary && n.leaves && n.left.kind == XLeaf::ARGUMENT && n.right.kind == XLeaf::CONSTANT &&
+            n.right.constant->KIND == VALUE_REAL)
+            n.fn = argumentConstant(n.op);
         return &n;
     }
 
@@ -175,11 +178,11 @@ public:
         if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
         if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
         if (n.fn == xForCount) countWhole(n, firstRead);
-        if (n.fn == xIf && n.a->leaves) n.fn = ifCompare(n.a->op);
+        if (n.fn == xIf && n.a->leaves) n.fn = ifCompare(*n.a);
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
         if (n.fn == xReturn && isLeaf(*n.a)) {
-            n.fn = xReturnLeaf;
             n.right = leafOf(*n.a);
+            n.fn = returnLeaf(n.right.kind);
         }
         return &n;
     }
@@ -199,18 +202,57 @@ private:
         if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, nullptr};
         return {XLeaf::CONSTANT, 0, &n.value};
     }
-    // The fused `if` of a comparison of leaves; xIf for any other operator.
-    static XFn ifCompare(std::int32_t op)
+    // The fused `if` of a comparison of leaves C; xIf for any other operator.
+    static XFn ifCompare(const XNode& c)
+    {
+        switch (c.op) {
+        case SYM_LESS: return ifCompareOf<SYM_LESS>(c);
+        case SYM_GREATER: return ifCompareOf<SYM_GREATER>(c);
+        case SYM_LESS_EQUAL: return ifCompareOf<SYM_LESS_EQUAL>(c);
+        case SYM_GREATER_EQUAL: return ifCompareOf<SYM_GREATER_EQUAL>(c);
+        case SYM_ASSIGN:
+        case SYM_EQUAL: return ifCompareOf<SYM_EQUAL>(c);
+        case SYM_NOT_EQUAL: return ifCompareOf<SYM_NOT_EQUAL>(c);
+        default: return xIf;
+        }
+    }
+    // The fused `if` for operator OP: of a local or an argument slot with a real constant,
+    // or of any two leaves.
+    template <std::int32_t OP>
+    static XFn ifCompareOf(const XNode& c)
+    {
+        if (c.right.kind == XLeaf::CONSTANT && c.right.constant->KIND == VALUE_REAL) {
+            if (c.left.kind == XLeaf::LOCAL) return xIfCompareConstant<OP, XLeaf::LOCAL>;
+            if (c.left.kind == XLeaf::ARGUMENT) return xIfCompareConstant<OP, XLeaf::ARGUMENT>;
+        }
+        return xIfCompare<OP>;
+    }
+    // A binary of two sides that run.
+    static XFn binaryOpaque(std::int32_t op)
     {
         switch (op) {
-        case SYM_LESS: return xIfCompare<SYM_LESS>;
-        case SYM_GREATER: return xIfCompare<SYM_GREATER>;
-        case SYM_LESS_EQUAL: return xIfCompare<SYM_LESS_EQUAL>;
-        case SYM_GREATER_EQUAL: return xIfCompare<SYM_GREATER_EQUAL>;
-        case SYM_ASSIGN:
-        case SYM_EQUAL: return xIfCompare<SYM_EQUAL>;
-        case SYM_NOT_EQUAL: return xIfCompare<SYM_NOT_EQUAL>;
-        default: return xIf;
+        case SYM_PLUS: return xBinaryOpaque<SYM_PLUS>;
+        case SYM_MINUS: return xBinaryOpaque<SYM_MINUS>;
+        case SYM_TIMES: return xBinaryOpaque<SYM_TIMES>;
+        default: return xBinaryOpaque<0>;
+        }
+    }
+    // A binary of an argument slot and a real constant; xBinary for most operators.
+    static XFn argumentConstant(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_PLUS: return xBinaryArgumentConstant<SYM_PLUS>;
+        case SYM_MINUS: return xBinaryArgumentConstant<SYM_MINUS>;
+        case SYM_TIMES: return xBinaryArgumentConstant<SYM_TIMES>;
+        default: return xBinary;
+        }
+    }
+    static XFn returnLeaf(XLeaf::Kind kind)
+    {
+        switch (kind) {
+        case XLeaf::CONSTANT: return xReturnLeaf<XLeaf::CONSTANT>;
+        case XLeaf::LOCAL: return xReturnLeaf<XLeaf::LOCAL>;
+        default: return xReturnLeaf<XLeaf::ARGUMENT>;
         }
     }
     // `local += leaf` or `local -= leaf` for the leaf's kind.
@@ -552,6 +594,13 @@ const XProgram& CODE_PREPARE(CCode& code)
         prog->root = b.expression(code.I_TOKEN, 0);
     }
     prog->callBytes = static_cast<std::size_t>(prog->depth + kCallLevels) * kCodeLevelBytes;
+    if (prog->root->fn == xBlock) {
+        prog->first = prog->root->items.data();
+        prog->last = prog->first + prog->root->items.size();
+    } else {
+        prog->first = &prog->root;
+        prog->last = prog->first + 1;
+    }
     code.I_EXEC = prog;
     return *prog;
 }

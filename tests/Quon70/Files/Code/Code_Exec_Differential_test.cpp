@@ -366,7 +366,7 @@ TEST_F(Differential, LoopConditionsOnLocals)
 // plain walk: every comparison operator (`=` among them), locals, argument slots and
 // constants on either side, equal, near and infinite reals (whose difference is not a
 // number), no else branch, an empty branch, and sides that are strings or unwritten,
-// which leave the fused path.
+// which leave the fused path; and `return leaf` for each kind of leaf.
 TEST_F(Differential, IfComparingLeaves)
 {
     const char* programs[] = {
@@ -391,6 +391,78 @@ TEST_F(Differential, IfComparingLeaves)
         "argument0 = 7; if (argument0 >= 7) argument1 = argument0 else argument1 = 0; return argument1",
         "var a, i, n; n = 0; for (i = 0; i < 10; i += 1) { a = i mod 3; if (a != 1) n += 1 } return n",
         "return scr_rec(20) + scr_rec(-1)",
+        // A local or an argument slot against a real constant, and returned leaves of
+        // each kind.
+        "argument0 = 1; r = 0; if (argument0 < 2) r += 1; if (argument0 > 0.5) r += 2; if (argument0 <= 1) r += 4; "
+        "if (argument0 >= 1.5) r += 8; if (argument0 = 1) r += 16; if (argument0 != 1) r += 32; return r",
+        "var a; a = 3; r = 0; if (a < 2) r += 1; if (a > 0.5) r += 2; if (a <= 3) r += 4; if (a >= 3.5) r += 8; "
+        "if (a = 3) r += 16; if (a != 3) r += 32; return r",
+        "var a, b; a = 1; repeat (400) a *= 10; b = a - a; r = 0; if (b < 2) r += 1; if (b >= 2) r += 2; "
+        "if (b != 2) r += 4; if (b == 2) r += 8; return r",
+        "argument1 = -0.0; if (argument1 == 0) return 1; return 2",
+        "if (argument5 < 1) return argument5; return 2",
+        "var a; if (a != 0) return 1; return a",
+        "argument0 = \"s\"; if (argument0 > 1) return 1; return argument0",
+        "var a; a = \"t\"; if (a <= 0) return 1; return a",
+        "return 2.5",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// A binary of an argument slot and a real constant (`argument0 - 1`) has a handler for its
+// operator, against the plain walk: each of them as a value, as the arguments of scripts
+// and functions, on slots holding strings, never written, or infinite.
+TEST_F(Differential, ArgumentWithConstant)
+{
+    const char* programs[] = {
+        "argument0 = 5; return (argument0 + 1) * 100 + (argument0 - 2.5) * 10 + argument0 * 3",
+        "argument0 = \"s\"; return argument0 + 1",
+        "argument0 = \"s\"; return argument0 - 1",
+        "argument0 = \"s\"; return argument0 * 2",
+        "return argument7 - 1",
+        "argument0 = 3; return scr_f(argument0 * 4, argument0 - 1) + scr_rec(argument0 + 2)",
+        "argument1 = 2; return string(argument1 + 0.5) + string(argument1 - 3)",
+        "argument0 = 1; repeat (400) argument0 *= 10; return (argument0 - 1) - argument0 * 1",
+        "argument0 = -0.0; argument1 = argument0 * -1; return argument1",
+        "argument0 = 7; return argument0 / 2 + argument0 mod 4",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// A binary of two sides that run (calls) has a handler for its operator, against the
+// plain walk: reals, strings, mixed kinds, a division by zero, a side that fails.
+TEST_F(Differential, BinaryOfCalls)
+{
+    const char* programs[] = {
+        "return scr_f(1, 2) + scr_f(30, 4)",
+        "return scr_rec(4) - scr_rec(2) * scr_rec(3)",
+        "return string(1) + string(2)",
+        "return string(1) - string(2)",
+        "return abs(2) * string(3)",
+        "return abs(1) / abs(0)",
+        "return abs(7) mod abs(4) + (abs(2) < abs(3))",
+        "return abs(2) + abs(\"x\")",
+        "return scr_f(1, 2) + scr_f(\"a\", 4)",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// A program's root runs its statements as preparation found them, against the plain walk:
+// empty programs, a root of one statement, and exit or return in the middle.
+TEST_F(Differential, ProgramRoots)
+{
+    const char* programs[] = {
+        "", ";", "{}", "exit", "return 4", "x = 1", "{ x = 2; exit; x = 3 }", "x = 1; return x + 1; x = 5",
+        "var a; a = 1; if (a) exit; x = 2", "return scr_rec(3) + scr_f(1, 2)",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;
