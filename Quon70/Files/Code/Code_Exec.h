@@ -46,14 +46,14 @@ inline void ARGUMENT_TOUCH(std::int32_t slot)
 // Keeps the caller's 16 argument slots and gives them back on every way out.
 class CArgumentSlotsKept {
 public:
-    CArgumentSlotsKept() : slots(ARGUMENT_SLOTS), high(ARGUMENT_HIGH)
+    CArgumentSlotsKept() : window(ARGUMENT_SLOTS), high(ARGUMENT_HIGH)
     {
         ARGUMENT_TOUCH(MAX_ARGUMENTS - 1);
-        std::copy(slots, slots + MAX_ARGUMENTS, saved.begin());
+        std::copy(window, window + MAX_ARGUMENTS, saved.begin());
     }
     ~CArgumentSlotsKept()
     {
-        std::move(saved.begin(), saved.end(), slots);
+        std::move(saved.begin(), saved.end(), window);
         ARGUMENT_HIGH = high;
     }
     CArgumentSlotsKept(const CArgumentSlotsKept&) = delete;
@@ -61,7 +61,7 @@ public:
 
 private:
     std::array<RValue, MAX_ARGUMENTS> saved;
-    RValue* slots;
+    RValue* window;  // not "slots": Qt's headers make that word a macro
     std::int32_t high;
 };
 
