@@ -294,9 +294,9 @@ int xSelfBuiltin(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 // argument0 .. argument15 of self, read straight from their slot.
-int xArgument(XEnv&, const XNode& n, RValue& out)
+int xArgument(XEnv& e, const XNode& n, RValue& out)
 {
-    out = ARGUMENT[n.op];
+    out = e.args[n.op];
     return OK;
 }
 
@@ -319,13 +319,28 @@ inline const RValue* simpleValue(XEnv& e, const XNode& n)
     return nullptr;
 }
 
+// A leaf of a kind known when the handler was chosen, read in place; null for a local
+// not written yet. A constant stays where it is, its place kept in the leaf; an argument
+// is read from the run's slots.
+template <XLeaf::Kind KIND>
+inline const RValue* leafOfKind(XEnv& e, const XLeaf& leaf)
+{
+    if constexpr (KIND == XLeaf::CONSTANT) {
+        return leaf.constant;
+    } else if constexpr (KIND == XLeaf::ARGUMENT) {
+        return e.args + leaf.index;
+    } else {
+        const RVariable& v = e.locals[leaf.index];
+        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
+    }
+}
+
 // A leaf kept in its parent, read in place; null for a local not written yet.
 inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 {
-    // Constants and argument slots stay where they are: their place is kept in the leaf.
-    if (leaf.kind != XLeaf::LOCAL) return leaf.constant;
-    const RVariable& v = e.locals[leaf.index];
-    return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
+    if (leaf.kind == XLeaf::LOCAL) return leafOfKind<XLeaf::LOCAL>(e, leaf);
+    if (leaf.kind == XLeaf::CONSTANT) return leafOfKind<XLeaf::CONSTANT>(e, leaf);
+    return leafOfKind<XLeaf::ARGUMENT>(e, leaf);
 }
 
 // An index held in place that is a whole number within 0 .. 31999, or -1. Anything else
@@ -400,9 +415,28 @@ int xUnary(XEnv& e, const XNode& n, RValue& out)
 
 namespace {
 
+// A comparison of two reals, as the operators make it: on their difference. Made for
+// SYM_LESS, SYM_GREATER, SYM_LESS_EQUAL, SYM_GREATER_EQUAL, SYM_EQUAL and SYM_NOT_EQUAL;
+// realOp and the fused `if` both take it from here.
+template <std::int32_t OP>
+inline bool compareReals(double a, double b)
+{
+    const double d = a - b;
+    if constexpr (OP == SYM_LESS) return d < 0;
+    else if constexpr (OP == SYM_GREATER) return d > 0;
+    else if constexpr (OP == SYM_LESS_EQUAL) return d < 0 || d == 0;
+    else if constexpr (OP == SYM_GREATER_EQUAL) return d > 0 || d == 0;
+    else if constexpr (OP == SYM_EQUAL) return d == 0;
+    else {
+        static_assert(OP == SYM_NOT_EQUAL);
+        return d != 0;
+    }
+}
+
 // The arithmetic and comparisons of two reals; false when the operator needs the full
-// path (an error, or bit operations).
-inline bool realOp(std::int32_t op, double a, double b, double& r)
+// path (an error, or bit operations). Always inline: out of line, every quick handler
+// that uses it pays a call.
+[[gnu::always_inline]] inline bool realOp(std::int32_t op, double a, double b, double& r)
 {
     switch (op) {
     case SYM_PLUS: r = a + b; return true;
@@ -412,21 +446,13 @@ inline bool realOp(std::int32_t op, double a, double b, double& r)
         if (b == 0) return false;
         r = a / b;
         return true;
-    case SYM_LESS: r = (a - b) < 0 ? 1.0 : 0.0; return true;
-    case SYM_GREATER: r = (a - b) > 0 ? 1.0 : 0.0; return true;
-    case SYM_LESS_EQUAL: {
-        const double d = a - b;
-        r = (d < 0 || d == 0) ? 1.0 : 0.0;
-        return true;
-    }
-    case SYM_GREATER_EQUAL: {
-        const double d = a - b;
-        r = (d > 0 || d == 0) ? 1.0 : 0.0;
-        return true;
-    }
+    case SYM_LESS: r = compareReals<SYM_LESS>(a, b) ? 1.0 : 0.0; return true;
+    case SYM_GREATER: r = compareReals<SYM_GREATER>(a, b) ? 1.0 : 0.0; return true;
+    case SYM_LESS_EQUAL: r = compareReals<SYM_LESS_EQUAL>(a, b) ? 1.0 : 0.0; return true;
+    case SYM_GREATER_EQUAL: r = compareReals<SYM_GREATER_EQUAL>(a, b) ? 1.0 : 0.0; return true;
     case SYM_ASSIGN:
-    case SYM_EQUAL: r = (a - b) == 0 ? 1.0 : 0.0; return true;
-    case SYM_NOT_EQUAL: r = (a - b) != 0 ? 1.0 : 0.0; return true;
+    case SYM_EQUAL: r = compareReals<SYM_EQUAL>(a, b) ? 1.0 : 0.0; return true;
+    case SYM_NOT_EQUAL: r = compareReals<SYM_NOT_EQUAL>(a, b) ? 1.0 : 0.0; return true;
     case SYM_AND: r = (TRUTH(a) && TRUTH(b)) ? 1.0 : 0.0; return true;
     case SYM_OR: r = (TRUTH(a) || TRUTH(b)) ? 1.0 : 0.0; return true;
     case SYM_DIV:
@@ -502,6 +528,27 @@ int xBinary(XEnv& e, const XNode& n, RValue& out)
     return binaryGeneral(e, n, out);
 }
 
+template <std::int32_t OP>
+int xBinaryArgumentConstant(XEnv& e, const XNode& n, RValue& out)
+{
+    // The constant holds a real, so only the slot's kind is checked.
+    const RValue& l = e.args[n.left.index];
+    if (l.KIND == VALUE_REAL) [[likely]] {
+        double res;
+        realOp(OP, l.VAL, n.right.constant->VAL, res);
+        // As the operator does: the left value with its number replaced.
+        giveValue(out, l);
+        out.VAL = res;
+        return OK;
+    }
+    return binaryGeneral(e, n, out);
+}
+
+template int xBinaryArgumentConstant<SYM_PLUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryArgumentConstant<SYM_MINUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryArgumentConstant<SYM_TIMES>(XEnv&, const XNode&, RValue&);
+
+template <std::int32_t OP>
 int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
 {
     // Both sides are always evaluated, the left one into the result.
@@ -509,12 +556,17 @@ int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
     RValue right;
     if (int s = n.b->fn(e, *n.b, right)) return s;
     double res;
-    if (out.KIND == VALUE_REAL && right.KIND == VALUE_REAL && realOp(n.op, out.VAL, right.VAL, res)) {
+    if (out.KIND == VALUE_REAL && right.KIND == VALUE_REAL && realOp(OP ? OP : n.op, out.VAL, right.VAL, res)) {
         out.VAL = res;
         return OK;
     }
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
 }
+
+template int xBinaryOpaque<SYM_PLUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<SYM_MINUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<SYM_TIMES>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<0>(XEnv&, const XNode&, RValue&);
 
 int xBinaryStore(XEnv& e, const XNode& n, RValue& out)
 {
@@ -548,13 +600,13 @@ int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
     const RValue* l = directValue(e, *n.a);
     // An argument slot or a user variable cannot change (nor a store grow) while a right
     // side without side effects runs.
-    if (!l && n.quietRight) l = n.a->fn == xArgument ? &ARGUMENT[n.a->op] : storeValue(e, *n.a);
+    if (!l && n.quietRight) l = n.a->fn == xArgument ? &e.args[n.a->op] : storeValue(e, *n.a);
     if (!l || l->KIND != VALUE_REAL) {
         // Evaluate into the result; both sides are always evaluated.
         if (int s = n.a->fn(e, *n.a, out)) return s;
         l = nullptr;
     }
-    const RValue* r = n.b->fn == xArgument ? &ARGUMENT[n.b->op] : directValue(e, *n.b);
+    const RValue* r = n.b->fn == xArgument ? &e.args[n.b->op] : directValue(e, *n.b);
     // Read last, so nothing runs between reading the right side in place and using it.
     if (!r) r = storeValue(e, *n.b);
     RValue rv;
@@ -595,8 +647,9 @@ bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
     // Each step jumps to the next one's code itself (labels as values, as GCC and Clang
     // offer), so that every kind of step has a jump of its own to predict; the top of
     // the stack stays in a register, the rest below it in the array.
-    static const void* const steps[] = {&&constant, &&local, &&binary, &&unary, &&add,  &&sub, &&mul,
-                                        &&addK,     &&subK,  &&mulK,   &&divK,  &&idivK, &&modK, &&end};
+    static const void* const steps[] = {&&constant, &&local, &&binary, &&unary,     &&add,  &&sub,
+                                        &&mul,      &&addK,  &&subK,   &&mulK,      &&divK, &&idivK,
+                                        &&modK,     &&localBare, &&call, &&end};
     static_assert(std::size(steps) == XNumOp::END + 1);
     double stack[kFlatStack];
     double top = 0;
@@ -650,6 +703,19 @@ idivK:
 modK:
     top = top - o->value * truncatedQuotient(top, o->value);
     NEXT_STEP;
+localBare: {
+    const RVariable& x = e.locals[o->arg];
+    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL || x.SIMPLEVALUE.STR.holdsBuffer()) return false;
+    stack[sp++] = top;
+    top = x.SIMPLEVALUE.VAL;
+    NEXT_STEP;
+}
+call:
+    // The arguments are the numbers below the top and the top itself.
+    stack[sp] = top;
+    top = o->real(o->arg, &stack[sp - o->arg + 1]);
+    sp -= o->arg - 1;
+    NEXT_STEP;
 #undef NEXT_STEP
 end:
     v = top;
@@ -697,7 +763,7 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
 // ---------------------------------------------------------------------------------
 // Calls
 
-// A loop's or a program's body, a block's statements run from here: one call fewer on
+// A loop's body, a block's statements run from here: one call fewer on
 // every pass. Whether the body is a block and where its statements lie are found once,
 // when the loop starts, so that a pass reads neither again.
 class LoopBody {
@@ -725,8 +791,9 @@ private:
     const std::size_t count = n.items.size();
     for (std::size_t i = 0; i < count; ++i) {
         const XNode& a = *n.items[i];
-        // `argument0 - 1` and the like, without a call of its own.
-        if (a.leaves && leavesBinary(e, a, args[i])) continue;
+        // `a - b` and the like, without a call of its own; a binary with a handler of its
+        // own kind (`argument0 - 1`) runs it.
+        if (a.leaves && a.fn == xBinary && leavesBinary(e, a, args[i])) continue;
         // A pure argument worked out on numbers, given the value its node would give.
         if (a.pure && !a.flat.empty()) {
             double v;
@@ -813,18 +880,34 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
     return s;
 }
 
+int xBuiltinReal(XEnv& e, const XNode& n, RValue& out)
+{
+    double v;
+    const RValue* ignored;
+    // Arguments that are not all reals without text take the handler.
+    if (!numericFlat(e, n, v, ignored)) return xBuiltinCall(e, n, out);
+    // As `out = real(v)`, the handler's result, would.
+    out.STR.clear();
+    out.KIND = VALUE_REAL;
+    out.VAL = v;
+    return OK;
+}
+
 namespace {
 
 // Runs a prepared program with a frame of locals of its own; the status of its root.
-// A root block's statements run from here: one call fewer for every script call.
+// The root's statements, as preparation found them, run from here: one call fewer for
+// every script call.
 [[gnu::always_inline]] inline int runProgram(CInstance* self, CInstance* other, CCode& code, const XProgram& prog,
-                                             RValue& result, const char* stackLimit)
+                                             RValue& result, const char* stackLimit, RValue* args)
 {
     LocalStack& stack = localStack();
     const std::size_t slots = prog.slotIds.size();
     // Most scripts have no locals: they need no frame.
-    XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog, stackLimit};
-    const int status = LoopBody(*prog.root)(env, result);
+    XEnv env{self, other, slots ? stack.push(slots) : nullptr, &code, &prog, stackLimit, args};
+    int status = OK;
+    for (const XNode* const* s = prog.first; s != prog.last; ++s)
+        if ((status = (*s)->fn(env, **s, result))) break;
     if (slots) stack.pop(env.locals, slots);
     return status;
 }
@@ -845,6 +928,25 @@ inline bool runsStraight(const CCode& code)
     return code.I_EXEC && code.I_COMPILED && code.I_KIND != CODE_CONSTANT;
 }
 
+// The script a call found last, while nothing that could change what looking it up gives
+// has happened since: no code object compiled or destroyed, no prepared program
+// destroyed (CODE_GENERATION), and the game's lookup the same.
+inline bool calleeKept(const XCallee& callee)
+{
+    return callee.generation == CODE_GENERATION && callee.lookup == CODE_GAME_NAMES.SCRIPT_CODE;
+}
+
+// Looks the called script up, and keeps it in the call when it runs straight; null when
+// it does not (missing, constant or not prepared yet), for the general run to decide.
+[[gnu::noinline]] const XCallee* findCallee(const XNode& n)
+{
+    const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
+    CCode* code = script ? script->get() : nullptr;
+    if (!code || !runsStraight(*code)) return nullptr;
+    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code, static_cast<const XProgram*>(code->I_EXEC.get())};
+    return &n.callee;
+}
+
 }  // namespace
 
 int xScriptCall(XEnv& e, const XNode& n, RValue& out)
@@ -854,25 +956,36 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     const auto count = static_cast<std::int32_t>(n.items.size());
     int s = evalArguments(e, n, args.data());
     if (s == OK) {
-        const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
-        CCode* code = script ? script->get() : nullptr;
-        if (code && runsStraight(*code)) [[likely]] {
+        const XCallee* callee = calleeKept(n.callee) ? &n.callee : findCallee(n);
+        if (callee) [[likely]] {
             // Prepared code, the common case: run straight from here. The stack is checked
             // here, so that the error lands on the call.
-            const XProgram& prog = *static_cast<const XProgram*>(code->I_EXEC.get());
+            CCode* code = callee->code;
+            const XProgram& prog = *callee->prog;
             if (CODE_STACK_FITS_ABOVE(e.stackLimit, prog.callBytes)) [[likely]] {
+                // The frame becomes the script's argument slots, the arguments first and
+                // real 0 above them, and the caller's stay where they are.
+                const std::int32_t callerHigh = ARGUMENT_HIGH;
+                ARGUMENT_SLOTS = args.data();
+                ARGUMENT_HIGH = count;
+                G_CODE_ERROR_OCCURED = false;
                 // Self and other of a running script are never null.
-                const bool ok = runWithArgumentSlots(args, count, out, [&] {
-                    G_CODE_ERROR_OCCURED = false;
-                    return runProgram(e.self, e.other, *code, prog, out, e.stackLimit) != FAIL;
-                });
-                // The exchange has left the frame at real 0.
-                frames.give(args, 0);
+                const bool ok = runProgram(e.self, e.other, *code, prog, out, e.stackLimit, args.data()) != FAIL;
+                if (!ok) [[unlikely]] {
+                    // The error stays for the caller, as after the general run.
+                    out.KIND = VALUE_STRING;
+                    out.STR = "ERROR";
+                }
+                // The caller's run has its slots in its state.
+                ARGUMENT_SLOTS = e.args;
+                // What the script left in its slots goes with the frame.
+                frames.give(args, std::exchange(ARGUMENT_HIGH, callerHigh));
                 return ok ? OK : FAIL;
             }
             s = report(e, n.pos, RECURSION_TOO_DEEP);
         } else {
-            s = script ? callScriptGeneral(e, n, code, args, count, out) : FAIL;
+            const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
+            s = script ? callScriptGeneral(e, n, script->get(), args, count, out) : FAIL;
         }
     }
     // The frame may still hold the arguments, or what an exchange left in it.
@@ -1013,6 +1126,54 @@ int xIf(XEnv& e, const XNode& n, RValue& out)
     return ifGeneral(e, n, out);
 }
 
+template <std::int32_t OP>
+int xIfCompare(XEnv& e, const XNode& n, RValue& out)
+{
+    // The comparison gives 1 or 0, so its branch is the one xIf takes; both sides are read
+    // in place, and anything but two reals goes the general way.
+    const XNode& c = *n.a;
+    const RValue* l = leafValue(e, c.left);
+    const RValue* r = leafValue(e, c.right);
+    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL) [[likely]] {
+        const XNode* chosen = compareReals<OP>(l->VAL, r->VAL) ? n.b : n.c;
+        return chosen ? chosen->fn(e, *chosen, out) : OK;
+    }
+    return ifGeneral(e, n, out);
+}
+
+template int xIfCompare<SYM_LESS>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_GREATER>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_LESS_EQUAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_GREATER_EQUAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_EQUAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_NOT_EQUAL>(XEnv&, const XNode&, RValue&);
+
+template <std::int32_t OP, XLeaf::Kind LEFT>
+int xIfCompareConstant(XEnv& e, const XNode& n, RValue& out)
+{
+    // The constant holds a real, so only the left side's kind is checked.
+    const XNode& c = *n.a;
+    const RValue* l = leafOfKind<LEFT>(e, c.left);
+    if (l && l->KIND == VALUE_REAL) [[likely]] {
+        const XNode* chosen = compareReals<OP>(l->VAL, c.right.constant->VAL) ? n.b : n.c;
+        return chosen ? chosen->fn(e, *chosen, out) : OK;
+    }
+    return ifGeneral(e, n, out);
+}
+
+template int xIfCompareConstant<SYM_LESS, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_NOT_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_NOT_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+
 namespace {
 
 int ifGeneral(XEnv& e, const XNode& n, RValue& out)
@@ -1107,6 +1268,28 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
     }
 }
 
+int xForWhole(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue scratch;
+    if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    // The start made the counter a real, and only the step below changes it.
+    double& counter = e.locals[n.c->slot].SIMPLEVALUE.VAL;
+    const XNode& cond = *n.b;
+    const double limit = cond.right.constant->VAL;
+    const bool orEqual = cond.op == SYM_LESS_EQUAL;
+    const double by = n.c->b->value.VAL;
+    const LoopBody body(*n.d);
+    for (;;) {
+        // The difference, as the comparison operators take it.
+        const double d = counter - limit;
+        if (!(d < 0 || (orEqual && d == 0))) return OK;
+        const int s = body(e, out);
+        if (s == BREAK) return OK;
+        if (s != OK && s != CONTINUE) return s;
+        counter += by;
+    }
+}
+
 int xRepeat(XEnv& e, const XNode& n, RValue& out)
 {
     RValue v;
@@ -1127,14 +1310,19 @@ int xReturn(XEnv& e, const XNode& n, RValue& out)
     return n.a->fn(e, *n.a, out) == OK ? EXIT : FAIL;
 }
 
+template <XLeaf::Kind KIND>
 int xReturnLeaf(XEnv& e, const XNode& n, RValue& out)
 {
-    if (const RValue* v = leafValue(e, n.right)) {
-        out = *v;
+    if (const RValue* v = leafOfKind<KIND>(e, n.right)) {
+        giveValue(out, *v);
         return EXIT;
     }
     return xReturn(e, n, out);
 }
+
+template int xReturnLeaf<XLeaf::CONSTANT>(XEnv&, const XNode&, RValue&);
+template int xReturnLeaf<XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xReturnLeaf<XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
 
 int xGlobalvar(XEnv&, const XNode& n, RValue&)
 {
@@ -1361,10 +1549,10 @@ inline int addToLocal(XEnv& e, const XNode& n, const RValue* r, RValue& out)
 
 }  // namespace
 
-template <std::int32_t OP>
+template <std::int32_t OP, XLeaf::Kind KIND>
 int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
 {
-    return addToLocal<OP>(e, n, leafValue(e, n.right), out);
+    return addToLocal<OP>(e, n, leafOfKind<KIND>(e, n.right), out);
 }
 
 // The same for an element of a local array, as in a loop summing one.
@@ -1374,8 +1562,24 @@ int aLocalElement(XEnv& e, const XNode& n, RValue& out)
     return addToLocal<OP>(e, n, localElement(e, *n.b), out);
 }
 
-template int aLocalLeaf<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalLeaf<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+template <std::int32_t OP>
+int aLocalElementCounted(XEnv& e, const XNode& n, RValue& out)
+{
+    const XNode& element = *n.b;
+    const RVariable& v = e.locals[element.slot];
+    const auto i = static_cast<std::int32_t>(e.locals[element.left.index].SIMPLEVALUE.VAL);
+    return addToLocal<OP>(e, n, v.IND != kUnmade ? elementAt(v, 0, i) : nullptr, out);
+}
+
+template int aLocalElementCounted<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalElementCounted<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+
+template int aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_PLUS, XLeaf::LOCAL>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_PLUS, XLeaf::ARGUMENT>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS, XLeaf::CONSTANT>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS, XLeaf::LOCAL>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS, XLeaf::ARGUMENT>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalElement<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalElement<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalNumeric<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
@@ -1542,7 +1746,7 @@ bool EXECUTEIT_CHECKED(CInstance* self, CInstance* other, CCode& code, RValue& r
         CODE_REPORT_ERROR(code, 0, RECURSION_TOO_DEEP);
         return false;
     }
-    return runProgram(self, other, code, CODE_PREPARED(code), result, CODE_STACK_LIMIT()) != FAIL;
+    return runProgram(self, other, code, CODE_PREPARED(code), result, CODE_STACK_LIMIT(), ARGUMENT_SLOTS) != FAIL;
 }
 
 bool CODE_EXECUTE(CInstance* self, CInstance* other, CCode& code, RValue& result)

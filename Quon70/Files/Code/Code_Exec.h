@@ -34,9 +34,9 @@ std::int32_t CODE_EXEC_DEPTH(CCode& code);
 // gives its slots back, so this grows only with the deepest nesting of locals.
 std::size_t CODE_LOCAL_CHUNKS();
 
-// The argument slots from this one up hold real 0 with no text. Script calls use it to
-// exchange only the slots in use; anything that writes a slot directly calls
-// ARGUMENT_TOUCH first.
+// The running script's argument slots (ARGUMENT_SLOTS) from this one up hold real 0 with
+// no text. Script calls use it to exchange, or clear after the run, only the slots in
+// use; anything that writes a slot directly calls ARGUMENT_TOUCH first.
 inline std::int32_t ARGUMENT_HIGH = 0;
 inline void ARGUMENT_TOUCH(std::int32_t slot)
 {
@@ -46,14 +46,14 @@ inline void ARGUMENT_TOUCH(std::int32_t slot)
 // Keeps the caller's 16 argument slots and gives them back on every way out.
 class CArgumentSlotsKept {
 public:
-    CArgumentSlotsKept() : high(ARGUMENT_HIGH)
+    CArgumentSlotsKept() : window(ARGUMENT_SLOTS), high(ARGUMENT_HIGH)
     {
         ARGUMENT_TOUCH(MAX_ARGUMENTS - 1);
-        saved = ARGUMENT;
+        std::copy(window, window + MAX_ARGUMENTS, saved.begin());
     }
     ~CArgumentSlotsKept()
     {
-        ARGUMENT = std::move(saved);
+        std::move(saved.begin(), saved.end(), window);
         ARGUMENT_HIGH = high;
     }
     CArgumentSlotsKept(const CArgumentSlotsKept&) = delete;
@@ -61,6 +61,7 @@ public:
 
 private:
     std::array<RValue, MAX_ARGUMENTS> saved;
+    RValue* window;  // not "slots": Qt's headers make that word a macro
     std::int32_t high;
 };
 
@@ -83,7 +84,7 @@ inline void SCRIPT_EXCHANGE_SLOTS(std::array<RValue, MAX_ARGUMENTS>& callSlots, 
 {
     for (std::int32_t i = 0; i < count; ++i) {
         RValue& a = callSlots[i];
-        RValue& b = ARGUMENT[i];
+        RValue& b = ARGUMENT_SLOTS[i];
         std::swap(a.KIND, b.KIND);
         std::swap(a.VAL, b.VAL);
         swap(a.STR, b.STR);
@@ -97,7 +98,7 @@ inline void SCRIPT_RESTORE_SLOTS(std::array<RValue, MAX_ARGUMENTS>& callSlots, s
 {
     for (std::int32_t i = 0; i < count; ++i) {
         RValue& kept = callSlots[i];
-        RValue& slot = ARGUMENT[i];
+        RValue& slot = ARGUMENT_SLOTS[i];
         slot.STR.clear();
         slot.KIND = kept.KIND;
         slot.VAL = kept.VAL;
@@ -128,7 +129,7 @@ inline bool runWithArgumentSlots(std::array<RValue, MAX_ARGUMENTS>& callSlots, s
         result.STR = "ERROR";
     }
     // What the script wrote above them goes; the caller had real 0 there.
-    for (std::int32_t i = used; i < ARGUMENT_HIGH; ++i) ARGUMENT[i] = RValue();
+    for (std::int32_t i = used; i < ARGUMENT_HIGH; ++i) ARGUMENT_SLOTS[i] = RValue();
     SCRIPT_RESTORE_SLOTS(callSlots, used);
     ARGUMENT_HIGH = callerHigh;
     return ok;

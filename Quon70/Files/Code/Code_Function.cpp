@@ -9,9 +9,9 @@ constexpr std::size_t kMaxNameLength = 64;
 
 }  // namespace
 
-void FUNCTION_ADD(std::string_view name, TROUTINE routine, std::int32_t argumentCount)
+void FUNCTION_ADD(std::string_view name, TROUTINE routine, std::int32_t argumentCount, TREALROUTINE real)
 {
-    THE_FUNCTIONS.push_back({std::string(name.substr(0, kMaxNameLength)), routine, argumentCount});
+    THE_FUNCTIONS.push_back({std::string(name.substr(0, kMaxNameLength)), routine, argumentCount, real});
 }
 
 std::int32_t FUNCTION_FIND_BUILTIN(std::string_view name) { return THE_FUNCTIONS.find(name); }

@@ -18,18 +18,24 @@ class CInstance;
 // A built-in's handler: self, other, the number of arguments and the arguments (16 slots,
 // only the first COUNT are arguments); it always gives a value.
 using TROUTINE = RValue (*)(CInstance* self, CInstance* other, std::int32_t count, RValue* args);
+// A built-in's form for arguments that are all reals without text, where it has one: the
+// number of the real its handler gives for those COUNT numbers. The interpreter calls it
+// in place of the handler when every argument is such a real.
+using TREALROUTINE = double (*)(std::int32_t count, const double* args);
 
 struct RFunction {
     std::string F_NAME;
     TROUTINE F_ROUTINE = nullptr;
     std::int32_t F_ARGNUMB = 0;
+    TREALROUTINE F_REAL = nullptr;
 };
 
 // The first entry of a name is the one found.
 inline TNameTable<RFunction, &RFunction::F_NAME, ENameWins::FIRST> THE_FUNCTIONS;
 inline std::int32_t THE_NUMB() { return static_cast<std::int32_t>(THE_FUNCTIONS.size()); }
 
-void FUNCTION_ADD(std::string_view name, TROUTINE routine, std::int32_t argumentCount);
+void FUNCTION_ADD(std::string_view name, TROUTINE routine, std::int32_t argumentCount,
+                  TREALROUTINE real = nullptr);
 // The first built-in of exactly this name, or -1.
 std::int32_t FUNCTION_FIND_BUILTIN(std::string_view name);
 // A script, else an extension function, else a built-in function of that exact name.
@@ -41,6 +47,7 @@ std::int32_t FUNCTION_GETARGUMENTS(std::int32_t id);
 struct RBuiltinHandler {
     std::string_view name;
     TROUTINE routine;
+    TREALROUTINE real = nullptr;  // its form on reals, if it has one
 };
 
 // Whether a family's rows carry the names of one stretch of the name table, in its order:

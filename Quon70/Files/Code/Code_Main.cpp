@@ -139,8 +139,11 @@ CCode::CCode(std::string_view text, bool isExpression)
 
 std::string CCode::GETTEXT() const { return STR_DECRYPT(I_STR); }
 
+CCode::~CCode() { ++CODE_GENERATION; }
+
 bool CCode::COMPILE() {
     constexpr std::string_view where = "CCode.Compile";
+    ++CODE_GENERATION;
     if (I_COMPILED) {
         common::LOGERROR("Internal Error: Recompiling compiled code.", where);
         G_CODE_ERROR_OCCURED = true;

@@ -198,6 +198,11 @@ public:
     static std::unique_ptr<CCode> CREATE(std::string_view text, bool isExpression) {
         return std::make_unique<CCode>(text, isExpression);
     }
+    // A code object stays where it was made until it is destroyed: script calls keep the
+    // script they found by its place (CODE_GENERATION).
+    CCode(const CCode&) = delete;
+    CCode& operator=(const CCode&) = delete;
+    ~CCode();
 
     // Lexes, resolves names, parses and optimises; true on success. A failure leaves the
     // object uncompiled with the error in CODE_ERROR_STRING.
@@ -217,8 +222,19 @@ public:
 std::string STR_ENCRYPT(std::string_view text);
 std::string STR_DECRYPT(std::string_view text);
 
+// Moves on whenever what looking a script up gives may change: a code object is compiled
+// or destroyed, or a prepared program is destroyed. Replacing or removing a script
+// destroys its code, so this covers every change of the game's scripts too. A script
+// call keeps the script it found while this stands still (Code_Exec).
+inline std::uint64_t CODE_GENERATION = 1;
+
 // argument0 .. argument15 of the running script, and the relative flag of the action.
 inline std::array<RValue, MAX_ARGUMENTS> ARGUMENT;
+// Where the running script's 16 argument slots lie: ARGUMENT for code run from an event
+// or an action, the call's own frame while a script called from code runs, so that a
+// call passes its arguments without moving the caller's. Everything that reads or writes
+// argument slots goes through it.
+inline RValue* ARGUMENT_SLOTS = ARGUMENT.data();
 inline bool ARGUMENT_RELATIVE = false;
 
 // What the script engine asks the game about names it does not own: the game's scripts,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "Code/Code_Function.h"
@@ -28,18 +29,37 @@ struct XNumOp {
         CONSTANT, LOCAL, BINARY, UNARY,
         ADD, SUB, MUL,
         ADD_K, SUB_K, MUL_K, DIV_K, IDIV_K, MOD_K,
+        // A local that must hold a real without text, read as (part of) an argument of
+        // CALL, and a built-in's form on reals called on the top arg numbers.
+        LOCAL_BARE, CALL,
         END  // the last step of every flattened subtree
     } kind;
-    std::int32_t arg;  // slot, or operator code
-    double value;
+    std::int32_t arg;  // slot, operator code, or the number of a call's arguments
+    union {
+        double value;
+        TREALROUTINE real;  // CALL's form
+    };
 };
+
+// The value a built-in's form on reals gives: a real without text. It stands as the
+// leftmost value of a subtree whose leftmost leaf lies in such a call.
+inline const RValue kPlainReal{};
 
 // Where a binary of leaves finds one side, kept in the binary itself so that reading it
 // follows no pointer to the side's node.
 struct XLeaf {
     enum Kind : std::int8_t { CONSTANT, LOCAL, ARGUMENT } kind = CONSTANT;
     std::int32_t index = 0;             // local slot or argument number
-    const RValue* constant = nullptr;   // the constant's value, or the argument slot
+    const RValue* constant = nullptr;   // the constant's value
+};
+
+// The script a script call found on its last lookup, kept while CODE_GENERATION and the
+// game's lookup stay as they were then.
+struct XCallee {
+    std::uint64_t generation = 0;
+    const std::unique_ptr<CCode>* (*lookup)(std::int32_t index) = nullptr;
+    CCode* code = nullptr;
+    const XProgram* prog = nullptr;
 };
 
 // The state of one run.
@@ -50,6 +70,7 @@ struct XEnv {
     CCode* code;
     const XProgram* prog;
     const char* stackLimit;  // CODE_STACK_LIMIT() of the running thread
+    RValue* args;            // the run's argument slots: ARGUMENT_SLOTS while it runs
 };
 
 using XFn = int (*)(XEnv&, const XNode&, RValue&);
@@ -78,7 +99,12 @@ struct XNode {
     const XNode* c = nullptr;
     const XNode* d = nullptr;
     std::vector<const XNode*> items;
+    mutable XCallee callee;  // a script call's script
+    TREALROUTINE real = nullptr;  // the built-in's form on reals, for xBuiltinReal
 };
+
+// The most arguments xBuiltinReal takes.
+inline constexpr std::size_t kRealArguments = 4;
 
 // The tree levels a script call needs beyond the depth of the script it calls.
 inline constexpr std::int32_t kCallLevels = 8;
@@ -86,10 +112,20 @@ inline constexpr std::int32_t kCallLevels = 8;
 struct XProgram {
     std::deque<XNode> nodes;
     const XNode* root = nullptr;
+    // The statements a run of the root takes one by one, found once by preparation: a
+    // block's own, or the root alone.
+    const XNode* const* first = nullptr;
+    const XNode* const* last = nullptr;
     std::vector<std::int32_t> slotIds;  // slot -> variable id
     std::int32_t depth = 0;
     std::size_t callBytes = 0;  // the stack a call of it must find free: depth + kCallLevels levels
     bool expression = false;
+
+    XProgram() = default;
+    XProgram(const XProgram&) = delete;
+    XProgram& operator=(const XProgram&) = delete;
+    // Script calls may keep this program: they look again after it is gone.
+    ~XProgram() { ++CODE_GENERATION; }
 
     std::int32_t slotOf(std::int32_t id) const
     {
@@ -119,12 +155,20 @@ int xArgument(XEnv& e, const XNode& n, RValue& out);
 int xUnary(XEnv& e, const XNode& n, RValue& out);
 int xBinary(XEnv& e, const XNode& n, RValue& out);
 // A binary whose sides are neither leaves nor local elements: both run, no side is
-// read in place.
+// read in place. Made for OP = SYM_PLUS, SYM_MINUS, SYM_TIMES and 0 (any other operator).
+template <std::int32_t OP>
 int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out);
 // A binary of a user variable of self, other or the globals and a leaf, the leaf kept in
 // right: `hp * 2` and the like.
 int xBinaryStore(XEnv& e, const XNode& n, RValue& out);
+// A binary of an argument slot and a constant holding a real, its sides kept in left and
+// right (`argument0 - 1`); made for SYM_PLUS, SYM_MINUS and SYM_TIMES.
+template <std::int32_t OP>
+int xBinaryArgumentConstant(XEnv& e, const XNode& n, RValue& out);
 int xBuiltinCall(XEnv& e, const XNode& n, RValue& out);
+// A built-in with a form on reals, called with at most kRealArguments arguments that have
+// no side effects: when all are reals without text, the form is called on the numbers.
+int xBuiltinReal(XEnv& e, const XNode& n, RValue& out);
 int xScriptCall(XEnv& e, const XNode& n, RValue& out);
 int xExtensionCall(XEnv& e, const XNode& n, RValue& out);
 int xBadExpression(XEnv& e, const XNode& n, RValue& out);
@@ -136,13 +180,26 @@ int xExit(XEnv& e, const XNode& n, RValue& out);
 int xBreak(XEnv& e, const XNode& n, RValue& out);
 int xContinue(XEnv& e, const XNode& n, RValue& out);
 int xIf(XEnv& e, const XNode& n, RValue& out);
+// An `if` whose condition compares two leaves (`argument0 < 2`, `n != 0`), the comparison
+// and the branch in one; made for SYM_LESS, SYM_GREATER, SYM_LESS_EQUAL,
+// SYM_GREATER_EQUAL, SYM_EQUAL and SYM_NOT_EQUAL.
+template <std::int32_t OP>
+int xIfCompare(XEnv& e, const XNode& n, RValue& out);
+// The same when the right side is a constant holding a real and the left one a local or
+// an argument slot (LEFT): `argument0 < 2`, `i != 0`.
+template <std::int32_t OP, XLeaf::Kind LEFT>
+int xIfCompareConstant(XEnv& e, const XNode& n, RValue& out);
 int xWhile(XEnv& e, const XNode& n, RValue& out);
 int xDo(XEnv& e, const XNode& n, RValue& out);
 int xFor(XEnv& e, const XNode& n, RValue& out);
 int xForCount(XEnv& e, const XNode& n, RValue& out);
+// xForCount of a counter that starts at a real constant and that no statement of the body
+// writes, tested with < or <= against a real constant: it holds a real on every pass.
+int xForWhole(XEnv& e, const XNode& n, RValue& out);
 int xRepeat(XEnv& e, const XNode& n, RValue& out);
 int xReturn(XEnv& e, const XNode& n, RValue& out);
-// `return leaf`, the leaf kept in right.
+// `return leaf`, the leaf kept in right; made for each kind of leaf.
+template <XLeaf::Kind KIND>
 int xReturnLeaf(XEnv& e, const XNode& n, RValue& out);
 int xGlobalvar(XEnv& e, const XNode& n, RValue& out);
 int xWith(XEnv& e, const XNode& n, RValue& out);
@@ -153,13 +210,18 @@ int aLocal(XEnv& e, const XNode& n, RValue& out);
 template <std::int32_t OP>
 int aLocalNumeric(XEnv& e, const XNode& n, RValue& out);
 // `local += leaf` and `local -= leaf`, the leaf kept in right; made for SYM_PLUS and
-// SYM_MINUS.
-template <std::int32_t OP>
+// SYM_MINUS, and for each kind of leaf, so that reading it tests no kind.
+template <std::int32_t OP, XLeaf::Kind KIND>
 int aLocalLeaf(XEnv& e, const XNode& n, RValue& out);
 // `local += array[leaf]` and `local -= array[leaf]` of local arrays; made for SYM_PLUS and
 // SYM_MINUS.
 template <std::int32_t OP>
 int aLocalElement(XEnv& e, const XNode& n, RValue& out);
+// aLocalElement of a 1-D element whose index is the counter of an enclosing xForWhole that
+// stays a whole number within 0 .. 31999 (a start of 0 or more, a whole step of 1 or
+// more, and a limit of at most 32000): the index is used as it is.
+template <std::int32_t OP>
+int aLocalElementCounted(XEnv& e, const XNode& n, RValue& out);
 int aSelf(XEnv& e, const XNode& n, RValue& out);
 int aOther(XEnv& e, const XNode& n, RValue& out);
 int aGlobal(XEnv& e, const XNode& n, RValue& out);

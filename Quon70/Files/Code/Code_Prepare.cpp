@@ -4,6 +4,7 @@
 #include "Code/Code_Prepare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -77,17 +78,21 @@ public:
         default: n.fn = xBadExpression; break;
         }
         markPure(n);
-        if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = xBinaryOpaque;
+        if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = binaryOpaque(n.op);
         if (n.fn == xBinary && readsStore(*n.a) && isLeaf(*n.b)) {
             n.fn = xBinaryStore;
             n.right = leafOf(*n.b);
         }
+        if (n.fn == xBinary && n.leaves && n.left.kind == XLeaf::ARGUMENT && n.right.kind == XLeaf::CONSTANT &&
+            n.right.constant->KIND == VALUE_REAL)
+            n.fn = argumentConstant(n.op);
         return &n;
     }
 
     const XNode* statement(const RToken& t, int depth)
     {
         note(depth);
+        const std::size_t firstRead = elementReads.size();
         XNode& n = make(t);
         const auto& it = t.ITEMS;
         auto child = [&](std::size_t i) { return i < it.size() ? statement(it[i], depth + 1) : nullptr; };
@@ -172,10 +177,12 @@ public:
         if ((n.fn == xDo) && (!n.a || !n.b)) failWith(n, "Statement expected.");
         if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
         if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
+        if (n.fn == xForCount) countWhole(n, firstRead);
+        if (n.fn == xIf && n.a->leaves) n.fn = ifCompare(*n.a);
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
         if (n.fn == xReturn && isLeaf(*n.a)) {
-            n.fn = xReturnLeaf;
             n.right = leafOf(*n.a);
+            n.fn = returnLeaf(n.right.kind);
         }
         return &n;
     }
@@ -192,13 +199,113 @@ private:
     static XLeaf leafOf(const XNode& n)
     {
         if (n.fn == xLocal) return {XLeaf::LOCAL, n.slot, nullptr};
-        if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, &ARGUMENT[n.op]};
+        if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, nullptr};
         return {XLeaf::CONSTANT, 0, &n.value};
     }
+    // The fused `if` of a comparison of leaves C; xIf for any other operator.
+    static XFn ifCompare(const XNode& c)
+    {
+        switch (c.op) {
+        case SYM_LESS: return ifCompareOf<SYM_LESS>(c);
+        case SYM_GREATER: return ifCompareOf<SYM_GREATER>(c);
+        case SYM_LESS_EQUAL: return ifCompareOf<SYM_LESS_EQUAL>(c);
+        case SYM_GREATER_EQUAL: return ifCompareOf<SYM_GREATER_EQUAL>(c);
+        case SYM_ASSIGN:
+        case SYM_EQUAL: return ifCompareOf<SYM_EQUAL>(c);
+        case SYM_NOT_EQUAL: return ifCompareOf<SYM_NOT_EQUAL>(c);
+        default: return xIf;
+        }
+    }
+    // The fused `if` for operator OP: of a local or an argument slot with a real constant,
+    // or of any two leaves.
+    template <std::int32_t OP>
+    static XFn ifCompareOf(const XNode& c)
+    {
+        if (c.right.kind == XLeaf::CONSTANT && c.right.constant->KIND == VALUE_REAL) {
+            if (c.left.kind == XLeaf::LOCAL) return xIfCompareConstant<OP, XLeaf::LOCAL>;
+            if (c.left.kind == XLeaf::ARGUMENT) return xIfCompareConstant<OP, XLeaf::ARGUMENT>;
+        }
+        return xIfCompare<OP>;
+    }
+    // A binary of two sides that run.
+    static XFn binaryOpaque(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_PLUS: return xBinaryOpaque<SYM_PLUS>;
+        case SYM_MINUS: return xBinaryOpaque<SYM_MINUS>;
+        case SYM_TIMES: return xBinaryOpaque<SYM_TIMES>;
+        default: return xBinaryOpaque<0>;
+        }
+    }
+    // A binary of an argument slot and a real constant; xBinary for most operators.
+    static XFn argumentConstant(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_PLUS: return xBinaryArgumentConstant<SYM_PLUS>;
+        case SYM_MINUS: return xBinaryArgumentConstant<SYM_MINUS>;
+        case SYM_TIMES: return xBinaryArgumentConstant<SYM_TIMES>;
+        default: return xBinary;
+        }
+    }
+    static XFn returnLeaf(XLeaf::Kind kind)
+    {
+        switch (kind) {
+        case XLeaf::CONSTANT: return xReturnLeaf<XLeaf::CONSTANT>;
+        case XLeaf::LOCAL: return xReturnLeaf<XLeaf::LOCAL>;
+        default: return xReturnLeaf<XLeaf::ARGUMENT>;
+        }
+    }
+    // `local += leaf` or `local -= leaf` for the leaf's kind.
+    static XFn localLeaf(std::int32_t op, XLeaf::Kind kind)
+    {
+        const bool plus = op == SYM_PLUS;
+        switch (kind) {
+        case XLeaf::CONSTANT: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT> : aLocalLeaf<SYM_MINUS, XLeaf::CONSTANT>;
+        case XLeaf::LOCAL: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::LOCAL> : aLocalLeaf<SYM_MINUS, XLeaf::LOCAL>;
+        default: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::ARGUMENT> : aLocalLeaf<SYM_MINUS, XLeaf::ARGUMENT>;
+        }
+    }
     // `local += number`: a step xForCount can make in place.
+    // Whether no statement under n can write the local of this id: no assignment names
+    // it (locals are reached by their id alone, also through a designator computed at run
+    // time, and a script called has locals of its own).
+    static bool leavesAlone(const XNode& n, std::int32_t id)
+    {
+        if (n.kind == NODE_ASSIGN && n.id == id) return false;
+        for (const XNode* c : {n.a, n.b, n.c, n.d})
+            if (c && !leavesAlone(*c, id)) return false;
+        return std::all_of(n.items.begin(), n.items.end(), [id](const XNode* c) { return leavesAlone(*c, id); });
+    }
+    // Makes a counting for loop xForWhole when its counter starts at a real constant, is
+    // tested with < or <= against a real constant and is left alone by the body; then the
+    // element reads by the counter among its body's (elementReads from FIRST on) use it as
+    // it is when it stays a whole number within 0 .. 31999.
+    void countWhole(XNode& n, std::size_t first)
+    {
+        const XNode& start = *n.a;
+        const XNode& cond = *n.b;
+        const XNode& step = *n.c;
+        const bool startsReal = start.fn == aLocal && start.op == 0 && start.slot == step.slot &&
+                                start.b->fn == xConstant && start.b->value.KIND == VALUE_REAL;
+        const bool tested = cond.leaves && cond.left.kind == XLeaf::LOCAL && cond.left.index == step.slot &&
+                            cond.right.kind == XLeaf::CONSTANT && cond.right.constant->KIND == VALUE_REAL &&
+                            (cond.op == SYM_LESS || cond.op == SYM_LESS_EQUAL);
+        if (!startsReal || !tested || !leavesAlone(*n.d, step.id)) return;
+        n.fn = xForWhole;
+        const double from = start.b->value.VAL, by = step.b->value.VAL, limit = cond.right.constant->VAL;
+        const bool whole = from >= 0 && std::floor(from) == from && by >= 1 && std::floor(by) == by &&
+                           (cond.op == SYM_LESS ? limit <= ARRAY_ROW : limit < ARRAY_ROW);
+        if (!whole) return;
+        for (std::size_t i = first; i < elementReads.size(); ++i) {
+            XNode& r = *elementReads[i];
+            if (r.b->left.index != step.slot) continue;
+            r.fn = r.fn == aLocalElement<SYM_PLUS> ? aLocalElementCounted<SYM_PLUS> : aLocalElementCounted<SYM_MINUS>;
+        }
+    }
     static bool countsUp(const XNode& step)
     {
-        return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalLeaf<SYM_PLUS>) && step.b->fn == xConstant &&
+        return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>) &&
+               step.b->fn == xConstant &&
                step.b->value.KIND == VALUE_REAL;
     }
     static bool pureLeaf(const XNode& n)
@@ -210,6 +317,7 @@ private:
     {
         if (n.fn == xBinary) n.pure = n.a->pure && n.b->pure;
         else if (n.fn == xUnary) n.pure = n.a->pure;
+        else if (n.fn == xBuiltinReal) n.pure = true;  // made flattened, of pure arguments
         else n.pure = pureLeaf(n);
         if (n.pure && (n.fn == xBinary || n.fn == xUnary)) flatten(n);
     }
@@ -221,10 +329,11 @@ private:
         int depth = 0, most = 0;
         const RValue* first = nullptr;
         bool ok = true;
+        int calls = 0;  // the calls on reals the walk is within
         auto walk = [&](auto&& self, const XNode& x) -> void {
             if (!ok) return;
             if (x.fn == xConstant) {
-                if (x.value.KIND != VALUE_REAL) {
+                if (x.value.KIND != VALUE_REAL || (calls > 0 && x.value.STR.holdsBuffer())) {
                     ok = false;
                     return;
                 }
@@ -232,8 +341,19 @@ private:
                 ops.push_back({XNumOp::CONSTANT, 0, x.value.VAL});
                 most = std::max(most, ++depth);
             } else if (x.fn == xLocal) {
-                ops.push_back({XNumOp::LOCAL, x.slot, 0});
+                if (ops.empty() && calls > 0) first = &kPlainReal;
+                ops.push_back({calls > 0 ? XNumOp::LOCAL_BARE : XNumOp::LOCAL, x.slot, 0});
                 most = std::max(most, ++depth);
+            } else if (x.fn == xBuiltinReal) {
+                ++calls;
+                for (const XNode* a : x.items) self(self, *a);
+                --calls;
+                XNumOp call{XNumOp::CALL, static_cast<std::int32_t>(x.items.size()), 0};
+                call.real = x.real;
+                ops.push_back(call);
+                // The call puts the top number below its arguments.
+                most = std::max(most, depth + 1);
+                depth -= static_cast<int>(x.items.size()) - 1;
             } else if (x.fn == xBinary) {
                 self(self, *x.a);
                 const XNode& right = *x.b;
@@ -312,6 +432,16 @@ private:
         } else if (t.IND >= 0 && t.IND < THE_NUMB() && THE_FUNCTIONS[t.IND].F_ROUTINE) {
             n.fn = xBuiltinCall;
             n.routine = THE_FUNCTIONS[t.IND].F_ROUTINE;
+            // Arguments without side effects may be evaluated twice: on numbers first, then,
+            // should one not be a real without text, the ordinary way.
+            const bool quiet = std::all_of(n.items.begin(), n.items.end(), [](const XNode* a) { return a->pure; });
+            if (THE_FUNCTIONS[t.IND].F_REAL && !n.items.empty() && n.items.size() <= kRealArguments && quiet) {
+                n.fn = xBuiltinReal;
+                n.real = THE_FUNCTIONS[t.IND].F_REAL;
+                // It is worked out flattened only.
+                flatten(n);
+                if (n.flat.empty()) n.fn = xBuiltinCall;
+            }
         } else {
             failWith(n, "Unknown function or script.");
         }
@@ -412,10 +542,12 @@ private:
             }
             if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && isLeaf(*n.b)) {
                 n.right = leafOf(*n.b);
-                n.fn = n.op == SYM_PLUS ? aLocalLeaf<SYM_PLUS> : aLocalLeaf<SYM_MINUS>;
+                n.fn = localLeaf(n.op, n.right.kind);
             }
-            if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex)
+            if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex) {
                 n.fn = n.op == SYM_PLUS ? aLocalElement<SYM_PLUS> : aLocalElement<SYM_MINUS>;
+                if (!n.b->c && n.b->left.kind == XLeaf::LOCAL) elementReads.push_back(&n);
+            }
             break;
         case DESIGNATOR_SELF:
         case DESIGNATOR_UNPREFIXED:
@@ -434,6 +566,8 @@ private:
     }
 
     XProgram& prog;
+    // The 1-D local element reads by a local (`s += a[i]`) made so far.
+    std::vector<XNode*> elementReads;
 };
 
 }  // namespace
@@ -460,6 +594,13 @@ const XProgram& CODE_PREPARE(CCode& code)
         prog->root = b.expression(code.I_TOKEN, 0);
     }
     prog->callBytes = static_cast<std::size_t>(prog->depth + kCallLevels) * kCodeLevelBytes;
+    if (prog->root->fn == xBlock) {
+        prog->first = prog->root->items.data();
+        prog->last = prog->first + prog->root->items.size();
+    } else {
+        prog->first = &prog->root;
+        prog->last = prog->first + 1;
+    }
     code.I_EXEC = prog;
     return *prog;
 }

@@ -105,13 +105,13 @@ bool runCode(CInstance* self, CInstance* other, CAction& action, RValue& result)
     if (action.ACT_EXETYPE != EXECUTE_CODE || !action.ACT_CODECODE) return false;
     const std::int32_t count = action.callArguments();
     std::array<RValue, ACTION_CALL_ARGUMENTS> saved;
-    for (std::int32_t i = 0; i < count; ++i) saved[i] = ARGUMENT[i];
+    for (std::int32_t i = 0; i < count; ++i) saved[i] = ARGUMENT_SLOTS[i];
     const bool relative = ARGUMENT_RELATIVE;
     setRelative(action);
     if (count > 0) ARGUMENT_TOUCH(count - 1);
-    evaluate(self, other, action, ARGUMENT.data(), count);
+    evaluate(self, other, action, ARGUMENT_SLOTS, count);
     CODE_EXECUTE(self, other, *action.ACT_CODECODE, result);
-    for (std::int32_t i = 0; i < count; ++i) ARGUMENT[i] = std::move(saved[i]);
+    for (std::int32_t i = 0; i < count; ++i) ARGUMENT_SLOTS[i] = std::move(saved[i]);
     ARGUMENT_RELATIVE = relative;
     return true;
 }

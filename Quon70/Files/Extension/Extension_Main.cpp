@@ -196,7 +196,7 @@ bool EXTENSION_FUNCTION_PERFORM(std::int32_t FUNCID, CInstance* SELFINST, CInsta
     std::array<RValue, MAX_ARGUMENTS> values;
     for (std::int32_t i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = ARG[i];
     CArgumentSlotsKept kept;
-    for (std::size_t i = 0; i < values.size(); ++i) ARGUMENT[i] = std::move(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) ARGUMENT_SLOTS[i] = std::move(values[i]);
     if (CODE_EXECUTE_SPECIAL(SELFINST, OTHERINST, *code, RES)) return true;
     const CExtensionFunction* f = findById(FUNCID);
     CODE_ERROR_STRING = "In extension function " + (f ? f->S_NAME : std::string()) + ":\r" + CODE_ERROR_STRING;

@@ -56,7 +56,10 @@ RValue F_RANDOMIZE(MATH_ARGS)
     return RValue();
 }
 
-RValue F_ABS(MATH_ARGS) { return real(std::fabs(a[0].VAL)); }
+// abs, floor, ceil, min and max of reals are also called on the numbers alone (their
+// TREALROUTINE form); each handler gives its form's number for real arguments.
+double absOf(std::int32_t, const double* a) { return std::fabs(a[0]); }
+RValue F_ABS(MATH_ARGS) { return real(absOf(n, &a[0].VAL)); }
 
 RValue F_ROUND(MATH_ARGS)
 {
@@ -71,8 +74,10 @@ double to32(double f)
     if (f > 2147483647.0) return 2147483647.0;
     return f;
 }
-RValue F_FLOOR(MATH_ARGS) { return real(to32(std::floor(a[0].VAL))); }
-RValue F_CEIL(MATH_ARGS) { return real(to32(std::ceil(a[0].VAL))); }
+double floorOf(std::int32_t, const double* a) { return to32(std::floor(a[0])); }
+double ceilOf(std::int32_t, const double* a) { return to32(std::ceil(a[0])); }
+RValue F_FLOOR(MATH_ARGS) { return real(floorOf(n, &a[0].VAL)); }
+RValue F_CEIL(MATH_ARGS) { return real(ceilOf(n, &a[0].VAL)); }
 RValue F_SIGN(MATH_ARGS)
 {
     const double x = a[0].VAL;
@@ -182,6 +187,16 @@ RValue extreme(std::int32_t count, const RValue* a, bool largest)
     }
     return *best;
 }
+// extreme() of reals without text: the argument it picks is the real of this number.
+double extremeOf(std::int32_t count, const double* a, bool largest)
+{
+    double best = a[0];
+    for (std::int32_t i = 1; i < count; ++i)
+        if (largest ? a[i] > best : a[i] < best) best = a[i];
+    return best;
+}
+double minOf(std::int32_t count, const double* a) { return extremeOf(count, a, false); }
+double maxOf(std::int32_t count, const double* a) { return extremeOf(count, a, true); }
 RValue F_MIN(MATH_ARGS) { return extreme(n, a, false); }
 RValue F_MAX(MATH_ARGS) { return extreme(n, a, true); }
 RValue F_MIN3(MATH_ARGS) { return extreme(3, a, false); }
@@ -484,10 +499,10 @@ constexpr RBuiltinHandler kFunctions[] = {
     {"random_set_seed", F_RANDOMSETSEED},
     {"random_get_seed", F_RANDOMGETSEED},
     {"randomize", F_RANDOMIZE},
-    {"abs", F_ABS},
+    {"abs", F_ABS, absOf},
     {"round", F_ROUND},
-    {"floor", F_FLOOR},
-    {"ceil", F_CEIL},
+    {"floor", F_FLOOR, floorOf},
+    {"ceil", F_CEIL, ceilOf},
     {"sign", F_SIGN},
     {"frac", F_FRAC},
     {"sqrt", F_SQRT},
@@ -507,8 +522,8 @@ constexpr RBuiltinHandler kFunctions[] = {
     {"radtodeg", F_RADTODEG},
     {"power", F_POWER},
     {"logn", F_LOGN},
-    {"min", F_MIN},
-    {"max", F_MAX},
+    {"min", F_MIN, minOf},
+    {"max", F_MAX, maxOf},
     {"min3", F_MIN3},
     {"max3", F_MAX3},
     {"mean", F_MEAN},

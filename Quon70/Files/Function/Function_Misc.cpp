@@ -66,7 +66,7 @@ RValue runText(CInstance* self, CInstance* other, std::int32_t n, const RValue* 
     std::array<RValue, MAX_ARGUMENTS> values;
     for (std::int32_t i = 1; i < count; ++i) values[i - 1] = a[i];
     CArgumentSlotsKept kept;
-    for (std::int32_t i = 0; i < MAX_ARGUMENTS; ++i) ARGUMENT[i] = std::move(values[i]);
+    for (std::int32_t i = 0; i < MAX_ARGUMENTS; ++i) ARGUMENT_SLOTS[i] = std::move(values[i]);
     std::unique_ptr<CCode> code = CCode::CREATE(text, false);
     RValue result;
     if (!code->COMPILE()) {

@@ -94,26 +94,26 @@ bool setIgnored(CInstance*, std::int32_t, const RValue&) { return true; }
 std::int32_t argumentSlot(std::int32_t index) { return index >= 0 && index < 16 ? index : 0; }
 bool getArgument(CInstance*, std::int32_t index, RValue& v)
 {
-    v = ARGUMENT[argumentSlot(index)];
+    v = ARGUMENT_SLOTS[argumentSlot(index)];
     return true;
 }
 bool setArgument(CInstance*, std::int32_t index, const RValue& v)
 {
     ARGUMENT_TOUCH(argumentSlot(index));
-    ARGUMENT[argumentSlot(index)] = v;
+    ARGUMENT_SLOTS[argumentSlot(index)] = v;
     return true;
 }
 template <int N>
 bool getArgumentN(CInstance*, std::int32_t, RValue& v)
 {
-    v = ARGUMENT[N];
+    v = ARGUMENT_SLOTS[N];
     return true;
 }
 template <int N>
 bool setArgumentN(CInstance*, std::int32_t, const RValue& v)
 {
     ARGUMENT_TOUCH(N);
-    ARGUMENT[N] = v;
+    ARGUMENT_SLOTS[N] = v;
     return true;
 }
 bool getArgumentRelative(CInstance*, std::int32_t, RValue& v)

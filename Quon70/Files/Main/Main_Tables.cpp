@@ -102,7 +102,7 @@ void CODE_REGISTER_ALL()
         for (auto family : kFamilies)
             for (const RBuiltinHandler& row : family()) {
                 assert(id < names.size() && names[id].name == row.name);
-                FUNCTION_ADD(row.name, row.routine, id < names.size() ? names[id].argumentCount : -1);
+                FUNCTION_ADD(row.name, row.routine, id < names.size() ? names[id].argumentCount : -1, row.real);
                 ++id;
             }
         assert(id == names.size());

@@ -232,6 +232,110 @@ TEST_F(Differential, ArrayElementsInPlace)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// abs, floor, ceil, min and max called on numbers, alone and inside arithmetic, against
+// the plain walk: reals, strings, reals that keep a text (a comparison of strings),
+// unwritten locals, failing arguments, more arguments than the quick form takes, and a
+// script of a built-in's name, which is called instead.
+TEST_F(Differential, BuiltinsOnReals)
+{
+    const char* programs[] = {
+        "var i, s; s = 0; for (i = 0; i < 40; i += 1) s += abs(i - 20) + max(i mod 7, 3) + floor(i / 3); return s",
+        "var i; i = -2.5; return abs(i) * 1000 + floor(i) * 100 + ceil(i) * 10 + min(i, 4, -1)",
+        "var a, b; a = 3; b = 8; return max(a, b, a + b, 0.5) - min(b - a, a * 2) + abs(min(a, b) - b)",
+        "var i; i = 7; return floor(abs(i / -2)) + ceil(max(i / 4, 1)) + 2 * floor(i / 3 + 0.5)",
+        "var i; i = 4; return max(i, 2) + max(2, i) + min(i, i) + abs(-i)",
+        "var i; i = 1; return max(i, 2, 3, 4, 5) + min(5, 4, 3, 2, i)",
+        "var i; i = 2147483648.5; return floor(i) + ceil(-i) + floor(-1 / 0.0000001)",
+        "var i; i = \"s\"; return abs(i)",
+        "var i; i = \"s\"; return max(i, \"a\") + min(\"b\", i)",
+        "var i; i = \"s\"; return floor(i) + 1",
+        "var c; c = (\"a\" == \"a\"); return max(c, 0) + min(0, c) + abs(c)",
+        "var c, d; c = (\"a\" < \"b\"); d = max(c, 0); e = max(c + 1, 0); f = min(1 + c, 9); return d",
+        "var c; c = (\"a\" == \"a\"); g = abs(c) + floor(c) + max(2, c); return g",
+        "var u; return abs(u)",
+        "var u; return max(1, u) + 1",
+        "var i; i = 3; return abs(i / 0)",
+        "var i; i = 3; return floor(i mod 0) + 1",
+        "var i, s; s = 1; s += max(i, 2); return s",
+        "var i; i = 5; h = abs(i - 9); global.m = max(h, i); return h + global.m",
+        "var i, n; n = 0; for (i = 0; i < 10; i += 1) if abs(i - 5) < 2 n += floor(i / 2); return n",
+        "var i, n; n = 0; i = 0; while (max(i, 3) < 6) { n += min(i, 2); i += 1 } return n",
+        "var a, i; for (i = 0; i < 5; i += 1) a[floor(i / 2)] = abs(i - 3); return a[0] + a[1] + a[2]",
+        "var a, i; a[2] = -4; i = 2; return abs(a[i]) + max(a[i], a[2] * 2) + floor(a[1.5 + 0.5] / 3)",
+        "x = -3; return abs(x) + max(x, argument0)",
+        "argument1 = 2.5; return floor(argument1) + abs(scr_f(1, -9))",
+        "var i; i = 3; return string(floor(i / 2)) + string(max(i, 1))",
+        "var i, j; i = 1; j = 2; return max(min(max(i, j), min(j, 3)), abs(floor(-i) - ceil(j / 4)))",
+        "var i; i = -3; abs(i); max(i, 2); floor(\"s\"); return i",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+    // A script of the same name is called, not the built-in.
+    script("floor", "return 100 + argument0");
+    ASSERT_TRUE(prepare());
+    EXPECT_EQ(run("var i; i = 2.5; return floor(i) + floor(i / 2)"), "ok:203.75");
+    compare("var i; i = 2.5; return floor(i) + abs(floor(i / 2) - 200)");
+}
+
+// Counting loops whose counter starts at a constant and which the body leaves alone,
+// reading array elements by the counter, against the plain walk: starts, steps and limits
+// that keep the counter a whole index and those that do not (negative, fractional, past
+// 31999), arrays shorter than the loop, unset and plain arrays, strings, and bodies that
+// write the counter, directly, in a nested loop or through `with`.
+TEST_F(Differential, CountingLoopsReadingElements)
+{
+    const char* programs[] = {
+        "var a, i, s; for (i = 0; i < 50; i += 1) a[i] = i * 3; s = 0; for (i = 0; i < 50; i += 1) s += a[i]; "
+        "return s",
+        "var a, i, s; for (i = 0; i < 9; i += 1) a[i] = i; s = 0; for (i = 2; i <= 8; i += 3) s -= a[i]; return s",
+        "var a, i, k, s; for (i = 0; i < 30; i += 1) a[i] = i; s = 0; for (k = 0; k < 4; k += 1) "
+        "for (i = 0; i < 30; i += 1) s += a[i]; return s * 100 + i + k",
+        "var a, i, s; a[3] = 1; s = 0; for (i = 0; i < 8; i += 1) s += a[i]; return s",
+        "var a, i, s; s = 0; for (i = 0; i < 3; i += 1) s += a[i]; return s",
+        "var a, i, s; a = 4; s = 0; for (i = 0; i < 1; i += 1) s += a[i]; return s",
+        "var a, i, s; a = 4; s = 0; for (i = 0; i < 2; i += 1) s += a[i]; return s",
+        "var a, i, s; a[1] = \"x\"; a[0] = \"y\"; s = \"\"; for (i = 0; i < 2; i += 1) s += a[i]; return s",
+        "var a, i, s; a[1] = \"x\"; s = 0; for (i = 0; i < 2; i += 1) s += a[i]; return s",
+        "var a, i, s; a[4] = 2; for (i = 0; i < 5; i += 1) s += a[i]; return s",
+        "var a, i, s; a[5] = 1; s = 0; for (i = -2; i < 5; i += 1) s += a[i]; return s",
+        "var a, i, s; a[5] = 1; s = 0; for (i = 0.5; i < 5; i += 1) s += a[i]; return s",
+        "var a, i, s; a[5] = 1; s = 0; for (i = 0; i < 5; i += 0.5) s += a[i]; return s",
+        "var a, i, s; a[31999] = 1; s = 0; for (i = 31990; i < 32000; i += 1) s += a[i]; return s + i",
+        "var a, i, s; a[31999] = 1; s = 0; for (i = 31990; i <= 31999; i += 3) s += a[i]; return s + i",
+        "var a, i, s; a[31999] = 1; s = 0; for (i = 31995; i < 32001; i += 1) s += a[i]; return s + i",
+        "var a, i, s; a[31999] = 1; s = 0; for (i = 31995; i <= 32000; i += 1) s += a[i]; return s + i",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; if i == 4 i += 2 } return s + i",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; if i == 4 i = 2.5 } return s",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; if i == 5 i = \"x\" } return s",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; for (i = i; i < 3; i += 1) s += 1 } "
+        "return s",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; with (obj_b) i = 20 } return s + i",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { s += a[i]; other.i = 40 } return s + i",
+        "var a, i, s; a[9] = 1; s = 0; for (i = 0; i < 10; i += 1) { if i == 3 continue; s += a[i]; if i == 7 break } "
+        "return s + i",
+        "var a, i, s; a[2] = 5; s = 0; for (i = 0; i < 0; i += 1) s += a[i]; return s + i",
+        "var a, i, s, u; a[2] = 5; for (i = 0; i < 3; i += 1) u += a[i]; return u",
+        "var i, s; s = 0; for (i = 0; i < 100000; i += 7) s += i; return s + i",
+        "var i, s; s = 0; for (i = 5; i <= 5; i += 1) s += i; return s + i",
+        "var i, s; i = \"x\"; s = 0; for (i = 1; i < 4; i += 1) s += i; return s + i",
+        "var g, i, s; g[1, 2] = 3; s = 0; for (i = 0; i < 3; i += 1) s += g[1, i]; return s",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+    // The limits keep their messages.
+    OPTION_VARIABLEERRORS = false;
+    EXPECT_EQ(run("var a, i, s; a[5] = 1; s = 0; for (i = -2; i < 5; i += 1) s += a[i]; return s"),
+              "error:Negative array index");
+    EXPECT_EQ(run("var a, i, s; a[31999] = 1; s = 0; for (i = 31995; i < 32001; i += 1) s += a[i]; return s"),
+              "error:Array index >= 32000");
+    EXPECT_EQ(run("var a, i, s; a[3] = 1; s = 0; for (i = 0; i < 8; i += 1) s += a[i]; return s"),
+              "error:Unknown variable a or array index out of bounds");
+}
+
 // Loop conditions comparing a local with a constant, against the plain walk: every
 // comparison, counters that become strings or were never written, and NaN.
 TEST_F(Differential, LoopConditionsOnLocals)
@@ -251,6 +355,136 @@ TEST_F(Differential, LoopConditionsOnLocals)
         "var i, n, z; z = 0; i = z / 1; n = 0; while (i != 3) { i += 1; n += 1; if n > 9 break } return n",
         "var i, n; n = 0; for (i = 0; i < 1; i += 0.25) n += 1; return n",
         "var i, n; n = 0; for (i = 0.5; i < 3; i += 1) n += i; return n",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// An `if` comparing two leaves takes the comparison and the branch in one, against the
+// plain walk: every comparison operator (`=` among them), locals, argument slots and
+// constants on either side, equal, near and infinite reals (whose difference is not a
+// number), no else branch, an empty branch, and sides that are strings or unwritten,
+// which leave the fused path; and `return leaf` for each kind of leaf.
+TEST_F(Differential, IfComparingLeaves)
+{
+    const char* programs[] = {
+        "var a; a = 1; if (a < 2) return 10; return 20",
+        "var a; a = 2; if (a < 2) return 10 else return 20",
+        "var a; a = 2; if (a <= 2) r = 1; if (a >= 3) r += 2; if (a > 1.5) r += 4; return r",
+        "var a; a = 2; r = 0; if (a == 2) r = 1; if (a = 2) r += 2; if (a != 2) r += 4; return r",
+        "var a, b; a = 0.1 + 0.2; b = 0.3; if (a == b) return 1; if (a > b) return 2; return 3",
+        "var a, b; a = 1; b = 1; if (a < b) return 1 else if (a <= b) return 2; return 3",
+        "var a, b; a = 1; repeat (400) a *= 10; b = a; r = 0; if (a == b) r = 1; if (a != b) r += 2; "
+        "if (a >= b) r += 4; if (a > b) r += 8; return r",
+        "var a, b; a = 1; repeat (300) a *= 10; b = -a; if (a > b) return 1; return 2",
+        "var a; a = -0.0; if (a == 0) return 1; return 2",
+        "var a; a = 5; if (2 < a) return 1; return 2",
+        "var a; if (a < 2) return 1; return 2",
+        "var a; a = \"s\"; if (a < \"t\") return 1; return 2",
+        "var a; a = \"s\"; if (a < 2) return 1; return 2",
+        "var a; a = 1; if (a > 2) x = 1; return x",
+        "var a; a = 1; if (a < 2) {} return 3",
+        "argument0 = 3; argument1 = 3; if (argument0 == argument1) return \"eq\"; return \"ne\"",
+        "argument2 = \"x\"; if (argument2 != 0) return 1; return 2",
+        "argument0 = 7; if (argument0 >= 7) argument1 = argument0 else argument1 = 0; return argument1",
+        "var a, i, n; n = 0; for (i = 0; i < 10; i += 1) { a = i mod 3; if (a != 1) n += 1 } return n",
+        "return scr_rec(20) + scr_rec(-1)",
+        // A local or an argument slot against a real constant, and returned leaves of
+        // each kind.
+        "argument0 = 1; r = 0; if (argument0 < 2) r += 1; if (argument0 > 0.5) r += 2; if (argument0 <= 1) r += 4; "
+        "if (argument0 >= 1.5) r += 8; if (argument0 = 1) r += 16; if (argument0 != 1) r += 32; return r",
+        "var a; a = 3; r = 0; if (a < 2) r += 1; if (a > 0.5) r += 2; if (a <= 3) r += 4; if (a >= 3.5) r += 8; "
+        "if (a = 3) r += 16; if (a != 3) r += 32; return r",
+        "var a, b; a = 1; repeat (400) a *= 10; b = a - a; r = 0; if (b < 2) r += 1; if (b >= 2) r += 2; "
+        "if (b != 2) r += 4; if (b == 2) r += 8; return r",
+        "argument1 = -0.0; if (argument1 == 0) return 1; return 2",
+        "if (argument5 < 1) return argument5; return 2",
+        "var a; if (a != 0) return 1; return a",
+        "argument0 = \"s\"; if (argument0 > 1) return 1; return argument0",
+        "var a; a = \"t\"; if (a <= 0) return 1; return a",
+        "return 2.5",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// A binary of an argument slot and a real constant (`argument0 - 1`) has a handler for its
+// operator, against the plain walk: each of them as a value, as the arguments of scripts
+// and functions, on slots holding strings, never written, or infinite.
+TEST_F(Differential, ArgumentWithConstant)
+{
+    const char* programs[] = {
+        "argument0 = 5; return (argument0 + 1) * 100 + (argument0 - 2.5) * 10 + argument0 * 3",
+        "argument0 = \"s\"; return argument0 + 1",
+        "argument0 = \"s\"; return argument0 - 1",
+        "argument0 = \"s\"; return argument0 * 2",
+        "return argument7 - 1",
+        "argument0 = 3; return scr_f(argument0 * 4, argument0 - 1) + scr_rec(argument0 + 2)",
+        "argument1 = 2; return string(argument1 + 0.5) + string(argument1 - 3)",
+        "argument0 = 1; repeat (400) argument0 *= 10; return (argument0 - 1) - argument0 * 1",
+        "argument0 = -0.0; argument1 = argument0 * -1; return argument1",
+        "argument0 = 7; return argument0 / 2 + argument0 mod 4",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// A binary of two sides that run (calls) has a handler for its operator, against the
+// plain walk: reals, strings, mixed kinds, a division by zero, a side that fails.
+TEST_F(Differential, BinaryOfCalls)
+{
+    const char* programs[] = {
+        "return scr_f(1, 2) + scr_f(30, 4)",
+        "return scr_rec(4) - scr_rec(2) * scr_rec(3)",
+        "return string(1) + string(2)",
+        "return string(1) - string(2)",
+        "return abs(2) * string(3)",
+        "return abs(1) / abs(0)",
+        "return abs(7) mod abs(4) + (abs(2) < abs(3))",
+        "return abs(2) + abs(\"x\")",
+        "return scr_f(1, 2) + scr_f(\"a\", 4)",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// A program's root runs its statements as preparation found them, against the plain walk:
+// empty programs, a root of one statement, and exit or return in the middle.
+TEST_F(Differential, ProgramRoots)
+{
+    const char* programs[] = {
+        "", ";", "{}", "exit", "return 4", "x = 1", "{ x = 2; exit; x = 3 }", "x = 1; return x + 1; x = 5",
+        "var a; a = 1; if (a) exit; x = 2", "return scr_rec(3) + scr_f(1, 2)",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// `local += leaf` and `local -= leaf` have a handler for each kind of leaf: constants,
+// locals and argument slots, holding reals, strings or nothing yet, against the plain walk.
+TEST_F(Differential, LocalPlusLeafOfEachKind)
+{
+    const char* programs[] = {
+        "var a, b; a = 1; b = 2; a += b; a -= 0.5; a -= b; return a",
+        "var a; a = 1; argument0 = 4; a += argument0; a -= argument0; a -= argument0; return a",
+        "var a, b; a = \"s\"; b = \"t\"; a += b; a += \"u\"; return a",
+        "var a; a = 1; argument1 = \"x\"; a += argument1; return a",
+        "var a; a = \"q\"; argument2 = \"p\"; a += argument2; a -= argument2; return a",
+        "var a, b; a = 1; a += b; return a",
+        "var a; a += 1; return a",
+        "var a; a -= argument3; return a",
+        "var i, n; n = 0; for (i = 0; i < 5; i += 1) n += i; return n * 10 + i",
+        "var i, n; n = 10; for (i = 0; i < 5; i -= -1) n -= i; return n * 10 + i",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;

@@ -3,6 +3,8 @@
 #include "Code/Code_Exec.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <type_traits>
 
 #include "Code/Code_Variable.h"
 #include "Code_TestTools.h"
@@ -359,6 +361,97 @@ TEST_F(Exec, ScriptCallsFromCodeGiveWhatTheGeneralRunGives)
     fillCallerSlots();
     EXPECT_EQ(run("return scr_again(3, \"<\")"), "ok:'<321123'");
     EXPECT_EQ(callerSlots(), kept);
+
+    // A called script's slots are its own: a script it runs through script_execute or
+    // execute_string sees and leaves them as a call from an event would, and a script that
+    // fails, after writing above its arguments, leaves the next call real 0 there.
+    script("scr_indirect", "argument5 = \"five\"; return script_execute(scr_plain, argument1, argument0) + "
+                           "execute_string(\"return string(argument0) + string(argument5)\", argument5) + "
+                           "string(argument0) + string(argument5)");
+    script("scr_fail", "argument9 = \"x\"; return nothing_here + argument0");
+    ASSERT_TRUE(prepare());
+    const std::int32_t indirect = SCRIPTS().NUMBER() - 2;
+    fillCallerSlots();
+    const std::string fromCode = run("return scr_indirect(7, \"b\")");
+    EXPECT_EQ(callerSlots(), kept);
+    fillCallerSlots();
+    RValue args[] = {RValue::real(7), RValue::string("b")};
+    RValue result;
+    ASSERT_TRUE(SCRIPT_PERFORM(indirect, self, other, 2, args, result));
+    EXPECT_EQ(fromCode, "ok:" + test::valueOf(result));
+    EXPECT_EQ(fromCode, "ok:'b7bbfive07five'");
+    EXPECT_EQ(callerSlots(), kept);
+    fillCallerSlots();
+    EXPECT_EQ(run("return scr_fail(1)").rfind("error:", 0), 0u);
+    EXPECT_EQ(callerSlots(), kept);
+    EXPECT_EQ(run("return scr_slots(1)"), "ok:'1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,'");
+    EXPECT_EQ(callerSlots(), kept);
+}
+
+// A call keeps the script it found until something could change what looking it up gives:
+// the script replaced in its slot, compiled again, given new code by hand, its prepared
+// form dropped, removed, all scripts cleared, or the game's lookup changed. After each,
+// the same compiled call runs what a first lookup would (a kept script that was gone
+// would be read after it was freed).
+TEST_F(Exec, ScriptCallsFollowEveryChangeOfTheScript)
+{
+    // Code objects are never copied or moved into: a kept one is the one in its slot.
+    static_assert(!std::is_copy_assignable_v<CCode> && !std::is_move_assignable_v<CCode>);
+    static_assert(!std::is_copy_constructible_v<CCode> && !std::is_move_constructible_v<CCode>);
+    script("scr_x", "return argument0 + 1");
+    ASSERT_TRUE(prepare());
+    const std::int32_t index = SCRIPTS().NUMBER() - 1;
+    auto code = CCode::CREATE("return scr_x(1)", false);
+    ASSERT_TRUE(code->COMPILE());
+    auto call = [&] {
+        RValue result;
+        if (!EXECUTEIT(self, other, *code, result)) return "error:" + test::messageOf(CODE_ERROR_STRING);
+        return "ok:" + test::valueOf(result);
+    };
+    EXPECT_EQ(call(), "ok:2");
+    EXPECT_EQ(call(), "ok:2");
+
+    auto replaced = std::make_unique<CScript>();
+    replaced->S_TEXT = SCRIPT_TEXT_STREAM("return argument0 + 10");
+    SCRIPTS().put(index, "scr_x", std::move(replaced));
+    ASSERT_TRUE(SCRIPT_DATA(index)->COMPILE());
+    EXPECT_EQ(call(), "ok:11");  // not prepared yet: the general run prepares it
+    EXPECT_EQ(call(), "ok:11");
+
+    SCRIPT_DATA(index)->S_TEXT = SCRIPT_TEXT_STREAM("return argument0 + 100");
+    ASSERT_TRUE(SCRIPT_DATA(index)->COMPILE());
+    EXPECT_EQ(call(), "ok:101");
+    EXPECT_EQ(call(), "ok:101");
+
+    auto byHand = CCode::CREATE("return argument0 + 1000", false);
+    ASSERT_TRUE(byHand->COMPILE());
+    SCRIPT_DATA(index)->S_CODE = std::move(byHand);
+    EXPECT_EQ(call(), "ok:1001");
+    SCRIPT_DATA(index)->S_CODE->I_EXEC.reset();
+    EXPECT_EQ(call(), "ok:1001");
+    EXPECT_EQ(call(), "ok:1001");
+
+    // Another lookup of the game's scripts.
+    static std::unique_ptr<CCode> elsewhere;
+    elsewhere = CCode::CREATE("return argument0 + 5", false);
+    ASSERT_TRUE(elsewhere->COMPILE());
+    const RGameNames kept = CODE_GAME_NAMES;
+    CODE_GAME_NAMES.SCRIPT_CODE = [](std::int32_t) -> const std::unique_ptr<CCode>* { return &elsewhere; };
+    EXPECT_EQ(call(), "ok:6");
+    CODE_GAME_NAMES = kept;
+    elsewhere.reset();
+    EXPECT_EQ(call(), "ok:1001");
+
+    SCRIPT_DATA(index)->S_CODE.reset();
+    EXPECT_EQ(call().rfind("error:", 0), 0u);
+    ASSERT_TRUE(SCRIPT_DATA(index)->COMPILE());
+    EXPECT_EQ(call(), "ok:101");
+    EXPECT_TRUE(SCRIPTS().DELETE(index));
+    EXPECT_EQ(call().rfind("error:", 0), 0u);
+    script("scr_y", "return argument0 + 2");
+    ASSERT_TRUE(prepare());
+    SCRIPT_INIT();
+    EXPECT_EQ(call().rfind("error:", 0), 0u);
 }
 
 TEST_F(Exec, RunawayRecursionFailsThatRunOnly)
