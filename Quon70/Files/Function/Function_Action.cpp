@@ -129,12 +129,12 @@ RValue F_ACTIONSETGRAVITY(ACTION_ARGS)
 {
     if (self == nullptr) return none();
     self->I_GRAVITYDIR = ARGUMENT_RELATIVE ? self->I_GRAVITYDIR + real(a[0]) : real(a[0]);
-    self->I_GRAVITY = ARGUMENT_RELATIVE ? self->I_GRAVITY + real(a[1]) : real(a[1]);
+    self->SET_GRAVITY(ARGUMENT_RELATIVE ? self->GRAVITY() + real(a[1]) : real(a[1]));
     return none();
 }
 RValue F_ACTIONSETFRICTION(ACTION_ARGS)
 {
-    if (self != nullptr) self->I_FRICTION = ARGUMENT_RELATIVE ? self->I_FRICTION + real(a[0]) : real(a[0]);
+    if (self != nullptr) self->SET_FRICTION(ARGUMENT_RELATIVE ? self->FRICTION() + real(a[0]) : real(a[0]));
     return none();
 }
 RValue F_ACTIONMOVEPOINT(ACTION_ARGS)
@@ -310,8 +310,8 @@ RValue F_ACTIONSPRITETRANSFORM(ACTION_ARGS)
     self->SET_IMAGESCALEY(real(a[1]));
     self->SET_IMAGEANGLE(real(a[2]));
     const double mirror = real(a[3]);
-    if (mirror == 1 || mirror == 3) self->SET_IMAGESCALEX(-self->I_IMAGESCALEX);
-    if (mirror == 2 || mirror == 3) self->SET_IMAGESCALEY(-self->I_IMAGESCALEY);
+    if (mirror == 1 || mirror == 3) self->SET_IMAGESCALEX(-self->IMAGESCALEX());
+    if (mirror == 2 || mirror == 3) self->SET_IMAGESCALEY(-self->IMAGESCALEY());
     return none();
 }
 RValue F_ACTIONSPRITECOLOR(ACTION_ARGS)

@@ -131,6 +131,13 @@ RValue textOf(std::string_view s)
 
 // Instance variables.
 
+template <double (CInstance::*F)() const>
+bool getThrough(CInstance* inst, std::int32_t, RValue& v)
+{
+    v = RValue::real((inst->*F)());
+    return true;
+}
+
 template <void (CInstance::*F)(double)>
 bool setThrough(CInstance* inst, std::int32_t, const RValue& v)
 {
@@ -177,11 +184,11 @@ bool getImageNumber(CInstance* inst, std::int32_t, RValue& v)
     return true;
 }
 // The sprite's width, height or origin times the matching scale; 0 without a sprite.
-template <std::int32_t CSprite::*F, double CInstance::*Scale>
+template <std::int32_t CSprite::*F, double (CInstance::*Scale)() const>
 bool getSpriteSize(CInstance* inst, std::int32_t, RValue& v)
 {
     const CSprite* s = SPRITE_DATA(inst->I_SPRITEINDEX);
-    v = RValue::real(s ? (s->*F) * (inst->*Scale) : 0.0);
+    v = RValue::real(s ? (s->*F) * (inst->*Scale)() : 0.0);
     return true;
 }
 bool getImageBlend(CInstance* inst, std::int32_t, RValue& v)
@@ -489,8 +496,8 @@ const RBuiltin kHandlers[] = {
     {"vspeed", getReal<&CInstance::I_VSPEED>, setThrough<&CInstance::SET_VSPEED>},
     {"direction", getReal<&CInstance::I_DIRECTION>, setThrough<&CInstance::SET_DIRECTION>},
     {"speed", getReal<&CInstance::I_SPEED>, setThrough<&CInstance::SET_SPEED>},
-    {"friction", getReal<&CInstance::I_FRICTION>, setReal<&CInstance::I_FRICTION>},
-    {"gravity", getReal<&CInstance::I_GRAVITY>, setReal<&CInstance::I_GRAVITY>},
+    {"friction", getThrough<&CInstance::FRICTION>, setThrough<&CInstance::SET_FRICTION>},
+    {"gravity", getThrough<&CInstance::GRAVITY>, setThrough<&CInstance::SET_GRAVITY>},
     {"gravity_direction", getReal<&CInstance::I_GRAVITYDIR>, setReal<&CInstance::I_GRAVITYDIR>},
     {"object_index", getInt<&CInstance::I_OBJECTINDEX>, nullptr},
     {"id", getInt<&CInstance::I_ID>, nullptr},
@@ -507,13 +514,13 @@ const RBuiltin kHandlers[] = {
     {"image_index", getReal<&CInstance::I_IMAGEINDEX>, setReal<&CInstance::I_IMAGEINDEX>},
     {"image_single", getImageSingle, setImageSingle},
     {"image_number", getImageNumber, nullptr},
-    {"sprite_width", getSpriteSize<&CSprite::I_W, &CInstance::I_IMAGESCALEX>, nullptr},
-    {"sprite_height", getSpriteSize<&CSprite::I_H, &CInstance::I_IMAGESCALEY>, nullptr},
-    {"sprite_xoffset", getSpriteSize<&CSprite::I_XORIG, &CInstance::I_IMAGESCALEX>, nullptr},
-    {"sprite_yoffset", getSpriteSize<&CSprite::I_YORIG, &CInstance::I_IMAGESCALEY>, nullptr},
-    {"image_xscale", getReal<&CInstance::I_IMAGESCALEX>, setThrough<&CInstance::SET_IMAGESCALEX>},
-    {"image_yscale", getReal<&CInstance::I_IMAGESCALEY>, setThrough<&CInstance::SET_IMAGESCALEY>},
-    {"image_angle", getReal<&CInstance::I_IMAGEANGLE>, setThrough<&CInstance::SET_IMAGEANGLE>},
+    {"sprite_width", getSpriteSize<&CSprite::I_W, &CInstance::IMAGESCALEX>, nullptr},
+    {"sprite_height", getSpriteSize<&CSprite::I_H, &CInstance::IMAGESCALEY>, nullptr},
+    {"sprite_xoffset", getSpriteSize<&CSprite::I_XORIG, &CInstance::IMAGESCALEX>, nullptr},
+    {"sprite_yoffset", getSpriteSize<&CSprite::I_YORIG, &CInstance::IMAGESCALEY>, nullptr},
+    {"image_xscale", getThrough<&CInstance::IMAGESCALEX>, setThrough<&CInstance::SET_IMAGESCALEX>},
+    {"image_yscale", getThrough<&CInstance::IMAGESCALEY>, setThrough<&CInstance::SET_IMAGESCALEY>},
+    {"image_angle", getThrough<&CInstance::IMAGEANGLE>, setThrough<&CInstance::SET_IMAGEANGLE>},
     {"image_alpha", getReal<&CInstance::I_IMAGEALPHA>, setReal<&CInstance::I_IMAGEALPHA>},
     {"image_blend", getImageBlend, setImageBlend},
     {"image_speed", getReal<&CInstance::I_IMAGESPEED>, setReal<&CInstance::I_IMAGESPEED>},

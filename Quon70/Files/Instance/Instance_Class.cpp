@@ -78,9 +78,9 @@ void CInstance::ASSIGN(const CInstance& s)
     I_SPRITEINDEX = s.I_SPRITEINDEX;
     I_IMAGEINDEX = s.I_IMAGEINDEX;
     I_IMAGESPEED = s.I_IMAGESPEED;
-    I_IMAGESCALEX = s.I_IMAGESCALEX;
-    I_IMAGESCALEY = s.I_IMAGESCALEY;
-    I_IMAGEANGLE = s.I_IMAGEANGLE;
+    imageScaleX = s.imageScaleX;
+    imageScaleY = s.imageScaleY;
+    imageAngle = s.imageAngle;
     I_IMAGEALPHA = s.I_IMAGEALPHA;
     I_IMAGEBLEND = s.I_IMAGEBLEND;
     I_MASKINDEX = s.I_MASKINDEX;
@@ -94,9 +94,11 @@ void CInstance::ASSIGN(const CInstance& s)
     I_YPREVIOUS = s.I_YPREVIOUS;
     I_DIRECTION = s.I_DIRECTION;
     I_SPEED = s.I_SPEED;
-    I_FRICTION = s.I_FRICTION;
+    friction = s.friction;
     I_GRAVITYDIR = s.I_GRAVITYDIR;
-    I_GRAVITY = s.I_GRAVITY;
+    gravity = s.gravity;
+    plainShape = s.plainShape;
+    adaptsSpeed = s.adaptsSpeed;
     I_HSPEED = s.I_HSPEED;
     I_VSPEED = s.I_VSPEED;
     const common::TRect before = I_BBOX;
@@ -129,14 +131,14 @@ void CInstance::SAVETOSTREAM(common::CStream& out) const
 {
     out.WRITEINTEGER(I_ID);
     out.WRITEINTEGER(I_SPRITEINDEX);
-    for (double v : {I_IMAGEINDEX, I_IMAGESPEED, I_IMAGESCALEX, I_IMAGESCALEY, I_IMAGEANGLE, I_IMAGEALPHA})
+    for (double v : {I_IMAGEINDEX, I_IMAGESPEED, imageScaleX, imageScaleY, imageAngle, I_IMAGEALPHA})
         out.WRITEREAL(v);
     out.WRITEINTEGER(static_cast<std::int32_t>(I_IMAGEBLEND));
     out.WRITEINTEGER(I_MASKINDEX);
     out.WRITEREAL(I_DEPTH);
     out.WRITEBOOLEAN(I_PRECISE);
-    for (double v : {I_X, I_Y, I_XSTART, I_YSTART, I_XPREVIOUS, I_YPREVIOUS, I_DIRECTION, I_SPEED, I_FRICTION,
-                     I_GRAVITYDIR, I_GRAVITY, I_HSPEED, I_VSPEED})
+    for (double v : {I_X, I_Y, I_XSTART, I_YSTART, I_XPREVIOUS, I_YPREVIOUS, I_DIRECTION, I_SPEED, friction,
+                     I_GRAVITYDIR, gravity, I_HSPEED, I_VSPEED})
         out.WRITEREAL(v);
     // Stored Left, Right, Top, Bottom.
     out.WRITEINTEGER(I_BBOX.left);
@@ -167,15 +169,16 @@ void CInstance::LOADFROMSTREAM(common::CStream& in)
 {
     I_ID = in.READINTEGER();
     I_SPRITEINDEX = in.READINTEGER();
-    for (double* v : {&I_IMAGEINDEX, &I_IMAGESPEED, &I_IMAGESCALEX, &I_IMAGESCALEY, &I_IMAGEANGLE, &I_IMAGEALPHA})
+    for (double* v : {&I_IMAGEINDEX, &I_IMAGESPEED, &imageScaleX, &imageScaleY, &imageAngle, &I_IMAGEALPHA})
         *v = in.READREAL();
     I_IMAGEBLEND = static_cast<std::uint32_t>(in.READINTEGER());
     I_MASKINDEX = in.READINTEGER();
     I_DEPTH = in.READREAL();
     I_PRECISE = in.READBOOLEAN();
     for (double* v : {&I_X, &I_Y, &I_XSTART, &I_YSTART, &I_XPREVIOUS, &I_YPREVIOUS, &I_DIRECTION, &I_SPEED,
-                      &I_FRICTION, &I_GRAVITYDIR, &I_GRAVITY, &I_HSPEED, &I_VSPEED})
+                      &friction, &I_GRAVITYDIR, &gravity, &I_HSPEED, &I_VSPEED})
         *v = in.READREAL();
+    keepFlags();
     const common::TRect before = I_BBOX;
     I_BBOX.left = in.READINTEGER();
     I_BBOX.right = in.READINTEGER();
@@ -241,18 +244,43 @@ void CInstance::SET_OBJECTINDEX(std::int32_t value)
     COMPUTE_BOUNDINGBOX();
 }
 
+void CInstance::keepFlags()
+{
+    plainShape = imageScaleX == 1 && imageScaleY == 1 && imageAngle == 0;
+    adaptsSpeed = friction != 0 || gravity != 0;
+}
+
+bool CInstance::keptFlagsHold() const
+{
+    return plainShape == (imageScaleX == 1 && imageScaleY == 1 && imageAngle == 0) &&
+           adaptsSpeed == (friction != 0 || gravity != 0);
+}
+
 void CInstance::setShape(double& field, double value)
 {
     if (value == field) return;
     field = value;
+    keepFlags();
     COMPUTE_BOUNDINGBOX();
 }
 
-void CInstance::SET_IMAGESCALEX(double value) { setShape(I_IMAGESCALEX, value); }
+void CInstance::SET_IMAGESCALEX(double value) { setShape(imageScaleX, value); }
 
-void CInstance::SET_IMAGESCALEY(double value) { setShape(I_IMAGESCALEY, value); }
+void CInstance::SET_IMAGESCALEY(double value) { setShape(imageScaleY, value); }
 
-void CInstance::SET_IMAGEANGLE(double value) { setShape(I_IMAGEANGLE, value); }
+void CInstance::SET_IMAGEANGLE(double value) { setShape(imageAngle, value); }
+
+void CInstance::SET_FRICTION(double value)
+{
+    friction = value;
+    keepFlags();
+}
+
+void CInstance::SET_GRAVITY(double value)
+{
+    gravity = value;
+    keepFlags();
+}
 
 void CInstance::SET_DIRECTION(double value)
 {
@@ -322,15 +350,16 @@ void CInstance::COMPUTE_SPEED1()
 
 void CInstance::ADAPT_SPEED()
 {
-    if (I_FRICTION != 0) {
+    if (!adaptsSpeed) return;
+    if (friction != 0) {
         const double old = I_SPEED;
-        const double s = old > 0 ? old - I_FRICTION : old + I_FRICTION;
+        const double s = old > 0 ? old - friction : old + friction;
         if ((old > 0 && s < 0) || (old < 0 && s > 0))
             SET_SPEED(0);
         else if (old != 0)
             SET_SPEED(s);
     }
-    if (I_GRAVITY != 0) ADDTO_SPEED(I_GRAVITYDIR, I_GRAVITY);
+    if (gravity != 0) ADDTO_SPEED(I_GRAVITYDIR, gravity);
 }
 
 namespace {
@@ -471,15 +500,16 @@ void CInstance::placeBox()
     }
     const double L = s->I_BBOX.left, T = s->I_BBOX.top, R = s->I_BBOX.right, B = s->I_BBOX.bottom;
     const double ox = s->I_XORIG, oy = s->I_YORIG;
-    const double xs = I_IMAGESCALEX, ys = I_IMAGESCALEY;
-    if (I_IMAGEANGLE == 0) {
+    // A plain shape's scales are 1 and its angle 0: they are not read.
+    const double xs = plainShape ? 1 : imageScaleX, ys = plainShape ? 1 : imageScaleY;
+    if (plainShape || imageAngle == 0) {
         std::int32_t l = edge((L - ox) * xs + I_X), r = edge((R - ox + 1) * xs + I_X - 1);
         std::int32_t t = edge((T - oy) * ys + I_Y), b = edge((B - oy + 1) * ys + I_Y - 1);
         if (l > r) std::swap(l, r);
         if (t > b) std::swap(t, b);
         I_BBOX = {l, t, r, b};
     } else {
-        const double c = std::cos(I_IMAGEANGLE * kDegree), sn = std::sin(I_IMAGEANGLE * kDegree);
+        const double c = std::cos(imageAngle * kDegree), sn = std::sin(imageAngle * kDegree);
         const double xl = (std::min(L, R) - ox) * xs, xr = (std::max(L, R) - ox + 1) * xs - 1;
         const double yt = (std::min(T, B) - oy) * ys, yb = (std::max(T, B) - oy + 1) * ys - 1;
         I_BBOX.left = edge(std::min(xl * c, xr * c) + I_X + std::min(yt * sn, yb * sn));
@@ -518,8 +548,8 @@ bool CInstance::COLLISION_POINT(double x, double y, bool precise) const
     if (!precise || !I_PRECISE) return true;
     const CSprite* s = preciseSprite(*this);
     if (!s) return false;
-    return s->PRECISECOLLISIONPOINT(imageOf(I_IMAGEINDEX), I_BBOX, rounded(I_X), rounded(I_Y), I_IMAGESCALEX,
-                                    I_IMAGESCALEY, I_IMAGEANGLE, rounded(x), rounded(y));
+    return s->PRECISECOLLISIONPOINT(imageOf(I_IMAGEINDEX), I_BBOX, rounded(I_X), rounded(I_Y), imageScaleX,
+                                    imageScaleY, imageAngle, rounded(x), rounded(y));
 }
 
 bool CInstance::COLLISION_RECTANGLE(double x1, double y1, double x2, double y2, bool precise) const
@@ -532,8 +562,8 @@ bool CInstance::COLLISION_RECTANGLE(double x1, double y1, double x2, double y2, 
     const CSprite* s = preciseSprite(*this);
     if (!s) return false;
     const common::TRect r{rounded(xmin), rounded(ymin), rounded(xmax), rounded(ymax)};
-    return s->PRECISECOLLISIONRECTANGLE(imageOf(I_IMAGEINDEX), I_BBOX, rounded(I_X), rounded(I_Y), I_IMAGESCALEX,
-                                        I_IMAGESCALEY, I_IMAGEANGLE, r);
+    return s->PRECISECOLLISIONRECTANGLE(imageOf(I_IMAGEINDEX), I_BBOX, rounded(I_X), rounded(I_Y), imageScaleX,
+                                        imageScaleY, imageAngle, r);
 }
 
 bool CInstance::COLLISION_ELLIPSE(double x1, double y1, double x2, double y2, bool precise) const
@@ -560,8 +590,8 @@ bool CInstance::COLLISION_ELLIPSE(double x1, double y1, double x2, double y2, bo
     if (!precise || !I_PRECISE) return true;
     const CSprite* s = preciseSprite(*this);
     if (!s) return false;
-    return s->PRECISECOLLISIONELLIPSE(imageOf(I_IMAGEINDEX), I_BBOX, rounded(I_X), rounded(I_Y), I_IMAGESCALEX,
-                                      I_IMAGESCALEY, I_IMAGEANGLE, r);
+    return s->PRECISECOLLISIONELLIPSE(imageOf(I_IMAGEINDEX), I_BBOX, rounded(I_X), rounded(I_Y), imageScaleX,
+                                      imageScaleY, imageAngle, r);
 }
 
 bool CInstance::COLLISION_LINE(double x1, double y1, double x2, double y2, bool precise) const
@@ -586,8 +616,8 @@ bool CInstance::COLLISION_LINE(double x1, double y1, double x2, double y2, bool 
     if (!precise || !I_PRECISE) return true;
     const CSprite* s = preciseSprite(*this);
     if (!s) return false;
-    return s->PRECISECOLLISIONLINE(imageOf(I_IMAGEINDEX), I_BBOX, rounded(I_X), rounded(I_Y), I_IMAGESCALEX,
-                                   I_IMAGESCALEY, I_IMAGEANGLE, rounded(x1), rounded(y1), rounded(x2),
+    return s->PRECISECOLLISIONLINE(imageOf(I_IMAGEINDEX), I_BBOX, rounded(I_X), rounded(I_Y), imageScaleX,
+                                   imageScaleY, imageAngle, rounded(x1), rounded(y1), rounded(x2),
                                    rounded(y2));
 }
 
@@ -604,9 +634,9 @@ bool CInstance::COLLISION_INSTANCE(const CInstance& other, bool precise) const
     if (!s1 || !s2) return false;
     if (!precise || (!I_PRECISE && !other.I_PRECISE)) return true;
     if (s1->I_NUMB <= 0 || s2->I_NUMB <= 0) return false;
-    return s1->PRECISECOLLISION(imageOf(I_IMAGEINDEX), a, rounded(I_X), rounded(I_Y), I_IMAGESCALEX, I_IMAGESCALEY,
-                                I_IMAGEANGLE, s2, imageOf(other.I_IMAGEINDEX), b, rounded(other.I_X),
-                                rounded(other.I_Y), other.I_IMAGESCALEX, other.I_IMAGESCALEY, other.I_IMAGEANGLE);
+    return s1->PRECISECOLLISION(imageOf(I_IMAGEINDEX), a, rounded(I_X), rounded(I_Y), imageScaleX, imageScaleY,
+                                imageAngle, s2, imageOf(other.I_IMAGEINDEX), b, rounded(other.I_X),
+                                rounded(other.I_Y), other.imageScaleX, other.imageScaleY, other.imageAngle);
 }
 
 }  // namespace quon

@@ -57,9 +57,20 @@ public:
     void SET_SPRITEINDEX(std::int32_t value);
     void SET_MASKINDEX(std::int32_t value);
     void SET_OBJECTINDEX(std::int32_t value);
+    // The shape and the forces are set only through these, so that the flags kept of them
+    // (a plain shape, a speed that adapts) always tell the truth.
+    double IMAGESCALEX() const { return imageScaleX; }
+    double IMAGESCALEY() const { return imageScaleY; }
+    double IMAGEANGLE() const { return imageAngle; }
+    double FRICTION() const { return friction; }
+    double GRAVITY() const { return gravity; }
     void SET_IMAGESCALEX(double value);
     void SET_IMAGESCALEY(double value);
     void SET_IMAGEANGLE(double value);
+    void SET_FRICTION(double value);
+    void SET_GRAVITY(double value);
+    // Whether the flags kept of the shape and the forces agree with the fields.
+    bool keptFlagsHold() const;
     void SET_DIRECTION(double value);
     void SET_SPEED(double value);
     void SET_HSPEED(double value);
@@ -109,7 +120,8 @@ public:
     // that a walk over many instances fetches one or two lines of each:
     // - the positions and the box: saving the previous position, the collision boxes;
     // - speeds, image, indexes and marks: time lines, animation, removing the marked;
-    // - friction, gravity and the shape: moving, with the two lines before.
+    // - friction, gravity and the shape: moving, with the two lines before, but only for
+    //   an instance whose flags in the line before say it needs them.
     double I_X = 0, I_Y = 0;
     double I_XPREVIOUS = 0, I_YPREVIOUS = 0;
     double I_PATHPOSITION = 0;
@@ -133,13 +145,24 @@ public:
     bool I_SOLID = false;
     bool I_VISIBLE = true;
     bool I_PERSISTENT = false;
+
+private:
+    // Scales 1 and angle 0: the box is placed without reading the shape's line.
+    bool plainShape = true;
+    // Friction or gravity is not 0: only then does a step adapt the speed.
+    bool adaptsSpeed = false;
+
+public:
     std::int32_t I_OBJECTINDEX = 0;
 
-    double I_FRICTION = 0;
-    double I_GRAVITY = 0;
-    double I_IMAGESCALEX = 1;
-    double I_IMAGESCALEY = 1;
-    double I_IMAGEANGLE = 0;
+private:
+    double friction = 0;
+    double gravity = 0;
+    double imageScaleX = 1;
+    double imageScaleY = 1;
+    double imageAngle = 0;
+
+public:
     double I_PATHSPEED = 0;
     double I_DEPTH = 0;
     double I_IMAGEALPHA = 1;
@@ -176,6 +199,8 @@ private:
 
     // Stores a scale or the angle when it changes, and recomputes the box.
     void setShape(double& field, double value);
+    // Sets the flags from the fields they stand for.
+    void keepFlags();
     void COMPUTE_SPEED1();
     void COMPUTE_SPEED2();
     void pathPoint(std::int32_t path, double t, double& x, double& y) const;

@@ -218,8 +218,8 @@ void COMMAND_WRAP(CInstance& inst, bool hor, bool vert)
     const CRoom* room = RUN_ROOM;
     if (room == nullptr) return;
     const CSprite* sprite = SPRITE_DATA(inst.I_SPRITEINDEX);
-    const double w = sprite != nullptr ? sprite->I_W * inst.I_IMAGESCALEX : 0;
-    const double h = sprite != nullptr ? sprite->I_H * inst.I_IMAGESCALEY : 0;
+    const double w = sprite != nullptr ? sprite->I_W * inst.IMAGESCALEX() : 0;
+    const double h = sprite != nullptr ? sprite->I_H * inst.IMAGESCALEY() : 0;
     if (hor) {
         if (inst.I_HSPEED < 0 && inst.I_X < 0) inst.SETPOSITION(room->R_WIDTH + inst.I_X + w, inst.I_Y);
         if (inst.I_HSPEED > 0 && inst.I_X >= room->R_WIDTH) inst.SETPOSITION(inst.I_X - room->R_WIDTH - w, inst.I_Y);

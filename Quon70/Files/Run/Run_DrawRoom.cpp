@@ -49,11 +49,11 @@ void drawInstance(CInstance& inst)
     const CSprite* sprite = SPRITE_DATA(inst.I_SPRITEINDEX);
     if (!sprite) return;
     const auto image = static_cast<std::int32_t>(std::floor(inst.I_IMAGEINDEX));
-    if (inst.I_IMAGESCALEX == 1 && inst.I_IMAGESCALEY == 1 && inst.I_IMAGEANGLE == 0 &&
+    if (inst.IMAGESCALEX() == 1 && inst.IMAGESCALEY() == 1 && inst.IMAGEANGLE() == 0 &&
         inst.I_IMAGEBLEND == 0xffffff && inst.I_IMAGEALPHA == 1)
         sprite->DRAWSIMPLE(image, inst.I_X, inst.I_Y);
     else
-        sprite->DRAW(image, inst.I_X, inst.I_Y, inst.I_IMAGESCALEX, inst.I_IMAGESCALEY, inst.I_IMAGEANGLE,
+        sprite->DRAW(image, inst.I_X, inst.I_Y, inst.IMAGESCALEX(), inst.IMAGESCALEY(), inst.IMAGEANGLE(),
                      inst.I_IMAGEBLEND, inst.I_IMAGEALPHA);
 }
 

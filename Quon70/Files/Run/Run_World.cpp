@@ -48,16 +48,16 @@ void setRunRoom(CRoom* room)
     RUN_WORLD = room;
 }
 
-// Walks over every instance read a line or two of each (three when moving), and instances
-// lie far apart: those of the instance a few places on are fetched ahead.
+// Walks over every instance read a line or two of each (three when moving one whose shape
+// is not plain or whose speed adapts), and instances lie far apart: those of the instance
+// a few places on are fetched ahead.
 constexpr std::int32_t kFetchAhead = 8;
 
-void fetchAhead(const CRoom& room, std::int32_t i, bool moving = false)
+void fetchAhead(const CRoom& room, std::int32_t i)
 {
     if (const CInstance* ahead = room.GETINSTANCE(i + kFetchAhead)) {
         __builtin_prefetch(&ahead->I_X);
         __builtin_prefetch(&ahead->I_HSPEED);
-        if (moving) __builtin_prefetch(&ahead->I_FRICTION);
     }
 }
 
@@ -65,7 +65,7 @@ void moveAll(CRoom& room)
 {
     const std::int32_t count = room.R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
-        fetchAhead(room, i, true);
+        fetchAhead(room, i);
         CInstance* inst = room.GETINSTANCE(i);
         if (!inst) continue;
         inst->ADAPT_SPEED();

@@ -191,19 +191,19 @@ TEST_F(ActionFunctions, RelativeMotionAddsToTheCurrentOne)
     EXPECT_EQ(self->I_SPEED, 5);
     EXPECT_EQ(self->I_DIRECTION, 90);
 
-    self->I_GRAVITYDIR = 270, self->I_GRAVITY = 0.5;
+    self->I_GRAVITYDIR = 270, self->SET_GRAVITY(0.5);
     relative("action_set_gravity(10, 0.25)");
     EXPECT_EQ(self->I_GRAVITYDIR, 280);
-    EXPECT_EQ(self->I_GRAVITY, 0.75);
+    EXPECT_EQ(self->GRAVITY(), 0.75);
     run("action_set_gravity(10, 0.25)");
     EXPECT_EQ(self->I_GRAVITYDIR, 10);
 
     self->SET_HSPEED(2);
     relative("action_set_hspeed(-5)");
     EXPECT_EQ(self->I_HSPEED, -3);
-    self->I_FRICTION = 0.5;
+    self->SET_FRICTION(0.5);
     relative("action_set_friction(0.25)");
-    EXPECT_EQ(self->I_FRICTION, 0.75);
+    EXPECT_EQ(self->FRICTION(), 0.75);
 
     self->SETPOSITION(300, 300);
     relative("action_move_to(5, -5)");
@@ -357,16 +357,16 @@ TEST_F(ActionFunctions, SpriteSettings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mirror);
         run(std::string("action_sprite_transform(2, 1, 0, ") + c.mirror + ")");
-        EXPECT_EQ(self->I_IMAGESCALEX, c.xscale);
-        EXPECT_EQ(self->I_IMAGESCALEY, c.yscale);
+        EXPECT_EQ(self->IMAGESCALEX(), c.xscale);
+        EXPECT_EQ(self->IMAGESCALEY(), c.yscale);
     }
     run("action_sprite_color(255, 1.5)");
     EXPECT_EQ(self->I_IMAGEBLEND, 255u);
     EXPECT_EQ(self->I_IMAGEALPHA, 1.5);
     run("action_set_sprite(" + std::to_string(wide) + ", 0)");
-    EXPECT_EQ(self->I_IMAGESCALEX, 2);
+    EXPECT_EQ(self->IMAGESCALEX(), 2);
     run("action_set_sprite(" + std::to_string(wide) + ", 3)");
-    EXPECT_EQ(self->I_IMAGESCALEY, 3);
+    EXPECT_EQ(self->IMAGESCALEY(), 3);
 }
 
 TEST_F(ActionFunctions, CreatingAndChangingInstances)

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include "Instance/Instance_Class.h"
 #include "Support/Support_Stream.h"
@@ -119,8 +121,8 @@ TEST(Instance, FrictionAndGravity)
         CInstance i;
         i.SET_DIRECTION(c.direction);
         i.SET_SPEED(c.speed);
-        i.I_FRICTION = c.friction;
-        i.I_GRAVITY = c.gravity;
+        i.SET_FRICTION(c.friction);
+        i.SET_GRAVITY(c.gravity);
         i.I_GRAVITYDIR = c.gravityDir;
         i.ADAPT_SPEED();
         expectMotion(i, c.expected);
@@ -446,4 +448,82 @@ TEST(Instance, SaveRecordRoundTrip)
     CInstance c;
     c.LOADFROMSTREAM(cut);
     EXPECT_TRUE(cut.failed());
+}
+
+// An instance keeps two flags of its fields: a plain shape (scales 1, angle 0) lets the box
+// be placed without reading the shape, and a speed that does not adapt (no friction, no
+// gravity) lets a step skip adapting it. Through a random run of shape and force changes,
+// copies and saved records read back, the flags always agree with the fields, and every
+// step's box and motion equal those of a twin made afresh from the same fields.
+TEST(Instance, KeptFlagsFollowTheShapeAndTheForces)
+{
+    TestWorld world;
+    const int sprite = world.addSprite(12, 8, 3, 2, {1, 0, 10, 7});
+    const double scales[] = {1, 1, -1, 2, 0.5, -0.0, 1};
+    const double angles[] = {0, 0, -0.0, 90, 33, 360, 0};
+    const double forces[] = {0, 0, -0.0, 0.25, -0.5, 1};
+    std::mt19937 random(57);
+    auto pick = [&random](const auto& values) {
+        return values[std::uniform_int_distribution<std::size_t>(0, std::size(values) - 1)(random)];
+    };
+    std::vector<std::unique_ptr<CInstance>> all;
+    for (int n = 0; n < 3; ++n) {
+        all.push_back(std::make_unique<CInstance>());
+        all.back()->CREATE(20.0 * n, 10, 100001 + n, 0);
+        all.back()->SET_SPRITEINDEX(sprite);
+    }
+    for (int round = 0; round < 4000; ++round) {
+        SCOPED_TRACE(round);
+        CInstance& inst = *all[std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(random)];
+        const CInstance& other = *all[std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(random)];
+        switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+        case 0: inst.SET_IMAGESCALEX(pick(scales)); break;
+        case 1: inst.SET_IMAGESCALEY(pick(scales)); break;
+        case 2: inst.SET_IMAGEANGLE(pick(angles)); break;
+        case 3: inst.SET_FRICTION(pick(forces)); break;
+        case 4: inst.SET_GRAVITY(pick(forces)); break;
+        case 5: inst.ASSIGN(other); break;
+        case 6: {
+            const CInstance copy(other);
+            inst.ASSIGN(copy);
+            break;
+        }
+        case 7: {
+            common::CStream record;
+            other.SAVETOSTREAM(record);
+            record.setPosition(0);
+            inst.LOADFROMSTREAM(record);
+            break;
+        }
+        case 8:
+            inst.SET_DIRECTION(pick(angles));
+            inst.SET_SPEED(pick(forces) * 4);
+            break;
+        default: {
+            CInstance fresh;
+            fresh.CREATE(inst.I_X, inst.I_Y, inst.I_ID, inst.I_OBJECTINDEX);
+            fresh.SET_SPRITEINDEX(inst.I_SPRITEINDEX);
+            fresh.I_HSPEED = inst.I_HSPEED, fresh.I_VSPEED = inst.I_VSPEED;
+            fresh.I_SPEED = inst.I_SPEED, fresh.I_DIRECTION = inst.I_DIRECTION;
+            fresh.I_GRAVITYDIR = inst.I_GRAVITYDIR;
+            fresh.SET_IMAGESCALEX(inst.IMAGESCALEX());
+            fresh.SET_IMAGESCALEY(inst.IMAGESCALEY());
+            fresh.SET_IMAGEANGLE(inst.IMAGEANGLE());
+            fresh.SET_FRICTION(inst.FRICTION());
+            fresh.SET_GRAVITY(inst.GRAVITY());
+            ASSERT_TRUE(fresh.keptFlagsHold());
+            for (CInstance* i : {&inst, &fresh}) {
+                i->ADAPT_SPEED();
+                i->SETPOSITION(i->I_X + i->I_HSPEED, i->I_Y + i->I_VSPEED);
+            }
+            EXPECT_TRUE(inst.I_BBOX == fresh.I_BBOX);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(inst.I_X), std::bit_cast<std::uint64_t>(fresh.I_X));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(inst.I_Y), std::bit_cast<std::uint64_t>(fresh.I_Y));
+            EXPECT_EQ(inst.I_HSPEED, fresh.I_HSPEED);
+            EXPECT_EQ(inst.I_VSPEED, fresh.I_VSPEED);
+            EXPECT_EQ(inst.I_SPEED, fresh.I_SPEED);
+        }
+        }
+        ASSERT_TRUE(inst.keptFlagsHold());
+    }
 }
