@@ -103,6 +103,29 @@ protected:
     testing_support::RunStateScope runState;
 };
 
+// Random changes the random room tests share; PICK(n) gives a number below n.
+// An instance changed into another object: the successor takes the id, the old one is
+// marked to be destroyed.
+template <typename Pick>
+void changeIntoAnother(CRoom& room, Pick& pick)
+{
+    CInstance* old = room.GETINSTANCE(pick(room.R_NUMB()));
+    CInstance* changed = room.ADDINSTANCE(0, 0, pick(3));
+    const std::int32_t provisional = changed->I_ID;
+    changed->ASSIGN(*old);
+    room.IDCHANGED(changed, provisional);
+    old->SET_MARKED(true);
+}
+
+// One active instance deactivated and, if there is one, one deactivated instance back.
+template <typename Pick>
+void swapActivity(CRoom& room, Pick& pick)
+{
+    room.GETINSTANCE(pick(room.R_NUMB()))->I_DEACTIVATED = true;
+    if (room.R_NUMB_DEACT() > 0) room.GETINSTANCEDEACT(pick(room.R_NUMB_DEACT()))->I_DEACTIVATED = false;
+    room.UPDATEACTIVE();
+}
+
 }  // namespace
 
 TEST_F(Room, InstanceIdsCount)
@@ -209,17 +232,9 @@ TEST_F(Room, IdIndexAgreesWithTheListWalk)
         } else if (op == 4) {
             room.REMOVEMARKED();
         } else if (op == 5) {
-            // Changed into another object: the successor takes the id, the old one is destroyed.
-            CInstance* old = room.GETINSTANCE(pick(room.R_NUMB()));
-            CInstance* changed = room.ADDINSTANCE(0, 0, pick(3));
-            const std::int32_t provisional = changed->I_ID;
-            changed->ASSIGN(*old);
-            room.IDCHANGED(changed, provisional);
-            old->SET_MARKED(true);
+            changeIntoAnother(room, pick);
         } else if (op == 6) {
-            room.GETINSTANCE(pick(room.R_NUMB()))->I_DEACTIVATED = true;
-            if (room.R_NUMB_DEACT() > 0) room.GETINSTANCEDEACT(pick(room.R_NUMB_DEACT()))->I_DEACTIVATED = false;
-            room.UPDATEACTIVE();
+            swapActivity(room, pick);
         } else if (op == 7) {
             for (std::int32_t i = 0; i < room.R_NUMB(); ++i) room.GETINSTANCE(i)->I_DEPTH = pick(5);
             room.SORTINSTANCES();
@@ -282,16 +297,9 @@ TEST_F(Room, RemovingTheMarkedLeavesWhatThePlainWalkLeaves)
         } else if (op == 4) {
             room.GETINSTANCE(pick(room.R_NUMB()))->SET_MARKED(false);
         } else if (op == 5) {
-            CInstance* old = room.GETINSTANCE(pick(room.R_NUMB()));
-            CInstance* changed = room.ADDINSTANCE(0, 0, pick(3));
-            const std::int32_t provisional = changed->I_ID;
-            changed->ASSIGN(*old);
-            room.IDCHANGED(changed, provisional);
-            old->SET_MARKED(true);
+            changeIntoAnother(room, pick);
         } else if (op == 6) {
-            room.GETINSTANCE(pick(room.R_NUMB()))->I_DEACTIVATED = true;
-            if (room.R_NUMB_DEACT() > 0) room.GETINSTANCEDEACT(pick(room.R_NUMB_DEACT()))->I_DEACTIVATED = false;
-            room.UPDATEACTIVE();
+            swapActivity(room, pick);
         } else if (op == 7 && step % 25 == 0) {
             CRoom copy;
             copy.ASSIGN(&room);
