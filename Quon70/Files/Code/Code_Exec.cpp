@@ -1280,9 +1280,9 @@ int xForWhole(XEnv& e, const XNode& n, RValue& out)
     const double by = n.c->b->value.VAL;
     const LoopBody body(*n.d);
     for (;;) {
-        // The difference, as the comparison operators take it.
-        const double d = counter - limit;
-        if (!(d < 0 || (orEqual && d == 0))) return OK;
+        // As the comparison operators take it.
+        if (!(orEqual ? compareReals<SYM_LESS_EQUAL>(counter, limit) : compareReals<SYM_LESS>(counter, limit)))
+            return OK;
         const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
