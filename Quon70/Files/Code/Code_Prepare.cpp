@@ -265,7 +265,6 @@ private:
         default: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::ARGUMENT> : aLocalLeaf<SYM_MINUS, XLeaf::ARGUMENT>;
         }
     }
-    // `local += number`: a step xForCount can make in place.
     // Whether no statement under n can write the local of this id: no assignment names
     // it (locals are reached by their id alone, also through a designator computed at run
     // time, and a script called has locals of its own).
@@ -302,6 +301,7 @@ private:
             r.fn = r.fn == aLocalElement<SYM_PLUS> ? aLocalElementCounted<SYM_PLUS> : aLocalElementCounted<SYM_MINUS>;
         }
     }
+    // `local += number`: a step xForCount can make in place.
     static bool countsUp(const XNode& step)
     {
         return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>) &&
