@@ -46,10 +46,13 @@ void CBoxOrder::readBoxes(std::span<CInstance* const> list, std::span<const comm
 void CBoxOrder::take(std::span<CInstance* const> list, std::uint64_t listsVersion,
                      std::span<const common::TRect> known)
 {
+    // Lists of the version taken last are the list taken last: they are not compared
+    // again, which would read both lists from memory every walk.
+    const bool sameLists = listsVersion == version && list.size() == instances.size();
     version = listsVersion;
     indexed = false;
     fresh.clear();
-    if (!std::equal(list.begin(), list.end(), instances.begin(), instances.end())) followList(list);
+    if (!sameLists && !std::equal(list.begin(), list.end(), instances.begin(), instances.end())) followList(list);
     // The boxes in list order first: the instances lie in memory in about that order,
     // the entries in the order of places.
     readBoxes(list, known, boxes);
@@ -136,21 +139,30 @@ void CBoxOrder::repairOrder()
     }
 }
 
+// The fresh entries, sorted apart, are merged into the order from its end, in place: the order
+// was just read and is still in the cache, where a merge into another buffer would write
+// every entry into memory not read for a whole step. Of equal keys the held entries come
+// first, as a merge of the held with the fresh gives.
 void CBoxOrder::sortInFresh()
 {
     if (fresh.empty()) return;
-    const auto held = static_cast<std::ptrdiff_t>(entries.size());
+    sortedFresh.clear();
     for (std::int32_t position : fresh) {
         REntry entry{};
         entry.index = position;
         setBox(entry, boxes[static_cast<std::size_t>(position)]);
-        entries.push_back(entry);
+        sortedFresh.push_back(entry);
     }
-    std::sort(entries.begin() + held, entries.end(), byKey);
-    merged.resize(entries.size());
-    std::merge(entries.begin(), entries.begin() + held, entries.begin() + held, entries.end(), merged.begin(),
-               byKey);
-    entries.swap(merged);
+    std::sort(sortedFresh.begin(), sortedFresh.end(), byKey);
+    const std::size_t held = entries.size();
+    entries.resize(held + sortedFresh.size());
+    std::size_t from = held, to = entries.size(), next = sortedFresh.size();
+    while (next > 0) {
+        if (from > 0 && sortedFresh[next - 1].key < entries[from - 1].key)
+            entries[--to] = entries[--from];
+        else
+            entries[--to] = sortedFresh[--next];
+    }
     fresh.clear();
 }
 
@@ -220,7 +232,7 @@ bool CBoxOrder::searchAhead(std::span<CInstance* const> askers, std::int32_t cou
     // the table's bands last; in list order when there is no table.
     asks.resize(n);
     if (cellStarts.empty()) {
-        for (std::size_t i = 0; i < n; ++i) asks[i] = {asked[i], static_cast<std::int32_t>(i)};
+        for (std::size_t i = 0; i < n; ++i) asks[i] = static_cast<std::int32_t>(i);
     } else {
         const std::int64_t cells = bands * columns;
         askCell.resize(n);
@@ -234,22 +246,22 @@ bool CBoxOrder::searchAhead(std::span<CInstance* const> askers, std::int32_t cou
         }
         for (std::size_t c = 1; c < cellAsks.size(); ++c) cellAsks[c] += cellAsks[c - 1];
         for (std::size_t i = 0; i < n; ++i)
-            asks[static_cast<std::size_t>(cellAsks[static_cast<std::size_t>(askCell[i])]++)] = {
-                asked[i], static_cast<std::int32_t>(i)};
+            asks[static_cast<std::size_t>(cellAsks[static_cast<std::size_t>(askCell[i])]++)] =
+                static_cast<std::int32_t>(i);
     }
     // Boxes heaped on each other would make answers without end: those are left to the
     // search one by one.
     const std::size_t answersAtMost = 4 * (n + instances.size()) + 1024;
     foundList.clear();
     foundAt.resize(n);
-    for (const RAsk& ask : asks) {
-        const std::vector<std::int32_t>& answer = reaching(ask.box, count);
+    for (const std::int32_t asker : asks) {
+        const std::vector<std::int32_t>& answer = reaching(asked[static_cast<std::size_t>(asker)], count);
         if (foundList.size() + answer.size() > answersAtMost) {
             foundAt.clear();
             foundList.clear();
             return false;
         }
-        foundAt[static_cast<std::size_t>(ask.asker)] = {static_cast<std::int32_t>(foundList.size()),
+        foundAt[static_cast<std::size_t>(asker)] = {static_cast<std::int32_t>(foundList.size()),
                                                          static_cast<std::int32_t>(answer.size())};
         foundList.insert(foundList.end(), answer.begin(), answer.end());
     }

@@ -19,7 +19,8 @@ class CInstance;
 class CBoxOrder {
 public:
     // Takes the instances (an object's list, in its order) and their boxes again, and
-    // notes the version of the room's lists they came from. Entries of instances the last
+    // notes the version of the room's lists they came from: a list of the version taken
+    // last must be the list taken last. Entries of instances the last
     // take held keep their place and move only as far as their boxes moved; entries of
     // instances new to the list, and of boxes that moved far, are sorted in. KNOWN, when
     // it holds as many boxes as the list, is the list's boxes as they stand, in list
@@ -105,18 +106,15 @@ private:
     std::vector<common::TRect> boxes;
     std::vector<std::int32_t> fresh;
     std::vector<std::int32_t> newPosition;
-    std::vector<REntry> merged;
+    std::vector<REntry> sortedFresh;
     std::vector<std::int32_t> hits;
     // The search ahead: the askers' boxes, their cells and where each cell's askers
-    // start, the askers with their boxes in the order searched, and where each asker's
+    // start, the askers in the order searched (their boxes are read from asked, which the
+    // cache still holds, rather than written again beside them), and where each asker's
     // answer lies in the list of answers.
-    struct RAsk {
-        common::TRect box;
-        std::int32_t asker;
-    };
     std::vector<common::TRect> asked;
     std::vector<std::int32_t> askCell, cellAsks;
-    std::vector<RAsk> asks;
+    std::vector<std::int32_t> asks;
     std::vector<std::pair<std::int32_t, std::int32_t>> foundAt;
     std::vector<std::int32_t> foundList;
     // Made when the first box of a walk moves: where each instance's entry is, and the
