@@ -49,15 +49,19 @@ void setRunRoom(CRoom* room)
 }
 
 // Walks over every instance read a line or two of each (three when moving one whose shape
-// is not plain or whose speed adapts), and instances lie far apart: those of the instance
-// a few places on are fetched ahead.
+// is not plain or whose speed adapts), and instances lie far apart: the lines the walk
+// reads of the instance a few places on are fetched ahead, and only those, since a line
+// fetched and not read still takes its turn on the way from memory.
 constexpr std::int32_t kFetchAhead = 8;
 
+enum class TLines { Positions, Speeds, Both };
+
+template <TLines lines>
 void fetchAhead(const CRoom& room, std::int32_t i)
 {
     if (const CInstance* ahead = room.GETINSTANCE(i + kFetchAhead)) {
-        __builtin_prefetch(&ahead->I_X);
-        __builtin_prefetch(&ahead->I_HSPEED);
+        if constexpr (lines != TLines::Speeds) __builtin_prefetch(&ahead->I_X);
+        if constexpr (lines != TLines::Positions) __builtin_prefetch(&ahead->I_HSPEED);
     }
 }
 
@@ -65,7 +69,7 @@ void moveAll(CRoom& room)
 {
     const std::int32_t count = room.R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
-        fetchAhead(room, i);
+        fetchAhead<TLines::Both>(room, i);
         CInstance* inst = room.GETINSTANCE(i);
         if (!inst) continue;
         inst->ADAPT_SPEED();
@@ -80,7 +84,7 @@ void animateAll(CRoom& room)
 {
     const std::int32_t count = room.R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
-        fetchAhead(room, i);
+        fetchAhead<TLines::Speeds>(room, i);
         CInstance* inst = room.GETINSTANCE(i);
         if (!inst) continue;
         inst->I_IMAGEINDEX += inst->I_IMAGESPEED;
@@ -235,7 +239,7 @@ void CRunWorld::PHASE(TStepPhase phase)
     case TStepPhase::SavePrevious: {
         const std::int32_t count = room->R_NUMB();
         for (std::int32_t i = 0; i < count; ++i) {
-            fetchAhead(*room, i);
+            fetchAhead<TLines::Positions>(*room, i);
             if (CInstance* inst = room->GETINSTANCE(i)) {
                 inst->I_XPREVIOUS = inst->I_X;
                 inst->I_YPREVIOUS = inst->I_Y;
