@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Background/Background_Main.h"
 #include "Code/Code_Exec.h"
@@ -27,6 +28,7 @@
 #include "Run/Run_Handle.h"
 #include "SDL/SDL_Logger.h"
 #include "Sprite/Sprite_Main.h"
+#include "TimeLine/TimeLine_Main.h"
 
 namespace quon {
 
@@ -49,27 +51,57 @@ void setRunRoom(CRoom* room)
 }
 
 // Walks over every instance read a line or two of each (three when moving one whose shape
-// is not plain or whose speed adapts), and instances lie far apart: those of the instance
-// a few places on are fetched ahead.
+// is not plain or whose speed adapts), and instances lie far apart: the lines the walk
+// reads of the instance a few places on are fetched ahead, and only those, since a line
+// fetched and not read still takes its turn on the way from memory.
 constexpr std::int32_t kFetchAhead = 8;
 
+enum class TLines { Positions, Speeds, Both };
+
+template <TLines lines>
 void fetchAhead(const CRoom& room, std::int32_t i)
 {
     if (const CInstance* ahead = room.GETINSTANCE(i + kFetchAhead)) {
-        __builtin_prefetch(&ahead->I_X);
-        __builtin_prefetch(&ahead->I_HSPEED);
+        if constexpr (lines != TLines::Speeds) __builtin_prefetch(&ahead->I_X);
+        if constexpr (lines != TLines::Positions) __builtin_prefetch(&ahead->I_HSPEED);
     }
 }
 
-void moveAll(CRoom& room)
+// The position and the path position become the previous ones.
+void keepPrevious(CInstance& inst)
+{
+    inst.I_XPREVIOUS = inst.I_X;
+    inst.I_YPREVIOUS = inst.I_Y;
+    inst.SET_PATHPOSITIONPREVIOUS(inst.I_PATHPOSITION);
+}
+
+// Keeps the previous positions of the instances from FIRST on.
+void savePrevious(const CRoom& room, std::int32_t first)
+{
+    const std::int32_t count = room.R_NUMB();
+    for (std::int32_t i = first; i < count; ++i) {
+        fetchAhead<TLines::Positions>(room, i);
+        if (CInstance* inst = room.GETINSTANCE(i)) keepPrevious(*inst);
+    }
+}
+
+// With SAVING, the previous positions are still to be saved: each instance's just before
+// it moves, and, before an end-of-path event runs, those of all the instances after it,
+// so that the event sees every previous position saved, as after a walk of their own.
+void moveAll(CRoom& room, bool saving)
 {
     const std::int32_t count = room.R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
-        fetchAhead(room, i);
+        fetchAhead<TLines::Both>(room, i);
         CInstance* inst = room.GETINSTANCE(i);
         if (!inst) continue;
+        if (saving) keepPrevious(*inst);
         inst->ADAPT_SPEED();
-        if (inst->ADAPT_PATH()) PERFORM_EVENT(inst, inst, common::EV_OTHER, common::EV_END_OF_PATH);
+        if (inst->ADAPT_PATH()) {
+            if (saving) savePrevious(room, i + 1);
+            saving = false;
+            PERFORM_EVENT(inst, inst, common::EV_OTHER, common::EV_END_OF_PATH);
+        }
         // The end-of-path event may change the room's list: look the instance up again.
         inst = room.GETINSTANCE(i);
         if (inst) inst->SETPOSITION(inst->I_X + inst->I_HSPEED, inst->I_Y + inst->I_VSPEED);
@@ -80,7 +112,7 @@ void animateAll(CRoom& room)
 {
     const std::int32_t count = room.R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
-        fetchAhead(room, i);
+        fetchAhead<TLines::Speeds>(room, i);
         CInstance* inst = room.GETINSTANCE(i);
         if (!inst) continue;
         inst->I_IMAGEINDEX += inst->I_IMAGESPEED;
@@ -92,7 +124,40 @@ void animateAll(CRoom& room)
     }
 }
 
+// Whether no object has an event of TYPE numbered from FIRST to LAST: then a walk over
+// that event's instances runs nothing.
+bool noEvents(std::int32_t type, std::int32_t first, std::int32_t last)
+{
+    const auto& counts = OBJ_NUMB_EVENT[static_cast<std::size_t>(type)];
+    return std::all_of(counts.begin() + first, counts.begin() + last + 1, [](std::int32_t n) { return n == 0; });
+}
+
+// Whether the phase, one of those between saving the previous positions and motion, runs
+// no event and so changes no instance, nor the room's list.
+bool runsNoEvent(TStepPhase phase)
+{
+    switch (phase) {
+    case TStepPhase::BeginStep: return noEvents(common::EV_STEP, common::EV_STEP_BEGIN, common::EV_STEP_BEGIN);
+    case TStepPhase::TimeLines: return TIMELINE_NUMBER() == 0;
+    case TStepPhase::Alarms: return noEvents(common::EV_ALARM, 0, 11);
+    case TStepPhase::Keyboard:
+        return noEvents(common::EV_KEYBOARD, 0, OBJL_MAXITEM) && noEvents(common::EV_KEYPRESS, 0, OBJL_MAXITEM) &&
+               noEvents(common::EV_KEYRELEASE, 0, OBJL_MAXITEM);
+    // Joystick events are numbered among the mouse's.
+    case TStepPhase::Joystick:
+    case TStepPhase::Mouse: return noEvents(common::EV_MOUSE, 0, OBJL_MAXITEM);
+    case TStepPhase::Step: return noEvents(common::EV_STEP, common::EV_STEP_NORMAL, common::EV_STEP_NORMAL);
+    default: return false;
+    }
+}
+
 }  // namespace
+
+void CRunWorld::settlePrevious()
+{
+    CRoom* room = std::exchange(previousDue, nullptr);
+    if (room && room == RUN_ROOM) savePrevious(*room, 0);
+}
 
 void CRunWorld::prepareGame()
 {
@@ -111,6 +176,7 @@ std::int32_t CRunWorld::firstRoom() { return ROOM_FIRST(); }
 
 void CRunWorld::STARTROOM(std::int32_t index, bool starting)
 {
+    settlePrevious();
     NEW_ROOM = NEW_ROOM_NONE;
     IO_CLEAR();
     EFFECT_CLEAR();
@@ -181,6 +247,7 @@ void CRunWorld::STARTROOM(std::int32_t index, bool starting)
 
 void CRunWorld::ENDROOM(bool ending)
 {
+    settlePrevious();
     CRoom* room = RUN_ROOM;
     GR_TRANSITION_START(TRANSITION_KIND);
     if (!room) return;
@@ -211,39 +278,50 @@ void CRunWorld::ENDROOM(bool ending)
 
 void CRunWorld::freeRooms()
 {
+    settlePrevious();
     setRunRoom(nullptr);
     RUN_ROOM_LIST.clear();
     // Carried instances do not survive the end of the game.
     PERSINST.clear();
 }
 
-void CRunWorld::SAVEGAME(const std::string& fileName) { COMMAND_SAVEGAME(fileName); }
+void CRunWorld::SAVEGAME(const std::string& fileName)
+{
+    settlePrevious();
+    COMMAND_SAVEGAME(fileName);
+}
 
-void CRunWorld::LOADGAME(const std::string& fileName) { COMMAND_LOADGAME(fileName); }
+void CRunWorld::LOADGAME(const std::string& fileName)
+{
+    settlePrevious();
+    COMMAND_LOADGAME(fileName);
+}
 
 void CRunWorld::SCREENSHOT() { COMMAND_SCREENSHOT(SCREENSHOT_FILENAME()); }
 
-void CRunWorld::performAll(std::int32_t type, std::int32_t number) { PERFORM_EVENT_ALL(type, number); }
+void CRunWorld::performAll(std::int32_t type, std::int32_t number)
+{
+    settlePrevious();
+    PERFORM_EVENT_ALL(type, number);
+}
 
 std::int32_t* CRunWorld::roomSpeed() { return RUN_ROOM ? &RUN_ROOM->R_SPEED : nullptr; }
 
 void CRunWorld::PHASE(TStepPhase phase)
 {
+    // Previous positions left to the motion walk are saved before anything that may run
+    // an event, read them or change the instances.
+    if (phase != TStepPhase::Motion && !runsNoEvent(phase)) settlePrevious();
     CRoom* room = RUN_ROOM;
     if (!room) return;
     switch (phase) {
-    case TStepPhase::SavePrevious: {
-        const std::int32_t count = room->R_NUMB();
-        for (std::int32_t i = 0; i < count; ++i) {
-            fetchAhead(*room, i);
-            if (CInstance* inst = room->GETINSTANCE(i)) {
-                inst->I_XPREVIOUS = inst->I_X;
-                inst->I_YPREVIOUS = inst->I_Y;
-                inst->SET_PATHPOSITIONPREVIOUS(inst->I_PATHPOSITION);
-            }
-        }
+    case TStepPhase::SavePrevious:
+        // With a request pending the step ends before motion: saved at once.
+        if (NEW_ROOM == NEW_ROOM_NONE)
+            previousDue = room;
+        else
+            savePrevious(*room, 0);
         break;
-    }
     case TStepPhase::BeginStep: HANDLESTEP(common::EV_STEP_BEGIN); break;
     case TStepPhase::TimeLines: HANDLETIMELINE(); break;
     case TStepPhase::Alarms: HANDLEALARM(); break;
@@ -251,7 +329,7 @@ void CRunWorld::PHASE(TStepPhase phase)
     case TStepPhase::Joystick: HANDLEJOYSTICK(); break;
     case TStepPhase::Mouse: HANDLEMOUSE(); break;
     case TStepPhase::Step: HANDLESTEP(common::EV_STEP_NORMAL); break;
-    case TStepPhase::Motion: moveAll(*room); break;
+    case TStepPhase::Motion: moveAll(*room, std::exchange(previousDue, nullptr) == room); break;
     case TStepPhase::Other: HANDLEOTHER(); break;
     case TStepPhase::Collision: HANDLECOLLISION(); break;
     case TStepPhase::EndStep: HANDLESTEP(common::EV_STEP_END); break;

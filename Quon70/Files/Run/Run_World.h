@@ -30,6 +30,17 @@ public:
     void SAVEGAME(const std::string& fileName) override;
     void LOADGAME(const std::string& fileName) override;
     void SCREENSHOT() override;
+
+private:
+    // The room whose previous positions are still to be saved. The phase that saves them
+    // leaves them due (unless a request is pending, which ends the step before motion);
+    // the first later phase that may run an event saves them, and if none does, the motion
+    // walk, which reads each instance's position anyway, saves it just before moving it,
+    // and a walk over every instance is spared. None when they are saved.
+    CRoom* previousDue = nullptr;
+
+    // Saves the previous positions now if they are still due.
+    void settlePrevious();
 };
 
 }  // namespace quon

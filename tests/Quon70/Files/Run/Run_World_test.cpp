@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <span>
 
@@ -15,7 +16,9 @@
 #include "Run/Run_Handle.h"
 #include "Run/Run_Main.h"
 #include "Particle/Particle_Main.h"
+#include "Path/Path_Main.h"
 #include "support/ParticleScope.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
 #include "GameWriter/GameRecords.h"
@@ -483,6 +486,114 @@ TEST_F(GamePlay, BroadPhaseUsesBoxesReadBeforeOnlyWhileTheyStand)
             EXPECT_EQ(plain, broad);
             OBJECT_INIT();
         }
+    }
+}
+
+// While no event runs between saving the previous positions and motion, the motion walk
+// saves each instance's just before moving it. Random games of end-of-path events in the
+// motion walk and animation-end events that move, make and destroy instances, note
+// previous positions, change rooms and save and load the game, some with events before
+// motion that move instances: every instance that lived through a step in its room has the
+// position it had before the step as its previous one, and played again with the walk of
+// their own (forced by an object with a begin-step event and no instance) every instance
+// ends where it did, with the same previous positions.
+TEST_F(GamePlay, PreviousPositionsSavedInTheMotionWalkAreThoseOfTheirOwnWalk)
+{
+    testing_support::CInFolder inFolder;
+    const char* const pathEnds[] = {
+        "x+=5",
+        "with(1)x+=1",
+        "if(instance_number(1)<40)instance_create(x+9,y+4,1)",
+        "if(frac(id/4)==0)instance_destroy()",
+        "with(1)test_note(id,xprevious,yprevious,path_positionprevious)",
+        "if(frac(id/9)==0)test_goto(1-room)",
+        "if(frac(id/13)==0&&file_exists('g.sav')){test_note('L');action_load_game('g.sav')}",
+    };
+    const char* const animationEnds[] = {
+        "test_note(id,xprevious-x,yprevious-y)",
+        "x-=3",
+        "with(0)y+=1",
+        "if(frac(id/10)==0)action_save_game('g.sav')",
+        "if(instance_number(0)<40)instance_create(x,y+8,0)",
+        "if(frac(id/17)==0)instance_destroy()",
+        "if(frac(id/23)==0)test_goto(1-room)",
+    };
+    // Events of a before motion, or none.
+    const std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> befores[] = {
+        {}, {}, {}, {{3, 1, "code:x+=2"}}, {{3, 0, "code:with(1)y-=1"}}, {{2, 0, "code:alarm[0]=2;x+=4"}},
+    };
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&random](const auto& choices) -> const auto& {
+            return choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(random)];
+        };
+        const std::string aPathEnd = pick(pathEnds), bPathEnd = pick(pathEnds);
+        const std::string aAnimationEnd = pick(animationEnds), bAnimationEnd = pick(animationEnds);
+        const auto& before = pick(befores);
+        std::uniform_int_distribution<int> at(0, 200);
+        std::vector<std::tuple<std::int32_t, double, double>> placed[2];
+        for (auto& p : placed)
+            for (int i = 0; i < 24; ++i) p.emplace_back(i % 2, at(random), at(random));
+        std::string seen[2];
+        int checked = 0;
+        for (bool plain : {false, true}) {
+            std::filesystem::remove("g.sav");
+            blockSprite();
+            const std::int32_t path = PATH_ADD();
+            PATH_DATA(path)->ADDPOINT(0, 0, 100);
+            PATH_DATA(path)->ADDPOINT(20, 10, 100);
+            const std::string follow = "path_start(" + std::to_string(path) + ",1+frac(id/7)*8,1,0)";
+            auto aEvents = before;
+            aEvents.insert(aEvents.end(), {{0, 0, "code:alarm[0]=1;" + follow},
+                                           {7, 8, "code:" + aPathEnd},
+                                           {7, 7, "code:" + aAnimationEnd}});
+            object("a", -1, aEvents);
+            object("b", -1,
+                   {{0, 0, "code:hspeed=frac(id/5)*4-2;gravity=0.05;if(frac(id/3)==0)" + follow},
+                    {7, 8, "code:" + bPathEnd},
+                    {7, 7, "code:" + bAnimationEnd}});
+            OBJECTS().DATA(0)->O_SPRITEINDEX = 0;
+            OBJECTS().DATA(1)->O_SPRITEINDEX = 0;
+            if (plain) object("c", -1, {{3, 1, "code:x=x"}});
+            ROOM_MAXID = 100000;
+            room(0, placed[0]);
+            room(1, placed[1]);
+            start();
+            notes().clear();
+            for (int step = 0; step < 40 && RUN_RUNNING; ++step) {
+                const std::int32_t roomBefore = CURRENT_ROOM;
+                std::map<std::int32_t, std::tuple<double, double, double>> startOf;
+                for (std::int32_t i = 0; RUN_ROOM && i < RUN_ROOM->R_NUMB(); ++i) {
+                    const CInstance* inst = RUN_ROOM->GETINSTANCE(i);
+                    startOf[inst->I_ID] = {inst->I_X, inst->I_Y, inst->I_PATHPOSITION};
+                }
+                MAINLOOP(1);
+                const bool sameInstances = CURRENT_ROOM == roomBefore && notes().find('L') == std::string::npos;
+                std::string& s = seen[plain];
+                s += notes() + "|" + std::to_string(CURRENT_ROOM) + ":";
+                notes().clear();
+                for (std::int32_t i = 0; RUN_ROOM && i < RUN_ROOM->R_NUMB(); ++i) {
+                    const CInstance* inst = RUN_ROOM->GETINSTANCE(i);
+                    s += std::to_string(inst->I_ID) + " " + std::to_string(inst->I_X) + " " +
+                         std::to_string(inst->I_Y) + " " + std::to_string(inst->I_XPREVIOUS) + " " +
+                         std::to_string(inst->I_YPREVIOUS) + " " + std::to_string(inst->I_PATHPOSITIONPREVIOUS) + ";";
+                    const auto was = startOf.find(inst->I_ID);
+                    if (!sameInstances || was == startOf.end()) continue;
+                    EXPECT_EQ(std::make_tuple(inst->I_XPREVIOUS, inst->I_YPREVIOUS, inst->I_PATHPOSITIONPREVIOUS),
+                              was->second)
+                        << "step " << step << " instance " << inst->I_ID;
+                    ++checked;
+                }
+                s += "\n";
+            }
+            RUN_ENDGAME();
+            RUN_RUNNING = true;
+            OBJECT_INIT();
+            PATH_INIT();
+        }
+        EXPECT_GT(checked, 1000);
+        EXPECT_EQ(seen[1], seen[0]);
     }
 }
 
