@@ -310,8 +310,9 @@ std::int32_t* CRunWorld::roomSpeed() { return RUN_ROOM ? &RUN_ROOM->R_SPEED : nu
 void CRunWorld::PHASE(TStepPhase phase)
 {
     // Previous positions left to the motion walk are saved before anything that may run
-    // an event, read them or change the instances.
-    if (phase != TStepPhase::Motion && !runsNoEvent(phase)) settlePrevious();
+    // an event, read them or change the instances; the event tables are looked at only
+    // while some are due.
+    if (previousDue && phase != TStepPhase::Motion && !runsNoEvent(phase)) settlePrevious();
     CRoom* room = RUN_ROOM;
     if (!room) return;
     switch (phase) {
