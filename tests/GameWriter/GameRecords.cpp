@@ -39,7 +39,7 @@ common::RActionRecord codeAction(const std::string& code)
 
 }  // namespace
 
-Bytes solidSprite(std::int32_t w, std::int32_t h, std::uint32_t argb)
+Bytes solidSprite(std::int32_t w, std::int32_t h, std::uint32_t argb, std::int32_t images)
 {
     common::CBitmap32 image(w, h);
     std::fill(image.WORDS().begin(), image.WORDS().end(), 0xFF000000u | (argb & 0xFFFFFFu));
@@ -53,7 +53,7 @@ Bytes solidSprite(std::int32_t w, std::int32_t h, std::uint32_t argb)
                                          .precise = false,
                                          .xOrigin = 0,
                                          .yOrigin = 0,
-                                         .images = {std::move(image)}});
+                                         .images = std::vector(static_cast<std::size_t>(images), image)});
 }
 
 Bytes codeEvent(const std::string& code) { return bytesOf(common::REventRecord{.actions = {codeAction(code)}}); }

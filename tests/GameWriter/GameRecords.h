@@ -15,9 +15,9 @@ namespace quon::records {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A sprite of one w x h image filled with one colour (0xAARRGGBB, opaque), origin at the
-// top left, its box the whole image.
-Bytes solidSprite(std::int32_t w, std::int32_t h, std::uint32_t argb);
+// A sprite of IMAGES w x h images filled with one colour (0xAARRGGBB, opaque), origin at
+// the top left, its box the whole image.
+Bytes solidSprite(std::int32_t w, std::int32_t h, std::uint32_t argb, std::int32_t images = 1);
 
 // An event of one code action.
 Bytes codeEvent(const std::string& code);

@@ -85,42 +85,49 @@ void savePrevious(const CRoom& room, std::int32_t first)
     }
 }
 
-// With SAVING, the previous positions are still to be saved: each instance's just before
-// it moves, and, before an end-of-path event runs, those of all the instances after it,
-// so that the event sees every previous position saved, as after a walk of their own.
-void moveAll(CRoom& room, bool saving)
+// Advances the image of one instance; true when it passed the last one.
+bool animate(CInstance& inst)
+{
+    inst.I_IMAGEINDEX += inst.I_IMAGESPEED;
+    const std::int32_t images = inst.GET_IMAGENUMBER();
+    if (std::floor(inst.I_IMAGEINDEX) < images) return false;
+    inst.I_IMAGEINDEX -= images;
+    return true;
+}
+
+void animateAll(const CRoom& room, std::int32_t first = 0)
+{
+    const std::int32_t count = room.R_NUMB();
+    for (std::int32_t i = first; i < count; ++i) {
+        fetchAhead<TLines::Speeds>(room, i);
+        CInstance* inst = room.GETINSTANCE(i);
+        if (inst && animate(*inst)) PERFORM_EVENT(inst, inst, common::EV_OTHER, common::EV_ANIMATION_END);
+    }
+}
+
+// With SAVING, the previous positions are still to be saved, and with ANIMATING, the last
+// step's images still to be advanced (no object then has an animation end event): each
+// instance's just before it moves, and, before an end-of-path event runs, those of all the
+// instances after it, so that the event sees them as after walks of their own.
+void moveAll(CRoom& room, bool saving, bool animating)
 {
     const std::int32_t count = room.R_NUMB();
     for (std::int32_t i = 0; i < count; ++i) {
         fetchAhead<TLines::Both>(room, i);
         CInstance* inst = room.GETINSTANCE(i);
         if (!inst) continue;
+        if (animating) animate(*inst);
         if (saving) keepPrevious(*inst);
         inst->ADAPT_SPEED();
         if (inst->ADAPT_PATH()) {
+            if (animating) animateAll(room, i + 1);
             if (saving) savePrevious(room, i + 1);
-            saving = false;
+            saving = animating = false;
             PERFORM_EVENT(inst, inst, common::EV_OTHER, common::EV_END_OF_PATH);
         }
         // The end-of-path event may change the room's list: look the instance up again.
         inst = room.GETINSTANCE(i);
         if (inst) inst->SETPOSITION(inst->I_X + inst->I_HSPEED, inst->I_Y + inst->I_VSPEED);
-    }
-}
-
-void animateAll(CRoom& room)
-{
-    const std::int32_t count = room.R_NUMB();
-    for (std::int32_t i = 0; i < count; ++i) {
-        fetchAhead<TLines::Speeds>(room, i);
-        CInstance* inst = room.GETINSTANCE(i);
-        if (!inst) continue;
-        inst->I_IMAGEINDEX += inst->I_IMAGESPEED;
-        const std::int32_t images = inst->GET_IMAGENUMBER();
-        if (std::floor(inst->I_IMAGEINDEX) >= images) {
-            inst->I_IMAGEINDEX -= images;
-            PERFORM_EVENT(inst, inst, common::EV_OTHER, common::EV_ANIMATION_END);
-        }
     }
 }
 
@@ -132,11 +139,12 @@ bool noEvents(std::int32_t type, std::int32_t first, std::int32_t last)
     return std::all_of(counts.begin() + first, counts.begin() + last + 1, [](std::int32_t n) { return n == 0; });
 }
 
-// Whether the phase, one of those between saving the previous positions and motion, runs
-// no event and so changes no instance, nor the room's list.
+// Whether the phase, one of those from saving the previous positions to motion, runs no
+// event and so changes no instance, nor the room's list.
 bool runsNoEvent(TStepPhase phase)
 {
     switch (phase) {
+    case TStepPhase::SavePrevious: return true;
     case TStepPhase::BeginStep: return noEvents(common::EV_STEP, common::EV_STEP_BEGIN, common::EV_STEP_BEGIN);
     case TStepPhase::TimeLines: return TIMELINE_NUMBER() == 0;
     case TStepPhase::Alarms: return noEvents(common::EV_ALARM, 0, 11);
@@ -153,10 +161,11 @@ bool runsNoEvent(TStepPhase phase)
 
 }  // namespace
 
-void CRunWorld::settlePrevious()
+void CRunWorld::settleDue()
 {
-    CRoom* room = std::exchange(previousDue, nullptr);
-    if (room && room == RUN_ROOM) savePrevious(*room, 0);
+    // The images were advanced in the step before the positions were saved.
+    if (CRoom* room = std::exchange(animationDue, nullptr); room && room == RUN_ROOM) animateAll(*room);
+    if (CRoom* room = std::exchange(previousDue, nullptr); room && room == RUN_ROOM) savePrevious(*room, 0);
 }
 
 void CRunWorld::prepareGame()
@@ -176,7 +185,7 @@ std::int32_t CRunWorld::firstRoom() { return ROOM_FIRST(); }
 
 void CRunWorld::STARTROOM(std::int32_t index, bool starting)
 {
-    settlePrevious();
+    settleDue();
     NEW_ROOM = NEW_ROOM_NONE;
     IO_CLEAR();
     EFFECT_CLEAR();
@@ -247,7 +256,7 @@ void CRunWorld::STARTROOM(std::int32_t index, bool starting)
 
 void CRunWorld::ENDROOM(bool ending)
 {
-    settlePrevious();
+    settleDue();
     CRoom* room = RUN_ROOM;
     GR_TRANSITION_START(TRANSITION_KIND);
     if (!room) return;
@@ -278,7 +287,7 @@ void CRunWorld::ENDROOM(bool ending)
 
 void CRunWorld::freeRooms()
 {
-    settlePrevious();
+    settleDue();
     setRunRoom(nullptr);
     RUN_ROOM_LIST.clear();
     // Carried instances do not survive the end of the game.
@@ -287,13 +296,13 @@ void CRunWorld::freeRooms()
 
 void CRunWorld::SAVEGAME(const std::string& fileName)
 {
-    settlePrevious();
+    settleDue();
     COMMAND_SAVEGAME(fileName);
 }
 
 void CRunWorld::LOADGAME(const std::string& fileName)
 {
-    settlePrevious();
+    settleDue();
     COMMAND_LOADGAME(fileName);
 }
 
@@ -301,7 +310,7 @@ void CRunWorld::SCREENSHOT() { COMMAND_SCREENSHOT(SCREENSHOT_FILENAME()); }
 
 void CRunWorld::performAll(std::int32_t type, std::int32_t number)
 {
-    settlePrevious();
+    settleDue();
     PERFORM_EVENT_ALL(type, number);
 }
 
@@ -309,10 +318,10 @@ std::int32_t* CRunWorld::roomSpeed() { return RUN_ROOM ? &RUN_ROOM->R_SPEED : nu
 
 void CRunWorld::PHASE(TStepPhase phase)
 {
-    // Previous positions left to the motion walk are saved before anything that may run
-    // an event, read them or change the instances; the event tables are looked at only
-    // while some are due.
-    if (previousDue && phase != TStepPhase::Motion && !runsNoEvent(phase)) settlePrevious();
+    // Previous positions and images left to the motion walk are saved and advanced before
+    // anything that may run an event, read them or change the instances; the event tables
+    // are looked at only while some are due.
+    if ((previousDue || animationDue) && phase != TStepPhase::Motion && !runsNoEvent(phase)) settleDue();
     CRoom* room = RUN_ROOM;
     if (!room) return;
     switch (phase) {
@@ -330,7 +339,9 @@ void CRunWorld::PHASE(TStepPhase phase)
     case TStepPhase::Joystick: HANDLEJOYSTICK(); break;
     case TStepPhase::Mouse: HANDLEMOUSE(); break;
     case TStepPhase::Step: HANDLESTEP(common::EV_STEP_NORMAL); break;
-    case TStepPhase::Motion: moveAll(*room, std::exchange(previousDue, nullptr) == room); break;
+    case TStepPhase::Motion:
+        moveAll(*room, std::exchange(previousDue, nullptr) == room, std::exchange(animationDue, nullptr) == room);
+        break;
     case TStepPhase::Other: HANDLEOTHER(); break;
     case TStepPhase::Collision: HANDLECOLLISION(); break;
     case TStepPhase::EndStep: HANDLESTEP(common::EV_STEP_END); break;
@@ -338,7 +349,15 @@ void CRunWorld::PHASE(TStepPhase phase)
     case TStepPhase::RemoveMarked: room->REMOVEMARKED(); break;
     case TStepPhase::Draw: DRAW_ROOM(); break;
     case TStepPhase::ScrollBackground: room->SCROLLBACKGROUND(); break;
-    case TStepPhase::Animation: animateAll(*room); break;
+    case TStepPhase::Animation:
+        // Without animation end events, and with no request pending, the next step's
+        // motion walk advances the images, unless something that may look at them runs
+        // first.
+        if (NEW_ROOM == NEW_ROOM_NONE && noEvents(common::EV_OTHER, common::EV_ANIMATION_END, common::EV_ANIMATION_END))
+            animationDue = room;
+        else
+            animateAll(*room);
+        break;
     }
 }
 

@@ -38,9 +38,13 @@ private:
     // walk, which reads each instance's position anyway, saves it just before moving it,
     // and a walk over every instance is spared. None when they are saved.
     CRoom* previousDue = nullptr;
+    // The room whose images are still to be advanced, left by the last phase of a step when
+    // no object has an animation end event, in the same way: the next step's motion walk
+    // advances each instance's image, unless a phase that may run an event comes first.
+    CRoom* animationDue = nullptr;
 
-    // Saves the previous positions now if they are still due.
-    void settlePrevious();
+    // Advances the images and saves the previous positions now if they are still due.
+    void settleDue();
 };
 
 }  // namespace quon

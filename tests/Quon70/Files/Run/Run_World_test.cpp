@@ -490,14 +490,17 @@ TEST_F(GamePlay, BroadPhaseUsesBoxesReadBeforeOnlyWhileTheyStand)
 }
 
 // While no event runs between saving the previous positions and motion, the motion walk
-// saves each instance's just before moving it. Random games of end-of-path events in the
-// motion walk and animation-end events that move, make and destroy instances, note
+// saves each instance's just before moving it, and, while no object has an animation-end
+// event either, advances its image for the step before. Random games of end-of-path events
+// in the motion walk and animation-end events that move, make and destroy instances, note
 // previous positions, change rooms and save and load the game, some with events before
-// motion that move instances: every instance that lived through a step in its room has the
-// position it had before the step as its previous one, and played again with the walk of
-// their own (forced by an object with a begin-step event and no instance) every instance
-// ends where it did, with the same previous positions.
-TEST_F(GamePlay, PreviousPositionsSavedInTheMotionWalkAreThoseOfTheirOwnWalk)
+// motion that move instances, and as many without animation-end events, whose end-step
+// events note and change the images of instances that go through three at various speeds:
+// every instance that lived through a step in its room has the position it had before the
+// step as its previous one, and played again with walks of their own (forced by an object
+// with a begin-step event and no instance) every instance ends where it did, with the same
+// previous positions, and every image noted is the same.
+TEST_F(GamePlay, PreviousPositionsSavedAndImagesAdvancedInTheMotionWalkAreThoseOfTheirOwnWalks)
 {
     testing_support::CInFolder inFolder;
     const char* const pathEnds[] = {
@@ -522,8 +525,9 @@ TEST_F(GamePlay, PreviousPositionsSavedInTheMotionWalkAreThoseOfTheirOwnWalk)
     const std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> befores[] = {
         {}, {}, {}, {{3, 1, "code:x+=2"}}, {{3, 0, "code:with(1)y-=1"}}, {{2, 0, "code:alarm[0]=2;x+=4"}},
     };
-    for (unsigned seed = 1; seed <= 12; ++seed) {
+    for (unsigned seed = 1; seed <= 24; ++seed) {
         SCOPED_TRACE(seed);
+        const bool animationEvents = seed <= 12;
         std::mt19937 random(seed);
         auto pick = [&random](const auto& choices) -> const auto& {
             return choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(random)];
@@ -539,20 +543,32 @@ TEST_F(GamePlay, PreviousPositionsSavedInTheMotionWalkAreThoseOfTheirOwnWalk)
         int checked = 0;
         for (bool plain : {false, true}) {
             std::filesystem::remove("g.sav");
-            blockSprite();
+            common::CStream sprite(records::solidSprite(16, 16, 0xffffffff, animationEvents ? 1 : 3));
+            SPRITES().put(0, "block", std::make_unique<CSprite>());
+            ASSERT_TRUE(SPRITES().DATA(0)->LOADFROMSTREAM(sprite));
             const std::int32_t path = PATH_ADD();
             PATH_DATA(path)->ADDPOINT(0, 0, 100);
             PATH_DATA(path)->ADDPOINT(20, 10, 100);
             const std::string follow = "path_start(" + std::to_string(path) + ",1+frac(id/7)*8,1,0)";
+            // Images of every instance pass their last one at every step, or go at various
+            // speeds, some backwards.
+            const std::string speeds[2] = {animationEvents ? "" : "image_speed=frac(id/3)*2;",
+                                           animationEvents ? "" : "image_speed=frac(id/7)*5-1;"};
             auto aEvents = before;
-            aEvents.insert(aEvents.end(), {{0, 0, "code:alarm[0]=1;" + follow},
-                                           {7, 8, "code:" + aPathEnd},
-                                           {7, 7, "code:" + aAnimationEnd}});
+            aEvents.insert(aEvents.end(), {{0, 0, "code:alarm[0]=1;" + speeds[0] + follow},
+                                           {7, 8, "code:" + aPathEnd}});
+            std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> bEvents = {
+                {0, 0, "code:hspeed=frac(id/5)*4-2;gravity=0.05;" + speeds[1] + "if(frac(id/3)==0)" + follow},
+                {7, 8, "code:" + bPathEnd}};
+            if (animationEvents) {
+                aEvents.emplace_back(7, 7, "code:" + aAnimationEnd);
+                bEvents.emplace_back(7, 7, "code:" + bAnimationEnd);
+            } else {
+                aEvents.emplace_back(3, 2, "code:test_note(id,image_index);if(frac(id/6)==0)image_index+=0.7");
+                bEvents.emplace_back(3, 2, "code:test_note(id,image_index)");
+            }
             object("a", -1, aEvents);
-            object("b", -1,
-                   {{0, 0, "code:hspeed=frac(id/5)*4-2;gravity=0.05;if(frac(id/3)==0)" + follow},
-                    {7, 8, "code:" + bPathEnd},
-                    {7, 7, "code:" + bAnimationEnd}});
+            object("b", -1, bEvents);
             OBJECTS().DATA(0)->O_SPRITEINDEX = 0;
             OBJECTS().DATA(1)->O_SPRITEINDEX = 0;
             if (plain) object("c", -1, {{3, 1, "code:x=x"}});
