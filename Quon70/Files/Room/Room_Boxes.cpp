@@ -39,8 +39,11 @@ void CBoxOrder::readBoxes(std::span<CInstance* const> list, std::span<const comm
         return;
     }
     into.resize(list.size());
-    for (std::size_t j = 0; j < list.size(); ++j)
+    // The instances lie far apart: the box a few on is fetched ahead.
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        if (j + kFetchAhead < list.size() && list[j + kFetchAhead]) __builtin_prefetch(&list[j + kFetchAhead]->I_BBOX);
         into[j] = list[j] ? list[j]->I_BBOX : common::TRect{FAR_BOX, FAR_BOX, FAR_BOX, FAR_BOX};
+    }
 }
 
 void CBoxOrder::take(std::span<CInstance* const> list, std::uint64_t listsVersion,
@@ -254,7 +257,15 @@ bool CBoxOrder::searchAhead(std::span<CInstance* const> askers, std::int32_t cou
     const std::size_t answersAtMost = 4 * (n + instances.size()) + 1024;
     foundList.clear();
     foundAt.resize(n);
-    for (const std::int32_t asker : asks) {
+    for (std::size_t k = 0; k < n; ++k) {
+        // The askers come in the order of places, their boxes and answers' places lie in
+        // list order: those a few askers on are fetched ahead.
+        if (k + kFetchAhead < n) {
+            const auto ahead = static_cast<std::size_t>(asks[k + kFetchAhead]);
+            __builtin_prefetch(&asked[ahead]);
+            __builtin_prefetch(&foundAt[ahead], 1);
+        }
+        const std::int32_t asker = asks[k];
         const std::vector<std::int32_t>& answer = reaching(asked[static_cast<std::size_t>(asker)], count);
         if (foundList.size() + answer.size() > answersAtMost) {
             foundAt.clear();

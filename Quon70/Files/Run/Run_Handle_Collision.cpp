@@ -17,8 +17,9 @@ namespace quon {
 
 namespace {
 
-// How many instances ahead the walk fetches those it will read.
-constexpr std::int32_t kFetchAhead = 8;
+// How many instances ahead the walk fetches those it will read, and those they meet: a
+// fetch from memory takes as long as passing over a score of instances that meet none.
+constexpr std::int32_t kFetchAhead = 24;
 
 // Watches boxes for the time of one walk.
 class CWatchBoxes {
@@ -138,11 +139,19 @@ void pairWithSweep(CRoom& room, const TCOLPAIR pair, CKnownBoxes& known)
     known.note(room, pair.OBJ1, pair.OBJ2, true);
     for (std::int32_t i = 0; i < countA; ++i) {
         // Most instances reach no box: those are passed over without reading them, and
-        // the next ones that reach one are fetched ahead.
+        // the next ones that reach one are fetched ahead, with the instances they reach.
         if (searchedAhead) {
-            if (i + kFetchAhead < countA && !boxes.found(i + kFetchAhead).empty())
-                if (const CInstance* next = room.OBJ_INSTANCE(pair.OBJ1, i + kFetchAhead))
+            if (i + kFetchAhead < countA && !boxes.found(i + kFetchAhead).empty()) {
+                if (const CInstance* next = room.OBJ_INSTANCE(pair.OBJ1, i + kFetchAhead)) {
+                    __builtin_prefetch(&next->I_BBOX);
                     __builtin_prefetch(&next->I_MASKINDEX);
+                }
+                for (const std::int32_t j : boxes.found(i + kFetchAhead))
+                    if (const CInstance* met = boxes.instance(j)) {
+                        __builtin_prefetch(&met->I_BBOX);
+                        __builtin_prefetch(&met->I_MASKINDEX);
+                    }
+            }
             if (boxes.found(i).empty()) continue;
         }
         CInstance* a = room.OBJ_INSTANCE(pair.OBJ1, i);
