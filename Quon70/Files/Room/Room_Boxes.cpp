@@ -279,6 +279,25 @@ bool CBoxOrder::searchAhead(std::span<CInstance* const> askers, std::int32_t cou
     return true;
 }
 
+void CBoxOrder::turnAnswers(const CBoxOrder& from)
+{
+    // A counting sort of the answers by the box answered, taken in asker order, so that
+    // each box's askers come ascending.
+    const std::size_t answered = from.instances.size();
+    foundAt.assign(answered, {0, 0});
+    for (const std::int32_t j : from.foundList) ++foundAt[static_cast<std::size_t>(j)].second;
+    turnedTo.resize(answered);
+    std::int32_t start = 0;
+    for (std::size_t j = 0; j < answered; ++j) {
+        foundAt[j].first = turnedTo[j] = start;
+        start += foundAt[j].second;
+    }
+    foundList.resize(from.foundList.size());
+    for (std::size_t asker = 0; asker < from.foundAt.size(); ++asker)
+        for (const std::int32_t j : from.found(static_cast<std::int32_t>(asker)))
+            foundList[static_cast<std::size_t>(turnedTo[static_cast<std::size_t>(j)]++)] = static_cast<std::int32_t>(asker);
+}
+
 void CBoxOrder::indexEntries()
 {
     const std::size_t count = instances.size();

@@ -43,6 +43,11 @@ public:
     // KNOWN as for take, for the askers.
     bool searchAhead(std::span<CInstance* const> askers, std::int32_t count,
                      std::span<const common::TRect> known = {});
+    // Takes as its answers those FROM's last search ahead gives turned round: found(j) is
+    // then the positions among FROM's askers of the boxes that reach the box at FROM's list
+    // position j, ascending, since who reaches whom is the same both ways. They hold as
+    // long as FROM's do. The order itself is not taken.
+    void turnAnswers(const CBoxOrder& from);
     // The boxes the last take read, in the order of its list, and those the last search
     // ahead read, in the order of its askers.
     std::span<const common::TRect> takenBoxes() const { return boxes; }
@@ -117,6 +122,8 @@ private:
     std::vector<std::int32_t> asks;
     std::vector<std::pair<std::int32_t, std::int32_t>> foundAt;
     std::vector<std::int32_t> foundList;
+    // Where turned answers are written next, for each of FROM's boxes.
+    std::vector<std::int32_t> turnedTo;
     // Made when the first box of a walk moves: where each instance's entry is, and the
     // instances by address with their list positions.
     bool indexed = false;

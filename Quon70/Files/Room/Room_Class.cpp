@@ -238,10 +238,16 @@ static_assert(std::is_nothrow_move_constructible_v<CBoxOrder>);
 
 CBoxOrder& CRoom::boxesOf(std::int32_t object, std::span<const common::TRect> known)
 {
+    CBoxOrder& order = heldBoxesOf(object);
+    order.take(instancesOf(object), listChanges, known);
+    return order;
+}
+
+CBoxOrder& CRoom::heldBoxesOf(std::int32_t object)
+{
     assert(object >= 0);
     const auto n = static_cast<std::size_t>(object);
     if (boxOrders.size() <= n) boxOrders.resize(n + 1);
-    boxOrders[n].take(instancesOf(object), listChanges, known);
     return boxOrders[n];
 }
 

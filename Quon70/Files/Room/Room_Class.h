@@ -114,6 +114,8 @@ public:
     CBoxOrder& boxesOf(std::int32_t object, std::span<const common::TRect> known = {});
     // The object's order as last taken or mended; none before the first take.
     const CBoxOrder* keptBoxesOf(std::int32_t object) const;
+    // The object's order as it stands, not taken again (empty before the first take).
+    CBoxOrder& heldBoxesOf(std::int32_t object);
     // The object's own instances (no children's), in list order.
     std::span<CInstance* const> instancesOf(std::int32_t object) const;
 

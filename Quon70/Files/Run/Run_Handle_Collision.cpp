@@ -2,7 +2,8 @@
 // The broad phase searches the second object's boxes in the order the room keeps for them
 // (CBoxOrder), so each instance of the first object tests only the boxes that can reach
 // it, however large the room; events still run in list order. After an event only the
-// boxes it changed are moved in the order.
+// boxes it changed are moved in the order. The pair the other way round (b meeting a after
+// a meeting b) turns the first pair's answers round while nothing has changed since.
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -106,6 +107,36 @@ private:
     std::vector<RKnown> known;
 };
 
+// The answers the walk's searches ahead left in the orders: the order of object ORDER
+// holds, for the boxes of ASKERS' list, those of its boxes that reach each, as of the
+// room's lists version and the box watch's count then. While neither moved, the pair the
+// other way round (ASKERS' object meeting ORDER's) turns them round rather than taking its
+// order and searching again. Held for one walk, as the known boxes.
+class CKnownAnswers {
+public:
+    bool hold(const CRoom& room, std::int32_t askers, std::int32_t order) const
+    {
+        return std::any_of(answers.begin(), answers.end(), [&](const RAnswers& a) {
+            return a.askers == askers && a.order == order && a.version == room.listsVersion() &&
+                   a.changes == INSTANCE_BOX_WATCH.changes;
+        });
+    }
+    // Right after the order of object ORDER searched ahead for, or turned answers to, the
+    // list of ASKERS; HOLDS false when the search failed and left none.
+    void note(const CRoom& room, std::int32_t askers, std::int32_t order, bool holds)
+    {
+        std::erase_if(answers, [&](const RAnswers& a) { return a.order == order; });
+        if (holds) answers.push_back({askers, order, room.listsVersion(), INSTANCE_BOX_WATCH.changes});
+    }
+
+private:
+    struct RAnswers {
+        std::int32_t askers, order;
+        std::uint64_t version, changes;
+    };
+    std::vector<RAnswers> answers;
+};
+
 // After events: the boxes they changed moved to their places; all of them taken again
 // when the room's lists changed.
 void refreshBoxes(CRoom& room, CBoxOrder& boxes, std::int32_t object)
@@ -126,47 +157,72 @@ void collideFrom(const CRoom& room, CInstance* a, std::int32_t object, std::int3
     for (std::int32_t j = first; j < count; ++j) collide(a, room.OBJ_INSTANCE(object, j));
 }
 
-void pairWithSweep(CRoom& room, const TCOLPAIR pair, CKnownBoxes& known)
+void pairWithSweep(CRoom& room, const TCOLPAIR pair, CKnownBoxes& known, CKnownAnswers& answers)
 {
     const CWatchBoxes watch;
-    CBoxOrder& boxes = room.boxesOf(pair.OBJ2, known.of(room, pair.OBJ2));
-    known.note(room, pair.OBJ2, pair.OBJ2, false);
     const std::int32_t countA = room.OBJ_NUMBER(pair.OBJ1);
-    // Every box of the first object is searched for at once, in an order of places; the
-    // answers hold until an event changes a box or a list.
-    bool searchedAhead =
-        boxes.searchAhead(room.instancesOf(pair.OBJ1), boxes.size(), known.of(room, pair.OBJ1));
-    known.note(room, pair.OBJ1, pair.OBJ2, true);
+    CBoxOrder* boxes = nullptr;
+    bool searchedAhead = true;
+    // Turned answers: the second object's order was not taken, and its instances are
+    // looked up in the room's list until an event makes the order be taken.
+    bool turned = pair.OBJ1 != pair.OBJ2 && answers.hold(room, pair.OBJ2, pair.OBJ1);
+    if (turned) {
+        boxes = &room.heldBoxesOf(pair.OBJ2);
+        boxes->turnAnswers(*room.keptBoxesOf(pair.OBJ1));
+    } else {
+        boxes = &room.boxesOf(pair.OBJ2, known.of(room, pair.OBJ2));
+        known.note(room, pair.OBJ2, pair.OBJ2, false);
+        // Every box of the first object is searched for at once, in an order of places;
+        // the answers hold until an event changes a box or a list.
+        searchedAhead = boxes->searchAhead(room.instancesOf(pair.OBJ1), boxes->size(), known.of(room, pair.OBJ1));
+        known.note(room, pair.OBJ1, pair.OBJ2, true);
+    }
+    answers.note(room, pair.OBJ1, pair.OBJ2, searchedAhead);
+    auto met = [&](std::int32_t j) { return turned ? room.OBJ_INSTANCE(pair.OBJ2, j) : boxes->instance(j); };
+    // The room's lists version the answers, or the order's take, stand at.
+    std::uint64_t held = room.listsVersion();
     for (std::int32_t i = 0; i < countA; ++i) {
         // Most instances reach no box: those are passed over without reading them, and
-        // the next ones that reach one are fetched ahead, with the instances they reach.
+        // the next ones that reach one are fetched ahead, with the instances they reach:
+        // the lines of the box, of the flags, and of the direction and speed that a
+        // change of speed in an event writes.
         if (searchedAhead) {
-            if (i + kFetchAhead < countA && !boxes.found(i + kFetchAhead).empty()) {
+            if (i + kFetchAhead < countA && !boxes->found(i + kFetchAhead).empty()) {
                 if (const CInstance* next = room.OBJ_INSTANCE(pair.OBJ1, i + kFetchAhead)) {
                     __builtin_prefetch(&next->I_BBOX);
                     __builtin_prefetch(&next->I_MASKINDEX);
+                    __builtin_prefetch(&next->I_DIRECTION);
                 }
-                for (const std::int32_t j : boxes.found(i + kFetchAhead))
-                    if (const CInstance* met = boxes.instance(j)) {
-                        __builtin_prefetch(&met->I_BBOX);
-                        __builtin_prefetch(&met->I_MASKINDEX);
+                for (const std::int32_t j : boxes->found(i + kFetchAhead))
+                    if (const CInstance* b = met(j)) {
+                        __builtin_prefetch(&b->I_BBOX);
+                        __builtin_prefetch(&b->I_MASKINDEX);
+                        __builtin_prefetch(&b->I_DIRECTION);
                     }
             }
-            if (boxes.found(i).empty()) continue;
+            if (boxes->found(i).empty()) continue;
         }
         CInstance* a = room.OBJ_INSTANCE(pair.OBJ1, i);
         if (!a || a->MARKED() || !a->collisionSprite()) continue;
         // Instances made by this walk's events wait for the next step.
-        const std::int32_t countB = boxes.size();
-        std::span<const std::int32_t> hits = searchedAhead ? boxes.found(i) : boxes.reaching(a->I_BBOX, countB);
+        const std::int32_t countB = turned ? room.OBJ_NUMBER(pair.OBJ2) : boxes->size();
+        std::span<const std::int32_t> hits = searchedAhead ? boxes->found(i) : boxes->reaching(a->I_BBOX, countB);
         for (std::size_t k = 0; k < hits.size();) {
             const std::int32_t j = hits[k++];
-            if (!collide(a, boxes.instance(j))) continue;
-            if (INSTANCE_BOX_WATCH.changed.empty() && boxes.takenAt(room.listsVersion())) continue;
+            if (!collide(a, met(j))) continue;
+            if (INSTANCE_BOX_WATCH.changed.empty() && room.listsVersion() == held) continue;
             // The events moved something: mend the boxes and go on past j.
             searchedAhead = false;
-            refreshBoxes(room, boxes, pair.OBJ2);
-            hits = boxes.reaching(a->I_BBOX, countB);
+            if (turned) {
+                // Not taken yet: taken now, with every box as it stands.
+                boxes = &room.boxesOf(pair.OBJ2);
+                INSTANCE_BOX_WATCH.changed.clear();
+                turned = false;
+            } else {
+                refreshBoxes(room, *boxes, pair.OBJ2);
+            }
+            held = room.listsVersion();
+            hits = boxes->reaching(a->I_BBOX, countB);
             k = static_cast<std::size_t>(std::upper_bound(hits.begin(), hits.end(), j) - hits.begin());
         }
     }
@@ -180,10 +236,11 @@ void HANDLECOLLISION()
     if (!room) return;
     const std::int32_t pairs = OBJ_COL_NUMB;
     CKnownBoxes known;
+    CKnownAnswers answers;
     for (std::int32_t p = 0; p < pairs && p < static_cast<std::int32_t>(OBJ_COL_PAIRS.size()); ++p) {
         const TCOLPAIR pair = OBJ_COL_PAIRS[p];
         if (COLLISION_BROADPHASE) {
-            pairWithSweep(*room, pair, known);
+            pairWithSweep(*room, pair, known, answers);
             continue;
         }
         const std::int32_t countA = room->OBJ_NUMBER(pair.OBJ1);

@@ -188,6 +188,31 @@ TEST(BoxOrder, KeptAndMendedFindsWhatAFreshOrderFinds)
     }
 }
 
+// The answers of one list's boxes searched ahead in another's order, turned round, are for
+// each box of the other list the first list's boxes that overlap it, in list order, in an
+// order never taken itself.
+TEST(BoxOrder, TurnedAnswersAreThoseOfTheSearchTheOtherWayRound)
+{
+    CListSteps askers(21), others(22);
+    askers.start(300);
+    others.start(250);
+    CBoxOrder order;
+    for (std::uint64_t version = 1; version <= 20; ++version) {
+        askers.step();
+        others.step();
+        order.take(others.list, version);
+        ASSERT_TRUE(order.searchAhead(askers.list, order.size()));
+        CBoxOrder turned;
+        turned.turnAnswers(order);
+        for (std::size_t j = 0; j < others.list.size(); ++j) {
+            const std::vector<std::int32_t> expected =
+                overlapping(askers.list, others.list[j]->I_BBOX, static_cast<std::int32_t>(askers.list.size()));
+            const std::span<const std::int32_t> found = turned.found(static_cast<std::int32_t>(j));
+            ASSERT_EQ(std::vector<std::int32_t>(found.begin(), found.end()), expected) << "box " << j;
+        }
+    }
+}
+
 // Boxes moved after the take, each followed by moveBox, as a collision walk's events move
 // them: near, far, beyond every band and column the take saw, and grown.
 TEST(BoxOrder, BoxesMovedAfterTheTakeAreFoundWhereTheyAre)

@@ -405,8 +405,9 @@ TEST_F(GamePlay, BroadPhaseRaisesWhatThePlainWalkRaises)
 
 // Events that move boxes far (across the broad phase's bands), move other instances,
 // grow boxes past any seen before, and make, destroy, deactivate and change instances:
-// the broad phase, which mends only the boxes an event changed and keeps its order from
-// step to step, still raises exactly what the plain walk raises.
+// the broad phase, which mends only the boxes an event changed, keeps its order from
+// step to step, and turns the answers of one pair round for the pair the other way while
+// nothing changed, still raises exactly what the plain walk raises.
 TEST_F(GamePlay, BroadPhaseFollowsWhatEventsChange)
 {
     struct Case {
@@ -423,6 +424,15 @@ TEST_F(GamePlay, BroadPhaseFollowsWhatEventsChange)
         {"instances deactivated", "if(frac(id/4)==0)instance_activate_all();instance_deactivate_object(other.id)",
          "y+=2"},
         {"instances changed", "if(frac(id/5)==0)instance_change(1,false)", "if(frac(id/3)==0)instance_change(0,false)"},
+        // Both events of a meeting run in each pair's walk, a's first in a's pair and b's
+        // first in b's: b changes something only when its event runs first, so a's pair
+        // changes nothing, and b's pair turns a's answers round until b's events change
+        // something.
+        {"turned, others moved", "global.f=1", "if(global.f==0)with(other){x+=40;y-=25};global.f=0"},
+        {"turned, boxes moved far", "global.f=1", "if(global.f==0)y+=90;global.f=0"},
+        {"turned, instances made", "global.f=1", "if(global.f==0&&id<100450)instance_create(x+5,y+70,0);global.f=0"},
+        {"turned, instances destroyed", "global.f=1",
+         "if(global.f==0&&frac(id/3)==0)with(other)instance_destroy();global.f=0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
