@@ -281,6 +281,7 @@ bool CBoxOrder::searchAhead(std::span<CInstance* const> askers, std::int32_t cou
 
 void CBoxOrder::turnAnswers(const CBoxOrder& from)
 {
+    version = kNoVersion;
     // A counting sort of the answers by the box answered, taken in asker order, so that
     // each box's askers come ascending.
     const std::size_t answered = from.instances.size();
@@ -294,8 +295,10 @@ void CBoxOrder::turnAnswers(const CBoxOrder& from)
     }
     foundList.resize(from.foundList.size());
     for (std::size_t asker = 0; asker < from.foundAt.size(); ++asker)
-        for (const std::int32_t j : from.found(static_cast<std::int32_t>(asker)))
-            foundList[static_cast<std::size_t>(turnedTo[static_cast<std::size_t>(j)]++)] = static_cast<std::int32_t>(asker);
+        for (const std::int32_t j : from.found(static_cast<std::int32_t>(asker))) {
+            std::int32_t& to = turnedTo[static_cast<std::size_t>(j)];
+            foundList[static_cast<std::size_t>(to++)] = static_cast<std::int32_t>(asker);
+        }
 }
 
 void CBoxOrder::indexEntries()

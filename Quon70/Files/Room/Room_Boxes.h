@@ -46,7 +46,8 @@ public:
     // Takes as its answers those FROM's last search ahead gives turned round: found(j) is
     // then the positions among FROM's askers of the boxes that reach the box at FROM's list
     // position j, ascending, since who reaches whom is the same both ways. They hold as
-    // long as FROM's do. The order itself is not taken.
+    // long as FROM's do. The order itself is not taken: it stands at no lists version
+    // until the next take.
     void turnAnswers(const CBoxOrder& from);
     // The boxes the last take read, in the order of its list, and those the last search
     // ahead read, in the order of its askers.
@@ -93,6 +94,8 @@ private:
     std::vector<CInstance*> instances;
     std::vector<REntry> entries;
     std::uint64_t version = 0;
+    // No room's lists reach this version.
+    static constexpr std::uint64_t kNoVersion = UINT64_MAX;
     // At least the widest and the tallest box: larger bounds only make the search start
     // earlier.
     std::int64_t widest = 0, tallest = 0;

@@ -157,72 +157,62 @@ void collideFrom(const CRoom& room, CInstance* a, std::int32_t object, std::int3
     for (std::int32_t j = first; j < count; ++j) collide(a, room.OBJ_INSTANCE(object, j));
 }
 
+// Fetches ahead the lines of an instance a collision reads or writes: the box, the flags,
+// and the direction and speed that a change of speed in an event writes.
+void fetchAhead(const CInstance* inst)
+{
+    if (!inst) return;
+    __builtin_prefetch(&inst->I_BBOX);
+    __builtin_prefetch(&inst->I_MASKINDEX);
+    __builtin_prefetch(&inst->I_DIRECTION);
+}
+
 void pairWithSweep(CRoom& room, const TCOLPAIR pair, CKnownBoxes& known, CKnownAnswers& answers)
 {
     const CWatchBoxes watch;
     const std::int32_t countA = room.OBJ_NUMBER(pair.OBJ1);
-    CBoxOrder* boxes = nullptr;
+    // With the pair the other way round's answers standing, they are turned round and the
+    // second object's order is not taken (until an event changes something).
+    const bool turned = pair.OBJ1 != pair.OBJ2 && answers.hold(room, pair.OBJ2, pair.OBJ1);
+    CBoxOrder& boxes = turned ? room.heldBoxesOf(pair.OBJ2) : room.boxesOf(pair.OBJ2, known.of(room, pair.OBJ2));
     bool searchedAhead = true;
-    // Turned answers: the second object's order was not taken, and its instances are
-    // looked up in the room's list until an event makes the order be taken.
-    bool turned = pair.OBJ1 != pair.OBJ2 && answers.hold(room, pair.OBJ2, pair.OBJ1);
     if (turned) {
-        boxes = &room.heldBoxesOf(pair.OBJ2);
-        boxes->turnAnswers(*room.keptBoxesOf(pair.OBJ1));
+        boxes.turnAnswers(*room.keptBoxesOf(pair.OBJ1));
     } else {
-        boxes = &room.boxesOf(pair.OBJ2, known.of(room, pair.OBJ2));
         known.note(room, pair.OBJ2, pair.OBJ2, false);
         // Every box of the first object is searched for at once, in an order of places;
         // the answers hold until an event changes a box or a list.
-        searchedAhead = boxes->searchAhead(room.instancesOf(pair.OBJ1), boxes->size(), known.of(room, pair.OBJ1));
+        searchedAhead = boxes.searchAhead(room.instancesOf(pair.OBJ1), boxes.size(), known.of(room, pair.OBJ1));
         known.note(room, pair.OBJ1, pair.OBJ2, true);
     }
     answers.note(room, pair.OBJ1, pair.OBJ2, searchedAhead);
-    auto met = [&](std::int32_t j) { return turned ? room.OBJ_INSTANCE(pair.OBJ2, j) : boxes->instance(j); };
     // The room's lists version the answers, or the order's take, stand at.
     std::uint64_t held = room.listsVersion();
     for (std::int32_t i = 0; i < countA; ++i) {
         // Most instances reach no box: those are passed over without reading them, and
-        // the next ones that reach one are fetched ahead, with the instances they reach:
-        // the lines of the box, of the flags, and of the direction and speed that a
-        // change of speed in an event writes.
+        // the next ones that reach one are fetched ahead, with the instances they reach.
         if (searchedAhead) {
-            if (i + kFetchAhead < countA && !boxes->found(i + kFetchAhead).empty()) {
-                if (const CInstance* next = room.OBJ_INSTANCE(pair.OBJ1, i + kFetchAhead)) {
-                    __builtin_prefetch(&next->I_BBOX);
-                    __builtin_prefetch(&next->I_MASKINDEX);
-                    __builtin_prefetch(&next->I_DIRECTION);
-                }
-                for (const std::int32_t j : boxes->found(i + kFetchAhead))
-                    if (const CInstance* b = met(j)) {
-                        __builtin_prefetch(&b->I_BBOX);
-                        __builtin_prefetch(&b->I_MASKINDEX);
-                        __builtin_prefetch(&b->I_DIRECTION);
-                    }
+            if (i + kFetchAhead < countA && !boxes.found(i + kFetchAhead).empty()) {
+                fetchAhead(room.OBJ_INSTANCE(pair.OBJ1, i + kFetchAhead));
+                for (const std::int32_t j : boxes.found(i + kFetchAhead)) fetchAhead(room.OBJ_INSTANCE(pair.OBJ2, j));
             }
-            if (boxes->found(i).empty()) continue;
+            if (boxes.found(i).empty()) continue;
         }
         CInstance* a = room.OBJ_INSTANCE(pair.OBJ1, i);
         if (!a || a->MARKED() || !a->collisionSprite()) continue;
         // Instances made by this walk's events wait for the next step.
-        const std::int32_t countB = turned ? room.OBJ_NUMBER(pair.OBJ2) : boxes->size();
-        std::span<const std::int32_t> hits = searchedAhead ? boxes->found(i) : boxes->reaching(a->I_BBOX, countB);
+        const std::int32_t countB = room.OBJ_NUMBER(pair.OBJ2);
+        std::span<const std::int32_t> hits = searchedAhead ? boxes.found(i) : boxes.reaching(a->I_BBOX, countB);
         for (std::size_t k = 0; k < hits.size();) {
             const std::int32_t j = hits[k++];
-            if (!collide(a, met(j))) continue;
+            if (!collide(a, room.OBJ_INSTANCE(pair.OBJ2, j))) continue;
             if (INSTANCE_BOX_WATCH.changed.empty() && room.listsVersion() == held) continue;
-            // The events moved something: mend the boxes and go on past j.
+            // The events moved something: mend the boxes (an order that turned answers
+            // stands at no version, and is taken) and go on past j.
             searchedAhead = false;
-            if (turned) {
-                // Not taken yet: taken now, with every box as it stands.
-                boxes = &room.boxesOf(pair.OBJ2);
-                INSTANCE_BOX_WATCH.changed.clear();
-                turned = false;
-            } else {
-                refreshBoxes(room, *boxes, pair.OBJ2);
-            }
+            refreshBoxes(room, boxes, pair.OBJ2);
             held = room.listsVersion();
-            hits = boxes->reaching(a->I_BBOX, countB);
+            hits = boxes.reaching(a->I_BBOX, countB);
             k = static_cast<std::size_t>(std::upper_bound(hits.begin(), hits.end(), j) - hits.begin());
         }
     }
