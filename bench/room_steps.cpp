@@ -56,11 +56,13 @@ void loadGame()
 // Room area per instance: 10,000 instances fill 4000 x 4000.
 constexpr double kAreaPerInstance = 1600;
 
+std::int32_t roomSide(std::int32_t n) { return static_cast<std::int32_t>(std::lround(std::sqrt(kAreaPerInstance * n))); }
+
 void makeRoom(std::int32_t n)
 {
     ROOM_INIT();
     auto room = std::make_unique<CRoom>();
-    const auto side = static_cast<std::int32_t>(std::lround(std::sqrt(kAreaPerInstance * n)));
+    const std::int32_t side = roomSide(n);
     room->R_WIDTH = room->R_HEIGHT = side;
     // Fast enough that the frame wait never waits: above a million steps a second a
     // frame lasts 0 microseconds. At exactly a million it lasts 1, and the loop's clock,
@@ -98,20 +100,33 @@ void startRoom(std::int32_t n)
 // Rounds of the timed runs: each size's figure is the best of them.
 constexpr std::int32_t kRounds = 5;
 
+// Nothing keeps the instances in the room, so a room played on empties and meets less
+// and less: 10,000 instances met about 350 times a step at first and 30 times after
+// 2,000 steps, while 100,000 met about 3,000 times a step all through the 150 steps of a
+// second. So each room is played for a 1/80 of its side in steps: the instances, about
+// 1.7 pixels a step along each axis, have then left about 4% of it, whatever its size.
+// The next steps are those of the same room made afresh, which is not timed.
+std::int32_t stepsPerRoom(std::int32_t n) { return std::max(roomSide(n) / 80, 1); }
+
 // Steps per second of processor time over one second of steps (at least three) of the
-// room of N instances, made afresh, so that every round plays the same steps.
+// room of N instances, made afresh every stepsPerRoom steps, so that every round plays
+// the same steps.
 double stepsPerSecond(std::int32_t n)
 {
-    startRoom(n);
     std::int64_t steps = 0;
-    const double start = cpuNow();
     double seconds = 0;
     while (seconds < 1.0 || steps < 3) {
-        MAINLOOP(1);
-        ++steps;
-        seconds = cpuNow() - start;
+        startRoom(n);
+        const double start = cpuNow();
+        double played = 0;
+        for (std::int32_t s = 0; s < stepsPerRoom(n) && (seconds + played < 1.0 || steps < 3); ++s) {
+            MAINLOOP(1);
+            ++steps;
+            played = cpuNow() - start;
+        }
+        seconds += played;
+        RUN_ENDGAME();
     }
-    RUN_ENDGAME();
     return static_cast<double>(steps) / seconds;
 }
 
