@@ -30,13 +30,7 @@ double normaliseAngle(double d) { return d - 360.0 * std::floor(d / 360.0); }
 
 // A rounded box edge; values no int32 can hold (a NaN from a broken scale included) are
 // held to the int32 range.
-std::int32_t edge(double v)
-{
-    const double r = roundEven(v);
-    if (!(r >= std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (r > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(r);
-}
+std::int32_t edge(double v) { return roundEvenInt32(v); }
 
 std::int32_t imageOf(double index) { return edge(std::floor(index)); }
 

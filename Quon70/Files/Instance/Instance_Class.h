@@ -2,6 +2,7 @@
 // position and coupled motion, drawing state, alarms, path and time line, its own
 // variables, and the cached collision box every collision test starts from.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -209,5 +210,21 @@ private:
 
 // Round to nearest, halves to even, independent of the processor's rounding mode.
 double roundEven(double v);
+
+// The same to an int32, held to its range: values beyond it give its nearer end, a NaN
+// the lowest. Placing a box rounds four edges, mostly of whole numbers, which this gives
+// with one conversion and a test.
+inline std::int32_t roundEvenInt32(double v)
+{
+    if (!(v >= INT32_MIN)) return INT32_MIN;
+    if (v > INT32_MAX) return INT32_MAX;
+    const auto whole = static_cast<std::int32_t>(v);  // toward zero
+    const double fraction = v - whole;  // exact
+    if (fraction == 0) return whole;
+    // Within the range, a rounding away from zero cannot leave it.
+    if (fraction > 0.5 || (fraction == 0.5 && whole % 2 != 0)) return whole + 1;
+    if (fraction < -0.5 || (fraction == -0.5 && whole % 2 != 0)) return whole - 1;
+    return whole;
+}
 
 }  // namespace quon

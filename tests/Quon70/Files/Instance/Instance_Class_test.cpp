@@ -2,7 +2,9 @@
 // and instance tests, path following, and the saved-game record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -48,7 +50,9 @@ TEST(Instance, RoundEvenEqualsThePlainRounding)
     std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.3, 0.7,
                                   -0.7, 3.0, -7.0, 4503599627370495.5, -4503599627370495.5, 4503599627370496.0,
                                   9007199254740993.0, 1e300, -1e300, inf, -inf, 2147483647.5, -2147483648.5,
-                                  std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min()};
+                                  std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
+                                  2147483646.5, 2147483647.0, 2147483647.4, 2147483647.6, -2147483647.5,
+                                  -2147483648.0, -2147483648.4, -2147483648.6, -2147483649.0};
     std::mt19937 random(3);
     std::uniform_real_distribution<double> near(-1000, 1000), exponent(-8, 60);
     for (int i = 0; i < 20000; ++i) {
@@ -61,8 +65,12 @@ TEST(Instance, RoundEvenEqualsThePlainRounding)
         SCOPED_TRACE(v);
         const double expected = plainRoundEven(v), got = quon::roundEven(v);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected));
+        // The int32 rounding: the same, held to the int32 range.
+        const auto held = static_cast<std::int32_t>(std::clamp<double>(expected, INT32_MIN, INT32_MAX));
+        EXPECT_EQ(quon::roundEvenInt32(v), held);
     }
     EXPECT_TRUE(std::isnan(quon::roundEven(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(quon::roundEvenInt32(std::numeric_limits<double>::quiet_NaN()), INT32_MIN);
 }
 
 TEST(Instance, CoupledSetters)
