@@ -113,13 +113,14 @@ std::int32_t stepsPerRoom(std::int32_t n) { return std::max(roomSide(n) / 80, 1)
 // the same steps.
 double stepsPerSecond(std::int32_t n)
 {
+    const std::int32_t perRoom = stepsPerRoom(n);
     std::int64_t steps = 0;
     double seconds = 0;
     while (seconds < 1.0 || steps < 3) {
         startRoom(n);
         const double start = cpuNow();
         double played = 0;
-        for (std::int32_t s = 0; s < stepsPerRoom(n) && (seconds + played < 1.0 || steps < 3); ++s) {
+        for (std::int32_t s = 0; s < perRoom && (seconds + played < 1.0 || steps < 3); ++s) {
             MAINLOOP(1);
             ++steps;
             played = cpuNow() - start;

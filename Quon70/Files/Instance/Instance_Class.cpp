@@ -28,11 +28,11 @@ double snap(double v)
 
 double normaliseAngle(double d) { return d - 360.0 * std::floor(d / 360.0); }
 
-// A rounded box edge; values no int32 can hold (a NaN from a broken scale included) are
-// held to the int32 range.
-std::int32_t edge(double v) { return roundEvenInt32(v); }
+// A rounded box edge or place; values no int32 can hold (a NaN from a broken scale
+// included) are held to the int32 range.
+std::int32_t rounded(double v) { return roundEvenInt32(v); }
 
-std::int32_t imageOf(double index) { return edge(std::floor(index)); }
+std::int32_t imageOf(double index) { return rounded(std::floor(index)); }
 
 }  // namespace
 
@@ -497,8 +497,8 @@ void CInstance::placeBox()
     // A plain shape's scales are 1 and its angle 0: they are not read.
     const double xs = plainShape ? 1 : imageScaleX, ys = plainShape ? 1 : imageScaleY;
     if (plainShape || imageAngle == 0) {
-        std::int32_t l = edge((L - ox) * xs + I_X), r = edge((R - ox + 1) * xs + I_X - 1);
-        std::int32_t t = edge((T - oy) * ys + I_Y), b = edge((B - oy + 1) * ys + I_Y - 1);
+        std::int32_t l = rounded((L - ox) * xs + I_X), r = rounded((R - ox + 1) * xs + I_X - 1);
+        std::int32_t t = rounded((T - oy) * ys + I_Y), b = rounded((B - oy + 1) * ys + I_Y - 1);
         if (l > r) std::swap(l, r);
         if (t > b) std::swap(t, b);
         I_BBOX = {l, t, r, b};
@@ -506,10 +506,10 @@ void CInstance::placeBox()
         const double c = std::cos(imageAngle * kDegree), sn = std::sin(imageAngle * kDegree);
         const double xl = (std::min(L, R) - ox) * xs, xr = (std::max(L, R) - ox + 1) * xs - 1;
         const double yt = (std::min(T, B) - oy) * ys, yb = (std::max(T, B) - oy + 1) * ys - 1;
-        I_BBOX.left = edge(std::min(xl * c, xr * c) + I_X + std::min(yt * sn, yb * sn));
-        I_BBOX.right = edge(std::max(xl * c, xr * c) + I_X + std::max(yt * sn, yb * sn));
-        I_BBOX.top = edge(std::min(yt * c, yb * c) + I_Y - std::max(xl * sn, xr * sn));
-        I_BBOX.bottom = edge(std::max(yt * c, yb * c) + I_Y - std::min(xl * sn, xr * sn));
+        I_BBOX.left = rounded(std::min(xl * c, xr * c) + I_X + std::min(yt * sn, yb * sn));
+        I_BBOX.right = rounded(std::max(xl * c, xr * c) + I_X + std::max(yt * sn, yb * sn));
+        I_BBOX.top = rounded(std::min(yt * c, yb * c) + I_Y - std::max(xl * sn, xr * sn));
+        I_BBOX.bottom = rounded(std::max(yt * c, yb * c) + I_Y - std::min(xl * sn, xr * sn));
     }
     I_PRECISE = s->I_COLCHECK;
 }
@@ -522,8 +522,6 @@ const CSprite* preciseSprite(const CInstance& inst)
     const CSprite* s = inst.collisionSprite();
     return s && s->I_NUMB > 0 ? s : nullptr;
 }
-
-std::int32_t rounded(double v) { return edge(v); }
 
 // The rectangle test shared by the rectangle, ellipse and line shapes; the box covers
 // whole pixels, so its right and bottom edges reach Right + 1 and Bottom + 1.

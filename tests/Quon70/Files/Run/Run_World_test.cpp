@@ -82,9 +82,9 @@ protected:
     }
 
     // Sprite 0: a 16 x 16 block with its origin at the top left.
-    void blockSprite()
+    void blockSprite(std::int32_t images = 1)
     {
-        common::CStream record(records::solidSprite(16, 16, 0xffffffff));
+        common::CStream record(records::solidSprite(16, 16, 0xffffffff, images));
         auto sprite = std::make_unique<CSprite>();
         ASSERT_TRUE(sprite->LOADFROMSTREAM(record));
         SPRITES().put(0, "block", std::move(sprite));
@@ -553,9 +553,7 @@ TEST_F(GamePlay, PreviousPositionsSavedAndImagesAdvancedInTheMotionWalkAreThoseO
         int checked = 0;
         for (bool plain : {false, true}) {
             std::filesystem::remove("g.sav");
-            common::CStream sprite(records::solidSprite(16, 16, 0xffffffff, animationEvents ? 1 : 3));
-            SPRITES().put(0, "block", std::make_unique<CSprite>());
-            ASSERT_TRUE(SPRITES().DATA(0)->LOADFROMSTREAM(sprite));
+            blockSprite(animationEvents ? 1 : 3);
             const std::int32_t path = PATH_ADD();
             PATH_DATA(path)->ADDPOINT(0, 0, 100);
             PATH_DATA(path)->ADDPOINT(20, 10, 100);
