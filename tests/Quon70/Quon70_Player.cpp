@@ -3,7 +3,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -124,6 +126,7 @@ CProgramPlay::~CProgramPlay()
     if (display != nullptr) {
         // A key left down would stay down for every later test on this display.
         for (unsigned char code : heldKeys) XTestFakeKeyEvent(display, code, False, CurrentTime);
+        for (int number : heldButtons) XTestFakeButtonEvent(display, static_cast<unsigned int>(number), False, CurrentTime);
         XSync(display, False);
         XCloseDisplay(display);
         XSetErrorHandler(nullptr);
@@ -336,6 +339,49 @@ void CProgramPlay::key(unsigned long keysym, bool down)
     else
         heldKeys.erase(code);
 }
+
+void CProgramPlay::type(std::string_view text)
+{
+    if (display == nullptr) return;
+    for (const char c : text) {
+        // Printable ASCII characters are their own key symbols.
+        const KeySym symbol = static_cast<unsigned char>(c);
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        if (code == 0) continue;
+        const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
+        if (shifted) key(XK_Shift_L, true);
+        key(symbol, true);
+        key(symbol, false);
+        if (shifted) key(XK_Shift_L, false);
+    }
+}
+
+void CProgramPlay::pointAt(int x, int y)
+{
+    if (display == nullptr) return;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+}
+
+void CProgramPlay::button(int number, bool down)
+{
+    if (display == nullptr) return;
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(number), down ? True : False, CurrentTime);
+    XSync(display, False);
+    if (down)
+        heldButtons.insert(number);
+    else
+        heldButtons.erase(number);
+}
+
+void CProgramPlay::click(int x, int y, int number)
+{
+    pointAt(x, y);
+    button(number, true);
+    button(number, false);
+}
+
+int CProgramPlay::displayConnection() const { return display == nullptr ? -1 : ConnectionNumber(display); }
 
 void CProgramPlay::close()
 {

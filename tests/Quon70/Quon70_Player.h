@@ -67,6 +67,14 @@ public:
     void movePointer(int x, int y);
     // Presses or releases the key of the X key symbol in the game window.
     void key(unsigned long keysym, bool down);
+    // Types TEXT (printable ASCII) key by key, with Shift where a character needs it.
+    void type(std::string_view text);
+    // Moves the pointer to (x, y) of the screen, and presses or releases a mouse button
+    // there (1 left, 2 middle, 3 right).
+    void pointAt(int x, int y);
+    void button(int number, bool down);
+    // A click at (x, y) of the screen: pointed at, pressed and released.
+    void click(int x, int y, int number = 1);
     // Asks the game window to close, as its close button does.
     void close();
     // Blocks until the program ends: its exit status, or -1 when a signal ended it or
@@ -74,6 +82,13 @@ public:
     int finish();
     // Everything the program wrote to its standard output so far.
     const std::string& output() const { return out; }
+    // The program's process, and what another waiter needs to wake on the program: its
+    // output pipe and the X connection (both -1 before it started). Whoever wakes on the
+    // pipe calls takeOutput, which is false once the program closed it (it is ending).
+    pid_t processId() const { return pid; }
+    int outputPipe() const { return outFd; }
+    int displayConnection() const;
+    bool takeOutput() { return !outputClosed && readOutput(); }
 
 private:
     using TClock = std::chrono::steady_clock;
@@ -104,6 +119,7 @@ private:
     std::string out;
     unsigned long gameWindow = 0;
     std::set<unsigned char> heldKeys;
+    std::set<int> heldButtons;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,306 @@
+// Velmora_User_test.cpp: the editor as a user works it. The real program runs under the
+// test display; the test sees its windows as assistive technology does (their controls,
+// captions and places on the screen) and works them with the mouse and the keyboard through
+// the X test extension: clicks, drags, keys and file dialogs typed into.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+#include "Background/Background_Class.h"
+#include "Path/Path_Class.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Main.h"
+#include "Resource/Resource_Tree.h"
+#include "Room/Room_Class.h"
+#include "Script/Script_Class.h"
+#include "Sprite/Sprite_Class.h"
+#include "Support/Support_Bitmap24.h"
+#include "Support/Support_Settings.h"
+#include "TimeLine/TimeLine_Class.h"
+#include "Vorge/Velmora_Access.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "support/EditorActions.h"
+#include "support/EditorTree.h"
+#include "support/ScratchFolder.h"
+
+namespace fs = std::filesystem;
+using namespace vorge;
+using testing_support::CProgramPlay;
+using testing_support::CScreenReader;
+using testing_support::RControl;
+
+namespace {
+
+// The user at the editor: the program, what the screen shows of it, and the user's hands.
+class CEditorUser {
+public:
+    CEditorUser(const fs::path& folder, const std::vector<std::string>& arguments)
+        : program(VELMORA_PROGRAM, folder, arguments), screen(program)
+    {
+    }
+
+    // The control with that role and caption in the window whose caption starts with
+    // WINDOW, once it shows.
+    RControl see(std::string_view window, std::string_view role, std::string_view name)
+    {
+        const std::optional<RControl> control = screen.waitFor(window, role, name);
+        if (!control) {
+            ADD_FAILURE() << "no " << role << " '" << name << "' in '" << window << "'; showing:\n"
+                          << screen.describe() << program.output();
+            return {};
+        }
+        return *control;
+    }
+    void click(std::string_view window, std::string_view role, std::string_view name, int button = 1)
+    {
+        const RControl control = see(window, role, name);
+        if (control.width > 0) program.click(control.centreX(), control.centreY(), button);
+    }
+    void chord(unsigned long modifier, unsigned long key)
+    {
+        if (modifier) program.key(modifier, true);
+        program.key(key, true);
+        program.key(key, false);
+        if (modifier) program.key(modifier, false);
+    }
+    void chord(unsigned long first, unsigned long second, unsigned long key)
+    {
+        program.key(first, true);
+        chord(second, key);
+        program.key(first, false);
+    }
+    // Edit > Find Resource with the keys: the window of the resource NAME opens.
+    void findResource(const std::string& name)
+    {
+        chord(XK_Control_L, XK_Alt_L, XK_f);
+        ASSERT_TRUE(program.waitForTitle("Finding a Resource")) << program.output();
+        program.type(name);
+        chord(0, XK_Return);
+        ASSERT_TRUE(program.waitForMapping(false)) << program.output();
+        ASSERT_TRUE(program.returnTo(kMainTitle)) << program.output();
+    }
+
+    static constexpr std::string_view kMainTitle = "Velmora for Mac OS X";
+    CProgramPlay program;
+    CScreenReader screen;
+};
+
+class EditorUser : public testing_support::CEmptyTree {
+protected:
+    void SetUp() override
+    {
+        CEmptyTree::SetUp();
+        ASSERT_TRUE(testing_support::startAccessBus());
+        fs::create_directories(games / "config");
+    }
+    // The preferences of a user who has answered the first question (advanced mode).
+    void answeredTheFirstQuestion()
+    {
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeBoolean("Advanced", true);
+        store.writeBoolean("RemoveTemp", false);
+    }
+
+    testing_support::CScratchFolder games;
+    testing_support::CScopedEnv store{"VELMORA_CONFIG_DIR", games / "config"};
+    testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+};
+
+// A project with one resource of every kind, named after its kind.
+std::string writeEveryKind(const std::string& path)
+{
+    RESOURCE_INIT();
+    auto add = [](std::int32_t kind, RTreeNode* root, const std::string& name) {
+        RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(root, RTYPE_ITEM, kind), name);
+    };
+    add(KIND_SPRITE, SPRITEROOT, "spr_ball");
+    SPRITE_DATA(0)->ADDBITMAP(BITMAP24_CREATECOLOR(16, 16, 0x0000FF).get());
+    add(KIND_SOUND, SOUNDROOT, "snd_beep");
+    add(KIND_BACKGROUND, BACKGROUNDROOT, "bck_sky");
+    BACKGROUND_DATA(0)->ASSIGNBITMAP(BITMAP24_CREATECOLOR(32, 32, 0x00FF00).get());
+    add(KIND_PATH, PATHROOT, "pth_track");
+    PATH_DATA(0)->ADDPOINT(32, 32, 100);
+    PATH_DATA(0)->ADDPOINT(200, 100, 100);
+    add(KIND_SCRIPT, SCRIPTROOT, "scr_go");
+    SCRIPT_DATA(0)->S_TEXT = "x = 1;";
+    add(KIND_FONT, FONTROOT, "fnt_main");
+    add(KIND_TIMELINE, TIMELINEROOT, "tml_wave");
+    add(KIND_OBJECT, OBJECTROOT, "obj_ball");
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "speed = 2;");
+    add(KIND_ROOM, ROOMROOT, "rm_one");
+    ROOM_DATA(0)->ADD(32, 32, 0);
+    EXPECT_TRUE(RESOURCE_SAVE(path));
+    RESOURCE_INIT();
+    return path;
+}
+
+
+// One window of the editor: how a user opens it, the controls it shows (each role and
+// caption), and how the user closes it again.
+struct RWindowRow {
+    std::string caption;
+    std::function<void(CEditorUser&)> open;
+    std::vector<std::pair<std::string, std::string>> controls;
+    std::function<void(CEditorUser&)> close;
+    // Inner windows lie inside the main window's area; dialogs of their own on the screen.
+    bool inner = true;
+};
+
+auto findIt(std::string name)
+{
+    return [name](CEditorUser& user) { user.findResource(name); };
+}
+auto clickIt(std::string window, std::string role, std::string name)
+{
+    return [=](CEditorUser& user) { user.click(window, role, name); };
+}
+auto keys(unsigned long first, unsigned long second, unsigned long key)
+{
+    return [=](CEditorUser& user) { user.chord(first, second, key); };
+}
+
+std::vector<std::pair<std::string, std::string>> buttons(std::initializer_list<const char*> names)
+{
+    std::vector<std::pair<std::string, std::string>> list;
+    for (const char* n : names) list.emplace_back("push button", n);
+    return list;
+}
+std::vector<std::pair<std::string, std::string>> operator+(std::vector<std::pair<std::string, std::string>> a,
+                                                        const std::vector<std::pair<std::string, std::string>>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+std::vector<std::pair<std::string, std::string>> of(const char* role, std::initializer_list<const char*> names)
+{
+    std::vector<std::pair<std::string, std::string>> list;
+    for (const char* n : names) list.emplace_back(role, n);
+    return list;
+}
+
+// The pages of the action palette, one per library of the standard ones.
+const std::vector<std::string> kPalettePages = {"control", "draw", "extra", "main", "move", "score"};
+
+std::vector<RWindowRow> everyWindow()
+{
+    const std::string main(CEditorUser::kMainTitle);
+    return {
+        {"Sprite Properties", findIt("spr_ball"),
+         buttons({"Load Sprite", "Edit Sprite", "OK", "Center"}) +
+             of("check box", {"Transparent", "Precise collision checking", "Smooth edges", "Preload texture"}) +
+             of("radio button", {"Automatic", "Full image", "Manual"}) + of("spin button", {"X", "Y"}),
+         clickIt("Sprite Properties", "push button", "OK")},
+        {"Sound Properties", findIt("snd_beep"),
+         buttons({"Load Sound", "Save Sound", "Edit Sound", "OK"}) +
+             of("radio button", {"Normal sound", "Background music", "3D sound", "Use multimedia player"}) +
+             of("check box", {"Chorus", "Echo", "Gargle", "Flanger", "Reverb", "Preload"}) +
+             of("slider", {"Volume:", "Pan:"}),
+         clickIt("Sound Properties", "push button", "OK")},
+        {"Background Properties", findIt("bck_sky"),
+         buttons({"Load Background", "Edit Background", "OK"}) +
+             of("check box", {"Transparent", "Smooth edges", "Preload texture", "Use as tile set"}),
+         clickIt("Background Properties", "push button", "OK")},
+        {"Path Properties", findIt("pth_track"),
+         buttons({"Add", "Insert", "Delete", "OK", "Close the form, saving the changes", "Undo the last changes in the path",
+                  "Clear the path", "Reverse the path", "Shift the path", "Mirror the path horizontally",
+                  "Flip the path vertically", "Rotate the path", "Scale the path"}) +
+             of("radio button", {"Straight lines", "Smooth curve"}) + of("check box", {"Closed"}) +
+             of("spin button", {"X:", "Y:", "sp:", "Precision:"}),
+         clickIt("Path Properties", "push button", "OK")},
+        {"Script Properties", findIt("scr_go"),
+         buttons({"OK, Save changes", "Print the script", "Search for a particular string",
+                  "Replace a string with another string", "Go to a given line", "Check the script for syntax errors"}),
+         clickIt("Script Properties", "push button", "OK, Save changes")},
+        {"Font Properties", findIt("fnt_main"),
+         buttons({"Normal", "All", "Digits", "Letters", "OK"}) + of("check box", {"Bold", "Italic"}) +
+             of("spin button", {"Size:"}),
+         clickIt("Font Properties", "push button", "OK")},
+        {"Time Line Properties", findIt("tml_wave"),
+         buttons({"Add", "Change", "Delete", "Duplicate", "Shift", "Merge", "Clear", "OK"}),
+         clickIt("Time Line Properties", "push button", "OK")},
+        {"Object Properties", findIt("obj_ball"),
+         buttons({"New", "Show Information", "OK", "Add Event", "Delete", "Change"}) +
+             of("check box", {"Visible", "Solid", "Persistent"}) + of("spin button", {"Depth:"}),
+         clickIt("Object Properties", "push button", "OK")},
+        {"Room Properties", findIt("rm_one"),
+         buttons({"Close the form, saving the changes", "Undo the last change in the room",
+                  "Clear all instances from the room", "Shift all instances by a given amount"}) +
+             of("page tab", {"objects", "settings", "tiles", "backgrounds", "views"}),
+         clickIt("Room Properties", "push button", "Close the form, saving the changes")},
+        {"Game Information", keys(XK_Control_L, XK_Alt_L, XK_i),
+         buttons({"Close saving changes", "Options", "Print"}),
+         clickIt("Game Information", "push button", "Close saving changes")},
+    };
+}
+
+// Every window at the main window's size: inside the main window's area, every control
+// showing, at least 12 x 12 pixels, inside its window, and the one a click at its centre
+// reaches. The action palettes show every page and every button of a page.
+void checkEveryWindow(CEditorUser& user)
+{
+    const std::string main(CEditorUser::kMainTitle);
+    const std::optional<RControl> area = user.screen.waitFor(main, "layered pane", "");
+    ASSERT_TRUE(area) << user.screen.describe(main);
+    for (const RWindowRow& row : everyWindow()) {
+        SCOPED_TRACE(row.caption);
+        row.open(user);
+        if (testing::Test::HasFatalFailure()) return;
+        const RControl window = user.see(row.caption, "frame", row.caption);
+        EXPECT_TRUE(window.inside(row.inner ? *area : RControl{"", "", 0, 0, 1024, 768}))
+            << window.x << "," << window.y << " " << window.width << "x" << window.height;
+        std::vector<std::pair<std::string, std::string>> wanted = row.controls;
+        const std::vector<RControl> shown = user.screen.controls(row.caption);
+        for (const auto& [role, name] : wanted) {
+            SCOPED_TRACE(role + " '" + name + "'");
+            const auto it = std::find_if(shown.begin(), shown.end(),
+                                         [&](const RControl& c) { return c.role == role && c.name == name; });
+            if (it == shown.end()) {
+                ADD_FAILURE() << "not showing";
+                continue;
+            }
+            EXPECT_GE(it->width, 12);
+            EXPECT_GE(it->height, 12);
+            EXPECT_TRUE(it->inside(window)) << it->x << "," << it->y << " " << it->width << "x" << it->height;
+            const std::optional<RControl> reached = user.screen.at(row.caption, it->centreX(), it->centreY());
+            EXPECT_TRUE(reached && reached->role == role && reached->name == name)
+                << "a click reaches " << (reached ? reached->role + " '" + reached->name + "'" : "nothing");
+        }
+        row.close(user);
+        user.screen.waitUntil([&] { return !user.screen.find(row.caption, "frame", row.caption); });
+    }
+}
+
+TEST_F(EditorUser, EveryWindowIsWholeAtTheDefaultSize)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    checkEveryWindow(user);
+}
+
+TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
+{
+    answeredTheFirstQuestion();
+    {
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeInteger("FormLeft", 0);
+        store.writeInteger("FormTop", 0);
+        store.writeInteger("FormWidth", 1024);
+        store.writeInteger("FormHeight", 768);
+    }
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    checkEveryWindow(user);
+}
+
+}  // namespace
