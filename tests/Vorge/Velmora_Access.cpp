@@ -474,9 +474,19 @@ std::string CScreenReader::describe(std::string_view window)
         g_clear_error(&error);
         g_object_unref(desktop);
     }
-    for (const RControl& c : controls(window))
-        text << c.role << " '" << c.name << "' " << c.x << ',' << c.y << ' ' << c.width << 'x' << c.height
-             << (c.enabled ? "" : " disabled") << '\n';
+    // Every window whose caption starts so, each with all it shows.
+    std::vector<AtspiAccessible*> found = windows(window);
+    for (AtspiAccessible* top : found) {
+        std::vector<AtspiAccessible*> nodes;
+        collect(top, nodes);
+        for (AtspiAccessible* node : nodes) {
+            const RControl c = readControl(node);
+            text << c.role << " '" << c.name << "' " << c.x << ',' << c.y << ' ' << c.width << 'x' << c.height
+                 << (c.enabled ? "" : " disabled") << '\n';
+        }
+        release(nodes);
+    }
+    release(found);
     return text.str();
 }
 

@@ -161,6 +161,14 @@ auto clickIt(std::string window, std::string role, std::string name)
 {
     return [=](CEditorUser& user) { user.click(window, role, name); };
 }
+template <typename First, typename Second>
+auto then(First first, Second second)
+{
+    return [=](CEditorUser& user) {
+        first(user);
+        if (!testing::Test::HasFatalFailure()) second(user);
+    };
+}
 auto keys(unsigned long first, unsigned long second, unsigned long key)
 {
     return [=](CEditorUser& user) { user.chord(first, second, key); };
@@ -237,6 +245,30 @@ std::vector<RWindowRow> everyWindow()
         {"Game Information", keys(XK_Control_L, XK_Alt_L, XK_i),
          buttons({"Close saving changes", "Options", "Print"}),
          clickIt("Game Information", "push button", "Close saving changes")},
+        {"Information about: obj_ball", then(findIt("obj_ball"), clickIt("Object Properties", "push button", "Show Information")),
+         buttons({"Close the form", "Save the object information to a file", "Print the object information"}),
+         then(clickIt("Information about", "push button", "Close the form"), clickIt("Object Properties", "push button", "OK"))},
+        {"All Built-In Variables", then(clickIt(main, "menu item", "Scripts"), clickIt(main, "menu item", "Show Built-in Variables")),
+         buttons({"Close the form", "Save the information to a file", "Print the information", "Refresh the Information"}),
+         clickIt("All Built-In Variables", "push button", "Close the form")},
+        {"Global Game Settings", keys(XK_Control_L, XK_Alt_L, XK_g),
+         buttons({"OK", "Cancel"}) +
+             of("page tab", {"Graphics", "Resolution", "Other", "Loading", "Constants", "Include", "Errors", "Info"}),
+         clickIt("Global Game Settings", "push button", "Cancel"), false},
+        {"Preferences", then(clickIt(main, "menu item", "Velmora"), clickIt(main, "menu item", "Preferences...")),
+         buttons({"OK", "Cancel"}) +
+             of("page tab", {"General", "Forms", "Scripts and Code", "Colors", "Image Editor", "Sound Editor"}),
+         clickIt("Preferences", "push button", "Cancel"), false},
+        {"Extension Packages", keys(XK_Control_L, XK_Alt_L, XK_e), buttons({"Install", "OK"}),
+         clickIt("Extension Packages", "push button", "OK"), false},
+        {"Sprite Editor", then(findIt("spr_ball"), clickIt("Sprite Properties", "push button", "Edit Sprite")),
+         buttons({"Close saving changes", "New", "Add from File", "Save as Gif", "Undo", "Cut", "Copy", "Edit"}),
+         then(clickIt("Sprite Editor", "push button", "Close saving changes"), clickIt("Sprite Properties", "push button", "OK")),
+         false},
+        {"Image Editor", then(findIt("bck_sky"), clickIt("Background Properties", "push button", "Edit Background")),
+         buttons({"OK", "New", "Copy"}) + of("check box", {"Paint", "Pick", "Fill", "Line", "Rectangle", "Ellipse",
+                                                          "Rounded", "Spray", "Text", "Select"}),
+         then(clickIt("Image Editor", "push button", "OK"), clickIt("Background Properties", "push button", "OK")), false},
     };
 }
 
@@ -252,7 +284,7 @@ void checkEveryWindow(CEditorUser& user)
         SCOPED_TRACE(row.caption);
         row.open(user);
         if (testing::Test::HasFatalFailure()) return;
-        const RControl window = user.see(row.caption, "frame", row.caption);
+        const RControl window = user.see(row.caption, row.inner ? "frame" : "dialog", row.caption);
         EXPECT_TRUE(window.inside(row.inner ? *area : RControl{"", "", 0, 0, 1024, 768}))
             << window.x << "," << window.y << " " << window.width << "x" << window.height;
         std::vector<std::pair<std::string, std::string>> wanted = row.controls;
@@ -273,7 +305,7 @@ void checkEveryWindow(CEditorUser& user)
                 << "a click reaches " << (reached ? reached->role + " '" + reached->name + "'" : "nothing");
         }
         row.close(user);
-        user.screen.waitUntil([&] { return !user.screen.find(row.caption, "frame", row.caption); });
+        user.screen.waitUntil([&] { return user.screen.controls(row.caption).empty(); });
     }
 }
 
