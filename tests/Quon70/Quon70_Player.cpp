@@ -311,15 +311,45 @@ void CProgramPlay::focusGameWindow()
     XSync(display, False);
 }
 
+namespace {
+
+// SDL draws into a child of its top-level window; positions and pixels are the child's.
+Window drawingArea(Display* display, Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window target = window;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && count > 0) target = children[0];
+    if (children != nullptr) XFree(children);
+    return target;
+}
+
+}  // namespace
+
+common::CBitmap CProgramPlay::windowPicture()
+{
+    if (display == nullptr || gameWindow == 0) return {};
+    const Window target = drawingArea(display, gameWindow);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, target, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+        return {};
+    XImage* image = XGetImage(display, target, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    common::CBitmap picture(attributes.width, attributes.height, 24);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.setArgb(x, y, 0xFF000000u | static_cast<std::uint32_t>(pixel & 0xFFFFFF));
+        }
+    XDestroyImage(image);
+    return picture;
+}
+
 void CProgramPlay::movePointer(int x, int y)
 {
     if (display == nullptr || gameWindow == 0) return;
-    // SDL draws into a child of its top-level window; pointer positions are the child's.
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    Window target = gameWindow;
-    if (XQueryTree(display, gameWindow, &root, &parent, &children, &count) && count > 0) target = children[0];
-    if (children != nullptr) XFree(children);
+    const Window target = drawingArea(display, gameWindow);
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates(display, target, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);

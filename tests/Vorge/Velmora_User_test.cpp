@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "Background/Background_Class.h"
+#include "Object/Object_Class.h"
 #include "Path/Path_Class.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Main.h"
@@ -25,7 +26,9 @@
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorActions.h"
 #include "support/EditorTree.h"
+#include "support/PictureFixtures.h"
 #include "support/ScratchFolder.h"
+#include "support/SoundFiles.h"
 
 namespace fs = std::filesystem;
 using namespace vorge;
@@ -47,6 +50,8 @@ public:
     // WINDOW, once it shows.
     RControl see(std::string_view window, std::string_view role, std::string_view name)
     {
+        // After the first thing missing the user's road is lost: the rest says nothing new.
+        if (testing::Test::HasFailure()) return {};
         const std::optional<RControl> control = screen.waitFor(window, role, name);
         if (!control) {
             ADD_FAILURE() << "no " << role << " '" << name << "' in '" << window << "'; showing:\n"
@@ -59,6 +64,40 @@ public:
     {
         const RControl control = see(window, role, name);
         if (control.width > 0) program.click(control.centreX(), control.centreY(), button);
+    }
+    // A file dialog that opened takes PATH in its file name field, and Return.
+    void chooseFile(const std::string& path)
+    {
+        const RControl field = see("", "text", "File name:");
+        if (field.width == 0) return;
+        program.click(field.centreX(), field.centreY());
+        program.type(path);
+        chord(0, XK_Return);
+        screen.waitUntil([&] { return !screen.find("", "text", "File name:"); });
+    }
+    // Types TEXT into the field of that caption, replacing what it held.
+    void typeInto(std::string_view window, std::string_view role, std::string_view name, std::string_view text)
+    {
+        const RControl field = see(window, role, name);
+        if (field.width == 0) return;
+        program.click(field.centreX(), field.centreY());
+        chord(XK_Control_L, XK_a);
+        program.type(text);
+    }
+    // Drags the first control from its centre onto the second, as a hand does: pressed,
+    // moved a little to start the drag, moved onto the target, released.
+    void drag(std::string_view window, std::string_view role, std::string_view name, std::string_view targetRole,
+              std::string_view targetName)
+    {
+        const RControl from = see(window, role, name);
+        const RControl to = see(window, targetRole, targetName);
+        if (from.width == 0 || to.width == 0) return;
+        program.pointAt(from.centreX(), from.centreY());
+        program.button(1, true);
+        for (int step = 1; step <= 4; ++step) program.pointAt(from.centreX() + 4 * step, from.centreY() + 4 * step);
+        program.pointAt(to.centreX(), to.centreY());
+        program.pointAt(to.centreX() + 1, to.centreY() + 1);
+        program.button(1, false);
     }
     void chord(unsigned long modifier, unsigned long key)
     {
@@ -333,6 +372,120 @@ TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
     CEditorUser user(games.path(), {project});
     ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
     checkEveryWindow(user);
+}
+
+// A game made from nothing, as a new user makes it: a sprite loaded from a PNG through Load
+// Sprite's file dialog; an object with that sprite whose create event starts it moving
+// right (a palette button dragged onto the actions, its argument dialog filled in) and
+// whose step event stops it at x 96 and says so in the caption ("Execute code", clicked
+// in with the right button); a sound loaded through Load Sound's dialog; a room with the
+// object placed by a click. F5 plays the game as made; Escape brings the editor back;
+// Ctrl+S saves through its dialog and Ctrl+Q quits; started again, the editor opens the
+// project, whose game plays the same.
+TEST_F(EditorUser, AGameFromNothing)
+{
+    const std::string picture = testing_support::fileWith(
+        games / "ball.png", testing_support::makeQtPicture("png", 16, 16, std::vector<std::uint32_t>(256, 0xFFFF0000)));
+    const std::string sound = games / "beep.wav";
+    ASSERT_TRUE(testing_support::writeFile(sound, testing_support::makeWav(22050, 1, 16, 2205)));
+    const std::string project = games / "Made.vlk";
+    const std::string main(CEditorUser::kMainTitle);
+    {
+        CEditorUser user(games.path(), {});
+        ASSERT_TRUE(user.program.started());
+        // The first question: simple or advanced mode; this user takes advanced.
+        user.click("Velmora", "push button", "Yes");
+        ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: <new game>")) << user.program.output();
+        const unsigned long mainWindow = user.program.window();
+
+        // The sprite, from the picture file.
+        user.click(main, "push button", "Create a sprite");
+        user.click("Sprite Properties", "push button", "Load Sprite");
+        user.chooseFile(picture);
+        user.see("Sprite Properties", "label", "Width: 16");
+        user.click("Sprite Properties", "push button", "OK");
+
+        // The object.
+        user.click(main, "push button", "Create an object");
+        user.click("Object Properties", "push button", " Sprite ");
+        user.click(main, "menu item", "sprite0");
+        user.see("Object Properties", "push button", "sprite0");
+        // Create: start moving right at speed 2, dragged from the palette.
+        user.click("Object Properties", "push button", "Add Event");
+        user.click("Event Selector", "push button", "Create");
+        user.see("Object Properties", "list item", "Create");
+        user.click("Object Properties", "page tab", "move");
+        user.drag("Object Properties", "push button", "Move", "list", "");
+        user.click("Move", "push button", "→");
+        user.typeInto("Move", "text", "speed", "2");
+        user.click("Move", "push button", "OK");
+        // Step: stop at 96 and say so.
+        user.click("Object Properties", "push button", "Add Event");
+        user.click("Event Selector", "push button", "Step");
+        user.click("Event Selector", "menu item", "Step");
+        user.see("Object Properties", "list item", "Step");
+        user.click("Object Properties", "page tab", "control");
+        user.click("Object Properties", "push button", "Execute code", 3);
+        user.see("Execute Code", "dialog", "Execute Code");
+        user.program.type("if (x >= 96) { speed = 0; window_set_caption(\"arrived \" + string(x)); }");
+        user.click("Execute Code", "push button", "OK");
+        user.click("Object Properties", "push button", "OK");
+
+        // The sound.
+        user.click(main, "push button", "Create a sound");
+        user.click("Sound Properties", "push button", "Load Sound");
+        user.chooseFile(sound);
+        user.click("Sound Properties", "push button", "OK");
+
+        // The room, with the object placed at (32, 32) by a click on the grid of 16.
+        user.click(main, "push button", "Create a room");
+        const RControl room = user.see("Room Properties", "filler", "Room");
+        user.program.click(room.x + 40, room.y + 40);
+        user.click("Room Properties", "push button", "Close the form, saving the changes");
+
+        // F5: the game plays as made, and Escape brings the editor back.
+        ASSERT_FALSE(HasFailure());
+        user.chord(0, XK_F5);
+        ASSERT_TRUE(user.program.waitForTitle("arrived 96")) << user.program.output();
+        const common::CBitmap shown = user.program.windowPicture();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.rgbAt(104, 40), 0xFF0000u);
+        EXPECT_NE(shown.rgbAt(80, 40), 0xFF0000u);
+        user.chord(0, XK_Escape);
+        user.program.useWindow(mainWindow);
+        ASSERT_TRUE(user.program.waitForMapping(true)) << user.program.output();
+
+        // Ctrl+S asks where to save the new game; Ctrl+Q ends the editor.
+        user.chord(XK_Control_L, XK_s);
+        user.chooseFile(project);
+        ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Made.vlk")) << user.program.output();
+        user.chord(XK_Control_L, XK_q);
+        EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+    }
+
+    // Started again with the project, the editor plays the same game.
+    {
+        CEditorUser user(games.path(), {project});
+        ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Made.vlk")) << user.program.output();
+        const unsigned long mainWindow = user.program.window();
+        user.chord(0, XK_F5);
+        ASSERT_TRUE(user.program.waitForTitle("arrived 96")) << user.program.output();
+        user.chord(0, XK_Escape);
+        user.program.useWindow(mainWindow);
+        ASSERT_TRUE(user.program.waitForMapping(true)) << user.program.output();
+        user.chord(XK_Control_L, XK_q);
+        EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+    }
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    ASSERT_TRUE(SPRITE_EXISTS(0));
+    EXPECT_EQ(SPRITE_DATA(0)->W, 16);
+    ASSERT_TRUE(SOUND_EXISTS(0));
+    ASSERT_TRUE(OBJECT_EXISTS(0));
+    EXPECT_EQ(OBJECT_DATA(0)->O_SPRITEINDEX, 0);
+    ASSERT_TRUE(ROOM_EXISTS(0));
+    ASSERT_EQ(ROOM_DATA(0)->R_NUMB, 1);
+    EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].X, 32);
+    EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].Y, 32);
 }
 
 }  // namespace
