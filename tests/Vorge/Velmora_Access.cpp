@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -229,9 +230,38 @@ void release(std::vector<AtspiAccessible*>& nodes)
     nodes.clear();
 }
 
-void countChange(AtspiEvent* event, void* changes)
+}  // namespace
+
+// A popup menu that said something (showed, took the focus) is kept to be looked at.
+void notePopup(CScreenReader& reader, AtspiAccessible* source)
 {
-    ++*static_cast<int*>(changes);
+    GError* error = nullptr;
+    AtspiAccessible* node = static_cast<AtspiAccessible*>(g_object_ref(source));
+    for (int depth = 0; depth < 4 && node != nullptr; ++depth) {
+        const AtspiRole role = atspi_accessible_get_role(node, &error);
+        g_clear_error(&error);
+        if (role == ATSPI_ROLE_POPUP_MENU) {
+            if (std::find(reader.popups.begin(), reader.popups.end(), node) == reader.popups.end())
+                reader.popups.push_back(node);
+            else
+                g_object_unref(node);
+            return;
+        }
+        AtspiAccessible* parent = atspi_accessible_get_parent(node, &error);
+        g_clear_error(&error);
+        g_object_unref(node);
+        node = parent;
+    }
+    if (node != nullptr) g_object_unref(node);
+}
+
+namespace {
+
+void countChange(AtspiEvent* event, void* data)
+{
+    auto* reader = static_cast<CScreenReader*>(data);
+    reader->changed();
+    if (event->source != nullptr) notePopup(*reader, event->source);
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
@@ -266,13 +296,14 @@ bool startAccessBus()
 CScreenReader::CScreenReader(CProgramPlay& program) : program(program)
 {
     if (!startAccessBus()) return;
-    listener = atspi_event_listener_new(countChange, &changes, nullptr);
+    listener = atspi_event_listener_new(countChange, this, nullptr);
     for (const char* kind : {"object:", "window:", "focus:"})
         atspi_event_listener_register(listener, kind, nullptr);
 }
 
 CScreenReader::~CScreenReader()
 {
+    for (AtspiAccessible* popup : popups) g_object_unref(popup);
     if (found != nullptr) g_object_unref(found);
     if (lastWindow != nullptr) g_object_unref(lastWindow);
     if (listener != nullptr) {
@@ -363,6 +394,22 @@ AtspiAccessible* CScreenReader::window(std::string_view caption)
 std::vector<RControl> CScreenReader::controls(std::string_view caption)
 {
     std::vector<RControl> result;
+    if (caption.empty()) {
+        // Every window the program shows, each top-level one with all it holds.
+        AtspiAccessible* app = application();
+        if (app == nullptr) return result;
+        std::vector<AtspiAccessible*> tops = showingChildren(app);
+        for (AtspiAccessible* popup : popups)
+            if (hasState(popup, ATSPI_STATE_SHOWING)) tops.push_back(static_cast<AtspiAccessible*>(g_object_ref(popup)));
+        for (AtspiAccessible* top : tops) {
+            std::vector<AtspiAccessible*> nodes;
+            collect(top, nodes);
+            for (AtspiAccessible* node : nodes) result.push_back(readControl(node));
+            release(nodes);
+        }
+        release(tops);
+        return result;
+    }
     if (AtspiAccessible* top = window(caption)) {
         std::vector<AtspiAccessible*> nodes;
         collect(top, nodes);
@@ -474,19 +521,9 @@ std::string CScreenReader::describe(std::string_view window)
         g_clear_error(&error);
         g_object_unref(desktop);
     }
-    // Every window whose caption starts so, each with all it shows.
-    std::vector<AtspiAccessible*> found = windows(window);
-    for (AtspiAccessible* top : found) {
-        std::vector<AtspiAccessible*> nodes;
-        collect(top, nodes);
-        for (AtspiAccessible* node : nodes) {
-            const RControl c = readControl(node);
-            text << c.role << " '" << c.name << "' " << c.x << ',' << c.y << ' ' << c.width << 'x' << c.height
-                 << (c.enabled ? "" : " disabled") << '\n';
-        }
-        release(nodes);
-    }
-    release(found);
+    for (const RControl& c : controls(window))
+        text << c.role << " '" << c.name << "' " << c.x << ',' << c.y << ' ' << c.width << 'x' << c.height
+             << (c.enabled ? "" : " disabled") << '\n';
     return text.str();
 }
 

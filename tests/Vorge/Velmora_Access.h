@@ -52,7 +52,8 @@ public:
 
     // Every control on the screen inside the window (a main window, an inner window of the
     // main window or a dialog) whose caption starts with WINDOW, the window itself first; an
-    // empty list when there is no such window showing.
+    // empty list when there is no such window showing. An empty WINDOW stands for all the
+    // program's windows.
     std::vector<RControl> controls(std::string_view window);
     // The first control of that window with that role and caption (the caption compared
     // whole), when one is showing.
@@ -67,6 +68,8 @@ public:
     std::optional<RControl> waitFor(std::string_view window, std::string_view role, std::string_view name);
     // Everything showing of the program, one line a control, for a failure's message.
     std::string describe(std::string_view window = {});
+    // Called for every change the program tells the bus of.
+    void changed() { ++changes; }
 
 private:
     _AtspiAccessible* application();
@@ -78,6 +81,9 @@ private:
     CProgramPlay& program;
     _AtspiEventListener* listener = nullptr;
     _AtspiAccessible* found = nullptr;
+    // Popup menus are nobody's children; they are known from what they tell the bus.
+    std::vector<_AtspiAccessible*> popups;
+    friend void notePopup(CScreenReader&, _AtspiAccessible*);
     // The window of the last look, and the caption it was looked for by.
     _AtspiAccessible* lastWindow = nullptr;
     std::string lastCaption;

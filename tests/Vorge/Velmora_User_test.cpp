@@ -408,7 +408,7 @@ TEST_F(EditorUser, AGameFromNothing)
         // The object.
         user.click(main, "push button", "Create an object");
         user.click("Object Properties", "push button", " Sprite ");
-        user.click(main, "menu item", "sprite0");
+        user.click("", "menu item", "sprite0");
         user.see("Object Properties", "push button", "sprite0");
         // Create: start moving right at speed 2, dragged from the palette.
         user.click("Object Properties", "push button", "Add Event");
@@ -422,7 +422,7 @@ TEST_F(EditorUser, AGameFromNothing)
         // Step: stop at 96 and say so.
         user.click("Object Properties", "push button", "Add Event");
         user.click("Event Selector", "push button", "Step");
-        user.click("Event Selector", "menu item", "Step");
+        user.click("", "menu item", "Step");
         user.see("Object Properties", "list item", "Step");
         user.click("Object Properties", "page tab", "control");
         user.click("Object Properties", "push button", "Execute code", 3);
