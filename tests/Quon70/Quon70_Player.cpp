@@ -392,7 +392,9 @@ common::CBitmap CProgramPlay::screenOfWindow()
                 // The mask's lowest bit gives the shift; the test display has 8 bits a channel.
                 return mask == 0 ? 0u : static_cast<unsigned>((pixel & mask) / (mask & ~(mask - 1)));
             };
-            picture.setArgb(x, y, channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask));
+            picture.setArgb(x, y,
+                            channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
+                                channel(image->blue_mask));
         }
     XDestroyImage(image);
     return picture;
