@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 
@@ -412,6 +414,68 @@ void CProgramPlay::click(int x, int y, int number)
 }
 
 int CProgramPlay::displayConnection() const { return display == nullptr ? -1 : ConnectionNumber(display); }
+
+
+common::CBitmap CProgramPlay::screenOfWindow()
+{
+    if (!started() || gameWindow == 0) return {};
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) return {};
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, gameWindow, &attributes) || attributes.map_state != IsViewable) return {};
+    const int width = attributes.width, height = attributes.height;
+    // Every rectangle drawn into the window from now on is reported. A new damage reports
+    // the whole window at once, whatever the screen holds there: that report is dropped.
+    const Damage damage = XDamageCreate(display, gameWindow, XDamageReportRawRectangles);
+    XSync(display, False);
+    XEvent dropped;
+    while (XCheckTypedEvent(display, damageEvent + XDamageNotify, &dropped)) {
+    }
+    // The background stays as it is; the program gets an exposure and puts its picture back.
+    XClearArea(display, gameWindow, 0, 0, 0, 0, True);
+    XSync(display, False);
+    Region drawn = XCreateRegion();
+    const bool complete = waitForEvent([&](const XEvent& e) {
+        if (e.type != damageEvent + XDamageNotify) return false;
+        const auto& notice = reinterpret_cast<const XDamageNotifyEvent&>(e);
+        if (notice.damage != damage) return false;
+        XRectangle area = notice.area;
+        XUnionRectWithRegion(&area, drawn, drawn);
+        return XRectInRegion(drawn, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height)) ==
+               RectangleIn;
+    });
+    XDestroyRegion(drawn);
+    XDamageDestroy(display, damage);
+    if (!complete) return {};
+
+    // The root window holds what the screen shows; only the part of the window on it is read.
+    const Window root = DefaultRootWindow(display);
+    int left = 0, top = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, gameWindow, root, 0, 0, &left, &top, &child);
+    const int right = std::min(left + width, DisplayWidth(display, DefaultScreen(display)));
+    const int bottom = std::min(top + height, DisplayHeight(display, DefaultScreen(display)));
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    if (right <= left || bottom <= top) return {};
+    XImage* image = XGetImage(display, root, left, top, static_cast<unsigned>(right - left),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    common::CBitmap picture(right - left, bottom - top, 24);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const auto channel = [&](unsigned long mask) {
+                // The mask's lowest bit gives the shift; the test display has 8 bits a channel.
+                return mask == 0 ? 0u : static_cast<unsigned>((pixel & mask) / (mask & ~(mask - 1)));
+            };
+            picture.setArgb(x, y,
+                            channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
+                                channel(image->blue_mask));
+        }
+    XDestroyImage(image);
+    return picture;
+}
 
 void CProgramPlay::close()
 {

@@ -83,6 +83,12 @@ public:
     // Blocks until the program ends: its exit status, or -1 when a signal ended it or
     // it was still running at the limit (then it is killed).
     int finish();
+    // What the screen shows where the shown window stands, windows over it included, as a
+    // user sees it: read from the root window once the window has put its picture on all of
+    // its area. The window is exposed again first, as an uncovered window is, so a picture
+    // it put there before the call counts too. Empty when the window is not shown or has
+    // not drawn all of itself within the limit.
+    common::CBitmap screenOfWindow();
     // Everything the program wrote to its standard output so far.
     const std::string& output() const { return out; }
     // The program's process, and what another waiter needs to wake on the program: its

@@ -3,13 +3,15 @@
 // saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it; its
 // settings dialog and game information window, opened from the menu, are saved; and Find
 // Resource opens the windows of an object, a sprite, a background, a script, a room and a
-// path, whose edits saving keeps, and the sprite's and background's windows open their editors.
+// path, whose edits saving keeps, and the sprite's and background's windows open their editors;
+// its file dialogs show over the main window and take a typed path.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "Background/Background_Class.h"
 #include "Demo_Project.h"
@@ -115,6 +117,53 @@ void editFound(const fs::path& project, const std::string& resource,
     EXPECT_EQ(editor.finish(), 0) << editor.output();
 }
 
+// Types TEXT, a path, with the keys of the test display's layout.
+void typePath(testing_support::CProgramPlay& program, const std::string& text)
+{
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            chord(program, XK_Shift_L, XK_a + (c - 'A'));
+        } else if (c == '_') {
+            chord(program, XK_Shift_L, XK_minus);
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-') {
+            // These keys' symbols are their characters.
+            chord(program, 0, static_cast<unsigned char>(c));
+        } else {
+            ADD_FAILURE() << "no key types '" << c << "' in " << text;
+            return;
+        }
+    }
+}
+
+// The screen over a window shows it when it holds the window's drawing, light panels with
+// dark text and pictures, rather than a black area its picture never reached.
+void expectDrawn(const common::CBitmap& screen)
+{
+    ASSERT_FALSE(screen.empty()) << "the window did not draw all of itself";
+    std::set<std::uint32_t> colours;
+    int black = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const std::uint32_t colour = screen.rgbAt(x, y);
+            colours.insert(colour);
+            if (colour == 0) ++black;
+        }
+    EXPECT_LT(black, screen.width() * screen.height() / 20);
+    EXPECT_GT(colours.size(), 16u);
+}
+
+// The file dialog titled TITLE, opened over the main window, shows on the screen and takes
+// PATH typed into its file name field and Return; the main window's title then names the
+// file.
+void chooseInFileDialog(testing_support::CProgramPlay& editor, const std::string& title, const fs::path& path)
+{
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    expectDrawn(editor.screenOfWindow());
+    typePath(editor, path.string());
+    chord(editor, 0, XK_Return);
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: " + path.filename().string())) << editor.output();
+}
+
 // The window found takes the keys in its name field: End, then 2.
 void appendTwoToTheName(testing_support::CProgramPlay& editor, const std::string&)
 {
@@ -177,6 +226,36 @@ TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     // Neither the editor nor the game it ran showed a box.
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
+}
+
+// The file dialogs show over the main window, where a user works them, and take a typed
+// path: Open loads the project named there, Save As writes the game there.
+TEST_F(EditorProgram, TheOpenAndSaveAsDialogsShowAndTakeATypedPath)
+{
+    const std::string first = writeProject("First.vlk");
+    const std::string second = writeProject("Second.vlk");
+    const fs::path third = games / "Third.vlk";
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {first});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: First.vlk")) << editor.output();
+
+    chord(editor, XK_Control_L, XK_o);
+    chooseInFileDialog(editor, "Load a game", second);
+    if (HasFatalFailure()) return;
+
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Shift_L, XK_s);
+    editor.key(XK_Control_L, false);
+    chooseInFileDialog(editor, "Save the game", third);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(editor.waitForFile(third.filename().string())) << editor.output();
+
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+    RESOURCE_INIT();
+    EXPECT_TRUE(RESOURCE_LOAD(third));
+    EXPECT_TRUE(OBJECT_EXISTS(0));
 }
 
 // A sprite found by name opens its window, whose name field takes the keys; saving while
