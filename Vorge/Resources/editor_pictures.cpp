@@ -1,6 +1,6 @@
 // editor_pictures.cpp: draws the editor's own pictures (the built-in resource icons, the
-// event icons, the tool bar images and the logo) and writes them as a C++ source of
-// pixel words that the editor is built with.
+// event icons, the tool bar images, the motion dialog's directions and the logo) and writes
+// them as a C++ source of pixel words that the editor is built with.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -167,6 +167,39 @@ std::vector<TDraw> toolbarImages()
     return t;
 }
 
+// The motion dialog's directions by keypad digit - 1 (7 8 9 on top): an arrow, or for the
+// 5 in the middle a square, no motion. Pressed, the picture turns white on blue, so that
+// the chosen directions stand out from the others at a glance.
+constexpr int kDirectionSize = 20;
+
+TDraw direction(int digit, bool pressed)
+{
+    return [digit, pressed](CCanvas& cv) {
+        const TColor ink = pressed ? kWhite : kInk;
+        if (pressed) {
+            cv.box(0, 0, kDirectionSize - 1, kDirectionSize - 1, kBlue, kDarkBlue);
+            for (const int x : {0, kDirectionSize - 1})
+                for (const int y : {0, kDirectionSize - 1}) cv.set(x, y, kClear);
+        }
+        const int dx = (digit - 1) % 3 - 1, dy = 1 - (digit - 1) / 3;
+        if (dx == 0 && dy == 0) {
+            cv.fill(6, 6, 13, 13, ink);
+            return;
+        }
+        // The head reaches further from the middle than the tail, so that it reads at once.
+        const double centre = (kDirectionSize - 1) / 2.0, scale = dx != 0 && dy != 0 ? 0.75 : 1;
+        const double tail = 5 * scale, tip = 8 * scale;
+        cv.arrow(centre - dx * tail, centre - dy * tail, centre + dx * tip, centre + dy * tip, 2.4, 8, ink);
+    };
+}
+
+std::vector<TDraw> directions(bool pressed)
+{
+    std::vector<TDraw> out;
+    for (int digit = 1; digit <= 9; ++digit) out.push_back(direction(digit, pressed));
+    return out;
+}
+
 CCanvas logo()
 {
     CCanvas cv(120, 32);
@@ -195,15 +228,15 @@ void writePicture(std::ofstream& out, const std::string& name, const CCanvas& cv
 }
 
 void writeList(std::ofstream& out, const std::string& name, const std::vector<TDraw>& draws,
-               const std::string& table, const std::string& count)
+               const std::string& table, const std::string& count, int size = 16)
 {
     for (std::size_t i = 0; i < draws.size(); ++i) {
-        CCanvas cv(16, 16);
+        CCanvas cv(size, size);
         if (draws[i]) draws[i](cv);
         writePicture(out, name + std::to_string(i), cv);
     }
     out << "}  // namespace\n\nconst RPictureData " << table << "[" << count << "] = {\n";
-    for (std::size_t i = 0; i < draws.size(); ++i) out << "    {16, 16, " << name << i << "},\n";
+    for (std::size_t i = 0; i < draws.size(); ++i) out << "    {" << size << ", " << size << ", " << name << i << "},\n";
     out << "};\n\nnamespace {\n";
 }
 
@@ -221,6 +254,8 @@ int main(int argc, char** argv)
     writeList(out, "resource", resourceIcons(), "PICTURES_RESOURCE", "PICTURES_RESOURCECOUNT");
     writeList(out, "event", eventIcons(), "PICTURES_EVENT", "PICTURES_EVENTCOUNT");
     writeList(out, "toolbar", toolbarImages(), "PICTURES_TOOLBAR", "PICTURES_TOOLBARCOUNT");
+    writeList(out, "direction", directions(false), "PICTURES_MOTION", "PICTURES_MOTIONCOUNT", kDirectionSize);
+    writeList(out, "pressed", directions(true), "PICTURES_MOTIONPRESSED", "PICTURES_MOTIONCOUNT", kDirectionSize);
     const CCanvas mark = logo();
     writePicture(out, "logo", mark);
     out << "}  // namespace\n\nconst RPictureData PICTURES_LOGO = {" << mark.width() << ", " << mark.height()
