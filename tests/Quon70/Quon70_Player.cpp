@@ -94,6 +94,7 @@ CProgramPlay::CProgramPlay(const std::string& program, const std::filesystem::pa
         display = nullptr;
         return;
     }
+    if (int damageErrors = 0; !XDamageQueryExtension(display, &damageEvents, &damageErrors)) damageEvents = -1;
     XSetErrorHandler(ignoreXError);
     // The program makes its own connection; it must not share this one.
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
@@ -241,8 +242,12 @@ bool CProgramPlay::watch(unsigned long window, std::string_view title)
 
 bool CProgramPlay::waitForEvent(const std::function<bool(const XEvent&)>& done)
 {
+    return waitForEvent(done, TClock::now() + kLimit);
+}
+
+bool CProgramPlay::waitForEvent(const std::function<bool(const XEvent&)>& done, TClock::time_point deadline)
+{
     if (!started()) return false;
-    const auto deadline = TClock::now() + kLimit;
     for (;;) {
         while (XPending(display) > 0) {
             XEvent e;
@@ -357,6 +362,56 @@ void CProgramPlay::movePointer(int x, int y)
     XTranslateCoordinates(display, target, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
     XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
     XSync(display, False);
+}
+
+void CProgramPlay::click(int x, int y, int count)
+{
+    if (display == nullptr || gameWindow == 0) return;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, gameWindow, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    for (int i = 0; i < count; ++i) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+common::CBitmap CProgramPlay::picture()
+{
+    if (display == nullptr || gameWindow == 0) return {};
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, gameWindow, &attributes) || attributes.map_state != IsViewable) return {};
+    XImage* image = XGetImage(display, gameWindow, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    common::CBitmap out(attributes.width, attributes.height, 24);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            out.setArgb(x, y, std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return out;
+}
+
+bool CProgramPlay::waitForPicture(const std::function<bool(const common::CBitmap&)>& shown)
+{
+    if (!started() || gameWindow == 0 || damageEvents < 0) return false;
+    const auto deadline = TClock::now() + kLimit;
+    // Every drawing into the window from now on is reported once the report before it was
+    // taken back, and the window is read only after that: no drawing falls between a
+    // reading and the wait for the next.
+    const Damage damage = XDamageCreate(display, gameWindow, XDamageReportNonEmpty);
+    XSync(display, False);
+    bool found = shown(picture());
+    while (!found &&
+           waitForEvent([&](const XEvent& e) { return e.type == damageEvents + XDamageNotify; }, deadline)) {
+        XDamageSubtract(display, damage, None, None);
+        found = shown(picture());
+    }
+    XDamageDestroy(display, damage);
+    XSync(display, False);
+    return found;
 }
 
 void CProgramPlay::key(unsigned long keysym, bool down)

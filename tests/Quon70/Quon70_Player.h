@@ -1,7 +1,7 @@
 // Quon70_Player.h: drives a built program, the runner playing a game or the editor: the
 // program runs as a child in a folder under the test display, its standard output comes
-// back through a pipe, and keys and pointer moves reach its window through the X test
-// extension.
+// back through a pipe, keys, clicks and pointer moves reach its window through the X test
+// extension, and what the window shows is read back as the program draws it.
 #pragma once
 #include <sys/types.h>
 
@@ -65,6 +65,16 @@ public:
     bool waitForFile(std::string_view name);
     // Moves the pointer to (x, y) of the game window's drawing area.
     void movePointer(int x, int y);
+    // Clicks the first mouse button COUNT times (2: a double click) at (x, y) of the window
+    // as picture() shows it.
+    void click(int x, int y, int count = 1);
+    // What the window shows now, 24 bits a pixel; empty when it is not shown.
+    common::CBitmap picture();
+    // Blocks until the window shows a picture for which SHOWN is true: tried at once and
+    // again after each time the program draws into the window (the display's damage
+    // reports say when), so a test never reads a window before it is drawn; false when the
+    // program ends first or the limit passes.
+    bool waitForPicture(const std::function<bool(const common::CBitmap&)>& shown);
     // Presses or releases the key of the X key symbol in the game window.
     void key(unsigned long keysym, bool down);
     // Types TEXT (printable ASCII) key by key, with Shift where a character needs it.
@@ -115,10 +125,13 @@ private:
     bool ours(unsigned long window);
     void focusGameWindow();
     // Blocks until an event of the display makes DONE true; false when the program ends
-    // first or the limit passes.
+    // first or the limit (or DEADLINE) passes.
     bool waitForEvent(const std::function<bool(const _XEvent&)>& done);
+    bool waitForEvent(const std::function<bool(const _XEvent&)>& done, TClock::time_point deadline);
 
     _XDisplay* display = nullptr;
+    // The first event number of the damage extension, -1 without it.
+    int damageEvents = -1;
     pid_t pid = -1;
     int outFd = -1;
     // Notes the files written in the runner's folder, from before the runner starts.
