@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <optional>
+#include <set>
 
 #include "Background/Background_Class.h"
 #include "Demo_Project.h"
@@ -144,51 +144,6 @@ void editFound(const fs::path& project, const std::string& resource,
     EXPECT_EQ(editor.finish(), 0) << editor.output();
 }
 
-// Types TEXT, a path, with the keys of the test display's layout.
-void typePath(testing_support::CProgramPlay& program, const std::string& text)
-{
-    for (char c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            chord(program, XK_Shift_L, XK_a + (c - 'A'));
-        } else if (c == '_') {
-            chord(program, XK_Shift_L, XK_minus);
-        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-') {
-            // These keys' symbols are their characters.
-            chord(program, 0, static_cast<unsigned char>(c));
-        } else {
-            ADD_FAILURE() << "no key types '" << c << "' in " << text;
-            return;
-        }
-    }
-}
-
-// The screen over a window shows it when it holds the window's drawing, light panels with
-// dark text and pictures, rather than a black area its picture never reached.
-void expectDrawn(const common::CBitmap& screen)
-{
-    ASSERT_FALSE(screen.empty()) << "the window did not draw all of itself";
-    std::set<std::uint32_t> colours;
-    int black = 0;
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x) {
-            const std::uint32_t colour = screen.rgbAt(x, y);
-            colours.insert(colour);
-            if (colour == 0) ++black;
-        }
-    EXPECT_LT(black, screen.width() * screen.height() / 20);
-    EXPECT_GT(colours.size(), 16u);
-}
-
-// The file dialog titled TITLE, opened over the main window, shows on the screen and takes
-// PATH typed into its file name field and Return; the main window's title then names the
-// file.
-void chooseInFileDialog(testing_support::CProgramPlay& editor, const std::string& title, const fs::path& path)
-{
-    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
-    expectDrawn(editor.screenOfWindow());
-    typePath(editor, path.string());
-    chord(editor, 0, XK_Return);
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: " + path.filename().string())) << editor.output();
 // A picture to find on the screen: its colours (0xRRGGBB) by rows, -1 where it is clear and
 // anything may show through.
 struct RPattern {
@@ -236,6 +191,53 @@ std::optional<RPlace> findIn(const CBitmap& screen, const RPattern& pattern)
             if (all) return RPlace{x, y};
         }
     return std::nullopt;
+}
+
+// Types TEXT, a path, with the keys of the test display's layout.
+void typePath(testing_support::CProgramPlay& program, const std::string& text)
+{
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            chord(program, XK_Shift_L, XK_a + (c - 'A'));
+        } else if (c == '_') {
+            chord(program, XK_Shift_L, XK_minus);
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-') {
+            // These keys' symbols are their characters.
+            chord(program, 0, static_cast<unsigned char>(c));
+        } else {
+            ADD_FAILURE() << "no key types '" << c << "' in " << text;
+            return;
+        }
+    }
+}
+
+// The screen over a window shows it when it holds the window's drawing, light panels with
+// dark text and pictures, rather than a black area its picture never reached.
+void expectDrawn(const common::CBitmap& screen)
+{
+    ASSERT_FALSE(screen.empty()) << "the window did not draw all of itself";
+    std::set<std::uint32_t> colours;
+    int black = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const std::uint32_t colour = screen.rgbAt(x, y);
+            colours.insert(colour);
+            if (colour == 0) ++black;
+        }
+    EXPECT_LT(black, screen.width() * screen.height() / 20);
+    EXPECT_GT(colours.size(), 16u);
+}
+
+// The file dialog titled TITLE, opened over the main window, shows on the screen and takes
+// PATH typed into its file name field and Return; the main window's title then names the
+// file.
+void chooseInFileDialog(testing_support::CProgramPlay& editor, const std::string& title, const fs::path& path)
+{
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    expectDrawn(editor.screenOfWindow());
+    typePath(editor, path.string());
+    chord(editor, 0, XK_Return);
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: " + path.filename().string())) << editor.output();
 }
 
 // The window found takes the keys in its name field: End, then 2.
