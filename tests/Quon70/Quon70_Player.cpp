@@ -333,26 +333,6 @@ Window drawingArea(Display* display, Window window)
 
 }  // namespace
 
-common::CBitmap CProgramPlay::windowPicture()
-{
-    if (display == nullptr || gameWindow == 0) return {};
-    const Window target = drawingArea(display, gameWindow);
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, target, &attributes) || attributes.width <= 0 || attributes.height <= 0)
-        return {};
-    XImage* image = XGetImage(display, target, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) return {};
-    common::CBitmap picture(attributes.width, attributes.height, 24);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            picture.setArgb(x, y, 0xFF000000u | static_cast<std::uint32_t>(pixel & 0xFFFFFF));
-        }
-    XDestroyImage(image);
-    return picture;
-}
-
 void CProgramPlay::movePointer(int x, int y)
 {
     if (display == nullptr || gameWindow == 0) return;
@@ -461,7 +441,7 @@ void CProgramPlay::button(int number, bool down)
         heldButtons.erase(number);
 }
 
-void CProgramPlay::click(int x, int y, int number)
+void CProgramPlay::clickOnScreen(int x, int y, int number)
 {
     pointAt(x, y);
     button(number, true);

@@ -83,11 +83,8 @@ public:
     // there (1 left, 2 middle, 3 right).
     void pointAt(int x, int y);
     void button(int number, bool down);
-    // A click at (x, y) of the screen: pointed at, pressed and released.
-    void click(int x, int y, int number = 1);
-    // What the game window shows (its drawing area, for SDL's window), read from the X
-    // server; empty when it cannot be read.
-    common::CBitmap windowPicture();
+    // A click of button NUMBER at (x, y) of the screen: pointed at, pressed and released.
+    void clickOnScreen(int x, int y, int number = 1);
     // Asks the game window to close, as its close button does.
     void close();
     // Blocks until the program ends: its exit status, or -1 when a signal ended it or

@@ -63,14 +63,14 @@ public:
     void click(std::string_view window, std::string_view role, std::string_view name, int button = 1)
     {
         const RControl control = see(window, role, name);
-        if (control.width > 0) program.click(control.centreX(), control.centreY(), button);
+        if (control.width > 0) program.clickOnScreen(control.centreX(), control.centreY(), button);
     }
     // A file dialog that opened takes PATH in its file name field, and Return.
     void chooseFile(const std::string& path)
     {
         const RControl field = see("", "text", "File name:");
         if (field.width == 0) return;
-        program.click(field.centreX(), field.centreY());
+        program.clickOnScreen(field.centreX(), field.centreY());
         program.type(path);
         chord(0, XK_Return);
         screen.waitUntil([&] { return !screen.find("", "text", "File name:"); });
@@ -80,7 +80,7 @@ public:
     {
         const RControl field = see(window, role, name);
         if (field.width == 0) return;
-        program.click(field.centreX(), field.centreY());
+        program.clickOnScreen(field.centreX(), field.centreY());
         chord(XK_Control_L, XK_a);
         program.type(text);
     }
@@ -440,17 +440,17 @@ TEST_F(EditorUser, AGameFromNothing)
         // The room, with the object placed at (32, 32) by a click on the grid of 16.
         user.click(main, "push button", "Create a room");
         const RControl room = user.see("Room Properties", "filler", "Room");
-        user.program.click(room.x + 40, room.y + 40);
+        user.program.clickOnScreen(room.x + 40, room.y + 40);
         user.click("Room Properties", "push button", "Close the form, saving the changes");
 
         // F5: the game plays as made, and Escape brings the editor back.
         ASSERT_FALSE(HasFailure());
         user.chord(0, XK_F5);
         ASSERT_TRUE(user.program.waitForTitle("arrived 96")) << user.program.output();
-        const common::CBitmap shown = user.program.windowPicture();
-        ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.rgbAt(104, 40), 0xFF0000u);
-        EXPECT_NE(shown.rgbAt(80, 40), 0xFF0000u);
+        // The sprite stands at x 96, where the move ended; the room shows left of it.
+        EXPECT_TRUE(user.program.waitForPicture([](const common::CBitmap& shown) {
+            return !shown.empty() && shown.rgbAt(104, 40) == 0xFF0000u && shown.rgbAt(80, 40) != 0xFF0000u;
+        }));
         user.chord(0, XK_Escape);
         user.program.useWindow(mainWindow);
         ASSERT_TRUE(user.program.waitForMapping(true)) << user.program.output();
