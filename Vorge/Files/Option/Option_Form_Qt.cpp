@@ -77,6 +77,8 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     setWindowTitle("Global Game Settings");
     auto* layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
+    SHELL_ALLTABSSHOWN(tabs);
+    SHELL_KEEPOVERAREA(this);
     layout->addWidget(tabs);
 
     // Graphics
@@ -279,8 +281,12 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     tabs->addTab(info, "In&fo");
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);
-    // The window keeps its size.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The window keeps the size its pages take; where the area is smaller it shrinks to
+    // it, and its pages scroll.
+    const QSize natural = layout->sizeHint();
+    SHELL_SCROLLPAGES(tabs);
+    setMaximumSize(natural);
+    resize(natural);
 
     connect(windowColor, &QPushButton::clicked, this, [this] {
         if (const std::optional<std::int32_t> chosen = EDITORDIALOGS().colour(windowColorValue)) {

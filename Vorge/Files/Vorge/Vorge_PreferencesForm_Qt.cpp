@@ -59,6 +59,8 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     setWindowTitle("Preferences");
     auto* layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
+    SHELL_ALLTABSSHOWN(tabs);
+    SHELL_KEEPOVERAREA(this);
     layout->addWidget(tabs);
 
     auto* general = new QWidget;
@@ -170,7 +172,12 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     tabs->addTab(sound, "So&und Editor");
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The window keeps the size its pages take; where the area is smaller it shrinks to
+    // it, and its pages scroll.
+    const QSize natural = layout->sizeHint();
+    SHELL_SCROLLPAGES(tabs);
+    setMaximumSize(natural);
+    resize(natural);
 
     connect(colorList, &QListWidget::currentRowChanged, this, [this] { showSample(); });
     connect(colorChange, &QPushButton::clicked, this, [this] {

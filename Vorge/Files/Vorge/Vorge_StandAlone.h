@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Resource/Resource_Main.h"
@@ -62,6 +63,8 @@ enum : std::int32_t {
 std::string STANDALONE_GAMEFILE(const std::string& bundle);
 std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string& workingFolder, bool debug);
 bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug);
+// The save dialog's filter of a stand-alone game.
+inline constexpr const char* STANDALONE_FILTER = "Executables (*.app)";
 // Asks where to put the bundle, then builds it without debugging.
 void STANDALONE_CREATE_NORMAL(const std::string& projectFile);
 // The test bundle's path, or "" when the build failed.
@@ -76,9 +79,18 @@ struct RTestRunWindows {
     void (*show)() = nullptr;
 };
 void STANDALONE_SETTESTRUNWINDOWS(const RTestRunWindows& windows);
+RTestRunWindows STANDALONE_TESTRUNWINDOWS();
+
+// The messages of the error entries of a runner's log, one after the other, each on its
+// own line(s); "" when the log holds none.
+std::string STANDALONE_LOGERRORS(std::string_view log);
+// What the editor says after a test run that ended with a failure STATUS: the errors of
+// the runner's LOG, or the status itself when the log names none.
+std::string STANDALONE_RUNFAILURE(int status, std::string_view log);
 
 // Builds a test bundle of the open game and starts it; with "HideWait" on it hides the
-// editor's windows and waits for the game to end. False when the game did not start.
+// editor's windows and waits for the game to end, and shows the runner's errors when the
+// game ended with a failure. False when the game did not start.
 bool RUNGAME(bool debug);
 
 }  // namespace vorge
