@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QString>
@@ -77,11 +78,62 @@ TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TD
 
 namespace {
 
+// A save dialog in which a folder named like the files it saves (a bundle, "Game.app") is
+// the file to replace, after the same question a file gets, rather than a folder to open.
+class CBundleSaveDialog final : public QFileDialog {
+public:
+    CBundleSaveDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                      const QString& extension)
+        : QFileDialog(parent, title, folder, filter), extension(extension)
+    {
+    }
+    // The bundle chosen, or "" when a plain file name was.
+    QString chosenBundle;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QFileInfo chosen(files.isEmpty() ? QString() : files.front());
+        if (files.size() != 1 || extension.isEmpty() || !chosen.isDir() ||
+            !chosen.fileName().endsWith(extension, Qt::CaseInsensitive)) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString question = QString("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
+        if (QMessageBox::warning(this, "Replace", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+            QMessageBox::Yes)
+            return;
+        chosenBundle = chosen.absoluteFilePath();
+        QDialog::accept();
+    }
+
+private:
+    QString extension;
+};
+
 // The toolkit's own dialog on every platform, so that the same dialog answers everywhere.
 // The chosen files, none when it was cancelled.
 std::vector<std::string> runFileDialog(const RFileDialog& options, QFileDialog::AcceptMode mode,
                                        QFileDialog::FileMode files)
 {
+    if (options.bundles && mode == QFileDialog::AcceptSave) {
+        // Opened on the folder with the name typed in: a bundle given as a path would be
+        // opened as a folder.
+        CBundleSaveDialog dialog(QApplication::activeWindow(), toQt(options.title), toQt(options.folder),
+                                 toQt(options.filter), toQt(options.defaultExtension));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(files);
+        std::string_view suffix = options.defaultExtension;
+        if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
+        dialog.setDefaultSuffix(toQt(suffix));
+        if (!options.fileName.empty()) dialog.selectFile(toQt(options.fileName));
+        if (dialog.exec() != QDialog::Accepted) return {};
+        if (!dialog.chosenBundle.isEmpty()) return {dialog.chosenBundle.toStdString()};
+        std::vector<std::string> chosen;
+        for (const QString& file : dialog.selectedFiles()) chosen.push_back(file.toStdString());
+        return chosen;
+    }
     QFileDialog dialog(QApplication::activeWindow(), toQt(options.title), startPath(options), toQt(options.filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
