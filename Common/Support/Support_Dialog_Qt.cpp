@@ -78,11 +78,12 @@ TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TD
 
 namespace {
 
-// A save dialog in which a folder named like the files it saves (a bundle, "Game.app") is
-// the file to replace, after the same question a file gets, rather than a folder to open.
-class CBundleSaveDialog final : public QFileDialog {
+// The file dialog; given the extension of bundles, a save dialog in which a folder named
+// like the files it saves ("Game.app") is the file to replace, after the same question a
+// file gets, rather than a folder to open.
+class CFileDialog final : public QFileDialog {
 public:
-    CBundleSaveDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+    CFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
                       const QString& extension)
         : QFileDialog(parent, title, folder, filter), extension(extension)
     {
@@ -116,33 +117,22 @@ private:
 std::vector<std::string> runFileDialog(const RFileDialog& options, QFileDialog::AcceptMode mode,
                                        QFileDialog::FileMode files)
 {
-    if (options.bundles && mode == QFileDialog::AcceptSave) {
-        // Opened on the folder with the name typed in: a bundle given as a path would be
-        // opened as a folder.
-        CBundleSaveDialog dialog(QApplication::activeWindow(), toQt(options.title), toQt(options.folder),
-                                 toQt(options.filter), toQt(options.defaultExtension));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(mode);
-        dialog.setFileMode(files);
-        std::string_view suffix = options.defaultExtension;
-        if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
-        dialog.setDefaultSuffix(toQt(suffix));
-        if (!options.fileName.empty()) dialog.selectFile(toQt(options.fileName));
-        if (dialog.exec() != QDialog::Accepted) return {};
-        if (!dialog.chosenBundle.isEmpty()) return {dialog.chosenBundle.toStdString()};
-        std::vector<std::string> chosen;
-        for (const QString& file : dialog.selectedFiles()) chosen.push_back(file.toStdString());
-        return chosen;
-    }
-    QFileDialog dialog(QApplication::activeWindow(), toQt(options.title), startPath(options), toQt(options.filter));
+    // A bundle given as a path would be opened as a folder: a dialog for bundles opens on
+    // their folder with the name typed in.
+    const bool bundles = options.bundles && mode == QFileDialog::AcceptSave;
+    CFileDialog dialog(QApplication::activeWindow(), toQt(options.title),
+                             bundles ? toQt(options.folder) : startPath(options), toQt(options.filter),
+                             bundles ? toQt(options.defaultExtension) : QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(files);
     std::string_view suffix = options.defaultExtension;
     if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
     dialog.setDefaultSuffix(toQt(suffix));
+    if (bundles && !options.fileName.empty()) dialog.selectFile(toQt(options.fileName));
     std::vector<std::string> chosen;
     if (dialog.exec() != QDialog::Accepted) return chosen;
+    if (!dialog.chosenBundle.isEmpty()) return {dialog.chosenBundle.toStdString()};
     for (const QString& file : dialog.selectedFiles()) chosen.push_back(file.toStdString());
     return chosen;
 }

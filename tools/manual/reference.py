@@ -74,7 +74,7 @@ def functions_page(names_path, fnames_path):
         out.append(f"<li><a href=\"#{anchor(name)}\">{html.escape(name)}</a> ({len(functions)})</li>\n")
     out.append('<li><a href="#constants">Constants</a></li>\n<li><a href="#variables">Variables</a></li>\n</ul>\n')
     for name, functions in groups:
-        out.append(f"<h2 id=\"{anchor(name)}\">{html.escape(name)}</h2>\n<table class=\"names\">\n")
+        out.append(f"<h2 id=\"{anchor(name)}\">{html.escape(name)}</h2>\n<table class=\"names\" cellpadding=\"3\">\n")
         out.append("<tr><th>Function</th><th>Arguments</th></tr>\n")
         for function, count, arguments, marks in functions:
             call = calls.get(function, f"{function}({arguments})")
@@ -87,10 +87,10 @@ def functions_page(names_path, fnames_path):
             out.append(f"<tr id=\"f-{function}\"><td><code>{html.escape(call)}</code>{note}</td>"
                        f"<td>{taken}</td></tr>\n")
         out.append("</table>\n")
-    out.append("<h2 id=\"constants\">Constants</h2>\n<table class=\"names\">\n<tr><th>Constant</th><th>Value</th></tr>\n")
+    out.append("<h2 id=\"constants\">Constants</h2>\n<table class=\"names\" cellpadding=\"3\">\n<tr><th>Constant</th><th>Value</th></tr>\n")
     for name, value in constants:
         out.append(f"<tr><td><code>{html.escape(name)}</code></td><td>{html.escape(value)}</td></tr>\n")
-    out.append("</table>\n<h2 id=\"variables\">Variables</h2>\n<table class=\"names\">\n"
+    out.append("</table>\n<h2 id=\"variables\">Variables</h2>\n<table class=\"names\" cellpadding=\"3\">\n"
                "<tr><th>Variable</th><th>Belongs to</th><th>Can be set</th></tr>\n")
     for name, owner, writable in variables:
         belongs = "each instance" if owner == "instance" else "the game"

@@ -131,7 +131,7 @@ TEST_F(QtDialogs, ABundleSaveDialogTakesAnExistingBundleAsTheOneToReplace)
                 }
             });
             // The bundle's name, as the dialog opened with it, confirmed.
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
             // Kept: the dialog stays open, still on the folder that holds the bundle.
             if (answer == QMessageBox::No) {
                 EXPECT_TRUE(dialog->isVisible());
