@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 
 #include "Support/Support_Desktop.h"
 #include "Vorge/Vorge_Form.h"
@@ -57,6 +59,22 @@ TEST(Desktop, ExecArgumentsSurviveTheirQuotingAndTheValueEscapes)
     EXPECT_EQ(DESKTOP_EXECWORDS("gedit --new-window %U"), (std::vector<std::string>{"gedit", "--new-window"}));
     EXPECT_EQ(DESKTOP_EXECWORDS("\"open quote"), std::vector<std::string>{});
     EXPECT_EQ(DESKTOP_UNVALUE("a\\sb\\nc\\\\d"), "a b\nc\\d");
+}
+
+TEST(Desktop, DamagedEntriesAreReadWithoutHarm)
+{
+    // Entries come from any program installed: random bytes, cut escapes and quotes.
+    std::mt19937 chance(7);
+    const std::string pieces[] = {"\\", "\"", "%", "%%", "=", "[Desktop Entry]\n", "Exec", "\n", " ", "a", "\\s", ";"};
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int length = int(chance() % 24);
+        for (int i = 0; i < length; ++i)
+            text += chance() % 4 == 0 ? std::string(1, char(chance() % 256)) : pieces[chance() % std::size(pieces)];
+        const std::vector<std::string> words = DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(text, "Exec")));
+        for (const std::string& word : words) EXPECT_LE(word.size(), text.size());
+        DESKTOP_EXECWORDS(text);
+    }
 }
 
 TEST(Desktop, AKeyIsReadFromTheDesktopEntryGroupOnly)
