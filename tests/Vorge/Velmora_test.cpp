@@ -1,9 +1,11 @@
 // Velmora_test.cpp: the editor program itself, run under the test display with real keys:
 // it opens a project named on its command line, runs the game in the runner with F5 and
-// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it; its
-// settings dialog and game information window, opened from the menu, are saved; and Find
-// Resource opens the windows of an object, a sprite, a background, a script, a room and a
-// path, whose edits saving keeps, and the sprite's and background's windows open their editors.
+// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it;
+// Create Executable after a test run builds the game's bundle and replaces it when chosen
+// again; Help > Contents opens the manual; its settings dialog and game information window,
+// opened from the menu, are saved; and Find Resource opens the windows of an object, a
+// sprite, a background, a script, a room and a path, whose edits saving keeps, and the
+// sprite's and background's windows open their editors.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
