@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 
@@ -90,6 +92,7 @@ CProgramPlay::CProgramPlay(const std::string& program, const std::filesystem::pa
         display = nullptr;
         return;
     }
+    if (int damageErrors = 0; !XDamageQueryExtension(display, &damageEvents, &damageErrors)) damageEvents = -1;
     XSetErrorHandler(ignoreXError);
     // The program makes its own connection; it must not share this one.
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
@@ -236,8 +239,12 @@ bool CProgramPlay::watch(unsigned long window, std::string_view title)
 
 bool CProgramPlay::waitForEvent(const std::function<bool(const XEvent&)>& done)
 {
+    return waitForEvent(done, TClock::now() + kLimit);
+}
+
+bool CProgramPlay::waitForEvent(const std::function<bool(const XEvent&)>& done, TClock::time_point deadline)
+{
     if (!started()) return false;
-    const auto deadline = TClock::now() + kLimit;
     for (;;) {
         while (XPending(display) > 0) {
             XEvent e;
@@ -324,6 +331,56 @@ void CProgramPlay::movePointer(int x, int y)
     XSync(display, False);
 }
 
+void CProgramPlay::click(int x, int y, int count)
+{
+    if (display == nullptr || gameWindow == 0) return;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, gameWindow, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    for (int i = 0; i < count; ++i) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+common::CBitmap CProgramPlay::picture()
+{
+    if (display == nullptr || gameWindow == 0) return {};
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, gameWindow, &attributes) || attributes.map_state != IsViewable) return {};
+    XImage* image = XGetImage(display, gameWindow, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    common::CBitmap out(attributes.width, attributes.height, 24);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            out.setArgb(x, y, std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return out;
+}
+
+bool CProgramPlay::waitForPicture(const std::function<bool(const common::CBitmap&)>& shown)
+{
+    if (!started() || gameWindow == 0 || damageEvents < 0) return false;
+    const auto deadline = TClock::now() + kLimit;
+    // Every drawing into the window from now on is reported once the report before it was
+    // taken back, and the window is read only after that: no drawing falls between a
+    // reading and the wait for the next.
+    const Damage damage = XDamageCreate(display, gameWindow, XDamageReportNonEmpty);
+    XSync(display, False);
+    bool found = shown(picture());
+    while (!found &&
+           waitForEvent([&](const XEvent& e) { return e.type == damageEvents + XDamageNotify; }, deadline)) {
+        XDamageSubtract(display, damage, None, None);
+        found = shown(picture());
+    }
+    XDamageDestroy(display, damage);
+    XSync(display, False);
+    return found;
+}
+
 void CProgramPlay::key(unsigned long keysym, bool down)
 {
     if (display == nullptr) return;
@@ -398,6 +455,67 @@ common::CBitmap CProgramPlay::windowIcon()
     XDestroyImage(image);
     if (shape) XDestroyImage(shape);
     return icon;
+}
+
+common::CBitmap CProgramPlay::screenOfWindow()
+{
+    if (!started() || gameWindow == 0) return {};
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) return {};
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, gameWindow, &attributes) || attributes.map_state != IsViewable) return {};
+    const int width = attributes.width, height = attributes.height;
+    // Every rectangle drawn into the window from now on is reported. A new damage reports
+    // the whole window at once, whatever the screen holds there: that report is dropped.
+    const Damage damage = XDamageCreate(display, gameWindow, XDamageReportRawRectangles);
+    XSync(display, False);
+    XEvent dropped;
+    while (XCheckTypedEvent(display, damageEvent + XDamageNotify, &dropped)) {
+    }
+    // The background stays as it is; the program gets an exposure and puts its picture back.
+    XClearArea(display, gameWindow, 0, 0, 0, 0, True);
+    XSync(display, False);
+    Region drawn = XCreateRegion();
+    const bool complete = waitForEvent([&](const XEvent& e) {
+        if (e.type != damageEvent + XDamageNotify) return false;
+        const auto& notice = reinterpret_cast<const XDamageNotifyEvent&>(e);
+        if (notice.damage != damage) return false;
+        XRectangle area = notice.area;
+        XUnionRectWithRegion(&area, drawn, drawn);
+        return XRectInRegion(drawn, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height)) ==
+               RectangleIn;
+    });
+    XDestroyRegion(drawn);
+    XDamageDestroy(display, damage);
+    if (!complete) return {};
+
+    // The root window holds what the screen shows; only the part of the window on it is read.
+    const Window root = DefaultRootWindow(display);
+    int left = 0, top = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, gameWindow, root, 0, 0, &left, &top, &child);
+    const int right = std::min(left + width, DisplayWidth(display, DefaultScreen(display)));
+    const int bottom = std::min(top + height, DisplayHeight(display, DefaultScreen(display)));
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    if (right <= left || bottom <= top) return {};
+    XImage* image = XGetImage(display, root, left, top, static_cast<unsigned>(right - left),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    common::CBitmap picture(right - left, bottom - top, 24);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const auto channel = [&](unsigned long mask) {
+                // The mask's lowest bit gives the shift; the test display has 8 bits a channel.
+                return mask == 0 ? 0u : static_cast<unsigned>((pixel & mask) / (mask & ~(mask - 1)));
+            };
+            picture.setArgb(x, y,
+                            channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
+                                channel(image->blue_mask));
+        }
+    XDestroyImage(image);
+    return picture;
 }
 
 void CProgramPlay::close()

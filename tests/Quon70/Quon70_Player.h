@@ -1,7 +1,7 @@
 // Quon70_Player.h: drives a built program, the runner playing a game or the editor: the
 // program runs as a child in a folder under the test display, its standard output comes
-// back through a pipe, and keys and pointer moves reach its window through the X test
-// extension.
+// back through a pipe, keys, clicks and pointer moves reach its window through the X test
+// extension, and what the window shows is read back as the program draws it.
 #pragma once
 #include <sys/types.h>
 
@@ -65,6 +65,16 @@ public:
     bool waitForFile(std::string_view name);
     // Moves the pointer to (x, y) of the game window's drawing area.
     void movePointer(int x, int y);
+    // Clicks the first mouse button COUNT times (2: a double click) at (x, y) of the window
+    // as picture() shows it.
+    void click(int x, int y, int count = 1);
+    // What the window shows now, 24 bits a pixel; empty when it is not shown.
+    common::CBitmap picture();
+    // Blocks until the window shows a picture for which SHOWN is true: tried at once and
+    // again after each time the program draws into the window (the display's damage
+    // reports say when), so a test never reads a window before it is drawn; false when the
+    // program ends first or the limit passes.
+    bool waitForPicture(const std::function<bool(const common::CBitmap&)>& shown);
     // Presses or releases the key of the X key symbol in the game window.
     void key(unsigned long keysym, bool down);
     // Asks the game window to close, as its close button does.
@@ -75,6 +85,12 @@ public:
     // Blocks until the program ends: its exit status, or -1 when a signal ended it or
     // it was still running at the limit (then it is killed).
     int finish();
+    // What the screen shows where the shown window stands, windows over it included, as a
+    // user sees it: read from the root window once the window has put its picture on all of
+    // its area. The window is exposed again first, as an uncovered window is, so a picture
+    // it put there before the call counts too. Empty when the window is not shown or has
+    // not drawn all of itself within the limit.
+    common::CBitmap screenOfWindow();
     // Everything the program wrote to its standard output so far.
     const std::string& output() const { return out; }
 
@@ -94,10 +110,13 @@ private:
     bool ours(unsigned long window);
     void focusGameWindow();
     // Blocks until an event of the display makes DONE true; false when the program ends
-    // first or the limit passes.
+    // first or the limit (or DEADLINE) passes.
     bool waitForEvent(const std::function<bool(const _XEvent&)>& done);
+    bool waitForEvent(const std::function<bool(const _XEvent&)>& done, TClock::time_point deadline);
 
     _XDisplay* display = nullptr;
+    // The first event number of the damage extension, -1 without it.
+    int damageEvents = -1;
     pid_t pid = -1;
     int outFd = -1;
     // Notes the files written in the runner's folder, from before the runner starts.

@@ -5,17 +5,23 @@
 // again; Help > Contents opens the manual; its settings dialog and game information window,
 // opened from the menu, are saved; and Find Resource opens the windows of an object, a
 // sprite, a background, a script, a room and a path, whose edits saving keeps, and the
-// sprite's and background's windows open their editors.
+// sprite's and background's windows open their editors; its file dialogs show over the main
+// window and take a typed path; an object's actions show their pictures, and the motion
+// dialog its directions.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <set>
 
 #include "Background/Background_Class.h"
 #include "Demo_Project.h"
 #include "Help/Help_Main.h"
+#include "Library/Library_Main.h"
 #include "Option/Option_Main.h"
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
@@ -23,6 +29,7 @@
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Class.h"
 #include "Sprite/Sprite_Class.h"
+#include "Support/Support_Pictures.h"
 #include "Support/Support_Settings.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorActions.h"
@@ -86,6 +93,28 @@ protected:
     }
 };
 
+// The editor as a user who made its window as large as the test display, so that an object
+// window opened in it shows its action list whole; the standard libraries are loaded here
+// too, for the actions a test puts into its game.
+class LargeEditorProgram : public EditorProgram {
+protected:
+    void SetUp() override
+    {
+        EditorProgram::SetUp();
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        for (const auto& [name, value] : {std::pair{"FormLeft", 0}, {"FormTop", 0}, {"FormWidth", 1024}, {"FormHeight", 768}})
+            store.writeInteger(name, value);
+        editor.system().folder = VELMORA_EDITOR_FOLDER;
+        LIBRARY_INIT_STANDARD();
+    }
+    void TearDown() override
+    {
+        LIBRARY_CLEAR();
+        EditorProgram::TearDown();
+    }
+};
+
 void chord(testing_support::CProgramPlay& program, unsigned long modifier, unsigned long key)
 {
     if (modifier) program.key(modifier, true);
@@ -126,6 +155,102 @@ void editFound(const fs::path& project, const std::string& resource,
     chord(editor, XK_Control_L, XK_s);
     editor.close();
     EXPECT_EQ(editor.finish(), 0) << editor.output();
+}
+
+// A picture to find on the screen: its colours (0xRRGGBB) by rows, -1 where it is clear and
+// anything may show through.
+struct RPattern {
+    int width = 0;
+    int height = 0;
+    std::vector<std::int64_t> pixels;
+};
+
+RPattern patternOf(const CImageList::RMasked& picture)
+{
+    RPattern p{CImageList::SIZE, CImageList::SIZE, {}};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.pixels.push_back(picture.mask[std::size_t(y * p.width + x)] ? -1 : std::int64_t(picture.image.rgbAt(x, y)));
+    return p;
+}
+
+RPattern patternOf(const RPictureData& picture)
+{
+    RPattern p{picture.width, picture.height, {}};
+    for (int i = 0; i < p.width * p.height; ++i)
+        p.pixels.push_back(picture.argb[i] >> 24 == 0 ? -1 : std::int64_t(picture.argb[i] & 0xFFFFFF));
+    return p;
+}
+
+struct RPlace {
+    int x = 0;
+    int y = 0;
+};
+
+// Where SCREEN shows PATTERN first, its top-left corner.
+std::optional<RPlace> findIn(const CBitmap& screen, const RPattern& pattern)
+{
+    std::size_t first = 0;
+    while (first < pattern.pixels.size() && pattern.pixels[first] < 0) ++first;
+    if (first == pattern.pixels.size()) return std::nullopt;
+    const int firstX = int(first) % pattern.width, firstY = int(first) / pattern.width;
+    for (int y = 0; y + pattern.height <= screen.height(); ++y)
+        for (int x = 0; x + pattern.width <= screen.width(); ++x) {
+            if (screen.rgbAt(x + firstX, y + firstY) != pattern.pixels[first]) continue;
+            bool all = true;
+            for (std::size_t i = first + 1; i < pattern.pixels.size() && all; ++i)
+                all = pattern.pixels[i] < 0 ||
+                      screen.rgbAt(x + int(i) % pattern.width, y + int(i) / pattern.width) == pattern.pixels[i];
+            if (all) return RPlace{x, y};
+        }
+    return std::nullopt;
+}
+
+// Types TEXT, a path, with the keys of the test display's layout.
+void typePath(testing_support::CProgramPlay& program, const std::string& text)
+{
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            chord(program, XK_Shift_L, XK_a + (c - 'A'));
+        } else if (c == '_') {
+            chord(program, XK_Shift_L, XK_minus);
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-') {
+            // These keys' symbols are their characters.
+            chord(program, 0, static_cast<unsigned char>(c));
+        } else {
+            ADD_FAILURE() << "no key types '" << c << "' in " << text;
+            return;
+        }
+    }
+}
+
+// The screen over a window shows it when it holds the window's drawing, light panels with
+// dark text and pictures, rather than a black area its picture never reached.
+void expectDrawn(const common::CBitmap& screen)
+{
+    ASSERT_FALSE(screen.empty()) << "the window did not draw all of itself";
+    std::set<std::uint32_t> colours;
+    int black = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const std::uint32_t colour = screen.rgbAt(x, y);
+            colours.insert(colour);
+            if (colour == 0) ++black;
+        }
+    EXPECT_LT(black, screen.width() * screen.height() / 20);
+    EXPECT_GT(colours.size(), 16u);
+}
+
+// The file dialog titled TITLE, opened over the main window, shows on the screen and takes
+// PATH typed into its file name field and Return; the main window's title then names the
+// file.
+void chooseInFileDialog(testing_support::CProgramPlay& editor, const std::string& title, const fs::path& path)
+{
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    expectDrawn(editor.screenOfWindow());
+    typePath(editor, path.string());
+    chord(editor, 0, XK_Return);
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: " + path.filename().string())) << editor.output();
 }
 
 // The window found takes the keys in its name field: End, then 2.
@@ -258,6 +383,36 @@ TEST_F(EditorProgram, HelpContentsOpensTheManualsFirstPage)
     editor.returnTo("Velmora for Mac OS X: Helped.vlk");
     editor.close();
     EXPECT_EQ(editor.finish(), 0) << editor.output();
+}
+
+// The file dialogs show over the main window, where a user works them, and take a typed
+// path: Open loads the project named there, Save As writes the game there.
+TEST_F(EditorProgram, TheOpenAndSaveAsDialogsShowAndTakeATypedPath)
+{
+    const std::string first = writeProject("First.vlk");
+    const std::string second = writeProject("Second.vlk");
+    const fs::path third = games / "Third.vlk";
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {first});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: First.vlk")) << editor.output();
+
+    chord(editor, XK_Control_L, XK_o);
+    chooseInFileDialog(editor, "Load a game", second);
+    if (HasFatalFailure()) return;
+
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Shift_L, XK_s);
+    editor.key(XK_Control_L, false);
+    chooseInFileDialog(editor, "Save the game", third);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(editor.waitForFile(third.filename().string())) << editor.output();
+
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+    RESOURCE_INIT();
+    EXPECT_TRUE(RESOURCE_LOAD(third));
+    EXPECT_TRUE(OBJECT_EXISTS(0));
 }
 
 // A sprite found by name opens its window, whose name field takes the keys; saving while
@@ -529,6 +684,60 @@ TEST_F(EditorProgram, FindResourceOpensAPathAndSavingKeepsItWhileItsWindowIsOpen
     common::CStream after;
     ASSERT_TRUE(PATH_DATA(0)->SAVETOSTREAM(after, false));
     EXPECT_EQ(after.bytes(), before.bytes());
+}
+
+// An object's actions show their pictures in its window; the Move action opens the motion
+// dialog, whose buttons show their directions and, in white on blue, the pressed ones (here
+// left and right). A click presses up as well, which OK and saving keep.
+TEST_F(LargeEditorProgram, ActionsShowTheirPicturesAndTheMotionDialogItsPressedDirections)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT), "slime");
+    CAction& move = *OBJECT_DATA(0)->GETEVENTDIRECT(0, 0)->ADD(1, 101);
+    move.ACT_ARGSTRING[0] = "000101000";
+    move.ACT_ARGSTRING[1] = "2";
+    const CActionDefinition* definition = move.GETDEFINITION();
+    ASSERT_NE(definition, nullptr);
+    const RPattern movePicture = patternOf(definition->S_IMAGELIST->ITEM(definition->S_IMAGEINDEX));
+    const std::string project = games / "Slime.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    editFound(project, "slime", [&](testing_support::CProgramPlay& editor, const std::string& title) {
+        std::optional<RPlace> listed;
+        ASSERT_TRUE(editor.waitForPicture([&](const CBitmap& shown) { return (listed = findIn(shown, movePicture)).has_value(); }))
+            << editor.output();
+        editor.click(listed->x + 12, listed->y + 12, 2);
+        ASSERT_TRUE(editor.waitForTitle("Move")) << editor.output();
+
+        // By keypad digit: 7 8 9 above 4 5 6 above 1 2 3.
+        std::array<std::optional<RPlace>, 9> buttons;
+        const auto showsDirections = [&](const std::string& pressed) {
+            return [&buttons, pressed](const CBitmap& shown) {
+                for (std::size_t k = 0; k < 9; ++k) {
+                    const RPictureData& picture = pressed[k] == '1' ? PICTURES_MOTIONPRESSED[k] : PICTURES_MOTION[k];
+                    if (!(buttons[k] = findIn(shown, patternOf(picture)))) return false;
+                }
+                return true;
+            };
+        };
+        ASSERT_TRUE(editor.waitForPicture(showsDirections("000101000"))) << editor.output();
+        for (std::size_t k : {0, 3}) {
+            EXPECT_LT(buttons[k]->x, buttons[k + 1]->x);
+            EXPECT_LT(buttons[k + 1]->x, buttons[k + 2]->x);
+            EXPECT_GT(buttons[k]->y, buttons[k + 3]->y);
+        }
+        editor.click(buttons[7]->x + 10, buttons[7]->y + 10);
+        ASSERT_TRUE(editor.waitForPicture(showsDirections("000101010"))) << editor.output();
+        chord(editor, 0, XK_Return);
+        ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+        ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    });
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    const CAction& saved = *OBJECT_DATA(0)->GETEVENTDIRECT(0, 0)->GETACTION(0);
+    EXPECT_EQ(saved.ACT_ARGSTRING[0], "000101010");
+    EXPECT_EQ(saved.ACT_ARGSTRING[1], "2");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // library_writer_main.cpp: the build step that turns the standard library table into the
-// ".lib" files of the editor's "lib" folder.
+// ".lib" files of the editor's "lib" folder, each action with its picture.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +7,7 @@
 
 #include "LibraryWriter.h"
 #include "Support/Support_Stream.h"
+#include "action_pictures.h"
 
 int main(int argc, char** argv)
 {
@@ -24,7 +25,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::filesystem::create_directories(argv[2]);
-    for (const libwriter::RLibrary& l : libraries) {
+    for (libwriter::RLibrary& l : libraries) {
+        for (libwriter::RLibAction& a : l.actions) a.image = pictures::ACTION_PICTOGRAM(l.file, a.id);
         common::CStream out(libwriter::LIBRARY_RECORD(l));
         const std::string path = std::string(argv[2]) + "/" + l.file + ".lib";
         if (!out.saveToFile(path)) {

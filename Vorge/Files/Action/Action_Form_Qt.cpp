@@ -18,6 +18,7 @@
 #include "Library/Library_Main.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Pictures.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 
@@ -84,10 +85,16 @@ TActionForm::TActionForm()
     motion->setGeometry(values->geometry());
     new QLabel("Directions:", motion);
     for (int k = 1; k <= 9; ++k) {
-        // Laid out as a numeric keypad: 7 8 9 on top, 1 2 3 at the bottom.
+        // Laid out as a numeric keypad: 7 8 9 on top, 1 2 3 at the bottom. Each shows its
+        // direction, and a pressed one its picture in white on blue.
         auto* button = new QToolButton(motion);
         button->setObjectName(QString("Motion%1").arg(k));
         button->setCheckable(true);
+        QIcon arrow;
+        arrow.addPixmap(SHELL_PICTURE(PICTURES_MOTION[k - 1]), QIcon::Normal, QIcon::Off);
+        arrow.addPixmap(SHELL_PICTURE(PICTURES_MOTIONPRESSED[k - 1]), QIcon::Normal, QIcon::On);
+        button->setIcon(arrow);
+        button->setIconSize(QSize(PICTURES_MOTION[k - 1].width, PICTURES_MOTION[k - 1].height));
         button->setGeometry(((k - 1) % 3) * 30, 20 + (2 - (k - 1) / 3) * 30, 28, 28);
         directions[std::size_t(k - 1)] = button;
     }

@@ -1,6 +1,6 @@
 // Support_Pictures.h: the editor's own pictures, drawn when the editor is built: the
-// built-in resource icons, the event icons, the tool bar images and the logo, each as
-// rows of 0xAARRGGBB words from the top.
+// built-in resource icons, the event icons, the tool bar images, the motion dialog's
+// directions and the logo, each as rows of 0xAARRGGBB words from the top.
 #pragma once
 #include <cstdint>
 
@@ -15,12 +15,17 @@ struct RPictureData {
 inline constexpr int PICTURES_RESOURCECOUNT = 21;
 inline constexpr int PICTURES_EVENTCOUNT = 11;
 inline constexpr int PICTURES_TOOLBARCOUNT = 98;
+inline constexpr int PICTURES_MOTIONCOUNT = 9;
 
 // By the built-in icon index of the resource icons.
 extern const RPictureData PICTURES_RESOURCE[PICTURES_RESOURCECOUNT];
 // By event type.
 extern const RPictureData PICTURES_EVENT[PICTURES_EVENTCOUNT];
 extern const RPictureData PICTURES_TOOLBAR[PICTURES_TOOLBARCOUNT];
+// The motion dialog's directions by keypad digit - 1 (7 8 9 on top, 5 no motion), as they
+// show not pressed and pressed.
+extern const RPictureData PICTURES_MOTION[PICTURES_MOTIONCOUNT];
+extern const RPictureData PICTURES_MOTIONPRESSED[PICTURES_MOTIONCOUNT];
 extern const RPictureData PICTURES_LOGO;
 
 // What the tool bar images show. The main window's buttons use fixed places; the rest

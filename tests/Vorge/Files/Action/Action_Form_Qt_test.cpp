@@ -1,14 +1,16 @@
-// Action_Form_Qt_test.cpp: the argument and motion dialog driven while open, and the
-// editor each kind of action opens in.
+// Action_Form_Qt_test.cpp: the argument and motion dialog driven while open, the motion
+// dialog's direction pictures, and the editor each kind of action opens in.
 #include "Action/Action_Form_Qt.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,6 +178,58 @@ TEST_F(ActionFormQt, MotionDialogSetsDirectionsAndSpeed)
     EXPECT_EQ(action.ACT_ARGSTRING[0], "000010101");
     EXPECT_EQ(action.ACT_ARGSTRING[1], " 2 + 3");
     EXPECT_TRUE(action.ACT_RELATIVE);
+}
+
+// Where the arrow of a direction button points: to the side of the button's middle that
+// holds more of its dark pixels, or of its white ones when it is pressed (white on blue),
+// as the head of an arrow is wider than its shaft: -1, 0 or 1 across and down.
+std::pair<int, int> pointing(const QImage& button, bool pressed)
+{
+    const double middleX = (button.width() - 1) / 2.0, middleY = (button.height() - 1) / 2.0;
+    int count = 0, right = 0, left = 0, below = 0, above = 0;
+    for (int y = 0; y < button.height(); ++y)
+        for (int x = 0; x < button.width(); ++x) {
+            const QRgb pixel = button.pixel(x, y);
+            const int light = qGray(pixel);
+            if (qAlpha(pixel) < 255 || (pressed ? light < 250 : light > 80)) continue;
+            ++count;
+            right += x > middleX;
+            left += x < middleX;
+            below += y > middleY;
+            above += y < middleY;
+        }
+    const auto side = [count](int more, int less) {
+        return more - less > count / 6 ? 1 : less - more > count / 6 ? -1 : 0;
+    };
+    return {side(right, left), side(below, above)};
+}
+
+// Each of the nine buttons shows its direction as on a numeric keypad (5, no motion, in the
+// middle), raised and pressed; pressed, most of its picture changes, so that the chosen
+// directions stand out.
+TEST_F(ActionFormQt, DirectionButtonsShowTheirDirectionsAndWhetherTheyArePressed)
+{
+    CAction action = actionWith({{"directions", 1, "", ""}, {"speed", 0, "", ""}}, {"000010001", "4"}, 2);
+    EXPECT_FALSE(edit(action, false, [](TActionForm& form) {
+        for (int k = 1; k <= 9; ++k) {
+            SCOPED_TRACE(k);
+            QToolButton* button = form.motionBtn(k);
+            ASSERT_EQ(button->isChecked(), k == 5 || k == 9);
+            const QImage shown = button->grab().toImage();
+            button->toggle();
+            const QImage toggled = button->grab().toImage();
+            button->toggle();
+            const QImage& raised = button->isChecked() ? toggled : shown;
+            const QImage& pressed = button->isChecked() ? shown : toggled;
+            const std::pair way((k - 1) % 3 - 1, 1 - (k - 1) / 3);
+            EXPECT_EQ(pointing(raised, false), way);
+            EXPECT_EQ(pointing(pressed, true), way);
+            int changed = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) changed += raised.pixel(x, y) != pressed.pixel(x, y);
+            EXPECT_GT(changed, button->iconSize().width() * button->iconSize().height() / 2);
+        }
+    }));
 }
 
 TEST_F(ActionFormQt, EditorsByInterfaceKind)

@@ -1,7 +1,7 @@
 // Library_Main_test.cpp: action libraries: the definition and library records with their
 // damaged forms, the picture list, the table loaded from the folders beside the program,
 // the lookup of definitions, the init-code section, and the standard libraries the build
-// wrote into the editor's bundle.
+// wrote into the editor's bundle with their actions' pictures.
 #include "Library/Library_Main.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +89,16 @@ bool readLibrary(const std::vector<std::uint8_t>& bytes, CActionLibrary& out)
 {
     common::CStream in(bytes);
     return out.LOADFROMSTREAM(in);
+}
+
+// What a picture of a list shows: its colours, and -1 where it is clear.
+std::vector<std::int64_t> shownOf(const CImageList::RMasked& picture)
+{
+    std::vector<std::int64_t> out;
+    for (int y = 0; y < CImageList::SIZE; ++y)
+        for (int x = 0; x < CImageList::SIZE; ++x)
+            out.push_back(picture.mask[std::size_t(y * CImageList::SIZE + x)] ? -1 : std::int64_t(picture.image.rgbAt(x, y)));
+    return out;
 }
 
 }  // namespace
@@ -400,6 +410,32 @@ TEST_F(Libraries, StandardSetOffersEveryActionFunctionWithItsArguments)
     EXPECT_EQ(offered.size(), expected);
     EXPECT_EQ(controlKinds, (std::set<std::int32_t>{ACT_BEGIN, ACT_END, ACT_ELSE, ACT_EXIT, ACT_REPEAT, ACT_VARIABLE,
                                                     ACT_CODE, ACT_SEPARATOR}));
+}
+
+// Each standard action shows a picture of its own: none is the square in the colours of its
+// number that an action without a picture gets, and no two of a library look alike.
+TEST_F(Libraries, StandardActionsShowPicturesOfTheirOwn)
+{
+    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+    LIBRARY_INIT_STANDARD();
+    ASSERT_GT(LIBRARY_COUNT(), 0);
+    std::size_t pictures = 0;
+    for (std::int32_t i = 0; i < LIBRARY_COUNT(); ++i) {
+        const CActionLibrary& lib = *LIBRARY_FIND(i);
+        std::map<std::vector<std::int64_t>, std::string> seen;
+        for (const auto& d : lib.S_ACTIONS) {
+            if (d->S_IMAGEINDEX < 0) continue;
+            SCOPED_TRACE(lib.S_CAPTION + ": " + d->S_NAME);
+            ++pictures;
+            const std::vector<std::int64_t> shown = shownOf(lib.S_IMAGELIST.ITEM(d->S_IMAGEINDEX));
+            CActionLibrary square;
+            ASSERT_TRUE(readLibrary(libwriter::LIBRARY_RECORD(library(1, "square", {action(d->S_ID)})), square));
+            EXPECT_NE(shown, shownOf(square.S_IMAGELIST.ITEM(0)));
+            const auto [first, fresh] = seen.emplace(shown, d->S_NAME);
+            EXPECT_TRUE(fresh) << "looks like " << first->second;
+        }
+    }
+    EXPECT_GT(pictures, 100u);
 }
 
 TEST(StandardLibraries, TableLinesThatDoNotParseAreNamed)
