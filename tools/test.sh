@@ -76,6 +76,9 @@ start_display build/Xvfb.log
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 2>&1 | tee build/ctest.log \
   || failures+=("ctest in build")
 stage_done "tests"
+# The Debian package of the Release tree, unpacked into a scratch root and checked.
+bash tools/package_test.sh build || failures+=("Debian package")
+stage_done "Debian package"
 
 # The sanitizer build has no display tests (labels headless and offscreen only), and runs
 # without an X server, so a test that needs one unawares fails here.

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <csetjmp>
@@ -345,6 +346,24 @@ bool PICTURE_LOADFROMFILE(const std::string& path, RPicture& out)
 {
     std::vector<std::uint8_t> bytes;
     return readFile(path, bytes) && PICTURE_LOAD(bytes.data(), bytes.size(), out);
+}
+
+bool PICTURE_SAVEPNG(const CBitmap& bitmap, std::vector<std::uint8_t>& out)
+{
+    if (bitmap.empty() || bitmap.bitsPerPixel() != 32) return false;
+    QImage image(bitmap.width(), bitmap.height(), QImage::Format_ARGB32);
+    if (image.isNull()) return false;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        auto* dst = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x) dst[x] = bitmap.argbAt(x, y);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 }  // namespace common

@@ -1,5 +1,6 @@
 // Graphics_Picture.h: the picture loader. Decodes image files (JPEG, GIF, BMP, PNG, ICO,
-// PBM/PGM/PPM, XPM) from bytes into 32-bit bitmaps, and GIF files into composed frames.
+// PBM/PGM/PPM, XPM, and ICNS where the system's image plugins read it) from bytes into
+// 32-bit bitmaps, GIF files into composed frames, and writes bitmaps as PNG files.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,9 @@ struct RPicture {
 // is damaged or would exceed PICTURE_MAX_BYTES. A GIF gives its first frame.
 bool PICTURE_LOAD(const std::uint8_t* data, std::size_t n, RPicture& out);
 bool PICTURE_LOADFROMFILE(const std::string& path, RPicture& out);
+// A 32-bit bitmap as the bytes of a PNG file, its alpha kept; false when it cannot be
+// encoded (an empty bitmap or another depth).
+bool PICTURE_SAVEPNG(const CBitmap& bitmap, std::vector<std::uint8_t>& out);
 
 // The frames of a GIF composed on its logical screen: images of width x height pixel
 // words 0xAARRGGBB, rows from the top.

@@ -35,6 +35,9 @@ struct RFileDialog {
     std::string fileName;
     std::string filter;
     std::string defaultExtension = {};
+    // A save dialog for bundles: a folder whose name ends in the default extension is chosen
+    // as the file it stands for (after the replace question) instead of being opened.
+    bool bundles = false;
 };
 
 class IDialogs {

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QString>
@@ -77,20 +78,61 @@ TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TD
 
 namespace {
 
+// The file dialog; given the extension of bundles, a save dialog in which a folder named
+// like the files it saves ("Game.app") is the file to replace, after the same question a
+// file gets, rather than a folder to open.
+class CFileDialog final : public QFileDialog {
+public:
+    CFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                      const QString& extension)
+        : QFileDialog(parent, title, folder, filter), extension(extension)
+    {
+    }
+    // The bundle chosen, or "" when a plain file name was.
+    QString chosenBundle;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QFileInfo chosen(files.isEmpty() ? QString() : files.front());
+        if (files.size() != 1 || extension.isEmpty() || !chosen.isDir() ||
+            !chosen.fileName().endsWith(extension, Qt::CaseInsensitive)) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString question = QString("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
+        if (QMessageBox::warning(this, "Replace", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+            QMessageBox::Yes)
+            return;
+        chosenBundle = chosen.absoluteFilePath();
+        QDialog::accept();
+    }
+
+private:
+    QString extension;
+};
+
 // The toolkit's own dialog on every platform, so that the same dialog answers everywhere.
 // The chosen files, none when it was cancelled.
 std::vector<std::string> runFileDialog(const RFileDialog& options, QFileDialog::AcceptMode mode,
                                        QFileDialog::FileMode files)
 {
-    QFileDialog dialog(QApplication::activeWindow(), toQt(options.title), startPath(options), toQt(options.filter));
+    // A bundle given as a path would be opened as a folder: a dialog for bundles opens on
+    // their folder with the name typed in.
+    const bool bundles = options.bundles && mode == QFileDialog::AcceptSave;
+    CFileDialog dialog(QApplication::activeWindow(), toQt(options.title),
+                             bundles ? toQt(options.folder) : startPath(options), toQt(options.filter),
+                             bundles ? toQt(options.defaultExtension) : QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(files);
     std::string_view suffix = options.defaultExtension;
     if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
     dialog.setDefaultSuffix(toQt(suffix));
+    if (bundles && !options.fileName.empty()) dialog.selectFile(toQt(options.fileName));
     std::vector<std::string> chosen;
     if (dialog.exec() != QDialog::Accepted) return chosen;
+    if (!dialog.chosenBundle.isEmpty()) return {dialog.chosenBundle.toStdString()};
     for (const QString& file : dialog.selectedFiles()) chosen.push_back(file.toStdString());
     return chosen;
 }

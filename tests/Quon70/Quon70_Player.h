@@ -79,6 +79,9 @@ public:
     void key(unsigned long keysym, bool down);
     // Asks the game window to close, as its close button does.
     void close();
+    // The window's icon as the window manager reads it: the _NET_WM_ICON property, else the
+    // WM hints' icon pixmap with its mask; an empty picture without either.
+    common::CBitmap windowIcon();
     // Blocks until the program ends: its exit status, or -1 when a signal ended it or
     // it was still running at the limit (then it is killed).
     int finish();

@@ -1,11 +1,13 @@
 // Velmora_test.cpp: the editor program itself, run under the test display with real keys:
 // it opens a project named on its command line, runs the game in the runner with F5 and
-// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it; its
-// settings dialog and game information window, opened from the menu, are saved; and Find
-// Resource opens the windows of an object, a sprite, a background, a script, a room and a
-// path, whose edits saving keeps, and the sprite's and background's windows open their editors;
-// its file dialogs show over the main window and take a typed path; an object's actions
-// show their pictures, and the motion dialog its directions.
+// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it;
+// Create Executable after a test run builds the game's bundle and replaces it when chosen
+// again; Help > Contents opens the manual; its settings dialog and game information window,
+// opened from the menu, are saved; and Find Resource opens the windows of an object, a
+// sprite, a background, a script, a room and a path, whose edits saving keeps, and the
+// sprite's and background's windows open their editors; its file dialogs show over the main
+// window and take a typed path; an object's actions show their pictures, and the motion
+// dialog its directions.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -78,6 +80,17 @@ protected:
     testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
     testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
     testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    // The editor's run folder, which holds its test runs' bundles while it runs.
+    testing_support::CScopedEnv temp{"temp", games / "tmp"};
+
+    // The bundle of a test run of the running editor, named NAME (as "Rooms.app").
+    fs::path testBundle(const std::string& name)
+    {
+        std::error_code error;
+        for (const auto& run : fs::directory_iterator(games / "tmp", error))
+            if (fs::exists(run.path() / name)) return run.path() / name;
+        return {};
+    }
 };
 
 // The editor as a user who made its window as large as the test display, so that an object
@@ -256,12 +269,14 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
 
-    // The editor hides while the game runs and comes back when it ends.
+    // The editor hides while the game runs and comes back when it ends. The game's bundle
+    // stands in the editor's run folder, not beside the project.
     chord(editor, 0, XK_F5);
     ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
     ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
-    const std::string log = testing_support::readFileText(games / "Rooms.app/Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(testBundle("Rooms.app") / "Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(games / "Rooms.app"));
 
     chord(editor, XK_Control_L, XK_s);
     editor.close();
@@ -274,7 +289,7 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
 }
 
 // The demo as a new user meets it: the editor opens its project without a word, and F5
-// builds its game beside the project and starts the game's runner, which plays it.
+// builds its game in the editor's run folder and starts the game's runner, which plays it.
 TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
 {
     const std::string made = games / "made";
@@ -290,18 +305,84 @@ TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
     chord(editor, 0, XK_F5);
     ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
     ASSERT_TRUE(editor.waitForTitle(demo::kTitleCaption)) << editor.output();
-    EXPECT_TRUE(fs::is_regular_file(games / "Demo.app/Contents/Resources/Demo.v70"));
+    const fs::path bundle = testBundle("Demo.app");
+    EXPECT_TRUE(fs::is_regular_file(bundle / "Contents/Resources/Demo.v70"));
     chord(editor, 0, XK_Escape);
     editor.useWindow(mainWindow);
     ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
+    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
     editor.close();
     EXPECT_EQ(editor.finish(), 0) << editor.output();
 
-    const std::string log = testing_support::readFileText(games / "Demo.app/Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Ready to load the actual game data!"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     // Neither the editor nor the game it ran showed a box.
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
+}
+
+// After a test run, Create Executable builds the game's own bundle beside the project, and
+// chosen again, that bundle is the one replaced: never a bundle inside a bundle.
+TEST_F(EditorProgram, CreateExecutableAfterATestRunBuildsTheGamesBundleAndReplacesItWhenChosenAgain)
+{
+    const std::string project = writeProject("Space.vlk");
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    const std::string title = "Velmora for Mac OS X: Space.vlk";
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    chord(editor, 0, XK_F5);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
+
+    const auto createExecutable = [&](bool replace) {
+        chord(editor, XK_Alt_L, XK_f);
+        chord(editor, 0, XK_c);
+        ASSERT_TRUE(editor.waitForTitle("File name for stand alone game")) << editor.output();
+        // The dialog offers Space.app beside the project; Return takes it.
+        chord(editor, 0, XK_Return);
+        if (replace) {
+            ASSERT_TRUE(editor.waitForTitle("Replace")) << editor.output();
+            chord(editor, 0, XK_y);
+        }
+        ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+        ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    };
+    createExecutable(false);
+    if (HasFatalFailure()) return;
+    // The build ends before the editor takes the next keys: once the help window answers
+    // them, the bundle is complete.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Shift_L, XK_h);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Velmora Help: Contents")) << editor.output();
+    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    std::ofstream(games / "Space.app/Contents/Resources/mine.txt") << "left by the user";
+    createExecutable(true);
+    if (HasFatalFailure()) return;
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    EXPECT_TRUE(fs::is_regular_file(games / "Space.app/Contents/Resources/Space.v70"));
+    EXPECT_TRUE(fs::is_regular_file(games / "Space.app/Space.desktop"));
+    EXPECT_FALSE(fs::exists(games / "Space.app/Space.app"));
+    EXPECT_FALSE(fs::exists(games / "Space.app/Contents/Resources/mine.txt"));
+}
+
+// Help > Contents opens the manual's first page in the editor's help window.
+TEST_F(EditorProgram, HelpContentsOpensTheManualsFirstPage)
+{
+    const std::string project = writeProject("Helped.vlk");
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Helped.vlk")) << editor.output();
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Shift_L, XK_h);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Velmora Help: Contents")) << editor.output();
+    editor.returnTo("Velmora for Mac OS X: Helped.vlk");
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
 }
 
 // The file dialogs show over the main window, where a user works them, and take a typed

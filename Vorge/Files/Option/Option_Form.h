@@ -52,7 +52,7 @@ std::string OPTIONFORM_PICKED(const std::string& path);
 
 inline constexpr const char* OPTION_PICTUREFILTER =
     "Pictures (*.jpg *.jpeg *.ico *.ppm *.pgm *.pbm *.png *.xpm *.bmp *.gif);;All Files (*)";
-inline constexpr const char* OPTION_ICONFILTER = "Icon Files (*.icns)";
+inline constexpr const char* OPTION_ICONFILTER = "Icon Files (*.png *.ico *.icns)";
 
 // The Include tab. EDIT opens the properties of the included file at a position.
 using TDataFileEditor = std::function<void(std::int32_t position)>;

@@ -12,6 +12,7 @@
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Manual_Qt.h"
 
 namespace vorge {
 
@@ -134,7 +135,7 @@ void SHELL_SHOWMAINFORM()
 
 void CONTENTS1CLICK()
 {
-    common::FILE_SHELLEXECUTE("open", EDITORSYSTEM().programFolder() + "help/Velmora.chm", "", false);
+    MANUAL_SHOW(TManualPage::Contents);
 }
 
 void CREATEEXTENSIONMENUITEMS()

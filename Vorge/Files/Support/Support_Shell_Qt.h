@@ -1,6 +1,6 @@
 // Support_Shell_Qt.h: what every editor window asks of the main window: the area right of
 // the resource tree that holds the editor windows, keeping a window inside it, hiding the
-// main window while an outside program runs, the help contents, and the shared images.
+// main window while an outside program runs, the manual's contents, and the shared images.
 #pragma once
 #include <QIcon>
 #include <QPixmap>
@@ -61,7 +61,7 @@ public:
     CMainFormHidden& operator=(const CMainFormHidden&) = delete;
 };
 
-// Opens the help contents, "help/Velmora.chm" in the program's folder, without waiting.
+// Opens the manual's contents in the help window.
 void CONTENTS1CLICK();
 // Rebuilds the main window's Help menu items of the installed packages with a help file;
 // the package windows call it after installing or removing one.

@@ -12,6 +12,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Main.h"
 #include "Script/Script_Main.h"
+#include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_Settings.h"
@@ -186,6 +187,11 @@ void ASSOCIATEFILE(std::string_view program)
         writeDefault(store, "\\" + name, "Velmora File");
         writeDefault(store, "\\" + name + "\\Shell\\open\\command", command);
     }
+    // The desktop opens projects with this editor too, unless an installed one does. Its
+    // bundle holds the type's description and the editor's icon.
+    const fs::path resources = (fs::path(program).parent_path() / "../Resources").lexically_normal();
+    DESKTOP_REGISTEREDITOR(std::string(program), (resources / "velmora.xml").string(),
+                           (resources / "Velmora.png").string());
 }
 
 bool MAINFORM_SCREENCHECK()
@@ -311,6 +317,12 @@ const std::vector<RMenuEntry>& MAINFORM_POPUP()
         {"", "&Properties...", "Alt+Return", true, C::Properties, true},
     };
     return popup;
+}
+
+bool commandOffered(TCommand command)
+{
+    // No page stands behind these on this system.
+    return command != TCommand::Publish && command != TCommand::Book && command != TCommand::Forums;
 }
 
 bool commandAdvancedOnly(TCommand command)

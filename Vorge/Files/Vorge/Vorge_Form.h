@@ -75,6 +75,9 @@ const std::vector<RMenuEntry>& MAINFORM_MENU();
 const std::vector<RMenuEntry>& MAINFORM_POPUP();
 // The items that simple mode hides, and the kind each create command makes.
 bool commandAdvancedOnly(TCommand command);
+// Whether the menus show the command at all: those that would open a web page the system
+// has none of are not shown.
+bool commandOffered(TCommand command);
 std::int32_t commandKind(TCommand command);
 
 // The state of the resource commands for the selected node (none: status and kind -1).

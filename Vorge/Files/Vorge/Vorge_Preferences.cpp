@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -332,8 +333,16 @@ void PREFERENCES_DELETERECENTFILE(int entry)
     PREF_RECENTFILES[PREF_RECENTCOUNT - 1].clear();
 }
 
-std::string GETASSOCIATEDAPPLICATION(std::string_view)
+std::string GETASSOCIATEDAPPLICATION(std::string_view extension)
 {
+    // The kinds of file the editor hands to outside programs, by the MIME types the desktop
+    // files its default programs under.
+    constexpr std::pair<std::string_view, std::string_view> kinds[] = {
+        {"txt", "text/plain"}, {"gif", "image/gif"},  {"png", "image/png"},  {"bmp", "image/bmp"},
+        {"wav", "audio/x-wav"}, {"mid", "audio/midi"}, {"mp3", "audio/mpeg"},
+    };
+    for (const auto& [known, mimeType] : kinds)
+        if (known == extension) return EDITORSYSTEM().defaultProgram(std::string(mimeType));
     return {};
 }
 

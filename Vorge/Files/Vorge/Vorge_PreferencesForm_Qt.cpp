@@ -219,7 +219,6 @@ std::string TPreferencesForm::chooseProgram()
     options.title = "Open";
     options.folder = PREFERENCES_PROGRAMFOLDER();
     options.filter = PREFERENCES_PROGRAMFILTER;
-    options.defaultExtension = ".app";
     return common::DIALOGS().openFile(options);
 }
 

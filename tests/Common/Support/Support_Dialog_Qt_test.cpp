@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -104,6 +105,45 @@ TEST_F(QtDialogs, FileDialogsReturnTheChosenPathOrEmpty)
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     });
     EXPECT_TRUE(dialogs.openFiles({"Add", folder.path(), "", ""}).empty());
+}
+
+TEST_F(QtDialogs, ABundleSaveDialogTakesAnExistingBundleAsTheOneToReplace)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    testing_support::CScratchFolder folder;
+    std::filesystem::create_directories(folder / "Space.app/Contents");
+    CQtDialogs dialogs;
+    RFileDialog options{"File name for stand alone game", folder.path(), "Space.app", "Executables (*.app)", ".app"};
+    options.bundles = true;
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "replaced" : "kept");
+        std::string shownFolder, question;
+        int asked = 0;
+        whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
+            shownFolder = dialog->directory().absolutePath().toStdString();
+            whenModalOpens([&](QWidget* box) {
+                if (auto* message = qobject_cast<QMessageBox*>(box)) {
+                    ++asked;
+                    question = message->text().toStdString();
+                    message->button(answer)->click();
+                }
+            });
+            // The bundle's name, as the dialog opened with it, confirmed.
+            static_cast<QDialog*>(dialog)->accept();
+            // Kept: the dialog stays open, still on the folder that holds the bundle.
+            if (answer == QMessageBox::No) {
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder.path());
+                dialog->reject();
+            }
+        });
+        EXPECT_EQ(dialogs.saveFile(options), answer == QMessageBox::Yes ? folder / "Space.app" : "");
+        EXPECT_EQ(shownFolder, folder.path());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(question, "Space.app already exists.\nDo you want to replace it?");
+    }
 }
 
 // Keys the popup menu as the player would: the item under the highlight, then the key.

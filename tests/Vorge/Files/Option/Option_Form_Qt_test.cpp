@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -151,6 +152,31 @@ TEST_F(OptionFormQt, OwnProgressBarWithoutPickedImagesKeepsTheImages)
     EXPECT_EQ(OPTION_BACKIMAGE->width(), 7);
     EXPECT_EQ(OPTION_FRONTIMAGE->width(), 9);
     EXPECT_EQ(boxes->fileDialogs.at(0).filter, OPTION_PICTUREFILTER);
+}
+
+TEST_F(OptionFormQt, TheChosenIconIsShownAndStillShownWhenTheDialogOpensAgain)
+{
+    struct Case {
+        const char* format;
+        QRgb colour;
+    };
+    const Case cases[] = {{"png", qRgb(200, 30, 40)}, {"ico", qRgb(30, 200, 40)}, {"icns", qRgb(40, 30, 200)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        boxes->fileDialogs.clear();
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(c.colour);
+        const std::string file = root / (std::string("icon.") + c.format);
+        ASSERT_TRUE(picture.save(QString::fromStdString(file), c.format));
+        const auto shownColour = [this] { return form.icon->pixmap().toImage().pixel(16, 16); };
+        showWith([&] {
+            boxes->paths = {file};
+            form.changeIcon->click();
+            EXPECT_EQ(shownColour(), c.colour);
+        });
+        EXPECT_EQ(boxes->fileDialogs.at(0).filter, "Icon Files (*.png *.ico *.icns)");
+        showWith([&] { EXPECT_EQ(shownColour(), c.colour); }, false);
+    }
 }
 
 TEST_F(OptionFormQt, ColourSwatchAndResolutionPanel)

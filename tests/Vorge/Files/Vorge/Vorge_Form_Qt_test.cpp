@@ -172,7 +172,11 @@ TEST_F(SimpleEditor, SimpleModeHidesTheAdvancedPartsUntilTheSwitch)
     form.action(TCommand::AdvancedMode)->trigger();
     EXPECT_TRUE(PREF_ADVANCED);
     EXPECT_TRUE(form.action(TCommand::AdvancedMode)->isChecked());
-    for (QAction* a : form.toolBar()->actions()) EXPECT_TRUE(a->isVisible());
+    // Every button but Publish, which has no page to open.
+    int hiddenInAdvanced = 0;
+    for (QAction* a : form.toolBar()->actions()) hiddenInAdvanced += !a->isSeparator() && !a->isVisible();
+    EXPECT_EQ(hiddenInAdvanced, 1);
+    EXPECT_FALSE(form.action(TCommand::Publish)->isVisible());
     EXPECT_TRUE(form.action(TCommand::CreatePath)->isVisible());
     EXPECT_EQ(THETREE.top.size(), 12u);
     form.action(TCommand::AdvancedMode)->trigger();
@@ -399,13 +403,12 @@ TEST_F(Editor, ShowObjectInformationReportsOnAllObjectsAndFollowsChanges)
     EXPECT_TRUE(info->TEXTOBJ()->toPlainText().contains("Solid: true"));
 }
 
-TEST_F(Editor, WithoutPackageHelpTheHelpMenuShowsNoPackageItem)
+TEST_F(Editor, WithoutPackageHelpTheHelpMenuShowsNoPackageItemAndNoItemWithoutAPage)
 {
     TMainForm& form = start();
     EXPECT_FALSE(form.action(TCommand::PackageHelp)->isVisible());
     std::vector<std::string> help = shown(form.menu("&Help"));
-    EXPECT_EQ(help, (std::vector<std::string>{"&Contents", "&Online Help...", "&Book...", "-", "&Website...",
-                                              "&Forums..."}));
+    EXPECT_EQ(help, (std::vector<std::string>{"&Contents", "&Online Help...", "-", "&Website..."}));
 }
 
 TEST_F(Editor, TheAboutBoxClosesOnAKey)
