@@ -311,7 +311,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         if (row >= 0 && DATAFILE_DELETE(row)) delete includes->takeItem(row);
     });
     connect(includeClear, &QPushButton::clicked, this, [this] {
-        DATAFILE_INIT();
+        OPTIONFORM_INCLUDECLEAR();
         includes->clear();
     });
     OPTIONFORM = this;

@@ -69,6 +69,13 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+// The folder a test run's bundle goes to and its game runs in: the project's; a game never
+// saved has no folder of its own, and the run's temporary folder stands in for it.
+std::string testRunFolder(const std::string& projectFile)
+{
+    return projectFile.empty() ? common::FILE_TEMPDIR() : fs::path(projectFile).parent_path().string();
+}
+
 // The folder that holds the editor's bundle, and the runner bundle in it.
 std::string editorsFolder() { return EDITORSYSTEM().programFolder() + "../../../"; }
 
@@ -326,17 +333,10 @@ void STANDALONE_CREATE_NORMAL(const std::string& projectFile)
 
 std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug)
 {
-    std::string path;
-    std::string folder;
-    if (projectFile.empty()) {
-        // A game never saved has no folder of its own; the run's folder takes its bundle.
-        folder = common::FILE_TEMPDIR();
-        path = folder + "/game.app";
-    } else {
-        const fs::path project(projectFile);
-        folder = project.parent_path().string();
-        path = folder + "/" + fs::path(project.filename()).replace_extension(".app").string();
-    }
+    const std::string folder = testRunFolder(projectFile);
+    std::string path = projectFile.empty()
+                           ? folder + "/game.app"
+                           : folder + "/" + fs::path(projectFile).filename().replace_extension(".app").string();
     std::error_code error;
     if (fs::exists(fs::symlink_status(path, error))) {
         // An existing bundle is never overwritten or removed.
@@ -374,7 +374,8 @@ bool RUNGAME(bool debug)
     const bool wait = PREF_HIDEWAIT;
     const RTestRunWindows windows = testRunWindows();
     if (wait && windows.hide) windows.hide();
-    const bool started = common::FILE_SHELLEXECUTE("open", bundle, "", wait);
+    // What the game writes by name, its screenshots among them, lands beside the project.
+    const bool started = common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait);
     if (!started) show("Failed to run the game :" + bundle);
     if (wait) {
         std::error_code error;

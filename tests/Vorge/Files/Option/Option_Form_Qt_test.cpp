@@ -224,6 +224,23 @@ TEST_F(OptionFormQt, IncludeTabActsAtOnce)
     EXPECT_EQ(DATAFILE_NUMBER(), 0);
 }
 
+// Clear empties the game's included files at once: Cancel after it leaves the game changed,
+// so the title marks it and closing asks; clearing an empty list changes nothing.
+TEST_F(OptionFormQt, ClearedIncludedFilesThenCancelLeaveTheGameChanged)
+{
+    const std::string source = root / "data.txt";
+    std::ofstream(source) << "12345";
+    ASSERT_TRUE(DATAFILE_DATA(DATAFILE_ADD())->CHANGEFILE(source, true));
+    DATAFILE_CHANGED = false;
+    EXPECT_FALSE(showWith([this] { form.includeClear->click(); }, false));
+    EXPECT_EQ(DATAFILE_NUMBER(), 0);
+    EXPECT_TRUE(DATAFILE_CHANGED);
+
+    DATAFILE_CHANGED = false;
+    showWith([this] { form.includeClear->click(); }, false);
+    EXPECT_FALSE(DATAFILE_CHANGED);
+}
+
 TEST_F(OptionFormQt, IncludedFileDialogCancelRestoresTheFile)
 {
     const std::string first = root / "first.txt";
