@@ -86,7 +86,7 @@ TEST_F(OptionFormQt, OkWithoutEditsKeepsScaleIdGuidAndConstants)
         EXPECT_EQ(form.constants->rowCount(), 4);
         EXPECT_EQ(form.constants->item(2, 0)->text(), "c");
         EXPECT_EQ(form.constants->item(3, 0)->text(), "");
-        EXPECT_EQ(form.screenshotKey->text(), "Let <F2> take a &screenshot of the game");
+        EXPECT_EQ(form.screenshotKey->text(), "Let <F2> ta&ke a screenshot of the game");
     }));
     EXPECT_TRUE(OPTION_CHANGED);
     EXPECT_EQ(OPTION_SCALE, 150);
@@ -176,7 +176,7 @@ TEST_F(OptionFormQt, SimpleModeHidesTheAdvancedTabsAndGroups)
         std::vector<std::string> shown;
         for (int n = 0; n < form.tabs->count(); ++n)
             if (form.tabs->isTabVisible(n)) shown.push_back(form.tabs->tabText(n).toStdString());
-        EXPECT_EQ(shown, (std::vector<std::string>{"&Graphics", "&Other", "&Loading", "In&fo"}));
+        EXPECT_EQ(shown, (std::vector<std::string>{"&Graphics", "Ot&her", "&Loading", "In&fo"}));
         EXPECT_TRUE(form.priorityGroup->isHidden());
         EXPECT_TRUE(form.versionGroup->isHidden());
     });

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -78,6 +79,7 @@ void expectPageMarksOnce(QWidget* window, const std::string& where)
     std::map<QChar, std::vector<std::string>> marked;
     for (const RMnemonicControl& control : KEYS_MNEMONICS(window))
         marked[control.letter].push_back(describe(control));
+
     for (const auto& [letter, controls] : marked) {
         if (controls.size() < 2) continue;
         std::string all;
@@ -165,9 +167,17 @@ TEST_F(Keys, ReturnClosesAnEditorWindowThroughItsDefaultButton)
 
 // Every window of the editor, opened as the user opens it, marks each letter once on
 // each of its pages; the labels that mark one lead to their fields.
-TEST_F(Keys, DISABLED_EveryWindowMarksEachLetterOnce)
+TEST_F(Keys, EveryWindowMarksEachLetterOnce)
 {
     TMainForm& form = start();
+    // The main window's menus, each reached by its own letter.
+    std::map<QChar, int> menus;
+    for (const QAction* top : form.menuBar()->actions()) {
+        const QString caption = top->text();
+        const qsizetype at = caption.indexOf('&');
+        if (at >= 0 && at + 1 < caption.size()) ++menus[caption[at + 1].toUpper()];
+    }
+    for (const auto& [letter, count] : menus) EXPECT_EQ(count, 1) << "menu Alt+" << QString(letter).toStdString();
     // The resource windows in the main window's area, in advanced mode, which shows most.
     const std::pair<RTreeNode*, const char*> kinds[] = {
         {SPRITEROOT, "sprite"}, {SOUNDROOT, "sound"},      {BACKGROUNDROOT, "background"}, {PATHROOT, "path"},

@@ -91,7 +91,7 @@ TEST_F(Editor, TheMenusFollowTheTableAndTheApplicationMenuComesFirst)
     TMainForm& form = start();
     std::vector<std::string> tops;
     for (const QAction* a : form.menuBar()->actions()) tops.push_back(a->text().toStdString());
-    EXPECT_EQ(tops, (std::vector<std::string>{"Velmora", "&File", "&Edit", "&Resources", "&Scripts", "&Run", "&Window",
+    EXPECT_EQ(tops, (std::vector<std::string>{"Velmora", "&File", "&Edit", "&Resources", "&Scripts", "R&un", "&Window",
                                               "&Help"}));
     EXPECT_EQ(shown(form.menu("Velmora")), (std::vector<std::string>{"&About Velmora...", "-", "&Preferences..."}));
     const std::vector<std::string> file = shown(form.menu("&File"));
