@@ -91,9 +91,13 @@ void expectPageMarksOnce(QWidget* window, const std::string& where)
             ADD_FAILURE() << where << ": label \"" << label->text().toStdString() << "\" marks a letter of no field";
 }
 
-// Every page of WINDOW: each tab of each tab bar shown in turn.
+// Every page of WINDOW: each tab of each tab bar shown in turn. A window with an OK
+// button has it as its default, which Return presses.
 void expectMarksOnce(QWidget* window, const std::string& name)
 {
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isVisible() && (button->text() == "&OK" || button->text() == "OK"))
+            EXPECT_TRUE(button->isDefault()) << name << ": OK is not the default button";
     expectPageMarksOnce(window, name);
     for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
         if (!tabs->isVisible()) continue;
