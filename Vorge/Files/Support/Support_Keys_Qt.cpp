@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -127,6 +128,16 @@ std::vector<RMnemonicControl> KEYS_MNEMONICS(QWidget* window)
     if (!window) return out;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible() || !widget->isEnabled() || !ownedBy(widget, window)) continue;
+        // An editor window's own menus come before the main window's of the same letter.
+        if (auto* bar = qobject_cast<QMenuBar*>(widget); bar && qobject_cast<QMdiSubWindow*>(window)) {
+            const QList<QAction*> menus = bar->actions();
+            for (int menu = 0; menu < menus.size(); ++menu) {
+                const QChar letter = markedLetter(menus[menu]->text());
+                if (!letter.isNull() && menus[menu]->isVisible() && menus[menu]->isEnabled())
+                    out.push_back({widget, menu, letter});
+            }
+            continue;
+        }
         if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
             for (int tab = 0; tab < tabs->count(); ++tab) {
                 const QChar letter = markedLetter(tabs->tabText(tab));
@@ -155,7 +166,9 @@ void KEYS_ACTIVATE(const RMnemonicControl& control)
 {
     QWidget* widget = control.widget;
     if (!widget) return;
-    if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+    if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+        if (control.tab >= 0 && control.tab < bar->actions().size()) bar->setActiveAction(bar->actions()[control.tab]);
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
         tabs->setCurrentIndex(control.tab);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         if (button->focusPolicy() & Qt::TabFocus) button->setFocus(Qt::ShortcutFocusReason);

@@ -10,8 +10,8 @@ class QWidget;
 
 namespace vorge {
 
-// A control a marked letter reaches: a button, a label's field, a group box, or tab TAB of
-// a tab bar.
+// A control a marked letter reaches: a button, a label's field, a group box, tab TAB of a
+// tab bar, or menu TAB of the menu bar of an editor window in the main window's area.
 struct RMnemonicControl {
     QWidget* widget = nullptr;
     int tab = -1;
@@ -26,7 +26,7 @@ QWidget* KEYS_WINDOWOF(QWidget* widget);
 // of the window's children; the editor windows inside it are left out.
 std::vector<RMnemonicControl> KEYS_MNEMONICS(QWidget* window);
 // Does what the marked letter of CONTROL promises: presses a button, toggles a checkable
-// group box, puts the focus into a label's field or a group box, shows a tab.
+// group box, puts the focus into a label's field or a group box, shows a tab, opens a menu.
 void KEYS_ACTIVATE(const RMnemonicControl& control);
 // Alt with a letter, pressed anywhere in the program, goes to the one control of the
 // focused window that marks the letter; when none or several do, the keys work as they

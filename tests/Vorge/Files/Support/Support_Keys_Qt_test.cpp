@@ -154,6 +154,27 @@ TEST_F(Keys, AltWithAMarkedLetterPressesTheFocusedWindowsControlBeforeTheMenus)
     form.menu("&Help")->close();
 }
 
+// The game information window has menus of its own: Alt with their letters opens them,
+// not the main window's menus of the same letters.
+TEST_F(Keys, AnEditorWindowsOwnMenusComeBeforeTheMainWindows)
+{
+    TMainForm& form = start();
+    QApplication::setActiveWindow(&form);
+    RESOURCETREE_PROPERTIES(HELPNODE);
+    QMdiSubWindow* information = activeWindow(form);
+    ASSERT_NE(information, nullptr);
+    QWidget* text = information->widget()->focusWidget();
+    ASSERT_NE(text, nullptr);
+    QMenuBar* own = information->findChild<QMenuBar*>();
+    ASSERT_NE(own, nullptr);
+    QTest::keyClick(text, Qt::Key_F, Qt::AltModifier);
+    ASSERT_NE(own->activeAction(), nullptr);
+    EXPECT_EQ(own->activeAction()->text(), "&File");
+    EXPECT_TRUE(own->activeAction()->menu()->isVisible());
+    EXPECT_FALSE(form.menu("&File")->isVisible());
+    own->activeAction()->menu()->close();
+}
+
 TEST_F(Keys, ReturnClosesAnEditorWindowThroughItsDefaultButton)
 {
     TMainForm& form = start();
