@@ -91,10 +91,32 @@ void expectPageMarksOnce(QWidget* window, const std::string& where)
             ADD_FAILURE() << where << ": label \"" << label->text().toStdString() << "\" marks a letter of no field";
 }
 
+// Each menu of WINDOW marks each letter once among its items.
+void expectMenusMarkOnce(QWidget* window, const std::string& name)
+{
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        std::map<QChar, std::vector<std::string>> marked;
+        for (QAction* item : menu->actions()) {
+            const QString caption = item->text();
+            const QRegularExpressionMatch mark = QRegularExpression("(?:^|[^&])&([^& ])").match(caption);
+            if (item->isVisible() && !item->isSeparator() && mark.hasMatch())
+                marked[mark.captured(1).at(0).toUpper()].push_back(caption.toStdString());
+        }
+        for (const auto& [letter, items] : marked) {
+            if (items.size() < 2) continue;
+            std::string all;
+            for (const std::string& i : items) all += " \"" + i + "\"";
+            ADD_FAILURE() << name << ", menu \"" << menu->title().toStdString() << "\": Alt+"
+                          << QString(letter).toStdString() << " marked by" << all;
+        }
+    }
+}
+
 // Every page of WINDOW: each tab of each tab bar shown in turn. A window with an OK
 // button has it as its default, which Return presses.
 void expectMarksOnce(QWidget* window, const std::string& name)
 {
+    expectMenusMarkOnce(window, name);
     for (QPushButton* button : window->findChildren<QPushButton*>())
         if (button->isVisible() && (button->text() == "&OK" || button->text() == "OK"))
             EXPECT_TRUE(button->isDefault()) << name << ": OK is not the default button";
@@ -203,6 +225,7 @@ TEST_F(Keys, EveryWindowMarksEachLetterOnce)
         if (at >= 0 && at + 1 < caption.size()) ++menus[caption[at + 1].toUpper()];
     }
     for (const auto& [letter, count] : menus) EXPECT_EQ(count, 1) << "menu Alt+" << QString(letter).toStdString();
+    expectMenusMarkOnce(&form, "main window");
     // The resource windows in the main window's area, in advanced mode, which shows most.
     const std::pair<RTreeNode*, const char*> kinds[] = {
         {SPRITEROOT, "sprite"}, {SOUNDROOT, "sound"},      {BACKGROUNDROOT, "background"}, {PATHROOT, "path"},
