@@ -59,6 +59,12 @@ QString startPath(const RFileDialog& options)
 
 TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TDialogButtons buttons)
 {
+    return messageBoxWithDefault(text, kind, buttons, TDialogButton::None);
+}
+
+TDialogButton CQtDialogs::messageBoxWithDefault(std::string_view text, TDialogKind kind, TDialogButtons buttons,
+                                                TDialogButton defaultButton)
+{
     if (!canShow()) return headless.messageBox(text, kind, buttons);
     if (buttons == 0) buttons = DB_OK;
     QMessageBox box(iconOf(kind), QApplication::applicationName(), toQt(text), QMessageBox::NoButton,
@@ -69,6 +75,9 @@ TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TD
     const TDialogButton fallback = DIALOG_DEFAULTBUTTON(buttons);
     for (const ButtonPair& b : buttonPairs)
         if (b.ours == fallback) box.setEscapeButton(b.qt);
+    // Without one given, the toolkit makes the first accepting button (Yes, OK) the default.
+    for (const ButtonPair& b : buttonPairs)
+        if (b.ours == defaultButton && (buttons & static_cast<unsigned>(b.ours))) box.setDefaultButton(b.qt);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const ButtonPair& b : buttonPairs)

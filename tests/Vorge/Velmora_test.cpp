@@ -288,6 +288,26 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
 }
 
+// At the first start the editor asks for its mode; Return answers as the question advises a
+// beginner, and the editor opens in simple mode.
+TEST_F(EditorProgram, ReturnAtTheFirstStartsQuestionChoosesSimpleMode)
+{
+    {
+        common::CSettingsStore settings;
+        ASSERT_TRUE(settings.openKey(PREF_CURRENTKEY, true));
+        settings.deleteValue("Advanced");
+    }
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {});
+    ASSERT_TRUE(editor.started());
+    // The question comes before any window of the editor.
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac")) << editor.output();
+    chord(editor, 0, XK_Return);
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X (Simple Mode): <new game>")) << editor.output();
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+}
+
 // The demo as a new user meets it: the editor opens its project without a word, and F5
 // builds its game in the editor's run folder and starts the game's runner, which plays it.
 TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)

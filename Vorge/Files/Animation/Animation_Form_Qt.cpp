@@ -198,7 +198,7 @@ void TEditSpriteForm::buildMenus(QMenuBar* bar)
     command(file, "Create from Str&ip...", "Ctrl+I", &CSpriteEditor::CREATEFROMSTRIP);
     command(file, "Add from Stri&p...", "Ctrl+P", &CSpriteEditor::ADDFROMSTRIP);
     file->addSeparator();
-    closeAction = item(file, "&Close saving changes", nullptr, &TEditSpriteForm::closeSaving);
+    closeAction = item(file, "C&lose saving changes", nullptr, &TEditSpriteForm::closeSaving);
 
     QMenu* edit = bar->addMenu("&Edit");
     undoAction = command(edit, "&Undo", "Ctrl+Z", &CSpriteEditor::UNDO);
@@ -218,7 +218,8 @@ void TEditSpriteForm::buildMenus(QMenuBar* bar)
     command(edit, "&Add empty", "Shift+A", &CSpriteEditor::ADDEMPTY);
     command(edit, "&Insert empty", "Shift+I", &CSpriteEditor::INSERTEMPTY);
     edit->addSeparator();
-    editAction = item(edit, "Edi&t...", "Ctrl+E", &TEditSpriteForm::editFrame);
+    // Every letter of "Edit" marks another item of the menu.
+    editAction = item(edit, "Edit...", "Ctrl+E", &TEditSpriteForm::editFrame);
     withSelection.push_back(editAction);
 
     QMenu* transform = bar->addMenu("&Transform");
@@ -313,7 +314,7 @@ void TEditSpriteForm::buildAnimationMenu(QMenu* menu)
         add(raise, c.caption, [corner](CSpriteEditor& s) { s.RAISE(corner); });
     }
     menu->addSeparator();
-    add(menu, "&Overlay...", [](CSpriteEditor& s) { s.OVERLAY(); });
+    add(menu, "O&verlay...", [](CSpriteEditor& s) { s.OVERLAY(); });
     add(menu, "&Morph...", [](CSpriteEditor& s) { s.MORPH(); });
 }
 

@@ -307,6 +307,8 @@ void TCodeWindow::fill(const std::string& newText)
     text->clearUndo();
     text->moveCursor(QTextCursor::Start);
     UPDATING = false;
+    // The new text has not been checked: what a check said of the last one goes.
+    panels[2]->clear();
     updateButtons();
     DOCOLOR = OLDCOLORCODE = PREF_COLORCODE;
     refreshColour();

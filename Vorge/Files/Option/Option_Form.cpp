@@ -208,6 +208,14 @@ std::int32_t OPTIONFORM_INCLUDEADD(const TDataFileEditor& edit)
     return position;
 }
 
+void OPTIONFORM_INCLUDECLEAR()
+{
+    const bool held = DATAFILE_NUMBER() > 0;
+    // Emptying the list starts it afresh, which also forgets that it changed.
+    DATAFILE_INIT();
+    if (held) DATAFILE_CHANGED = true;
+}
+
 void OPTIONFORM_INCLUDECHANGE(std::int32_t position, const TDataFileEditor& edit)
 {
     if (!DATAFILE_EXISTS(position)) return;

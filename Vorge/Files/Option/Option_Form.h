@@ -59,5 +59,8 @@ using TDataFileEditor = std::function<void(std::int32_t position)>;
 // A new included file, edited; none (-1) when nothing was named or loaded, else its position.
 std::int32_t OPTIONFORM_INCLUDEADD(const TDataFileEditor& edit);
 void OPTIONFORM_INCLUDECHANGE(std::int32_t position, const TDataFileEditor& edit);
+// Clear: the included files go at once, whatever the dialog ends with; a list that held
+// files leaves the game changed.
+void OPTIONFORM_INCLUDECLEAR();
 
 }  // namespace vorge

@@ -21,6 +21,7 @@
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Various.h"
 #include "TimeLine/TimeLine_Main.h"
 #include "Vorge/Vorge_Preferences.h"
 
@@ -366,14 +367,14 @@ bool RESOURCE_LOAD(const std::string& fileName)
         try {
             loaded = LOADIT(stream);
         } catch (const std::exception& e) {
-            show(std::string("Error : ") + e.what());
+            show(messageWithFile(std::string("Error : ") + e.what(), fileName));
         }
-        if (stream.failed()) show(std::string("Error : ") + stream.failure());
+        if (stream.failed()) show(messageWithFile(std::string("Error : ") + stream.failure(), fileName));
     }
     if (loaded) {
         GAMEFILENAME = fileName;
     } else {
-        show("Error Loading: File seems to be corrupted.");
+        show("Error Loading " + fileName + " : File seems to be corrupted.");
         RESOURCE_INIT();
         // Else a later Save would overwrite the file that was refused.
         GAMEFILENAME.clear();

@@ -123,7 +123,8 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
     const struct {
         const char* caption;
         QSpinBox* edit;
-    } edges[] = {{"&Left", LEFTEDIT}, {"&Right", RIGHTEDIT}, {"&Top", TOPEDIT}, {"&Bottom", BOTTOMEDIT}};
+    // Left and Top leave their letters to "&Load Sprite" and "&Transparent".
+    } edges[] = {{"Left", LEFTEDIT}, {"&Right", RIGHTEDIT}, {"Top", TOPEDIT}, {"&Bottom", BOTTOMEDIT}};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(edges[i].caption);
         label->setBuddy(edges[i].edit);

@@ -12,6 +12,7 @@
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Keys_Qt.h"
 #include "Support/Support_Manual_Qt.h"
 
 namespace vorge {
@@ -74,6 +75,7 @@ QMdiSubWindow* SHELL_ADDWINDOW(QWidget* window)
     if (!window || !area) return nullptr;
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->installEventFilter(new CPlaceKeeper(sub));
+    KEYS_DEFAULTBUTTON(sub);
     return sub;
 }
 

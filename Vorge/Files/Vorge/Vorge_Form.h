@@ -59,15 +59,13 @@ enum class TCommand {
 };
 
 // One item of a menu: its menu's caption, its own, its shortcut in the toolkit's text
-// ("Ctrl" stands for the command key), whether a separator stands above it, its command,
-// and whether its shortcut acts only while the resource tree has the focus.
+// ("Ctrl" stands for the command key), whether a separator stands above it, and its command.
 struct RMenuEntry {
     const char* menu;
     const char* caption;
     const char* shortcut;
     bool separatorBefore;
     TCommand command;
-    bool treeOnly = false;
 };
 // The main menu, menu by menu in their order ("Window" holds no fixed items).
 const std::vector<RMenuEntry>& MAINFORM_MENU();

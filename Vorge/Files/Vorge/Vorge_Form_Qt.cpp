@@ -168,9 +168,9 @@ QAction* TMainForm::makeAction(const RMenuEntry& entry)
 {
     auto* made = new QAction(QString::fromUtf8(entry.caption), this);
     if (entry.shortcut[0] != '\0') made->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut)));
-    // The tree's keys act only while it has the focus, the others from any window.
-    made->setShortcutContext(entry.treeOnly ? Qt::WidgetShortcut : Qt::ApplicationShortcut);
-    if (entry.treeOnly) tree->addAction(made);
+    // Every key acts from any window of the editor: the resource commands on the tree's
+    // selection also while one of the resource windows has the focus.
+    made->setShortcutContext(Qt::ApplicationShortcut);
     const TCommand command = entry.command;
     connect(made, &QAction::triggered, this, [this, command] { run(command); });
     actions[command] = made;

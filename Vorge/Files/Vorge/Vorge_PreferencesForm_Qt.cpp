@@ -63,11 +63,11 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
 
     auto* general = new QWidget;
     auto* g = new QVBoxLayout(general);
-    showRecent = new QCheckBox("&Show recently edited games in the file menu", general);
+    showRecent = new QCheckBox("Show recently &edited games in the file menu", general);
     hideWait = new QCheckBox("&Hide the designer and wait while the game is running", general);
     backup = new QCheckBox("&Keep backup copies of files (with extension .vb1, .vb2)", general);
     warning = new QCheckBox("&Run games in secure mode, not executing programs", general);
-    loadLast = new QCheckBox("&Load last opened file on startup", general);
+    loadLast = new QCheckBox("Lo&ad last opened file on startup", general);
     showProgress = new QCheckBox("Show &progress while loading and saving files", general);
     removeTemp = new QCheckBox("At startup, check for, and remove old temporary files", general);
     noWebsite = new QCheckBox("Don't show the &website image in the main window", general);
@@ -109,7 +109,7 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     numbers->addRow("&Number of undo:", undoValue);
     numbers->addRow("&Indent amount:", indentValue);
     s->addLayout(numbers);
-    groupUndo = new QCheckBox("&Group undo operations", scripts);
+    groupUndo = new QCheckBox("G&roup undo operations", scripts);
     automaticIndent = new QCheckBox("&Automatic indentation", scripts);
     smartTabs = new QCheckBox("Smart &tabs", scripts);
     functionHelp = new QCheckBox("Show &help on function and variable names", scripts);
@@ -127,7 +127,7 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
 
     auto* colors = new QWidget;
     auto* c = new QVBoxLayout(colors);
-    colorCode = new QCheckBox("&Use color coding", colors);
+    colorCode = new QCheckBox("Use color co&ding", colors);
     c->addWidget(colorCode);
     auto* colorGroup = new QGroupBox(" Colors ", colors);
     auto* cg = new QHBoxLayout(colorGroup);
@@ -144,9 +144,9 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     sampleColumn->addStretch();
     cg->addLayout(sampleColumn);
     c->addWidget(colorGroup);
-    fontButton = new QPushButton("&Font", colors);
+    fontButton = new QPushButton("Fo&nt", colors);
     c->addWidget(fontButton, 0, Qt::AlignLeft);
-    tabs->addTab(colors, "C&olors");
+    tabs->addTab(colors, "Co&lors");
 
     auto* image = new QWidget;
     auto* im = new QVBoxLayout(image);

@@ -70,6 +70,13 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+// The folder a test run's bundle goes to and its game runs in: the project's; a game never
+// saved has no folder of its own, and the run's temporary folder stands in for it.
+std::string testRunFolder(const std::string& projectFile)
+{
+    return projectFile.empty() ? common::FILE_TEMPDIR() : fs::path(projectFile).parent_path().string();
+}
+
 // The folder that holds the editor's bundle, and the runner bundle in it.
 std::string editorsFolder() { return EDITORSYSTEM().programFolder() + "../../../"; }
 
@@ -414,7 +421,7 @@ std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug)
     const std::string temp = common::FILE_TEMPDIR();
     if (temp.empty()) return {};
     const std::string name = projectFile.empty() ? "game" : fs::path(projectFile).stem().string();
-    const std::string folder = projectFile.empty() ? temp : fs::path(projectFile).parent_path().string();
+    const std::string folder = testRunFolder(projectFile);
     std::string path = temp + "/" + name + ".app";
     std::error_code error;
     if (fs::exists(fs::symlink_status(path, error))) {
@@ -453,7 +460,8 @@ bool RUNGAME(bool debug)
     const bool wait = PREF_HIDEWAIT;
     const RTestRunWindows windows = testRunWindows();
     if (wait && windows.hide) windows.hide();
-    const bool started = common::FILE_SHELLEXECUTE("open", bundle, "", wait);
+    // What the game writes by name, its screenshots among them, lands beside the project.
+    const bool started = common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait);
     if (!started) show("Failed to run the game :" + bundle);
     if (wait) {
         std::error_code error;

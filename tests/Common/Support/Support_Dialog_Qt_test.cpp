@@ -72,6 +72,31 @@ TEST_F(QtDialogs, ShowsModalBoxesAndReturnsThePressedButton)
     }
 }
 
+// Return presses the default button: the toolkit's first accepting one, or the one given.
+TEST_F(QtDialogs, ReturnPressesTheDefaultButton)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    CQtDialogs dialogs;
+    const struct {
+        TDialogButton given;
+        TDialogButton answer;
+    } cases[] = {
+        {TDialogButton::None, TDialogButton::Yes},
+        {TDialogButton::No, TDialogButton::No},
+        {TDialogButton::Yes, TDialogButton::Yes},
+        {TDialogButton::OK, TDialogButton::Yes},  // not among the buttons: the toolkit's choice
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.given));
+        whenModalOpens([](QWidget* modal) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(modal, &press);
+        });
+        EXPECT_EQ(dialogs.messageBoxWithDefault("Advanced?", TDialogKind::Confirmation, DB_YES | DB_NO, c.given),
+                  c.answer);
+    }
+}
+
 TEST_F(QtDialogs, FileDialogsReturnTheChosenPathOrEmpty)
 {
     CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);

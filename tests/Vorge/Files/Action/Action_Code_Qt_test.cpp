@@ -186,6 +186,26 @@ TEST_F(CodeForm, TheStatusShowsTheCaretAndTheCheckShowsAndSelectsTheError)
     ACTION_SHOWCODEFORM(code, who, "Code", false, true);
 }
 
+// The window is reused for the next piece of code: what the check said of the last one
+// does not stand over a text that has no error.
+TEST_F(CodeForm, TheNextCodeOpensWithoutTheLastCheckResult)
+{
+    std::string bad = "c = #1;";
+    std::int32_t who = -1;
+    whenOpen([](QWidget*) {
+        body().action("Check the script for syntax errors")->trigger();
+        EXPECT_EQ(status(2), " ERROR at line 1 pos 5: Unexpected symbol.");
+        CODEFORM().done(QDialog::Rejected);
+    });
+    ACTION_SHOWCODEFORM(bad, who, "Code", false, true);
+    std::string good = "c = 1;";
+    whenOpen([](QWidget*) {
+        EXPECT_EQ(status(2), "");
+        CODEFORM().done(QDialog::Rejected);
+    });
+    ACTION_SHOWCODEFORM(good, who, "Code", false, true);
+}
+
 TEST_F(CodeForm, CtrlPReplacesTheWordAtTheCaretByTheChosenName)
 {
     CODE_HELP_LOAD("draw_text(x, y, string)\ndraw_set_color(col)\ninstance_create(x, y, obj)");

@@ -84,7 +84,7 @@ TEST_F(SpriteEdit, ListsTheFramesAndSavesWhatTheCommandsDid)
         EXPECT_EQ(list->topLevelItemCount(), 2);
         action(form, "Cycle &Left")->trigger();
         EXPECT_EQ(frames(form), (std::vector<TGraphicsColor>{C, A}));
-        action(form, "&Close saving changes")->trigger();
+        action(form, "C&lose saving changes")->trigger();
     });
     EXPECT_TRUE(changed);
     ASSERT_EQ(sprite.NUMB, 2);
@@ -107,7 +107,7 @@ TEST_F(SpriteEdit, AFrameCopiedAndPastedComesBackEqual)
                   testing_support::coloursOf(*form.rules().THEANIMATION->GETBITMAP(3)));
         action(form, "Cu&t")->trigger();
         EXPECT_EQ(form.rules().frameCount(), 3);
-        action(form, "&Close saving changes")->trigger();
+        action(form, "C&lose saving changes")->trigger();
     });
     EXPECT_EQ(sprite.NUMB, 3);
 }

@@ -166,10 +166,10 @@ TEST_F(ProjectFile, VersionsOutsideTheirRangesAreRefused)
     struct Case { std::int32_t version; bool merge; std::vector<std::string> shown; };
     const Case cases[] = {
         {499, false, {"Error Loading: Cannot load game file created before version 5.0.",
-                      "Error Loading: File seems to be corrupted."}},
+                      "Error Loading " + (folder / "v.vlk") + " : File seems to be corrupted."}},
         {702, false, {"Error Loading: File was created with a newer version of Velmora. Please get the new version "
                       "from the web site.",
-                      "Error Loading: File seems to be corrupted."}},
+                      "Error Loading " + (folder / "v.vlk") + " : File seems to be corrupted."}},
         {599, true, {"Cannot merge a game file created before version 6.0."}},
         {702, true, {"File was created with a newer version of Velmora. Please get the new version from the web "
                      "site."}},
@@ -236,7 +236,7 @@ TEST_F(ProjectFile, WrongMagicEndsWithAnEmptyGameWithANewId)
     GAMEFILENAME = path;
     EXPECT_FALSE(RESOURCE_LOAD(path));
     EXPECT_EQ(messages(), (std::vector<std::string>{"Error Loading: This is not a Velmora file.",
-                                                    "Error Loading: File seems to be corrupted."}));
+                                                    "Error Loading " + path + " : File seems to be corrupted."}));
     EXPECT_EQ(GAME_ID, 77);
     EXPECT_EQ(SPRITE_NUMBER(), 0);
     EXPECT_EQ(GAMEFILENAME, "");
@@ -247,6 +247,22 @@ TEST_F(ProjectFile, WrongMagicEndsWithAnEmptyGameWithANewId)
     EXPECT_FALSE(RESOURCE_MERGE(path));
     EXPECT_EQ(messages(), std::vector<std::string>{"This is not a Velmora file."});
     EXPECT_EQ(SPRITE_NUMBER(), 1);
+}
+
+// A project cut short says which file is damaged in both of its messages, and the empty
+// game that follows has no name a later save could overwrite the file under.
+TEST_F(ProjectFile, ACutProjectNamesItsFileInEachMessage)
+{
+    makeGame();
+    Bytes file = asVersion700(saved());
+    file.resize(file.size() / 2);
+    const std::string path = fileWith("cut.vlk", file);
+    GAMEFILENAME = path;
+    EXPECT_FALSE(RESOURCE_LOAD(path));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Error : Stream read error\n" + path,
+                                                    "Error Loading " + path + " : File seems to be corrupted."}));
+    EXPECT_EQ(GAMEFILENAME, "");
+    EXPECT_EQ(SPRITE_NUMBER(), 0);
 }
 
 TEST_F(ProjectFile, MissingAndUnreadableFilesChangeNothing)

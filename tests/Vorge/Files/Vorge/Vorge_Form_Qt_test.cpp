@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolBar>
 #include <QUrl>
 
@@ -90,7 +91,7 @@ TEST_F(Editor, TheMenusFollowTheTableAndTheApplicationMenuComesFirst)
     TMainForm& form = start();
     std::vector<std::string> tops;
     for (const QAction* a : form.menuBar()->actions()) tops.push_back(a->text().toStdString());
-    EXPECT_EQ(tops, (std::vector<std::string>{"Velmora", "&File", "&Edit", "&Resources", "&Scripts", "&Run", "&Window",
+    EXPECT_EQ(tops, (std::vector<std::string>{"Velmora", "&File", "&Edit", "&Resources", "&Scripts", "R&un", "&Window",
                                               "&Help"}));
     EXPECT_EQ(shown(form.menu("Velmora")), (std::vector<std::string>{"&About Velmora...", "-", "&Preferences..."}));
     const std::vector<std::string> file = shown(form.menu("&File"));
@@ -106,7 +107,7 @@ TEST_F(Editor, TheMenusFollowTheTableAndTheApplicationMenuComesFirst)
         }
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(entry.shortcut)));
         if (entry.shortcut[0] != '\0') {
-            EXPECT_EQ(a->shortcutContext(), entry.treeOnly ? Qt::WidgetShortcut : Qt::ApplicationShortcut);
+            EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut);
         }
         // The item sits in its menu, with a separator above it exactly when the table says.
         const QMenu* menu = form.menu(QString::fromUtf8(entry.menu));
@@ -256,6 +257,53 @@ TEST_F(Editor, RenamingInPlaceRenamesTheResource)
     tree->select(SPRITEROOT);
     tree->startRename();
     EXPECT_FALSE(tree->renaming());
+}
+
+// Right after a create the new resource's window has the focus: the resource keys act on
+// the selected resource all the same, as the other menu keys do.
+TEST_F(Editor, TheResourceKeysActWhileAResourceWindowHasTheFocus)
+{
+    TMainForm& form = start();
+    QApplication::setActiveWindow(&form);
+    form.action(TCommand::CreateSprite)->trigger();
+    ASSERT_TRUE(SPRITE_EXISTS(0));
+    QWidget* name = QApplication::focusWidget();
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(form.area()->isAncestorOf(name));
+    RTreeNode* sprite = SPRITEROOT->children[0].get();
+    form.resourceTree()->select(sprite);
+    // Shift with Insert and Delete pastes and cuts in a text field: those two go from a button.
+    QWidget* button = nullptr;
+    for (QAbstractButton* b : name->window()->findChildren<QAbstractButton*>())
+        if (b->text() == "&OK" && form.area()->activeSubWindow()->isAncestorOf(b)) button = b;
+    ASSERT_NE(button, nullptr);
+
+    QTest::keyClick(name, Qt::Key_F2);
+    EXPECT_TRUE(form.resourceTree()->renaming());
+    QLineEdit* caption = captionEditor(form.resourceTree());
+    ASSERT_NE(caption, nullptr);
+    QTest::keyClick(caption, Qt::Key_Escape);
+    EXPECT_FALSE(form.resourceTree()->renaming());
+
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Insert, Qt::AltModifier);
+    EXPECT_TRUE(SPRITE_EXISTS(1));
+    form.resourceTree()->select(sprite);
+
+    button->setFocus();
+    editor->texts = {std::nullopt};
+    QTest::keyClick(button, Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_EQ(editor->calls.size(), 1u);
+    EXPECT_EQ(editor->calls[0].what, testing_support::REditorDialogCall::TWhat::Input);
+
+    boxes->answers = {TDialogButton::No};
+    QTest::keyClick(button, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(messages(), std::vector<std::string>{"You are about to delete sprite0. This will be permanent. Continue?"});
+    EXPECT_TRUE(SPRITE_EXISTS(0));
+
+    // Alt+Return brings the selected sprite's window back to the front.
+    QTest::keyClick(button, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(form.area()->activeSubWindow()->isAncestorOf(button));
 }
 
 void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held)

@@ -385,6 +385,21 @@ TEST_F(StandAlone, ATestRunStartsTheBundlesRunnerAndSaysWhenItCannot)
     STANDALONE_SETTESTRUNWINDOWS({});
 }
 
+// The game of a test run works in the project's folder, where its screenshots and the
+// files it writes by name belong, not in the folder the editor was started from.
+TEST_F(StandAlone, ATestRunPlaysInTheProjectsFolder)
+{
+    const std::string runner = root / "Quon70.app/Contents/MacOS/Quon70";
+    fs::remove(runner);
+    std::ofstream(runner) << "#!/bin/sh\npwd -P > \"" << (root / "ran-in") << "\"\n";
+    fs::permissions(runner, fs::perms::owner_all);
+    PREF_HIDEWAIT = true;
+    GAMEFILENAME = games + "/Shots.vlk";
+    ASSERT_NE(fs::current_path(), fs::path(games));
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_EQ(testing_support::readFileText(root / "ran-in"), fs::canonical(games).string() + "\n");
+}
+
 TEST_F(StandAlone, AGameHoldingEveryKindLoadsWhollyInTheRunner)
 {
     for (RTreeNode* kind : {SOUNDROOT, SPRITEROOT, BACKGROUNDROOT, PATHROOT, SCRIPTROOT, FONTROOT, TIMELINEROOT,
