@@ -1,5 +1,5 @@
 // code_colouring: how fast the code windows colour a script. Colours a script of 10,000
-// lines once, as a window does when it fills, and then one line again, as after a key
+// lines (UTF-8, as the text control holds it) once, as a window does when it fills, and then one line again, as after a key
 // press; the best of many rounds counts. The last lines are fill_ms=<number> and
 // line_us=<number>.
 #include <cstdio>
@@ -16,18 +16,18 @@ namespace {
 
 // Typical lines: calls, resource names, variables, strings, numbers and comments, with a
 // block comment now and then that runs over three lines.
-std::vector<std::u16string> scriptLines(int count)
+std::vector<std::string> scriptLines(int count)
 {
-    const char16_t* shapes[] = {
-        u"if (distance_to_object(obj_enemy12) < 64) { hspeed = lengthdir_x(4, direction); }",
-        u"draw_sprite_ext(spr_player3, image_index, x, y, 1, 1, image_angle, c_white, 1); // the player",
-        u"global.score_text = \"Score: \" + string(score) + \" of \" + string(global.best);",
-        u"for (i = 0; i < 10; i += 1) { total += points[i] * 2 + $FF; scr_helper7(i, 0.25); }",
-        u"/* the enemies wait",
-        u"   until the player comes near",
-        u"*/ with (obj_enemy3) { alarm[0] = room_speed * 2; snd = snd_hit4; }",
+    const char* shapes[] = {
+        "if (distance_to_object(obj_enemy12) < 64) { hspeed = lengthdir_x(4, direction); }",
+        "draw_sprite_ext(spr_player3, image_index, x, y, 1, 1, image_angle, c_white, 1); // the player",
+        "global.score_text = \"Score: \" + string(score) + \" of \" + string(global.best);",
+        "for (i = 0; i < 10; i += 1) { total += points[i] * 2 + $FF; scr_helper7(i, 0.25); }",
+        "/* the enemies wait",
+        "   until the player comes near",
+        "*/ with (obj_enemy3) { alarm[0] = room_speed * 2; snd = snd_hit4; }",
     };
-    std::vector<std::u16string> lines;
+    std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) lines.emplace_back(shapes[i % std::size(shapes)]);
     return lines;
 }
@@ -44,19 +44,24 @@ int main()
     }
     CCodeColouring colouring;
     colouring.refreshNames();
-    const std::vector<std::u16string> lines = scriptLines(10000);
+    const std::vector<std::string> lines = scriptLines(10000);
     std::vector<RColourSpan> spans;
     std::size_t runs = 0;
+    int blocks = 0;
     const double fill = bench::bestMs(20, [&] {
         int state = CODESTATE_CODE;
+        int depth = 0;
         runs = 0;
-        for (const std::u16string& line : lines) {
+        // The fold levels come from the same spans: braces in comments and strings open nothing.
+        for (const std::string& line : lines) {
             state = colouring.line(line, state, spans);
+            depth += CCodeColouring::braceChange(line, spans);
             runs += spans.size();
         }
+        blocks = depth;
     });
     const double one = bench::bestMs(2000, [&] { colouring.line(lines[0], CODESTATE_CODE, spans); });
-    std::printf("10000 lines, %zu coloured runs\n", runs);
+    std::printf("10000 lines, %zu coloured runs, %d blocks open at the end\n", runs, blocks);
     std::printf("fill_ms=%.3f\n", fill);
     std::printf("line_us=%.3f\n", one * 1000.0);
     return 0;

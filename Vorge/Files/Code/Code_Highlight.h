@@ -53,10 +53,13 @@ public:
     // Takes the names of the edited game: its resources, the used packages' functions
     // and constants. Called when a window fills or refreshes its colouring.
     void refreshNames();
-    // Colours LINE (UTF-16, as the text control holds it) after a line that ended in
-    // STATE; SPANS gets the coloured runs in order, normal text left out. Gives the state
-    // the line ends in.
-    int line(std::u16string_view line, int state, std::vector<RColourSpan>& spans) const;
+    // Colours LINE (UTF-8 bytes, as the text control holds it; spans count bytes) after a
+    // line that ended in STATE; SPANS gets the coloured runs in order, normal text left
+    // out. Gives the state the line ends in.
+    int line(std::string_view line, int state, std::vector<RColourSpan>& spans) const;
+    // How far LINE, coloured as SPANS, moves the depth of blocks: its opening braces less
+    // its closing ones, leaving out those in comments and strings.
+    static std::int32_t braceChange(std::string_view line, const std::vector<RColourSpan>& spans);
     // What the word names.
     TCodeColour wordColour(std::string_view word) const;
 
