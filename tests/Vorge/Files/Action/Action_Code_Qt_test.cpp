@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -71,6 +72,31 @@ TEST_F(CodeForm, OkWithoutAChangeGivesFalseAndLeavesBothAlone)
     EXPECT_EQ(code, "x = 1;");
     EXPECT_EQ(who, -2);
     EXPECT_TRUE(boxes->calls.empty());
+}
+
+// Opened at its default size, the window shows the first letter of the text beside the
+// gutter, not under it.
+TEST_F(CodeForm, TheFirstLetterShowsBesideTheGutter)
+{
+    std::string code = "W = 1;";
+    std::int32_t who = -1;
+    whenOpen([](QWidget* open) {
+        EXPECT_EQ(open->size(), QSize(746, 451));
+        TCodeEdit& edit = text();
+        using B = QsciScintillaBase;
+        const int gutter = edit.gutterWidth();
+        EXPECT_GE(edit.SendScintilla(B::SCI_POINTXFROMPOSITION, 0UL, 0L), gutter);
+        const int width = int(edit.SendScintilla(B::SCI_TEXTWIDTH, 0UL, "W"));
+        const int height = int(edit.SendScintilla(B::SCI_TEXTHEIGHT, 0UL));
+        const QImage image = edit.viewport()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = gutter; x < gutter + width + 2; ++x)
+                if (image.pixelColor(x, y).lightness() < 100) ++dark;
+        EXPECT_GT(dark, width);
+        CODEFORM().close();
+    });
+    EXPECT_FALSE(ACTION_SHOWCODEFORM(code, who, "Code", false, true));
 }
 
 TEST_F(CodeForm, ChangingOnlyAppliesToGivesTrueWithTheTextUnchanged)
