@@ -52,10 +52,11 @@ int main()
         int state = CODESTATE_CODE;
         int depth = 0;
         runs = 0;
-        // The fold levels come from the same spans: braces in comments and strings open nothing.
+        // The fold levels come from the same pass: braces in comments and strings open nothing.
         for (const std::string& line : lines) {
-            state = colouring.line(line, state, spans);
-            depth += CCodeColouring::braceChange(line, spans);
+            std::int32_t braces = 0;
+            state = colouring.line(line, state, spans, &braces);
+            depth += braces;
             runs += spans.size();
         }
         blocks = depth;

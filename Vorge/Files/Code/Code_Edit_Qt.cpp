@@ -125,14 +125,15 @@ void CCodeLexer::styleText(int start, int end)
     for (long line = firstLine; line <= lastLine; ++line) {
         const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
         const std::string_view content = text.substr(lineStart, lineEnd - lineStart);
-        const int after = colours.line(content, state, spans);
+        std::int32_t braces = 0;
+        const int after = colours.line(content, state, spans, &braces);
         if (on)
             for (const RColourSpan& span : spans)
                 std::fill_n(styles.begin() + std::ptrdiff_t(lineStart + std::size_t(span.start)), span.length,
                             char(span.colour));
         // A line's fold level is the depth it starts at; it heads a fold when it opens more
         // blocks than it closes.
-        const int next = std::clamp(depth + CCodeColouring::braceChange(content, spans), 0, kMaxFoldDepth);
+        const int next = std::clamp(depth + braces, 0, kMaxFoldDepth);
         int level = TBase::SC_FOLDLEVELBASE + depth;
         if (next > depth) level |= TBase::SC_FOLDLEVELHEADERFLAG;
         if (e->SendScintilla(TBase::SCI_GETFOLDLEVEL, line) != level) e->SendScintilla(TBase::SCI_SETFOLDLEVEL, line, long(level));

@@ -113,9 +113,14 @@ TCodeColour CCodeColouring::lookup() const
     return fixed != builtins.end() ? fixed->second : CODECOLOUR_NORMAL;
 }
 
-int CCodeColouring::line(std::string_view text, int state, std::vector<RColourSpan>& spans) const
+int CCodeColouring::line(std::string_view text, int state, std::vector<RColourSpan>& spans, std::int32_t* braces) const
 {
     spans.clear();
+    std::int32_t depth = 0;
+    const auto done = [&](int after) {
+        if (braces) *braces = depth;
+        return after;
+    };
     const std::size_t size = text.size();
     std::size_t p = 0;
     // Ends the run from FROM at CLOSE, searched from SEARCHFROM, or at the line's end; true
@@ -132,24 +137,24 @@ int CCodeColouring::line(std::string_view text, int state, std::vector<RColourSp
     const auto finishString = [&](std::size_t from, std::size_t searchFrom, char quote) {
         return finish(from, searchFrom, std::string_view(quote == '"' ? "\"" : "'"), CODECOLOUR_CONSTANT);
     };
-    if (state == CODESTATE_COMMENT && !finishComment(0, 0)) return CODESTATE_COMMENT;
-    if (state == CODESTATE_STRING2 && !finishString(0, 0, '"')) return CODESTATE_STRING2;
-    if (state == CODESTATE_STRING1 && !finishString(0, 0, '\'')) return CODESTATE_STRING1;
+    if (state == CODESTATE_COMMENT && !finishComment(0, 0)) return done(CODESTATE_COMMENT);
+    if (state == CODESTATE_STRING2 && !finishString(0, 0, '"')) return done(CODESTATE_STRING2);
+    if (state == CODESTATE_STRING1 && !finishString(0, 0, '\'')) return done(CODESTATE_STRING1);
 
     while (p < size) {
         const char c = text[p];
         const char next = p + 1 < size ? text[p + 1] : 0;
         if (c == '/' && next == '/') {
             add(spans, p, size, CODECOLOUR_COMMENT);
-            return CODESTATE_CODE;
+            return done(CODESTATE_CODE);
         }
         if (c == '/' && next == '*') {
             // The star that opens a comment may close it, as the compiler reads it.
-            if (!finishComment(p, p + 1)) return CODESTATE_COMMENT;
+            if (!finishComment(p, p + 1)) return done(CODESTATE_COMMENT);
             continue;
         }
         if (c == '"' || c == '\'') {
-            if (!finishString(p, p + 1, c)) return c == '"' ? CODESTATE_STRING2 : CODESTATE_STRING1;
+            if (!finishString(p, p + 1, c)) return done(c == '"' ? CODESTATE_STRING2 : CODESTATE_STRING1);
             continue;
         }
         if (isLetter(c)) {
@@ -171,26 +176,15 @@ int CCodeColouring::line(std::string_view text, int state, std::vector<RColourSp
             add(spans, start, p, CODECOLOUR_CONSTANT);
             continue;
         }
+        // Braces outside comments and strings open and close blocks.
+        if (c == '{')
+            ++depth;
+        else if (c == '}')
+            --depth;
         ++p;
     }
-    return CODESTATE_CODE;
+    return done(CODESTATE_CODE);
 }
 
 }  // namespace vorge
 
-namespace vorge {
-
-std::int32_t CCodeColouring::braceChange(std::string_view line, const std::vector<RColourSpan>& spans)
-{
-    std::int32_t change = 0;
-    std::size_t next = 0;  // the first span that may still cover a later brace
-    for (std::size_t p = line.find_first_of("{}"); p != std::string_view::npos; p = line.find_first_of("{}", p + 1)) {
-        while (next < spans.size() && std::size_t(spans[next].start + spans[next].length) <= p) ++next;
-        const bool quoted = next < spans.size() && std::size_t(spans[next].start) <= p &&
-                            (spans[next].colour == CODECOLOUR_COMMENT || spans[next].colour == CODECOLOUR_CONSTANT);
-        if (!quoted) change += line[p] == '{' ? 1 : -1;
-    }
-    return change;
-}
-
-}  // namespace vorge

@@ -55,11 +55,10 @@ public:
     void refreshNames();
     // Colours LINE (UTF-8 bytes, as the text control holds it; spans count bytes) after a
     // line that ended in STATE; SPANS gets the coloured runs in order, normal text left
-    // out. Gives the state the line ends in.
-    int line(std::string_view line, int state, std::vector<RColourSpan>& spans) const;
-    // How far LINE, coloured as SPANS, moves the depth of blocks: its opening braces less
-    // its closing ones, leaving out those in comments and strings.
-    static std::int32_t braceChange(std::string_view line, const std::vector<RColourSpan>& spans);
+    // out. Gives the state the line ends in, and in BRACES how far the line moves the
+    // depth of blocks: its opening braces less its closing ones, those in comments and
+    // strings left out.
+    int line(std::string_view line, int state, std::vector<RColourSpan>& spans, std::int32_t* braces = nullptr) const;
     // What the word names.
     TCodeColour wordColour(std::string_view word) const;
 
