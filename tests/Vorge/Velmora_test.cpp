@@ -392,6 +392,37 @@ TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
     EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "x = 12;");
 }
 
+// Brackets typed into a script are kept as typed: the text control lights the pair up
+// but adds and takes away nothing, and a new line takes the indent of the line before.
+TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedBracketsSavingKeeps)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "jump");
+    SCRIPT_DATA(0)->S_TEXT = "  x = 1;";
+    const std::string project = games / "Brackets.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    editFound(project, "jump", [](testing_support::CProgramPlay& editor, const std::string&) {
+        chord(editor, XK_Shift_L, XK_Tab);
+        chord(editor, XK_Shift_L, XK_Tab);
+        chord(editor, XK_Control_L, XK_End);
+        chord(editor, 0, XK_Return);
+        struct RKey {
+            unsigned long modifier, key;
+        };
+        // if (x) {y = a[1];}
+        const RKey keys[] = {{0, XK_i}, {0, XK_f}, {0, XK_space}, {XK_Shift_L, XK_9}, {0, XK_x},
+                             {XK_Shift_L, XK_0}, {0, XK_space}, {XK_Shift_L, XK_bracketleft}, {0, XK_y},
+                             {0, XK_space}, {0, XK_equal}, {0, XK_space}, {0, XK_a}, {0, XK_bracketleft},
+                             {0, XK_1}, {0, XK_bracketright}, {0, XK_semicolon}, {XK_Shift_L, XK_bracketright}};
+        for (const RKey& k : keys) chord(editor, k.modifier, k.key);
+    });
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "  x = 1;\n  if (x) {y = a[1];}");
+}
+
 // A large room without snaps found by name opens in the room editor; the first layer's
 // speed edited there is saved with the editor still open.
 TEST_F(EditorProgram, FindResourceOpensALargeRoomWithoutSnapsAndSavesWhileItsEditorIsOpen)

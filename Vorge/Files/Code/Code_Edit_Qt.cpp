@@ -49,6 +49,31 @@ Qt::KeyboardModifiers modifiersOf(common::TShiftState shift)
     return out;
 }
 
+// The system's editing keystrokes and the commands of the component they stand for.
+struct RSystemKey {
+    QsciCommand::Command command;
+    int key;
+    common::TShiftState shift;
+};
+constexpr RSystemKey kSystemKeys[] = {
+    {QsciCommand::Undo, common::SYS_UNDOKEY, common::SYS_UNDOSHIFT},
+    {QsciCommand::Redo, common::SYS_REDOKEY, common::SYS_REDOSHIFT},
+    {QsciCommand::SelectionCut, common::SYS_CUTKEY, common::SYS_CUTSHIFT},
+    {QsciCommand::SelectionCopy, common::SYS_COPYKEY, common::SYS_COPYSHIFT},
+    {QsciCommand::Paste, common::SYS_PASTEKEY, common::SYS_PASTESHIFT},
+    {QsciCommand::SelectAll, common::SYS_SELECTALL, common::SYS_SELECTALLSHIFT},
+};
+
+// The system keystroke's command of a key press, if it is one.
+const RSystemKey* systemKeyOf(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    for (const RSystemKey& key : kSystemKeys)
+        if (event->key() == key.key && mods == modifiersOf(key.shift)) return &key;
+    return nullptr;
+}
+
 // The line end state the lexer keeps per line: where the line ended (in code, a comment or
 // a string) and the depth of blocks after it.
 int packState(int state, int depth)
@@ -180,6 +205,8 @@ TCodeEdit::TCodeEdit(QWidget* parent) : QsciScintilla(parent), colouring(new CCo
     markerDefine(FullRectangle, kChangeMarker);
     setMarkerBackgroundColor(QColor(0xF0, 0xC0, 0x00), kChangeMarker);
     setFolding(BoxedTreeFoldStyle, MARGIN_FOLDS);
+    // A little room between the gutter and the first letter of a line.
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, 4L);
 
     bindSystemKeystrokes();
     connect(this, &QsciScintilla::marginClicked, this, [this](int margin, int line, Qt::KeyboardModifiers) {
@@ -336,15 +363,9 @@ void TCodeEdit::leaveKey(const QKeySequence& key)
     if (key.isEmpty()) return;
     const int combined = key[0].toCombined();
     for (QsciCommand* command : standardCommands()->commands()) {
-        switch (command->command()) {
-        case QsciCommand::Undo:
-        case QsciCommand::Redo:
-        case QsciCommand::SelectionCut:
-        case QsciCommand::SelectionCopy:
-        case QsciCommand::Paste:
-        case QsciCommand::SelectAll: continue;
-        default: break;
-        }
+        if (std::any_of(std::begin(kSystemKeys), std::end(kSystemKeys),
+                        [command](const RSystemKey& key) { return key.command == command->command(); }))
+            continue;
         if (command->key() == combined) command->setKey(0);
         if (command->alternateKey() == combined) command->setAlternateKey(0);
     }
@@ -409,20 +430,7 @@ void TCodeEdit::fitNumberMargin()
 
 void TCodeEdit::bindSystemKeystrokes()
 {
-    struct RBinding {
-        QsciCommand::Command command;
-        int key;
-        common::TShiftState shift;
-    };
-    static constexpr RBinding bindings[] = {
-        {QsciCommand::Undo, common::SYS_UNDOKEY, common::SYS_UNDOSHIFT},
-        {QsciCommand::Redo, common::SYS_REDOKEY, common::SYS_REDOSHIFT},
-        {QsciCommand::SelectionCut, common::SYS_CUTKEY, common::SYS_CUTSHIFT},
-        {QsciCommand::SelectionCopy, common::SYS_COPYKEY, common::SYS_COPYSHIFT},
-        {QsciCommand::Paste, common::SYS_PASTEKEY, common::SYS_PASTESHIFT},
-        {QsciCommand::SelectAll, common::SYS_SELECTALL, common::SYS_SELECTALLSHIFT},
-    };
-    for (const RBinding& binding : bindings) {
+    for (const RSystemKey& binding : kSystemKeys) {
         const int key = binding.key | int(modifiersOf(binding.shift));
         // The keystroke leaves any other command it was bound to.
         if (QsciCommand* other = standardCommands()->boundTo(key); other && other->command() != binding.command) {
@@ -433,32 +441,10 @@ void TCodeEdit::bindSystemKeystrokes()
     }
 }
 
-TCodeEdit::TCommand TCodeEdit::commandOf(const QKeyEvent* event)
-{
-    struct RBinding {
-        int key;
-        common::TShiftState shift;
-        TCommand command;
-    };
-    static constexpr RBinding bindings[] = {
-        {common::SYS_UNDOKEY, common::SYS_UNDOSHIFT, TCommand::Undo},
-        {common::SYS_REDOKEY, common::SYS_REDOSHIFT, TCommand::Redo},
-        {common::SYS_CUTKEY, common::SYS_CUTSHIFT, TCommand::Cut},
-        {common::SYS_COPYKEY, common::SYS_COPYSHIFT, TCommand::Copy},
-        {common::SYS_PASTEKEY, common::SYS_PASTESHIFT, TCommand::Paste},
-        {common::SYS_SELECTALL, common::SYS_SELECTALLSHIFT, TCommand::SelectAll},
-    };
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    for (const RBinding& binding : bindings)
-        if (event->key() == binding.key && mods == modifiersOf(binding.shift)) return binding.command;
-    return TCommand::None;
-}
-
 bool TCodeEdit::event(QEvent* event)
 {
     // The system keystrokes belong to the text, before any shortcut of the window.
-    if (event->type() == QEvent::ShortcutOverride && commandOf(static_cast<QKeyEvent*>(event)) != TCommand::None) {
+    if (event->type() == QEvent::ShortcutOverride && systemKeyOf(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -469,14 +455,16 @@ void TCodeEdit::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    switch (commandOf(event)) {
-    case TCommand::Undo: undo(); break;
-    case TCommand::Redo: redo(); break;
-    case TCommand::Cut: cut(); break;
-    case TCommand::Copy: copy(); break;
-    case TCommand::Paste: pastePlain(); break;
-    case TCommand::SelectAll: selectAll(); break;
-    case TCommand::None:
+    const RSystemKey* system = systemKeyOf(event);
+    switch (system ? system->command : QsciCommand::Command(0)) {
+    case QsciCommand::Undo: undo(); break;
+    case QsciCommand::Redo: redo(); break;
+    case QsciCommand::SelectionCut: cut(); break;
+    case QsciCommand::SelectionCopy: copy(); break;
+    // Pasted text comes as plain text.
+    case QsciCommand::Paste: pastePlain(); break;
+    case QsciCommand::SelectAll: selectAll(); break;
+    default:
         if (event->key() == Qt::Key_Tab && mods == Qt::NoModifier && !hasSelectedText())
             smartTab();
         else

@@ -106,9 +106,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The editing command a keystroke is bound to, or none.
-    enum class TCommand { None, Undo, Redo, Cut, Copy, Paste, SelectAll };
-    static TCommand commandOf(const QKeyEvent* event);
     void bindSystemKeystrokes();
     void smartTab();
     void fitNumberMargin();
