@@ -1,12 +1,18 @@
 // code_colouring: how fast the code windows colour a script. Colours a script of 10,000
-// lines (UTF-8, as the text control holds it) once, as a window does when it fills, and then one line again, as after a key
-// press; the best of many rounds counts. The last lines are fill_ms=<number> and
-// line_us=<number>.
+// lines (UTF-8, as the text control holds it) once, as a window does when it fills, and
+// then one line again, as after a key press; the best of many rounds counts. Then the same
+// through the code control's lexer in the text component, offscreen, styles and fold
+// levels set. The last lines are fill_ms=, line_us=, component_fill_ms= and
+// component_line_us=<number>.
+#include <QApplication>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "BenchTime.h"
+#include "Code/Code_Edit_Qt.h"
 #include "Code/Code_Highlight.h"
 #include "Resource/Resource_Kinds.h"
 
@@ -34,7 +40,7 @@ std::vector<std::string> scriptLines(int count)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     for (int i = 0; i < 100; ++i) {
         OBJECTS.SETNAME(OBJECTS.ADD(), "obj_enemy" + std::to_string(i));
@@ -65,5 +71,25 @@ int main()
     std::printf("10000 lines, %zu coloured runs, %d blocks open at the end\n", runs, blocks);
     std::printf("fill_ms=%.3f\n", fill);
     std::printf("line_us=%.3f\n", one * 1000.0);
+
+    // The same script in the code control: colouring switched on styles the whole text,
+    // as a window's fill does; a key press restyles from its line.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    std::string script;
+    for (const std::string& line : lines) script += line + "\n";
+    TCodeEdit edit;
+    edit.resize(800, 600);
+    edit.setText(script);
+    double componentFill = 1e300;
+    for (int round = 0; round < 20; ++round) {
+        edit.highlighter().setColouring(false);
+        componentFill = std::min(componentFill, bench::bestMs(1, [&] { edit.highlighter().setColouring(true); }));
+    }
+    const long lineEnd = edit.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0UL);
+    const double componentLine =
+        bench::bestMs(2000, [&] { edit.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, lineEnd); });
+    std::printf("component_fill_ms=%.3f\n", componentFill);
+    std::printf("component_line_us=%.3f\n", componentLine * 1000.0);
     return 0;
 }
