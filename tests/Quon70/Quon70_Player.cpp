@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -308,20 +309,65 @@ void CProgramPlay::focusGameWindow()
     XSync(display, False);
 }
 
-void CProgramPlay::movePointer(int x, int y)
+unsigned long CProgramPlay::drawingArea()
 {
-    if (display == nullptr || gameWindow == 0) return;
     // SDL draws into a child of its top-level window; pointer positions are the child's.
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     Window target = gameWindow;
     if (XQueryTree(display, gameWindow, &root, &parent, &children, &count) && count > 0) target = children[0];
     if (children != nullptr) XFree(children);
+    return target;
+}
+
+void CProgramPlay::movePointer(int x, int y)
+{
+    if (display == nullptr || gameWindow == 0) return;
     int rootX = 0, rootY = 0;
     Window child = 0;
-    XTranslateCoordinates(display, target, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTranslateCoordinates(display, drawingArea(), DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
     XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
     XSync(display, False);
+}
+
+void CProgramPlay::button(unsigned int number, bool down)
+{
+    if (display == nullptr) return;
+    XTestFakeButtonEvent(display, number, down ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+bool CProgramPlay::waitForPicture(const std::function<bool(const common::CBitmap&)>& shows)
+{
+    if (!started() || gameWindow == 0) return false;
+    int eventBase = 0, errorBase = 0;
+    if (!XDamageQueryExtension(display, &eventBase, &errorBase)) return false;
+    const Window area = drawingArea();
+    const auto look = [&] {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, area, &attributes)) return false;
+        XImage* image = XGetImage(display, area, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr) return false;
+        common::CBitmap picture(attributes.width, attributes.height, 32);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                picture.setArgb(x, y, 0xFF000000u | std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFF));
+        XDestroyImage(image);
+        return shows(picture);
+    };
+    // Whatever is drawn after the damage is watched reports itself, so nothing is missed
+    // between the first look and the events.
+    const Damage damage = XDamageCreate(display, area, XDamageReportNonEmpty);
+    XSync(display, False);
+    const bool found = look() || waitForEvent([&](const XEvent& e) {
+        if (e.type != eventBase + XDamageNotify) return false;
+        XDamageSubtract(display, damage, None, None);
+        return look();
+    });
+    XDamageDestroy(display, damage);
+    XSync(display, False);
+    return found;
 }
 
 void CProgramPlay::key(unsigned long keysym, bool down)

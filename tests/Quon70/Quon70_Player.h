@@ -65,6 +65,12 @@ public:
     bool waitForFile(std::string_view name);
     // Moves the pointer to (x, y) of the game window's drawing area.
     void movePointer(int x, int y);
+    // Presses or releases a pointer button (1 left, 2 middle, 3 right) where the pointer is.
+    void button(unsigned int number, bool down);
+    // Blocks until the picture of the drawing area satisfies SHOWS, looking again each
+    // time the program draws into it; false when the program ends first or the limit
+    // passes. Pixel positions are those movePointer takes.
+    bool waitForPicture(const std::function<bool(const common::CBitmap&)>& shows);
     // Presses or releases the key of the X key symbol in the game window.
     void key(unsigned long keysym, bool down);
     // Asks the game window to close, as its close button does.
@@ -77,6 +83,8 @@ public:
 
 private:
     using TClock = std::chrono::steady_clock;
+    // The window the game draws in: the only child of its top-level window, if it has one.
+    unsigned long drawingArea();
     // Reads what the program wrote; false once it closed its output (it is ending).
     bool readOutput();
     // Takes the file events that are there into writtenFiles.

@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -421,6 +422,100 @@ TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedBracketsSavingKeeps)
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "  x = 1;\n  if (x) {y = a[1];}");
+}
+
+// The boxes of the patches of the selection's colour, left to right.
+struct RBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < left; }
+    int middleX() const { return (left + right) / 2; }
+    int middleY() const { return (top + bottom) / 2; }
+};
+std::vector<RBox> selectionBoxes(const common::CBitmap& picture)
+{
+    // The highlight of the editor's palette, behind the selected text.
+    constexpr std::uint32_t kSelection = 0x308CC6;
+    const int width = picture.width(), height = picture.height();
+    std::vector<bool> seen(std::size_t(width) * std::size_t(height), false);
+    std::vector<RBox> patches;
+    std::vector<std::pair<int, int>> todo;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (seen[std::size_t(y) * width + x] || picture.rgbAt(x, y) != kSelection) continue;
+            RBox patch;
+            todo.assign(1, {x, y});
+            seen[std::size_t(y) * width + x] = true;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                patch.left = std::min(patch.left, px);
+                patch.right = std::max(patch.right, px);
+                patch.top = std::min(patch.top, py);
+                patch.bottom = std::max(patch.bottom, py);
+                for (const auto [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}}) {
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    const std::size_t at = std::size_t(ny) * width + nx;
+                    if (seen[at] || picture.rgbAt(nx, ny) != kSelection) continue;
+                    seen[at] = true;
+                    todo.push_back({nx, ny});
+                }
+            }
+            // Left out: the small patches the selection's colour shows inside the letters.
+            if (patch.right - patch.left >= 10 && patch.bottom - patch.top >= 10) patches.push_back(patch);
+        }
+    std::sort(patches.begin(), patches.end(), [](const RBox& a, const RBox& b) { return a.left < b.left; });
+    return patches;
+}
+
+// The selection of a script window's text: the rightmost patch right of the resource tree,
+// which fills less than the left third of the main window and may show its chosen item in
+// the same colour; empty when none shows.
+RBox textSelection(const common::CBitmap& picture)
+{
+    const std::vector<RBox> patches = selectionBoxes(picture);
+    if (patches.empty() || patches.back().left < picture.width() / 3) return {};
+    return patches.back();
+}
+
+// A selection dragged with the mouse moves: the first word of a script, selected with the
+// keys, dragged to the start of the next line.
+TEST_F(EditorProgram, FindResourceOpensAScriptWhoseSelectionADragMoves)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "move");
+    SCRIPT_DATA(0)->S_TEXT = "one two\nlast";
+    const std::string project = games / "Drag.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    editFound(project, "move", [](testing_support::CProgramPlay& editor, const std::string&) {
+        chord(editor, XK_Shift_L, XK_Tab);
+        chord(editor, XK_Shift_L, XK_Tab);
+        chord(editor, XK_Control_L, XK_Home);
+        editor.key(XK_Control_L, true);
+        chord(editor, XK_Shift_L, XK_Right);
+        editor.key(XK_Control_L, false);
+        RBox word;
+        ASSERT_TRUE(editor.waitForPicture([&word](const common::CBitmap& picture) {
+            word = textSelection(picture);
+            return !word.empty();
+        })) << editor.output();
+        // Pressed on the word, moved past the drag distance, let go at the next line's start.
+        const int lineHeight = word.bottom - word.top + 1;
+        editor.movePointer(word.middleX(), word.middleY());
+        editor.button(1, true);
+        editor.movePointer(word.middleX() + 8, word.middleY() + lineHeight / 2);
+        editor.movePointer(word.left + 1, word.middleY() + lineHeight);
+        editor.button(1, false);
+        // The dropped text shows selected where it went.
+        ASSERT_TRUE(editor.waitForPicture([&word](const common::CBitmap& picture) {
+            const RBox dropped = textSelection(picture);
+            return !dropped.empty() && dropped.top > word.bottom;
+        })) << editor.output();
+    });
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "two\none last");
 }
 
 // A large room without snaps found by name opens in the room editor; the first layer's
