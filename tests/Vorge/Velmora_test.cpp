@@ -64,6 +64,15 @@ protected:
         EXPECT_TRUE(RESOURCE_SAVE(path));
         return path;
     }
+    // A game of one script, NAME with TEXT, saved as FILE; empty when it could not be saved.
+    std::string scriptProject(const std::string& name, const std::string& text, const std::string& file)
+    {
+        RESOURCE_INIT();
+        RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), name);
+        SCRIPT_DATA(0)->S_TEXT = text;
+        const std::string path = games / file;
+        return RESOURCE_SAVE(path) ? path : std::string();
+    }
 
     testing_support::CScratchFolder games;
     const std::string config = games / "config";
@@ -120,6 +129,14 @@ void editFound(const fs::path& project, const std::string& resource,
 void appendTwoToTheName(testing_support::CProgramPlay& editor, const std::string&)
 {
     for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
+}
+
+// A script window found by name has the focus in its name field; the text lies two fields
+// back.
+void toScriptText(testing_support::CProgramPlay& editor)
+{
+    chord(editor, XK_Shift_L, XK_Tab);
+    chord(editor, XK_Shift_L, XK_Tab);
 }
 
 TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
@@ -373,16 +390,11 @@ TEST_F(EditorProgram, TheBackgroundWindowEditsItsPictureInTheImageEditor)
 // and saving while the window is open writes them.
 TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
 {
-    RESOURCE_INIT();
-    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "move");
-    SCRIPT_DATA(0)->S_TEXT = "x = 1";
-    const std::string project = games / "Scripts.vlk";
-    ASSERT_TRUE(RESOURCE_SAVE(project));
+    const std::string project = scriptProject("move", "x = 1", "Scripts.vlk");
+    ASSERT_FALSE(project.empty());
 
     editFound(project, "move", [](testing_support::CProgramPlay& editor, const std::string& title) {
-        // The script window has the focus in its name field; the text lies two fields back.
-        chord(editor, XK_Shift_L, XK_Tab);
-        chord(editor, XK_Shift_L, XK_Tab);
+        toScriptText(editor);
         chord(editor, XK_Control_L, XK_End);
         for (unsigned long k : {XK_2, XK_semicolon}) chord(editor, 0, k);
     });
@@ -397,15 +409,11 @@ TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
 // but adds and takes away nothing, and a new line takes the indent of the line before.
 TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedBracketsSavingKeeps)
 {
-    RESOURCE_INIT();
-    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "jump");
-    SCRIPT_DATA(0)->S_TEXT = "  x = 1;";
-    const std::string project = games / "Brackets.vlk";
-    ASSERT_TRUE(RESOURCE_SAVE(project));
+    const std::string project = scriptProject("jump", "  x = 1;", "Brackets.vlk");
+    ASSERT_FALSE(project.empty());
 
     editFound(project, "jump", [](testing_support::CProgramPlay& editor, const std::string&) {
-        chord(editor, XK_Shift_L, XK_Tab);
-        chord(editor, XK_Shift_L, XK_Tab);
+        toScriptText(editor);
         chord(editor, XK_Control_L, XK_End);
         chord(editor, 0, XK_Return);
         struct RKey {
@@ -481,15 +489,11 @@ RBox textSelection(const common::CBitmap& picture)
 // keys, dragged to the start of the next line.
 TEST_F(EditorProgram, FindResourceOpensAScriptWhoseSelectionADragMoves)
 {
-    RESOURCE_INIT();
-    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "move");
-    SCRIPT_DATA(0)->S_TEXT = "one two\nlast";
-    const std::string project = games / "Drag.vlk";
-    ASSERT_TRUE(RESOURCE_SAVE(project));
+    const std::string project = scriptProject("move", "one two\nlast", "Drag.vlk");
+    ASSERT_FALSE(project.empty());
 
     editFound(project, "move", [](testing_support::CProgramPlay& editor, const std::string&) {
-        chord(editor, XK_Shift_L, XK_Tab);
-        chord(editor, XK_Shift_L, XK_Tab);
+        toScriptText(editor);
         chord(editor, XK_Control_L, XK_Home);
         editor.key(XK_Control_L, true);
         chord(editor, XK_Shift_L, XK_Right);
