@@ -460,7 +460,7 @@ std::vector<RBox> selectionBoxes(const common::CBitmap& picture)
                 patch.right = std::max(patch.right, px);
                 patch.top = std::min(patch.top, py);
                 patch.bottom = std::max(patch.bottom, py);
-                for (const auto [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}}) {
+                for (const auto& [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}}) {
                     if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
                     const std::size_t at = std::size_t(ny) * width + nx;
                     if (seen[at] || picture.rgbAt(nx, ny) != kSelection) continue;

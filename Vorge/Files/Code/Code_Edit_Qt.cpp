@@ -347,7 +347,7 @@ void TCodeEdit::applyPreferenceFont()
     const QByteArray family = shown.family().toUtf8();
     for (const unsigned long style : {STYLE_DEFAULT, STYLE_BRACELIGHT, STYLE_BRACEBAD, STYLE_CONTROLCHAR}) {
         SendScintilla(SCI_STYLESETFONT, style, family.constData());
-        SendScintilla(SCI_STYLESETSIZEFRACTIONAL, style, long(font.pointSizeF() * SC_FONT_SIZE_MULTIPLIER));
+        SendScintilla(SCI_STYLESETSIZEFRACTIONAL, style, long(font.pointSizeF() * int(SC_FONT_SIZE_MULTIPLIER)));
     }
     setMarginsFont(shown);
     fitNumberMargin();
