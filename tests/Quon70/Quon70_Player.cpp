@@ -315,19 +315,31 @@ void CProgramPlay::focusGameWindow()
     XSync(display, False);
 }
 
-void CProgramPlay::movePointer(int x, int y)
+unsigned long CProgramPlay::drawingArea()
 {
-    if (display == nullptr || gameWindow == 0) return;
     // SDL draws into a child of its top-level window; pointer positions are the child's.
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     Window target = gameWindow;
     if (XQueryTree(display, gameWindow, &root, &parent, &children, &count) && count > 0) target = children[0];
     if (children != nullptr) XFree(children);
+    return target;
+}
+
+void CProgramPlay::movePointer(int x, int y)
+{
+    if (display == nullptr || gameWindow == 0) return;
     int rootX = 0, rootY = 0;
     Window child = 0;
-    XTranslateCoordinates(display, target, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTranslateCoordinates(display, drawingArea(), DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
     XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XSync(display, False);
+}
+
+void CProgramPlay::button(unsigned int number, bool down)
+{
+    if (display == nullptr) return;
+    XTestFakeButtonEvent(display, number, down ? True : False, CurrentTime);
     XSync(display, False);
 }
 

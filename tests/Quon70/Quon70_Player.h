@@ -65,6 +65,8 @@ public:
     bool waitForFile(std::string_view name);
     // Moves the pointer to (x, y) of the game window's drawing area.
     void movePointer(int x, int y);
+    // Presses or releases a pointer button (1 left, 2 middle, 3 right) where the pointer is.
+    void button(unsigned int number, bool down);
     // Clicks the first mouse button COUNT times (2: a double click) at (x, y) of the window
     // as picture() shows it.
     void click(int x, int y, int count = 1);
@@ -96,6 +98,8 @@ public:
 
 private:
     using TClock = std::chrono::steady_clock;
+    // The window the game draws in: the only child of its top-level window, if it has one.
+    unsigned long drawingArea();
     // Reads what the program wrote; false once it closed its output (it is ending).
     bool readOutput();
     // Takes the file events that are there into writtenFiles.

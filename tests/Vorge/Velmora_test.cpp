@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,15 @@ protected:
         const std::string path = games / name;
         EXPECT_TRUE(RESOURCE_SAVE(path));
         return path;
+    }
+    // A game of one script, NAME with TEXT, saved as FILE; empty when it could not be saved.
+    std::string scriptProject(const std::string& name, const std::string& text, const std::string& file)
+    {
+        RESOURCE_INIT();
+        RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), name);
+        SCRIPT_DATA(0)->S_TEXT = text;
+        const std::string path = games / file;
+        return RESOURCE_SAVE(path) ? path : std::string();
     }
 
     testing_support::CScratchFolder games;
@@ -257,6 +267,14 @@ void chooseInFileDialog(testing_support::CProgramPlay& editor, const std::string
 void appendTwoToTheName(testing_support::CProgramPlay& editor, const std::string&)
 {
     for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
+}
+
+// A script window found by name has the focus in its name field; the text lies two fields
+// back.
+void toScriptText(testing_support::CProgramPlay& editor)
+{
+    chord(editor, XK_Shift_L, XK_Tab);
+    chord(editor, XK_Shift_L, XK_Tab);
 }
 
 TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
@@ -628,16 +646,11 @@ TEST_F(EditorProgram, TheBackgroundWindowEditsItsPictureInTheImageEditor)
 // and saving while the window is open writes them.
 TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
 {
-    RESOURCE_INIT();
-    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "move");
-    SCRIPT_DATA(0)->S_TEXT = "x = 1";
-    const std::string project = games / "Scripts.vlk";
-    ASSERT_TRUE(RESOURCE_SAVE(project));
+    const std::string project = scriptProject("move", "x = 1", "Scripts.vlk");
+    ASSERT_FALSE(project.empty());
 
     editFound(project, "move", [](testing_support::CProgramPlay& editor, const std::string& title) {
-        // The script window has the focus in its name field; the text lies two fields back.
-        chord(editor, XK_Shift_L, XK_Tab);
-        chord(editor, XK_Shift_L, XK_Tab);
+        toScriptText(editor);
         chord(editor, XK_Control_L, XK_End);
         for (unsigned long k : {XK_2, XK_semicolon}) chord(editor, 0, k);
     });
@@ -646,6 +659,123 @@ TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_EQ(SCRIPT_NAME(0), "move");
     EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "x = 12;");
+}
+
+// Brackets typed into a script are kept as typed: the text control lights the pair up
+// but adds and takes away nothing, and a new line takes the indent of the line before.
+TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedBracketsSavingKeeps)
+{
+    const std::string project = scriptProject("jump", "  x = 1;", "Brackets.vlk");
+    ASSERT_FALSE(project.empty());
+
+    editFound(project, "jump", [](testing_support::CProgramPlay& editor, const std::string&) {
+        toScriptText(editor);
+        chord(editor, XK_Control_L, XK_End);
+        chord(editor, 0, XK_Return);
+        struct RKey {
+            unsigned long modifier, key;
+        };
+        // if (x) {y = a[1];}
+        const RKey keys[] = {{0, XK_i}, {0, XK_f}, {0, XK_space}, {XK_Shift_L, XK_9}, {0, XK_x},
+                             {XK_Shift_L, XK_0}, {0, XK_space}, {XK_Shift_L, XK_bracketleft}, {0, XK_y},
+                             {0, XK_space}, {0, XK_equal}, {0, XK_space}, {0, XK_a}, {0, XK_bracketleft},
+                             {0, XK_1}, {0, XK_bracketright}, {0, XK_semicolon}, {XK_Shift_L, XK_bracketright}};
+        for (const RKey& k : keys) chord(editor, k.modifier, k.key);
+    });
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "  x = 1;\n  if (x) {y = a[1];}");
+}
+
+// The boxes of the patches of the selection's colour, left to right.
+struct RBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < left; }
+    int middleX() const { return (left + right) / 2; }
+    int middleY() const { return (top + bottom) / 2; }
+};
+std::vector<RBox> selectionBoxes(const common::CBitmap& picture)
+{
+    // The highlight of the editor's palette, behind the selected text.
+    constexpr std::uint32_t kSelection = 0x308CC6;
+    const int width = picture.width(), height = picture.height();
+    std::vector<bool> seen(std::size_t(width) * std::size_t(height), false);
+    std::vector<RBox> patches;
+    std::vector<std::pair<int, int>> todo;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (seen[std::size_t(y) * width + x] || picture.rgbAt(x, y) != kSelection) continue;
+            RBox patch;
+            todo.assign(1, {x, y});
+            seen[std::size_t(y) * width + x] = true;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                patch.left = std::min(patch.left, px);
+                patch.right = std::max(patch.right, px);
+                patch.top = std::min(patch.top, py);
+                patch.bottom = std::max(patch.bottom, py);
+                for (const auto& [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}}) {
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    const std::size_t at = std::size_t(ny) * width + nx;
+                    if (seen[at] || picture.rgbAt(nx, ny) != kSelection) continue;
+                    seen[at] = true;
+                    todo.push_back({nx, ny});
+                }
+            }
+            // Left out: the small patches the selection's colour shows inside the letters.
+            if (patch.right - patch.left >= 10 && patch.bottom - patch.top >= 10) patches.push_back(patch);
+        }
+    std::sort(patches.begin(), patches.end(), [](const RBox& a, const RBox& b) { return a.left < b.left; });
+    return patches;
+}
+
+// The selection of a script window's text: the rightmost patch right of the resource tree,
+// which fills less than the left third of the main window and may show its chosen item in
+// the same colour; empty when none shows.
+RBox textSelection(const common::CBitmap& picture)
+{
+    const std::vector<RBox> patches = selectionBoxes(picture);
+    if (patches.empty() || patches.back().left < picture.width() / 3) return {};
+    return patches.back();
+}
+
+// A selection dragged with the mouse moves: the first word of a script, selected with the
+// keys, dragged to the start of the next line.
+TEST_F(EditorProgram, FindResourceOpensAScriptWhoseSelectionADragMoves)
+{
+    const std::string project = scriptProject("move", "one two\nlast", "Drag.vlk");
+    ASSERT_FALSE(project.empty());
+
+    editFound(project, "move", [](testing_support::CProgramPlay& editor, const std::string&) {
+        toScriptText(editor);
+        chord(editor, XK_Control_L, XK_Home);
+        editor.key(XK_Control_L, true);
+        chord(editor, XK_Shift_L, XK_Right);
+        editor.key(XK_Control_L, false);
+        RBox word;
+        ASSERT_TRUE(editor.waitForPicture([&word](const common::CBitmap& picture) {
+            word = textSelection(picture);
+            return !word.empty();
+        })) << editor.output();
+        // Pressed on the word, moved past the drag distance, let go at the next line's start.
+        const int lineHeight = word.bottom - word.top + 1;
+        editor.movePointer(word.middleX(), word.middleY());
+        editor.button(1, true);
+        editor.movePointer(word.middleX() + 8, word.middleY() + lineHeight / 2);
+        editor.movePointer(word.left + 1, word.middleY() + lineHeight);
+        editor.button(1, false);
+        // The dropped text shows selected where it went.
+        ASSERT_TRUE(editor.waitForPicture([&word](const common::CBitmap& picture) {
+            const RBox dropped = textSelection(picture);
+            return !dropped.empty() && dropped.top > word.bottom;
+        })) << editor.output();
+    });
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "two\none last");
 }
 
 // A large room without snaps found by name opens in the room editor; the first layer's

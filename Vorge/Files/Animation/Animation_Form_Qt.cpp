@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -347,7 +348,14 @@ void TEditSpriteForm::buildToolBar(QToolBar* bar)
 bool TEditSpriteForm::edit(CSprite& sprite)
 {
     state.OPEN(sprite);
-    exec();
+    // A modal session of its own rather than the dialog's: the window hides while the
+    // image editor edits a frame, which would end the dialog's.
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop session;
+    const QMetaObject::Connection ended = connect(this, &QDialog::finished, &session, &QEventLoop::quit);
+    show();
+    session.exec(QEventLoop::DialogExec);
+    disconnect(ended);
     INTERFACETIMER->stop();
     PREVIEWTIMER->stop();
     state.CLOSED();
@@ -358,6 +366,7 @@ bool TEditSpriteForm::edit(CSprite& sprite)
 void TEditSpriteForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (editingFrame) return;
     state.SHOWN();
     ADAPTINTERFACE(state.TAKEFRAMESCHANGED());
     paintPreviewBack();
@@ -467,7 +476,12 @@ void TEditSpriteForm::pasteFrame()
 
 void TEditSpriteForm::editFrame()
 {
+    if (!state.hasSelection()) return;
+    editingFrame = true;
+    hide();
     run([this] { state.EDITFRAME(); });
+    show();
+    editingFrame = false;
 }
 
 void TEditSpriteForm::previewTick()
