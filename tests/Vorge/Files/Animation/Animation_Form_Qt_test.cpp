@@ -182,12 +182,12 @@ TEST_F(SpriteEdit, TheEditorHidesWhileTheImageEditorEditsAFrame)
             hiddenMeanwhile = !form.isVisible();
             IMGEDITFORM().reject();
         });
-        action(form, "Edi&t...")->trigger();
+        action(form, "Edit...")->trigger();
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), &form);
         EXPECT_EQ(form.rules().IMAGEINDEX, 2);
         action(form, "&Add empty")->trigger();
-        action(form, "&Close saving changes")->trigger();
+        action(form, "C&lose saving changes")->trigger();
     });
     EXPECT_TRUE(imageEditorOpened);
     EXPECT_TRUE(hiddenMeanwhile);
