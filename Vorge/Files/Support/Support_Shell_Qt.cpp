@@ -159,6 +159,8 @@ void SHELL_SCROLLPAGES(QTabWidget* pages)
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // The keys go on from the tabs to the page's controls as before.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidget(page);
         pages->insertTab(i, scroll, caption);
         pages->setTabToolTip(i, tip);

@@ -2,6 +2,7 @@
 #include "Vorge/Vorge_PreferencesForm_Qt.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -176,6 +177,14 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     // it, and its pages scroll.
     const QSize natural = layout->sizeHint();
     SHELL_SCROLLPAGES(tabs);
+    // The pages moved into their scroll areas; the buttons go after them again for the keys.
+    if (auto* buttons = findChild<QDialogButtonBox*>()) {
+        layout->removeWidget(buttons);
+        buttons->setParent(nullptr);
+        buttons->setParent(this);
+        layout->addWidget(buttons);
+        buttons->show();
+    }
     setMaximumSize(natural);
     resize(natural);
 
