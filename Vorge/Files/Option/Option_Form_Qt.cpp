@@ -2,7 +2,6 @@
 #include "Option/Option_Form_Qt.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -282,20 +281,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     tabs->addTab(info, "In&fo");
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);
-    // The window keeps the size its pages take; where the area is smaller it shrinks to
-    // it, and its pages scroll.
-    const QSize natural = layout->sizeHint();
-    SHELL_SCROLLPAGES(tabs);
-    // The pages moved into their scroll areas; the buttons go after them again for the keys.
-    if (auto* buttons = findChild<QDialogButtonBox*>()) {
-        layout->removeWidget(buttons);
-        buttons->setParent(nullptr);
-        buttons->setParent(this);
-        layout->addWidget(buttons);
-        buttons->show();
-    }
-    setMaximumSize(natural);
-    resize(natural);
+    SHELL_SCROLLINGPAGES(this, layout, tabs);
 
     connect(windowColor, &QPushButton::clicked, this, [this] {
         if (const std::optional<std::int32_t> chosen = EDITORDIALOGS().colour(windowColorValue)) {

@@ -1,6 +1,8 @@
 // Support_Shell_Qt.cpp: the main window's services to the editor windows.
 #include "Support/Support_Shell_Qt.h"
 
+#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <algorithm>
 #include <QGuiApplication>
@@ -168,6 +170,23 @@ void SHELL_SCROLLPAGES(QTabWidget* pages)
     pages->setCurrentIndex(current);
     // The pages' height never sets the window's least height.
     pages->setSizePolicy(pages->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+}
+
+void SHELL_SCROLLINGPAGES(QWidget* dialog, QBoxLayout* layout, QTabWidget* pages)
+{
+    const QSize natural = layout->sizeHint();
+    SHELL_SCROLLPAGES(pages);
+    // The pages moved into their scroll areas, at the end of the keys' order; the buttons
+    // go after them again.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+        layout->removeWidget(buttons);
+        buttons->setParent(nullptr);
+        buttons->setParent(dialog);
+        layout->addWidget(buttons);
+        buttons->show();
+    }
+    dialog->setMaximumSize(natural);
+    dialog->resize(natural);
 }
 
 void SHELL_COMPACTBUTTONS(QWidget* window)

@@ -2,7 +2,6 @@
 #include "Vorge/Vorge_PreferencesForm_Qt.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -173,20 +172,7 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     tabs->addTab(sound, "So&und Editor");
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);
-    // The window keeps the size its pages take; where the area is smaller it shrinks to
-    // it, and its pages scroll.
-    const QSize natural = layout->sizeHint();
-    SHELL_SCROLLPAGES(tabs);
-    // The pages moved into their scroll areas; the buttons go after them again for the keys.
-    if (auto* buttons = findChild<QDialogButtonBox*>()) {
-        layout->removeWidget(buttons);
-        buttons->setParent(nullptr);
-        buttons->setParent(this);
-        layout->addWidget(buttons);
-        buttons->show();
-    }
-    setMaximumSize(natural);
-    resize(natural);
+    SHELL_SCROLLINGPAGES(this, layout, tabs);
 
     connect(colorList, &QListWidget::currentRowChanged, this, [this] { showSample(); });
     connect(colorChange, &QPushButton::clicked, this, [this] {
