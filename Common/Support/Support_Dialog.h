@@ -26,7 +26,8 @@ constexpr TDialogButtons DB_NO = static_cast<unsigned>(TDialogButton::No);
 TDialogButton DIALOG_DEFAULTBUTTON(TDialogButtons buttons);
 
 // What an open or save dialog starts with. The filter uses the toolkit's form,
-// "Images (*.png *.bmp);;All files (*)". A save dialog adds the default extension (".vlk")
+// "Images (*.png *.bmp);;All files (*)", or the form of descriptions and patterns in turn,
+// "Images|*.png;*.bmp|All files|*.*", which the dialogs convert. A save dialog adds the default extension (".vlk")
 // to a name typed without one before it asks about overwriting; callers still add it
 // themselves, as not every dialog does.
 struct RFileDialog {

@@ -57,6 +57,28 @@ QString startPath(const RFileDialog& options)
 
 }  // namespace
 
+QString DIALOG_QTFILTER(std::string_view filter)
+{
+    if (filter.find('|') == std::string_view::npos) return toQt(filter);
+    QStringList parts = toQt(filter).split('|');
+    // A description without patterns lists every file.
+    if (parts.size() % 2 != 0) parts.append("*");
+    QStringList entries;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QStringList patterns;
+        for (QString pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            pattern = pattern.trimmed();
+            if (pattern == "*.*") pattern = "*";
+            if (!pattern.isEmpty()) patterns.append(pattern);
+        }
+        if (patterns.isEmpty()) patterns.append("*");
+        const QString description = parts[i].trimmed();
+        const QString shown = "(" + patterns.join(' ') + ")";
+        entries.append(description.endsWith(shown) ? description : description + " " + shown);
+    }
+    return entries.join(";;");
+}
+
 TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TDialogButtons buttons)
 {
     return messageBoxWithDefault(text, kind, buttons, TDialogButton::None);
@@ -130,7 +152,7 @@ std::vector<std::string> runFileDialog(const RFileDialog& options, QFileDialog::
     // their folder with the name typed in.
     const bool bundles = options.bundles && mode == QFileDialog::AcceptSave;
     CFileDialog dialog(QApplication::activeWindow(), toQt(options.title),
-                             bundles ? toQt(options.folder) : startPath(options), toQt(options.filter),
+                             bundles ? toQt(options.folder) : startPath(options), DIALOG_QTFILTER(options.filter),
                              bundles ? toQt(options.defaultExtension) : QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);

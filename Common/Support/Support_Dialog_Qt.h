@@ -2,6 +2,8 @@
 // dialogs. It needs the QApplication the program created; without one, or when
 // VELMORA_NONINTERACTIVE is set, it answers like the non-interactive implementation.
 #pragma once
+#include <QString>
+
 #include "Support/Support_Dialog.h"
 
 namespace common {
@@ -21,6 +23,12 @@ public:
 private:
     CNonInteractiveDialogs headless;
 };
+
+// A file dialog's filter in the toolkit's form. Filters of the "Text|*.a;*.b|Other|*.c"
+// form, description and patterns in turn, become "Text (*.a *.b);;Other (*.c)", with "*.*"
+// standing for every file; a description that already ends in its patterns keeps them
+// once. A filter without "|" is in the toolkit's form already and stays as it is.
+QString DIALOG_QTFILTER(std::string_view filter);
 
 // Installs CQtDialogs as the current implementation; called by the programs' mains.
 void DIALOGS_USEQT();

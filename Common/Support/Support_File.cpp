@@ -351,7 +351,8 @@ std::vector<std::string> shellExecuteCommand(std::string_view program, std::stri
     return {folder + "/" + std::string(name)};
 }
 
-bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std::string_view workingDir, bool wait)
+bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std::string_view workingDir, bool wait,
+                       int* exitStatus)
 {
     collectEnded();
     std::vector<std::string> command = shellExecuteCommand(program, argument);
@@ -377,8 +378,10 @@ bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std:
         state().running.push_back(pid);
         return true;
     }
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (exitStatus) *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return true;
 }
 

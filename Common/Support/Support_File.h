@@ -57,8 +57,10 @@ inline constexpr const char* FILE_BUNDLEICON = "Quon70.png";
 // Offers to remove the temporary folders earlier runs left behind.
 void FILE_REMOVETEMPDIRS();
 // Starts a program with one argument in a working folder (empty: the current one) and,
-// with wait, waits for it to end. False when it could not be started.
-bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std::string_view workingDir, bool wait);
+// with wait, waits for it to end. False when it could not be started. A program waited
+// for leaves its exit status in EXITSTATUS, when given (-1 when a signal ended it).
+bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std::string_view workingDir, bool wait,
+                       int* exitStatus = nullptr);
 // Lets the user edit text in the external program editor and returns the edited text.
 std::string FILE_EDITEXTERNAL(std::string_view text, std::string_view editor);
 // Removes subDir with its contents; files are deleted only when subDir begins with mainDir.

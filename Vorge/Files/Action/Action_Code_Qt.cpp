@@ -17,6 +17,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_Dialog.h"
+#include "Support/Support_Shell_Qt.h"
 
 namespace vorge {
 
@@ -25,6 +26,7 @@ TCodeForm::TCodeForm()
     setWindowTitle("Code Action");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     resize(746, 451);
+    SHELL_KEEPOVERAREA(this);
     setMinimumSize(500, 200);
     setModal(true);
 
@@ -60,8 +62,11 @@ TCodeForm::TCodeForm()
     row->addWidget(object);
     row->addWidget(name);
     row->addWidget(menuButton);
-    // The tool bar shows and hides what it holds through its item.
-    whoItem = window->toolBar()->addWidget(who);
+    // The applies-to choice has a tool bar row of its own under the code window's, so that
+    // a narrow window hides none of the buttons; the row shows and hides it through its item.
+    whoBar = new QToolBar;
+    whoItem = whoBar->addWidget(who);
+    if (auto* rows = qobject_cast<QBoxLayout*>(window->layout())) rows->insertWidget(1, whoBar);
     for (QRadioButton* button : {self, other, object})
         connect(button, &QRadioButton::clicked, this, &TCodeForm::whoClicked);
     connect(menuButton, &QToolButton::clicked, this, &TCodeForm::chooseObject);
@@ -129,6 +134,7 @@ bool TCodeForm::edit(std::string& text, std::int32_t& whoValue, const std::strin
 {
     setWindowTitle(QString::fromStdString(caption));
     whoItem->setVisible(showWho);
+    whoBar->setVisible(showWho);
     if (showWho) SETWHO(whoValue);
     window->setCodeMode(isCode);
     window->fill(text);

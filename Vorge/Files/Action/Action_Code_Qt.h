@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QRadioButton;
+class QToolBar;
 class QToolButton;
 
 namespace vorge {
@@ -49,6 +50,7 @@ private:
     TCodeWindow* window;
     QWidget* who;
     QAction* whoItem;
+    QToolBar* whoBar;
     QRadioButton* self;
     QRadioButton* other;
     QRadioButton* object;

@@ -246,7 +246,7 @@ void CSpriteEditor::SAVEASGIF()
 void CSpriteEditor::SAVEASSTRIP()
 {
     if (frameCount() == 0) return;
-    common::RFileDialog options{"Save file as", DIALOG_STARTFOLDER(PREF_STRIPDIR), "", "Bitmaps (*.bmp)", ".bmp"};
+    common::RFileDialog options{"Save file as", DIALOG_STARTFOLDER(PREF_STRIPDIR), "", BITMAP24_BMPFILTER, ".bmp"};
     std::string path = common::DIALOGS().saveFile(options);
     if (path.empty()) return;
     if (std::filesystem::path(path).extension().empty()) path += ".bmp";

@@ -121,6 +121,7 @@ TEditSpriteForm::TEditSpriteForm()
     PREVIEWTIMER = new QTimer(this);
     connect(PREVIEWTIMER, &QTimer::timeout, this, &TEditSpriteForm::previewTick);
     resize(640, 480);
+    SHELL_KEEPOVERAREA(this);
 }
 
 TEditSpriteForm::~TEditSpriteForm() = default;

@@ -37,7 +37,6 @@ namespace vorge {
 
 namespace {
 
-constexpr const char* kTextFilter = "Text Files (*.txt);;All Files (*)";
 
 // Ctrl+P is key character 16.
 const QKeySequence kHelpReplaceKey(Qt::CTRL | Qt::Key_P);
@@ -445,7 +444,7 @@ void TCodeWindow::replaceAll()
 
 void TCodeWindow::loadFromFile()
 {
-    common::RFileDialog options{"File to load code from", "", lastFile, kTextFilter};
+    common::RFileDialog options{"File to load code from", "", lastFile, CODEWINDOW_TEXTFILTER};
     const std::string path = common::DIALOGS().openFile(options);
     if (path.empty()) return;
     lastFile = path;
@@ -463,7 +462,7 @@ void TCodeWindow::loadFromFile()
 
 void TCodeWindow::saveToFile()
 {
-    common::RFileDialog options{"File to write code to", "", lastFile, kTextFilter, ".txt"};
+    common::RFileDialog options{"File to write code to", "", lastFile, CODEWINDOW_TEXTFILTER, ".txt"};
     std::string path = common::DIALOGS().saveFile(options);
     if (path.empty()) return;
     if (std::filesystem::path(path).extension().empty()) path += ".txt";

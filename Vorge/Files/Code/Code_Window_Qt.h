@@ -23,6 +23,9 @@ class QToolBar;
 
 namespace vorge {
 
+// The dialogs that load code from a file and write it to one.
+inline constexpr const char* CODEWINDOW_TEXTFILTER = "Text Files (*.txt);;All Files (*)";
+
 // The find dialog, or with a replacement the replace dialog; neither is modal.
 class TCodeSearchDialog final : public QDialog {
 public:

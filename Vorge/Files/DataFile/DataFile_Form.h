@@ -8,6 +8,9 @@
 
 namespace vorge {
 
+// The open dialog of a file to include.
+inline constexpr const char* DATAFILE_FILTER = "All Files (*)";
+
 class CDataFileEdit {
 public:
     // Keeps a copy of FILE, which the dialog then edits directly.

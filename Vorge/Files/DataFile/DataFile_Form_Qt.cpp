@@ -106,7 +106,7 @@ void TDataFileForm::loadFile()
 {
     common::RFileDialog options;
     options.title = "Open";
-    options.filter = "All Files (*)";
+    options.filter = DATAFILE_FILTER;
     const std::string path = common::DIALOGS().openFile(options);
     if (path.empty()) return;
     if (editing.LOAD(path)) fill();

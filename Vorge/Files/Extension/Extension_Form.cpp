@@ -149,7 +149,7 @@ bool CExtInstallWindow::HELPENABLED() const
 bool CExtInstallWindow::INSTALL()
 {
     const std::string file = common::DIALOGS().openFile(
-        {"Installing an Extension Package", "", "package.vex", "Extension Packages (*.vex)|*.vex", ".vex"});
+        {"Installing an Extension Package", "", "package.vex", EXTENSION_PACKAGEFILTER, ".vex"});
     if (file.empty()) return false;
     EXTENSION_INSTALL_PACKAGE(file);
     ISCHANGED = true;

@@ -10,6 +10,9 @@
 
 namespace vorge {
 
+// The open dialog of a package to install.
+inline constexpr const char* EXTENSION_PACKAGEFILTER = "Extension Packages (*.vex)|*.vex";
+
 inline constexpr const char* EXTENSION_USEDREFUSAL = "Cannot uninstall a package that is used by the current game.";
 
 // The names in the two lists of the packages window; hidden packages are in neither.

@@ -109,7 +109,8 @@ TExtensionForm::TExtensionForm(QWidget* parent) : QDialog(parent)
     connect(UPDATETIMER, &QTimer::timeout, this, &TExtensionForm::UPDATETIMERTIMER);
     UPDATETIMER->start();
     FILLLISTS();
-    setFixedSize(sizeHint());
+    setFixedSize(sizeHint().boundedTo(SHELL_DEFAULTROOM).expandedTo(minimumSizeHint()));
+    SHELL_KEEPOVERAREA(this);
 }
 
 void TExtensionForm::FILLLISTS()

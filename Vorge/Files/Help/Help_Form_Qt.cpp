@@ -174,7 +174,8 @@ THelpForm::THelpForm()
     sub = SHELL_ADDWINDOW(this);
     // The window lives for the whole run; closing only hides it.
     if (sub) sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    frame()->hide();
+    frame()->installEventFilter(this);
+    putAway();
     HELPFORM = this;
     // A new or opened game replaces the text: an open window shows it and keeps it for No.
     HELP_SETREPLACED([this] {
@@ -275,11 +276,18 @@ void THelpForm::makeToolBar()
     fontSize = new QSpinBox(bar);
     fontSize->setRange(1, 1638);
     bar->addWidget(fontSize);
-    for (const THelpCommand command : {THelpCommand::Bold, THelpCommand::Italic, THelpCommand::Underline,
-                                       THelpCommand::TextColor, THelpCommand::BackgroundColor,
-                                       THelpCommand::AlignLeft, THelpCommand::AlignCenter, THelpCommand::AlignRight,
-                                       THelpCommand::Bullets})
-        bar->addAction(actions[command]);
+    // The style and paragraph buttons go on rows of their own, so that a narrow window
+    // hides none of them.
+    for (const auto& row : {std::initializer_list<THelpCommand>{THelpCommand::Bold, THelpCommand::Italic,
+                                                                 THelpCommand::Underline, THelpCommand::TextColor,
+                                                                 THelpCommand::BackgroundColor},
+                             std::initializer_list<THelpCommand>{THelpCommand::AlignLeft, THelpCommand::AlignCenter,
+                                                                 THelpCommand::AlignRight, THelpCommand::Bullets}}) {
+        addToolBarBreak();
+        QToolBar* more = addToolBar("Format");
+        more->setMovable(false);
+        for (const THelpCommand command : row) more->addAction(actions[command]);
+    }
     connect(fontNames, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
         if (filling) return;
         applyLook([&](QTextCharFormat& f) { f.setFontFamilies(QStringList{font.family()}); });
@@ -300,15 +308,39 @@ bool THelpForm::shown() const
     return sub ? sub->isVisible() : isVisible();
 }
 
+void THelpForm::putAway()
+{
+    frame()->hide();
+    // The area activates (and, after a maximised window, maximises and shows) a window it
+    // holds; a disabled one it leaves alone, so the hidden window comes back only here.
+    frame()->setEnabled(false);
+}
+
+void THelpForm::prepareShow()
+{
+    showText();
+    kept = HELP_KEEP();
+    changedMark = false;
+    closeSaving = false;
+}
+
+bool THelpForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shown by anything else, the window still shows the game's text, never a stale one
+    // that a close with saving would write back.
+    if (watched == frame() && event->type() == QEvent::Show && !opening) prepareShow();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void THelpForm::showForm()
 {
     if (!shown()) {
-        showText();
-        kept = HELP_KEEP();
-        changedMark = false;
-        closeSaving = false;
+        opening = true;
+        prepareShow();
+        frame()->setEnabled(true);
         frame()->show();
         show();
+        opening = false;
         CORRECTMDIPOSITION(this);
     }
     frame()->raise();
@@ -319,7 +351,7 @@ void THelpForm::showForm()
 
 void THelpForm::hideForTestRun()
 {
-    frame()->hide();
+    putAway();
 }
 
 void THelpForm::showText()
@@ -565,6 +597,7 @@ void THelpForm::closeEvent(QCloseEvent* event)
     kept = {};
     changedMark = false;
     event->accept();
+    if (sub) sub->setEnabled(false);
 }
 
 void HELP_SHOWFORM()

@@ -52,10 +52,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The window the main window's area holds this one in, or this one when it stands alone.
     QWidget* frame();
+    // Hidden, and out of the area's reach until it is opened again.
+    void putAway();
+    // The game's text shown and kept for No, with nothing marked changed.
+    void prepareShow();
     void makeActions();
     void makeMenus();
     void makeToolBar();
@@ -80,6 +85,7 @@ private:
     RHelpKept kept;
     bool changedMark = false;
     bool closeSaving = false;
+    bool opening = false;
     // While the window fills the editor or its own controls, nothing counts as an edit.
     bool filling = false;
     std::string lastFile;

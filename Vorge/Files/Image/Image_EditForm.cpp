@@ -1032,7 +1032,7 @@ void CImageEditor::NEWIMAGE()
 void CImageEditor::SAVEAS()
 {
     DRAW_END();
-    common::RFileDialog options{"Saving the image", "", "", "Bitmaps (*.bmp)", ".bmp"};
+    common::RFileDialog options{"Saving the image", "", "", BITMAP24_BMPFILTER, ".bmp"};
     std::string path = common::DIALOGS().saveFile(options);
     if (path.empty()) return;
     if (!hasBmpExtension(path)) path += ".bmp";

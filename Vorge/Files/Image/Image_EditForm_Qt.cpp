@@ -239,6 +239,7 @@ TImgEditForm::TImgEditForm()
     leftShape->setColour(state.LEFTCOLOR);
     rightShape->setColour(state.RIGHTCOLOR);
     resize(760, 560);
+    SHELL_KEEPOVERAREA(this);
 }
 
 TImgEditForm::~TImgEditForm() = default;

@@ -9,8 +9,12 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <algorithm>
 
+#include "Library/Library_Library.h"
 #include "Library/Library_Main.h"
 #include "Vorge/Vorge_Preferences.h"
 
@@ -96,13 +100,17 @@ void LIBRARY_CREATE_PANEL(QTabWidget* pages, const TPaletteHandler& handler)
 {
     for (const RPalettePage& page : LIBRARY_PALETTE(PREF_ADVANCED)) {
         auto* sheet = new QWidget;
+        // The grid's extent: the sheet is never smaller, so that no button is cut off.
+        QSize extent(0, 0);
         for (const RPaletteItem& item : page.items) {
+            QWidget* made = nullptr;
             switch (item.kind) {
             case RPaletteItem::TKind::Bevel: {
                 auto* bevel = new QFrame(sheet);
                 bevel->setFrameShape(QFrame::HLine);
                 bevel->setFrameShadow(QFrame::Sunken);
                 bevel->setGeometry(item.x, item.y, item.width, item.height);
+                made = bevel;
                 break;
             }
             case RPaletteItem::TKind::Label: {
@@ -110,17 +118,33 @@ void LIBRARY_CREATE_PANEL(QTabWidget* pages, const TPaletteHandler& handler)
                 label->setAutoFillBackground(true);
                 label->adjustSize();
                 label->move(item.x, item.y);
+                made = label;
                 break;
             }
             case RPaletteItem::TKind::Button: {
                 auto* button = new TPaletteButton(sheet, item.libraryId, item.actionId, item.Tag, handler);
-                button->setGeometry(item.x, item.y, item.width, item.height);
+                // A button shows at least its whole picture.
+                button->setGeometry(item.x, item.y, std::max(item.width, CImageList::SIZE),
+                                    std::max(item.height, CImageList::SIZE));
                 button->setToolTip(QString::fromStdString(item.caption));
+                button->setAccessibleName(QString::fromStdString(item.caption));
+                made = button;
                 break;
             }
             }
+            extent = extent.expandedTo(QSize(made->geometry().right() + 1, made->geometry().bottom() + 1));
         }
-        pages->addTab(sheet, QString::fromStdString(page.caption));
+        sheet->setMinimumSize(extent);
+        // A page taller than the window scrolls; its width always shows the whole grid.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(sheet);
+        scroll->setMinimumWidth(extent.width() + scroll->verticalScrollBar()->sizeHint().width());
+        scroll->setAccessibleName(QString::fromStdString(page.caption));
+        pages->addTab(scroll, QString::fromStdString(page.caption));
     }
     pages->setVisible(true);
 }

@@ -89,6 +89,14 @@ QAction* menuItem(QMenu* menu, QWidget* keys, const char* caption, const QKeySeq
     return item;
 }
 
+void shrinkable(QPushButton* name)
+{
+    // A name longer than the column is cut rather than widening the window.
+    name->setSizePolicy(QSizePolicy::Ignored, name->sizePolicy().verticalPolicy());
+    name->setMinimumWidth(40);
+    name->setStyleSheet("text-align: left;");
+}
+
 }  // namespace
 
 CActionListPanel::CActionListPanel(QWidget* window, TActionList::TFamily family, bool multiSelect, bool anyButton,
@@ -98,6 +106,9 @@ CActionListPanel::CActionListPanel(QWidget* window, TActionList::TFamily family,
     ACTIONLIST = new TActionList(family, multiSelect, window);
     ACTIONPAGES = new QTabWidget(window);
     ACTIONPAGES->setTabPosition(QTabWidget::East);
+    // The palette keeps the width of its grid and fills the window's height.
+    ACTIONPAGES->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
+    ACTIONPAGES->setAccessibleName("Actions palette");
     LISTMENU = new QMenu(window);
     EDITVALUESITEM = menuItem(LISTMENU, ACTIONLIST, "&Edit Values");
     LISTMENU->addSeparator();
@@ -249,7 +260,7 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
 {
     setWindowTitle("Object Properties");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setMinimumSize(616, 380);
+    setMinimumSize(SHELL_LEASTSIZE({616, 380}));
 
     // The left column: name, sprite, flags, the advanced panel and OK.
     auto* left = new QVBoxLayout;
@@ -271,6 +282,7 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     SPRITEIMG->setFixedSize(RESOURCE_ICON_SIZE, RESOURCE_ICON_SIZE);
     SPRITENAME = new QPushButton;
     SPRITENAME->setFlat(true);
+    shrinkable(SPRITENAME);
     SPRITEMENU = new QToolButton;
     SPRITEMENU->setArrowType(Qt::DownArrow);
     spriteRow->addWidget(SPRITEIMG);
@@ -312,6 +324,7 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
         auto* label = new QLabel(caption);
         name = new QPushButton;
         name->setFlat(true);
+        shrinkable(name);
         name->setToolTip(hint);
         label->setBuddy(name);
         menu = new QToolButton;
@@ -367,6 +380,7 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     row->addLayout(events);
     row->addLayout(actionColumn, 1);
     row->addWidget(panel->ACTIONPAGES);
+    SHELL_COMPACTBUTTONS(this);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());

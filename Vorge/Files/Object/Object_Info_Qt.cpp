@@ -15,6 +15,7 @@
 #include "Support/Support_Dialog.h"
 #include "Support/Support_Pictures.h"
 #include "Support/Support_Shell_Qt.h"
+#include "Support/Support_Various.h"
 
 namespace vorge {
 
@@ -111,7 +112,7 @@ void TObjectInformationForm::REFRESHTIMERTIMER()
 
 void TObjectInformationForm::saveToFile()
 {
-    const common::RFileDialog options{"Save the object information", "", "", "Documents (*.rtf);;Text Files (*.txt)",
+    const common::RFileDialog options{"Save the object information", "", "", REPORT_FILTER,
                                       ".rtf"};
     std::string path = common::DIALOGS().saveFile(options);
     if (path.empty()) return;

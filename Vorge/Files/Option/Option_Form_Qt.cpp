@@ -77,6 +77,8 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     setWindowTitle("Global Game Settings");
     auto* layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
+    SHELL_ALLTABSSHOWN(tabs);
+    SHELL_KEEPOVERAREA(this);
     layout->addWidget(tabs);
 
     // Graphics
@@ -281,8 +283,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     tabs->addTab(info, "In&fo");
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);
-    // The window keeps its size.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    SHELL_SCROLLINGPAGES(this, layout, tabs);
 
     connect(windowColor, &QPushButton::clicked, this, [this] {
         if (const std::optional<std::int32_t> chosen = EDITORDIALOGS().colour(windowColorValue)) {

@@ -73,8 +73,15 @@ void CPathArea::resizeEvent(QResizeEvent*)
 TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAreaHeight)
 {
     setWindowTitle("Path Properties");
-    setMinimumSize(kFormWidth, kFormHeight);
-    auto* row = new QHBoxLayout(this);
+    setMinimumSize(SHELL_LEASTSIZE({kFormWidth, kFormHeight}));
+    // The tool bars span the window's top in two rows, the view and the snap distances on
+    // the second, so that a narrow window hides none of their controls.
+    auto* page = new QVBoxLayout(this);
+    auto* toolRows = new QVBoxLayout;
+    toolRows->setSpacing(0);
+    page->addLayout(toolRows);
+    auto* row = new QHBoxLayout;
+    page->addLayout(row, 1);
     auto* left = new QVBoxLayout;
     row->addLayout(left);
 
@@ -108,8 +115,8 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
     XVALUE = valueBox(-kMostValue, kMostValue);
     YVALUE = valueBox(-kMostValue, kMostValue);
     SPEEDVALUE = valueBox(-kMostValue, kMostValue);
-    values->addRow("&X:", XVALUE);
-    values->addRow("&Y:", YVALUE);
+    values->addRow("X:", XVALUE);
+    values->addRow("Y:", YVALUE);
     values->addRow("s&p:", SPEEDVALUE);
     left->addLayout(values);
     auto* pointButtons = new QHBoxLayout;
@@ -148,7 +155,10 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
     FLIPBTN = tool(TOOLBAR_FLIP, "Flip the path vertically");
     ROTATEBTN = tool(TOOLBAR_ROTATE, "Rotate the path");
     SCALEBTN = tool(TOOLBAR_SCALE, "Scale the path");
-    tools->addSeparator();
+    for (QAction* action : tools->actions()) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addActions(tools->actions());
+    toolRows->addWidget(tools);
+    tools = new QToolBar;
     VIEWLEFTBTN = tool(TOOLBAR_LEFT, "Shift the view to the left");
     VIEWRIGHTBTN = tool(TOOLBAR_RIGHT, "Shift the view to the right");
     VIEWTOPBTN = tool(TOOLBAR_UP, "Shift the view to the top");
@@ -164,6 +174,8 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
     addActions(tools->actions());
     HSNAPVALUE = valueBox(-kMostValue, kMostValue);
     VSNAPVALUE = valueBox(-kMostValue, kMostValue);
+    // Snap distances are short numbers: narrow fields keep the row inside a narrow window.
+    for (QSpinBox* snap : {HSNAPVALUE, VSNAPVALUE}) snap->setMaximumWidth(64);
     auto* hsnapLabel = new QLabel("  Snap &X: ");
     auto* vsnapLabel = new QLabel("  Snap &Y: ");
     hsnapLabel->setBuddy(HSNAPVALUE);
@@ -172,7 +184,7 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
     tools->addWidget(HSNAPVALUE);
     tools->addWidget(vsnapLabel);
     tools->addWidget(VSNAPVALUE);
-    right->addWidget(tools);
+    toolRows->addWidget(tools);
     PATHIMAGE = new CPathArea(props.CANVAS);
     PATHIMAGE->setMouseTracking(true);
     PATHIMAGE->setMinimumSize(100, 100);

@@ -98,7 +98,7 @@ QScrollArea* TPropertiesForm::pictureArea(CPictureLabel* picture)
 {
     auto* scroll = new QScrollArea;
     scroll->setWidget(picture);
-    scroll->setMinimumSize(160, 160);
+    scroll->setMinimumSize(100, 100);
     return scroll;
 }
 

@@ -21,11 +21,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
@@ -195,6 +197,9 @@ TRoomForm::TRoomForm(std::int32_t index) : core(std::make_unique<CRoomEditor>(in
         persistent->hide();
         codeButton->hide();
     }
+    // The panel is as wide as its tabs, so that every tab shows with its whole caption.
+    SHELL_ALLTABSSHOWN(tabWidget);
+    tabWidget->setFixedWidth(std::max(230, tabWidget->tabBar()->sizeHint().width() + 4));
     middle->addWidget(tabWidget);
 
     panel = new CRoomPanel(*this);
@@ -278,6 +283,10 @@ void TRoomForm::buildToolBar(QWidget* barWidget)
     QAction* lock = add("lock", TOOLBAR_CLOSE, "Lock all instances", [this] { core->LOCKBUTTON(true); });
     QAction* unlock = add("unlock", TOOLBAR_OPEN, "Unlock all instances", [this] { core->LOCKBUTTON(false); });
     for (QAction* a : {sx, sy, lock, unlock}) a->setVisible(core->ADVANCED);
+    // The snap and view controls go on a second row, so that a narrow window hides none.
+    bar = new QToolBar;
+    bar->setObjectName("view tools");
+    static_cast<QBoxLayout*>(layout())->insertWidget(1, bar);
 
     auto addSnap = [&](const char* label, const char* hint, bool horizontal) {
         auto* caption = new QLabel(label);

@@ -21,6 +21,7 @@
 #include "Support/Support_Dialog.h"
 #include "Support/Support_Pictures.h"
 #include "Support/Support_Shell_Qt.h"
+#include "Support/Support_Various.h"
 
 namespace vorge {
 
@@ -144,7 +145,7 @@ void TScriptInfoForm::FIREITEM(std::int32_t lineIndex)
 
 void TScriptInfoForm::saveToFile()
 {
-    const common::RFileDialog options{"Save the information", "", "", "Documents (*.rtf);;Text Files (*.txt)",
+    const common::RFileDialog options{"Save the information", "", "", REPORT_FILTER,
                                       ".rtf"};
     std::string path = common::DIALOGS().saveFile(options);
     if (path.empty()) return;

@@ -19,6 +19,7 @@
 #include "Animation/Animation_Form_Qt.h"
 #include "Resource/Resource_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
+#include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 
 namespace vorge {
@@ -149,6 +150,7 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
     row->addLayout(left);
     row->addWidget(ADVANCEDPANEL);
     row->addWidget(pictureArea(PICTURE), 1);
+    SHELL_COMPACTBUTTONS(this);
     ADVANCEDPANEL->setVisible(PREF_ADVANCED);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {

@@ -71,6 +71,8 @@ inline constexpr const char* BITMAP24_PICTURETYPESFILTER =
     "JPEG pictures (*.jpg *.jpeg);;Bitmaps (*.bmp);;GIF pictures (*.gif);;Icons (*.ico);;"
     "Portable bitmaps (*.pbm);;Portable greymaps (*.pgm);;Portable pixmaps (*.ppm);;X pixmaps (*.xpm);;"
     "All files (*)";
+// The save dialogs of single images.
+inline constexpr const char* BITMAP24_BMPFILTER = "Bitmaps (*.bmp)";
 // Whether a file name ends in ".gif", in any case: such files import as animations.
 bool BITMAP24_ISGIFNAME(const std::string& fname);
 // The frames of a GIF file composed on its logical screen over BITMAP24_BACKGROUND, with

@@ -1,12 +1,18 @@
 // Support_Shell_Qt.cpp: the main window's services to the editor windows.
 #include "Support/Support_Shell_Qt.h"
 
+#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QWidget>
 
 #include "Graphics/Graphics_Bitmap32.h"
@@ -42,6 +48,27 @@ protected:
     {
         if (event->type() == QEvent::Show)
             if (auto* window = qobject_cast<QWidget*>(watched)) CORRECTMDIPOSITION(window);
+        return false;
+    }
+};
+
+// Fits a dialog over the area each time it is shown.
+class CDialogKeeper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QWidget*>(watched);
+        const RShell& s = shell();
+        if (event->type() != QEvent::Show || !dialog || !s.area || !s.area->isVisible()) return false;
+        const QWidget* room = s.area->viewport();
+        const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+        const QSize fitted = dialog->size().boundedTo(room->size()).expandedTo(least);
+        if (fitted != dialog->size()) dialog->resize(fitted);
+        const QPoint centre = room->mapToGlobal(room->rect().center());
+        dialog->move(centre - QPoint(dialog->width() / 2, dialog->height() / 2));
         return false;
     }
 };
@@ -109,6 +136,72 @@ RWindowPlace SHELL_PLACEINSIDE(int left, int top, int width, int height, int cli
     return {left, top};
 }
 
+QSize SHELL_FITINSIDE(QSize size, QSize least, int clientWidth, int clientHeight, int treeWidth, int treeTop)
+{
+    const QSize room(clientWidth - treeWidth - 8, clientHeight - treeTop - 8);
+    return size.boundedTo(room).expandedTo(least);
+}
+
+void SHELL_KEEPOVERAREA(QWidget* dialog)
+{
+    dialog->installEventFilter(new CDialogKeeper(dialog));
+}
+
+void SHELL_ALLTABSSHOWN(QTabWidget* pages)
+{
+    pages->setUsesScrollButtons(false);
+    pages->setElideMode(Qt::ElideRight);
+}
+
+void SHELL_SCROLLPAGES(QTabWidget* pages)
+{
+    const int current = pages->currentIndex();
+    for (int i = 0; i < pages->count(); ++i) {
+        QWidget* page = pages->widget(i);
+        const QString caption = pages->tabText(i);
+        const QString tip = pages->tabToolTip(i);
+        pages->removeTab(i);
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        // The keys go on from the tabs to the page's controls as before.
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setWidget(page);
+        pages->insertTab(i, scroll, caption);
+        pages->setTabToolTip(i, tip);
+    }
+    pages->setCurrentIndex(current);
+    // The pages' height never sets the window's least height.
+    pages->setSizePolicy(pages->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+}
+
+void SHELL_SCROLLINGPAGES(QWidget* dialog, QBoxLayout* layout, QTabWidget* pages)
+{
+    const QSize natural = layout->sizeHint();
+    SHELL_SCROLLPAGES(pages);
+    // The pages moved into their scroll areas, at the end of the keys' order; the buttons
+    // go after them again.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+        layout->removeWidget(buttons);
+        buttons->setParent(nullptr);
+        buttons->setParent(dialog);
+        layout->addWidget(buttons);
+        buttons->show();
+    }
+    dialog->setMaximumSize(natural);
+    dialog->resize(natural);
+}
+
+void SHELL_COMPACTBUTTONS(QWidget* window)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text().isEmpty()) continue;
+        const int caption = button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&'));
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        button->setMinimumWidth(std::min(button->sizeHint().width(), caption + icon + 16));
+    }
+}
+
 void CORRECTMDIPOSITION(QWidget* form)
 {
     if (!form) return;
@@ -119,6 +212,12 @@ void CORRECTMDIPOSITION(QWidget* form)
     if (!s.mainForm || window->isMaximized()) return;
     const int treeWidth = s.treePanel ? s.treePanel->width() : 0;
     const int treeTop = s.treePanel ? s.treePanel->mapTo(s.mainForm, QPoint(0, 0)).y() : 0;
+    // A window larger than the room right of the tree shrinks to it, as far as its layout
+    // lets it, so that it opens whole.
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QSize fitted = SHELL_FITINSIDE(window->size(), least, s.mainForm->width(), s.mainForm->height(),
+                                         treeWidth, treeTop);
+    if (fitted != window->size()) window->resize(fitted);
     const RWindowPlace place = SHELL_PLACEINSIDE(window->x(), window->y(), window->width(), window->height(),
                                                  s.mainForm->width(), s.mainForm->height(), treeWidth, treeTop);
     window->move(place.left, place.top);

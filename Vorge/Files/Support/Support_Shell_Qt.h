@@ -4,12 +4,15 @@
 #pragma once
 #include <QIcon>
 #include <QPixmap>
+#include <QSize>
 #include <functional>
 
 #include "Support/Support_Pictures.h"
 
+class QBoxLayout;
 class QMdiArea;
 class QMdiSubWindow;
+class QTabWidget;
 class QWidget;
 
 namespace common {
@@ -34,10 +37,35 @@ QMdiSubWindow* SHELL_ADDWINDOW(QWidget* window);
 QWidget* SHELL_FRAME(QWidget* form);
 // Shows the window (its sub-window) in front of the others and makes it the active one.
 void SHELL_TOFRONT(QWidget* form);
-// Moves a window (or the sub-window holding it) back inside the area right of the tree;
-// a maximised one stays. Every editor window calls it when shown.
+// Moves a window (or the sub-window holding it) back inside the area right of the tree,
+// shrinking one that is larger than the area as far as it can; a maximised one stays. Every editor window calls it when shown.
 void CORRECTMDIPOSITION(QWidget* form);
 
+// The size a window of SIZE takes inside the limits below: at most the room they leave,
+// at least LEAST, the least its layout takes.
+QSize SHELL_FITINSIDE(QSize size, QSize least, int clientWidth, int clientHeight, int treeWidth, int treeTop);
+// The room a window's contents have when the main window has its default size (780 x 560):
+// a window is never made to need more.
+inline constexpr QSize SHELL_DEFAULTROOM(516, 470);
+// The least size a window of DESIGNED least size takes: that size, where it fits the room.
+inline QSize SHELL_LEASTSIZE(QSize designed)
+{
+    return designed.boundedTo(SHELL_DEFAULTROOM);
+}
+// A dialog of the editor opens over the main window's area and no larger than the area, as
+// far as its layout lets it shrink, each time it is shown.
+void SHELL_KEEPOVERAREA(QWidget* dialog);
+// Every tab of PAGES shows, its caption shortened where the tabs would not fit.
+void SHELL_ALLTABSSHOWN(QTabWidget* pages);
+// Each page of PAGES scrolls where the window is smaller than the page.
+void SHELL_SCROLLPAGES(QTabWidget* pages);
+// A dialog of PAGES over its buttons in LAYOUT, made whole: it keeps the size its pages
+// take, and where the area is smaller it shrinks to it and its pages scroll; the keys
+// still reach the buttons after the pages.
+void SHELL_SCROLLINGPAGES(QWidget* dialog, QBoxLayout* layout, QTabWidget* pages);
+// Lets WINDOW's push buttons shrink to their captions with a little room around them,
+// below the style's usual least width, where a narrow window needs it.
+void SHELL_COMPACTBUTTONS(QWidget* window);
 // Where a window goes so that it lies inside the limits: right limit = client width -
 // tree width - 8, bottom limit = client height - tree top - 8; a window past a limit ends
 // on it, and a negative left or top becomes 50.

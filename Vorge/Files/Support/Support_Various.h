@@ -10,6 +10,9 @@
 
 namespace vorge {
 
+// The save dialogs of the information windows' reports.
+inline constexpr const char* REPORT_FILTER = "Documents (*.rtf);;Text Files (*.txt)";
+
 // Asks for one to three whole numbers from 0 to 9999 in the "Provide Values" dialog, each
 // with its label. On OK the values are written back and the result is true; on Cancel
 // they keep what they held.

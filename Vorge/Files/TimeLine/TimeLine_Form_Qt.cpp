@@ -10,18 +10,20 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "Support/Support_Shell_Qt.h"
+
 namespace vorge {
 
 TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
 {
     setWindowTitle("Time Line Properties");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setMinimumSize(544, 380);
+    setMinimumSize(SHELL_LEASTSIZE({544, 380}));
     resize(741, 383);
 
     // The left panel: the name and the moment buttons.
     auto* leftPanel = new QWidget;
-    leftPanel->setFixedWidth(200);
+    leftPanel->setMaximumWidth(200);
     auto* left = new QVBoxLayout(leftPanel);
     auto* nameRow = new QHBoxLayout;
     auto* nameLabel = new QLabel("&Name:");
@@ -72,6 +74,7 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     row->addLayout(moments);
     row->addLayout(actionColumn, 1);
     row->addWidget(panel->ACTIONPAGES);
+    SHELL_COMPACTBUTTONS(this);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());

@@ -38,9 +38,6 @@ constexpr const char* kVldQuestion =
 constexpr const char* kScreenQuestion =
     "Velmora requires a screen resolution of at least 800x600. Running it on a lower resolution can cause serious "
     "problems. Do you still want to continue?";
-// Game data files are the runner's: the project reader cannot take them.
-constexpr const char* kProjectFilter = "Velmora files (*.vl6 *.vlk)";
-constexpr const char* kScriptFilter = "Script Files (*.vll)";
 
 // Where the merge dialog starts once it has started somewhere, and the name the export
 // dialog proposes after an import: the dialogs keep both for the run.
@@ -423,8 +420,7 @@ void openGame()
     common::RFileDialog options;
     options.title = "Load a game";
     options.folder = startFolder(PREF_GAMEDIR);
-    options.filter = std::string(kProjectFilter) +
-                     ";;Old Velmora files (*.vld);;Backup Files (*.vb1 *.vb2 *.vb3 *.vb4 *.vb5 *.vb6 *.vb7 *.vb8 *.vb9)";
+    options.filter = MAINFORM_OPENFILTER;
     options.defaultExtension = ".vlk";
     const std::string file = withDefaultExtension(common::DIALOGS().openFile(options), ".vlk");
     if (file.empty()) return;
@@ -464,7 +460,7 @@ bool saveGameAs()
 {
     common::RFileDialog options;
     options.title = "Save the game";
-    options.filter = "Velmora files (*.vlk)";
+    options.filter = MAINFORM_SAVEFILTER;
     options.defaultExtension = ".vlk";
     if (GAMEFILENAME.empty()) {
         options.folder = startFolder(PREF_GAMEDIR);
@@ -505,7 +501,7 @@ void mergeGame()
     common::RFileDialog options;
     options.title = "Merge a game";
     options.folder = mergeFolder;
-    options.filter = kProjectFilter;
+    options.filter = MAINFORM_MERGEFILTER;
     options.defaultExtension = ".vlk";
     const std::string file = withDefaultExtension(common::DIALOGS().openFile(options), ".vlk");
     if (file.empty()) return;
@@ -614,7 +610,7 @@ void IMPORTSCRIPTS1CLICK()
 {
     common::RFileDialog options;
     options.folder = startFolder(PREF_SCRIPTDIR);
-    options.filter = kScriptFilter;
+    options.filter = MAINFORM_SCRIPTFILTER;
     options.defaultExtension = ".vll";
     const std::string file = withDefaultExtension(common::DIALOGS().openFile(options), ".vll");
     if (file.empty()) return;
@@ -626,7 +622,7 @@ void IMPORTSCRIPTS1CLICK()
 void EXPORTSCRIPTS1CLICK(const RTreeNode* selected)
 {
     common::RFileDialog options;
-    options.filter = kScriptFilter;
+    options.filter = MAINFORM_SCRIPTFILTER;
     options.defaultExtension = ".vll";
     if (exportProposal.empty()) {
         options.folder = startFolder(PREF_SCRIPTDIR);

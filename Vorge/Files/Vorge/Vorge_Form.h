@@ -44,6 +44,15 @@ void MAINFORM_OPENFIRSTGAME(const std::vector<std::string>& arguments);
 // Files dropped on the window, handled in order: sounds, images, scripts and projects.
 void FORMDROPFILES(const std::vector<std::string>& files);
 
+// The filters of the project and script file dialogs. Game data files are the runner's:
+// the project reader cannot take them.
+inline constexpr const char* MAINFORM_OPENFILTER =
+    "Velmora files (*.vl6 *.vlk);;Old Velmora files (*.vld);;"
+    "Backup Files (*.vb1 *.vb2 *.vb3 *.vb4 *.vb5 *.vb6 *.vb7 *.vb8 *.vb9)";
+inline constexpr const char* MAINFORM_SAVEFILTER = "Velmora files (*.vlk)";
+inline constexpr const char* MAINFORM_MERGEFILTER = "Velmora files (*.vl6 *.vlk)";
+inline constexpr const char* MAINFORM_SCRIPTFILTER = "Script Files (*.vll)";
+
 // The menu commands, in the order of the menus.
 enum class TCommand {
     New, Open, Recent, Save, SaveAs, CreateExecutable, Publish, Merge, AdvancedMode, Preferences, Exit,

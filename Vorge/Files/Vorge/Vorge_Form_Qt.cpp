@@ -493,6 +493,14 @@ void TMainForm::TWEAKMAINMENU()
     application->addAction(COPYMENUITEM(application, actions[TCommand::About]));
     application->addSeparator();
     application->addAction(COPYMENUITEM(application, actions[TCommand::Preferences]));
+    application->addSeparator();
+    // Quitting closes the main window, which asks about unsaved changes first.
+    QAction* quit = COPYMENUITEM(application, actions[TCommand::Exit]);
+    quit->setText("Quit Velmora");
+    const QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    quit->setShortcut(quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys.front());
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    application->addAction(quit);
 }
 
 QAction* TMainForm::COPYMENUITEM(QMenu* owner, QAction* source)

@@ -59,6 +59,8 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     setWindowTitle("Preferences");
     auto* layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
+    SHELL_ALLTABSSHOWN(tabs);
+    SHELL_KEEPOVERAREA(this);
     layout->addWidget(tabs);
 
     auto* general = new QWidget;
@@ -170,7 +172,7 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     tabs->addTab(sound, "So&und Editor");
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    SHELL_SCROLLINGPAGES(this, layout, tabs);
 
     connect(colorList, &QListWidget::currentRowChanged, this, [this] { showSample(); });
     connect(colorChange, &QPushButton::clicked, this, [this] {

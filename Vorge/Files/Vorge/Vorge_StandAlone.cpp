@@ -394,7 +394,7 @@ common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile)
 {
     common::RFileDialog options;
     options.title = "File name for stand alone game";
-    options.filter = "Executables (*.app)";
+    options.filter = STANDALONE_FILTER;
     options.defaultExtension = ".app";
     options.bundles = true;
     if (!projectFile.empty()) {
@@ -449,6 +449,56 @@ void STANDALONE_SETTESTRUNWINDOWS(const RTestRunWindows& windows)
     testRunWindows() = windows;
 }
 
+RTestRunWindows STANDALONE_TESTRUNWINDOWS()
+{
+    return testRunWindows();
+}
+
+std::string STANDALONE_LOGERRORS(std::string_view log)
+{
+    constexpr std::string_view heads[] = {"*** ERROR *** : @ ", "STATUS INFO : @ ", "=== WARNING === : @ "};
+    constexpr std::string_view kMessage = " MSG : ", kPlace = " IN : ";
+    std::vector<std::string> errors;
+    // An entry starts a line with its head; a message of several lines goes on over the
+    // lines that follow, up to the next head.
+    bool inError = false;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string_view::npos) end = log.size();
+        std::string_view line = log.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        bool headed = false;
+        for (std::string_view head : heads) headed = headed || line.starts_with(head);
+        if (headed) {
+            inError = line.starts_with(heads[0]);
+            if (!inError) continue;
+            const std::size_t message = line.find(kMessage);
+            errors.emplace_back(message == std::string_view::npos ? std::string_view()
+                                                                  : line.substr(message + kMessage.size()));
+        } else if (inError) {
+            errors.back().append("\n").append(line);
+        }
+    }
+    std::string text;
+    for (std::string& error : errors) {
+        // The place is the entry's last part.
+        const std::size_t place = error.rfind(kPlace);
+        if (place != std::string::npos) error.resize(place);
+        if (!text.empty()) text += '\n';
+        text += error;
+    }
+    return text;
+}
+
+std::string STANDALONE_RUNFAILURE(int status, std::string_view log)
+{
+    const std::string errors = STANDALONE_LOGERRORS(log);
+    if (!errors.empty()) return errors;
+    return "The game ended with a failure (exit status " + std::to_string(status) + ").";
+}
+
 bool RUNGAME(bool debug)
 {
     if (!STANDALONE_HASROOM()) {
@@ -460,13 +510,23 @@ bool RUNGAME(bool debug)
     const bool wait = PREF_HIDEWAIT;
     const RTestRunWindows windows = testRunWindows();
     if (wait && windows.hide) windows.hide();
+    // The runner writes its log beside its program; a log left by an earlier run must not
+    // speak for this one.
+    std::error_code error;
+    fs::path log = common::shellExecuteCommand("open", bundle).front();
+    // Only a bundle's own program has a log of the game; nothing else is touched.
+    log = log.has_parent_path() ? log.replace_extension(".log") : fs::path();
+    if (!log.empty()) fs::remove(log, error);
+    int status = 0;
     // What the game writes by name, its screenshots among them, lands beside the project.
-    const bool started = common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait);
+    const bool started = common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait, &status);
     if (!started) show("Failed to run the game :" + bundle);
     if (wait) {
-        std::error_code error;
         if (fs::is_regular_file(fs::symlink_status(bundle, error))) fs::remove(bundle, error);
         if (windows.show) windows.show();
+        std::string text;
+        if (started && status != 0)
+            show(STANDALONE_RUNFAILURE(status, !log.empty() && readFile(log.string(), text) ? text : ""));
     }
     return started;
 }

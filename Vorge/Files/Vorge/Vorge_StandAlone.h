@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Resource/Resource_Main.h"
@@ -73,6 +74,8 @@ common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile);
 // Builds at TARGET; something already there stands aside meanwhile and is removed once the
 // new bundle is complete, or put back when the build failed.
 bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug);
+// The save dialog's filter of a stand-alone game.
+inline constexpr const char* STANDALONE_FILTER = "Executables (*.app)";
 // Asks where to put the bundle, then builds it without debugging.
 void STANDALONE_CREATE_NORMAL(const std::string& projectFile);
 // Builds a test bundle in the run's temporary folder, named after the project (or "game"),
@@ -88,9 +91,18 @@ struct RTestRunWindows {
     void (*show)() = nullptr;
 };
 void STANDALONE_SETTESTRUNWINDOWS(const RTestRunWindows& windows);
+RTestRunWindows STANDALONE_TESTRUNWINDOWS();
+
+// The messages of the error entries of a runner's log, one after the other, each on its
+// own line(s); "" when the log holds none.
+std::string STANDALONE_LOGERRORS(std::string_view log);
+// What the editor says after a test run that ended with a failure STATUS: the errors of
+// the runner's LOG, or the status itself when the log names none.
+std::string STANDALONE_RUNFAILURE(int status, std::string_view log);
 
 // Builds a test bundle of the open game and starts it; with "HideWait" on it hides the
-// editor's windows and waits for the game to end. False when the game did not start.
+// editor's windows and waits for the game to end, and shows the runner's errors when the
+// game ended with a failure. False when the game did not start.
 bool RUNGAME(bool debug);
 
 }  // namespace vorge

@@ -8,7 +8,9 @@
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -169,6 +171,57 @@ TEST_F(QtDialogs, ABundleSaveDialogTakesAnExistingBundleAsTheOneToReplace)
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(question, "Space.app already exists.\nDo you want to replace it?");
     }
+}
+
+TEST(DialogFilter, DescriptionsAndPatternsInTurnBecomeTheToolkitsForm)
+{
+    const struct {
+        const char* filter;
+        const char* qt;
+    } cases[] = {
+        {"", ""},
+        {"Images (*.png *.bmp);;All files (*)", "Images (*.png *.bmp);;All files (*)"},
+        {"Text|*.a;*.b", "Text (*.a *.b)"},
+        {"Sound files|*.wav;*.mid|Wave files|*.wav|All files|*.*",
+         "Sound files (*.wav *.mid);;Wave files (*.wav);;All files (*)"},
+        {"Extension Packages (*.vex)|*.vex", "Extension Packages (*.vex)"},
+        {"Old (*.a)|*.b", "Old (*.a) (*.b)"},
+        {"Text| *.a ; *.b ;", "Text (*.a *.b)"},
+        {"Anything|", "Anything (*)"},
+        {"Text|*.a|Rest", "Text (*.a);;Rest (*)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(DIALOG_QTFILTER(c.filter).toStdString(), c.qt);
+    }
+}
+
+// The names the dialog lists under its first filter, as its file model matches them.
+std::vector<std::string> listedUnderFirstFilter(const std::string& filter, const std::vector<std::string>& names)
+{
+    std::vector<std::string> listed;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return;
+        const QFileSystemModel* model = dialog->findChild<QFileSystemModel*>();
+        EXPECT_NE(model, nullptr);
+        if (model)
+            for (const std::string& name : names)
+                if (QDir::match(model->nameFilters(), QString::fromStdString(name))) listed.push_back(name);
+        dialog->reject();
+    });
+    CQtDialogs().openFile({"Open", "", "", filter});
+    return listed;
+}
+
+TEST_F(QtDialogs, AFilterOfDescriptionsAndPatternsListsItsFiles)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    const std::vector<std::string> names = {"boom.wav", "tune.MID", "notes.txt", "README"};
+    EXPECT_EQ(listedUnderFirstFilter("Sound files|*.wav;*.mid|All files|*.*", names),
+              (std::vector<std::string>{"boom.wav", "tune.MID"}));
+    EXPECT_EQ(listedUnderFirstFilter("All files|*.*", names), names);
+    EXPECT_EQ(listedUnderFirstFilter("Texts (*.txt)", names), std::vector<std::string>{"notes.txt"});
 }
 
 // Keys the popup menu as the player would: the item under the highlight, then the key.

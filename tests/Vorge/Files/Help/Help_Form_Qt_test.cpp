@@ -347,7 +347,10 @@ TEST_F(HelpFormQt, TheMenusOpenTheSettingsDialogAndThePreferences)
     // Preferences lives in the application menu.
     auto* application = form().findChild<QMenu*>("Velmora");
     ASSERT_NE(application, nullptr);
-    QAction* preferences = application->actions().back();
+    QAction* preferences = nullptr;
+    for (QAction* item : application->actions())
+        if (item->text() == "&Preferences...") preferences = item;
+    ASSERT_NE(preferences, nullptr);
     ASSERT_TRUE(preferences->isEnabled());
     closeNext();
     preferences->trigger();

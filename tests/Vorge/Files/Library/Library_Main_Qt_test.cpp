@@ -28,7 +28,7 @@ protected:
     {
         // The buttons are plain widgets to the meta-object system.
         std::vector<TPaletteButton*> out;
-        for (QWidget* child : pages.widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* child : pages.widget(page)->findChildren<QWidget*>())
             if (auto* button = dynamic_cast<TPaletteButton*>(child)) out.push_back(button);
         return out;
     }

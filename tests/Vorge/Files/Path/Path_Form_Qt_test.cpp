@@ -2,6 +2,7 @@
 // without Alt, the point list, the drawing read back from the area's pixels, the undo and
 // grid commands with their keys, and closing.
 #include "Path/Path_Form_Qt.h"
+#include "Support/Support_Shell_Qt.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ TEST_F(PathForm, ClicksAddSnappedPointsUnlessAltIsHeld)
 {
     TPathForm& f = open();
     EXPECT_EQ(f.windowTitle(), "Path Properties");
-    EXPECT_GE(f.minimumWidth(), 726);
+    // The designed least width where it fits the area of the default main window.
+    EXPECT_EQ(f.minimumSize(), SHELL_LEASTSIZE({726, 492}));
     click(Qt::LeftButton, Qt::NoModifier, {23, 41});
     click(Qt::LeftButton, Qt::AltModifier, {123, 141});
     EXPECT_EQ(lines(), (std::vector<std::string>{"(16,48)     sp: 100", "(123,141)   sp: 100"}));

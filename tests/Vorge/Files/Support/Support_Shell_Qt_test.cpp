@@ -39,6 +39,23 @@ TEST_F(Shell, AWindowPastALimitEndsOnItAndANegativePlaceBecomes50)
     }
 }
 
+TEST_F(Shell, AWindowLargerThanTheSpaceShrinksToItAsFarAsItCan)
+{
+    // The same client: the room is 552 x 532.
+    struct Row {
+        QSize size, least, want;
+    };
+    const Row rows[] = {
+        {{300, 200}, {100, 100}, {300, 200}},  // fits: stays
+        {{741, 600}, {400, 300}, {552, 532}},  // shrinks to the room
+        {{741, 600}, {616, 380}, {616, 532}},  // as far as its layout lets it
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.size.width());
+        EXPECT_EQ(SHELL_FITINSIDE(row.size, row.least, 800, 600, 240, 60), row.want);
+    }
+}
+
 TEST_F(Shell, AnEditorWindowIsPlacedInsideWheneverItIsShown)
 {
     QMainWindow main;
@@ -56,7 +73,16 @@ TEST_F(Shell, AnEditorWindowIsPlacedInsideWheneverItIsShown)
     EXPECT_EQ(MAINFORM(), &main);
     EXPECT_EQ(SHELL_AREA(), area);
 
+    // A window that shrinks opens whole inside; one that cannot ends at 50.
+    auto* small = new QWidget;
+    QMdiSubWindow* smallSub = SHELL_ADDWINDOW(small);
+    ASSERT_NE(smallSub, nullptr);
+    smallSub->setGeometry(300, 20, 2000, 200);
+    smallSub->show();
+    EXPECT_GE(smallSub->x(), 0);
+    EXPECT_LE(smallSub->x() + smallSub->width(), 800 - 240 - 8);
     auto* editor = new QWidget;
+    editor->setMinimumWidth(1000);
     QMdiSubWindow* sub = SHELL_ADDWINDOW(editor);
     ASSERT_NE(sub, nullptr);
     sub->setGeometry(300, 20, 2000, 200);

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -22,17 +25,32 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Code/Code_Window_Qt.h"
+#include "DataFile/DataFile_Form.h"
+#include "Extension/Extension_Form.h"
+#include "Help/Help_Form.h"
+#include "Help/Help_Form_Qt.h"
+#include "Help/Help_Main.h"
 #include "Object/Object_Info_Qt.h"
+#include "Object/Object_Main.h"
+#include "Resource/Resource_Form_Qt.h"
 #include "Resource/Resource_Icon.h"
 #include "Resource/Resource_Kinds.h"
+#include "Option/Option_Form.h"
 #include "Resource/Resource_Tree_Qt.h"
 #include "Script/Script_Info_Qt.h"
+#include "Sound/Sound_Form.h"
+#include "Support/Support_Bitmap24.h"
+#include "Support/Support_Dialog_Qt.h"
 #include "Support/Support_EditorDialog_Qt.h"
 #include "Support/Support_Settings.h"
 #include "Support/Support_Shell_Qt.h"
+#include "Support/Support_Various.h"
 #include "Vorge/Vorge_About_Qt.h"
 #include "Vorge/Vorge_Main_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "Vorge/Vorge_PreferencesForm.h"
+#include "Vorge/Vorge_StandAlone.h"
 #include "support/EditorProgram.h"
 
 using namespace vorge;
@@ -93,7 +111,8 @@ TEST_F(Editor, TheMenusFollowTheTableAndTheApplicationMenuComesFirst)
     for (const QAction* a : form.menuBar()->actions()) tops.push_back(a->text().toStdString());
     EXPECT_EQ(tops, (std::vector<std::string>{"Velmora", "&File", "&Edit", "&Resources", "&Scripts", "R&un", "&Window",
                                               "&Help"}));
-    EXPECT_EQ(shown(form.menu("Velmora")), (std::vector<std::string>{"&About Velmora...", "-", "&Preferences..."}));
+    EXPECT_EQ(shown(form.menu("Velmora")),
+              (std::vector<std::string>{"&About Velmora...", "-", "&Preferences...", "-", "Quit Velmora"}));
     const std::vector<std::string> file = shown(form.menu("&File"));
     EXPECT_EQ(std::count(file.begin(), file.end(), "E&xit"), 0);
     EXPECT_EQ(std::count(file.begin(), file.end(), "&Preferences..."), 0);
@@ -374,6 +393,27 @@ TEST_F(Editor, ClosingAsksAboutChangesAndCancelKeepsTheEditor)
                                                     "Game has been changed. Save Changes?"}));
 }
 
+// The application menu's last item quits with the platform's key, asking as closing does.
+TEST_F(Editor, QuitAsksAboutChangesAndCancelKeepsTheEditor)
+{
+    TMainForm& form = start();
+    QAction* quit = form.menu("Velmora")->actions().back();
+    EXPECT_EQ(quit->text(), "Quit Velmora");
+    // The platform's quit key, Ctrl+Q where the platform names none.
+    const QList<QKeySequence> platform = QKeySequence::keyBindings(QKeySequence::Quit);
+    EXPECT_EQ(quit->shortcut(), platform.isEmpty() ? QKeySequence("Ctrl+Q") : platform.front());
+    EXPECT_EQ(quit->shortcutContext(), Qt::ApplicationShortcut);
+    EXPECT_TRUE(quit->isEnabled());
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    boxes->answers = {TDialogButton::Cancel, TDialogButton::No};
+    quit->trigger();
+    EXPECT_TRUE(form.isVisible());
+    quit->trigger();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Game has been changed. Save Changes?",
+                                                    "Game has been changed. Save Changes?"}));
+}
+
 TEST_F(Editor, TheWindowMenuListsTheOpenWindows)
 {
     TMainForm& form = start();
@@ -449,6 +489,100 @@ TEST_F(Editor, ShowObjectInformationReportsOnAllObjectsAndFollowsChanges)
     EXPECT_TRUE(info->REFRESHTIMER().isActive());
     info->REFRESHTIMERTIMER();
     EXPECT_TRUE(info->TEXTOBJ()->toPlainText().contains("Solid: true"));
+}
+
+// The files a dialog opened with FILTER lists under any of its entries, as the dialog's
+// own file model matches names.
+std::vector<std::string> listedByDialog(const std::string& filter, const std::vector<std::string>& names)
+{
+    std::vector<std::string> listed;
+    testing_support::whenOpen([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return;
+        const QFileSystemModel* model = dialog->findChild<QFileSystemModel*>();
+        EXPECT_NE(model, nullptr);
+        for (const QString& entry : dialog->nameFilters()) {
+            dialog->selectNameFilter(entry);
+            for (const std::string& name : names)
+                if (model && QDir::match(model->nameFilters(), QString::fromStdString(name)) &&
+                    std::find(listed.begin(), listed.end(), name) == listed.end())
+                    listed.push_back(name);
+        }
+        dialog->reject();
+    });
+    common::CQtDialogs().openFile({"Open", "", "", filter});
+    return listed;
+}
+
+using FileDialogs = testing_support::CQtAppTest;
+
+TEST_F(FileDialogs, EveryFilterTheEditorPassesListsItsFiles)
+{
+    testing_support::CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    // Each filter with files of its kinds, and whether it also lists every other file.
+    const struct {
+        std::string filter;
+        std::vector<std::string> files;
+        bool everyFile;
+    } cases[] = {
+        {MAINFORM_OPENFILTER, {"a.vl6", "a.vlk", "a.vld", "a.vb1", "a.vb9"}, false},
+        {MAINFORM_SAVEFILTER, {"a.vlk"}, false},
+        {MAINFORM_MERGEFILTER, {"a.vl6", "a.vlk"}, false},
+        {MAINFORM_SCRIPTFILTER, {"a.vll"}, false},
+        {SOUND_OPENFILTER, {"a.wav", "a.mid", "a.mp3", "a.WAV"}, true},
+        {SOUND_SAVEFILTER(".wav").filter, {"a.wav"}, false},
+        {SOUND_SAVEFILTER(".mid").filter, {"a.mid"}, false},
+        {SOUND_SAVEFILTER(".mp3").filter, {"a.mp3"}, false},
+        {SOUND_SAVEFILTER("").filter, {"a.wav"}, true},
+        {EXTENSION_PACKAGEFILTER, {"a.vex"}, false},
+        {BITMAP24_PICTUREFILTER, {"a.png", "a.bmp", "a.gif", "a.jpg", "a.ico", "a.xpm"}, true},
+        {BITMAP24_PICTURETYPESFILTER, {"a.png", "a.jpeg", "a.pbm", "a.pgm", "a.ppm"}, true},
+        {BITMAP24_BMPFILTER, {"a.bmp"}, false},
+        {REPORT_FILTER, {"a.rtf", "a.txt"}, false},
+        {CODEWINDOW_TEXTFILTER, {"a.txt"}, true},
+        {DATAFILE_FILTER, {"a.dat"}, true},
+        {STANDALONE_FILTER, {"a.app"}, false},
+        {PREFERENCES_PROGRAMFILTER, {"a.app"}, true},
+        {HELP_FILEFILTER, {"a.rtf"}, true},
+        {OPTION_PICTUREFILTER, {"a.png", "a.jpg", "a.bmp", "a.gif"}, true},
+        {OPTION_ICONFILTER, {"a.icns"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(listedByDialog(c.filter, c.files), c.files);
+        EXPECT_EQ(listedByDialog(c.filter, {"README"}).size() == 1, c.everyFile);
+    }
+}
+
+// A window maximised and closed leaves the area maximising the next window it activates;
+// the test run hides and shows the main window, and the game information, never opened,
+// must stay hidden with its text, and show the game's text whenever it opens.
+TEST_F(Editor, ATestRunAfterAMaximisedWindowLeavesTheGameInformationAlone)
+{
+    TMainForm& form = start();
+    const std::string story = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 The story.\\par}";
+    HELP_TEXT = story;
+    for (int twice = 0; twice < 2; ++twice) {
+        OBJECT_EDITPROPERTIES(OBJECT_ADD());
+        QMdiSubWindow* sub = form.area()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        sub->showMaximized();
+        static_cast<TPropertiesForm*>(sub->widget())->OKBTNCLICK();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const RTestRunWindows run = STANDALONE_TESTRUNWINDOWS();
+    ASSERT_TRUE(run.hide && run.show);
+    run.hide();
+    run.show();
+    ASSERT_NE(HELPFORM, nullptr);
+    EXPECT_FALSE(HELPFORM->shown());
+    EXPECT_EQ(HELP_TEXT, story);
+
+    HELP_EDITPROPERTIES();
+    EXPECT_EQ(HELPFORM->editor()->toPlainText(), "The story.");
+    HELPFORM->action(THelpCommand::CloseSaving)->trigger();
+    EXPECT_FALSE(HELPFORM->shown());
+    EXPECT_EQ(HELP_TEXT, story);
 }
 
 TEST_F(Editor, WithoutPackageHelpTheHelpMenuShowsNoPackageItemAndNoItemWithoutAPage)

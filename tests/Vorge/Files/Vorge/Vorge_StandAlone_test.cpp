@@ -400,6 +400,69 @@ TEST_F(StandAlone, ATestRunPlaysInTheProjectsFolder)
     EXPECT_EQ(testing_support::readFileText(root / "ran-in"), fs::canonical(games).string() + "\n");
 }
 
+TEST(StandAloneLog, TheErrorsOfARunnersLogAreItsMessages)
+{
+    const struct {
+        const char* log;
+        const char* errors;
+    } cases[] = {
+        {"", ""},
+        {"STATUS INFO : @ 10:00:00 MSG : Loading Game File : a.v70 IN : LoadGame\r\n", ""},
+        {"*** ERROR *** : @ 10:00:00 MSG : Failed to compile the scripts. IN : PrepareGame\r\n",
+         "Failed to compile the scripts."},
+        // A message of several lines, then a second error; warnings and status lines are left out.
+        {"STATUS INFO : @ 10:00:00 MSG : Loading IN : LoadGame\r\n"
+         "*** ERROR *** : @ 10:00:01 MSG : COMPILATION ERROR in Script scr_a\r\nError in code at line 1:\r\n"
+         "   a = ;\r\n IN : CompileScripts\r\n"
+         "=== WARNING === : @ 10:00:01 MSG : slow IN : Step\r\n"
+         "*** ERROR *** : @ 10:00:02 MSG : Failed to compile the scripts. IN : PrepareGame\r\n",
+         "COMPILATION ERROR in Script scr_a\nError in code at line 1:\n   a = ;\n\nFailed to compile the scripts."},
+        {"*** ERROR *** : @ 10:00:00 MSG : no place", "no place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        EXPECT_EQ(STANDALONE_LOGERRORS(c.log), c.errors);
+    }
+    EXPECT_EQ(STANDALONE_RUNFAILURE(1, "*** ERROR *** : @ 1 MSG : Stop. IN : Here\r\n"), "Stop.");
+    EXPECT_EQ(STANDALONE_RUNFAILURE(-1, ""), "The game ended with a failure (exit status -1).");
+}
+
+// A test run whose runner ends with a failure shows the errors of the runner's log, once
+// the editor is back; a run that ends well, or leaves an old log behind, says nothing.
+TEST_F(StandAlone, ATestRunThatFailsShowsTheRunnersErrors)
+{
+    windowSteps.clear();
+    STANDALONE_SETTESTRUNWINDOWS({[] { windowSteps.push_back("hide"); },
+                                  [] { windowSteps.push_back("show"); }});
+    PREF_HIDEWAIT = true;
+    const std::string runner = root / "Quon70.app/Contents/MacOS/Quon70";
+    const auto standIn = [&](const std::string& script) {
+        fs::remove(runner);
+        writeFile(runner, "#!/bin/sh\n" + script);
+        fs::permissions(runner, fs::perms::owner_all);
+    };
+    standIn("printf '*** ERROR *** : @ 10:00:00 MSG : Failed to compile the scripts. IN : PrepareGame\\r\\n' "
+            "> \"$0.log\"\nexit 1\n");
+    GAMEFILENAME = games + "/Broken.vlk";
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to compile the scripts."});
+    EXPECT_EQ(windowSteps, (std::vector<std::string>{"hide", "show"}));
+
+    // A run that ends well says nothing.
+    standIn("exit 0\n");
+    GAMEFILENAME = games + "/Fine.vlk";
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_EQ(messages().size(), 1u);
+    // A log beside the runner the bundle copies does not speak for a runner that failed
+    // without writing one.
+    standIn("kill -9 $$\n");
+    writeFile(runner + ".log", "*** ERROR *** : @ 10:00:00 MSG : Old. IN : PrepareGame\r\n");
+    GAMEFILENAME = games + "/Killed.vlk";
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_EQ(messages().back(), "The game ended with a failure (exit status -1).");
+    STANDALONE_SETTESTRUNWINDOWS({});
+}
+
 TEST_F(StandAlone, AGameHoldingEveryKindLoadsWhollyInTheRunner)
 {
     for (RTreeNode* kind : {SOUNDROOT, SPRITEROOT, BACKGROUNDROOT, PATHROOT, SCRIPTROOT, FONTROOT, TIMELINEROOT,
