@@ -137,22 +137,25 @@ gw::Bytes legitimateWav(std::int64_t bytes, std::uint32_t seed)
     return out;
 }
 
-// Inflates each stored block (its length, then zlib data) with zlib alone into one buffer
-// of all they hold, as a loader holds what it inflated; the processor time, or a negative
+// Inflates each stored block (its length, then zlib data) with zlib alone, into one buffer
+// of 1 MiB used again and again, as fast as zlib goes; the processor time, or a negative
 // time when a block does not inflate to its size.
 double zlibSeconds(const std::vector<gw::Bytes>& blocks, std::int64_t each)
 {
     return inChild<double>([&blocks, each] {
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(each));
+        std::vector<std::uint8_t> out(std::size_t(1) << 20);
         const double start = cpuSeconds();
         for (const gw::Bytes& block : blocks) {
             z_stream z{};
             if (inflateInit(&z) != Z_OK) return -1.0;
             z.next_in = const_cast<Bytef*>(block.data() + 4);
             z.avail_in = uInt(block.size() - 4);
-            z.next_out = out.data();
-            z.avail_out = uInt(out.size());
-            const int rc = inflate(&z, Z_FINISH);
+            int rc = Z_OK;
+            while (rc == Z_OK) {
+                z.next_out = out.data();
+                z.avail_out = uInt(out.size());
+                rc = inflate(&z, Z_NO_FLUSH);
+            }
             const bool whole = rc == Z_STREAM_END && std::int64_t(z.total_out) == each;
             inflateEnd(&z);
             if (!whole) return -1.0;
