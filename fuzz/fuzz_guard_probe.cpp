@@ -1,6 +1,6 @@
-// fuzz_guard_probe: not a reader: writes the file its input names, each way the programs
-// write files, so that tools/fuzz.sh sees the write check stop a write outside the private
-// folder and let one inside it pass before it trusts the targets' runs.
+// fuzz_guard_probe: not a reader: writes files of the name its input gives, each way the
+// programs write files, so that tools/fuzz.sh sees the write check let writes inside the
+// private folder pass and stop one outside it before it trusts the targets' runs.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -14,7 +14,7 @@ build=build-fuzz
 
 bash tools/deps.sh
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON \
-  -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_DISPLAY_TESTS=OFF -DVELMORA_EDITOR=OFF >/dev/null
+  -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_DISPLAY_TESTS=OFF -DVELMORA_EDITOR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_all
 
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1

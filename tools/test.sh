@@ -92,9 +92,11 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 2>&1 | 
 stage_done "tests under ASan/UBSan"
 
 # The fuzz targets, built with clang, libFuzzer and the sanitizers in build-fuzz/, each over
-# its seeds and then for 20 seconds.
+# its seeds and then for 20 seconds; then the editor's windows, which the fuzz targets do not
+# need, are built there too, so that the whole tree keeps building with clang.
 JOBS=$jobs bash tools/fuzz.sh 20 || failures+=("fuzz targets")
-stage_done "fuzz targets"
+cmake --build build-fuzz -j "$jobs" --target vorge_front || failures+=("the editor's windows with clang")
+stage_done "fuzz targets, clang"
 
 # One closing count over both CTest runs ("N tests failed out of M" per run).
 read -r failed total < <(awk '/tests failed out of/ { f += $4; t += $NF } END { print f + 0, t + 0 }' \

@@ -149,7 +149,7 @@ TEST_F(Room, IdCountersStopAtTheLastId)
     quon::ROOM_MAXTILEID = INT32_MAX - 1;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(room.ADDINSTANCE(i, 0, f.child)->I_ID, INT32_MAX);
-        room.ADDTILE(RTile{.X = i, .W = 4, .H = 4});
+        room.ADDTILE(RTile{.X = double(i), .W = 4, .H = 4});
         EXPECT_EQ(room.R_TILE.back().ID, INT32_MAX);
     }
     EXPECT_EQ(quon::ROOM_MAXID, INT32_MAX);
