@@ -259,7 +259,9 @@ const CBoxOrder* CRoom::keptBoxesOf(std::int32_t object) const
 
 CInstance* CRoom::ADDINSTANCE(double x, double y, std::int32_t object)
 {
-    ++ROOM_MAXID;
+    // The counter stops at the last id rather than overflowing: only a damaged file starts
+    // so near it, and instances that share an id are looked up as after loading such a file.
+    if (ROOM_MAXID < INT32_MAX) ++ROOM_MAXID;
     auto inst = instancePool.make();
     inst->CREATE(x, y, ROOM_MAXID, object);
     CInstance* added = inst.get();
@@ -336,7 +338,8 @@ void CRoom::SCROLLBACKGROUND()
 std::int32_t CRoom::ADDTILE(const RTile& tile)
 {
     R_TILE.push_back(tile);
-    R_TILE.back().ID = ++ROOM_MAXTILEID;
+    if (ROOM_MAXTILEID < INT32_MAX) ++ROOM_MAXTILEID;
+    R_TILE.back().ID = ROOM_MAXTILEID;
     R_LASTTILE = R_TNUMB() - 1;
     return R_LASTTILE;
 }

@@ -273,6 +273,12 @@ bool MERGEIT(const std::string& fileName, common::CStream& stream)
     if (!RESOURCETREE_MERGE(name, stream, soundInc, spriteInc, backgroundInc, pathInc, scriptInc, objectInc, roomInc,
                             fontInc, timeLineInc))
         return false;
+    // Merged instances and tiles take fresh ids; a game whose ids would run out refuses the
+    // merge, as a full list would, and the caller puts the open game back.
+    if (!ROOM_IDSLEFTFROM(roomInc)) {
+        show("Cannot merge: the game has too few instance or tile ids left for the merged rooms.");
+        return false;
+    }
     // The merged resources still name each other by the indices of their own file.
     const RMergeOffsets offsets{.SOUNDINC = soundInc,
                                 .SPRITEINC = spriteInc,

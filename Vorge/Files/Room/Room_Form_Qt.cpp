@@ -321,7 +321,7 @@ void TRoomForm::buildToolBar(QWidget* barWidget)
     for (const auto& [caption, flag] : items) {
         QAction* item = show->addAction(caption);
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, flag](bool on) {
+        connect(item, &QAction::triggered, this, [this, flag = flag](bool on) {
             (*core).*flag = on;
             core->DRAWROOM();
         });

@@ -191,7 +191,7 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
         {LEFTEDIT, TBoxEdge::Left}, {RIGHTEDIT, TBoxEdge::Right}, {TOPEDIT, TBoxEdge::Top}, {BOTTOMEDIT, TBoxEdge::Bottom}};
     for (auto [spin, which] : edgeEdits)
         connect(spin, &QSpinBox::valueChanged, this,
-                [this, which](int v) { edit([&] { return props.BBOXEDGE(which, v); }); });
+                [this, which = which](int v) { edit([&] { return props.BBOXEDGE(which, v); }); });
     PICTURE->leftMouse = [this](int x, int y) {
         if (!props.PICTUREMOUSE(x, y)) return;
         FILLINFORM();

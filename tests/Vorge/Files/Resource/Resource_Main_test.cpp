@@ -419,6 +419,77 @@ TEST_F(ProjectFile, AMergeThatFailsPartWayLeavesTheOpenGameAsItWas)
     EXPECT_EQ(editor->progress, -1);
 }
 
+// Merged instances and tiles take fresh ids; when the open game has too few left the merge
+// is refused with a message and the game stays as it was, never an id past the last.
+TEST_F(ProjectFile, AMergeNeedsAnIdForEveryMergedInstanceAndTile)
+{
+    makeGame();
+    RTile tile;
+    tile.INDEX = 0;
+    ROOM_DATA(0)->ADDTILE(tile);
+    const std::string path = folder / "ids.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    struct Case {
+        std::int32_t instance, tile;
+        bool merged;
+    };
+    const Case cases[] = {
+        {INT32_MAX - 1, INT32_MAX - 1, true},
+        {INT32_MAX, ROOM_FIRST_TILEID, false},
+        {ROOM_FIRST_ID, INT32_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.instance) + " " + std::to_string(c.tile));
+        ASSERT_TRUE(RESOURCE_LOAD(path));
+        ROOM_MAXID = c.instance;
+        ROOM_MAXTILEID = c.tile;
+        const Bytes before = fingerprint();
+        boxes->calls.clear();
+        EXPECT_EQ(RESOURCE_MERGE(path), c.merged);
+        if (c.merged) {
+            ASSERT_EQ(ROOM_NUMBER(), 2);
+            EXPECT_EQ(ROOM_DATA(1)->R_INSTANCE[0].ID, INT32_MAX);
+            EXPECT_EQ(ROOM_DATA(1)->R_TILE[0].ID, INT32_MAX);
+            EXPECT_TRUE(messages().empty());
+        } else {
+            EXPECT_EQ(fingerprint(), before);
+            EXPECT_EQ(ROOM_NUMBER(), 1);
+            EXPECT_EQ(messages(), std::vector<std::string>{
+                                      "Cannot merge: the game has too few instance or tile ids left for the merged rooms."});
+        }
+    }
+}
+
+// The stored counters are the last ids handed out: below the first ones the file is damaged;
+// at the very last one it is a game whose ids are used up, and loads.
+TEST_F(ProjectFile, StoredIdCountersBelowTheFirstIdsAreRefused)
+{
+    struct Case {
+        std::int32_t instance, tile;
+        bool loads;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MAX, true},
+        {ROOM_FIRST_ID - 1, ROOM_FIRST_TILEID, false},
+        {ROOM_FIRST_ID, ROOM_FIRST_TILEID - 1, false},
+        {INT32_MIN, INT32_MIN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.instance) + " " + std::to_string(c.tile));
+        RESOURCE_INIT();
+        makeGame();
+        ROOM_MAXID = c.instance;
+        ROOM_MAXTILEID = c.tile;
+        const std::string path = folder / "counters.vlk";
+        ASSERT_TRUE(RESOURCE_SAVE(path));
+        EXPECT_EQ(RESOURCE_LOAD(path), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(ROOM_MAXID, c.instance);
+            EXPECT_EQ(ROOM_MAXTILEID, c.tile);
+        }
+    }
+}
+
 TEST_F(ProjectFile, ASaveKilledAnywhereLeavesTheTargetWhole)
 {
     PREF_BACKUP = true;
