@@ -345,6 +345,17 @@ private:
     const XNode* const* last;
 };
 
+// A pure argument worked out on numbers, given the value its node would give; false when
+// it has to run. Out of line, so that the loop over a call's arguments stays small.
+[[gnu::noinline]] bool flatArgument(XEnv& e, const XNode& a, RValue& arg)
+{
+    double v;
+    if (!numericFlat(e, a, v)) return false;
+    arg = *flatLeftmost(e, a);
+    arg.VAL = v;
+    return true;
+}
+
 [[gnu::always_inline]] inline int evalArguments(XEnv& e, const XNode& n, RValue* args)
 {
     const std::size_t count = n.items.size();
@@ -353,15 +364,7 @@ private:
         // `a - b` and the like, without a call of its own; a binary with a handler of its
         // own kind (`argument0 - 1`) runs it.
         if (a.leaves && a.fn == xBinary && leavesBinary(e, a, args[i])) continue;
-        // A pure argument worked out on numbers, given the value its node would give.
-        if (a.pure && !a.flat.empty()) {
-            double v;
-            if (numericFlat(e, a, v)) {
-                args[i] = *flatLeftmost(e, a);
-                args[i].VAL = v;
-                continue;
-            }
-        }
+        if (a.pure && !a.flat.empty() && flatArgument(e, a, args[i])) continue;
         if (int s = a.fn(e, a, args[i])) return s;
     }
     return OK;
