@@ -198,7 +198,13 @@ public:
     }
     // The program's text and its Lua twin's path as a shell argument.
     std::string code(const RProgram& p) const { return readFile(folder / (std::string(p.name) + ".code")); }
-    std::string lua(const RProgram& p) const { return "'" + (folder / (std::string(p.name) + ".lua")).string() + "'"; }
+    std::string lua(const RProgram& p) const
+    {
+        std::string quoted = "'";
+        quoted += (folder / (std::string(p.name) + ".lua")).string();
+        quoted += '\'';
+        return quoted;
+    }
 
     int status = 0;
     std::filesystem::path folder;

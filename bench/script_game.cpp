@@ -136,10 +136,17 @@ int main(int argc, char** argv)
         double luaBest = 1e30, luaEmptyBest = 1e30;
         std::string luaOut, ignored;
         for (int r = 0; r < run.rounds; ++r) {
-            scriptStart.play(scriptEmpty);
-            script.play(scriptFile);
-            gameStart.play(gameEmpty);
-            inGame.play(gameFile);
+            // The two games take turns at going first, so that neither always meets the
+            // state the other leaves.
+            for (int k = 0; k < 2; ++k) {
+                if ((k + r) % 2 == 0) {
+                    scriptStart.play(scriptEmpty);
+                    script.play(scriptFile);
+                } else {
+                    gameStart.play(gameEmpty);
+                    inGame.play(gameFile);
+                }
+            }
             double t = 0;
             if (!runLua(luaFile, t, luaOut)) luaOut = "lua failed";
             luaBest = std::min(luaBest, t);
@@ -165,6 +172,8 @@ int main(int argc, char** argv)
                                  .c_str());
         std::fflush(report);
     }
+    // One side alone gives no ratios.
+    if (!side.empty()) return 0;
     std::fprintf(report, "game_ratio_vs_lua_worst=%.3f\n", worstVsLua);
     std::fprintf(report, "game_vs_bench_worst=%.3f\n", worstVsBench);
     return allRight ? 0 : 1;
