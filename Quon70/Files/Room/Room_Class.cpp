@@ -194,6 +194,12 @@ CInstance* CRoom::OBJ_INSTANCE_RECURSIVE(std::int32_t object, std::int32_t n) co
     return memberOf(byObjectRecursive, object, n);
 }
 
+std::span<CInstance* const> CRoom::objectInstances(std::int32_t object) const
+{
+    if (object < 0 || static_cast<std::size_t>(object) >= byObjectRecursive.size()) return {};
+    return byObjectRecursive[static_cast<std::size_t>(object)];
+}
+
 // Instances of objects outside the object registry (a damaged save, an object that is
 // gone) are kept in the room but in no per-object list.
 void CRoom::addToLists(CInstance* inst)
