@@ -1,10 +1,14 @@
 // hostile_inputs: the time and peak resident size of the hostile inputs the loaders are
 // tested against, each read in a child process of its own: games whose blocks or body
 // inflate to a gigabyte, a model text claiming millions of entries, a JPEG of ten thousand
-// scans and a GIF frame of four billion pixels; then a legitimate game of 200 MiB of
-// sounds, loaded and played.
+// scans, a GIF frame of four billion pixels, a small GIF of tiny frames on a large screen
+// (in the runner and in the editor), and a merge into a game whose ids are used up; then a
+// legitimate game of 200 MiB of sounds, loaded and played, and the load rate of the
+// inflating games against zlib's own on the same blocks.
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "BenchChild.h"
+#include "hostile_inputs/EditorInputs.h"
 #include "GameWriter/GameWriter.h"
 #include "Graphics/Graphics_3D_Model.h"
 #include "Graphics/Graphics_Picture.h"
@@ -41,6 +46,7 @@ struct RFigures {
     bool result = false;
     double seconds = 0;
     double cpuSeconds = 0;
+    double stepCpuSeconds = 0;  // the step alone, without building the runner
     std::int64_t startBytes = 0;
     std::int64_t peakBytes = 0;
 };
@@ -75,7 +81,9 @@ RFigures measure(const std::function<bool()>& step)
         const double cpuStart = cpuSeconds();
         {
             quon::CGame game;
+            const double stepStart = cpuSeconds();
             own.result = step();
+            own.stepCpuSeconds = cpuSeconds() - stepStart;
             own.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             own.cpuSeconds = cpuSeconds() - cpuStart;
             own.peakBytes = peakResidentBytes();
@@ -129,11 +137,40 @@ gw::Bytes legitimateWav(std::int64_t bytes, std::uint32_t seed)
     return out;
 }
 
+// Inflates each stored block (its length, then zlib data) with zlib alone, into one buffer
+// of 1 MiB used again and again, as fast as zlib goes; the processor time, or a negative
+// time when a block does not inflate to its size.
+double zlibSeconds(const std::vector<gw::Bytes>& blocks, std::int64_t each)
+{
+    return inChild<double>([&blocks, each] {
+        std::vector<std::uint8_t> out(std::size_t(1) << 20);
+        const double start = cpuSeconds();
+        for (const gw::Bytes& block : blocks) {
+            z_stream z{};
+            if (inflateInit(&z) != Z_OK) return -1.0;
+            z.next_in = const_cast<Bytef*>(block.data() + 4);
+            z.avail_in = uInt(block.size() - 4);
+            int rc = Z_OK;
+            while (rc == Z_OK) {
+                z.next_out = out.data();
+                z.avail_out = uInt(out.size());
+                rc = inflate(&z, Z_NO_FLUSH);
+            }
+            const bool whole = rc == Z_STREAM_END && std::int64_t(z.total_out) == each;
+            inflateEnd(&z);
+            if (!whole) return -1.0;
+        }
+        return cpuSeconds() - start;
+    });
+}
+
 }  // namespace
 
 int main()
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("VELMORA_NONINTERACTIVE", "1", 0);
     char folderName[] = "/tmp/hostile_inputs_XXXXXX";
     if (!::mkdtemp(folderName)) return 2;
     const std::string folder = folderName;
@@ -162,7 +199,10 @@ int main()
         !gw::WriteGameFile(legitimate, path("legitimate.v70")) ||
         !writeBytes(path("model.txt"), gw::Bytes(modelText.begin(), modelText.end())) ||
         !writeBytes(path("scans.jpg"), gw::JpegOfEmptyScans(4096, 4096, 10000)) ||
-        !writeBytes(path("frame.gif"), gw::GifOfOneFrame(1, 1, 65535, 65535))) {
+        !writeBytes(path("frame.gif"), gw::GifOfOneFrame(1, 1, 65535, 65535)) ||
+        !writeBytes(path("tiny.gif"), gw::GifOfFrames(2048, 2048, 16, 1, 1, 2300)) ||
+        !writeBytes(path("frames.gif"), gw::GifOfFrames(2048, 2048, 16, 1, 1, 17 << 10)) ||
+        !inChild<bool>([&path] { return hostile::editorWritesProject(path("merged.vlk"), 10000); })) {
         std::fprintf(stderr, "cannot write the inputs\n");
         return 2;
     }
@@ -207,6 +247,18 @@ int main()
              return common::PICTURE_LOADFROMFILE(path("frame.gif"), picture);
          },
          "decoded", "refused"},
+        {"GIF of 16 1 x 1 frames on 2048 x 2048 (2.3 KB): sprite_add",
+         [&] { return quon::SPRITE_ADD(path("tiny.gif"), 1, false, false, false, false, 0, 0) >= 0; }, "added",
+         "refused"},
+        {"the same: editor's sprite import", [&] { return hostile::editorImportsSprite(path("tiny.gif")); }, "imported",
+         "refused"},
+        {"GIF of 16 frames on 2048 x 2048 (17 KB): sprite_add",
+         [&] { return quon::SPRITE_ADD(path("frames.gif"), 1, false, false, false, false, 0, 0) >= 0; }, "added",
+         "refused"},
+        {"the same: editor's sprite import", [&] { return hostile::editorImportsSprite(path("frames.gif")); },
+         "imported", "refused"},
+        {"merge of 10,000 instances at the id limit", [&] { return hostile::editorMergesAtIdLimit(path("merged.vlk")); },
+         "merged", "refused"},
         {"legitimate: 200 MiB of sounds, load + play",
          [&] {
              if (!quon::LOADGAME(path("legitimate.v70")) || !common::SOUND_START() || !quon::SOUND_PREPARE())
@@ -222,10 +274,43 @@ int main()
          },
          "played", "FAILED"},
     };
+    std::vector<RFigures> figures;
     for (const RRow& row : rows) {
-        const RFigures f = measure(row.step);
-        print(row.name, outcome(f, row.yes, row.no), f);
+        figures.push_back(measure(row.step));
+        print(row.name, outcome(figures.back(), row.yes, row.no), figures.back());
     }
+
+    // What the runner inflated of the body and of the sounds, against zlib alone on the
+    // same blocks: an honest game loads as fast as its blocks inflate.
+    struct RRate {
+        const char* name;
+        const RFigures& load;
+        std::vector<gw::Bytes> blocks;
+        std::int64_t each;
+    };
+    const gw::Bytes zeroBodyBytes = gw::GameBody(zeroBody);
+    const RRate rates[] = {
+        {"body of 1000 MiB", figures[2], {gw::PackedBlock(zeroBodyBytes, zeroBody.bodyZeros)},
+         std::int64_t(zeroBodyBytes.size()) + zeroBody.bodyZeros},
+        {"4 sounds of 250 MiB", figures[0], std::vector<gw::Bytes>(4, gw::PackedBlock({}, k250MiB)), k250MiB},
+    };
+    double worst = 0;
+    bool measured = true;
+    for (const RRate& r : rates) {
+        const double inflated = double(r.each) * double(r.blocks.size()) / 1e6;
+        const double zlib = zlibSeconds(r.blocks, r.each);
+        const double ours = r.load.stepCpuSeconds;
+        if (!r.load.ran || zlib <= 0 || ours <= 0) {
+            std::printf("load rate of the %s: not measured\n", r.name);
+            measured = false;
+            continue;
+        }
+        const double ratio = (inflated / ours) / (inflated / zlib);
+        std::printf("load rate of the %-20s %8.1f MB/s (cpu), zlib alone %8.1f MB/s: %.2f\n", r.name, inflated / ours,
+                    inflated / zlib, ratio);
+        worst = worst == 0 ? ratio : std::min(worst, ratio);
+    }
+    if (measured) std::printf("inflate_rate_vs_zlib=%.2f\n", worst);
     std::error_code ec;
     fs::remove_all(folder, ec);
     return 0;

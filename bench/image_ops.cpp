@@ -95,7 +95,7 @@ int main()
     int failed = 0;
     for (const auto& [name, operation] : operations) {
         bool ok = true;
-        const double ms = bestMs([&] { ok = operation() != nullptr; });
+        const double ms = bestMs([&ok, &run = operation] { ok = run() != nullptr; });
         if (!ok) ++failed;
         std::printf("%-34s %8.2f ms%s\n", name, ms, ok ? "" : "  (no image)");
         worst = std::max(worst, ms);
@@ -129,8 +129,8 @@ int main()
     };
     for (const auto& [name, generator] : generators) {
         bool ok = true;
-        const double ms = bestMs([&] {
-            const auto result = generator();
+        const double ms = bestMs([&ok, &run = generator] {
+            const auto result = run();
             ok = result != nullptr && result->I_COUNT > 0;
         });
         if (!ok) ++failed;

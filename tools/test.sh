@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests headless on an X server of
 # its own; then builds again under ASan/UBSan and runs there every test that needs no X
-# server (the headless tests and the offscreen widget tests), with the X server gone.
+# server (the headless tests and the offscreen widget tests), with the X server gone; then
+# builds the fuzz targets with clang and runs each for a short while (tools/fuzz.sh).
 # Every test program also runs once as a whole with its tests shuffled (CTest's
 # *_shuffled tests), so a test that leaves state behind for the next one shows up.
 # Each stage's time is listed at the end. JOBS limits the parallel jobs.
@@ -76,6 +77,9 @@ start_display build/Xvfb.log
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 2>&1 | tee build/ctest.log \
   || failures+=("ctest in build")
 stage_done "tests"
+# The Debian package of the Release tree, unpacked into a scratch root and checked.
+bash tools/package_test.sh build || failures+=("Debian package")
+stage_done "Debian package"
 
 # The sanitizer build has no display tests (labels headless and offscreen only), and runs
 # without an X server, so a test that needs one unawares fails here.
@@ -89,6 +93,13 @@ export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee build-asan/ctest.log \
   || failures+=("ctest in build-asan")
 stage_done "tests under ASan/UBSan"
+
+# The fuzz targets, built with clang, libFuzzer and the sanitizers in build-fuzz/, each over
+# its seeds and then for 20 seconds; then the editor's windows, which the fuzz targets do not
+# need, are built there too, so that the whole tree keeps building with clang.
+JOBS=$jobs bash tools/fuzz.sh 20 || failures+=("fuzz targets")
+cmake --build build-fuzz -j "$jobs" --target vorge_front || failures+=("the editor's windows with clang")
+stage_done "fuzz targets, clang"
 
 # One closing count over both CTest runs ("N tests failed out of M" per run).
 read -r failed total < <(awk '/tests failed out of/ { f += $4; t += $NF } END { print f + 0, t + 0 }' \

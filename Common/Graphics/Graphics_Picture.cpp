@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <csetjmp>
@@ -240,7 +241,7 @@ bool decodeWithQt(const std::uint8_t* data, std::size_t n, RPicture& out)
 
 }  // namespace
 
-bool GIF_LOAD(const std::uint8_t* data, std::size_t n, std::uint32_t background, RGifAnimation& out)
+bool GIF_DECODE(const std::uint8_t* data, std::size_t n, std::uint32_t background, const TGifFrameSink& sink)
 {
     if (data == nullptr || n < 6) return false;
     GifSource source{data, n, 0};
@@ -253,9 +254,7 @@ bool GIF_LOAD(const std::uint8_t* data, std::size_t n, std::uint32_t background,
     // Every frame's pixels are decoded, those off the screen too: all of them together
     // take at least the bytes the other formats' pictures do.
     std::uint64_t framePixels = 0;
-    RGifAnimation result;
-    result.width = sw;
-    result.height = sh;
+    std::size_t frames = 0;
     std::vector<std::uint32_t> canvas;  // made with the first frame, once it fits the limit
     int transparent = -1;
     int disposal = 0;
@@ -276,9 +275,11 @@ bool GIF_LOAD(const std::uint8_t* data, std::size_t n, std::uint32_t background,
             if (block != nullptr && !skipExtension(gif.get())) return false;
         } else if (record == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
-            // The limit holds for the composed images, one canvas each, and for each frame's
-            // own rectangle, which may overhang the screen by at most the screen's size.
-            if (!fitsLimit(sw, sh, result.frames.size() + 1)) return false;
+            // The limits hold for the composed images, one canvas each, which a caller keeps:
+            // a tiny frame still costs a whole canvas. They hold for each frame's own
+            // rectangle too, which may overhang the screen by at most the screen's size.
+            if (!fitsLimit(sw, sh, frames + 1)) return false;
+            if (std::uint64_t(sw) * std::uint64_t(sh) * (frames + 1) > kMaxPixelsPerByte * n) return false;
             const GifImageDesc& place = gif->Image;
             if (!fitsLimit(std::max(place.Width, 0), std::max(place.Height, 0), 1)) return false;
             if (std::int64_t(place.Left) + place.Width > 2 * std::int64_t(sw) ||
@@ -288,7 +289,8 @@ bool GIF_LOAD(const std::uint8_t* data, std::size_t n, std::uint32_t background,
             if (framePixels > kMaxPixelsPerByte * n) return false;
             if (canvas.empty()) canvas.assign(static_cast<std::size_t>(sw) * sh, background);
             if (!drawGifFrame(gif.get(), transparent, canvas, sw, sh)) return false;
-            result.frames.push_back(canvas);
+            ++frames;
+            if (!sink(sw, sh, canvas)) return false;
             const GifImageDesc& desc = gif->Image;
             if (disposal == DISPOSE_BACKGROUND)
                 fillRect(canvas, sw, sh, desc.Left, desc.Top, desc.Width, desc.Height, background);
@@ -300,7 +302,25 @@ bool GIF_LOAD(const std::uint8_t* data, std::size_t n, std::uint32_t background,
             return false;
         }
     }
-    if (result.frames.empty()) return false;
+    return frames > 0;
+}
+
+bool GIF_DECODEFILE(const std::string& path, std::uint32_t background, const TGifFrameSink& sink)
+{
+    std::vector<std::uint8_t> bytes;
+    return readFile(path, bytes) && GIF_DECODE(bytes.data(), bytes.size(), background, sink);
+}
+
+bool GIF_LOAD(const std::uint8_t* data, std::size_t n, std::uint32_t background, RGifAnimation& out)
+{
+    RGifAnimation result;
+    const bool loaded = GIF_DECODE(data, n, background, [&result](int w, int h, const std::vector<std::uint32_t>& canvas) {
+        result.width = w;
+        result.height = h;
+        result.frames.push_back(canvas);
+        return true;
+    });
+    if (!loaded) return false;
     out = std::move(result);
     return true;
 }
@@ -321,17 +341,20 @@ bool PICTURE_LOAD(const std::uint8_t* data, std::size_t n, RPicture& out)
         return true;
     }
     if (n >= 6 && std::memcmp(data, "GIF8", 4) == 0) {
-        RGifAnimation gif;
-        if (!GIF_LOAD(data, n, 0, gif)) return false;
+        // The whole file must decode, but only the first frame is kept.
         RPicture picture;
-        picture.bitmap = CBitmap(gif.width, gif.height, 32);
-        const std::vector<std::uint32_t>& first = gif.frames.front();
-        for (int y = 0; y < gif.height; ++y)
-            for (int x = 0; x < gif.width; ++x) {
-                const std::uint32_t word = first[static_cast<std::size_t>(y) * gif.width + x];
-                picture.bitmap.setArgb(x, y, word);
-                if ((word >> 24) != 255) picture.hasAlpha = true;
-            }
+        const auto keepFirst = [&picture](int w, int h, const std::vector<std::uint32_t>& canvas) {
+            if (!picture.bitmap.empty()) return true;
+            picture.bitmap = CBitmap(w, h, 32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::uint32_t word = canvas[static_cast<std::size_t>(y) * w + x];
+                    picture.bitmap.setArgb(x, y, word);
+                    if ((word >> 24) != 255) picture.hasAlpha = true;
+                }
+            return true;
+        };
+        if (!GIF_DECODE(data, n, 0, keepFirst)) return false;
         out = std::move(picture);
         return true;
     }
@@ -345,6 +368,24 @@ bool PICTURE_LOADFROMFILE(const std::string& path, RPicture& out)
 {
     std::vector<std::uint8_t> bytes;
     return readFile(path, bytes) && PICTURE_LOAD(bytes.data(), bytes.size(), out);
+}
+
+bool PICTURE_SAVEPNG(const CBitmap& bitmap, std::vector<std::uint8_t>& out)
+{
+    if (bitmap.empty() || bitmap.bitsPerPixel() != 32) return false;
+    QImage image(bitmap.width(), bitmap.height(), QImage::Format_ARGB32);
+    if (image.isNull()) return false;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        auto* dst = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x) dst[x] = bitmap.argbAt(x, y);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 }  // namespace common

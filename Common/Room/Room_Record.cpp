@@ -122,6 +122,8 @@ bool readRoomIds(CStream& in, RRoomIds& out)
     const std::int32_t instance = in.READINTEGER();
     const std::int32_t tile = in.READINTEGER();
     if (in.failed()) return false;
+    const RRoomIds first;
+    if (instance < first.instance || tile < first.tile) return false;
     out = {.instance = instance, .tile = tile};
     return true;
 }

@@ -82,6 +82,8 @@ struct RRoomIds {
 
     bool operator==(const RRoomIds&) const = default;
 };
+// False for damaged data: ids below the first ones would name objects or other
+// instances' numbers.
 bool readRoomIds(CStream& in, RRoomIds& out);
 void writeRoomIds(CStream& out, const RRoomIds& ids);
 

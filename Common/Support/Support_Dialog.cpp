@@ -51,6 +51,12 @@ std::string CNonInteractiveDialogs::saveFile(const RFileDialog& options)
     return {};
 }
 
+TDialogButton IDialogs::messageBoxWithDefault(std::string_view text, TDialogKind kind, TDialogButtons buttons,
+                                              TDialogButton)
+{
+    return messageBox(text, kind, buttons);
+}
+
 std::vector<std::string> IDialogs::openFiles(const RFileDialog& options)
 {
     std::string one = openFile(options);
@@ -85,6 +91,12 @@ std::unique_ptr<IDialogs> DIALOGS_SET(std::unique_ptr<IDialogs> dialogs)
 TDialogButton SHOWMESSAGE(std::string_view text, TDialogKind kind, TDialogButtons buttons)
 {
     return DIALOGS().messageBox(text, kind, buttons);
+}
+
+TDialogButton SHOWMESSAGE(std::string_view text, TDialogKind kind, TDialogButtons buttons,
+                          TDialogButton defaultButton)
+{
+    return DIALOGS().messageBoxWithDefault(text, kind, buttons, defaultButton);
 }
 
 bool SHOWQUESTION(std::string_view text)

@@ -36,6 +36,9 @@ struct RFileDialog {
     std::string fileName;
     std::string filter;
     std::string defaultExtension = {};
+    // A save dialog for bundles: a folder whose name ends in the default extension is chosen
+    // as the file it stands for (after the replace question) instead of being opened.
+    bool bundles = false;
 };
 
 class IDialogs {
@@ -43,6 +46,10 @@ public:
     virtual ~IDialogs() = default;
     // Shows text with the given buttons and returns the button pressed.
     virtual TDialogButton messageBox(std::string_view text, TDialogKind kind, TDialogButtons buttons) = 0;
+    // The same box with Return pressing DEFAULTBUTTON, for a question whose text advises
+    // one answer; by default the plain box.
+    virtual TDialogButton messageBoxWithDefault(std::string_view text, TDialogKind kind, TDialogButtons buttons,
+                                                TDialogButton defaultButton);
     // Return the chosen path, or empty when the dialog was cancelled.
     virtual std::string openFile(const RFileDialog& options) = 0;
     virtual std::string saveFile(const RFileDialog& options) = 0;
@@ -78,6 +85,8 @@ std::unique_ptr<IDialogs> DIALOGS_SET(std::unique_ptr<IDialogs> dialogs);
 // Shorthands for the common boxes through the current implementation.
 TDialogButton SHOWMESSAGE(std::string_view text, TDialogKind kind = TDialogKind::Information,
                           TDialogButtons buttons = DB_OK);
+TDialogButton SHOWMESSAGE(std::string_view text, TDialogKind kind, TDialogButtons buttons,
+                          TDialogButton defaultButton);
 bool SHOWQUESTION(std::string_view text);  // Yes and No; true on Yes
 
 }  // namespace common

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QString>
@@ -80,6 +81,12 @@ QString DIALOG_QTFILTER(std::string_view filter)
 
 TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TDialogButtons buttons)
 {
+    return messageBoxWithDefault(text, kind, buttons, TDialogButton::None);
+}
+
+TDialogButton CQtDialogs::messageBoxWithDefault(std::string_view text, TDialogKind kind, TDialogButtons buttons,
+                                                TDialogButton defaultButton)
+{
     if (!canShow()) return headless.messageBox(text, kind, buttons);
     if (buttons == 0) buttons = DB_OK;
     QMessageBox box(iconOf(kind), QApplication::applicationName(), toQt(text), QMessageBox::NoButton,
@@ -90,6 +97,9 @@ TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TD
     const TDialogButton fallback = DIALOG_DEFAULTBUTTON(buttons);
     for (const ButtonPair& b : buttonPairs)
         if (b.ours == fallback) box.setEscapeButton(b.qt);
+    // Without one given, the toolkit makes the first accepting button (Yes, OK) the default.
+    for (const ButtonPair& b : buttonPairs)
+        if (b.ours == defaultButton && (buttons & static_cast<unsigned>(b.ours))) box.setDefaultButton(b.qt);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const ButtonPair& b : buttonPairs)
@@ -99,21 +109,61 @@ TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TD
 
 namespace {
 
+// The file dialog; given the extension of bundles, a save dialog in which a folder named
+// like the files it saves ("Game.app") is the file to replace, after the same question a
+// file gets, rather than a folder to open.
+class CFileDialog final : public QFileDialog {
+public:
+    CFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                      const QString& extension)
+        : QFileDialog(parent, title, folder, filter), extension(extension)
+    {
+    }
+    // The bundle chosen, or "" when a plain file name was.
+    QString chosenBundle;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QFileInfo chosen(files.isEmpty() ? QString() : files.front());
+        if (files.size() != 1 || extension.isEmpty() || !chosen.isDir() ||
+            !chosen.fileName().endsWith(extension, Qt::CaseInsensitive)) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString question = QString("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
+        if (QMessageBox::warning(this, "Replace", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+            QMessageBox::Yes)
+            return;
+        chosenBundle = chosen.absoluteFilePath();
+        QDialog::accept();
+    }
+
+private:
+    QString extension;
+};
+
 // The toolkit's own dialog on every platform, so that the same dialog answers everywhere.
 // The chosen files, none when it was cancelled.
 std::vector<std::string> runFileDialog(const RFileDialog& options, QFileDialog::AcceptMode mode,
                                        QFileDialog::FileMode files)
 {
-    QFileDialog dialog(QApplication::activeWindow(), toQt(options.title), startPath(options),
-                       DIALOG_QTFILTER(options.filter));
+    // A bundle given as a path would be opened as a folder: a dialog for bundles opens on
+    // their folder with the name typed in.
+    const bool bundles = options.bundles && mode == QFileDialog::AcceptSave;
+    CFileDialog dialog(QApplication::activeWindow(), toQt(options.title),
+                             bundles ? toQt(options.folder) : startPath(options), DIALOG_QTFILTER(options.filter),
+                             bundles ? toQt(options.defaultExtension) : QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(files);
     std::string_view suffix = options.defaultExtension;
     if (!suffix.empty() && suffix.front() == '.') suffix.remove_prefix(1);
     dialog.setDefaultSuffix(toQt(suffix));
+    if (bundles && !options.fileName.empty()) dialog.selectFile(toQt(options.fileName));
     std::vector<std::string> chosen;
     if (dialog.exec() != QDialog::Accepted) return chosen;
+    if (!dialog.chosenBundle.isEmpty()) return {dialog.chosenBundle.toStdString()};
     for (const QString& file : dialog.selectedFiles()) chosen.push_back(file.toStdString());
     return chosen;
 }

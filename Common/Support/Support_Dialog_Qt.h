@@ -11,6 +11,8 @@ namespace common {
 class CQtDialogs final : public IDialogs {
 public:
     TDialogButton messageBox(std::string_view text, TDialogKind kind, TDialogButtons buttons) override;
+    TDialogButton messageBoxWithDefault(std::string_view text, TDialogKind kind, TDialogButtons buttons,
+                                        TDialogButton defaultButton) override;
     std::string openFile(const RFileDialog& options) override;
     std::string saveFile(const RFileDialog& options) override;
     std::vector<std::string> openFiles(const RFileDialog& options) override;

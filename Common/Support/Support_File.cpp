@@ -278,11 +278,16 @@ std::string FILE_TEMPEXTENSION(std::string_view ext)
     return std::string(ext);
 }
 
-std::string FILE_GETEMBEDDEDRESOURCE(std::string_view name)
+std::string FILE_BUNDLERESOURCES()
 {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string path = exe.parent_path().string() + "/../Resources/" + std::string(name);
+    return exe.parent_path().string() + "/../Resources/";
+}
+
+std::string FILE_GETEMBEDDEDRESOURCE(std::string_view name)
+{
+    const std::string path = FILE_BUNDLERESOURCES() + std::string(name);
     if (!isFile(path)) SHOWMESSAGE("File \"" + path + "\" does NOT Exist!", TDialogKind::Confirmation, DB_OK);
     return path;
 }

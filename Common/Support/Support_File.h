@@ -49,6 +49,11 @@ bool FILE_WRITEATOMIC(const std::string& path, std::string_view bytes, const TFi
 std::string FILE_TEMPEXTENSION(std::string_view ext);
 // The file name in the bundle's resources folder (beside the executable's folder).
 std::string FILE_GETEMBEDDEDRESOURCE(std::string_view name);
+// That resources folder, ending in a slash.
+std::string FILE_BUNDLERESOURCES();
+// The game icon in a bundle's resources folder: a PNG the editor writes when it builds the
+// bundle and the runner's window shows.
+inline constexpr const char* FILE_BUNDLEICON = "Quon70.png";
 // Offers to remove the temporary folders earlier runs left behind.
 void FILE_REMOVETEMPDIRS();
 // Starts a program with one argument in a working folder (empty: the current one) and,

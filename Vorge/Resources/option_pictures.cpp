@@ -1,12 +1,17 @@
 // option_pictures.cpp: draws the game settings' built-in pictures (the loading image, the
 // progress bar's back and front, the game icon) and writes them as a C++ source the
-// editor is built with, and the icon as "OptionIcon.ico" into the bundle's resources.
+// editor is built with, the icon as "OptionIcon.ico" into the bundle's resources, and the
+// editor's own icon, which the desktop shows, as "Velmora.png" beside it.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "Graphics/Graphics_Picture.h"
 #include "Support/Support_Bitmap.h"
 
 namespace {
@@ -45,6 +50,32 @@ common::CBitmap icon()
             std::uint32_t argb = 0;
             if (d <= 31 * 31) argb = 0xFF000000u | mix(0x3070E0, 0x102060, y, 31);
             if (d >= 18 * 18 && d <= 24 * 24) argb = 0xFFF0F0F0u;
+            b.setArgb(x, y, argb);
+        }
+    return b;
+}
+
+// Distance of (x, y) from the segment (ax, ay) to (bx, by).
+double fromSegment(double x, double y, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double t = std::fmax(0.0, std::fmin(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)));
+    return std::hypot(x - ax - t * dx, y - ay - t * dy);
+}
+
+// The editor's icon: a rounded green tile with a white V, clear at the corners.
+common::CBitmap editorIcon()
+{
+    constexpr int side = 64;
+    common::CBitmap b(side, side, 32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int cx = std::max(std::abs(2 * x - 63) - 40, 0), cy = std::max(std::abs(2 * y - 63) - 40, 0);
+            std::uint32_t argb = 0;
+            if (cx * cx + cy * cy <= 23 * 23) argb = 0xFF000000u | mix(0x40B070, 0x106040, y, side - 1);
+            const double px = x + 0.5, py = y + 0.5;
+            if (argb && std::fmin(fromSegment(px, py, 17, 15, 32, 50), fromSegment(px, py, 47, 15, 32, 50)) <= 5.0)
+                argb = 0xFFF8F8F8u;
             b.setArgb(x, y, argb);
         }
     return b;
@@ -106,5 +137,9 @@ int main(int argc, char** argv)
     source << "\n}  // namespace vorge\n";
     std::ofstream ico(std::string(argv[2]) + "/OptionIcon.ico", std::ios::binary);
     ico.write(reinterpret_cast<const char*>(iconBytes.data()), std::streamsize(iconBytes.size()));
-    return source && ico ? 0 : 1;
+    TBytes editorPng;
+    if (!common::PICTURE_SAVEPNG(editorIcon(), editorPng)) return 1;
+    std::ofstream png(std::string(argv[2]) + "/Velmora.png", std::ios::binary);
+    png.write(reinterpret_cast<const char*>(editorPng.data()), std::streamsize(editorPng.size()));
+    return source && ico && png ? 0 : 1;
 }

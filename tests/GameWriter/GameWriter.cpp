@@ -454,6 +454,27 @@ bool WriteGameFile(const RGame& game, const std::string& path)
     return s.saveToFile(path);
 }
 
+// Sections the writer makes of every kind, each with a record or two.
+RGame GameOfEverySection()
+{
+    static const common::CBitmap image(3, 2, 24);
+    RGame g;
+    g.options = OptionsBlock({.backImage = &image, .loadImage = &image, .constants = {{"k", "1"}}});
+    g.preFiller = {7, 8};
+    g.postFiller = {9};
+    g.sections[SEC_EXTENSIONS] = CountedList(
+        700, {ExtensionPackageRecord(
+                 {.name = "P",
+                  .files = {{.fileName = "a.txt", .kind = 4, .functions = {{.name = "f", .id = 1}},
+                             .constants = {{.name = "c", .value = "2"}}, .bytes = {1, 2}},
+                            {.fileName = "s.vll", .kind = 2, .bytes = {'#', 'd', '\r'}}}})});
+    g.sections[SEC_SOUNDS] = RegistrySection(400, {RSlot{"s", SoundRecord({.data = Bytes{1, 2, 3}})}, std::nullopt});
+    g.sections[SEC_DATAFILES] = CountedList(620, {DataFileRecord({.fileName = "d", .data = {4}})});
+    g.sections[SEC_HELP] = HelpRecord({.text = {'t'}});
+    g.sections[SEC_INITCODE] = InitCodeSection({"x"});
+    return g;
+}
+
 RGame GameOfSounds(int count, std::int64_t bytes)
 {
     std::vector<std::optional<RSlot>> slots;
@@ -506,15 +527,15 @@ Bytes JpegOfEmptyScans(int width, int height, int scans)
     return out;
 }
 
-Bytes GifOfOneFrame(int sw, int sh, int fw, int fh)
+namespace {
+
+// One frame of FW x FH pixels of colour 0 at (X, 0), at the deepest compression its codes
+// allow.
+void appendGifFrame(Bytes& out, int x, int fw, int fh)
 {
-    Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
     const auto byte = [&out](int v) { out.push_back(static_cast<std::uint8_t>(v)); };
     const auto word = [&byte](int v) { byte(v & 0xFF), byte(v >> 8); };
-    // A global palette of two colours, black and white.
-    word(sw), word(sh), byte(0x80), byte(0), byte(0);
-    for (int v : {0, 0, 0, 255, 255, 255}) byte(v);
-    byte(0x2C), word(0), word(0), word(fw), word(fh), byte(0);
+    byte(0x2C), word(x), word(0), word(fw), word(fh), byte(0);
     // The codes as the reader's table grows: after the clear code each code names a run of
     // colour 0 one pixel longer than the last, until the table is full; from then on the
     // longest run repeats, the table kept full rather than cleared.
@@ -545,7 +566,23 @@ Bytes GifOfOneFrame(int sw, int sh, int fw, int fh)
         out.insert(out.end(), packed.begin() + std::ptrdiff_t(at), packed.begin() + std::ptrdiff_t(at + n));
     }
     byte(0);
+}
+
+}  // namespace
+
+Bytes GifOfOneFrame(int sw, int sh, int fw, int fh) { return GifOfFrames(sw, sh, 1, fw, fh, 0); }
+
+Bytes GifOfFrames(int sw, int sh, int frames, int fw, int fh, std::size_t size)
+{
+    Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
+    const auto byte = [&out](int v) { out.push_back(static_cast<std::uint8_t>(v)); };
+    const auto word = [&byte](int v) { byte(v & 0xFF), byte(v >> 8); };
+    // A global palette of two colours, black and white.
+    word(sw), word(sh), byte(0x80), byte(0), byte(0);
+    for (int v : {0, 0, 0, 255, 255, 255}) byte(v);
+    for (int frame = 0; frame < frames; ++frame) appendGifFrame(out, frame % std::max(sw - fw + 1, 1), fw, fh);
     byte(0x3B);
+    if (out.size() < size) out.resize(size, 0);
     return out;
 }
 

@@ -172,6 +172,9 @@ bool WriteGameFile(const RGame& game, const std::string& path);
 
 // Files made to cost a reader as much as its limits let them, for the hostile tables and
 // bench/hostile_inputs. Each is built in a moment, however much it inflates or decodes to.
+// A game with the options' pictures and constants, filler, and an extension package, a
+// sound, an included file, information and initialisation code: a seed for fuzzing.
+RGame GameOfEverySection();
 // A game of COUNT sounds (or included files) of BYTES zero bytes each.
 RGame GameOfSounds(int count, std::int64_t bytes);
 RGame GameOfIncludedFiles(int count, std::int64_t bytes);
@@ -182,5 +185,8 @@ Bytes JpegOfEmptyScans(int width, int height, int scans);
 // A GIF whose SW x SH screen holds one frame of FW x FH pixels of its first colour, at
 // the deepest compression its codes allow.
 Bytes GifOfOneFrame(int sw, int sh, int fw, int fh);
+// A GIF of FRAMES such frames side by side from the left, followed by zero bytes up to
+// SIZE, which no reader reads: a small file of small frames on a large screen.
+Bytes GifOfFrames(int sw, int sh, int frames, int fw, int fh, std::size_t size);
 
 }  // namespace gamewriter

@@ -129,7 +129,7 @@ CProgramPlay::~CProgramPlay()
     if (display != nullptr) {
         // A key left down would stay down for every later test on this display.
         for (unsigned char code : heldKeys) XTestFakeKeyEvent(display, code, False, CurrentTime);
-        for (int number : heldButtons) XTestFakeButtonEvent(display, static_cast<unsigned int>(number), False, CurrentTime);
+        for (unsigned int number : heldButtons) XTestFakeButtonEvent(display, number, False, CurrentTime);
         XSync(display, False);
         XCloseDisplay(display);
         XSetErrorHandler(nullptr);
@@ -318,30 +318,36 @@ void CProgramPlay::focusGameWindow()
     XSync(display, False);
 }
 
-namespace {
-
-// SDL draws into a child of its top-level window; positions and pixels are the child's.
-Window drawingArea(Display* display, Window window)
+unsigned long CProgramPlay::drawingArea()
 {
+    // SDL draws into a child of its top-level window; pointer positions are the child's.
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
-    Window target = window;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) && count > 0) target = children[0];
+    Window target = gameWindow;
+    if (XQueryTree(display, gameWindow, &root, &parent, &children, &count) && count > 0) target = children[0];
     if (children != nullptr) XFree(children);
     return target;
 }
 
-}  // namespace
-
 void CProgramPlay::movePointer(int x, int y)
 {
     if (display == nullptr || gameWindow == 0) return;
-    const Window target = drawingArea(display, gameWindow);
     int rootX = 0, rootY = 0;
     Window child = 0;
-    XTranslateCoordinates(display, target, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTranslateCoordinates(display, drawingArea(), DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
     XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
     XSync(display, False);
+}
+
+void CProgramPlay::button(unsigned int number, bool down)
+{
+    if (display == nullptr) return;
+    XTestFakeButtonEvent(display, number, down ? True : False, CurrentTime);
+    XSync(display, False);
+    if (down)
+        heldButtons.insert(number);
+    else
+        heldButtons.erase(number);
 }
 
 void CProgramPlay::click(int x, int y, int count)
@@ -430,17 +436,6 @@ void CProgramPlay::pointAt(int x, int y)
     XSync(display, False);
 }
 
-void CProgramPlay::button(int number, bool down)
-{
-    if (display == nullptr) return;
-    XTestFakeButtonEvent(display, static_cast<unsigned int>(number), down ? True : False, CurrentTime);
-    XSync(display, False);
-    if (down)
-        heldButtons.insert(number);
-    else
-        heldButtons.erase(number);
-}
-
 void CProgramPlay::clickOnScreen(int x, int y, int number)
 {
     pointAt(x, y);
@@ -450,6 +445,69 @@ void CProgramPlay::clickOnScreen(int x, int y, int number)
 
 int CProgramPlay::displayConnection() const { return display == nullptr ? -1 : ConnectionNumber(display); }
 
+
+common::CBitmap CProgramPlay::windowIcon()
+{
+    if (!display || !gameWindow) return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom iconAtom = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, gameWindow, iconAtom, 0, 1 << 22, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && format == 32 && count >= 2) {
+        // Xlib hands 32-bit items over as longs: width, height, then the ARGB pixels.
+        const auto* words = reinterpret_cast<const unsigned long*>(data);
+        const unsigned long w = words[0], h = words[1];
+        common::CBitmap icon;
+        if (w > 0 && h > 0 && w <= 1024 && h <= 1024 && count >= 2 + w * h) {
+            icon = common::CBitmap(int(w), int(h), 32);
+            for (unsigned long y = 0; y < h; ++y)
+                for (unsigned long x = 0; x < w; ++x) icon.setArgb(int(x), int(y), std::uint32_t(words[2 + y * w + x]));
+        }
+        XFree(data);
+        if (!icon.empty()) return icon;
+    } else if (data) {
+        XFree(data);
+    }
+    XWMHints* hints = XGetWMHints(display, gameWindow);
+    if (!hints) return {};
+    const Pixmap pixmap = (hints->flags & IconPixmapHint) ? hints->icon_pixmap : None;
+    const Pixmap mask = (hints->flags & IconMaskHint) ? hints->icon_mask : None;
+    XFree(hints);
+    if (pixmap == None) return {};
+    Window root = 0;
+    int x0 = 0, y0 = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, pixmap, &root, &x0, &y0, &w, &h, &border, &depth) || w == 0 || h == 0) return {};
+    XImage* image = XGetImage(display, pixmap, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!image) return {};
+    XImage* shape = mask != None ? XGetImage(display, mask, 0, 0, w, h, 1, XYPixmap) : nullptr;
+    const auto channel = [](unsigned long pixel, unsigned long bits) -> std::uint32_t {
+        if (!bits) return 0;
+        int shift = 0;
+        while (!((bits >> shift) & 1)) ++shift;
+        const unsigned long top = bits >> shift;
+        return std::uint32_t(((pixel & bits) >> shift) * 255 / top);
+    };
+    // A pixmap has no visual of its own; it holds pixels of the screen's.
+    const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    const unsigned long red = image->red_mask ? image->red_mask : visual->red_mask;
+    const unsigned long green = image->green_mask ? image->green_mask : visual->green_mask;
+    const unsigned long blue = image->blue_mask ? image->blue_mask : visual->blue_mask;
+    common::CBitmap icon(int(w), int(h), 32);
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x) {
+            const unsigned long p = XGetPixel(image, int(x), int(y));
+            const bool opaque = !shape || XGetPixel(shape, int(x), int(y)) != 0;
+            icon.setArgb(int(x), int(y),
+                         (opaque ? 0xFF000000u : 0u) | channel(p, red) << 16 | channel(p, green) << 8 | channel(p, blue));
+        }
+    XDestroyImage(image);
+    if (shape) XDestroyImage(shape);
+    return icon;
+}
 
 common::CBitmap CProgramPlay::screenOfWindow()
 {

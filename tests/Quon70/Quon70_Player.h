@@ -65,6 +65,8 @@ public:
     bool waitForFile(std::string_view name);
     // Moves the pointer to (x, y) of the game window's drawing area.
     void movePointer(int x, int y);
+    // Presses or releases a pointer button (1 left, 2 middle, 3 right) where the pointer is.
+    void button(unsigned int number, bool down);
     // Clicks the first mouse button COUNT times (2: a double click) at (x, y) of the window
     // as picture() shows it.
     void click(int x, int y, int count = 1);
@@ -79,14 +81,15 @@ public:
     void key(unsigned long keysym, bool down);
     // Types TEXT (printable ASCII) key by key, with Shift where a character needs it.
     void type(std::string_view text);
-    // Moves the pointer to (x, y) of the screen, and presses or releases a mouse button
-    // there (1 left, 2 middle, 3 right).
+    // Moves the pointer to (x, y) of the screen.
     void pointAt(int x, int y);
-    void button(int number, bool down);
     // A click of button NUMBER at (x, y) of the screen: pointed at, pressed and released.
     void clickOnScreen(int x, int y, int number = 1);
     // Asks the game window to close, as its close button does.
     void close();
+    // The window's icon as the window manager reads it: the _NET_WM_ICON property, else the
+    // WM hints' icon pixmap with its mask; an empty picture without either.
+    common::CBitmap windowIcon();
     // Blocks until the program ends: its exit status, or -1 when a signal ended it or
     // it was still running at the limit (then it is killed).
     int finish();
@@ -108,6 +111,8 @@ public:
 
 private:
     using TClock = std::chrono::steady_clock;
+    // The window the game draws in: the only child of its top-level window, if it has one.
+    unsigned long drawingArea();
     // Reads what the program wrote; false once it closed its output (it is ending).
     bool readOutput();
     // Takes the file events that are there into writtenFiles.
@@ -138,7 +143,7 @@ private:
     std::string out;
     unsigned long gameWindow = 0;
     std::set<unsigned char> heldKeys;
-    std::set<int> heldButtons;
+    std::set<unsigned int> heldButtons;
 };
 
 }  // namespace testing_support

@@ -59,4 +59,35 @@ TEST(RunnerResources, GameMakesAndChangesItsResources)
     EXPECT_EQ(runner.output().find("IN : Error_Show"), std::string::npos) << runner.output();
 }
 
+// A GIF of tiny frames on a large screen is refused by its composed frames; a GIF added
+// without preloading is drawn all the same, its frame uploaded when first drawn.
+TEST(RunnerResources, GifFramesAreCountedWholeAndDrawnWithoutPreloading)
+{
+    testing_support::CScratchFolder scratch;
+    common::CStream(gamewriter::GifOfFrames(2048, 2048, 16, 1, 1, 2300)).saveToFile(scratch / "tiny.gif");
+    common::CStream(gamewriter::GifOfFrames(8, 8, 3, 1, 8, 0)).saveToFile(scratch / "frames.gif");
+    const std::string create =
+        "bad = sprite_add('tiny.gif', 1, 0, 0, 0, 0, 0, 0);"
+        "good = sprite_add('frames.gif', 1, 0, 0, 0, 0, 0, 0); steps = 0;";
+    const std::string step =
+        "steps += 1; if (steps == 3) { room_caption = string(bad) + ',' + string(sprite_get_number(good)) + '|';"
+        " keyboard_lastkey = 113; }";
+    const std::string draw = "draw_sprite(good, 2, 10, 10);";
+    const fs::path file = fs::path(scratch.path()) / "game.v70";
+    ASSERT_TRUE(gamewriter::WriteGameFile(testing_support::controllerGame(4244, create, step, draw), file.string()));
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    EXPECT_TRUE(runner.waitForTitle("-1,3|")) << runner.output();
+    ASSERT_TRUE(runner.waitForFile("screenshot100.bmp")) << runner.output();
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    EXPECT_EQ(runner.output().find("IN : Error_Show"), std::string::npos) << runner.output();
+
+    // The third frame: its first three columns black, drawn at (10, 10) over the room.
+    const common::CBitmap picture = testing_support::readPicture(fs::path(scratch.path()) / "screenshot100.bmp");
+    ASSERT_EQ(picture.width(), 64);
+    for (int x = 10; x < 13; ++x) EXPECT_EQ(picture.rgbAt(x, 12), 0x000000u) << x;
+    EXPECT_EQ(picture.rgbAt(30, 30), 0x103060u);
+}
+
 }  // namespace

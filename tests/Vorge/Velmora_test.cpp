@@ -1,14 +1,17 @@
 // Velmora_test.cpp: the editor program itself, run under the test display with real keys:
 // it opens a project named on its command line, runs the game in the runner with F5 and
-// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it; its
-// settings dialog and game information window, opened from the menu, are saved; and Find
-// Resource opens the windows of an object, a sprite, a background, a script, a room and a
-// path, whose edits saving keeps, and the sprite's and background's windows open their editors;
-// its file dialogs show over the main window and take a typed path; an object's actions
-// show their pictures, and the motion dialog its directions.
+// saves with Ctrl+S, keeping the old file as its backup; it opens the demo and plays it;
+// Create Executable after a test run builds the game's bundle and replaces it when chosen
+// again; Help > Contents opens the manual; its settings dialog and game information window,
+// opened from the menu, are saved; and Find Resource opens the windows of an object, a
+// sprite, a background, a script, a room and a path, whose edits saving keeps, and the
+// sprite's and background's windows open their editors; its file dialogs show over the main
+// window and take a typed path; an object's actions show their pictures, and the motion
+// dialog its directions.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +73,15 @@ protected:
         EXPECT_TRUE(RESOURCE_SAVE(path));
         return path;
     }
+    // A game of one script, NAME with TEXT, saved as FILE; empty when it could not be saved.
+    std::string scriptProject(const std::string& name, const std::string& text, const std::string& file)
+    {
+        RESOURCE_INIT();
+        RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), name);
+        SCRIPT_DATA(0)->S_TEXT = text;
+        const std::string path = games / file;
+        return RESOURCE_SAVE(path) ? path : std::string();
+    }
 
     testing_support::CScratchFolder games;
     const std::string config = games / "config";
@@ -78,6 +90,17 @@ protected:
     testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
     testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
     testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    // The editor's run folder, which holds its test runs' bundles while it runs.
+    testing_support::CScopedEnv temp{"temp", games / "tmp"};
+
+    // The bundle of a test run of the running editor, named NAME (as "Rooms.app").
+    fs::path testBundle(const std::string& name)
+    {
+        std::error_code error;
+        for (const auto& run : fs::directory_iterator(games / "tmp", error))
+            if (fs::exists(run.path() / name)) return run.path() / name;
+        return {};
+    }
 };
 
 // The editor as a user who made its window as large as the test display, so that an object
@@ -228,6 +251,14 @@ void appendTwoToTheName(testing_support::CProgramPlay& editor, const std::string
     for (unsigned long k : {XK_End, XK_2}) chord(editor, 0, k);
 }
 
+// A script window found by name has the focus in its name field; the text lies two fields
+// back.
+void toScriptText(testing_support::CProgramPlay& editor)
+{
+    chord(editor, XK_Shift_L, XK_Tab);
+    chord(editor, XK_Shift_L, XK_Tab);
+}
+
 TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
 {
     const std::string project = writeProject("Rooms.vlk");
@@ -238,12 +269,14 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
 
-    // The editor hides while the game runs and comes back when it ends.
+    // The editor hides while the game runs and comes back when it ends. The game's bundle
+    // stands in the editor's run folder, not beside the project.
     chord(editor, 0, XK_F5);
     ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
     ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
-    const std::string log = testing_support::readFileText(games / "Rooms.app/Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(testBundle("Rooms.app") / "Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(games / "Rooms.app"));
 
     chord(editor, XK_Control_L, XK_s);
     editor.close();
@@ -255,8 +288,28 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
 }
 
+// At the first start the editor asks for its mode; Return answers as the question advises a
+// beginner, and the editor opens in simple mode.
+TEST_F(EditorProgram, ReturnAtTheFirstStartsQuestionChoosesSimpleMode)
+{
+    {
+        common::CSettingsStore settings;
+        ASSERT_TRUE(settings.openKey(PREF_CURRENTKEY, true));
+        settings.deleteValue("Advanced");
+    }
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {});
+    ASSERT_TRUE(editor.started());
+    // The question comes before any window of the editor.
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac")) << editor.output();
+    chord(editor, 0, XK_Return);
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X (Simple Mode): <new game>")) << editor.output();
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+}
+
 // The demo as a new user meets it: the editor opens its project without a word, and F5
-// builds its game beside the project and starts the game's runner, which plays it.
+// builds its game in the editor's run folder and starts the game's runner, which plays it.
 TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
 {
     const std::string made = games / "made";
@@ -272,18 +325,84 @@ TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
     chord(editor, 0, XK_F5);
     ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
     ASSERT_TRUE(editor.waitForTitle(demo::kTitleCaption)) << editor.output();
-    EXPECT_TRUE(fs::is_regular_file(games / "Demo.app/Contents/Resources/Demo.v70"));
+    const fs::path bundle = testBundle("Demo.app");
+    EXPECT_TRUE(fs::is_regular_file(bundle / "Contents/Resources/Demo.v70"));
     chord(editor, 0, XK_Escape);
     editor.useWindow(mainWindow);
     ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
+    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
     editor.close();
     EXPECT_EQ(editor.finish(), 0) << editor.output();
 
-    const std::string log = testing_support::readFileText(games / "Demo.app/Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Ready to load the actual game data!"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     // Neither the editor nor the game it ran showed a box.
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
+}
+
+// After a test run, Create Executable builds the game's own bundle beside the project, and
+// chosen again, that bundle is the one replaced: never a bundle inside a bundle.
+TEST_F(EditorProgram, CreateExecutableAfterATestRunBuildsTheGamesBundleAndReplacesItWhenChosenAgain)
+{
+    const std::string project = writeProject("Space.vlk");
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    const std::string title = "Velmora for Mac OS X: Space.vlk";
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    chord(editor, 0, XK_F5);
+    ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+    ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
+
+    const auto createExecutable = [&](bool replace) {
+        chord(editor, XK_Alt_L, XK_f);
+        chord(editor, 0, XK_c);
+        ASSERT_TRUE(editor.waitForTitle("File name for stand alone game")) << editor.output();
+        // The dialog offers Space.app beside the project; Return takes it.
+        chord(editor, 0, XK_Return);
+        if (replace) {
+            ASSERT_TRUE(editor.waitForTitle("Replace")) << editor.output();
+            chord(editor, 0, XK_y);
+        }
+        ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+        ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    };
+    createExecutable(false);
+    if (HasFatalFailure()) return;
+    // The build ends before the editor takes the next keys: once the help window answers
+    // them, the bundle is complete.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Shift_L, XK_h);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Velmora Help: Contents")) << editor.output();
+    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    std::ofstream(games / "Space.app/Contents/Resources/mine.txt") << "left by the user";
+    createExecutable(true);
+    if (HasFatalFailure()) return;
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    EXPECT_TRUE(fs::is_regular_file(games / "Space.app/Contents/Resources/Space.v70"));
+    EXPECT_TRUE(fs::is_regular_file(games / "Space.app/Space.desktop"));
+    EXPECT_FALSE(fs::exists(games / "Space.app/Space.app"));
+    EXPECT_FALSE(fs::exists(games / "Space.app/Contents/Resources/mine.txt"));
+}
+
+// Help > Contents opens the manual's first page in the editor's help window.
+TEST_F(EditorProgram, HelpContentsOpensTheManualsFirstPage)
+{
+    const std::string project = writeProject("Helped.vlk");
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Helped.vlk")) << editor.output();
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Shift_L, XK_h);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Velmora Help: Contents")) << editor.output();
+    editor.returnTo("Velmora for Mac OS X: Helped.vlk");
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
 }
 
 // The file dialogs show over the main window, where a user works them, and take a typed
@@ -509,16 +628,11 @@ TEST_F(EditorProgram, TheBackgroundWindowEditsItsPictureInTheImageEditor)
 // and saving while the window is open writes them.
 TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
 {
-    RESOURCE_INIT();
-    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "move");
-    SCRIPT_DATA(0)->S_TEXT = "x = 1";
-    const std::string project = games / "Scripts.vlk";
-    ASSERT_TRUE(RESOURCE_SAVE(project));
+    const std::string project = scriptProject("move", "x = 1", "Scripts.vlk");
+    ASSERT_FALSE(project.empty());
 
     editFound(project, "move", [](testing_support::CProgramPlay& editor, const std::string& title) {
-        // The script window has the focus in its name field; the text lies two fields back.
-        chord(editor, XK_Shift_L, XK_Tab);
-        chord(editor, XK_Shift_L, XK_Tab);
+        toScriptText(editor);
         chord(editor, XK_Control_L, XK_End);
         for (unsigned long k : {XK_2, XK_semicolon}) chord(editor, 0, k);
     });
@@ -527,6 +641,123 @@ TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_EQ(SCRIPT_NAME(0), "move");
     EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "x = 12;");
+}
+
+// Brackets typed into a script are kept as typed: the text control lights the pair up
+// but adds and takes away nothing, and a new line takes the indent of the line before.
+TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedBracketsSavingKeeps)
+{
+    const std::string project = scriptProject("jump", "  x = 1;", "Brackets.vlk");
+    ASSERT_FALSE(project.empty());
+
+    editFound(project, "jump", [](testing_support::CProgramPlay& editor, const std::string&) {
+        toScriptText(editor);
+        chord(editor, XK_Control_L, XK_End);
+        chord(editor, 0, XK_Return);
+        struct RKey {
+            unsigned long modifier, key;
+        };
+        // if (x) {y = a[1];}
+        const RKey keys[] = {{0, XK_i}, {0, XK_f}, {0, XK_space}, {XK_Shift_L, XK_9}, {0, XK_x},
+                             {XK_Shift_L, XK_0}, {0, XK_space}, {XK_Shift_L, XK_bracketleft}, {0, XK_y},
+                             {0, XK_space}, {0, XK_equal}, {0, XK_space}, {0, XK_a}, {0, XK_bracketleft},
+                             {0, XK_1}, {0, XK_bracketright}, {0, XK_semicolon}, {XK_Shift_L, XK_bracketright}};
+        for (const RKey& k : keys) chord(editor, k.modifier, k.key);
+    });
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "  x = 1;\n  if (x) {y = a[1];}");
+}
+
+// The boxes of the patches of the selection's colour, left to right.
+struct RBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < left; }
+    int middleX() const { return (left + right) / 2; }
+    int middleY() const { return (top + bottom) / 2; }
+};
+std::vector<RBox> selectionBoxes(const common::CBitmap& picture)
+{
+    // The highlight of the editor's palette, behind the selected text.
+    constexpr std::uint32_t kSelection = 0x308CC6;
+    const int width = picture.width(), height = picture.height();
+    std::vector<bool> seen(std::size_t(width) * std::size_t(height), false);
+    std::vector<RBox> patches;
+    std::vector<std::pair<int, int>> todo;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (seen[std::size_t(y) * width + x] || picture.rgbAt(x, y) != kSelection) continue;
+            RBox patch;
+            todo.assign(1, {x, y});
+            seen[std::size_t(y) * width + x] = true;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                patch.left = std::min(patch.left, px);
+                patch.right = std::max(patch.right, px);
+                patch.top = std::min(patch.top, py);
+                patch.bottom = std::max(patch.bottom, py);
+                for (const auto& [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}}) {
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    const std::size_t at = std::size_t(ny) * width + nx;
+                    if (seen[at] || picture.rgbAt(nx, ny) != kSelection) continue;
+                    seen[at] = true;
+                    todo.push_back({nx, ny});
+                }
+            }
+            // Left out: the small patches the selection's colour shows inside the letters.
+            if (patch.right - patch.left >= 10 && patch.bottom - patch.top >= 10) patches.push_back(patch);
+        }
+    std::sort(patches.begin(), patches.end(), [](const RBox& a, const RBox& b) { return a.left < b.left; });
+    return patches;
+}
+
+// The selection of a script window's text: the rightmost patch right of the resource tree,
+// which fills less than the left third of the main window and may show its chosen item in
+// the same colour; empty when none shows.
+RBox textSelection(const common::CBitmap& picture)
+{
+    const std::vector<RBox> patches = selectionBoxes(picture);
+    if (patches.empty() || patches.back().left < picture.width() / 3) return {};
+    return patches.back();
+}
+
+// A selection dragged with the mouse moves: the first word of a script, selected with the
+// keys, dragged to the start of the next line.
+TEST_F(EditorProgram, FindResourceOpensAScriptWhoseSelectionADragMoves)
+{
+    const std::string project = scriptProject("move", "one two\nlast", "Drag.vlk");
+    ASSERT_FALSE(project.empty());
+
+    editFound(project, "move", [](testing_support::CProgramPlay& editor, const std::string&) {
+        toScriptText(editor);
+        chord(editor, XK_Control_L, XK_Home);
+        editor.key(XK_Control_L, true);
+        chord(editor, XK_Shift_L, XK_Right);
+        editor.key(XK_Control_L, false);
+        RBox word;
+        ASSERT_TRUE(editor.waitForPicture([&word](const common::CBitmap& picture) {
+            word = textSelection(picture);
+            return !word.empty();
+        })) << editor.output();
+        // Pressed on the word, moved past the drag distance, let go at the next line's start.
+        const int lineHeight = word.bottom - word.top + 1;
+        editor.movePointer(word.middleX(), word.middleY());
+        editor.button(1, true);
+        editor.movePointer(word.middleX() + 8, word.middleY() + lineHeight / 2);
+        editor.movePointer(word.left + 1, word.middleY() + lineHeight);
+        editor.button(1, false);
+        // The dropped text shows selected where it went.
+        ASSERT_TRUE(editor.waitForPicture([&word](const common::CBitmap& picture) {
+            const RBox dropped = textSelection(picture);
+            return !dropped.empty() && dropped.top > word.bottom;
+        })) << editor.output();
+    });
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "two\none last");
 }
 
 // A large room without snaps found by name opens in the room editor; the first layer's

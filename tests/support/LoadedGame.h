@@ -27,6 +27,21 @@
 
 namespace testing_support {
 
+// The values loading sets outside the registries and the options.
+struct RLoadedValues {
+    Kept<bool> debug{quon::DEBUGMODE};
+    Kept<std::int32_t> gameId{quon::GAME_ID};
+    Kept<std::array<std::uint8_t, 16>> guid{quon::GAME_GUID};
+    Kept<std::vector<std::string>> initCode{quon::LIBCODE};
+    Kept<std::int32_t> initCount{quon::LIBNUMB};
+    Kept<bool> helpMimic{quon::HELPOPT_MIMIC};
+    Kept<std::string> helpCaption{quon::HELPOPT_CAPTION};
+    Kept<std::int32_t> helpLeft{quon::HELPOPT_LEFT}, helpTop{quon::HELPOPT_TOP};
+    Kept<std::int32_t> helpWidth{quon::HELPOPT_WIDTH}, helpHeight{quon::HELPOPT_HEIGHT};
+    Kept<bool> helpBorder{quon::HELPOPT_BORDER}, helpSizeable{quon::HELPOPT_SIZEABLE};
+    Kept<bool> helpOnTop{quon::HELPOPT_ONTOP}, helpModal{quon::HELPOPT_MODAL};
+};
+
 class LoadedGameScope {
 public:
     LoadedGameScope() = default;
@@ -60,21 +75,7 @@ private:
         quon::OPTION_INIT();
     }
 
-    // The values loading sets outside the registries and the options.
-    struct Values {
-        Kept<bool> debug{quon::DEBUGMODE};
-        Kept<std::int32_t> gameId{quon::GAME_ID};
-        Kept<std::array<std::uint8_t, 16>> guid{quon::GAME_GUID};
-        Kept<std::vector<std::string>> initCode{quon::LIBCODE};
-        Kept<std::int32_t> initCount{quon::LIBNUMB};
-        Kept<bool> helpMimic{quon::HELPOPT_MIMIC};
-        Kept<std::string> helpCaption{quon::HELPOPT_CAPTION};
-        Kept<std::int32_t> helpLeft{quon::HELPOPT_LEFT}, helpTop{quon::HELPOPT_TOP};
-        Kept<std::int32_t> helpWidth{quon::HELPOPT_WIDTH}, helpHeight{quon::HELPOPT_HEIGHT};
-        Kept<bool> helpBorder{quon::HELPOPT_BORDER}, helpSizeable{quon::HELPOPT_SIZEABLE};
-        Kept<bool> helpOnTop{quon::HELPOPT_ONTOP}, helpModal{quon::HELPOPT_MODAL};
-    };
-    std::optional<Values> values{std::in_place};
+    std::optional<RLoadedValues> values{std::in_place};
 };
 
 }  // namespace testing_support

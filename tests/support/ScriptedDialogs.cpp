@@ -15,6 +15,14 @@ TDialogButton CScriptedDialogs::messageBox(std::string_view text, common::TDialo
     return answer;
 }
 
+TDialogButton CScriptedDialogs::messageBoxWithDefault(std::string_view text, common::TDialogKind kind,
+                                                      common::TDialogButtons buttons, TDialogButton defaultButton)
+{
+    const TDialogButton answer = messageBox(text, kind, buttons);
+    calls.back().defaultButton = defaultButton;
+    return answer;
+}
+
 std::string CScriptedDialogs::nextPath()
 {
     if (paths.empty()) return {};

@@ -15,12 +15,16 @@ struct RDialogCall {
     std::string text;  // the message, or the file dialog's title
     common::TDialogKind kind = common::TDialogKind::Information;
     common::TDialogButtons buttons = 0;
+    common::TDialogButton defaultButton = common::TDialogButton::None;  // the one Return presses
 };
 
 class CScriptedDialogs final : public common::IDialogs {
 public:
     common::TDialogButton messageBox(std::string_view text, common::TDialogKind kind,
                                      common::TDialogButtons buttons) override;
+    common::TDialogButton messageBoxWithDefault(std::string_view text, common::TDialogKind kind,
+                                                common::TDialogButtons buttons,
+                                                common::TDialogButton defaultButton) override;
     std::string openFile(const common::RFileDialog& options) override;
     std::string saveFile(const common::RFileDialog& options) override;
     // The next list of FILELISTS; once they run out, one path of PATHS (none when empty).

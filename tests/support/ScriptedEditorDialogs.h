@@ -4,6 +4,7 @@
 // Header only: only the editor's test programs link the editor's core.
 #pragma once
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,8 +97,15 @@ public:
     int screenHeight() override { return height; }
     int random(int n) override { return n > 0 ? chance % n : 0; }
     std::string programFolder() override { return folder; }
+    std::string defaultProgram(const std::string& mimeType) override
+    {
+        const auto found = programs.find(mimeType);
+        return found == programs.end() ? std::string() : found->second;
+    }
     int width = 1440, height = 900, chance = 0;
     std::string folder = "/Applications/Velmora.app/Contents/MacOS/";
+    // The desktop's default programs by MIME type; none unless a test names one.
+    std::map<std::string, std::string> programs;
 };
 
 // Installs both fakes for one test and puts back what was there before.

@@ -255,19 +255,19 @@ bool inPit(std::int32_t column)
 
 constexpr const char* kInformation =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red30\\green42\\blue74;\\red168\\green40\\blue40;}"
-    "\\pard\\qc\\f0\\fs36\\cf1\\b Velmora Demo\\b0\\par"
-    "\\pard\\fs20\\cf0\\par"
+    "\\pard\\qc\\f0\\fs36\\cf1\\b Velmora Demo\\b0\\par "
+    "\\pard\\fs20\\cf0\\par "
     "Run through the meadow, gather the coins and reach the flag at its far end. Jump on the slimes and bats "
     "to chase them off: touching one any other way, or falling into a pit, costs a life. New slimes keep coming "
-    "out of the caves.\\par\\par"
-    "\\cf2\\b Keys\\b0\\cf0\\par"
-    "Left and Right arrows\\tab run\\par"
-    "Up arrow\\tab jump\\par"
-    "Enter\\tab start a game; back to the title from the high scores\\par"
-    "F1\\tab this information\\par"
-    "F2\\tab save a screenshot\\par"
-    "F4\\tab window or full screen\\par"
-    "F5 and F6\\tab save and load the game\\par"
+    "out of the caves.\\par\\par "
+    "\\cf2\\b Keys\\b0\\cf0\\par "
+    "Left and Right arrows\\tab run\\par "
+    "Up arrow\\tab jump\\par "
+    "Enter\\tab start a game; back to the title from the high scores\\par "
+    "F1\\tab this information\\par "
+    "F2\\tab save a screenshot\\par "
+    "F4\\tab window or full screen\\par "
+    "F5 and F6\\tab save and load the game\\par "
     "Escape\\tab quit\\par}";
 
 // --- the shared script ---

@@ -1,6 +1,7 @@
-// Code_Exec.cpp: the interpreter. It walks the prepared nodes (Code_Prepare), calling
+// Code_Exec.cpp: the interpreter's walk. It runs the prepared nodes (Code_Prepare), calling
 // each node's handler directly, so a run does no lookups by name and no allocation for
-// its locals beyond their values.
+// its locals beyond their values: variables, calls, statements, `with`, assignments and
+// the entry points. The quick handlers for numbers live in Code_Numeric.
 #include "Code/Code_Exec.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Node.h"
+#include "Code/Code_Numeric.h"
 #include "Code/Code_Operator.h"
 #include "Code/Code_Prepare.h"
 #include "Code/Code_Symbols.h"
@@ -25,17 +27,9 @@
 namespace quon {
 
 using namespace common;
+using namespace exec;
 
 namespace {
-
-constexpr int OK = 0;
-constexpr int FAIL = -1;
-constexpr int EXIT = -2;
-constexpr int BREAK = -3;
-constexpr int CONTINUE = -4;
-
-// A local slot not yet written in this run.
-constexpr std::int32_t kUnmade = INT32_MIN;
 
 // ---------------------------------------------------------------------------------
 // Locals: one frame of slots per run, taken from chunks that never move.
@@ -109,31 +103,13 @@ LocalStack& localStack() { return runLocals; }
 
 std::size_t CODE_LOCAL_CHUNKS() { return localStack().chunkCount(); }
 
-namespace {
+namespace exec {
 
-// ---------------------------------------------------------------------------------
-// Values
-
-// The copy of a value into a result, kept out of line so that the quick handlers that
-// copy values need no frame of their own.
-[[gnu::noinline]] int copyValue(RValue& out, const RValue& v)
+int copyValue(RValue& out, const RValue& v)
 {
     out = v;
     return OK;
 }
-
-// out = v, giving OK. Values without text, the common case, are copied in place; the
-// counting and freeing of text is left to copyValue.
-inline int giveValue(RValue& out, const RValue& v)
-{
-    if (out.STR.holdsBuffer() || v.STR.holdsBuffer()) return copyValue(out, v);
-    out.KIND = v.KIND;
-    out.VAL = v.VAL;
-    return OK;
-}
-
-// ---------------------------------------------------------------------------------
-// Errors
 
 int report(XEnv& e, std::int32_t pos, std::string_view message)
 {
@@ -141,7 +117,6 @@ int report(XEnv& e, std::int32_t pos, std::string_view message)
     return FAIL;
 }
 
-// A read that found nothing: 0 when unset variables read as 0, else the error.
 int missing(XEnv& e, const XNode& n, std::int32_t id, std::int32_t index, RValue& out)
 {
     if (OPTION_VARIABLEERRORS) {
@@ -152,6 +127,10 @@ int missing(XEnv& e, const XNode& n, std::int32_t id, std::int32_t index, RValue
     if (index != 0) text += " or array index out of bounds";
     return report(e, n.pos, text);
 }
+
+}  // namespace exec
+
+namespace {
 
 // ---------------------------------------------------------------------------------
 // Variable places
@@ -306,81 +285,6 @@ int xOtherBuiltin(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
-namespace {
-
-// A constant or a written local: read in place.
-inline const RValue* simpleValue(XEnv& e, const XNode& n)
-{
-    if (n.fn == xConstant) return &n.value;
-    if (n.fn == xLocal) {
-        const RVariable& v = e.locals[n.slot];
-        if (v.IND != kUnmade) return &v.SIMPLEVALUE;
-    }
-    return nullptr;
-}
-
-// A leaf of a kind known when the handler was chosen, read in place; null for a local
-// not written yet. A constant stays where it is, its place kept in the leaf; an argument
-// is read from the run's slots.
-template <XLeaf::Kind KIND>
-inline const RValue* leafOfKind(XEnv& e, const XLeaf& leaf)
-{
-    if constexpr (KIND == XLeaf::CONSTANT) {
-        return leaf.constant;
-    } else if constexpr (KIND == XLeaf::ARGUMENT) {
-        return e.args + leaf.index;
-    } else {
-        const RVariable& v = e.locals[leaf.index];
-        return v.IND != kUnmade ? &v.SIMPLEVALUE : nullptr;
-    }
-}
-
-// A leaf kept in its parent, read in place; null for a local not written yet.
-inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
-{
-    if (leaf.kind == XLeaf::LOCAL) return leafOfKind<XLeaf::LOCAL>(e, leaf);
-    if (leaf.kind == XLeaf::CONSTANT) return leafOfKind<XLeaf::CONSTANT>(e, leaf);
-    return leafOfKind<XLeaf::ARGUMENT>(e, leaf);
-}
-
-// An index held in place that is a whole number within 0 .. 31999, or -1. Anything else
-// is left to the general path, which rounds it or reports it; no call is made here, so
-// that the quick handlers reading elements need no frame.
-inline std::int32_t indexOf(const RValue* i)
-{
-    if (!i || i->KIND != VALUE_REAL) return -1;
-    const double d = i->VAL;
-    if (!(d >= 0 && d < ARRAY_ROW)) return -1;
-    const auto k = static_cast<std::int32_t>(d);
-    return k == d ? k : -1;
-}
-
-// The element at row i, column j (both within 0 .. 31999), or null: element(i * 32000 + j)
-// without the division.
-inline const RValue* elementAt(const RVariable& v, std::int32_t i, std::int32_t j)
-{
-    if (i == 0 && j == 0) return &v.SIMPLEVALUE;
-    if (static_cast<std::size_t>(i) >= v.VALUE.size()) return nullptr;
-    const std::vector<RValue>& row = v.VALUE[static_cast<std::size_t>(i)];
-    return static_cast<std::size_t>(j) < row.size() ? &row[static_cast<std::size_t>(j)] : nullptr;
-}
-
-// The element of a local array node whose indexes are held in place, or null (the
-// general path then decides, errors included).
-inline const RValue* localElement(XEnv& e, const XNode& n)
-{
-    const RVariable& v = e.locals[n.slot];
-    if (v.IND == kUnmade) return nullptr;
-    const std::int32_t i = indexOf(n.leafIndex ? leafValue(e, n.left) : simpleValue(e, *n.b));
-    if (i < 0) return nullptr;
-    if (!n.c) return elementAt(v, 0, i);
-    const std::int32_t j = indexOf(n.leafIndex ? leafValue(e, n.right) : simpleValue(e, *n.c));
-    if (j < 0) return nullptr;
-    return elementAt(v, i, j);
-}
-
-}  // namespace
-
 int xLocalIndexed(XEnv& e, const XNode& n, RValue& out)
 {
     if (const RValue* el = localElement(e, n)) {
@@ -415,351 +319,6 @@ int xUnary(XEnv& e, const XNode& n, RValue& out)
 
 namespace {
 
-// A comparison of two reals, as the operators make it: on their difference. Made for
-// SYM_LESS, SYM_GREATER, SYM_LESS_EQUAL, SYM_GREATER_EQUAL, SYM_EQUAL and SYM_NOT_EQUAL;
-// realOp and the fused `if` both take it from here.
-template <std::int32_t OP>
-inline bool compareReals(double a, double b)
-{
-    const double d = a - b;
-    if constexpr (OP == SYM_LESS) return d < 0;
-    else if constexpr (OP == SYM_GREATER) return d > 0;
-    else if constexpr (OP == SYM_LESS_EQUAL) return d < 0 || d == 0;
-    else if constexpr (OP == SYM_GREATER_EQUAL) return d > 0 || d == 0;
-    else if constexpr (OP == SYM_EQUAL) return d == 0;
-    else {
-        static_assert(OP == SYM_NOT_EQUAL);
-        return d != 0;
-    }
-}
-
-// The arithmetic and comparisons of two reals; false when the operator needs the full
-// path (an error, or bit operations). Always inline: out of line, every quick handler
-// that uses it pays a call.
-[[gnu::always_inline]] inline bool realOp(std::int32_t op, double a, double b, double& r)
-{
-    switch (op) {
-    case SYM_PLUS: r = a + b; return true;
-    case SYM_MINUS: r = a - b; return true;
-    case SYM_TIMES: r = a * b; return true;
-    case SYM_DIVIDE:
-        if (b == 0) return false;
-        r = a / b;
-        return true;
-    case SYM_LESS: r = compareReals<SYM_LESS>(a, b) ? 1.0 : 0.0; return true;
-    case SYM_GREATER: r = compareReals<SYM_GREATER>(a, b) ? 1.0 : 0.0; return true;
-    case SYM_LESS_EQUAL: r = compareReals<SYM_LESS_EQUAL>(a, b) ? 1.0 : 0.0; return true;
-    case SYM_GREATER_EQUAL: r = compareReals<SYM_GREATER_EQUAL>(a, b) ? 1.0 : 0.0; return true;
-    case SYM_ASSIGN:
-    case SYM_EQUAL: r = compareReals<SYM_EQUAL>(a, b) ? 1.0 : 0.0; return true;
-    case SYM_NOT_EQUAL: r = compareReals<SYM_NOT_EQUAL>(a, b) ? 1.0 : 0.0; return true;
-    case SYM_AND: r = (TRUTH(a) && TRUTH(b)) ? 1.0 : 0.0; return true;
-    case SYM_OR: r = (TRUTH(a) || TRUTH(b)) ? 1.0 : 0.0; return true;
-    case SYM_DIV:
-    case SYM_MOD: {
-        if (b == 0) return false;
-        const double q = truncatedQuotient(a, b);
-        r = op == SYM_DIV ? q : a - b * q;
-        return true;
-    }
-    default: return false;
-    }
-}
-
-// Where an operand's value can be read without copying: a constant, a written local or
-// an element of a local array. None of these can change while an expression runs.
-inline const RValue* directValue(XEnv& e, const XNode& n)
-{
-    if (n.fn == xLocalIndexed) return localElement(e, n);
-    return simpleValue(e, n);
-}
-
-bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
-
-}  // namespace
-
-namespace {
-
-// A user variable of self, other or the globals, read in place; null when it is not
-// there (the node's own run then reports it) or the node reads something else.
-inline const RValue* storeValue(XEnv& e, const XNode& n)
-{
-    CVariableList* store;
-    if (n.fn == xSelf) store = &e.self->I_VARS;
-    else if (n.fn == xUnprefixed) store = VARIABLE_GLOBAL_DECLARED(n.id) ? &VARIABLE_GLOBAL : &e.self->I_VARS;
-    else if (n.fn == xGlobal) store = &VARIABLE_GLOBAL;
-    else if (n.fn == xOther) store = &e.other->I_VARS;
-    else return nullptr;
-    const RVariable* v = store->lookup(n.id, n.hint);
-    return v ? &v->SIMPLEVALUE : nullptr;
-}
-
-// Kept out of line, so that the quick case of xBinary saves few registers.
-[[gnu::noinline]] int binaryGeneral(XEnv& e, const XNode& n, RValue& out);
-
-// A binary of leaves on two reals worked out into RES; its left side, or null when it
-// needs the general path. Both sides are read in place; none of them has effects, so
-// the slots hold still.
-inline const RValue* leavesReal(XEnv& e, const XNode& n, double& res)
-{
-    const RValue* l = leafValue(e, n.left);
-    const RValue* r = leafValue(e, n.right);
-    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) return l;
-    return nullptr;
-}
-
-// The same giving the value; false when it needs the general path.
-inline bool leavesBinary(XEnv& e, const XNode& n, RValue& out)
-{
-    double res;
-    const RValue* l = leavesReal(e, n, res);
-    if (!l) return false;
-    // As the operator does: the left value with its number replaced.
-    out = *l;
-    out.VAL = res;
-    return true;
-}
-
-}  // namespace
-
-int xBinary(XEnv& e, const XNode& n, RValue& out)
-{
-    if (n.leaves && leavesBinary(e, n, out)) return OK;
-    return binaryGeneral(e, n, out);
-}
-
-template <std::int32_t OP>
-int xBinaryArgumentConstant(XEnv& e, const XNode& n, RValue& out)
-{
-    // The constant holds a real, so only the slot's kind is checked.
-    const RValue& l = e.args[n.left.index];
-    if (l.KIND == VALUE_REAL) [[likely]] {
-        double res;
-        realOp(OP, l.VAL, n.right.constant->VAL, res);
-        // As the operator does: the left value with its number replaced.
-        giveValue(out, l);
-        out.VAL = res;
-        return OK;
-    }
-    return binaryGeneral(e, n, out);
-}
-
-template int xBinaryArgumentConstant<SYM_PLUS>(XEnv&, const XNode&, RValue&);
-template int xBinaryArgumentConstant<SYM_MINUS>(XEnv&, const XNode&, RValue&);
-template int xBinaryArgumentConstant<SYM_TIMES>(XEnv&, const XNode&, RValue&);
-
-template <std::int32_t OP>
-int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
-{
-    // Both sides are always evaluated, the left one into the result.
-    if (int s = n.a->fn(e, *n.a, out)) return s;
-    RValue right;
-    if (int s = n.b->fn(e, *n.b, right)) return s;
-    double res;
-    if (out.KIND == VALUE_REAL && right.KIND == VALUE_REAL && realOp(OP ? OP : n.op, out.VAL, right.VAL, res)) {
-        out.VAL = res;
-        return OK;
-    }
-    return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
-}
-
-template int xBinaryOpaque<SYM_PLUS>(XEnv&, const XNode&, RValue&);
-template int xBinaryOpaque<SYM_MINUS>(XEnv&, const XNode&, RValue&);
-template int xBinaryOpaque<SYM_TIMES>(XEnv&, const XNode&, RValue&);
-template int xBinaryOpaque<0>(XEnv&, const XNode&, RValue&);
-
-int xBinaryStore(XEnv& e, const XNode& n, RValue& out)
-{
-    // Neither side has effects: both are read in place, the general path deciding
-    // anything but two reals.
-    const RValue* l = storeValue(e, *n.a);
-    const RValue* r = leafValue(e, n.right);
-    double res;
-    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
-        // As the operator does: the left value with its number replaced.
-        giveValue(out, *l);
-        out.VAL = res;
-        return OK;
-    }
-    return binaryGeneral(e, n, out);
-}
-
-namespace {
-
-int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
-{
-    if (n.pure) {
-        double v;
-        const RValue* leftmost;
-        if (numeric(e, n, v, leftmost)) {
-            out = *leftmost;
-            out.VAL = v;
-            return OK;
-        }
-    }
-    const RValue* l = directValue(e, *n.a);
-    // An argument slot or a user variable cannot change (nor a store grow) while a right
-    // side without side effects runs.
-    if (!l && n.quietRight) l = n.a->fn == xArgument ? &e.args[n.a->op] : storeValue(e, *n.a);
-    if (!l || l->KIND != VALUE_REAL) {
-        // Evaluate into the result; both sides are always evaluated.
-        if (int s = n.a->fn(e, *n.a, out)) return s;
-        l = nullptr;
-    }
-    const RValue* r = n.b->fn == xArgument ? &e.args[n.b->op] : directValue(e, *n.b);
-    // Read last, so nothing runs between reading the right side in place and using it.
-    if (!r) r = storeValue(e, *n.b);
-    RValue rv;
-    if (!r) {
-        if (int s = n.b->fn(e, *n.b, rv)) {
-            // The left value stays in the result, as when it was evaluated there.
-            if (l) out = *l;
-            return s;
-        }
-        r = &rv;
-    }
-    const RValue& left = l ? *l : out;
-    if (left.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
-        double res;
-        if (realOp(n.op, left.VAL, r->VAL, res)) {
-            // As the operator does: the left value with its number replaced.
-            if (l) out = *l;
-            out.VAL = res;
-            return OK;
-        }
-    }
-    if (l) out = *l;
-    return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, *r) ? OK : FAIL;
-}
-
-}  // namespace
-
-namespace {
-
-// A pure subtree (constants, locals, local array elements and the arithmetic of those)
-// worked out on plain numbers. False when a value is not a real or an operator needs
-// the full path; having no side effects, the subtree is then simply run again the
-// ordinary way, which also reports any error. LEFTMOST receives the value whose text a
-// binary result keeps (operators replace the number of their left value).
-// Runs a flattened subtree on a small stack of numbers.
-bool numericFlat(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
-{
-    // Each step jumps to the next one's code itself (labels as values, as GCC and Clang
-    // offer), so that every kind of step has a jump of its own to predict; the top of
-    // the stack stays in a register, the rest below it in the array.
-    static const void* const steps[] = {&&constant, &&local, &&binary, &&unary,     &&add,  &&sub,
-                                        &&mul,      &&addK,  &&subK,   &&mulK,      &&divK, &&idivK,
-                                        &&modK,     &&localBare, &&call, &&end};
-    static_assert(std::size(steps) == XNumOp::END + 1);
-    double stack[kFlatStack];
-    double top = 0;
-    int sp = 0;
-    const XNumOp* o = n.flat.data();
-#define NEXT_STEP goto* steps[(++o)->kind]
-    goto* steps[o->kind];
-constant:
-    stack[sp++] = top;
-    top = o->value;
-    NEXT_STEP;
-local: {
-    const RVariable& x = e.locals[o->arg];
-    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
-    stack[sp++] = top;
-    top = x.SIMPLEVALUE.VAL;
-    NEXT_STEP;
-}
-binary:
-    if (!realOp(o->arg, stack[--sp], top, top)) return false;
-    NEXT_STEP;
-unary:
-    if (o->arg == SYM_MINUS) top = -top;
-    else if (o->arg == SYM_NOT) top = TRUTH(top) ? 0.0 : 1.0;
-    else if (o->arg != SYM_PLUS) return false;
-    NEXT_STEP;
-add:
-    top = stack[--sp] + top;
-    NEXT_STEP;
-sub:
-    top = stack[--sp] - top;
-    NEXT_STEP;
-mul:
-    top = stack[--sp] * top;
-    NEXT_STEP;
-addK:
-    top = top + o->value;
-    NEXT_STEP;
-subK:
-    top = top - o->value;
-    NEXT_STEP;
-mulK:
-    top = top * o->value;
-    NEXT_STEP;
-divK:
-    top = top / o->value;
-    NEXT_STEP;
-idivK:
-    top = truncatedQuotient(top, o->value);
-    NEXT_STEP;
-modK:
-    top = top - o->value * truncatedQuotient(top, o->value);
-    NEXT_STEP;
-localBare: {
-    const RVariable& x = e.locals[o->arg];
-    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL || x.SIMPLEVALUE.STR.holdsBuffer()) return false;
-    stack[sp++] = top;
-    top = x.SIMPLEVALUE.VAL;
-    NEXT_STEP;
-}
-call:
-    // The arguments are the numbers below the top and the top itself.
-    stack[sp] = top;
-    top = o->real(o->arg, &stack[sp - o->arg + 1]);
-    sp -= o->arg - 1;
-    NEXT_STEP;
-#undef NEXT_STEP
-end:
-    v = top;
-    const XNumOp& first = n.flat.front();
-    leftmost = first.kind == XNumOp::LOCAL ? &e.locals[first.arg].SIMPLEVALUE : n.flatFirst;
-    return true;
-}
-
-bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
-{
-    if (!n.flat.empty()) return numericFlat(e, n, v, leftmost);
-    if (n.fn == xLocal) {
-        const RVariable& x = e.locals[n.slot];
-        if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
-        v = x.SIMPLEVALUE.VAL;
-        leftmost = &x.SIMPLEVALUE;
-        return true;
-    }
-    if (n.fn == xConstant) {
-        if (n.value.KIND != VALUE_REAL) return false;
-        v = n.value.VAL;
-        leftmost = &n.value;
-        return true;
-    }
-    if (n.fn == xBinary) {
-        double b;
-        const RValue* ignored;
-        if (!numeric(e, *n.a, v, leftmost) || !numeric(e, *n.b, b, ignored)) return false;
-        return realOp(n.op, v, b, v);
-    }
-    if (n.fn == xUnary) {
-        if (!numeric(e, *n.a, v, leftmost)) return false;
-        if (n.op == SYM_MINUS) v = -v;
-        else if (n.op == SYM_NOT) v = TRUTH(v) ? 0.0 : 1.0;
-        else if (n.op != SYM_PLUS) return false;
-        return true;
-    }
-    const RValue* x = directValue(e, n);
-    if (!x || x->KIND != VALUE_REAL) return false;
-    v = x->VAL;
-    leftmost = x;
-    return true;
-}
-
 // ---------------------------------------------------------------------------------
 // Calls
 
@@ -786,6 +345,17 @@ private:
     const XNode* const* last;
 };
 
+// A pure argument worked out on numbers, given the value its node would give; false when
+// it has to run. Out of line, so that the loop over a call's arguments stays small.
+[[gnu::noinline]] bool flatArgument(XEnv& e, const XNode& a, RValue& arg)
+{
+    double v;
+    if (!numericFlat(e, a, v)) return false;
+    arg = *flatLeftmost(e, a);
+    arg.VAL = v;
+    return true;
+}
+
 [[gnu::always_inline]] inline int evalArguments(XEnv& e, const XNode& n, RValue* args)
 {
     const std::size_t count = n.items.size();
@@ -794,16 +364,7 @@ private:
         // `a - b` and the like, without a call of its own; a binary with a handler of its
         // own kind (`argument0 - 1`) runs it.
         if (a.leaves && a.fn == xBinary && leavesBinary(e, a, args[i])) continue;
-        // A pure argument worked out on numbers, given the value its node would give.
-        if (a.pure && !a.flat.empty()) {
-            double v;
-            const RValue* leftmost;
-            if (numericFlat(e, a, v, leftmost)) {
-                args[i] = *leftmost;
-                args[i].VAL = v;
-                continue;
-            }
-        }
+        if (a.pure && !a.flat.empty() && flatArgument(e, a, args[i])) continue;
         if (int s = a.fn(e, a, args[i])) return s;
     }
     return OK;
@@ -878,19 +439,6 @@ int xBuiltinCall(XEnv& e, const XNode& n, RValue& out)
     if (s == OK) out = n.routine(e.self, e.other, count, args.data());
     frames.give(args, count);
     return s;
-}
-
-int xBuiltinReal(XEnv& e, const XNode& n, RValue& out)
-{
-    double v;
-    const RValue* ignored;
-    // Arguments that are not all reals without text take the handler.
-    if (!numericFlat(e, n, v, ignored)) return xBuiltinCall(e, n, out);
-    // As `out = real(v)`, the handler's result, would.
-    out.STR.clear();
-    out.KIND = VALUE_REAL;
-    out.VAL = v;
-    return OK;
 }
 
 namespace {
@@ -1027,173 +575,6 @@ int xNothing(XEnv&, const XNode&, RValue&) { return OK; }
 int xExit(XEnv&, const XNode&, RValue&) { return EXIT; }
 int xBreak(XEnv&, const XNode&, RValue&) { return BREAK; }
 int xContinue(XEnv&, const XNode&, RValue&) { return CONTINUE; }
-
-namespace {
-
-// Evaluates a loop condition: 1 true, 0 false, or the failing status.
-inline int condition(XEnv& e, const XNode& c, const char* message, double threshold, bool strict)
-{
-    RValue v;
-    if (int s = c.fn(e, c, v)) return s;
-    if (v.KIND != VALUE_REAL) return report(e, c.pos, message);
-    return (strict ? v.VAL > threshold : v.VAL >= threshold) ? 1 : 0;
-}
-
-// A fast condition for `local < constant` and the like, else the general one.
-inline int loopCondition(XEnv& e, const XNode& c, const char* message)
-{
-    double res;
-    // `local < constant` and the like, read in place.
-    if (c.leaves && leavesReal(e, c, res)) return TRUTH(res) ? 1 : 0;
-    if (c.pure) {
-        double v;
-        const RValue* leftmost;
-        if (numeric(e, c, v, leftmost)) return TRUTH(v) ? 1 : 0;
-    }
-    return condition(e, c, message, 0.5, false);
-}
-
-// A loop's condition, told once when the loop starts whether it compares a local with a
-// real constant (`i < 1000`, `n >= 0`): each pass then reads the local and compares,
-// without dispatch. A local not holding a real, or any other condition, takes
-// loopCondition.
-class LoopTest {
-public:
-    LoopTest(XEnv& e, const XNode& c, const char* message) : cond(c), text(message)
-    {
-        if (c.leaves && c.left.kind == XLeaf::LOCAL && c.right.kind == XLeaf::CONSTANT &&
-            c.right.constant->KIND == VALUE_REAL && comparison(c.op)) {
-            local = &e.locals[c.left.index];
-            limit = c.right.constant->VAL;
-        }
-    }
-    // 1 true, 0 false, or the failing status.
-    int operator()(XEnv& e) const
-    {
-        if (local && local->IND != kUnmade && local->SIMPLEVALUE.KIND == VALUE_REAL) {
-            // The difference, as the comparison operators take it.
-            const double d = local->SIMPLEVALUE.VAL - limit;
-            switch (cond.op) {
-            case SYM_LESS: return d < 0;
-            case SYM_GREATER: return d > 0;
-            case SYM_LESS_EQUAL: return d < 0 || d == 0;
-            case SYM_GREATER_EQUAL: return d > 0 || d == 0;
-            case SYM_NOT_EQUAL: return d != 0;
-            default: return d == 0;
-            }
-        }
-        return loopCondition(e, cond, text);
-    }
-
-private:
-    static bool comparison(std::int32_t op)
-    {
-        switch (op) {
-        case SYM_LESS:
-        case SYM_GREATER:
-        case SYM_LESS_EQUAL:
-        case SYM_GREATER_EQUAL:
-        case SYM_NOT_EQUAL:
-        case SYM_EQUAL:
-        case SYM_ASSIGN: return true;
-        default: return false;
-        }
-    }
-
-    const XNode& cond;
-    const char* text;
-    const RVariable* local = nullptr;
-    double limit = 0;
-};
-
-}  // namespace
-
-namespace {
-
-[[gnu::noinline]] int ifGeneral(XEnv& e, const XNode& n, RValue& out);
-
-}  // namespace
-
-int xIf(XEnv& e, const XNode& n, RValue& out)
-{
-    const XNode& c = *n.a;
-    double res;
-    // `argument0 < 2` and the like, read in place.
-    if (c.leaves && leavesReal(e, c, res)) {
-        const XNode* chosen = res > 0.5 ? n.b : n.c;
-        return chosen ? chosen->fn(e, *chosen, out) : OK;
-    }
-    return ifGeneral(e, n, out);
-}
-
-template <std::int32_t OP>
-int xIfCompare(XEnv& e, const XNode& n, RValue& out)
-{
-    // The comparison gives 1 or 0, so its branch is the one xIf takes; both sides are read
-    // in place, and anything but two reals goes the general way.
-    const XNode& c = *n.a;
-    const RValue* l = leafValue(e, c.left);
-    const RValue* r = leafValue(e, c.right);
-    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL) [[likely]] {
-        const XNode* chosen = compareReals<OP>(l->VAL, r->VAL) ? n.b : n.c;
-        return chosen ? chosen->fn(e, *chosen, out) : OK;
-    }
-    return ifGeneral(e, n, out);
-}
-
-template int xIfCompare<SYM_LESS>(XEnv&, const XNode&, RValue&);
-template int xIfCompare<SYM_GREATER>(XEnv&, const XNode&, RValue&);
-template int xIfCompare<SYM_LESS_EQUAL>(XEnv&, const XNode&, RValue&);
-template int xIfCompare<SYM_GREATER_EQUAL>(XEnv&, const XNode&, RValue&);
-template int xIfCompare<SYM_EQUAL>(XEnv&, const XNode&, RValue&);
-template int xIfCompare<SYM_NOT_EQUAL>(XEnv&, const XNode&, RValue&);
-
-template <std::int32_t OP, XLeaf::Kind LEFT>
-int xIfCompareConstant(XEnv& e, const XNode& n, RValue& out)
-{
-    // The constant holds a real, so only the left side's kind is checked.
-    const XNode& c = *n.a;
-    const RValue* l = leafOfKind<LEFT>(e, c.left);
-    if (l && l->KIND == VALUE_REAL) [[likely]] {
-        const XNode* chosen = compareReals<OP>(l->VAL, c.right.constant->VAL) ? n.b : n.c;
-        return chosen ? chosen->fn(e, *chosen, out) : OK;
-    }
-    return ifGeneral(e, n, out);
-}
-
-template int xIfCompareConstant<SYM_LESS, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_GREATER, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_LESS_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_GREATER_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_NOT_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_LESS, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_GREATER, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_LESS_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_GREATER_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
-template int xIfCompareConstant<SYM_NOT_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
-
-namespace {
-
-int ifGeneral(XEnv& e, const XNode& n, RValue& out)
-{
-    if (n.a->pure) {
-        double v;
-        const RValue* leftmost;
-        if (numeric(e, *n.a, v, leftmost)) {
-            if (v > 0.5) return n.b->fn(e, *n.b, out);
-            return n.c ? n.c->fn(e, *n.c, out) : OK;
-        }
-    }
-    RValue v;
-    if (int s = n.a->fn(e, *n.a, v)) return s;
-    if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Expression expected");
-    if (v.VAL > 0.5) return n.b->fn(e, *n.b, out);
-    return n.c ? n.c->fn(e, *n.c, out) : OK;
-}
-
-}  // namespace
 
 int xWhile(XEnv& e, const XNode& n, RValue& out)
 {
@@ -1370,9 +751,19 @@ int xWith(XEnv& e, const XNode& n, RValue& out)
         // The count is fixed when the loop starts; the list may shrink meanwhile
         // (deactivation), so each pass also checks the current length.
         const std::int32_t count = all ? w->instanceCount() : w->objectCount(object);
+        // An object's list held as one span is read in place while the lists stay as
+        // they were; after any change each pass asks the world again.
+        const std::span<CInstance* const> held = all ? std::span<CInstance* const>() : w->objectInstances(object);
+        const std::uint64_t version = w->listsVersion();
         for (std::int32_t i = 0; i < count; ++i) {
-            if (i >= (all ? w->instanceCount() : w->objectCount(object))) break;
-            CInstance* inst = all ? w->instanceAt(i) : w->objectInstance(object, i);
+            CInstance* inst;
+            if (!held.empty() && w->listsVersion() == version) {
+                if (static_cast<std::size_t>(i) >= held.size()) break;
+                inst = held[static_cast<std::size_t>(i)];
+            } else {
+                if (i >= (all ? w->instanceCount() : w->objectCount(object))) break;
+                inst = all ? w->instanceAt(i) : w->objectInstance(object, i);
+            }
             if (!inst || inst->MARKED()) continue;
             const int s = doWith(e, inst, body, out);
             if (s == BREAK) return OK;
@@ -1480,111 +871,6 @@ int aLocal(XEnv& e, const XNode& n, RValue& out)
     return assignInPlace(e, n, v.SIMPLEVALUE, rhs, out);
 }
 
-namespace {
-
-// numeric() with the two commonest leaves handled in place.
-inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
-{
-    const RValue* leftmost;
-    if (!n.flat.empty()) return numericFlat(e, n, v, leftmost);
-    if (n.fn == xConstant && n.value.KIND == VALUE_REAL) {
-        v = n.value.VAL;
-        return true;
-    }
-    if (n.fn == xLocal) {
-        const RVariable& x = e.locals[n.slot];
-        if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
-        v = x.SIMPLEVALUE.VAL;
-        return true;
-    }
-    if (n.fn == xLocalIndexed) {
-        const RValue* x = localElement(e, n);
-        if (!x || x->KIND != VALUE_REAL) return false;
-        v = x->VAL;
-        return true;
-    }
-    return numeric(e, n, v, leftmost);
-}
-
-}  // namespace
-
-// `local op= pure numbers`, the commonest statement of loops: kept small, with the
-// general form behind it. OP is the operator when it is known to be + or -, else 0.
-template <std::int32_t OP>
-int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
-{
-    RVariable& var = e.locals[n.slot];
-    RValue& v = var.SIMPLEVALUE;
-    double r;
-    if (var.IND != kUnmade && v.KIND == VALUE_REAL && numericLeaf(e, *n.b, r)) {
-        if constexpr (OP == SYM_PLUS) {
-            v.VAL += r;
-        } else if constexpr (OP == SYM_MINUS) {
-            v.VAL -= r;
-        } else {
-            if (!realOp(n.op, v.VAL, r, r)) return aLocal(e, n, out);
-            v.VAL = r;
-        }
-        return giveValue(out, v);
-    }
-    return aLocal(e, n, out);
-}
-
-namespace {
-
-// Adds a real read in place to (or takes it from) a local holding a real; anything else
-// takes the general form, which also reports the errors. Kept this small, so that a loop
-// of `s += i; i += 1` spends little on each statement.
-template <std::int32_t OP>
-inline int addToLocal(XEnv& e, const XNode& n, const RValue* r, RValue& out)
-{
-    RVariable& var = e.locals[n.slot];
-    if (r && var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
-        if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += r->VAL;
-        else var.SIMPLEVALUE.VAL -= r->VAL;
-        return giveValue(out, var.SIMPLEVALUE);
-    }
-    return aLocal(e, n, out);
-}
-
-}  // namespace
-
-template <std::int32_t OP, XLeaf::Kind KIND>
-int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
-{
-    return addToLocal<OP>(e, n, leafOfKind<KIND>(e, n.right), out);
-}
-
-// The same for an element of a local array, as in a loop summing one.
-template <std::int32_t OP>
-int aLocalElement(XEnv& e, const XNode& n, RValue& out)
-{
-    return addToLocal<OP>(e, n, localElement(e, *n.b), out);
-}
-
-template <std::int32_t OP>
-int aLocalElementCounted(XEnv& e, const XNode& n, RValue& out)
-{
-    const XNode& element = *n.b;
-    const RVariable& v = e.locals[element.slot];
-    const auto i = static_cast<std::int32_t>(e.locals[element.left.index].SIMPLEVALUE.VAL);
-    return addToLocal<OP>(e, n, v.IND != kUnmade ? elementAt(v, 0, i) : nullptr, out);
-}
-
-template int aLocalElementCounted<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalElementCounted<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
-
-template int aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalLeaf<SYM_PLUS, XLeaf::LOCAL>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalLeaf<SYM_PLUS, XLeaf::ARGUMENT>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalLeaf<SYM_MINUS, XLeaf::CONSTANT>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalLeaf<SYM_MINUS, XLeaf::LOCAL>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalLeaf<SYM_MINUS, XLeaf::ARGUMENT>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalElement<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalElement<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalNumeric<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalNumeric<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
-template int aLocalNumeric<0>(XEnv& e, const XNode& n, RValue& out);
 
 namespace {
 

@@ -62,6 +62,10 @@ struct XCallee {
     const XProgram* prog = nullptr;
 };
 
+// The user variables an assignment writes: self's, other's, the globals, or those of a
+// name without prefix (the globals when it was declared `globalvar`, else self's).
+enum class XStore : std::int8_t { SELF, OTHER, GLOBAL, UNPREFIXED };
+
 // The state of one run.
 struct XEnv {
     CInstance* self;
@@ -226,6 +230,11 @@ int aSelf(XEnv& e, const XNode& n, RValue& out);
 int aOther(XEnv& e, const XNode& n, RValue& out);
 int aGlobal(XEnv& e, const XNode& n, RValue& out);
 int aUnprefixed(XEnv& e, const XNode& n, RValue& out);
+// The handlers of `store += constant` and `store -= constant` (PLUS) of a user variable
+// without indexes, the constant a real kept in right, and of `store op= user variable`
+// (`count += other.step`), for the store written.
+XFn storeConstantHandler(XStore store, bool plus);
+XFn storeFromStoreHandler(XStore store);
 int aSelfBuiltin(XEnv& e, const XNode& n, RValue& out);
 int aGeneral(XEnv& e, const XNode& n, RValue& out);
 #pragma GCC visibility pop

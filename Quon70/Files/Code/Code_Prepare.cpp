@@ -552,16 +552,36 @@ private:
         case DESIGNATOR_SELF:
         case DESIGNATOR_UNPREFIXED:
             if (user) {
-                n.fn = target.designator == DESIGNATOR_SELF ? aSelf : aUnprefixed;
+                const bool self = target.designator == DESIGNATOR_SELF;
+                n.fn = self ? aSelf : aUnprefixed;
+                storeQuick(n, self ? XStore::SELF : XStore::UNPREFIXED);
             } else if (n.id >= 0 && n.id < BUILTIN_NUMB()) {
                 n.fn = aSelfBuiltin;
             }
             break;
         case DESIGNATOR_OTHER:
-            if (user) n.fn = aOther;
+            if (user) {
+                n.fn = aOther;
+                storeQuick(n, XStore::OTHER);
+            }
             break;
-        case DESIGNATOR_GLOBAL: n.fn = aGlobal; break;
+        case DESIGNATOR_GLOBAL:
+            n.fn = aGlobal;
+            storeQuick(n, XStore::GLOBAL);
+            break;
         default: break;
+        }
+    }
+
+    // A compound assignment of a user variable from a real constant or another user
+    // variable takes a handler of its own for the store.
+    static void storeQuick(XNode& n, XStore store)
+    {
+        if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->fn == xConstant && n.b->value.KIND == VALUE_REAL) {
+            n.right = leafOf(*n.b);
+            n.fn = storeConstantHandler(store, n.op == SYM_PLUS);
+        } else if (n.op != 0 && readsStore(*n.b)) {
+            n.fn = storeFromStoreHandler(store);
         }
     }
 

@@ -11,7 +11,6 @@
 #include "Instance/Instance_World.h"
 #include "Object/Object_Lists.h"
 #include "Object/Object_Main.h"
-#include "TimeLine/TimeLine_Main.h"
 
 namespace quon {
 namespace {
@@ -180,14 +179,20 @@ CEvent* FIND_EVENT(std::int32_t o, std::int32_t type, std::int32_t number, std::
     return object ? object->FINDEVENT(o, type, number, defining) : nullptr;
 }
 
+void PERFORM_EVENT_ACTIONS(CInstance* self, CInstance* other, CEvent& event, std::int32_t owner, std::int32_t type,
+                           std::int32_t number)
+{
+    CRunningEvent running(owner, type, number);
+    runActions(self, other, event);
+}
+
 void PERFORM_EVENT_OBJECT(CInstance* self, CInstance* other, std::int32_t o, std::int32_t type, std::int32_t number)
 {
     if (pending()) return;
     std::int32_t defining = o;
     CEvent* event = FIND_EVENT(o, type, number, defining);
     if (!event) return;
-    CRunningEvent running(defining, type, number);
-    runActions(self, other, *event);
+    PERFORM_EVENT_ACTIONS(self, other, *event, defining, type, number);
 }
 
 void PERFORM_EVENT(CInstance* self, CInstance* other, std::int32_t type, std::int32_t number)
@@ -206,16 +211,6 @@ void PERFORM_EVENT_ALL(std::int32_t type, std::int32_t number)
         if (!inst || inst->MARKED()) continue;
         PERFORM_EVENT_OBJECT(inst, inst, inst->I_OBJECTINDEX, type, number);
     }
-}
-
-void PERFORM_EVENT_TIMELINE(CInstance* self, CInstance* other, std::int32_t t, std::int32_t m)
-{
-    if (pending()) return;
-    const CTimeLine* timeLine = TIMELINE_DATA(t);
-    CEvent* event = timeLine ? timeLine->GETEVENT(m) : nullptr;
-    if (!event) return;
-    CRunningEvent running(t, common::EV_TIMELINE, timeLine->GETSTEP(m));
-    runActions(self, other, *event);
 }
 
 void EVENT_INHERITED(CInstance* self, CInstance* other)

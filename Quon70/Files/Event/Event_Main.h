@@ -26,6 +26,10 @@ inline std::int32_t SKIPACTION(const CEvent& event, std::int32_t i) { return eve
 // The event of object O or its nearest ancestor, with the collision retry; DEFINING is the
 // object that has it. Null for a bad index or when no object in the chain has it.
 CEvent* FIND_EVENT(std::int32_t o, std::int32_t type, std::int32_t number, std::int32_t& defining);
+// Runs EVENT's actions for SELF and OTHER with the running-event globals set to OWNER (the
+// object or time line the actions belong to), TYPE and NUMBER, and put back afterwards.
+void PERFORM_EVENT_ACTIONS(CInstance* self, CInstance* other, CEvent& event, std::int32_t owner, std::int32_t type,
+                           std::int32_t number);
 // Runs the event found for object O with the running-event globals set to the defining
 // object, type and number, and put back afterwards.
 void PERFORM_EVENT_OBJECT(CInstance* self, CInstance* other, std::int32_t o, std::int32_t type, std::int32_t number);
@@ -33,8 +37,6 @@ void PERFORM_EVENT_OBJECT(CInstance* self, CInstance* other, std::int32_t o, std
 void PERFORM_EVENT(CInstance* self, CInstance* other, std::int32_t type, std::int32_t number);
 // The event for every instance of the running room, each as self and other.
 void PERFORM_EVENT_ALL(std::int32_t type, std::int32_t number);
-// Moment M of time line T.
-void PERFORM_EVENT_TIMELINE(CInstance* self, CInstance* other, std::int32_t t, std::int32_t m);
 // Runs the parent's version of the running event (the object defining it climbs one
 // level per call).
 void EVENT_INHERITED(CInstance* self, CInstance* other);

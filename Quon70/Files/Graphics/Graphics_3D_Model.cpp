@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Graphics/Graphics_3D.h"
+#include "Support/Support_Limits.h"
 #include "Support/Support_Round.h"
 #include "Support/Support_Stream.h"
 
@@ -17,8 +18,6 @@ constexpr const char* kVersion = "100";
 constexpr std::size_t kMaxFileName = 255;
 constexpr std::size_t kTableGrowth = 16;
 constexpr std::size_t kEntryGrowth = 32;
-// The shortest command: eleven one-digit numbers with blanks between them.
-constexpr std::size_t kMinEntryChars = 21;
 // Four decimals past ten significant digits no longer fit a Single's precision anyway;
 // such values go in exponent form, which reads back exactly.
 constexpr int kMaxFixedDigits = 10;
@@ -155,26 +154,28 @@ bool C3D_Model::LOADFROMTEXT(std::string_view text)
     CModelReader in(text);
     std::int64_t version = 0, count = 0;
     if (!in.integer(version) || version != 100) return false;
-    if (!in.integer(count)) return false;
-    // Every command is eleven numbers apart, so a count beyond what the text can hold is
-    // damage, never a reason to allocate.
-    if (count < 0 || std::uint64_t(count) > text.size() / kMinEntryChars) return false;
-    // Entries grow as they are read: a count the text does not back costs only what is
-    // there, and a failed load leaves the model empty.
+    if (!in.integer(count) || count < 0 || count > INT32_MAX) return false;
+    // Entries grow as they are read, so the commands a file holds cost what its text does.
     std::vector<REntry> read;
+    bool whole = true;
     for (std::int64_t i = 0; i < count; ++i) {
         std::int64_t kind = 0;
-        if (!in.integer(kind) || kind < INT32_MIN || kind > INT32_MAX) return false;
         REntry e;
+        whole = in.integer(kind) && kind >= INT32_MIN && kind <= INT32_MAX;
         e.KIND = std::int32_t(kind);
-        for (int a = 0; a < 10; ++a)
-            if (!in.real(e.ARGS()[a])) return false;
+        for (int a = 0; a < 10 && whole; ++a) whole = in.real(e.ARGS()[a]);
+        if (!whole) break;
         read.push_back(e);
         in.skipLine();
     }
+    // A file cut short keeps what it held, and the rest of its count are empty commands that
+    // draw nothing; a count that would take more memory in them than the budget is damage.
+    const std::uint64_t missing = std::uint64_t(count) - read.size();
+    if (missing > std::uint64_t(common::MODEL_PADDING_MAX_BYTES) / sizeof(REntry)) return false;
+    read.resize(std::size_t(count));
     I_VAL = std::move(read);
     I_NUMB = std::int32_t(count);
-    return true;
+    return whole;
 }
 
 bool C3D_Model::LOADFROMFILE(const std::string& fname)

@@ -8,8 +8,10 @@
 
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_OpenGL.h"
+#include "Graphics/Graphics_Picture.h"
 #include "Graphics/Graphics_Texture.h"
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_File.h"
 
 namespace quon {
 
@@ -128,6 +130,11 @@ bool GRAPHICS_INIT_SDL()
     video->setAttribute(SDL_GL_DEPTH_SIZE, 16);
     video->setAttribute(SDL_GL_DOUBLEBUFFER, 1);
     video->setCaption("Quon Games Player");
+    // The game's icon, which the editor put into the bundle; a runner without one keeps
+    // the window system's.
+    common::RPicture icon;
+    if (common::PICTURE_LOADFROMFILE(common::FILE_BUNDLERESOURCES() + common::FILE_BUNDLEICON, icon))
+        video->setIcon(icon.bitmap);
 
     G_SCREEN = video->setVideoMode(640, 480, 32, G_VIDEO_FLAGS);
     if (!G_SCREEN) {

@@ -23,6 +23,9 @@ public:
     virtual void setAttribute(SDL_GLattr attribute, int value) = 0;
     virtual void setCaption(const std::string& title) = 0;
     virtual std::string caption() = 0;
+    // The window's icon, a 32-bit picture with its alpha; set before the first mode set.
+    // Without a window system to show it, nothing happens.
+    virtual void setIcon(const common::CBitmap& picture) {}
     virtual SDL_Surface* setVideoMode(int w, int h, int bpp, std::uint32_t flags) = 0;
     virtual std::string error() = 0;
     virtual void enableKeyRepeat(int delay, int interval) = 0;

@@ -83,6 +83,17 @@ public:
     const SDL_VideoInfo* videoInfo() override { return SDL_GetVideoInfo(); }
     void setAttribute(SDL_GLattr attribute, int value) override { SDL_GL_SetAttribute(attribute, value); }
     void setCaption(const std::string& title) override { SDL_WM_SetCaption(title.c_str(), nullptr); }
+    void setIcon(const common::CBitmap& picture) override
+    {
+        if (picture.empty() || picture.bitsPerPixel() != 32) return;
+        // The rows are B, G, R, A bytes: little-endian words 0xAARRGGBB.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<std::uint8_t*>(picture.bytes().data()),
+                                                     picture.width(), picture.height(), 32, picture.width() * 4,
+                                                     0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u);
+        if (!icon) return;
+        SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
+    }
     std::string caption() override
     {
         char* title = nullptr;

@@ -18,17 +18,20 @@ public:
         const auto object = static_cast<std::size_t>(std::max(inst->I_OBJECTINDEX, 0));
         if (byObject.size() <= object) byObject.resize(object + 1);
         byObject[object].push_back(inst);
+        ++listChanges;
     }
     // Takes an instance out of the lists (as deactivation does).
     void remove(CInstance* inst)
     {
         std::erase(instances, inst);
         for (auto& list : byObject) std::erase(list, inst);
+        ++listChanges;
     }
     void clear()
     {
         instances.clear();
         byObject.clear();
+        ++listChanges;
     }
 
     std::int32_t instanceCount() const override { return static_cast<std::int32_t>(instances.size()); }
@@ -46,6 +49,11 @@ public:
     {
         if (position < 0 || position >= objectCount(object)) return nullptr;
         return byObject[object][position];
+    }
+    std::span<CInstance* const> objectInstances(std::int32_t object) const override
+    {
+        if (object < 0 || static_cast<std::size_t>(object) >= byObject.size()) return {};
+        return byObject[static_cast<std::size_t>(object)];
     }
 
 private:

@@ -1,6 +1,8 @@
 // Object_Lists.cpp: building the per-event object lists and the collision pairs.
 #include "Object/Object_Lists.h"
 
+#include <algorithm>
+
 #include "Object/Object_Main.h"
 
 namespace quon {
@@ -26,6 +28,16 @@ void createList(std::int32_t type, std::int32_t maxNumber)
     }
 }
 
+void createAnimationEnd()
+{
+    OBJ_ANIMATION_END.assign(static_cast<std::size_t>(std::max(OBJECT_NUMBER(), 0)), 0);
+    const auto type = static_cast<std::size_t>(common::EV_OTHER);
+    const auto number = static_cast<std::size_t>(common::EV_ANIMATION_END);
+    const std::vector<std::int32_t>& reacting = OBJ_HAS_EVENT[type][number];
+    for (std::int32_t k = 0; k < OBJ_NUMB_EVENT[type][number]; ++k)
+        OBJ_ANIMATION_END[static_cast<std::size_t>(reacting[static_cast<std::size_t>(k)])] = 1;
+}
+
 void createColPairs()
 {
     OBJ_COL_PAIRS.clear();
@@ -44,6 +56,7 @@ void createColPairs()
 void CREATE_OBJECT_LISTS()
 {
     for (std::int32_t type = 0; type < common::EV_TYPE_COUNT; ++type) createList(type, kListedNumbers[type]);
+    createAnimationEnd();
     createColPairs();
 }
 

@@ -24,6 +24,15 @@ using TEventObjectCounts = std::array<std::array<std::int32_t, OBJL_MAXITEM + 1>
 // entries count.
 inline TEventObjectLists OBJ_HAS_EVENT;
 inline TEventObjectCounts OBJ_NUMB_EVENT{};
+// For each object index, whether the object or an ancestor has an animation end event:
+// an instance whose image passed its last one looks here instead of searching its
+// object's events, the commonest answer being no.
+inline std::vector<std::uint8_t> OBJ_ANIMATION_END;
+inline bool OBJECT_HAS_ANIMATION_END(std::int32_t object)
+{
+    return object >= 0 && static_cast<std::size_t>(object) < OBJ_ANIMATION_END.size() &&
+           OBJ_ANIMATION_END[static_cast<std::size_t>(object)] != 0;
+}
 // Sorted by OBJ1, then OBJ2; only the first OBJ_COL_NUMB entries count.
 inline std::vector<TCOLPAIR> OBJ_COL_PAIRS;
 inline std::int32_t OBJ_COL_NUMB = 0;

@@ -194,6 +194,12 @@ CInstance* CRoom::OBJ_INSTANCE_RECURSIVE(std::int32_t object, std::int32_t n) co
     return memberOf(byObjectRecursive, object, n);
 }
 
+std::span<CInstance* const> CRoom::objectInstances(std::int32_t object) const
+{
+    if (object < 0 || static_cast<std::size_t>(object) >= byObjectRecursive.size()) return {};
+    return byObjectRecursive[static_cast<std::size_t>(object)];
+}
+
 // Instances of objects outside the object registry (a damaged save, an object that is
 // gone) are kept in the room but in no per-object list.
 void CRoom::addToLists(CInstance* inst)
@@ -259,7 +265,9 @@ const CBoxOrder* CRoom::keptBoxesOf(std::int32_t object) const
 
 CInstance* CRoom::ADDINSTANCE(double x, double y, std::int32_t object)
 {
-    ++ROOM_MAXID;
+    // The counter stops at the last id rather than overflowing: only a damaged file starts
+    // so near it, and instances that share an id are looked up as after loading such a file.
+    if (ROOM_MAXID < INT32_MAX) ++ROOM_MAXID;
     auto inst = instancePool.make();
     inst->CREATE(x, y, ROOM_MAXID, object);
     CInstance* added = inst.get();
@@ -336,7 +344,8 @@ void CRoom::SCROLLBACKGROUND()
 std::int32_t CRoom::ADDTILE(const RTile& tile)
 {
     R_TILE.push_back(tile);
-    R_TILE.back().ID = ++ROOM_MAXTILEID;
+    if (ROOM_MAXTILEID < INT32_MAX) ++ROOM_MAXTILEID;
+    R_TILE.back().ID = ROOM_MAXTILEID;
     R_LASTTILE = R_TNUMB() - 1;
     return R_LASTTILE;
 }

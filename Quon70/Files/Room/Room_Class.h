@@ -104,9 +104,6 @@ public:
     // Tells the id index that an active instance's id was changed from OLDID (by
     // copying another instance's fields into it).
     void IDCHANGED(CInstance* inst, std::int32_t oldId);
-    // Counts the changes of the per-object lists: a walk that holds positions in them
-    // sees by it whether they moved.
-    std::uint64_t listsVersion() const { return listChanges; }
     // The boxes of the object's (an object index's) instances in the collision walk's
     // order, taken again now (from KNOWN, the boxes of instancesOf(object) as they stand,
     // when given; see CBoxOrder::take).
@@ -147,6 +144,7 @@ public:
     {
         return OBJ_INSTANCE_RECURSIVE(object, position);
     }
+    std::span<CInstance* const> objectInstances(std::int32_t object) const override;
     CInstance* findById(std::int32_t id) const override;
 
     std::string R_CAPTION;
@@ -182,7 +180,6 @@ private:
 
     std::vector<std::vector<CInstance*>> byObject;
     std::vector<std::vector<CInstance*>> byObjectRecursive;
-    std::uint64_t listChanges = 0;
     std::vector<CBoxOrder> boxOrders;
     // Id -> active instance. Every active instance's id has an entry, naming the one of
     // that id added last; shadowed is set once two active instances shared an id, and

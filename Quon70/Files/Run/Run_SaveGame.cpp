@@ -6,6 +6,7 @@
 #include "Code/Code_Error.h"
 #include "Global/Run_Global.h"
 #include "Room/Room_Class.h"
+#include "Room/Room_Record.h"
 #include "Run/Run_DrawRoom.h"
 #include "Run/Run_World.h"
 #include "Support/Support_Stream.h"
@@ -88,9 +89,10 @@ TSaveRead SAVEGAME_READ(common::CStream& in, RSavedGame& out)
     out.rooms.resize(static_cast<std::size_t>(n));
     for (auto& room : out.rooms)
         if (in.READBOOLEAN() && !readRoom(in, room)) return TSaveRead::Damaged;
-    out.maxId = in.READINTEGER();
-    out.maxTileId = in.READINTEGER();
-    if (in.failed()) return TSaveRead::Damaged;
+    common::RRoomIds ids;
+    if (!common::readRoomIds(in, ids)) return TSaveRead::Damaged;
+    out.maxId = ids.instance;
+    out.maxTileId = ids.tile;
     // The game must go on in a room.
     if (out.currentRoom < 0 || out.currentRoom >= static_cast<std::int32_t>(out.rooms.size()) ||
         !out.rooms[static_cast<std::size_t>(out.currentRoom)])

@@ -101,7 +101,8 @@ void animateAll(const CRoom& room, std::int32_t first = 0)
     for (std::int32_t i = first; i < count; ++i) {
         fetchAhead<TLines::Speeds>(room, i);
         CInstance* inst = room.GETINSTANCE(i);
-        if (inst && animate(*inst)) PERFORM_EVENT(inst, inst, common::EV_OTHER, common::EV_ANIMATION_END);
+        if (inst && animate(*inst) && OBJECT_HAS_ANIMATION_END(inst->I_OBJECTINDEX))
+            PERFORM_EVENT(inst, inst, common::EV_OTHER, common::EV_ANIMATION_END);
     }
 }
 

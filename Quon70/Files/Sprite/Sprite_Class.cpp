@@ -144,7 +144,9 @@ void CSprite::FREEMASK()
 }
 
 // Without a renderer (before the window opens) the entries stay -1; the start-up's
-// texture pass makes them.
+// texture pass makes them. Without preloading, only ids a game kept through a mode change
+// are filled at once; the others wait for their first use, so images never drawn cost no
+// texture memory.
 void CSprite::INITTEXTURE()
 {
     // Ids kept through a mode change get their images back, as games store them; the
@@ -157,17 +159,25 @@ void CSprite::INITTEXTURE()
     I_TEX = std::move(ids);
     if (!GR_CONTEXT().hasDevice()) return;
     for (std::size_t i = 0; i < I_BITMAPS.size(); ++i) {
-        I_TEX[i] = GR_TEXTURE_CREATE_DIRECT(&I_BITMAPS[i], I_TEX[i]);
-        if (I_TEX[i] < 0) common::LOGWARNING("Could not load sprite", "CSprite.InitTexture");
-        if (I_PRELOAD) GR_TEXTURE_PRELOAD(I_TEX[i]);
+        if (!I_PRELOAD && I_TEX[i] < 0)
+            I_TEX[i] = SPRITE_TEXTURE_ON_USE;
+        else
+            makeTexture(i);
     }
+}
+
+void CSprite::makeTexture(std::size_t i) const
+{
+    const std::int32_t kept = I_TEX[i] >= 0 ? I_TEX[i] : -1;
+    I_TEX[i] = GR_TEXTURE_CREATE_DIRECT(&I_BITMAPS[i], kept);
+    if (I_TEX[i] < 0) common::LOGWARNING("Could not load sprite", "CSprite.InitTexture");
+    if (I_PRELOAD) GR_TEXTURE_PRELOAD(I_TEX[i]);
 }
 
 void CSprite::FREETEXTURE()
 {
     for (std::int32_t& tex : I_TEX) {
-        if (tex < 0) continue;
-        if (GR_CONTEXT().hasDevice()) GR_TEXTURE_FREE(tex);
+        if (tex >= 0 && GR_CONTEXT().hasDevice()) GR_TEXTURE_FREE(tex);
         tex = -1;
     }
 }
@@ -182,7 +192,12 @@ std::int32_t CSprite::GETTEXTURE(std::int32_t ind) const
 {
     if (I_NUMB <= 0) return -1;
     const std::size_t i = static_cast<std::size_t>(wrap(ind));
-    return i < I_TEX.size() ? I_TEX[i] : -1;
+    if (i >= I_TEX.size()) return -1;
+    if (I_TEX[i] == SPRITE_TEXTURE_ON_USE) {
+        if (i >= I_BITMAPS.size() || !GR_CONTEXT().hasDevice()) return -1;
+        makeTexture(i);
+    }
+    return I_TEX[i];
 }
 
 TRect CSprite::GETBOUNDINGBOXIMG(std::int32_t ind) const

@@ -24,6 +24,8 @@ using common::TRect;
 inline constexpr std::int32_t BBOX_AUTOMATIC = 0;
 inline constexpr std::int32_t BBOX_FULL = 1;
 inline constexpr std::int32_t BBOX_MANUAL = 2;
+// The texture entry of an image not uploaded yet; no texture has this id.
+inline constexpr std::int32_t SPRITE_TEXTURE_ON_USE = -2;
 
 class CSprite {
 public:
@@ -45,7 +47,9 @@ public:
     bool I_TRANSP = true;
     bool I_SMOOTH = false;
     bool I_PRELOAD = true;
-    std::vector<std::int32_t> I_TEX;
+    // Without preloading, an image's texture is made when it is first asked for (drawn):
+    // until then its entry is SPRITE_TEXTURE_ON_USE.
+    mutable std::vector<std::int32_t> I_TEX;
 
     void CLEAR();
     // Reads a sprite record; false where the record's reader refuses it.
@@ -125,6 +129,8 @@ public:
 
 private:
     void remake();
+    // Uploads image I into its texture entry, keeping the entry's id when it has one.
+    void makeTexture(std::size_t i) const;
     void takeOptions(bool precise, bool transp, bool smooth, bool preload, std::int32_t xo, std::int32_t yo);
 
     // Per sub-image, column by column, one byte per pixel: a pair of overlapping boxes

@@ -76,28 +76,31 @@ bool CSprite::LOADSTRIPFROMFILE(const std::string& fname, std::int32_t imgnumb, 
 }
 
 // Every frame composed on the logical screen over the mask colour; the frames then get
-// their transparency and smoothing as a strip's picture does.
+// their transparency and smoothing as a strip's picture does. Each frame becomes an image
+// as it is made, so one composed canvas is held beside the images.
 bool CSprite::LOADGIFFROMFILE(const std::string& fname, bool transp, bool smooth)
 {
-    common::RGifAnimation gif;
-    if (!common::GIF_LOADFROMFILE(fname, common::BITMAP32_MASK_WORD, gif)) return false;
     std::vector<common::CBitmap32> images;
-    images.reserve(gif.frames.size());
-    for (std::vector<std::uint32_t>& frame : gif.frames) {
-        common::CBitmap32 image(gif.width, gif.height);
+    std::int32_t width = 0, height = 0;
+    const auto take = [&](int w, int h, const std::vector<std::uint32_t>& canvas) {
+        common::CBitmap32 image(w, h);
         if (!image.CREATED()) return false;
-        image.WORDS() = std::move(frame);
+        image.WORDS() = canvas;
         if (transp) {
             image.REMOVEBACKGROUND();
             if (smooth) image.SMOOTHEDGES();
         }
         images.push_back(std::move(image));
-    }
+        width = w;
+        height = h;
+        return true;
+    };
+    if (!common::GIF_DECODEFILE(fname, common::BITMAP32_MASK_WORD, take)) return false;
     CLEAR();
     I_TRANSP = transp;
     I_SMOOTH = smooth;
-    I_W = gif.width;
-    I_H = gif.height;
+    I_W = width;
+    I_H = height;
     I_NUMB = static_cast<std::int32_t>(images.size());
     I_BITMAPS = std::move(images);
     return true;

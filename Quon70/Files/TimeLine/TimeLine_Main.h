@@ -1,5 +1,5 @@
-// TimeLine_Main.h: the registry of the game's time lines, its section reader and the
-// compilation of their actions before play.
+// TimeLine_Main.h: the registry of the game's time lines, its section reader, the
+// compilation of their actions before play, and the running of a moment.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,6 +9,8 @@
 #include "TimeLine/TimeLine_Class.h"
 
 namespace quon {
+
+class CInstance;
 
 TRegistry<CTimeLine>& TIMELINES();
 
@@ -30,5 +32,8 @@ bool TIMELINE_LOAD(common::CStream& in);
 // Compiles every time line in slot order, naming it in the error context; false at the
 // first failure.
 bool TIMELINE_PREPARE();
+
+// Moment M of time line T.
+void PERFORM_EVENT_TIMELINE(CInstance* self, CInstance* other, std::int32_t t, std::int32_t m);
 
 }  // namespace quon

@@ -82,8 +82,13 @@ public:
     // holds one id twice (only a loaded record can) always takes the full search.
     RVariable* lookup(std::int32_t id, std::int32_t& hint)
     {
-        if (!duplicates && static_cast<std::size_t>(hint) < V_VARS.size() && V_VARS[hint].IND == id)
-            return &V_VARS[hint];
+        // The hint is checked against the store's extent in bytes, which needs no division
+        // by the size of a variable as a count would (a negative hint reads as huge).
+        RVariable* const first = V_VARS.data();
+        const auto extent = static_cast<std::size_t>(reinterpret_cast<const char*>(first + V_VARS.size()) -
+                                                     reinterpret_cast<const char*>(first));
+        const std::size_t at = static_cast<std::uint32_t>(hint);
+        if (!duplicates && at * sizeof(RVariable) < extent && first[at].IND == id) return first + at;
         RVariable* v = lookup(id);
         if (v) hint = static_cast<std::int32_t>(v - V_VARS.data());
         return v;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -199,7 +200,7 @@ void TEditSpriteForm::buildMenus(QMenuBar* bar)
     command(file, "Create from Str&ip...", "Ctrl+I", &CSpriteEditor::CREATEFROMSTRIP);
     command(file, "Add from Stri&p...", "Ctrl+P", &CSpriteEditor::ADDFROMSTRIP);
     file->addSeparator();
-    closeAction = item(file, "&Close saving changes", nullptr, &TEditSpriteForm::closeSaving);
+    closeAction = item(file, "C&lose saving changes", nullptr, &TEditSpriteForm::closeSaving);
 
     QMenu* edit = bar->addMenu("&Edit");
     undoAction = command(edit, "&Undo", "Ctrl+Z", &CSpriteEditor::UNDO);
@@ -219,7 +220,8 @@ void TEditSpriteForm::buildMenus(QMenuBar* bar)
     command(edit, "&Add empty", "Shift+A", &CSpriteEditor::ADDEMPTY);
     command(edit, "&Insert empty", "Shift+I", &CSpriteEditor::INSERTEMPTY);
     edit->addSeparator();
-    editAction = item(edit, "Edi&t...", "Ctrl+E", &TEditSpriteForm::editFrame);
+    // Every letter of "Edit" marks another item of the menu.
+    editAction = item(edit, "Edit...", "Ctrl+E", &TEditSpriteForm::editFrame);
     withSelection.push_back(editAction);
 
     QMenu* transform = bar->addMenu("&Transform");
@@ -314,7 +316,7 @@ void TEditSpriteForm::buildAnimationMenu(QMenu* menu)
         add(raise, c.caption, [corner](CSpriteEditor& s) { s.RAISE(corner); });
     }
     menu->addSeparator();
-    add(menu, "&Overlay...", [](CSpriteEditor& s) { s.OVERLAY(); });
+    add(menu, "O&verlay...", [](CSpriteEditor& s) { s.OVERLAY(); });
     add(menu, "&Morph...", [](CSpriteEditor& s) { s.MORPH(); });
 }
 
@@ -347,7 +349,14 @@ void TEditSpriteForm::buildToolBar(QToolBar* bar)
 bool TEditSpriteForm::edit(CSprite& sprite)
 {
     state.OPEN(sprite);
-    exec();
+    // A modal session of its own rather than the dialog's: the window hides while the
+    // image editor edits a frame, which would end the dialog's.
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop session;
+    const QMetaObject::Connection ended = connect(this, &QDialog::finished, &session, &QEventLoop::quit);
+    show();
+    session.exec(QEventLoop::DialogExec);
+    disconnect(ended);
     INTERFACETIMER->stop();
     PREVIEWTIMER->stop();
     state.CLOSED();
@@ -358,6 +367,7 @@ bool TEditSpriteForm::edit(CSprite& sprite)
 void TEditSpriteForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (editingFrame) return;
     state.SHOWN();
     ADAPTINTERFACE(state.TAKEFRAMESCHANGED());
     paintPreviewBack();
@@ -467,7 +477,12 @@ void TEditSpriteForm::pasteFrame()
 
 void TEditSpriteForm::editFrame()
 {
+    if (!state.hasSelection()) return;
+    editingFrame = true;
+    hide();
     run([this] { state.EDITFRAME(); });
+    show();
+    editingFrame = false;
 }
 
 void TEditSpriteForm::previewTick()

@@ -81,6 +81,9 @@ private:
     CSpriteEditor state;
     // The preview's interval; 0 while it is stopped.
     std::int32_t previewInterval = ANIMATION_PREVIEWSTART;
+    // The window is hidden while the image editor edits one of its frames; showing it
+    // again goes on with the session rather than starting one.
+    bool editingFrame = false;
 
     QTreeWidget* IMAGELIST;
     QCheckBox* PREVIEWCHECK;

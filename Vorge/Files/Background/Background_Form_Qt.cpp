@@ -95,7 +95,7 @@ TBackgroundForm::TBackgroundForm(std::int32_t index) : props(index)
         {PRELOADCHECK, &CBackgroundProperties::PRELOAD},
         {TILESETCHECK, &CBackgroundProperties::TILESET}};
     for (auto [check, handler] : checks)
-        connect(check, &QCheckBox::toggled, this, [this, handler](bool on) {
+        connect(check, &QCheckBox::toggled, this, [this, handler = handler](bool on) {
             if (!filling && (props.*handler)(on)) FILLINFORM();
         });
 

@@ -1,16 +1,17 @@
-// Code_Edit_Qt.cpp: the code control and its highlighter.
+// Code_Edit_Qt.cpp: the code control and its lexer.
 #include "Code/Code_Edit_Qt.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
 #include <QApplication>
-#include <algorithm>
 #include <QClipboard>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QTextBlock>
+#include <algorithm>
 
+#include "Code/Code_Changes.h"
 #include "Code/Code_Form.h"
 #include "Code/Code_Help.h"
 #include "Support/Support_OS.h"
@@ -20,25 +21,18 @@ namespace vorge {
 
 namespace {
 
+using TBase = QsciScintillaBase;
+
 // Tabs are typed as spaces up to the next multiple of this.
 constexpr int kTabWidth = 4;
 
-class CGutter final : public QWidget {
-public:
-    explicit CGutter(TCodeEdit* edit) : QWidget(edit), edit(edit) {}
-    QSize sizeHint() const override { return {edit->gutterWidth(), 0}; }
+// The margins of the gutter, left to right, and the markers of the middle two.
+enum TMargin : int { MARGIN_NUMBERS = 0, MARGIN_MARKS = 1, MARGIN_CHANGES = 2, MARGIN_FOLDS = 3, MARGIN_COUNT = 4 };
+constexpr int kMarkMarker = 0;
+constexpr int kChangeMarker = 1;
 
-protected:
-    void paintEvent(QPaintEvent* event) override { edit->paintGutter(event); }
-
-private:
-    TCodeEdit* edit;
-};
-
-std::u16string_view utf16Of(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
+// A block this deep or deeper folds as one of this depth.
+constexpr int kMaxFoldDepth = TBase::SC_FOLDLEVELNUMBERMASK - TBase::SC_FOLDLEVELBASE;
 
 QColor preferenceColour(std::int32_t bgr)
 {
@@ -55,125 +49,276 @@ Qt::KeyboardModifiers modifiersOf(common::TShiftState shift)
     return out;
 }
 
+// The system's editing keystrokes and the commands of the component they stand for.
+struct RSystemKey {
+    QsciCommand::Command command;
+    int key;
+    common::TShiftState shift;
+};
+constexpr RSystemKey kSystemKeys[] = {
+    {QsciCommand::Undo, common::SYS_UNDOKEY, common::SYS_UNDOSHIFT},
+    {QsciCommand::Redo, common::SYS_REDOKEY, common::SYS_REDOSHIFT},
+    {QsciCommand::SelectionCut, common::SYS_CUTKEY, common::SYS_CUTSHIFT},
+    {QsciCommand::SelectionCopy, common::SYS_COPYKEY, common::SYS_COPYSHIFT},
+    {QsciCommand::Paste, common::SYS_PASTEKEY, common::SYS_PASTESHIFT},
+    {QsciCommand::SelectAll, common::SYS_SELECTALL, common::SYS_SELECTALLSHIFT},
+};
+
+// The system keystroke's command of a key press, if it is one.
+const RSystemKey* systemKeyOf(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    for (const RSystemKey& key : kSystemKeys)
+        if (event->key() == key.key && mods == modifiersOf(key.shift)) return &key;
+    return nullptr;
+}
+
+// The line end state the lexer keeps per line: where the line ended (in code, a comment or
+// a string) and the depth of blocks after it.
+int packState(int state, int depth)
+{
+    return state | (depth << 2);
+}
+
 }  // namespace
 
-// ---- the highlighter
+// ---- the lexer
 
-CCodeHighlighter::CCodeHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+CCodeLexer::CCodeLexer(QObject* parent) : QsciLexerCustom(parent) {}
 
-void CCodeHighlighter::setColouring(bool colour)
+QString CCodeLexer::description(int style) const
+{
+    static const char* const names[] = {"Normal",     "Keyword", "Comment",  "Object", "Room",     "Sprite",
+                                        "Sound",      "Background", "Script", "Local",  "Global",   "Function",
+                                        "Constant",   "Path",    "Font",     "Time line", "Plain"};
+    return style >= 0 && style <= kPlainStyle ? QString(names[style]) : QString();
+}
+
+QColor CCodeLexer::defaultColor(int style) const
+{
+    if (style >= 0 && style < kPlainStyle) return preferenceColour(PREF_COLORS[std::size_t(style)]);
+    return QApplication::palette().color(QPalette::Text);
+}
+
+void CCodeLexer::setColouring(bool colour)
 {
     if (colour == on) return;
     on = colour;
     refresh();
 }
 
-void CCodeHighlighter::refresh()
+void CCodeLexer::refresh()
 {
     if (on) {
         colours.refreshNames();
-        for (int i = 0; i < 16; ++i) formats[i].setForeground(preferenceColour(PREF_COLORS[std::size_t(i)]));
+        for (int i = 0; i < kPlainStyle; ++i) setColor(preferenceColour(PREF_COLORS[std::size_t(i)]), i);
     }
-    rehighlight();
+    restyle();
 }
 
-void CCodeHighlighter::highlightBlock(const QString& text)
+void CCodeLexer::setTextFont(const QFont& font)
 {
-    if (!on) {
-        setCurrentBlockState(CODESTATE_CODE);
-        return;
+    setDefaultFont(font);
+    setFont(font, -1);
+}
+
+void CCodeLexer::restyle()
+{
+    if (QsciScintilla* e = editor()) e->SendScintilla(TBase::SCI_COLOURISE, 0L, -1L);
+}
+
+void CCodeLexer::styleText(int start, int end)
+{
+    QsciScintilla* e = editor();
+    if (!e || end <= start) return;
+    const long firstLine = e->SendScintilla(TBase::SCI_LINEFROMPOSITION, long(start));
+    const long lastLine = e->SendScintilla(TBase::SCI_LINEFROMPOSITION, long(end - 1));
+    const long from = e->SendScintilla(TBase::SCI_POSITIONFROMLINE, firstLine);
+    const long to = lastLine + 1 < e->SendScintilla(TBase::SCI_GETLINECOUNT)
+                        ? e->SendScintilla(TBase::SCI_POSITIONFROMLINE, lastLine + 1)
+                        : e->SendScintilla(TBase::SCI_GETLENGTH);
+    const auto* bytes = reinterpret_cast<const char*>(e->SendScintilla(TBase::SCI_GETRANGEPOINTER, from, to - from));
+    if (!bytes) return;
+    const std::string_view text(bytes, std::size_t(to - from));
+
+    const int before = firstLine > 0 ? int(e->SendScintilla(TBase::SCI_GETLINESTATE, firstLine - 1)) : 0;
+    int state = before & 3;
+    int depth = before >> 2;
+    styles.assign(text.size(), char(on ? CODECOLOUR_NORMAL : kPlainStyle));
+    std::size_t lineStart = 0;
+    for (long line = firstLine; line <= lastLine; ++line) {
+        const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+        const std::string_view content = text.substr(lineStart, lineEnd - lineStart);
+        std::int32_t braces = 0;
+        const int after = colours.line(content, state, spans, &braces);
+        if (on)
+            for (const RColourSpan& span : spans)
+                std::fill_n(styles.begin() + std::ptrdiff_t(lineStart + std::size_t(span.start)), span.length,
+                            char(span.colour));
+        // A line's fold level is the depth it starts at; it heads a fold when it opens more
+        // blocks than it closes.
+        const int next = std::clamp(depth + braces, 0, kMaxFoldDepth);
+        int level = TBase::SC_FOLDLEVELBASE + depth;
+        if (next > depth) level |= TBase::SC_FOLDLEVELHEADERFLAG;
+        if (e->SendScintilla(TBase::SCI_GETFOLDLEVEL, line) != level) e->SendScintilla(TBase::SCI_SETFOLDLEVEL, line, long(level));
+        e->SendScintilla(TBase::SCI_SETLINESTATE, line, long(packState(after, next)));
+        state = after;
+        depth = next;
+        lineStart = lineEnd + 1;
     }
-    const int before = previousBlockState();
-    const int after = colours.line(utf16Of(text), before < 0 ? CODESTATE_CODE : before, spans);
-    setFormat(0, int(text.size()), formats[CODECOLOUR_NORMAL]);
-    for (const RColourSpan& span : spans) setFormat(span.start, span.length, formats[span.colour]);
-    setCurrentBlockState(after);
+    startStyling(int(from));
+    e->SendScintilla(TBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
 }
 
 // ---- the control
 
-TCodeEdit::TCodeEdit(QWidget* parent) : QPlainTextEdit(parent), colouring(new CCodeHighlighter(document()))
+TCodeEdit::TCodeEdit(QWidget* parent) : QsciScintilla(parent), colouring(new CCodeLexer(this))
 {
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    setTabChangesFocus(false);
-    gutter = new CGutter(this);
-    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { setViewportMargins(gutterWidth(), 0, 0, 0); });
-    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) { updateGutter(rect, dy); });
-    setViewportMargins(gutterWidth(), 0, 0, 0);
+    setUtf8(true);
+    setEolMode(EolUnix);
+    setLexer(colouring);
+    setAutoIndent(true);
+    setIndentationsUseTabs(false);
+    setTabWidth(kTabWidth);
+    setBraceMatching(SloppyBraceMatch);
+    setMatchedBraceBackgroundColor(QColor(0xB0, 0xD8, 0xFF));
+    setUnmatchedBraceForegroundColor(Qt::red);
+    // The caret goes on past the end of a line; typing there fills the gap with spaces.
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, static_cast<unsigned long>(SCVS_USERACCESSIBLE));
+    setScrollWidth(1);
+    setScrollWidthTracking(true);
+
+    setMargins(MARGIN_COUNT);
+    setMarginType(MARGIN_NUMBERS, NumberMargin);
+    setMarginLineNumbers(MARGIN_NUMBERS, true);
+    setMarginMarkerMask(MARGIN_NUMBERS, 0);
+    setMarginType(MARGIN_MARKS, SymbolMargin);
+    setMarginMarkerMask(MARGIN_MARKS, 1 << kMarkMarker);
+    setMarginSensitivity(MARGIN_MARKS, true);
+    setMarginWidth(MARGIN_MARKS, 14);
+    markerDefine(Bookmark, kMarkMarker);
+    setMarkerBackgroundColor(QColor(0x30, 0x60, 0xC0), kMarkMarker);
+    setMarginType(MARGIN_CHANGES, SymbolMargin);
+    setMarginMarkerMask(MARGIN_CHANGES, 1 << kChangeMarker);
+    setMarginWidth(MARGIN_CHANGES, 4);
+    markerDefine(FullRectangle, kChangeMarker);
+    setMarkerBackgroundColor(QColor(0xF0, 0xC0, 0x00), kChangeMarker);
+    setFolding(BoxedTreeFoldStyle, MARGIN_FOLDS);
+    // A little room between the gutter and the first letter of a line.
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, 4L);
+
+    bindSystemKeystrokes();
+    connect(this, &QsciScintilla::marginClicked, this, [this](int margin, int line, Qt::KeyboardModifiers) {
+        if (margin == MARGIN_MARKS) toggleMark(line);
+    });
+    connect(this, &QsciScintilla::linesChanged, this, &TCodeEdit::fitNumberMargin);
+    connect(this, &QsciScintilla::textChanged, this, &TCodeEdit::changesPending);
     applyPreferenceFont();
+    setText(std::string());
 }
 
 std::string TCodeEdit::text() const
 {
-    return toPlainText().toStdString();
+    const long size = SendScintilla(SCI_GETLENGTH);
+    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const std::string_view all(bytes ? bytes : "", bytes ? std::size_t(size) : 0);
+    std::string out;
+    out.reserve(all.size());
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t end = std::min(all.find('\n', from), all.size());
+        std::size_t kept = end;
+        while (kept > from && (all[kept - 1] == ' ' || all[kept - 1] == '\t')) --kept;
+        out.append(all, from, kept - from);
+        if (end == all.size()) break;
+        out += '\n';
+        from = end + 1;
+    }
+    return out;
 }
 
 void TCodeEdit::setText(const std::string& text)
 {
-    setPlainText(QString::fromStdString(CODE_LFLINES(text)));
+    replaceText(CODE_LFLINES(text));
+    const long size = SendScintilla(SCI_GETLENGTH);
+    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    original.assign(bytes ? bytes : "", bytes ? std::size_t(size) : 0);
+    originalLines = CODE_SPLITLINES(original);
+    markerDeleteAll(kChangeMarker);
+    marksPending = false;
+}
+
+void TCodeEdit::replaceText(std::string_view bytes)
+{
+    SendScintilla(SCI_SETTARGETSTART, 0UL);
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)));
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
 }
 
 std::int32_t TCodeEdit::caretLine() const
 {
-    return textCursor().blockNumber() + 1;
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    return line + 1;
 }
 
 std::int32_t TCodeEdit::caretColumn() const
 {
-    return textCursor().positionInBlock() + 1;
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    // Past the line's end the caret stands in virtual space.
+    return index + 1 + std::int32_t(SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL));
 }
 
 std::int32_t TCodeEdit::lineCount() const
 {
-    return document()->blockCount();
+    return lines();
 }
 
 void TCodeEdit::gotoLine(std::int32_t line)
 {
     line = std::clamp(line, 1, lineCount());
-    QTextCursor cursor(document()->findBlockByNumber(line - 1));
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    setCursorPosition(line - 1, 0);
+    ensureLineVisible(line - 1);
+    reportCaret();
 }
 
 void TCodeEdit::selectLine(std::int32_t line)
 {
     line = std::clamp(line, 1, lineCount());
-    const QTextBlock block = document()->findBlockByNumber(line - 1);
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, long(line - 1));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, long(line - 1));
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
+    ensureLineVisible(line - 1);
+    reportCaret();
 }
 
-QTextCursor TCodeEdit::wordAtCaret() const
+RCaretWord TCodeEdit::wordAtCaret() const
 {
-    QTextCursor cursor = textCursor();
-    const QTextBlock block = cursor.block();
-    const RWordPlace place = CODE_WORDAT(utf16Of(block.text()), std::size_t(cursor.positionInBlock()));
-    cursor.setPosition(block.position() + int(place.start));
-    cursor.setPosition(block.position() + int(place.end), QTextCursor::KeepAnchor);
-    return cursor;
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const auto* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    const std::string_view content(bytes ? bytes : "", bytes ? std::size_t(end - start) : 0);
+    const RWordPlace place = CODE_WORDAT(content, std::size_t(caret - start));
+    return {int(start + long(place.start)), int(start + long(place.end)),
+            std::string(content.substr(place.start, place.end - place.start))};
 }
 
-bool TCodeEdit::canUndo() const
+void TCodeEdit::replaceWord(const RCaretWord& word, const std::string& text)
 {
-    return document()->isUndoAvailable();
-}
-
-bool TCodeEdit::canRedo() const
-{
-    return document()->isRedoAvailable();
+    SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(word.start));
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(word.end));
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(word.start + int(text.size())));
+    reportCaret();
 }
 
 void TCodeEdit::clearUndo()
 {
-    document()->clearUndoRedoStacks();
-}
-
-void TCodeEdit::deleteSelection()
-{
-    textCursor().removeSelectedText();
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
 }
 
 void TCodeEdit::pastePlain()
@@ -190,8 +335,22 @@ void TCodeEdit::applyPreferenceFont()
     QFont font(QString::fromStdString(PREF_FONTNAME), PREF_FONTSIZE > 0 ? PREF_FONTSIZE : 10);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    setFont(font);
-    setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * kTabWidth);
+    QWidget::setFont(font);
+    // The component makes its fonts from a family name alone, so it is given the family
+    // the preferences' name found among the fixed-pitch ones: a name the system lacks would
+    // otherwise fall back to a proportional font.
+    QFont shown(font);
+    shown.setFamily(QFontInfo(font).family());
+    colouring->setTextFont(shown);
+    // The styles outside the lexer's take the font too: the empty space past the line
+    // ends is measured in the default style, and a lit bracket keeps its width.
+    const QByteArray family = shown.family().toUtf8();
+    for (const unsigned long style : {STYLE_DEFAULT, STYLE_BRACELIGHT, STYLE_BRACEBAD, STYLE_CONTROLCHAR}) {
+        SendScintilla(SCI_STYLESETFONT, style, family.constData());
+        SendScintilla(SCI_STYLESETSIZEFRACTIONAL, style, long(font.pointSizeF() * int(SC_FONT_SIZE_MULTIPLIER)));
+    }
+    setMarginsFont(shown);
+    fitNumberMargin();
 }
 
 bool TCodeEdit::fontDiffers() const
@@ -199,112 +358,149 @@ bool TCodeEdit::fontDiffers() const
     return font().family() != QString::fromStdString(PREF_FONTNAME) || font().pointSize() != PREF_FONTSIZE;
 }
 
-TCodeEdit::TCommand TCodeEdit::commandOf(const QKeyEvent* event)
+void TCodeEdit::leaveKey(const QKeySequence& key)
 {
-    struct RBinding {
-        int key;
-        common::TShiftState shift;
-        TCommand command;
-    };
-    static constexpr RBinding bindings[] = {
-        {common::SYS_UNDOKEY, common::SYS_UNDOSHIFT, TCommand::Undo},
-        {common::SYS_REDOKEY, common::SYS_REDOSHIFT, TCommand::Redo},
-        {common::SYS_CUTKEY, common::SYS_CUTSHIFT, TCommand::Cut},
-        {common::SYS_COPYKEY, common::SYS_COPYSHIFT, TCommand::Copy},
-        {common::SYS_PASTEKEY, common::SYS_PASTESHIFT, TCommand::Paste},
-        {common::SYS_SELECTALL, common::SYS_SELECTALLSHIFT, TCommand::SelectAll},
-    };
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    for (const RBinding& binding : bindings)
-        if (event->key() == binding.key && mods == modifiersOf(binding.shift)) return binding.command;
-    return TCommand::None;
+    if (key.isEmpty()) return;
+    const int combined = key[0].toCombined();
+    for (QsciCommand* command : standardCommands()->commands()) {
+        if (std::any_of(std::begin(kSystemKeys), std::end(kSystemKeys),
+                        [command](const RSystemKey& key) { return key.command == command->command(); }))
+            continue;
+        if (command->key() == combined) command->setKey(0);
+        if (command->alternateKey() == combined) command->setAlternateKey(0);
+    }
+}
+
+int TCodeEdit::gutterWidth() const
+{
+    int width = 0;
+    for (int margin = 0; margin < MARGIN_COUNT; ++margin) width += marginWidth(margin);
+    return width;
+}
+
+bool TCodeEdit::hasMark(int line) const
+{
+    return markersAtLine(line) & (1u << kMarkMarker);
+}
+
+void TCodeEdit::toggleMark(int line)
+{
+    if (hasMark(line))
+        markerDelete(line, kMarkMarker);
+    else
+        markerAdd(line, kMarkMarker);
+}
+
+bool TCodeEdit::changeMarked(int line)
+{
+    if (marksPending) markChanges();
+    return markersAtLine(line) & (1u << kChangeMarker);
+}
+
+void TCodeEdit::changesPending()
+{
+    // A run of changes (a replace-all, a paste of many lines) is compared once, after it.
+    if (marksPending) return;
+    marksPending = true;
+    QMetaObject::invokeMethod(this, [this] { if (marksPending) markChanges(); }, Qt::QueuedConnection);
+}
+
+void TCodeEdit::markChanges()
+{
+    marksPending = false;
+    const long size = SendScintilla(SCI_GETLENGTH);
+    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const std::vector<std::string_view> now = CODE_SPLITLINES({bytes ? bytes : "", bytes ? std::size_t(size) : 0});
+    const std::vector<bool> changed = CODE_CHANGEDLINES(originalLines, now);
+    for (std::size_t line = 0; line < changed.size(); ++line) {
+        const bool marked = markersAtLine(int(line)) & (1u << kChangeMarker);
+        if (changed[line] && !marked)
+            markerAdd(int(line), kChangeMarker);
+        else if (!changed[line] && marked)
+            markerDelete(int(line), kChangeMarker);
+    }
+}
+
+void TCodeEdit::fitNumberMargin()
+{
+    int digits = 1;
+    for (int n = std::max(1, lines()); n >= 10; n /= 10) ++digits;
+    setMarginWidth(MARGIN_NUMBERS, QString(std::max(digits, 3) + 1, QLatin1Char('9')));
+}
+
+void TCodeEdit::bindSystemKeystrokes()
+{
+    for (const RSystemKey& binding : kSystemKeys) {
+        const int key = binding.key | int(modifiersOf(binding.shift));
+        // The keystroke leaves any other command it was bound to.
+        if (QsciCommand* other = standardCommands()->boundTo(key); other && other->command() != binding.command) {
+            if (other->key() == key) other->setKey(0);
+            if (other->alternateKey() == key) other->setAlternateKey(0);
+        }
+        if (QsciCommand* command = standardCommands()->find(binding.command)) command->setKey(key);
+    }
 }
 
 bool TCodeEdit::event(QEvent* event)
 {
     // The system keystrokes belong to the text, before any shortcut of the window.
-    if (event->type() == QEvent::ShortcutOverride && commandOf(static_cast<QKeyEvent*>(event)) != TCommand::None) {
+    if (event->type() == QEvent::ShortcutOverride && systemKeyOf(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
-    return QPlainTextEdit::event(event);
+    return QsciScintilla::event(event);
 }
 
 void TCodeEdit::keyPressEvent(QKeyEvent* event)
 {
-    switch (commandOf(event)) {
-    case TCommand::Undo: undo(); return;
-    case TCommand::Redo: redo(); return;
-    case TCommand::Cut: cut(); return;
-    case TCommand::Copy: copy(); return;
-    case TCommand::Paste: pastePlain(); return;
-    case TCommand::SelectAll: selectAll(); return;
-    case TCommand::None: break;
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const RSystemKey* system = systemKeyOf(event);
+    switch (system ? system->command : QsciCommand::Command(0)) {
+    case QsciCommand::Undo: undo(); break;
+    case QsciCommand::Redo: redo(); break;
+    case QsciCommand::SelectionCut: cut(); break;
+    case QsciCommand::SelectionCopy: copy(); break;
+    // Pasted text comes as plain text.
+    case QsciCommand::Paste: pastePlain(); break;
+    case QsciCommand::SelectAll: selectAll(); break;
+    default:
+        if (event->key() == Qt::Key_Tab && mods == Qt::NoModifier && !hasSelectedText())
+            smartTab();
+        else
+            QsciScintilla::keyPressEvent(event);
+        break;
     }
-    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
-        setOverwriteMode(!overwriteMode());
-        return;
-    }
-    if (event->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
-        QTextCursor cursor = textCursor();
-        const int column = cursor.positionInBlock();
-        cursor.insertText(QString(kTabWidth - column % kTabWidth, QLatin1Char(' ')));
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        // A new line starts where the one before it did.
-        QTextCursor cursor = textCursor();
-        const QString line = cursor.block().text();
-        int indent = 0;
-        while (indent < line.size() && indent < cursor.positionInBlock() && (line[indent] == ' ' || line[indent] == '\t'))
-            ++indent;
-        cursor.beginEditBlock();
-        cursor.insertText(QStringLiteral("\n") + line.left(indent));
-        cursor.endEditBlock();
-        setTextCursor(cursor);
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
+    reportCaret();
 }
 
-int TCodeEdit::gutterWidth() const
+void TCodeEdit::reportCaret()
 {
-    int digits = 1;
-    for (int n = std::max(1, blockCount()); n >= 10; n /= 10) ++digits;
-    return 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(digits, 3);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (caret == reportedCaret) return;
+    reportedCaret = caret;
+    int line = 0, index = 0;
+    lineIndexFromPosition(int(caret), &line, &index);
+    emit cursorPositionChanged(line, index);
 }
 
-void TCodeEdit::updateGutter(const QRect& rect, int dy)
+void TCodeEdit::smartTab()
 {
-    if (dy)
-        gutter->scroll(0, dy);
-    else
-        gutter->update(0, rect.y(), gutter->width(), rect.height());
-}
-
-void TCodeEdit::resizeEvent(QResizeEvent* event)
-{
-    QPlainTextEdit::resizeEvent(event);
-    const QRect area = contentsRect();
-    gutter->setGeometry(QRect(area.left(), area.top(), gutterWidth(), area.height()));
-}
-
-void TCodeEdit::paintGutter(QPaintEvent* event)
-{
-    QPainter painter(gutter);
-    painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    painter.setPen(palette().color(QPalette::PlaceholderText));
-    QTextBlock block = firstVisibleBlock();
-    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
-    const int height = fontMetrics().height();
-    while (block.isValid() && top <= event->rect().bottom()) {
-        if (block.isVisible() && top + height >= event->rect().top())
-            painter.drawText(0, top, gutter->width() - 4, height, Qt::AlignRight, QString::number(block.blockNumber() + 1));
-        top += qRound(blockBoundingRect(block).height());
-        block = block.next();
+    // To the indent of the nearest line above with text when that lies further right,
+    // else to the next tab stop; in spaces.
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long virtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL);
+    const long column = SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(caret)) + virtualSpace;
+    long target = (column / kTabWidth + 1) * kTabWidth;
+    for (long line = SendScintilla(SCI_LINEFROMPOSITION, caret) - 1; line >= 0; --line) {
+        if (SendScintilla(SCI_GETLINEINDENTPOSITION, line) == SendScintilla(SCI_GETLINEENDPOSITION, line)) continue;
+        const long indent = SendScintilla(SCI_GETLINEINDENTATION, line);
+        if (indent > column) target = indent;
+        break;
     }
+    const std::string spaces(std::size_t(target - column + virtualSpace), ' ');
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
+    SendScintilla(SCI_REPLACESEL, spaces.c_str());
 }
 
 }  // namespace vorge

@@ -1,43 +1,71 @@
-// Code_Edit_Qt.h: the code control of the code windows: a plain text control with line
-// numbers, insert and overwrite, the system's editing keystrokes, the preferences' font,
-// automatic indenting, tabs typed as spaces, and the code colouring with the preferences'
-// colours while it is switched on.
+// Code_Edit_Qt.h: the code control of the code windows, on the QScintilla code-editor
+// component. The component gives the editing: drag-and-drop of selections, undo that takes
+// back a run of typing at once, the caret past the line end, insert and overwrite, bracket
+// highlighting on both brackets, folding, and a gutter of margins. On top of it stand the
+// system's editing keystrokes, the preferences' font, tabs typed as spaces up to the
+// indent of the line above, the text given back without trailing spaces, the marks and
+// change markers of the gutter, and our own colouring as the component's lexer, which also
+// gives the folds by the braces.
 #pragma once
-#include <QPlainTextEdit>
-#include <QSyntaxHighlighter>
+#include <Qsci/qscilexercustom.h>
+#include <Qsci/qsciscintilla.h>
+
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Code/Code_Highlight.h"
 
 namespace vorge {
 
-class CCodeHighlighter final : public QSyntaxHighlighter {
+// Colours the text line by line with the game's names and the preferences' colours while
+// colouring is on, and as plain text while it is off; either way it sets the fold levels
+// by the depth of braces outside comments and strings.
+class CCodeLexer final : public QsciLexerCustom {
 public:
-    explicit CCodeHighlighter(QTextDocument* document);
-    // Off, every line shows as normal text.
+    explicit CCodeLexer(QObject* parent);
+    // The style of text while colouring is off; the code colours are styles 0 to 15.
+    static constexpr int kPlainStyle = 16;
+
+    const char* language() const override { return "Code"; }
+    QString description(int style) const override;
+    QColor defaultColor(int style) const override;
+    void styleText(int start, int end) override;
+
+    // Off, every line shows as plain text.
     void setColouring(bool on);
     bool colouring() const { return on; }
-    // Takes the game's names and the preferences' colours and colours the text anew.
+    // Takes the game's names and the preferences' colours and styles the text anew.
     void refresh();
-
-protected:
-    void highlightBlock(const QString& text) override;
+    void setTextFont(const QFont& font);
 
 private:
+    void restyle();
+
     CCodeColouring colours;
     std::vector<RColourSpan> spans;
-    QTextCharFormat formats[16];
+    std::string styles;
     bool on = false;
 };
 
-class TCodeEdit final : public QPlainTextEdit {
+// The word around the caret: its byte positions in the text and its letters.
+struct RCaretWord {
+    int start = 0;
+    int end = 0;
+    std::string text;
+};
+
+class TCodeEdit final : public QsciScintilla {
 public:
     explicit TCodeEdit(QWidget* parent = nullptr);
 
-    // The text with LF line ends; any line ends are taken.
+    // The text with LF line ends and no spaces or tabs at the ends of lines.
     std::string text() const;
+    // Any line ends are taken. The text counts as unchanged for the change markers.
     void setText(const std::string& text);
+    // Replaces the whole text as one step of undo; NUL bytes are kept.
+    void replaceText(std::string_view bytes);
     // The caret's line and column, from 1, and the number of lines.
     std::int32_t caretLine() const;
     std::int32_t caretColumn() const;
@@ -46,40 +74,53 @@ public:
     void gotoLine(std::int32_t line);
     // Selects the whole line (from 1) and brings it into view.
     void selectLine(std::int32_t line);
-    // A cursor selecting the word around the caret, nothing selected when the caret
-    // touches none; the caret stays where it is.
-    QTextCursor wordAtCaret() const;
+    RCaretWord wordAtCaret() const;
+    // Puts TEXT in place of WORD and the caret after it.
+    void replaceWord(const RCaretWord& word, const std::string& text);
     bool insertMode() const { return !overwriteMode(); }
-    bool canUndo() const;
-    bool canRedo() const;
+    bool canUndo() const { return isUndoAvailable(); }
+    bool canRedo() const { return isRedoAvailable(); }
     void clearUndo();
-    bool hasSelection() const { return textCursor().hasSelection(); }
-    void deleteSelection();
+    bool hasSelection() const { return hasSelectedText(); }
+    void deleteSelection() { removeSelectedText(); }
     // The clipboard's text as plain text, put back there and pasted.
     void pastePlain();
     // The font of the preferences, of fixed pitch.
     void applyPreferenceFont();
     // Whether the font differs from the preferences'.
     bool fontDiffers() const;
-    CCodeHighlighter& highlighter() { return *colouring; }
+    CCodeLexer& highlighter() { return *colouring; }
+    // A keystroke the window's menu uses goes to the menu rather than to a command of the
+    // component; the system keystrokes stay the text's.
+    void leaveKey(const QKeySequence& key);
 
-    // The line number column.
+    // The gutter: its width in pixels, the marks a click in their margin sets and takes
+    // away (lines from 0), and whether a line changed since the text was set.
     int gutterWidth() const;
-    void paintGutter(QPaintEvent* event);
+    bool hasMark(int line) const;
+    void toggleMark(int line);
+    bool changeMarked(int line);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The editing command a keystroke is bound to, or none.
-    enum class TCommand { None, Undo, Redo, Cut, Copy, Paste, SelectAll };
-    static TCommand commandOf(const QKeyEvent* event);
-    void updateGutter(const QRect& rect, int dy);
+    void bindSystemKeystrokes();
+    void smartTab();
+    void fitNumberMargin();
+    void changesPending();
+    void markChanges();
+    // Tells at once where a key or a command put the caret; the component itself tells
+    // only when it next draws.
+    void reportCaret();
 
-    CCodeHighlighter* colouring;
-    QWidget* gutter;
+    CCodeLexer* colouring;
+    // The text as it was set, which the change markers compare with.
+    std::string original;
+    std::vector<std::string_view> originalLines;
+    bool marksPending = false;
+    long reportedCaret = -1;
 };
 
 }  // namespace vorge

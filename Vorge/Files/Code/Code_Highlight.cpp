@@ -42,22 +42,22 @@ template <class Kind> void addNames(TNameTable& names, const CResourceList<Kind>
         if (list.EXISTS(i)) names.emplace(list.NAME(i), colour);
 }
 
-bool isLetter(char16_t c)
+bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-bool isDigit(char16_t c)
+bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool isNameChar(char16_t c)
+bool isNameChar(char c)
 {
     return isLetter(c) || isDigit(c);
 }
 
-bool isHexDigit(char16_t c)
+bool isHexDigit(char c)
 {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -113,49 +113,54 @@ TCodeColour CCodeColouring::lookup() const
     return fixed != builtins.end() ? fixed->second : CODECOLOUR_NORMAL;
 }
 
-int CCodeColouring::line(std::u16string_view text, int state, std::vector<RColourSpan>& spans) const
+int CCodeColouring::line(std::string_view text, int state, std::vector<RColourSpan>& spans, std::int32_t* braces) const
 {
     spans.clear();
+    std::int32_t depth = 0;
+    const auto done = [&](int after) {
+        if (braces) *braces = depth;
+        return after;
+    };
     const std::size_t size = text.size();
     std::size_t p = 0;
     // Ends the run from FROM at CLOSE, searched from SEARCHFROM, or at the line's end; true
     // when it closed. A run left open by the line before goes on from the line's start.
-    const auto finish = [&](std::size_t from, std::size_t searchFrom, std::u16string_view close, TCodeColour colour) {
+    const auto finish = [&](std::size_t from, std::size_t searchFrom, std::string_view close, TCodeColour colour) {
         const std::size_t at = text.find(close, searchFrom);
-        p = at == std::u16string_view::npos ? size : at + close.size();
+        p = at == std::string_view::npos ? size : at + close.size();
         add(spans, from, p, colour);
-        return at != std::u16string_view::npos;
+        return at != std::string_view::npos;
     };
     const auto finishComment = [&](std::size_t from, std::size_t searchFrom) {
-        return finish(from, searchFrom, u"*/", CODECOLOUR_COMMENT);
+        return finish(from, searchFrom, "*/", CODECOLOUR_COMMENT);
     };
-    const auto finishString = [&](std::size_t from, std::size_t searchFrom, char16_t quote) {
-        return finish(from, searchFrom, std::u16string_view(quote == '"' ? u"\"" : u"'"), CODECOLOUR_CONSTANT);
+    const auto finishString = [&](std::size_t from, std::size_t searchFrom, char quote) {
+        return finish(from, searchFrom, std::string_view(quote == '"' ? "\"" : "'"), CODECOLOUR_CONSTANT);
     };
-    if (state == CODESTATE_COMMENT && !finishComment(0, 0)) return CODESTATE_COMMENT;
-    if (state == CODESTATE_STRING2 && !finishString(0, 0, u'"')) return CODESTATE_STRING2;
-    if (state == CODESTATE_STRING1 && !finishString(0, 0, u'\'')) return CODESTATE_STRING1;
+    if (state == CODESTATE_COMMENT && !finishComment(0, 0)) return done(CODESTATE_COMMENT);
+    if (state == CODESTATE_STRING2 && !finishString(0, 0, '"')) return done(CODESTATE_STRING2);
+    if (state == CODESTATE_STRING1 && !finishString(0, 0, '\'')) return done(CODESTATE_STRING1);
 
     while (p < size) {
-        const char16_t c = text[p];
-        const char16_t next = p + 1 < size ? text[p + 1] : 0;
+        const char c = text[p];
+        const char next = p + 1 < size ? text[p + 1] : 0;
         if (c == '/' && next == '/') {
             add(spans, p, size, CODECOLOUR_COMMENT);
-            return CODESTATE_CODE;
+            return done(CODESTATE_CODE);
         }
         if (c == '/' && next == '*') {
             // The star that opens a comment may close it, as the compiler reads it.
-            if (!finishComment(p, p + 1)) return CODESTATE_COMMENT;
+            if (!finishComment(p, p + 1)) return done(CODESTATE_COMMENT);
             continue;
         }
         if (c == '"' || c == '\'') {
-            if (!finishString(p, p + 1, c)) return c == '"' ? CODESTATE_STRING2 : CODESTATE_STRING1;
+            if (!finishString(p, p + 1, c)) return done(c == '"' ? CODESTATE_STRING2 : CODESTATE_STRING1);
             continue;
         }
         if (isLetter(c)) {
             const std::size_t start = p;
             while (p < size && isNameChar(text[p])) ++p;
-            // Name characters are ASCII; the buffer is kept from word to word.
+            // The buffer is kept from word to word.
             word.assign(text.begin() + start, text.begin() + p);
             add(spans, start, p, lookup());
             continue;
@@ -171,9 +176,15 @@ int CCodeColouring::line(std::u16string_view text, int state, std::vector<RColou
             add(spans, start, p, CODECOLOUR_CONSTANT);
             continue;
         }
+        // Braces outside comments and strings open and close blocks.
+        if (c == '{')
+            ++depth;
+        else if (c == '}')
+            --depth;
         ++p;
     }
-    return CODESTATE_CODE;
+    return done(CODESTATE_CODE);
 }
 
 }  // namespace vorge
+

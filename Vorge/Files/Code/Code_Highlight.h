@@ -53,10 +53,12 @@ public:
     // Takes the names of the edited game: its resources, the used packages' functions
     // and constants. Called when a window fills or refreshes its colouring.
     void refreshNames();
-    // Colours LINE (UTF-16, as the text control holds it) after a line that ended in
-    // STATE; SPANS gets the coloured runs in order, normal text left out. Gives the state
-    // the line ends in.
-    int line(std::u16string_view line, int state, std::vector<RColourSpan>& spans) const;
+    // Colours LINE (UTF-8 bytes, as the text control holds it; spans count bytes) after a
+    // line that ended in STATE; SPANS gets the coloured runs in order, normal text left
+    // out. Gives the state the line ends in, and in BRACES how far the line moves the
+    // depth of blocks: its opening braces less its closing ones, those in comments and
+    // strings left out.
+    int line(std::string_view line, int state, std::vector<RColourSpan>& spans, std::int32_t* braces = nullptr) const;
     // What the word names.
     TCodeColour wordColour(std::string_view word) const;
 

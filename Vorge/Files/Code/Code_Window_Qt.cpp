@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
-#include <QPrinter>
+#include <Qsci/qsciprinter.h>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -40,14 +40,6 @@ namespace {
 
 // Ctrl+P is key character 16.
 const QKeySequence kHelpReplaceKey(Qt::CTRL | Qt::Key_P);
-
-QTextDocument::FindFlags findFlags(bool matchCase, bool wholeWords)
-{
-    QTextDocument::FindFlags flags;
-    if (matchCase) flags |= QTextDocument::FindCaseSensitively;
-    if (wholeWords) flags |= QTextDocument::FindWholeWords;
-    return flags;
-}
 
 }  // namespace
 
@@ -159,10 +151,10 @@ TCodeWindow::TCodeWindow(TKind kind, QWidget* parent) : QWidget(parent), kind(ki
     layout->addWidget(status);
 
     buildMenu();
-    connect(undoButton, &QAction::triggered, text, &QPlainTextEdit::undo);
-    connect(redoButton, &QAction::triggered, text, &QPlainTextEdit::redo);
-    connect(cutButton, &QAction::triggered, text, &QPlainTextEdit::cut);
-    connect(copyButton, &QAction::triggered, text, &QPlainTextEdit::copy);
+    connect(undoButton, &QAction::triggered, text, &QsciScintilla::undo);
+    connect(redoButton, &QAction::triggered, text, &QsciScintilla::redo);
+    connect(cutButton, &QAction::triggered, text, &QsciScintilla::cut);
+    connect(copyButton, &QAction::triggered, text, &QsciScintilla::copy);
     connect(pasteButton, &QAction::triggered, this, [this] {
         text->pastePlain();
         refreshColour();
@@ -173,17 +165,18 @@ TCodeWindow::TCodeWindow(TKind kind, QWidget* parent) : QWidget(parent), kind(ki
         prepareMenu();
         menu->exec(text->mapToGlobal(at));
     });
-    connect(text, &QPlainTextEdit::textChanged, this, &TCodeWindow::textChanged);
-    connect(text, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    connect(text, &QsciScintilla::textChanged, this, &TCodeWindow::textChanged);
+    connect(text, &QsciScintilla::cursorPositionChanged, this, [this] {
         showStatus();
         updateButtons();
     });
-    connect(text, &QPlainTextEdit::selectionChanged, this, &TCodeWindow::updateButtons);
+    connect(text, &QsciScintilla::selectionChanged, this, &TCodeWindow::updateButtons);
     connect(help, &QListWidget::itemDoubleClicked, this, [this] { REPLACEFUNCTIONHELP(); });
 
     auto* helpKey = new QAction(this);
     helpKey->setShortcut(kHelpReplaceKey);
     helpKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    text->leaveKey(kHelpReplaceKey);
     connect(helpKey, &QAction::triggered, this, [this] { REPLACEFUNCTIONHELP(); });
     addAction(helpKey);
 
@@ -207,8 +200,9 @@ QAction* TCodeWindow::item(const char* caption, const QKeySequence& shortcut, st
     a->setShortcut(shortcut);
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(a, &QAction::triggered, this, std::move(handler));
-    // The shortcuts work while the menu is closed.
+    // The shortcuts work while the menu is closed, also while the text has the focus.
     addAction(a);
+    text->leaveKey(shortcut);
     return a;
 }
 
@@ -256,6 +250,7 @@ void TCodeWindow::addResourceCommand(std::function<void()> open)
     separator->setSeparator(true);
     menu->insertAction(a, separator);
     addAction(a);
+    text->leaveKey(a->shortcut());
 }
 
 void TCodeWindow::prepareMenu()
@@ -304,8 +299,10 @@ void TCodeWindow::fill(const std::string& newText)
     text->highlighter().setColouring(false);
     text->setText(newText);
     text->clearUndo();
-    text->moveCursor(QTextCursor::Start);
+    text->setCursorPosition(0, 0);
     UPDATING = false;
+    // The new text has not been checked: what a check said of the last one goes.
+    panels[2]->clear();
     updateButtons();
     DOCOLOR = OLDCOLORCODE = PREF_COLORCODE;
     refreshColour();
@@ -365,7 +362,7 @@ void TCodeWindow::gotoLine()
 
 void TCodeWindow::takeSelection(TCodeSearchDialog& dialog)
 {
-    if (text->hasSelection()) dialog.findText->setText(text->textCursor().selectedText());
+    if (text->hasSelection()) dialog.findText->setText(text->selectedText());
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
@@ -406,13 +403,11 @@ void TCodeWindow::openReplace()
 bool TCodeWindow::search(const QString& what, bool matchCase, bool wholeWords)
 {
     if (what.isEmpty()) return false;
-    const QTextDocument::FindFlags flags = findFlags(matchCase, wholeWords);
-    const QTextCursor found = text->document()->find(what, text->textCursor(), flags);
-    if (found.isNull()) {
+    // From the caret (the end of the selection) downwards, without wrapping.
+    if (!text->findFirst(what, false, matchCase, wholeWords, false)) {
         QApplication::beep();
         return false;
     }
-    text->setTextCursor(found);
     return true;
 }
 
@@ -426,12 +421,9 @@ void TCodeWindow::replaceOne()
 {
     const QString what = replacer->findText->text();
     const Qt::CaseSensitivity sensitivity = replacer->matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    QTextCursor cursor = text->textCursor();
     // The selection is replaced when it is what is searched for; then the next one is found.
-    if (cursor.hasSelection() && cursor.selectedText().compare(what, sensitivity) == 0) {
-        cursor.insertText(replacer->replaceText->text());
-        text->setTextCursor(cursor);
-    }
+    if (text->hasSelection() && text->selectedText().compare(what, sensitivity) == 0)
+        text->replaceSelectedText(replacer->replaceText->text());
     search(what, replacer->matchCase->isChecked(), replacer->wholeWords->isChecked());
 }
 
@@ -439,18 +431,15 @@ void TCodeWindow::replaceAll()
 {
     const QString what = replacer->findText->text();
     if (what.isEmpty()) return;
-    const QTextDocument::FindFlags flags = findFlags(replacer->matchCase->isChecked(), replacer->wholeWords->isChecked());
     // From the caret to the end, as one step of undo.
-    QTextCursor from = text->textCursor();
-    from.setPosition(from.selectionStart());
-    QTextCursor edit(text->document());
-    edit.beginEditBlock();
-    for (QTextCursor found = text->document()->find(what, from, flags); !found.isNull();
-         found = text->document()->find(what, found, flags)) {
-        found.insertText(replacer->replaceText->text());
-        text->setTextCursor(found);
-    }
-    edit.endEditBlock();
+    int line = 0, index = 0;
+    text->lineIndexFromPosition(int(text->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART)), &line, &index);
+    text->beginUndoAction();
+    for (bool found = text->findFirst(what, false, replacer->matchCase->isChecked(), replacer->wholeWords->isChecked(),
+                                      false, true, line, index);
+         found; found = text->findNext())
+        text->replace(replacer->replaceText->text());
+    text->endUndoAction();
 }
 
 void TCodeWindow::loadFromFile()
@@ -466,10 +455,8 @@ void TCodeWindow::loadFromFile()
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The whole text is replaced as one step, so loading can be undone.
-    QTextCursor cursor(text->document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(QString::fromStdString(CODE_LFLINES(bytes)));
-    text->moveCursor(QTextCursor::Start);
+    text->replaceText(CODE_LFLINES(bytes));
+    text->setCursorPosition(0, 0);
     refreshColour();
 }
 
@@ -486,9 +473,9 @@ void TCodeWindow::saveToFile()
 
 void TCodeWindow::print()
 {
-    QPrinter printer;
+    QsciPrinter printer;
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) text->print(&printer);
+    if (dialog.exec() == QDialog::Accepted) printer.printRange(text);
 }
 
 void TCodeWindow::toggleColour()
@@ -501,7 +488,7 @@ void TCodeWindow::refreshColour()
 {
     const bool wasUpdating = UPDATING;
     UPDATING = true;
-    CCodeHighlighter& colouring = text->highlighter();
+    CCodeLexer& colouring = text->highlighter();
     if (DOCOLOR && codeOn) {
         if (colouring.colouring())
             colouring.refresh();
@@ -523,10 +510,10 @@ void TCodeWindow::SHOWFUNCTIONHELP()
 {
     help->setVisible(PREF_FUNCTIONHELP);
     if (!PREF_FUNCTIONHELP) return;
-    const QString word = text->wordAtCaret().selectedText();
+    const std::string word = text->wordAtCaret().text;
     if (word.size() < 2) return;
     std::vector<std::string> lines;
-    if (!CODE_HELP_FUNCTIONS(word.toStdString(), lines)) return;
+    if (!CODE_HELP_FUNCTIONS(word, lines)) return;
     help->clear();
     for (const std::string& entry : lines) help->addItem(QString::fromStdString(entry));
     help->setCurrentRow(0);
@@ -538,9 +525,7 @@ void TCodeWindow::REPLACEFUNCTIONHELP()
     const QListWidgetItem* chosen = help->currentItem();
     if (!chosen || !PREF_FUNCTIONHELP) return;
     UPDATING = true;
-    QTextCursor cursor = text->wordAtCaret();
-    cursor.insertText(QString::fromStdString(CODE_HELP_NAME(chosen->text().toStdString())));
-    text->setTextCursor(cursor);
+    text->replaceWord(text->wordAtCaret(), CODE_HELP_NAME(chosen->text().toStdString()));
     UPDATING = false;
     textChanged();
     text->setFocus();

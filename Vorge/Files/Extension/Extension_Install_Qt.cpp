@@ -41,6 +41,8 @@ TExtInstallForm::TExtInstallForm(QWidget* parent) : QDialog(parent)
     UNINSTALLBTN = button("Uninstall", "UniInstall the selected extension package");
     int row = 1;
     for (QPushButton* b : {INSTALLBTN, UNINSTALLBTN, HELPBTN, FINDMOREBTN, OKBTN}) grid->addWidget(b, row++, 1);
+    // There is no web site of packages to find more on.
+    FINDMOREBTN->hide();
     TIMER1 = new QTimer(this);
     TIMER1->setInterval(kTimerMs);
 

@@ -221,7 +221,7 @@ void THelpForm::makeActions()
         {THelpCommand::AlignLeft, "Align &Left", {}, true},
         {THelpCommand::AlignCenter, "Align &Center", {}, true},
         {THelpCommand::AlignRight, "Align &Right", {}, true},
-        {THelpCommand::Bullets, "&Bulleted List", {}, true},
+        {THelpCommand::Bullets, "Bulleted Li&st", {}, true},
     };
     for (const RItem& item : items) {
         auto* act = new QAction(item.caption, this);

@@ -48,7 +48,7 @@ THelpOptionsForm::THelpOptionsForm(QWidget* parent) : QDialog(parent)
     border = new QCheckBox("Show the window &border and caption", this);
     sizeable = new QCheckBox("&Allow the player to resize the window", this);
     onTop = new QCheckBox("Sta&y always on top", this);
-    modal = new QCheckBox("St&op the game while showing help", this);
+    modal = new QCheckBox("Sto&p the game while showing help", this);
     for (QCheckBox* box : {border, sizeable, onTop, modal}) layout->addWidget(box);
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);

@@ -263,10 +263,17 @@ private:
             s.dest = TDest::Skip;
             return;
         }
+        // Names outside the code page are written as Unicode escapes, as text is.
         if (s.dest == TDest::FontTable) {
             if (word == "f" && hasParameter) {
                 commitFont();
                 fontNumber = value;
+            } else if (word == "uc") {
+                s.skipAfterUnicode = std::clamp(value, 0, 16);
+            } else if (word == "u") {
+                unicode(value);
+            } else if (pendingSkip > 0) {
+                --pendingSkip;
             }
             return;
         }
@@ -397,9 +404,10 @@ private:
             break;
         }
         case TDest::FontTable:
+            // Control characters name nothing, and the writer leaves them out.
             if (c == ';')
                 commitFont();
-            else if (fontNumber >= 0 && fontName.size() < 256)
+            else if (c >= 0x20 && fontNumber >= 0 && fontName.size() < 256)
                 appendUtf8(fontName, c);
             break;
         case TDest::ColorTable:
@@ -608,16 +616,24 @@ std::string RTF_WRITE(const RRtfDocument& doc)
         case TRtfAlign::Justify: out += "\\qj"; break;
         }
         if (p.bullet) out += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li360";
+        // Runs whose looks write alike (a run without a font is in Arial) are written as one,
+        // as they read back: the text written and read back writes the same again.
+        std::string lastLook;
         for (const RRtfRun& r : p.runs) {
             if (r.text.empty()) continue;
             const std::size_t font = indexIn(fonts, r.font.empty() ? std::string("Arial") : r.font);
-            out += "\\plain\\f" + std::to_string(font) + "\\fs" + std::to_string(std::clamp(r.size, kMinSize, kMaxSize));
-            if (r.bold) out += "\\b";
-            if (r.italic) out += "\\i";
-            if (r.underline) out += "\\ul";
-            if (r.color >= 0) out += "\\cf" + std::to_string(indexIn(colors, r.color & 0xFFFFFF) + 1);
-            if (r.background >= 0) out += "\\highlight" + std::to_string(indexIn(colors, r.background & 0xFFFFFF) + 1);
-            out += ' ';
+            std::string look =
+                "\\plain\\f" + std::to_string(font) + "\\fs" + std::to_string(std::clamp(r.size, kMinSize, kMaxSize));
+            if (r.bold) look += "\\b";
+            if (r.italic) look += "\\i";
+            if (r.underline) look += "\\ul";
+            if (r.color >= 0) look += "\\cf" + std::to_string(indexIn(colors, r.color & 0xFFFFFF) + 1);
+            if (r.background >= 0) look += "\\highlight" + std::to_string(indexIn(colors, r.background & 0xFFFFFF) + 1);
+            if (look != lastLook) {
+                out += look;
+                out += ' ';
+                lastLook = std::move(look);
+            }
             writeText(out, r.text);
         }
         out += "\\par\n";

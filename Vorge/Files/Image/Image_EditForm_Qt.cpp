@@ -300,7 +300,7 @@ void TImgEditForm::buildMenus()
         const char* shortcut;
         int dx, dy;
     } moves[] = {{"Move &Left", "Ctrl+L", -1, 0}, {"Move &Right", "Ctrl+R", 1, 0},
-                 {"Move U&p", "Ctrl+U", 0, -1},   {"Move &Down", "Ctrl+D", 0, 1}};
+                 {"M&ove Up", "Ctrl+U", 0, -1},   {"Move &Down", "Ctrl+D", 0, 1}};
     for (const auto& m : moves)
         connect(item(edit, m.caption, m.shortcut, nullptr), &QAction::triggered, this,
                 [this, dx = m.dx, dy = m.dy] { run([this, dx, dy] { state.MOVEPIXELS(dx, dy); }); });

@@ -139,6 +139,7 @@ void LIBRARY_CREATE_PANEL(QTabWidget* pages, const TPaletteHandler& handler)
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidgetResizable(true);
         scroll->setWidget(sheet);
         scroll->setMinimumWidth(extent.width() + scroll->verticalScrollBar()->sizeHint().width());

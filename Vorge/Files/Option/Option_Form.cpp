@@ -23,6 +23,21 @@ bool readPicture(const std::string& file, TBitmap24& image)
     return true;
 }
 
+// Icon files are small; anything far larger is not one.
+constexpr std::int64_t kMaxIconBytes = 16 << 20;
+
+bool readIcon(const std::string& file, std::vector<std::uint8_t>& icon)
+{
+    common::CStream stream;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size > static_cast<std::uintmax_t>(kMaxIconBytes) || !stream.loadFromFile(file)) return false;
+    std::vector<std::uint8_t> bytes(stream.data(), stream.data() + stream.size());
+    if (!OPTION_ISICON(bytes)) return false;
+    icon = std::move(bytes);
+    return true;
+}
+
 }  // namespace
 
 ROptionValues OPTIONFORM_FILL()
@@ -133,8 +148,9 @@ void OPTIONFORM_APPLY(const ROptionValues& v)
         GAME_ID = v.gameId;
         GAME_GUID = RESOURCE_NEWGUID();
     }
-    // The icon chosen is used when a bundle is built; the project keeps its icon block.
-    if (!v.iconFile.empty()) OPTION_ICON_PATH = v.iconFile;
+    // The icon chosen becomes the game's own: the project carries its bytes, and every
+    // bundle built from it shows it. A file that is no picture leaves the old icon.
+    if (!v.iconFile.empty()) readIcon(v.iconFile, OPTION_ICON);
 
     OPTION_DISPLAYERRORS = v.displayErrors;
     OPTION_WRITEERRORS = v.writeErrors;
@@ -190,6 +206,14 @@ std::int32_t OPTIONFORM_INCLUDEADD(const TDataFileEditor& edit)
     }
     if (file->S_FILENAME.empty()) file->S_FILENAME = "no_name";
     return position;
+}
+
+void OPTIONFORM_INCLUDECLEAR()
+{
+    const bool held = DATAFILE_NUMBER() > 0;
+    // Emptying the list starts it afresh, which also forgets that it changed.
+    DATAFILE_INIT();
+    if (held) DATAFILE_CHANGED = true;
 }
 
 void OPTIONFORM_INCLUDECHANGE(std::int32_t position, const TDataFileEditor& edit)

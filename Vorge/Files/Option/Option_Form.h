@@ -52,12 +52,15 @@ std::string OPTIONFORM_PICKED(const std::string& path);
 
 inline constexpr const char* OPTION_PICTUREFILTER =
     "Pictures (*.jpg *.jpeg *.ico *.ppm *.pgm *.pbm *.png *.xpm *.bmp *.gif);;All Files (*)";
-inline constexpr const char* OPTION_ICONFILTER = "Icon Files (*.icns)";
+inline constexpr const char* OPTION_ICONFILTER = "Icon Files (*.png *.ico *.icns)";
 
 // The Include tab. EDIT opens the properties of the included file at a position.
 using TDataFileEditor = std::function<void(std::int32_t position)>;
 // A new included file, edited; none (-1) when nothing was named or loaded, else its position.
 std::int32_t OPTIONFORM_INCLUDEADD(const TDataFileEditor& edit);
 void OPTIONFORM_INCLUDECHANGE(std::int32_t position, const TDataFileEditor& edit);
+// Clear: the included files go at once, whatever the dialog ends with; a list that held
+// files leaves the game changed.
+void OPTIONFORM_INCLUDECLEAR();
 
 }  // namespace vorge

@@ -84,7 +84,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     // Graphics
     auto* graphics = new QWidget;
     auto* g = new QVBoxLayout(graphics);
-    fullScreen = new QCheckBox("Start in &full-screen mode", graphics);
+    fullScreen = new QCheckBox("Start in full-screen &mode", graphics);
     interpolate = new QCheckBox("Interpolate colors between pixels", graphics);
     g->addWidget(fullScreen);
     g->addWidget(interpolate);
@@ -111,7 +111,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     noBorder = new QCheckBox("Don't draw a &border in windowed mode", graphics);
     noButtons = new QCheckBox("Don't show the buttons in the window caption", graphics);
     showCursor = new QCheckBox("Display the c&ursor", graphics);
-    freeze = new QCheckBox("&Freeze the game when the form looses focus", graphics);
+    freeze = new QCheckBox("Freeze the game &when the form looses focus", graphics);
     for (QCheckBox* box : {sizeable, stayOnTop, noBorder, noButtons, showCursor, freeze}) g->addWidget(box);
     g->addStretch();
     tabs->addTab(graphics, "&Graphics");
@@ -119,7 +119,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     // Resolution
     auto* screen = new QWidget;
     auto* r = new QVBoxLayout(screen);
-    changeResolution = new QCheckBox("Set the &resolution of the screen", screen);
+    changeResolution = new QCheckBox("Se&t the resolution of the screen", screen);
     r->addWidget(changeResolution);
     resolutionPanel = new QWidget(screen);
     auto* panel = new QHBoxLayout(resolutionPanel);
@@ -145,7 +145,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     helpKey = new QCheckBox("Let <F1> show the game i&nformation", keys);
     screenKey = new QCheckBox("Let <F4> s&witch between screen modes", keys);
     closeEsc = new QCheckBox("&Treat the close button as <Esc> key", keys);
-    screenshotKey = new QCheckBox("Let <F2> take a &screenshot of the game", keys);
+    screenshotKey = new QCheckBox("Let <F2> ta&ke a screenshot of the game", keys);
     for (QCheckBox* box : {quitKey, saveKey, helpKey, screenKey, closeEsc, screenshotKey}) k->addWidget(box);
     o->addWidget(keys);
     versionGroup = new QGroupBox(" Version Information ", other);
@@ -168,13 +168,13 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     v->addRow("Description:", description);
     o->addWidget(versionGroup);
     o->addStretch();
-    tabs->addTab(other, "&Other");
+    tabs->addTab(other, "Ot&her");
 
     // Loading
     auto* loading = new QWidget;
     auto* l = new QVBoxLayout(loading);
     auto* imageRow = new QHBoxLayout;
-    hasLoadImage = new QCheckBox("Show your own i&mage while loading", loading);
+    hasLoadImage = new QCheckBox("Sho&w your own image while loading", loading);
     changeImage = new QPushButton("Ch&ange Image", loading);
     imageRow->addWidget(hasLoadImage);
     imageRow->addWidget(changeImage);
@@ -182,8 +182,10 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     loadTransparent = new QCheckBox("Make image partially &transparent", loading);
     l->addWidget(loadTransparent);
     auto* alphaRow = new QHBoxLayout;
-    alphaRow->addWidget(new QLabel("Make translucent with &alpha value:", loading));
+    auto* alphaLabel = new QLabel("Make translucent with alpha &value:", loading);
+    alphaRow->addWidget(alphaLabel);
     loadAlpha = numberField(loading, 0, 255);
+    alphaLabel->setBuddy(loadAlpha);
     alphaRow->addWidget(loadAlpha);
     l->addLayout(alphaRow);
     const std::array<const char*, 3> bars = {"No loading progress bar", "Default loading progress bar",
@@ -194,7 +196,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     }
     auto* barRow = new QHBoxLayout;
     backImage = new QPushButton("&Back Image", loading);
-    frontImage = new QPushButton("&Front Image", loading);
+    frontImage = new QPushButton("Front I&mage", loading);
     barRow->addWidget(backImage);
     barRow->addWidget(frontImage);
     l->addLayout(barRow);
@@ -205,12 +207,12 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     icon = new QLabel(loading);
     icon->setFixedSize(32, 32);
     iconRow->addWidget(icon);
-    changeIcon = new QPushButton("C&hange Icon", loading);
+    changeIcon = new QPushButton("Cha&nge Icon", loading);
     iconRow->addWidget(changeIcon);
     l->addLayout(iconRow);
     auto* idRow = new QFormLayout;
     gameId = numberField(loading);
-    idRow->addRow("Ga&me Identifier:", gameId);
+    idRow->addRow("Game I&dentifier:", gameId);
     l->addLayout(idRow);
     l->addStretch();
     tabs->addTab(loading, "&Loading");
@@ -235,7 +237,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         cb->addWidget(b);
     cb->addStretch();
     c->addLayout(cb);
-    tabs->addTab(constantsTab, "&Constants");
+    tabs->addTab(constantsTab, "Con&stants");
 
     // Include
     auto* include = new QWidget;
@@ -281,12 +283,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     tabs->addTab(info, "In&fo");
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);
-    // The window keeps the size its pages take; where the area is smaller it shrinks to
-    // it, and its pages scroll.
-    const QSize natural = layout->sizeHint();
-    SHELL_SCROLLPAGES(tabs);
-    setMaximumSize(natural);
-    resize(natural);
+    SHELL_SCROLLINGPAGES(this, layout, tabs);
 
     connect(windowColor, &QPushButton::clicked, this, [this] {
         if (const std::optional<std::int32_t> chosen = EDITORDIALOGS().colour(windowColorValue)) {
@@ -317,7 +314,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         if (row >= 0 && DATAFILE_DELETE(row)) delete includes->takeItem(row);
     });
     connect(includeClear, &QPushButton::clicked, this, [this] {
-        DATAFILE_INIT();
+        OPTIONFORM_INCLUDECLEAR();
         includes->clear();
     });
     OPTIONFORM = this;
@@ -332,7 +329,7 @@ void TOptionForm::showAdvanced()
 {
     for (int n = 0; n < tabs->count(); ++n) {
         const QString caption = tabs->tabText(n);
-        if (caption == "&Resolution" || caption == "&Errors" || caption == "&Constants" || caption == "&Include")
+        if (caption == "&Resolution" || caption == "&Errors" || caption == "Con&stants" || caption == "&Include")
             tabs->setTabVisible(n, PREF_ADVANCED);
     }
     priorityGroup->setVisible(PREF_ADVANCED);

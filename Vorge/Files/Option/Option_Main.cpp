@@ -2,6 +2,7 @@
 #include "Option/Option_Main.h"
 
 #include "DataFile/DataFile_Main.h"
+#include "Graphics/Graphics_Picture.h"
 #include "Option/Option_Pictures.h"
 #include "Support/Support_EditorDialog.h"
 
@@ -38,7 +39,6 @@ bool OPTION_LOADTRANSPARENT;
 std::int32_t OPTION_LOADALPHA;
 bool OPTION_SCALEPROGRESS;
 std::vector<std::uint8_t> OPTION_ICON;
-std::string OPTION_ICON_PATH;
 bool OPTION_DISPLAYERRORS;
 bool OPTION_WRITEERRORS;
 bool OPTION_ABORTERRORS;
@@ -240,6 +240,22 @@ std::optional<CBitmap> gameImage(const CBitmap* own, TBitmap24 (*builtIn)())
 TBitmap24 OPTION_DEFAULTLOADIMAGE() { return decoded(OPTION_LOADIMAGE_BMP, OPTION_LOADIMAGE_BMP_SIZE); }
 TBitmap24 OPTION_DEFAULTBACKIMAGE() { return decoded(OPTION_BACKIMAGE_BMP, OPTION_BACKIMAGE_BMP_SIZE); }
 TBitmap24 OPTION_DEFAULTFRONTIMAGE() { return decoded(OPTION_FRONTIMAGE_BMP, OPTION_FRONTIMAGE_BMP_SIZE); }
+
+bool OPTION_ISICON(const std::vector<std::uint8_t>& bytes)
+{
+    common::RPicture picture;
+    return common::PICTURE_LOAD(bytes.data(), bytes.size(), picture);
+}
+
+std::vector<std::uint8_t> OPTION_ICONPNG()
+{
+    common::RPicture picture;
+    if (!common::PICTURE_LOAD(OPTION_ICON.data(), OPTION_ICON.size(), picture))
+        common::PICTURE_LOAD(OPTION_ICON_ICO, OPTION_ICON_ICO_SIZE, picture);
+    std::vector<std::uint8_t> png;
+    common::PICTURE_SAVEPNG(picture.bitmap, png);
+    return png;
+}
 
 void OPTION_INIT()
 {

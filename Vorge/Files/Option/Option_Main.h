@@ -49,10 +49,9 @@ extern TBitmap24 OPTION_LOADIMAGE;
 extern bool OPTION_LOADTRANSPARENT;
 extern std::int32_t OPTION_LOADALPHA;
 extern bool OPTION_SCALEPROGRESS;
-// The bytes of an icon file; the built-in game icon for a new game.
+// The bytes of the game's icon file (PNG, ICO or ICNS), as the project carries them; the
+// built-in game icon for a new game.
 extern std::vector<std::uint8_t> OPTION_ICON;
-// The icon file last chosen; kept for the editor's run, never stored.
-extern std::string OPTION_ICON_PATH;
 extern bool OPTION_DISPLAYERRORS;
 extern bool OPTION_WRITEERRORS;
 extern bool OPTION_ABORTERRORS;
@@ -79,6 +78,11 @@ extern bool OPTION_CHANGED;
 TBitmap24 OPTION_DEFAULTLOADIMAGE();
 TBitmap24 OPTION_DEFAULTBACKIMAGE();
 TBitmap24 OPTION_DEFAULTFRONTIMAGE();
+// The game icon as a PNG file, as the desktop and the runner's window show it: OPTION_ICON
+// decoded, or the built-in icon when it is no picture.
+std::vector<std::uint8_t> OPTION_ICONPNG();
+// Whether BYTES are an icon the editor can show and build games with.
+bool OPTION_ISICON(const std::vector<std::uint8_t>& bytes);
 
 // Every setting of a new game.
 void OPTION_INIT();

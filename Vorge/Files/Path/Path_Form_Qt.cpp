@@ -115,8 +115,8 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
     XVALUE = valueBox(-kMostValue, kMostValue);
     YVALUE = valueBox(-kMostValue, kMostValue);
     SPEEDVALUE = valueBox(-kMostValue, kMostValue);
-    values->addRow("&X:", XVALUE);
-    values->addRow("&Y:", YVALUE);
+    values->addRow("X:", XVALUE);
+    values->addRow("Y:", YVALUE);
     values->addRow("s&p:", SPEEDVALUE);
     left->addLayout(values);
     auto* pointButtons = new QHBoxLayout;
@@ -267,7 +267,7 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
         {FLIPBTN, &CPathProperties::FLIP},     {ROTATEBTN, &CPathProperties::ROTATE},
         {SCALEBTN, &CPathProperties::SCALE},   {UNDOBTN, &CPathProperties::UNDO_RESTORE}};
     for (auto [action, command] : commands)
-        connect(action, &QAction::triggered, this, [this, command] {
+        connect(action, &QAction::triggered, this, [this, command = command] {
             if ((props.*command)()) FILLINFORM();
         });
     const std::pair<QAction*, void (CPathProperties::*)()> views[] = {
@@ -275,7 +275,7 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
         {VIEWTOPBTN, &CPathProperties::VIEWTOP},       {VIEWBOTTOMBTN, &CPathProperties::VIEWBOTTOM},
         {CENTERBTN, &CPathProperties::CENTER},         {ROOMBTN, &CPathProperties::ROOM}};
     for (auto [action, view] : views)
-        connect(action, &QAction::triggered, this, [this, view] {
+        connect(action, &QAction::triggered, this, [this, view = view] {
             (props.*view)();
             REDRAW();
         });

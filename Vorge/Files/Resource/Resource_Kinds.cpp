@@ -105,7 +105,11 @@ void RRoomKind::reset()
 void RRoomKind::readTail(common::CStream& in, bool loading)
 {
     common::RRoomIds ids;
-    if (!common::readRoomIds(in, ids) || !loading) return;
+    if (!common::readRoomIds(in, ids)) {
+        in.fail();
+        return;
+    }
+    if (!loading) return;
     ROOM_MAXID = ids.instance;
     ROOM_MAXTILEID = ids.tile;
 }

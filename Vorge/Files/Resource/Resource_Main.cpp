@@ -21,6 +21,7 @@
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Various.h"
 #include "TimeLine/TimeLine_Main.h"
 #include "Vorge/Vorge_Preferences.h"
 
@@ -272,6 +273,12 @@ bool MERGEIT(const std::string& fileName, common::CStream& stream)
     if (!RESOURCETREE_MERGE(name, stream, soundInc, spriteInc, backgroundInc, pathInc, scriptInc, objectInc, roomInc,
                             fontInc, timeLineInc))
         return false;
+    // Merged instances and tiles take fresh ids; a game whose ids would run out refuses the
+    // merge, as a full list would, and the caller puts the open game back.
+    if (!ROOM_IDSLEFTFROM(roomInc)) {
+        show("Cannot merge: the game has too few instance or tile ids left for the merged rooms.");
+        return false;
+    }
     // The merged resources still name each other by the indices of their own file.
     const RMergeOffsets offsets{.SOUNDINC = soundInc,
                                 .SPRITEINC = spriteInc,
@@ -366,14 +373,14 @@ bool RESOURCE_LOAD(const std::string& fileName)
         try {
             loaded = LOADIT(stream);
         } catch (const std::exception& e) {
-            show(std::string("Error : ") + e.what());
+            show(messageWithFile(std::string("Error : ") + e.what(), fileName));
         }
-        if (stream.failed()) show(std::string("Error : ") + stream.failure());
+        if (stream.failed()) show(messageWithFile(std::string("Error : ") + stream.failure(), fileName));
     }
     if (loaded) {
         GAMEFILENAME = fileName;
     } else {
-        show("Error Loading: File seems to be corrupted.");
+        show("Error Loading " + fileName + " : File seems to be corrupted.");
         RESOURCE_INIT();
         // Else a later Save would overwrite the file that was refused.
         GAMEFILENAME.clear();

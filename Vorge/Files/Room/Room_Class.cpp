@@ -14,6 +14,12 @@ namespace vorge {
 std::int32_t ROOM_MAXID = ROOM_FIRST_ID;
 std::int32_t ROOM_MAXTILEID = ROOM_FIRST_TILEID;
 
+bool ROOM_IDSLEFT(std::int64_t instances, std::int64_t tiles)
+{
+    constexpr std::int64_t last = INT32_MAX;
+    return instances <= last - ROOM_MAXID && tiles <= last - ROOM_MAXTILEID;
+}
+
 namespace {
 
 // Position, object, id, empty code; the project record adds the lock.
@@ -420,6 +426,7 @@ void CRoom::SETTILE(std::int32_t i, const RTile& t)
 
 std::int32_t CRoom::ADD(std::int32_t x, std::int32_t y, std::int32_t object)
 {
+    if (!ROOM_IDSLEFT(1, 0)) return -1;
     makeRoom(R_INSTANCE, R_NUMB);
     R_INSTANCE[std::size_t(R_NUMB)] = RInstance{x, y, object, ++ROOM_MAXID, {}, false};
     return R_NUMB++;
@@ -511,6 +518,7 @@ void CRoom::REMOVEOUTSIDE()
 
 std::int32_t CRoom::ADDTILE(const RTile& tile)
 {
+    if (!ROOM_IDSLEFT(0, 1)) return -1;
     makeRoom(R_TILE, R_TNUMB);
     R_TILE[std::size_t(R_TNUMB)] = tile;
     R_TILE[std::size_t(R_TNUMB)].ID = ++ROOM_MAXTILEID;

@@ -25,6 +25,9 @@ inline constexpr std::int32_t ROOM_FIRST_TILEID = 10000000;
 extern std::int32_t ROOM_MAXID;
 extern std::int32_t ROOM_MAXTILEID;
 
+// Whether INSTANCES more instance ids and TILES more tile ids can still be handed out.
+bool ROOM_IDSLEFT(std::int64_t instances, std::int64_t tiles);
+
 struct RBackground {
     bool VISIBLE = false;
     bool FOREGROUND = false;
@@ -118,6 +121,7 @@ public:
     void GETTILE(std::int32_t i, RTile& out) const;
     void SETTILE(std::int32_t i, const RTile& t);
 
+    // The index of the new instance (tile), or -1 when the game has no id left for it.
     std::int32_t ADD(std::int32_t x, std::int32_t y, std::int32_t object);
     void DELETE(std::int32_t i);
     void DELETEALL() { R_NUMB = 0; }

@@ -396,6 +396,7 @@ public:
     std::int32_t& current() { return e.CURRENTINSTID; }
     bool underlying() const { return e.DELETE_UNDERLYING_OBJ; }
     bool canAdd() const { return OBJECT_EXISTS(e.CURRENTOBJECT); }
+    static bool idLeft() { return ROOM_IDSLEFT(1, 0); }
     std::int32_t top(std::int32_t x, std::int32_t y) const { return room.TOPINSTANCEAT(x, y); }
     std::int32_t find(std::int32_t id) const { return room.FIND(id); }
     RInstance& item(std::int32_t i) { return room.R_INSTANCE[std::size_t(i)]; }
@@ -404,6 +405,7 @@ public:
     std::int32_t add(std::int32_t x, std::int32_t y) { return room.ADD(x, y, e.CURRENTOBJECT); }
     static constexpr TRoomMouseResult menu = TRoomMouseResult::ObjectMenu;
     static constexpr const char* positionCaption = "Change the position of the instance";
+    static constexpr const char* noIdLeft = "The game has used up its instance ids: no instance can be added.";
 };
 
 class CTilePlacer {
@@ -415,6 +417,7 @@ public:
     std::int32_t& current() { return e.CURRENTTILEID; }
     bool underlying() const { return e.DELETE_UNDERLYING_TILES; }
     bool canAdd() const { return BACKGROUND_EXISTS(e.CURRENTTILESET); }
+    static bool idLeft() { return ROOM_IDSLEFT(0, 1); }
     std::int32_t top(std::int32_t x, std::int32_t y) const { return room.TOPTILEAT(x, y, e.TILELAYERDEPTH); }
     std::int32_t find(std::int32_t id) const { return room.FINDTILE(id); }
     RTile& item(std::int32_t i) { return room.R_TILE[std::size_t(i)]; }
@@ -436,6 +439,7 @@ public:
     }
     static constexpr TRoomMouseResult menu = TRoomMouseResult::TileMenu;
     static constexpr const char* positionCaption = "Change the position of the tile";
+    static constexpr const char* noIdLeft = "The game has used up its tile ids: no tile can be added.";
 };
 
 // Deletes the topmost at the point, with ALL until none is left or the topmost is locked;
@@ -477,6 +481,11 @@ TRoomMouseResult placeDown(P p, TRoomButton button, std::uint32_t mods, std::int
             return TRoomMouseResult::Nothing;
         }
         if (!p.canAdd()) return TRoomMouseResult::Nothing;
+        // A full id range refuses the new one as a full list would, before anything changes.
+        if (!P::idLeft()) {
+            common::SHOWMESSAGE(P::noIdLeft, common::TDialogKind::Error);
+            return TRoomMouseResult::Nothing;
+        }
         e.UNDO_SAVE();
         if ((mods & ROOM_ALT) == 0) e.SNAPPOSITION(x, y);
         common::TRect changed = ROOM_NORECT;
@@ -531,6 +540,8 @@ template <class P> void placeMove(P p, TRoomButton button, std::uint32_t mods, s
     if ((mods & ROOM_ALT) == 0) e.SNAPPOSITION(x, y);
     const std::int32_t top = p.top(x, y);
     if (top >= 0 && p.item(top).ID == p.current()) return;
+    // The press said so when the ids ran out; painting on adds nothing more.
+    if (!P::idLeft()) return;
     common::TRect changed = ROOM_NORECT;
     if (p.underlying()) changed = deleteAt(p, x, y, true);
     const std::int32_t i = addAt(p, x, y);

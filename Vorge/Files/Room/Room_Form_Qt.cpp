@@ -322,7 +322,7 @@ void TRoomForm::buildToolBar(QWidget* barWidget)
     for (const auto& [caption, flag] : items) {
         QAction* item = show->addAction(caption);
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, flag](bool on) {
+        connect(item, &QAction::triggered, this, [this, flag = flag](bool on) {
             (*core).*flag = on;
             core->DRAWROOM();
         });
@@ -530,11 +530,12 @@ QWidget* TRoomForm::buildBackgroundsTab()
     bgForeground = flag("&Foreground image", "Indicates whether the background is actually a foreground",
                         &RBackground::FOREGROUND);
     bgHTiled = flag("Tile &Hor.", "Tile the image horizontally", &RBackground::HTILED);
-    bgVTiled = flag("Tile &Vert.", "Tile the image vertically", &RBackground::VTILED);
+    bgVTiled = flag("Tile Ve&rt.", "Tile the image vertically", &RBackground::VTILED);
     bgStretch = flag("Stretch", "Stretch the background to fill the whole room", &RBackground::STRETCH);
     auto* numbers = new QFormLayout;
     const std::pair<const char*, std::int32_t RBackground::*> fields[] = {
-        {"&X:", &RBackground::X}, {"&Y:", &RBackground::Y}, {"Hor. S&peed:", &RBackground::HSPEED},
+        // X and Y are the editor's snap fields' letters.
+        {"X:", &RBackground::X}, {"Y:", &RBackground::Y}, {"Hor. S&peed:", &RBackground::HSPEED},
         {"Vert. Sp&eed:", &RBackground::VSPEED}};
     for (std::size_t i = 0; i < 4; ++i) {
         // A layer's numbers may hold anything a file gave them.

@@ -121,7 +121,7 @@ void TScriptForm::timerTick()
 
 void TScriptForm::openResourceAtCaret()
 {
-    SCRIPT_OPENNAMEDRESOURCE(window->edit()->wordAtCaret().selectedText().toStdString());
+    SCRIPT_OPENNAMEDRESOURCE(window->edit()->wordAtCaret().text);
 }
 
 void TScriptForm::showLine(std::int32_t line)

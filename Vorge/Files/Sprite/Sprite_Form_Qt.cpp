@@ -124,7 +124,8 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
     const struct {
         const char* caption;
         QSpinBox* edit;
-    } edges[] = {{"&Left", LEFTEDIT}, {"&Right", RIGHTEDIT}, {"&Top", TOPEDIT}, {"&Bottom", BOTTOMEDIT}};
+    // Left and Top leave their letters to "&Load Sprite" and "&Transparent".
+    } edges[] = {{"Left", LEFTEDIT}, {"&Right", RIGHTEDIT}, {"Top", TOPEDIT}, {"&Bottom", BOTTOMEDIT}};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(edges[i].caption);
         label->setBuddy(edges[i].edit);
@@ -190,7 +191,7 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
         {LEFTEDIT, TBoxEdge::Left}, {RIGHTEDIT, TBoxEdge::Right}, {TOPEDIT, TBoxEdge::Top}, {BOTTOMEDIT, TBoxEdge::Bottom}};
     for (auto [spin, which] : edgeEdits)
         connect(spin, &QSpinBox::valueChanged, this,
-                [this, which](int v) { edit([&] { return props.BBOXEDGE(which, v); }); });
+                [this, which = which](int v) { edit([&] { return props.BBOXEDGE(which, v); }); });
     PICTURE->leftMouse = [this](int x, int y) {
         if (!props.PICTUREMOUSE(x, y)) return;
         FILLINFORM();

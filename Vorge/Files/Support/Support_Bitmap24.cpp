@@ -126,14 +126,11 @@ bool BITMAP24_ISGIFNAME(const std::string& fname)
 
 bool BITMAP24_LOADGIFFROMFILE(const std::string& fname, std::vector<CBitmap>& frames)
 {
-    common::RGifAnimation gif;
-    // Frames are composed over the colour imported pictures are laid on.
-    if (!common::GIF_LOADFROMFILE(fname, common::BITMAP32_MASK_WORD, gif)) return false;
-    frames.clear();
-    frames.reserve(gif.frames.size());
-    const int w = gif.width, h = gif.height;
-    for (const std::vector<std::uint32_t>& words : gif.frames) {
-        CBitmap& image = frames.emplace_back(w, h, 24);
+    // Frames are composed over the colour imported pictures are laid on, and each becomes
+    // a 24-bit image as it is made: only one composed canvas is held at a time.
+    std::vector<CBitmap> made;
+    const auto take = [&made](int w, int h, const std::vector<std::uint32_t>& words) {
+        CBitmap& image = made.emplace_back(w, h, 24);
         for (int y = 0; y < h; ++y) {
             std::uint8_t* out = image.row(y);
             const std::uint32_t* in = words.data() + static_cast<std::size_t>(y) * w;
@@ -143,7 +140,10 @@ bool BITMAP24_LOADGIFFROMFILE(const std::string& fname, std::vector<CBitmap>& fr
                 out[2] = std::uint8_t(in[x] >> 16);
             }
         }
-    }
+        return true;
+    };
+    if (!common::GIF_DECODEFILE(fname, common::BITMAP32_MASK_WORD, take)) return false;
+    frames = std::move(made);
     return !frames.empty();
 }
 

@@ -1,6 +1,8 @@
 // Support_EditorDialog.cpp: the current editor dialogs and machine, and their plain forms.
 #include "Support/Support_EditorDialog.h"
 
+#include "Support/Support_Desktop.h"
+
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -41,6 +43,8 @@ std::unique_ptr<IEditorDialogs> EDITORDIALOGS_SET(std::unique_ptr<IEditorDialogs
 {
     return replace(std::move(dialogs));
 }
+
+std::string IEditorSystem::defaultProgram(const std::string& mimeType) { return DESKTOP_DEFAULTPROGRAM(mimeType); }
 
 double IEditorSystem::now()
 {

@@ -108,6 +108,9 @@ public:
     // Now, as days since the end of 1899 with the time of day as the fraction; the
     // system's clock unless a machine has its own.
     virtual double now();
+    // The program the desktop names as the default for files of a MIME type, or "": the
+    // desktop's MIME database unless a machine has its own answers.
+    virtual std::string defaultProgram(const std::string& mimeType);
 };
 
 // Without a display the screen counts as 1024 x 768.

@@ -1,6 +1,8 @@
 // Support_Shell_Qt.cpp: the main window's services to the editor windows.
 #include "Support/Support_Shell_Qt.h"
 
+#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <algorithm>
 #include <QGuiApplication>
@@ -16,6 +18,8 @@
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Keys_Qt.h"
+#include "Support/Support_Manual_Qt.h"
 
 namespace vorge {
 
@@ -98,6 +102,7 @@ QMdiSubWindow* SHELL_ADDWINDOW(QWidget* window)
     if (!window || !area) return nullptr;
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->installEventFilter(new CPlaceKeeper(sub));
+    KEYS_DEFAULTBUTTON(sub);
     return sub;
 }
 
@@ -159,6 +164,8 @@ void SHELL_SCROLLPAGES(QTabWidget* pages)
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // The keys go on from the tabs to the page's controls as before.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidget(page);
         pages->insertTab(i, scroll, caption);
         pages->setTabToolTip(i, tip);
@@ -166,6 +173,23 @@ void SHELL_SCROLLPAGES(QTabWidget* pages)
     pages->setCurrentIndex(current);
     // The pages' height never sets the window's least height.
     pages->setSizePolicy(pages->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+}
+
+void SHELL_SCROLLINGPAGES(QWidget* dialog, QBoxLayout* layout, QTabWidget* pages)
+{
+    const QSize natural = layout->sizeHint();
+    SHELL_SCROLLPAGES(pages);
+    // The pages moved into their scroll areas, at the end of the keys' order; the buttons
+    // go after them again.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+        layout->removeWidget(buttons);
+        buttons->setParent(nullptr);
+        buttons->setParent(dialog);
+        layout->addWidget(buttons);
+        buttons->show();
+    }
+    dialog->setMaximumSize(natural);
+    dialog->resize(natural);
 }
 
 void SHELL_COMPACTBUTTONS(QWidget* window)
@@ -212,7 +236,7 @@ void SHELL_SHOWMAINFORM()
 
 void CONTENTS1CLICK()
 {
-    common::FILE_SHELLEXECUTE("open", EDITORSYSTEM().programFolder() + "help/Velmora.chm", "", false);
+    MANUAL_SHOW(TManualPage::Contents);
 }
 
 void CREATEEXTENSIONMENUITEMS()

@@ -1,6 +1,6 @@
 // Support_Shell_Qt.h: what every editor window asks of the main window: the area right of
 // the resource tree that holds the editor windows, keeping a window inside it, hiding the
-// main window while an outside program runs, the help contents, and the shared images.
+// main window while an outside program runs, the manual's contents, and the shared images.
 #pragma once
 #include <QIcon>
 #include <QPixmap>
@@ -9,6 +9,7 @@
 
 #include "Support/Support_Pictures.h"
 
+class QBoxLayout;
 class QMdiArea;
 class QMdiSubWindow;
 class QTabWidget;
@@ -58,6 +59,10 @@ void SHELL_KEEPOVERAREA(QWidget* dialog);
 void SHELL_ALLTABSSHOWN(QTabWidget* pages);
 // Each page of PAGES scrolls where the window is smaller than the page.
 void SHELL_SCROLLPAGES(QTabWidget* pages);
+// A dialog of PAGES over its buttons in LAYOUT, made whole: it keeps the size its pages
+// take, and where the area is smaller it shrinks to it and its pages scroll; the keys
+// still reach the buttons after the pages.
+void SHELL_SCROLLINGPAGES(QWidget* dialog, QBoxLayout* layout, QTabWidget* pages);
 // Lets WINDOW's push buttons shrink to their captions with a little room around them,
 // below the style's usual least width, where a narrow window needs it.
 void SHELL_COMPACTBUTTONS(QWidget* window);
@@ -84,7 +89,7 @@ public:
     CMainFormHidden& operator=(const CMainFormHidden&) = delete;
 };
 
-// Opens the help contents, "help/Velmora.chm" in the program's folder, without waiting.
+// Opens the manual's contents in the help window.
 void CONTENTS1CLICK();
 // Rebuilds the main window's Help menu items of the installed packages with a help file;
 // the package windows call it after installing or removing one.

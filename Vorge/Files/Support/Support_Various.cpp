@@ -191,6 +191,21 @@ std::string DIALOG_OPENPICTURE(std::string& folder)
     return path;
 }
 
+std::string absolutePath(const std::string& file)
+{
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(file, error);
+    return error ? file : whole.lexically_normal().string();
+}
+
+std::string messageWithFile(std::string_view message, std::string_view file)
+{
+    std::string text(message);
+    text += '\n';
+    text += file;
+    return text;
+}
+
 std::string WEBPAGE_ADDRESS(TWebPage page)
 {
     // Addresses of the reserved ".example" domain until the project has pages of its own.

@@ -66,6 +66,12 @@ std::string DIALOG_FOLDEROF(const std::string& file);
 // which then takes the chosen file's folder. The file, or empty when it was cancelled.
 std::string DIALOG_OPENPICTURE(std::string& folder);
 
+// A path made whole from the current folder, so that it names the same file from wherever
+// the editor starts next; a path that cannot be made whole stays as it is.
+std::string absolutePath(const std::string& file);
+// A message about a file followed, on a line of its own, by the file it is about.
+std::string messageWithFile(std::string_view message, std::string_view file);
+
 // The web pages the editor opens, and their addresses, kept in this one place.
 enum class TWebPage { Website, Publish, OnlineHelp, Book, Forums, MorePackages };
 std::string WEBPAGE_ADDRESS(TWebPage page);

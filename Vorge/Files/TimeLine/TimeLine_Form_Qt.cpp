@@ -85,12 +85,12 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
         {SHIFTEVENTBTN, &CTimeLineProperties::SHIFTMOMENTS},    {MERGEEVENTBTN, &CTimeLineProperties::MERGEMOMENTS},
         {CLEAREVENTBTN, &CTimeLineProperties::CLEARMOMENTS}};
     for (const auto& [pushed, run] : commands)
-        connect(pushed, &QPushButton::clicked, this, [this, run] { command(run); });
+        connect(pushed, &QPushButton::clicked, this, [this, run = run] { command(run); });
     const std::pair<QAction*, bool (CTimeLineProperties::*)()> items[] = {
         {ADDITEM, &CTimeLineProperties::ADDMOMENT},     {CHANGEITEM, &CTimeLineProperties::CHANGEMOMENT},
         {DELETEITEM, &CTimeLineProperties::DELETEMOMENT}, {SHIFTITEM, &CTimeLineProperties::SHIFTMOMENTS},
         {MERGEITEM, &CTimeLineProperties::MERGEMOMENTS}};
-    for (const auto& [item, run] : items) connect(item, &QAction::triggered, this, [this, run] { command(run); });
+    for (const auto& [item, run] : items) connect(item, &QAction::triggered, this, [this, run = run] { command(run); });
     okOnEnter();
 
     connect(EVENTLIST, &QListWidget::currentRowChanged, this, [this](int row) {

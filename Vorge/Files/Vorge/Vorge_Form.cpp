@@ -12,6 +12,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Main.h"
 #include "Script/Script_Main.h"
+#include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_Settings.h"
@@ -102,6 +103,12 @@ RTreeNode* rootOfKind(std::int32_t kind)
     return nullptr;
 }
 
+// The scripts of a text file added to the game; a file that cannot be read is said.
+void importScripts(const std::string& file)
+{
+    if (!SCRIPT_IMPORT(file)) common::SHOWMESSAGE(messageWithFile("Cannot read the file.", file), TDialogKind::Error);
+}
+
 void loadProject(const std::string& file, bool addAlways)
 {
     GAMEFILENAME = file;
@@ -184,6 +191,11 @@ void ASSOCIATEFILE(std::string_view program)
         writeDefault(store, "\\" + name, "Velmora File");
         writeDefault(store, "\\" + name + "\\Shell\\open\\command", command);
     }
+    // The desktop opens projects with this editor too, unless an installed one does. Its
+    // bundle holds the type's description and the editor's icon.
+    const fs::path resources = (fs::path(program).parent_path() / "../Resources").lexically_normal();
+    DESKTOP_REGISTEREDITOR(std::string(program), (resources / "velmora.xml").string(),
+                           (resources / "Velmora.png").string());
 }
 
 bool MAINFORM_SCREENCHECK()
@@ -195,7 +207,8 @@ bool MAINFORM_SCREENCHECK()
 
 std::string MAINFORM_PROJECTTOOPEN(const std::vector<std::string>& arguments)
 {
-    if (!arguments.empty() && fileExists(arguments[0])) return arguments[0];
+    // Whole, so that the game's test runs and stand-alone games go beside it.
+    if (!arguments.empty() && fileExists(arguments[0])) return absolutePath(arguments[0]);
     if (fileExists(WANTTOLOADFILE)) return WANTTOLOADFILE;
     if (PREF_LOADLAST && fileExists(PREF_RECENTFILES[0])) return PREF_RECENTFILES[0];
     return {};
@@ -205,6 +218,9 @@ void MAINFORM_OPENFIRSTGAME(const std::vector<std::string>& arguments)
 {
     LIBRARY_INIT_STANDARD();
     RESOURCE_INIT();
+    // A project the user named that is not there is said; the start goes on as without it.
+    if (!arguments.empty() && !arguments[0].empty() && !fileExists(arguments[0]))
+        common::SHOWMESSAGE(messageWithFile("Cannot find the file.", absolutePath(arguments[0])));
     GAMEFILENAME = MAINFORM_PROJECTTOOPEN(arguments);
     if (!GAMEFILENAME.empty()) loadProject(GAMEFILENAME, false);
 }
@@ -224,7 +240,7 @@ void FORMDROPFILES(const std::vector<std::string>& files)
             if (choice == 1) addFromFile(SPRITEROOT, KIND_SPRITE, file);
             if (choice == 2) addFromFile(BACKGROUNDROOT, KIND_BACKGROUND, file);
         } else if (ext == ".vll") {
-            SCRIPT_IMPORT(file);
+            importScripts(file);
         } else if (ext == ".vl6" || ext == ".vlk") {
             if (!VELMORALAUNCHED) {
                 WANTTOLOADFILE = file;
@@ -251,15 +267,15 @@ const std::vector<RMenuEntry>& MAINFORM_MENU()
         {"&File", "&Preferences...", "", false, C::Preferences},
         {"&File", "E&xit", "Alt+F4", false, C::Exit},
         {"&Edit", "&Create", "", false, C::Create},
-        {"&Edit", "D&uplicate", "Alt+Ins", false, C::Duplicate, true},
-        {"&Edit", "Create &Group", "Shift+Ins", true, C::CreateGroup, true},
-        {"&Edit", "&Delete", "Shift+Del", true, C::Delete, true},
-        {"&Edit", "&Rename", "F2", true, C::Rename, true},
-        {"&Edit", "&Properties...", "Alt+Return", true, C::Properties, true},
+        {"&Edit", "D&uplicate", "Alt+Ins", false, C::Duplicate},
+        {"&Edit", "Create &Group", "Shift+Ins", true, C::CreateGroup},
+        {"&Edit", "&Delete", "Shift+Del", true, C::Delete},
+        {"&Edit", "&Rename", "F2", true, C::Rename},
+        {"&Edit", "&Properties...", "Alt+Return", true, C::Properties},
         {"&Edit", "&Find Resource...", "Ctrl+Alt+F", true, C::FindResource},
         {"&Edit", "&Expand Resource Tree", "", false, C::ExpandTree},
         {"&Edit", "C&ollapse Resource Tree", "", false, C::CollapseTree},
-        {"&Edit", "Show &Object Information", "", true, C::ObjectInformation},
+        {"&Edit", "Show Object &Information", "", true, C::ObjectInformation},
         {"&Resources", "Create &Sprite", "Ctrl+Alt+S", false, C::CreateSprite},
         {"&Resources", "Create So&und", "Ctrl+Alt+U", false, C::CreateSound},
         {"&Resources", "Create &Background", "Ctrl+Alt+B", false, C::CreateBackground},
@@ -276,14 +292,14 @@ const std::vector<RMenuEntry>& MAINFORM_MENU()
         {"&Scripts", "&Export Scripts...", "", false, C::ExportScripts},
         {"&Scripts", "Show Built-in &Variables", "", true, C::ShowVariables},
         {"&Scripts", "Show Built-in &Functions", "", false, C::ShowFunctions},
-        {"&Scripts", "Show &Extension Functions", "", false, C::ShowExtensionFunctions},
+        {"&Scripts", "Show E&xtension Functions", "", false, C::ShowExtensionFunctions},
         {"&Scripts", "Show &Constants", "", false, C::ShowConstants},
         {"&Scripts", "&Show Resource Names", "", true, C::ShowResourceNames},
-        {"&Scripts", "S&earch in Scripts...", "", false, C::SearchInScripts},
+        {"&Scripts", "Searc&h in Scripts...", "", false, C::SearchInScripts},
         {"&Scripts", "Check &Resource Names", "", true, C::CheckResourceNames},
         {"&Scripts", "Check &All Scripts", "", false, C::CheckAllScripts},
-        {"&Run", "&Run normally", "F5", false, C::Run},
-        {"&Run", "Run in &Debug mode", "F6", false, C::RunDebug},
+        {"R&un", "&Run normally", "F5", false, C::Run},
+        {"R&un", "Run in &Debug mode", "F6", false, C::RunDebug},
         {"&Help", "&Contents", "Ctrl+Shift+H", false, C::Contents},
         {"&Help", "&Extension Packages", "", false, C::PackageHelp},
         {"&Help", "&Online Help...", "", false, C::OnlineHelp},
@@ -300,15 +316,21 @@ const std::vector<RMenuEntry>& MAINFORM_POPUP()
     using C = TCommand;
     static const std::vector<RMenuEntry> popup = {
         {"", "&Create", "", false, C::Create},
-        {"", "D&uplicate", "Alt+Ins", false, C::Duplicate, true},
+        {"", "D&uplicate", "Alt+Ins", false, C::Duplicate},
         {"", "Export...", "", true, C::ExportPopup},
-        {"", "Create &Group", "Shift+Ins", true, C::CreateGroup, true},
+        {"", "Create &Group", "Shift+Ins", true, C::CreateGroup},
         {"", "Sort by Name", "", true, C::SortByName},
-        {"", "&Delete", "Shift+Del", true, C::Delete, true},
-        {"", "&Rename", "F2", true, C::Rename, true},
-        {"", "&Properties...", "Alt+Return", true, C::Properties, true},
+        {"", "&Delete", "Shift+Del", true, C::Delete},
+        {"", "&Rename", "F2", true, C::Rename},
+        {"", "&Properties...", "Alt+Return", true, C::Properties},
     };
     return popup;
+}
+
+bool commandOffered(TCommand command)
+{
+    // No page stands behind these on this system.
+    return command != TCommand::Publish && command != TCommand::Book && command != TCommand::Forums;
 }
 
 bool commandAdvancedOnly(TCommand command)
@@ -419,7 +441,7 @@ void openRecent(int entry)
     if (entry < 0 || entry >= PREF_RECENTCOUNT) return;
     const std::string file = PREF_RECENTFILES[entry];
     if (!fileExists(file)) {
-        common::SHOWMESSAGE("Cannot find the file.");
+        common::SHOWMESSAGE(messageWithFile("Cannot find the file.", file));
         PREFERENCES_DELETERECENTFILE(entry);
         return;
     }
@@ -451,14 +473,17 @@ bool saveGameAs()
     const std::string file = withDefaultExtension(common::DIALOGS().saveFile(options), ".vlk");
     if (file.empty()) return false;
     PREF_GAMEDIR = folderOf(file);
-    GAMEFILENAME = file;
     bool saved = false;
     {
         const CBusyCursor busy;
         saved = RESOURCE_SAVE(file);
     }
+    // A file that could not be written is neither the game's name, which the next save
+    // would fail on again, nor a file to open later.
+    if (!saved) return false;
+    GAMEFILENAME = file;
     PREFERENCES_ADDRECENTFILE(file);
-    return saved;
+    return true;
 }
 
 void createExecutable()
@@ -591,7 +616,7 @@ void IMPORTSCRIPTS1CLICK()
     if (file.empty()) return;
     PREF_SCRIPTDIR = folderOf(file);
     exportProposal = file;
-    SCRIPT_IMPORT(file);
+    importScripts(file);
 }
 
 void EXPORTSCRIPTS1CLICK(const RTreeNode* selected)
@@ -608,10 +633,9 @@ void EXPORTSCRIPTS1CLICK(const RTreeNode* selected)
     const std::string file = withDefaultExtension(common::DIALOGS().saveFile(options), ".vll");
     if (file.empty()) return;
     PREF_SCRIPTDIR = folderOf(file);
-    if (RESOURCETREE_KIND(selected) == KIND_SCRIPT)
-        SCRIPT_EXPORT_GROUP(file, selected);
-    else
-        SCRIPT_EXPORT(file);
+    const bool written =
+        RESOURCETREE_KIND(selected) == KIND_SCRIPT ? SCRIPT_EXPORT_GROUP(file, selected) : SCRIPT_EXPORT(file);
+    if (!written) common::SHOWMESSAGE(messageWithFile("Cannot write the file.", file), TDialogKind::Error);
 }
 
 std::optional<std::string> searchInScriptsText()

@@ -44,12 +44,13 @@ void MAINFORM_OPENFIRSTGAME(const std::vector<std::string>& arguments);
 // Files dropped on the window, handled in order: sounds, images, scripts and projects.
 void FORMDROPFILES(const std::vector<std::string>& files);
 
-// The filters of the project and script file dialogs.
+// The filters of the project and script file dialogs. Game data files are the runner's:
+// the project reader cannot take them.
 inline constexpr const char* MAINFORM_OPENFILTER =
-    "Velmora files (*.vl6 *.vlk *.v70);;Old Velmora files (*.vld);;"
+    "Velmora files (*.vl6 *.vlk);;Old Velmora files (*.vld);;"
     "Backup Files (*.vb1 *.vb2 *.vb3 *.vb4 *.vb5 *.vb6 *.vb7 *.vb8 *.vb9)";
 inline constexpr const char* MAINFORM_SAVEFILTER = "Velmora files (*.vlk)";
-inline constexpr const char* MAINFORM_MERGEFILTER = "Velmora files (*.vl6 *.vlk *.v70)";
+inline constexpr const char* MAINFORM_MERGEFILTER = "Velmora files (*.vl6 *.vlk)";
 inline constexpr const char* MAINFORM_SCRIPTFILTER = "Script Files (*.vll)";
 
 // The menu commands, in the order of the menus.
@@ -67,15 +68,13 @@ enum class TCommand {
 };
 
 // One item of a menu: its menu's caption, its own, its shortcut in the toolkit's text
-// ("Ctrl" stands for the command key), whether a separator stands above it, its command,
-// and whether its shortcut acts only while the resource tree has the focus.
+// ("Ctrl" stands for the command key), whether a separator stands above it, and its command.
 struct RMenuEntry {
     const char* menu;
     const char* caption;
     const char* shortcut;
     bool separatorBefore;
     TCommand command;
-    bool treeOnly = false;
 };
 // The main menu, menu by menu in their order ("Window" holds no fixed items).
 const std::vector<RMenuEntry>& MAINFORM_MENU();
@@ -83,6 +82,9 @@ const std::vector<RMenuEntry>& MAINFORM_MENU();
 const std::vector<RMenuEntry>& MAINFORM_POPUP();
 // The items that simple mode hides, and the kind each create command makes.
 bool commandAdvancedOnly(TCommand command);
+// Whether the menus show the command at all: those that would open a web page the system
+// has none of are not shown.
+bool commandOffered(TCommand command);
 std::int32_t commandKind(TCommand command);
 
 // The state of the resource commands for the selected node (none: status and kind -1).

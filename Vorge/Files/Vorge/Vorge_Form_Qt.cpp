@@ -22,6 +22,7 @@
 #include "Resource/Resource_Tree_Qt.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Manual_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Support/Support_Various.h"
 #include "Vorge/Vorge_About_Qt.h"
@@ -46,7 +47,7 @@ protected:
         QPainter p(this);
         p.drawPixmap(imageLeft(), 0, logo);
     }
-    void mousePressEvent(QMouseEvent*) override { WEBPAGE_OPEN(TWebPage::Website); }
+    void mousePressEvent(QMouseEvent*) override { MANUAL_SHOW(TManualPage::Website); }
 
 private:
     QPixmap logo;
@@ -167,9 +168,9 @@ QAction* TMainForm::makeAction(const RMenuEntry& entry)
 {
     auto* made = new QAction(QString::fromUtf8(entry.caption), this);
     if (entry.shortcut[0] != '\0') made->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut)));
-    // The tree's keys act only while it has the focus, the others from any window.
-    made->setShortcutContext(entry.treeOnly ? Qt::WidgetShortcut : Qt::ApplicationShortcut);
-    if (entry.treeOnly) tree->addAction(made);
+    // Every key acts from any window of the editor: the resource commands on the tree's
+    // selection also while one of the resource windows has the focus.
+    made->setShortcutContext(Qt::ApplicationShortcut);
     const TCommand command = entry.command;
     connect(made, &QAction::triggered, this, [this, command] { run(command); });
     actions[command] = made;
@@ -328,9 +329,9 @@ void TMainForm::run(TCommand command)
     case TCommand::Run: RUNGAME(false); break;
     case TCommand::RunDebug: RUNGAME(true); break;
     case TCommand::Contents: CONTENTS1CLICK(); break;
-    case TCommand::OnlineHelp: WEBPAGE_OPEN(TWebPage::OnlineHelp); break;
+    case TCommand::OnlineHelp: MANUAL_SHOW(TManualPage::Contents); break;
     case TCommand::Book: WEBPAGE_OPEN(TWebPage::Book); break;
-    case TCommand::Website: WEBPAGE_OPEN(TWebPage::Website); break;
+    case TCommand::Website: MANUAL_SHOW(TManualPage::Website); break;
     case TCommand::Forums: WEBPAGE_OPEN(TWebPage::Forums); break;
     case TCommand::About: showAbout(); break;
     case TCommand::SortByName: sortByName(selected); break;
@@ -384,7 +385,8 @@ void TMainForm::updateCommands()
 void TMainForm::applyMode()
 {
     for (const auto& [act, command] : commandOf) {
-        if (!commandAdvancedOnly(command)) continue;
+        if (!commandOffered(command)) act->setVisible(false);
+        if (!commandOffered(command) || !commandAdvancedOnly(command)) continue;
         act->setVisible(PREF_ADVANCED);
     }
     for (const auto& [command, line] : separatorAbove)
@@ -392,7 +394,7 @@ void TMainForm::applyMode()
     for (const auto& [line, command] : popupSeparators)
         if (commandAdvancedOnly(command)) line->setVisible(PREF_ADVANCED);
     for (const auto& [button, command] : toolButtons)
-        if (commandAdvancedOnly(command)) button->setVisible(PREF_ADVANCED);
+        if (commandAdvancedOnly(command)) button->setVisible(PREF_ADVANCED && commandOffered(command));
     actions[TCommand::AdvancedMode]->setChecked(PREF_ADVANCED);
 }
 

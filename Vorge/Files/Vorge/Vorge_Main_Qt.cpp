@@ -18,6 +18,7 @@
 #include "Sound/Sound_Class.h"
 #include "Sound/Sound_Form_Qt.h"
 #include "Sprite/Sprite_Form_Qt.h"
+#include "Support/Support_Keys_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "TimeLine/TimeLine_Form_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -71,6 +72,8 @@ CEditor::CEditor(std::vector<std::string> arguments)
 
     // The windows, the main window first; each editor window sets the maker of its list.
     form = std::make_unique<TMainForm>(std::move(arguments));
+    // Alt with a caption's marked letter reaches the focused window's control before a menu.
+    KEYS_START(form.get());
     SPRITES.setFormMaker(SPRITE_SHOWFORM);
     BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
     OBJECTS.setFormMaker(OBJECT_SHOWFORM);

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_Settings.h"
+#include "Support/Support_Various.h"
 
 namespace vorge {
 
@@ -282,8 +284,10 @@ void PREFERENCES_LOAD()
     if (REG_CHECK("Advanced"))
         PREF_ADVANCED = REG_READBOOLEAN("Advanced", true);
     else
+        // Return takes the answer the question advises a beginner to give: simple mode.
         PREF_ADVANCED = common::SHOWMESSAGE(PREF_MODEQUESTION, common::TDialogKind::Confirmation,
-                                            common::DB_YES | common::DB_NO) == common::TDialogButton::Yes;
+                                            common::DB_YES | common::DB_NO,
+                                            common::TDialogButton::No) == common::TDialogButton::Yes;
     PREF_NOWEBSITE = REG_READBOOLEAN("NoWebsite", false);
 }
 
@@ -318,11 +322,13 @@ void PREFERENCES_END()
 void PREFERENCES_ADDRECENTFILE(std::string_view name)
 {
     if (name.empty()) return;
+    // A relative name would mean another file once the editor starts in another folder.
+    const std::string file = absolutePath(std::string(name));
     int position = PREF_RECENTCOUNT - 1;
     for (int i = 0; i < PREF_RECENTCOUNT; ++i)
-        if (PREF_RECENTFILES[i] == name) position = i;
+        if (PREF_RECENTFILES[i] == file) position = i;
     for (int i = position; i > 0; --i) PREF_RECENTFILES[i] = PREF_RECENTFILES[i - 1];
-    PREF_RECENTFILES[0] = std::string(name);
+    PREF_RECENTFILES[0] = file;
 }
 
 void PREFERENCES_DELETERECENTFILE(int entry)
@@ -332,8 +338,16 @@ void PREFERENCES_DELETERECENTFILE(int entry)
     PREF_RECENTFILES[PREF_RECENTCOUNT - 1].clear();
 }
 
-std::string GETASSOCIATEDAPPLICATION(std::string_view)
+std::string GETASSOCIATEDAPPLICATION(std::string_view extension)
 {
+    // The kinds of file the editor hands to outside programs, by the MIME types the desktop
+    // files its default programs under.
+    constexpr std::pair<std::string_view, std::string_view> kinds[] = {
+        {"txt", "text/plain"}, {"gif", "image/gif"},  {"png", "image/png"},  {"bmp", "image/bmp"},
+        {"wav", "audio/x-wav"}, {"mid", "audio/midi"}, {"mp3", "audio/mpeg"},
+    };
+    for (const auto& [known, mimeType] : kinds)
+        if (known == extension) return EDITORSYSTEM().defaultProgram(std::string(mimeType));
     return {};
 }
 

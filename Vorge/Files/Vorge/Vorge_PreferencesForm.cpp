@@ -1,7 +1,6 @@
 // Vorge_PreferencesForm.cpp: the preferences dialog's rules.
 #include "Vorge/Vorge_PreferencesForm.h"
 
-#include <filesystem>
 
 #include "Vorge/Vorge_Preferences.h"
 
@@ -78,8 +77,6 @@ void PREFERENCESFORM_APPLY(const RPreferenceValues& v)
 
 std::string PREFERENCES_PROGRAMFOLDER()
 {
-    std::error_code error;
-    if (std::filesystem::is_directory("/Applications", error)) return "/Applications";
     return "/usr/bin";
 }
 

@@ -12,7 +12,8 @@ inline constexpr std::array<const char*, 16> PREFERENCES_COLORNAMES = {
     "Normal Text",   "Keywords",     "Comment",          "Object Names",     "Room Names",    "Sprite Names",
     "Sound Names",   "Background Names", "Script Names", "Local Variables", "Global Variables", "Functions",
     "Constants",     "Paths",        "Fonts",            "Time Lines"};
-inline constexpr const char* PREFERENCES_PROGRAMFILTER = "Programs (*.app);;All Files (*)";
+// Programs on this system are files of any name.
+inline constexpr const char* PREFERENCES_PROGRAMFILTER = "All Files (*)";
 
 // Every preference the dialog shows but the colours, which it changes in place.
 struct RPreferenceValues {
@@ -35,8 +36,7 @@ struct RPreferenceValues {
 RPreferenceValues PREFERENCESFORM_FILL();
 // OK: the values back into the preferences, then every preference written to the store.
 void PREFERENCESFORM_APPLY(const RPreferenceValues& values);
-// Where the program chooser starts: "/Applications" when it exists, else the system's
-// folder of programs.
+// Where the program chooser starts: the system's folder of programs.
 std::string PREFERENCES_PROGRAMFOLDER();
 
 }  // namespace vorge

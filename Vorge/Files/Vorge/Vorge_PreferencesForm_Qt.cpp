@@ -65,11 +65,11 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
 
     auto* general = new QWidget;
     auto* g = new QVBoxLayout(general);
-    showRecent = new QCheckBox("&Show recently edited games in the file menu", general);
+    showRecent = new QCheckBox("Show recently &edited games in the file menu", general);
     hideWait = new QCheckBox("&Hide the designer and wait while the game is running", general);
     backup = new QCheckBox("&Keep backup copies of files (with extension .vb1, .vb2)", general);
     warning = new QCheckBox("&Run games in secure mode, not executing programs", general);
-    loadLast = new QCheckBox("&Load last opened file on startup", general);
+    loadLast = new QCheckBox("Lo&ad last opened file on startup", general);
     showProgress = new QCheckBox("Show &progress while loading and saving files", general);
     removeTemp = new QCheckBox("At startup, check for, and remove old temporary files", general);
     noWebsite = new QCheckBox("Don't show the &website image in the main window", general);
@@ -111,7 +111,7 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     numbers->addRow("&Number of undo:", undoValue);
     numbers->addRow("&Indent amount:", indentValue);
     s->addLayout(numbers);
-    groupUndo = new QCheckBox("&Group undo operations", scripts);
+    groupUndo = new QCheckBox("G&roup undo operations", scripts);
     automaticIndent = new QCheckBox("&Automatic indentation", scripts);
     smartTabs = new QCheckBox("Smart &tabs", scripts);
     functionHelp = new QCheckBox("Show &help on function and variable names", scripts);
@@ -129,7 +129,7 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
 
     auto* colors = new QWidget;
     auto* c = new QVBoxLayout(colors);
-    colorCode = new QCheckBox("&Use color coding", colors);
+    colorCode = new QCheckBox("Use color co&ding", colors);
     c->addWidget(colorCode);
     auto* colorGroup = new QGroupBox(" Colors ", colors);
     auto* cg = new QHBoxLayout(colorGroup);
@@ -146,9 +146,9 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     sampleColumn->addStretch();
     cg->addLayout(sampleColumn);
     c->addWidget(colorGroup);
-    fontButton = new QPushButton("&Font", colors);
+    fontButton = new QPushButton("Fo&nt", colors);
     c->addWidget(fontButton, 0, Qt::AlignLeft);
-    tabs->addTab(colors, "C&olors");
+    tabs->addTab(colors, "Co&lors");
 
     auto* image = new QWidget;
     auto* im = new QVBoxLayout(image);
@@ -172,12 +172,7 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     tabs->addTab(sound, "So&und Editor");
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);
-    // The window keeps the size its pages take; where the area is smaller it shrinks to
-    // it, and its pages scroll.
-    const QSize natural = layout->sizeHint();
-    SHELL_SCROLLPAGES(tabs);
-    setMaximumSize(natural);
-    resize(natural);
+    SHELL_SCROLLINGPAGES(this, layout, tabs);
 
     connect(colorList, &QListWidget::currentRowChanged, this, [this] { showSample(); });
     connect(colorChange, &QPushButton::clicked, this, [this] {
@@ -226,7 +221,6 @@ std::string TPreferencesForm::chooseProgram()
     options.title = "Open";
     options.folder = PREFERENCES_PROGRAMFOLDER();
     options.filter = PREFERENCES_PROGRAMFILTER;
-    options.defaultExtension = ".app";
     return common::DIALOGS().openFile(options);
 }
 

@@ -12,6 +12,7 @@
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
@@ -69,6 +70,13 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+// The folder a test run's bundle goes to and its game runs in: the project's; a game never
+// saved has no folder of its own, and the run's temporary folder stands in for it.
+std::string testRunFolder(const std::string& projectFile)
+{
+    return projectFile.empty() ? common::FILE_TEMPDIR() : fs::path(projectFile).parent_path().string();
+}
+
 // The folder that holds the editor's bundle, and the runner bundle in it.
 std::string editorsFolder() { return EDITORSYSTEM().programFolder() + "../../../"; }
 
@@ -92,6 +100,41 @@ RTestRunWindows& testRunWindows()
 void writeOrThrow(const std::string& path, std::string_view bytes)
 {
     if (!common::FILE_WRITEATOMIC(path, bytes)) throw std::runtime_error("Cannot write " + path);
+}
+
+std::string_view asChars(const std::vector<std::uint8_t>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// What a desktop starts and shows at the bundle's top: a start program named after the
+// game, its desktop entry and its icon. The entry names both by their full paths, as
+// desktop entries must.
+void writeDesktopFiles(const std::string& bundle, const std::vector<std::uint8_t>& iconPng)
+{
+    const fs::path top = fs::absolute(bundle).lexically_normal();
+    const std::string name = STANDALONE_STARTNAME(bundle);
+    const std::string start = (top / name).string();
+    writeOrThrow(start,
+                 "#!/bin/sh\n"
+                 "# Plays the game in this folder; the runner finds it in Contents/Resources.\n"
+                 "exec \"$(dirname \"$0\")/Contents/MacOS/Quon70\" \"$@\"\n");
+    std::error_code error;
+    fs::permissions(start, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec,
+                    error);
+    if (error) throw std::runtime_error("Cannot make " + start + " a program");
+    const std::string icon = (top / (name + ".png")).string();
+    writeOrThrow(icon, asChars(iconPng));
+    writeOrThrow((top / (name + ".desktop")).string(),
+                 "[Desktop Entry]\n"
+                 "Type=Application\n"
+                 "Version=1.0\n"
+                 "Name=" + DESKTOP_VALUE(fs::path(bundle).stem().string()) + "\n"
+                 "Exec=" + DESKTOP_VALUE(DESKTOP_EXECARGUMENT(start)) + "\n"
+                 "Icon=" + DESKTOP_VALUE(icon) + "\n"
+                 "Terminal=false\n"
+                 "Categories=Game;\n");
 }
 
 }  // namespace
@@ -251,6 +294,13 @@ bool PACKFILE(common::CStream& stream, const std::string& path, bool raw, const 
     return true;
 }
 
+std::string STANDALONE_STARTNAME(const std::string& bundle)
+{
+    const std::string name = fs::path(bundle).stem().string();
+    // The start program stands beside the bundle's Contents folder.
+    return name == "Contents" ? name + " Game" : name;
+}
+
 std::string STANDALONE_GAMEFILE(const std::string& bundle)
 {
     return bundle + "/Contents/Resources/" + fs::path(bundle).filename().replace_extension(".v70").string();
@@ -277,12 +327,13 @@ std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool 
         if (!readFile(plist, text)) throw std::runtime_error("Cannot read " + plist);
         const std::string name = fs::path(bundle).stem().string() + " for Mac";
         writeOrThrow(plist, replaceAll(text, kRunnerName, xmlEscaped(name)));
-        std::error_code error;
-        if (!OPTION_ICON_PATH.empty() && fs::is_regular_file(OPTION_ICON_PATH, error)) {
-            std::string icon;
-            if (!readFile(OPTION_ICON_PATH, icon)) throw std::runtime_error("Cannot read " + OPTION_ICON_PATH);
-            writeOrThrow(bundle + "/Contents/Resources/Quon70.icns", icon);
-        }
+        // The runner's window takes the game's icon from its resources; an icon in the
+        // original platform's own format is kept there as it is too.
+        const std::vector<std::uint8_t> iconPng = OPTION_ICONPNG();
+        writeOrThrow(bundle + "/Contents/Resources/" + common::FILE_BUNDLEICON, asChars(iconPng));
+        if (OPTION_ICON.size() >= 4 && std::string_view(reinterpret_cast<const char*>(OPTION_ICON.data()), 4) == "icns")
+            writeOrThrow(bundle + "/Contents/Resources/Quon70.icns", asChars(OPTION_ICON));
+        writeDesktopFiles(bundle, iconPng);
     } catch (const std::exception& e) {
         show(std::string("Error : ") + e.what());
         return STANDALONE_NOFILE;
@@ -306,37 +357,72 @@ bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFol
     return false;
 }
 
-void STANDALONE_CREATE_NORMAL(const std::string& projectFile)
+namespace {
+
+// A name beside PATH that nothing has yet, for the old bundle while its replacement is built.
+std::string asideOf(const std::string& path)
+{
+    const fs::path at(path);
+    std::error_code error;
+    for (int n = 1;; ++n) {
+        const fs::path aside = at.parent_path() / ("." + at.filename().string() + ".old" + std::to_string(n));
+        if (!fs::exists(fs::symlink_status(aside, error))) return aside.string();
+    }
+}
+
+}  // namespace
+
+bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug)
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(target, error))) return STANDALONESAVEFILE(target, "", debug);
+    // The old bundle (or file) stands aside until the new one is complete: a failed build
+    // leaves it as it was.
+    const std::string aside = asideOf(target);
+    fs::rename(target, aside, error);
+    if (error) return STANDALONESAVEFILE(target, "", debug);
+    if (STANDALONESAVEFILE(target, "", debug)) {
+        fs::remove_all(aside, error);
+        return true;
+    }
+    fs::remove_all(target, error);
+    fs::rename(aside, target, error);
+    return false;
+}
+
+common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile)
 {
     common::RFileDialog options;
     options.title = "File name for stand alone game";
     options.filter = STANDALONE_FILTER;
     options.defaultExtension = ".app";
+    options.bundles = true;
     if (!projectFile.empty()) {
         const fs::path project(projectFile);
         options.folder = project.parent_path().string();
         options.fileName = fs::path(project).replace_extension(".app").filename().string();
     }
-    std::string target = common::DIALOGS().saveFile(options);
+    return options;
+}
+
+void STANDALONE_CREATE_NORMAL(const std::string& projectFile)
+{
+    std::string target = common::DIALOGS().saveFile(STANDALONE_DIALOG(projectFile));
     if (target.empty()) return;
     if (fs::path(target).extension().empty()) target += ".app";
     const CBusyCursor busy;
-    STANDALONESAVEFILE(target, "", false);
+    STANDALONE_BUILDREPLACING(target, false);
 }
 
 std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug)
 {
-    std::string path;
-    std::string folder;
-    if (projectFile.empty()) {
-        // A game never saved has no folder of its own; the run's folder takes its bundle.
-        folder = common::FILE_TEMPDIR();
-        path = folder + "/game.app";
-    } else {
-        const fs::path project(projectFile);
-        folder = project.parent_path().string();
-        path = folder + "/" + fs::path(project.filename()).replace_extension(".app").string();
-    }
+    // Test bundles go to the run's temporary folder, which goes when the editor ends: where
+    // the game's own bundle goes (beside the project) no test run ever stands.
+    const std::string temp = common::FILE_TEMPDIR();
+    if (temp.empty()) return {};
+    const std::string name = projectFile.empty() ? "game" : fs::path(projectFile).stem().string();
+    const std::string folder = testRunFolder(projectFile);
+    std::string path = temp + "/" + name + ".app";
     std::error_code error;
     if (fs::exists(fs::symlink_status(path, error))) {
         // An existing bundle is never overwritten or removed.
@@ -432,7 +518,8 @@ bool RUNGAME(bool debug)
     log = log.has_parent_path() ? log.replace_extension(".log") : fs::path();
     if (!log.empty()) fs::remove(log, error);
     int status = 0;
-    const bool started = common::FILE_SHELLEXECUTE("open", bundle, "", wait, &status);
+    // What the game writes by name, its screenshots among them, lands beside the project.
+    const bool started = common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait, &status);
     if (!started) show("Failed to run the game :" + bundle);
     if (wait) {
         if (fs::is_regular_file(fs::symlink_status(bundle, error))) fs::remove(bundle, error);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Resource/Resource_Main.h"
+#include "Support/Support_Dialog.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
@@ -61,13 +62,24 @@ enum : std::int32_t {
 
 // Where the bundle's game data file goes.
 std::string STANDALONE_GAMEFILE(const std::string& bundle);
+// The name of the start program, desktop entry ("<name>.desktop") and icon ("<name>.png")
+// at the bundle's top: the game's name, the bundle's own name without ".app".
+std::string STANDALONE_STARTNAME(const std::string& bundle);
+
 std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string& workingFolder, bool debug);
 bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug);
+// The save dialog of Create Executable: a bundle named after the project, beside it; an
+// existing bundle is chosen as the one to replace.
+common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile);
+// Builds at TARGET; something already there stands aside meanwhile and is removed once the
+// new bundle is complete, or put back when the build failed.
+bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug);
 // The save dialog's filter of a stand-alone game.
 inline constexpr const char* STANDALONE_FILTER = "Executables (*.app)";
 // Asks where to put the bundle, then builds it without debugging.
 void STANDALONE_CREATE_NORMAL(const std::string& projectFile);
-// The test bundle's path, or "" when the build failed.
+// Builds a test bundle in the run's temporary folder, named after the project (or "game"),
+// or under a fresh name when one is there already. Its path, or "" when the build failed.
 std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug);
 // Whether any room exists: a game needs one to run.
 bool STANDALONE_HASROOM();

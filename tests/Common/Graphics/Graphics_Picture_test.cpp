@@ -183,6 +183,65 @@ TEST(Picture, GifFramesBeyondTheLimitFail)
     EXPECT_FALSE(common::PICTURE_LOAD(file.data(), file.size(), p));
 }
 
+// Each composed frame costs a whole canvas whatever its own size: a small file of tiny
+// frames on a large screen is counted by its canvases, against the cap and against the
+// pixels the file's size can give.
+TEST(Picture, GifCanvasesCountAgainstTheFileSize)
+{
+    const auto tinyFrames = [](int count) {
+        std::vector<RGifFrameSpec> frames;
+        for (int i = 0; i < count; ++i) frames.push_back(RGifFrameSpec{i, 0, 1, 1, {1}});
+        std::vector<std::uint8_t> file = testing_support::makeGif(2048, 2048, {0, 0xFFFFFF}, frames);
+        // What follows the end of the GIF is never read, but makes the file 2.3 KB.
+        file.resize(2300, 0);
+        return file;
+    };
+    struct Case {
+        int frames;
+        bool loads;
+    };
+    // 2048 x 2048 is 4 Mi pixels a canvas; 2,300 bytes give at most 9.2 Mi.
+    for (const Case c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{16, false}}) {
+        SCOPED_TRACE(c.frames);
+        const std::vector<std::uint8_t> file = tinyFrames(c.frames);
+        RGifAnimation gif;
+        EXPECT_EQ(common::GIF_LOAD(file.data(), file.size(), 0, gif), c.loads);
+        EXPECT_EQ(gif.frames.size(), c.loads ? std::size_t(c.frames) : 0u);
+        RPicture p;
+        EXPECT_EQ(common::PICTURE_LOAD(file.data(), file.size(), p), c.loads);
+    }
+}
+
+// The decoder hands each frame over as it is made, on one canvas; a sink that says no
+// stops it.
+TEST(Picture, GifFramesGoToTheSinkOneAtATime)
+{
+    std::vector<RGifFrameSpec> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back(RGifFrameSpec{i, 0, 1, 1, {1}});
+    const std::vector<std::uint8_t> file = testing_support::makeGif(4, 1, {0, 0xFFFFFF}, frames);
+    std::vector<std::vector<std::uint32_t>> seen;
+    const std::uint32_t* canvas = nullptr;
+    const auto keep = [&](int w, int h, const std::vector<std::uint32_t>& words) {
+        EXPECT_EQ(w, 4);
+        EXPECT_EQ(h, 1);
+        if (canvas == nullptr) canvas = words.data();
+        EXPECT_EQ(words.data(), canvas);
+        seen.push_back(words);
+        return seen.size() < 3;
+    };
+    EXPECT_FALSE(common::GIF_DECODE(file.data(), file.size(), 0, keep));
+    ASSERT_EQ(seen.size(), 3u);
+    const std::uint32_t white = 0xFFFFFFFFu;
+    EXPECT_EQ(seen[2], (std::vector<std::uint32_t>{white, white, white, 0}));
+    seen.clear();
+    canvas = nullptr;
+    EXPECT_TRUE(common::GIF_DECODE(file.data(), file.size(), 0, [&](int, int, const std::vector<std::uint32_t>& w) {
+        seen.push_back(w);
+        return true;
+    }));
+    EXPECT_EQ(seen.size(), 4u);
+}
+
 // Every decode's work is known before it starts: a JPEG's scans are counted, and a GIF
 // frame's rectangle may overhang the screen by at most the screen's own size.
 TEST(Picture, DecodingWorkIsBoundedBeforeItStarts)

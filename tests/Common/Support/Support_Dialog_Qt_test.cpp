@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -73,6 +74,31 @@ TEST_F(QtDialogs, ShowsModalBoxesAndReturnsThePressedButton)
     }
 }
 
+// Return presses the default button: the toolkit's first accepting one, or the one given.
+TEST_F(QtDialogs, ReturnPressesTheDefaultButton)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    CQtDialogs dialogs;
+    const struct {
+        TDialogButton given;
+        TDialogButton answer;
+    } cases[] = {
+        {TDialogButton::None, TDialogButton::Yes},
+        {TDialogButton::No, TDialogButton::No},
+        {TDialogButton::Yes, TDialogButton::Yes},
+        {TDialogButton::OK, TDialogButton::Yes},  // not among the buttons: the toolkit's choice
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.given));
+        whenModalOpens([](QWidget* modal) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(modal, &press);
+        });
+        EXPECT_EQ(dialogs.messageBoxWithDefault("Advanced?", TDialogKind::Confirmation, DB_YES | DB_NO, c.given),
+                  c.answer);
+    }
+}
+
 TEST_F(QtDialogs, FileDialogsReturnTheChosenPathOrEmpty)
 {
     CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
@@ -106,6 +132,45 @@ TEST_F(QtDialogs, FileDialogsReturnTheChosenPathOrEmpty)
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     });
     EXPECT_TRUE(dialogs.openFiles({"Add", folder.path(), "", ""}).empty());
+}
+
+TEST_F(QtDialogs, ABundleSaveDialogTakesAnExistingBundleAsTheOneToReplace)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    testing_support::CScratchFolder folder;
+    std::filesystem::create_directories(folder / "Space.app/Contents");
+    CQtDialogs dialogs;
+    RFileDialog options{"File name for stand alone game", folder.path(), "Space.app", "Executables (*.app)", ".app"};
+    options.bundles = true;
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "replaced" : "kept");
+        std::string shownFolder, question;
+        int asked = 0;
+        whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
+            shownFolder = dialog->directory().absolutePath().toStdString();
+            whenModalOpens([&](QWidget* box) {
+                if (auto* message = qobject_cast<QMessageBox*>(box)) {
+                    ++asked;
+                    question = message->text().toStdString();
+                    message->button(answer)->click();
+                }
+            });
+            // The bundle's name, as the dialog opened with it, confirmed.
+            static_cast<QDialog*>(dialog)->accept();
+            // Kept: the dialog stays open, still on the folder that holds the bundle.
+            if (answer == QMessageBox::No) {
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder.path());
+                dialog->reject();
+            }
+        });
+        EXPECT_EQ(dialogs.saveFile(options), answer == QMessageBox::Yes ? folder / "Space.app" : "");
+        EXPECT_EQ(shownFolder, folder.path());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(question, "Space.app already exists.\nDo you want to replace it?");
+    }
 }
 
 TEST(DialogFilter, DescriptionsAndPatternsInTurnBecomeTheToolkitsForm)

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Help/Help_Main.h"
+#include "Help/Help_Rtf.h"
 #include "Library/Library_Main.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
@@ -149,7 +151,22 @@ TEST_F(DemoProject, TheProjectHoldsEveryKindAndSavesAgainToTheSameBytes)
     EXPECT_GE(ROOM_FIND("rm_scores"), 0);
 
     EXPECT_EQ(HELP_TEXT.rfind("{\\rtf1", 0), 0u);
-    EXPECT_NE(HELP_TEXT.find("F1"), std::string::npos);
+    // Each paragraph of the information reads as written: no word runs into the control
+    // word before it.
+    RRtfDocument information;
+    ASSERT_TRUE(RTF_READ(HELP_TEXT, information));
+    std::vector<std::string> paragraphs;
+    for (const RRtfParagraph& paragraph : information.paragraphs) {
+        std::string text;
+        for (const RRtfRun& run : paragraph.runs) text += run.text;
+        paragraphs.push_back(text);
+    }
+    const std::vector<std::string> lines = {"Velmora Demo", "Keys", "Left and Right arrows\trun", "Up arrow\tjump",
+                                            "F1\tthis information", "Escape\tquit"};
+    for (const std::string& line : lines)
+        EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), line), paragraphs.end()) << line;
+    ASSERT_GE(paragraphs.size(), 3u);
+    EXPECT_EQ(paragraphs[2].rfind("Run through the meadow", 0), 0u) << paragraphs[2];
     EXPECT_EQ(OPTION_LASTCHANGED, 45658.5);
     // Each kind's resources lie in named groups.
     for (RTreeNode* root : {SPRITEROOT, SOUNDROOT, BACKGROUNDROOT, PATHROOT, SCRIPTROOT, FONTROOT, TIMELINEROOT,

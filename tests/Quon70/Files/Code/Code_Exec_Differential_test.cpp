@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <type_traits>
+#include <utility>
 
 #include "Code_TestTools.h"
 #include "Exec_Literal.h"
@@ -120,6 +122,37 @@ TEST_F(Differential, TableOfPrograms)
     };
     for (const char* p : programs) compare(p);
     EXPECT_GT(compared, 20);
+}
+
+// `with` over an object reads the object's list in place while it stands; a body that
+// takes an instance out of the list or puts it back is met as the plain walk meets it.
+TEST_F(Differential, WithOverAListTheBodyChanges)
+{
+    static std::remove_pointer_t<decltype(this)>* fixture = nullptr;
+    fixture = this;
+    static bool inWorld = true;
+    inWorld = true;
+    auto drop = [](CInstance*, CInstance*, std::int32_t, RValue*) {
+        if (std::exchange(inWorld, false)) fixture->world.remove(fixture->third);
+        return RValue();
+    };
+    auto join = [](CInstance*, CInstance*, std::int32_t, RValue*) {
+        if (!std::exchange(inWorld, true)) fixture->world.add(fixture->third);
+        return RValue();
+    };
+    if (FUNCTION_FIND_BUILTIN("test_drop") < 0) FUNCTION_ADD("test_drop", drop, 0);
+    if (FUNCTION_FIND_BUILTIN("test_join") < 0) FUNCTION_ADD("test_join", join, 0);
+    const char* programs[] = {
+        "global.n = 0; with (obj_b) global.n += id; return global.n",
+        "global.n = 0; with (obj_b) { global.n += id; test_drop() } test_join(); return global.n",
+        "global.n = 0; test_drop(); with (obj_b) { global.n += id; test_join() } return global.n",
+        "global.n = 0; with (obj_b) { test_drop(); test_join(); global.n += id } return global.n",
+        "global.n = 0; with (obj_b) { global.n += id; if (id == 100002) { test_drop(); test_join() } } return "
+        "global.n",
+        "global.n = 0; with (all) { global.n += id; test_drop() } test_join(); return global.n",
+    };
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, 6);
 }
 
 // The quick paths against the plain walk where they give up: leaf sides that are
@@ -496,6 +529,37 @@ TEST_F(Differential, LocalPlusLeafOfEachKind)
 // a binary of such a variable and a leaf, a compound assignment of one to another and a
 // built-in variable set from one, with every operator on two reals, division by zero, strings on either side, unwritten
 // variables and locals, argument slots, and declared globals read unprefixed.
+// `store += constant` and `store -= constant` of every store, and `store op= store`,
+// against the plain walk: reals, strings on either side, a target not set yet (an error,
+// then 0 with unset variables read as 0), a declared global, and failing operators.
+TEST_F(Differential, StoresAssignedFromConstantsAndStores)
+{
+    const char* programs[] = {
+        "hp = 2; hp += 3; hp -= 0.5; return hp",
+        "other.p = 2; other.p += 3; other.p -= 1; return other.p",
+        "global.g = 2; global.g += 3; global.g -= 10; return global.g",
+        "globalvar gv; gv = 1; gv += 2; gv -= 4; return global.gv",
+        "self.hp = 1; self.hp += 1; return hp",
+        "hp = \"a\"; hp += 1; return hp",
+        "hp = \"a\"; hp -= 1; return hp",
+        "hp += 1; return hp",
+        "global.g += 1",
+        "other.q -= 2",
+        "hp = 1; for (k = 0; k < 5; k += 1) hp += 2; return hp * 10 + k",
+        "hp = 5; global.g = 2; hp -= global.g; hp += self.hp; global.g *= hp; return global.g",
+        "hp = 5; other.p = \"x\"; hp *= other.p; return hp",
+        "hp = 5; global.g = 0; hp /= global.g; return hp",
+        "hp = 0; p = 1; with (obj_b) { other.hp += 1; p -= 2 } return hp",
+        "hp = 1; hp += \"s\"",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : {"hp += 1; return hp", "global.g -= 2; return global.g", "other.q += other.r; return other.q"})
+        compare(p);
+    OPTION_VARIABLEERRORS = false;
+    EXPECT_EQ(compared, 19);
+}
+
 TEST_F(Differential, StoreVariablesReadInPlace)
 {
     const char* programs[] = {

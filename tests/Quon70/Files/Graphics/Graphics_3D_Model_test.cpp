@@ -6,6 +6,7 @@
 #include <random>
 
 #include "Graphics_Recorder.h"
+#include "Support/Support_Limits.h"
 #include "support/CommaLocale.h"
 #include "support/ScratchFolder.h"
 
@@ -29,6 +30,9 @@ protected:
 };
 
 std::string_view view(const std::string& s) { return s; }
+
+// The most empty commands a load adds for a count its file does not back.
+constexpr std::int32_t kMostPadding = std::int32_t(common::MODEL_PADDING_MAX_BYTES / sizeof(REntry));
 
 TEST_F(Models, IdsAreReusedLowestFirst)
 {
@@ -100,12 +104,16 @@ TEST_F(Models, FilesLoadOrFailAsTheirTextSays)
         {"negative count", "100\n-1\n", false, 0},
         {"count beyond the size", "100\n99999999999\n", false, 0},
         {"count as a real", "100\n1.5\n", false, 0},
-        {"five for three", "100\n5\n2 1 0 0 0 0 0 0 0 0 0\n2 2 0 0 0 0 0 0 0 0 0\n2 3 0 0 0 0 0 0 0 0 0\n", false, 0},
+        {"count beyond the padding budget", "100\n" + std::to_string(kMostPadding + 2) + "\n2 1 0 0 0 0 0 0 0 0 0\n",
+         false, 0},
+        {"count at the padding budget", "100\n" + std::to_string(kMostPadding + 1) + "\n2 1 0 0 0 0 0 0 0 0 0\n",
+         false, kMostPadding + 1},
+        {"five for three", "100\n5\n2 1 0 0 0 0 0 0 0 0 0\n2 2 0 0 0 0 0 0 0 0 0\n2 3 0 0 0 0 0 0 0 0 0\n", false, 5},
         {"four for three, in reach of the size",
-         "100\n4\n2 1 0 0 0 0 0 0 0 0 0\n2 2 0 0 0 0 0 0 0 0 0\n2 3 0 0 0 0 0 0 0 0 0\n" + std::string(30, ' '), false, 0},
-        {"a count that blanks back", "100\n1000\n" + std::string(30000, ' '), false, 0},
-        {"word for a number", "100\n2\n2 1 0 0 0 0 0 0 0 0 0\n2 x 0 0 0 0 0 0 0 0 0\n", false, 0},
-        {"truncated line", "100\n1\n2 1 0 0", false, 0},
+         "100\n4\n2 1 0 0 0 0 0 0 0 0 0\n2 2 0 0 0 0 0 0 0 0 0\n2 3 0 0 0 0 0 0 0 0 0\n" + std::string(30, ' '), false, 4},
+        {"a count that blanks back", "100\n1000\n" + std::string(30000, ' '), false, 1000},
+        {"word for a number", "100\n2\n2 1 0 0 0 0 0 0 0 0 0\n2 x 0 0 0 0 0 0 0 0 0\n", false, 2},
+        {"truncated line", "100\n1\n2 7 0 0", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,12 +121,32 @@ TEST_F(Models, FilesLoadOrFailAsTheirTextSays)
         m.ADDENTRY(M_VERTEX, 9);
         EXPECT_EQ(m.LOADFROMTEXT(c.text), c.loaded);
         EXPECT_EQ(m.I_NUMB, c.commands);
-        // A failed load keeps nothing of the file, nor of what the model held before.
-        if (!c.loaded) {
-            EXPECT_TRUE(m.I_VAL.empty());
-            EXPECT_EQ(m.SAVETOTEXT(), "100\n0\n");
+        // Nothing of what the model held before stays; a failed load keeps the commands read
+        // whole, in order, and fills the rest of its count with empty ones.
+        ASSERT_EQ(m.I_VAL.size(), std::size_t(c.commands));
+        for (std::int32_t i = 0; i < c.commands && !c.loaded; ++i) {
+            const REntry& e = m.I_VAL[std::size_t(i)];
+            const bool read = c.text.find("\n" + std::to_string(M_VERTEX) + " " + std::to_string(i + 1) + " ") !=
+                              std::string::npos;
+            EXPECT_EQ(e.KIND, read ? M_VERTEX : 0) << i;
+            EXPECT_EQ(e.ARG0, read ? i + 1 : 0) << i;
         }
+        if (c.commands == 0) EXPECT_EQ(m.SAVETOTEXT(), "100\n0\n");
     }
+}
+
+// A model file cut short keeps what it read: saved again, it writes its whole count back,
+// and what it read, in place.
+TEST_F(Models, ACutFileSavesItsCountAndWhatItRead)
+{
+    C3D_Model m;
+    EXPECT_FALSE(m.LOADFROMTEXT("100\n5\n2 1 0 0 0 0 0 0 0 0 0\n2 2 0 0 0 0 0 0 0 0 0\n2 3 0 0 0 0 0 0 0 0 0\n"));
+    const auto line = [](int kind, int first) {
+        std::string text = std::to_string(kind) + " " + std::to_string(first) + ".0000";
+        for (int a = 1; a < 10; ++a) text += " 0.0000";
+        return text + "\n";
+    };
+    EXPECT_EQ(m.SAVETOTEXT(), "100\n5\n" + line(2, 1) + line(2, 2) + line(2, 3) + line(0, 0) + line(0, 0));
 }
 
 TEST_F(Models, SaveAndLoadRoundTripThroughAFile)
@@ -193,8 +221,8 @@ TEST_F(Models, FuzzedFilesNeverCrashOrGrowPastTheirSize)
         }
         C3D_Model m;
         m.LOADFROMTEXT(view(t));
-        ASSERT_LE(std::size_t(m.I_NUMB), t.size());
-        ASSERT_LE(m.I_VAL.size(), t.size());
+        ASSERT_LE(std::size_t(m.I_NUMB), t.size() + kMostPadding);
+        ASSERT_EQ(m.I_VAL.size(), std::size_t(m.I_NUMB));
         m.DRAW(0, 0, 0, -1);
     }
     // A very long line and a NUL byte where a number belongs.

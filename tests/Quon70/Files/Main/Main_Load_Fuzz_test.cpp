@@ -21,28 +21,6 @@ namespace {
 using namespace quon;
 using gamewriter::Bytes;
 
-gamewriter::RGame richGame()
-{
-    static const common::CBitmap image(3, 2, 24);
-    gamewriter::RGame g;
-    g.options = gamewriter::OptionsBlock({.backImage = &image, .loadImage = &image, .constants = {{"k", "1"}}});
-    g.preFiller = {7, 8};
-    g.postFiller = {9};
-    g.sections[gamewriter::SEC_EXTENSIONS] = gamewriter::CountedList(
-        700, {gamewriter::ExtensionPackageRecord(
-                 {.name = "P",
-                  .files = {{.fileName = "a.txt", .kind = 4, .functions = {{.name = "f", .id = 1}},
-                             .constants = {{.name = "c", .value = "2"}}, .bytes = {1, 2}},
-                            {.fileName = "s.vll", .kind = 2, .bytes = {'#', 'd', '\r'}}}})});
-    g.sections[gamewriter::SEC_SOUNDS] = gamewriter::RegistrySection(
-        400, {gamewriter::RSlot{"s", gamewriter::SoundRecord({.data = Bytes{1, 2, 3}})}, std::nullopt});
-    g.sections[gamewriter::SEC_DATAFILES] =
-        gamewriter::CountedList(620, {gamewriter::DataFileRecord({.fileName = "d", .data = {4}})});
-    g.sections[gamewriter::SEC_HELP] = gamewriter::HelpRecord({.text = {'t'}});
-    g.sections[gamewriter::SEC_INITCODE] = gamewriter::InitCodeSection({"x"});
-    return g;
-}
-
 class LoadFuzzTest : public ::testing::Test {
 protected:
     common::CTempFolderScope temp;
@@ -56,7 +34,7 @@ protected:
 
 TEST_F(LoadFuzzTest, MutatedFilesNeverCrash)
 {
-    const Bytes valid = gamewriter::GameFile(richGame());
+    const Bytes valid = gamewriter::GameFile(gamewriter::GameOfEverySection());
     {
         common::CStream s(valid);
         ASSERT_TRUE(LOADGAMESTREAM(s));
@@ -82,7 +60,7 @@ TEST_F(LoadFuzzTest, MutatedFilesNeverCrash)
 TEST_F(LoadFuzzTest, MutatedBodiesNeverCrash)
 {
     // The body unscrambled, so that mutations hit counts and lengths, not the scrambler.
-    gamewriter::RGame game = richGame();
+    gamewriter::RGame game = gamewriter::GameOfEverySection();
     const std::int32_t seed = game.seed;
     Bytes plain = gamewriter::GameBody(game);
     const std::int64_t p = 12 + 4 * std::int64_t(game.preFiller.size() + game.postFiller.size());

@@ -139,6 +139,24 @@ TEST_F(Room, InstanceIdsCount)
     EXPECT_EQ(room.ADDINSTANCE(0, 0, f.other)->I_ID, 100502);
 }
 
+// A game file may store the very last ids as handed out: the counters stop there rather
+// than overflow, and the last id still finds an instance of the room.
+TEST_F(Room, IdCountersStopAtTheLastId)
+{
+    Family f;
+    CRoom room;
+    quon::ROOM_MAXID = INT32_MAX - 1;
+    quon::ROOM_MAXTILEID = INT32_MAX - 1;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(room.ADDINSTANCE(i, 0, f.child)->I_ID, INT32_MAX);
+        room.ADDTILE(RTile{.X = double(i), .W = 4, .H = 4});
+        EXPECT_EQ(room.R_TILE.back().ID, INT32_MAX);
+    }
+    EXPECT_EQ(quon::ROOM_MAXID, INT32_MAX);
+    EXPECT_EQ(quon::ROOM_MAXTILEID, INT32_MAX);
+    EXPECT_NE(room.findById(INT32_MAX), nullptr);
+}
+
 TEST_F(Room, PerObjectListsFollowParents)
 {
     Family f;

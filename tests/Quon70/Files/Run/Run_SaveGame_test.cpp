@@ -171,6 +171,8 @@ TEST_F(SavedGames, RefusedFilesChangeNothing)
         {"negative current room", withInt(8, -1), "Failed to load game from file x.sav"},
         {"huge room count", withInt(countAt, 0x7fffffff), "Failed to load game from file x.sav"},
         {"negative room count", withInt(countAt, -2), "Failed to load game from file x.sav"},
+        {"instance ids below the first", withInt(bytes.size() - 8, 99999), "Failed to load game from file x.sav"},
+        {"tile ids below the first", withInt(bytes.size() - 4, INT32_MIN), "Failed to load game from file x.sav"},
     };
     CRoom* const running = RUN_ROOM;
     for (const Case& c : cases) {

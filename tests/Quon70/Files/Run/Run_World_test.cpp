@@ -199,6 +199,36 @@ TEST_F(GamePlay, EventOrderWithinAStep)
     EXPECT_EQ(notes(), "bsoxe");
 }
 
+// Animation end runs for the instances whose object has the event, itself or through a
+// parent, and for no other (a spriteless instance passes its last image every step); an
+// event or a parent given to an object while the game plays counts from then on, and an
+// event cleared stops counting.
+TEST_F(GamePlay, AnimationEndOnlyWhereAnObjectHasTheEvent)
+{
+    const std::int32_t p = object("p", -1, {{kOther, 7, "P"}});
+    const std::int32_t c = object("c", p);
+    const std::int32_t plain = object("plain", -1, {{kOther, 6, "x"}, {kOther, 8, "y"}});
+    const std::int32_t late = object("late", -1);
+    room(0, {{p, 0, 0}, {c, 0, 0}, {plain, 0, 0}, {late, 0, 0}});
+    start();
+    struct Case { std::string code; const char* notes; };
+    const Case cases[] = {
+        {"", "PP"},
+        {"object_event_add(" + std::to_string(late) + ",7,7,'test_note(\"L\")')", "PPL"},
+        {"object_set_parent(" + std::to_string(plain) + "," + std::to_string(p) + ")", "PPPL"},
+        {"object_event_clear(" + std::to_string(p) + ",7,7)", "L"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.code);
+        if (!k.code.empty()) {
+            EXPECT_EQ(run(k.code), "ok:0");
+        }
+        notes().clear();
+        MAINLOOP(1);
+        EXPECT_EQ(notes(), k.notes);
+    }
+}
+
 TEST_F(GamePlay, AlarmsFireInTheRightStep)
 {
     const std::int32_t o = object("o", -1, {{2, 0, "A"}, {3, 0, "."}});

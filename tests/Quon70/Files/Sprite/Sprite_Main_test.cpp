@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "GameWriter/GameWriter.h"
+#include "Graphics/Graphics_Texture.h"
+#include "Quon70/Files/Graphics/Graphics_Recorder.h"
 #include "Support/Support_Bitmap.h"
 #include "support/ImageRecords.h"
 #include "support/PictureFixtures.h"
@@ -85,6 +87,38 @@ TEST_F(SpriteRegistryTest, AddAndReplaceFromFiles)
     EXPECT_TRUE(SPRITE_REPLACE_ALPHA(1, strip, 1, true, true, 0, 0));  // empty slot: made, name kept
     EXPECT_TRUE(SPRITE_EXISTS(1));
     EXPECT_EQ(SPRITE_NAME(1), "");
+}
+
+// With preloading a sprite's images are uploaded as it is made; without, each image is
+// uploaded when it is first used, and once.
+TEST_F(SpriteRegistryTest, WithoutPreloadingAnImageIsUploadedOnItsFirstUse)
+{
+    test::CRecordingDevice& device = test::freshGraphics();
+    std::vector<testing_support::RGifFrameSpec> frames;
+    for (int i = 0; i < 3; ++i) frames.push_back(testing_support::RGifFrameSpec{i, 0, 1, 1, {1}});
+    const std::string gif =
+        testing_support::fileWith(folder / "frames.gif", testing_support::makeGif(4, 1, {0x000000, 0xFFFFFF}, frames));
+    for (const bool preload : {true, false}) {
+        SCOPED_TRACE(preload);
+        device.uploads.clear();
+        const std::int32_t id = SPRITE_ADD(gif, 1, true, false, false, preload, 0, 0);
+        ASSERT_GE(id, 0);
+        const CSprite& sprite = *SPRITE_DATA(id);
+        ASSERT_EQ(sprite.I_NUMB, 3);
+        EXPECT_EQ(device.uploads.size(), preload ? 3u : 0u);
+        const std::int32_t texture = sprite.GETTEXTURE(1);
+        EXPECT_TRUE(GR_TEXTURE_EXISTS(texture));
+        EXPECT_EQ(sprite.GETTEXTURE(1), texture);
+        ASSERT_EQ(device.uploads.size(), preload ? 3u : 1u);
+        // The second frame, whose first two pixels are white, and the third not yet.
+        const std::vector<std::uint8_t>& pixels = device.uploads.back();
+        if (!preload) {
+            ASSERT_EQ(pixels.size(), 16u);
+            EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 8), std::vector<std::uint8_t>(8, 255));
+            EXPECT_NE(std::vector<std::uint8_t>(pixels.begin() + 8, pixels.begin() + 12), std::vector<std::uint8_t>(4, 255));
+        }
+        SPRITE_DELETE(id);
+    }
 }
 
 TEST_F(SpriteRegistryTest, CopiesAndEmptySprites)

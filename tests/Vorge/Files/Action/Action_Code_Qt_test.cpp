@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -18,6 +19,7 @@
 
 #include "Code/Code_Help.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/CodeCaret.h"
 #include "support/CodeGame.h"
 #include "support/CodeKeys.h"
 #include "support/Kept.h"
@@ -72,6 +74,31 @@ TEST_F(CodeForm, OkWithoutAChangeGivesFalseAndLeavesBothAlone)
     EXPECT_TRUE(boxes->calls.empty());
 }
 
+// Opened at its default size, the window shows the first letter of the text beside the
+// gutter, not under it.
+TEST_F(CodeForm, TheFirstLetterShowsBesideTheGutter)
+{
+    std::string code = "W = 1;";
+    std::int32_t who = -1;
+    whenOpen([](QWidget* open) {
+        EXPECT_EQ(open->size(), QSize(746, 451));
+        TCodeEdit& edit = text();
+        using B = QsciScintillaBase;
+        const int gutter = edit.gutterWidth();
+        EXPECT_GE(edit.SendScintilla(B::SCI_POINTXFROMPOSITION, 0UL, 0L), gutter);
+        const int width = int(edit.SendScintilla(B::SCI_TEXTWIDTH, 0UL, "W"));
+        const int height = int(edit.SendScintilla(B::SCI_TEXTHEIGHT, 0UL));
+        const QImage image = edit.viewport()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = gutter; x < gutter + width + 2; ++x)
+                if (image.pixelColor(x, y).lightness() < 100) ++dark;
+        EXPECT_GT(dark, width);
+        CODEFORM().close();
+    });
+    EXPECT_FALSE(ACTION_SHOWCODEFORM(code, who, "Code", false, true));
+}
+
 TEST_F(CodeForm, ChangingOnlyAppliesToGivesTrueWithTheTextUnchanged)
 {
     const std::int32_t ball = OBJECTS.ADD();
@@ -120,7 +147,7 @@ TEST_F(CodeForm, ClosingAfterAChangeAsksAndOnlyYesOrOkKeepsIt)
         std::int32_t who = 7;
         const bool cancelFirst = c.answers.size() > 1;
         whenOpen([cancelFirst](QWidget*) {
-            text().moveCursor(QTextCursor::End);
+            testing_support::moveCaret(text(), testing_support::TCaretMove::End);
             type("b");
             CODEFORM().close();
             if (cancelFirst) {
@@ -145,7 +172,7 @@ TEST_F(CodeForm, PlainTextHidesTheCheckAndNoPanelLeavesWhoAlone)
     whenOpen([](QWidget*) {
         EXPECT_FALSE(buttonShown("Check the script for syntax errors"));
         EXPECT_FALSE(CODEFORM().whoShown());
-        text().moveCursor(QTextCursor::End);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::End);
         type("!");
         body().action("OK, Save changes")->trigger();
     });
@@ -167,14 +194,14 @@ TEST_F(CodeForm, TheStatusShowsTheCaretAndTheCheckShowsAndSelectsTheError)
     std::int32_t who = -1;
     whenOpen([](QWidget*) {
         text().gotoLine(3);
-        for (int i = 0; i < 3; ++i) text().moveCursor(QTextCursor::Right);
+        for (int i = 0; i < 3; ++i) testing_support::moveCaret(text(), testing_support::TCaretMove::Right);
         type("x");
         EXPECT_EQ(status(0), "   3/10:   5");
         EXPECT_EQ(status(1), "INS");
 
         body().action("Check the script for syntax errors")->trigger();
         EXPECT_EQ(status(2), " ERROR at line 3 pos 6: Unexpected symbol.");
-        EXPECT_EQ(text().textCursor().selectedText(), "c =x #1;");
+        EXPECT_EQ(text().selectedText(), "c =x #1;");
 
         text().selectLine(3);
         type("c = 1;");
@@ -186,6 +213,26 @@ TEST_F(CodeForm, TheStatusShowsTheCaretAndTheCheckShowsAndSelectsTheError)
     ACTION_SHOWCODEFORM(code, who, "Code", false, true);
 }
 
+// The window is reused for the next piece of code: what the check said of the last one
+// does not stand over a text that has no error.
+TEST_F(CodeForm, TheNextCodeOpensWithoutTheLastCheckResult)
+{
+    std::string bad = "c = #1;";
+    std::int32_t who = -1;
+    whenOpen([](QWidget*) {
+        body().action("Check the script for syntax errors")->trigger();
+        EXPECT_EQ(status(2), " ERROR at line 1 pos 5: Unexpected symbol.");
+        CODEFORM().done(QDialog::Rejected);
+    });
+    ACTION_SHOWCODEFORM(bad, who, "Code", false, true);
+    std::string good = "c = 1;";
+    whenOpen([](QWidget*) {
+        EXPECT_EQ(status(2), "");
+        CODEFORM().done(QDialog::Rejected);
+    });
+    ACTION_SHOWCODEFORM(good, who, "Code", false, true);
+}
+
 TEST_F(CodeForm, CtrlPReplacesTheWordAtTheCaretByTheChosenName)
 {
     CODE_HELP_LOAD("draw_text(x, y, string)\ndraw_set_color(col)\ninstance_create(x, y, obj)");
@@ -194,20 +241,20 @@ TEST_F(CodeForm, CtrlPReplacesTheWordAtTheCaretByTheChosenName)
     whenOpen([](QWidget*) {
         QListWidget& list = *body().helpList();
         EXPECT_EQ(list.count(), 0);
-        text().moveCursor(QTextCursor::End);
-        text().moveCursor(QTextCursor::Left);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::End);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::Left);
         type("t");
         ASSERT_EQ(list.count(), 1);
         EXPECT_EQ(list.currentItem()->text(), "draw_text(x, y, string)");
         // A word of one letter, or one that matches nothing, leaves the list as it is.
-        text().moveCursor(QTextCursor::Start);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::Start);
         type("q");
         EXPECT_EQ(list.count(), 1);
 
-        text().moveCursor(QTextCursor::End);
-        text().moveCursor(QTextCursor::Left);
-        text().moveCursor(QTextCursor::Left);
-        text().moveCursor(QTextCursor::Left);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::End);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::Left);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::Left);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::Left);
         // Ctrl+P is the window's, wherever the focus is inside it.
         QAction* ctrlP = nullptr;
         for (QAction* a : body().actions())
@@ -228,7 +275,7 @@ TEST_F(CodeForm, WithoutFunctionHelpTheListIsHiddenAndStaysEmpty)
     CODE_HELP_LOAD("draw_text(x, y, string)");
     TCodeWindow window(TCodeWindow::TKind::Code, nullptr);
     window.fill("dra");
-    window.edit()->moveCursor(QTextCursor::End);
+    testing_support::moveCaret(*window.edit(), testing_support::TCaretMove::End);
     testing_support::typeText(window.edit(), "w");
     EXPECT_FALSE(window.helpList()->isVisibleTo(&window));
     EXPECT_EQ(window.helpList()->count(), 0);
@@ -257,8 +304,8 @@ TEST_F(CodeFormBody, SearchRunsFromTheCaretDownwardsWithoutWrapping)
 {
     TCodeWindow window(TCodeWindow::TKind::Code, nullptr);
     window.fill("abc Abc abc abcd");
-    window.edit()->moveCursor(QTextCursor::Start);
-    window.edit()->moveCursor(QTextCursor::Right);
+    testing_support::moveCaret(*window.edit(), testing_support::TCaretMove::Start);
+    testing_support::moveCaret(*window.edit(), testing_support::TCaretMove::Right);
     window.action("Find...")->trigger();
     auto* find = window.findChild<TCodeSearchDialog*>();
     ASSERT_NE(find, nullptr);
@@ -266,15 +313,15 @@ TEST_F(CodeFormBody, SearchRunsFromTheCaretDownwardsWithoutWrapping)
     find->matchCase->setChecked(true);
     find->wholeWords->setChecked(true);
     ASSERT_TRUE(window.searchAgain());
-    EXPECT_EQ(window.edit()->textCursor().selectionStart(), 8);
+    EXPECT_EQ(testing_support::selectionStart(*window.edit()), 8);
     // "abcd" is no whole word, and the search does not wrap to the start.
     EXPECT_FALSE(window.searchAgain());
-    EXPECT_EQ(window.edit()->textCursor().selectionStart(), 8);
+    EXPECT_EQ(testing_support::selectionStart(*window.edit()), 8);
 
     // The selection becomes the replace dialog's find text; replacing all goes from the
     // caret on, as one step of undo.
-    window.edit()->moveCursor(QTextCursor::Start);
-    window.edit()->moveCursor(QTextCursor::Right, QTextCursor::KeepAnchor);
+    testing_support::moveCaret(*window.edit(), testing_support::TCaretMove::Start);
+    testing_support::moveCaret(*window.edit(), testing_support::TCaretMove::Right, true);
     window.action("Replace...")->trigger();
     TCodeSearchDialog* replace = nullptr;
     for (auto* d : window.findChildren<TCodeSearchDialog*>())
@@ -284,7 +331,7 @@ TEST_F(CodeFormBody, SearchRunsFromTheCaretDownwardsWithoutWrapping)
     replace->findText->setText("abc");
     replace->replaceText->setText("X");
     window.edit()->gotoLine(1);
-    window.edit()->moveCursor(QTextCursor::Right);
+    testing_support::moveCaret(*window.edit(), testing_support::TCaretMove::Right);
     replace->replaceAll();
     EXPECT_EQ(window.edit()->text(), "abc X X Xd");
     window.edit()->undo();

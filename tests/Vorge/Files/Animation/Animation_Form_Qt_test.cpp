@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "Image/Image_EditForm_Qt.h"
 #include "Sprite/Sprite_Class.h"
 #include "support/EditorImages.h"
 #include "support/QtDialogTest.h"
@@ -84,7 +86,7 @@ TEST_F(SpriteEdit, ListsTheFramesAndSavesWhatTheCommandsDid)
         EXPECT_EQ(list->topLevelItemCount(), 2);
         action(form, "Cycle &Left")->trigger();
         EXPECT_EQ(frames(form), (std::vector<TGraphicsColor>{C, A}));
-        action(form, "&Close saving changes")->trigger();
+        action(form, "C&lose saving changes")->trigger();
     });
     EXPECT_TRUE(changed);
     ASSERT_EQ(sprite.NUMB, 2);
@@ -107,7 +109,7 @@ TEST_F(SpriteEdit, AFrameCopiedAndPastedComesBackEqual)
                   testing_support::coloursOf(*form.rules().THEANIMATION->GETBITMAP(3)));
         action(form, "Cu&t")->trigger();
         EXPECT_EQ(form.rules().frameCount(), 3);
-        action(form, "&Close saving changes")->trigger();
+        action(form, "C&lose saving changes")->trigger();
     });
     EXPECT_EQ(sprite.NUMB, 3);
 }
@@ -161,6 +163,36 @@ TEST_F(SpriteEdit, EveryShortcutIsSetOnceAndActsOnce)
         EXPECT_EQ(action(form, "Cl&ear")->shortcut(), QKeySequence("Shift+Del"));
         form.reject();
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The sprite editor steps aside while the image editor edits one of its frames, and then
+// goes on where it was: the same frame selected, its commands working, its frames saved.
+TEST_F(SpriteEdit, TheEditorHidesWhileTheImageEditorEditsAFrame)
+{
+    bool imageEditorOpened = false;
+    bool hiddenMeanwhile = false;
+    const bool saved = edit([&](TEditSpriteForm& form) {
+        form.frameList()->setCurrentItem(form.frameList()->topLevelItem(2));
+        testing_support::whenOpen([&](QWidget* open) {
+            imageEditorOpened = open == &IMGEDITFORM();
+            hiddenMeanwhile = !form.isVisible();
+            IMGEDITFORM().reject();
+        });
+        action(form, "Edit...")->trigger();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &form);
+        EXPECT_EQ(form.rules().IMAGEINDEX, 2);
+        action(form, "&Add empty")->trigger();
+        action(form, "C&lose saving changes")->trigger();
+    });
+    EXPECT_TRUE(imageEditorOpened);
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(sprite.NUMB, 4);
 }
 
 }  // namespace

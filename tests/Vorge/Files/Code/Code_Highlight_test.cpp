@@ -15,14 +15,28 @@ protected:
     // The line's runs as "text:colour" in order.
     std::vector<std::string> runs(const std::u16string& line, int state = CODESTATE_CODE, int* after = nullptr)
     {
+        // The control holds UTF-8; the spans count its bytes.
+        std::string bytes;
+        for (char16_t c : line) {
+            if (c < 0x80) {
+                bytes += char(c);
+            } else if (c < 0x800) {
+                bytes += char(0xC0 | (c >> 6));
+                bytes += char(0x80 | (c & 0x3F));
+            } else {
+                bytes += char(0xE0 | (c >> 12));
+                bytes += char(0x80 | ((c >> 6) & 0x3F));
+                bytes += char(0x80 | (c & 0x3F));
+            }
+        }
         std::vector<RColourSpan> spans;
-        const int end = colouring.line(line, state, spans);
+        const int end = colouring.line(bytes, state, spans);
         if (after) *after = end;
         std::vector<std::string> out;
         for (const RColourSpan& span : spans) {
             std::string text;
-            for (char16_t c : line.substr(std::size_t(span.start), std::size_t(span.length)))
-                text += c < 128 ? static_cast<char>(c) : '?';
+            for (char c : bytes.substr(std::size_t(span.start), std::size_t(span.length)))
+                text += (unsigned char)c < 128 ? c : '?';
             out.push_back(text + ":" + std::to_string(span.colour));
         }
         return out;

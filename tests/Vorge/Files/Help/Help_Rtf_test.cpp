@@ -66,6 +66,8 @@ TEST(Rtf, EachAttributeReadsBackEqual)
         {"code page", [](RRtfParagraph& p) { p.runs[0].text = "caf\u00e9 \u20ac \u2019"; }},
         {"unicode", [](RRtfParagraph& p) { p.runs[0].text = "\u0416\u4e2d \U0001F600"; }},
         {"font name", [](RRtfParagraph& p) { p.runs[0].font = "Caf\u00e9 {Sans}"; }},
+        {"font name outside the code page", [](RRtfParagraph& p) { p.runs[0].font = "\uff2d\uff33 \u30b4\u30b7\u30c3\u30af"; }},
+        {"font name beyond the plane", [](RRtfParagraph& p) { p.runs[0].font = "\U0001F600 Sans"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,8 +80,29 @@ TEST(Rtf, EachAttributeReadsBackEqual)
         RRtfParagraph second;
         second.runs.push_back(run("next", "Courier New", 24));
         doc.paragraphs.push_back(second);
-        EXPECT_EQ(read(RTF_WRITE(doc)), doc) << RTF_WRITE(doc);
+        const std::string written = RTF_WRITE(doc);
+        EXPECT_EQ(read(written), doc) << written;
+        // Written again, what was read gives the same bytes: the text is a fixed point.
+        EXPECT_EQ(RTF_WRITE(read(written)), written);
     }
+}
+
+// A run without a font is written in Arial, and runs whose sizes lie beyond the range are
+// written at its end: runs that write alike are written as one, so that the text read back
+// writes the same again.
+TEST(Rtf, RunsThatWriteAlikeAreWrittenAsOne)
+{
+    RRtfDocument doc;
+    RRtfParagraph p;
+    p.runs = {run("a"), run("b", ""), run("c", "Arial", 20000), run("d", "Arial", 20001)};
+    doc.paragraphs.push_back(p);
+    const std::string written = RTF_WRITE(doc);
+    const RRtfDocument back = read(written);
+    ASSERT_EQ(back.paragraphs.size(), 1u);
+    ASSERT_EQ(back.paragraphs[0].runs.size(), 2u);
+    EXPECT_EQ(back.paragraphs[0].runs[0].text, "ab");
+    EXPECT_EQ(back.paragraphs[0].runs[1].text, "cd");
+    EXPECT_EQ(RTF_WRITE(back), written);
 }
 
 TEST(Rtf, RunsParagraphsAndEmptyLinesKeepTheirPlaces)
@@ -163,6 +186,23 @@ TEST(Rtf, LooksOfOtherWriters)
     EXPECT_EQ(doc.paragraphs[1].runs[0].font, "Times");
     EXPECT_FALSE(doc.paragraphs[2].bullet);
     EXPECT_EQ(doc.paragraphs[2].align, TRtfAlign::Left);
+}
+
+// Font tables name fonts outside the code page with Unicode escapes, each followed by a
+// fallback of the length the "uc" control word gives, as text does.
+TEST(Rtf, FontNamesOfOtherWritersReadTheirUnicodeEscapes)
+{
+    const RRtfDocument doc = read(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 \\uc2\\u-211\\'82\\'6c\\u-205\\'82\\'72 "
+        "\\u12468\\'83\\'53\\u12471\\'83\\'56\\u12483\\'83\\'62\\u12463\\'83\\'4e;}"
+        "{\\f1\\fswiss\\uc1\\u-10179?\\u-8704? Sans;}{\\f2 Odd \\'01\\tab;}}"
+        "\\pard\\f0 a\\f1 b\\f2 c\\par}");
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    ASSERT_EQ(doc.paragraphs[0].runs.size(), 3u);
+    EXPECT_EQ(doc.paragraphs[0].runs[0].font, "\uff2d\uff33 \u30b4\u30b7\u30c3\u30af");
+    EXPECT_EQ(doc.paragraphs[0].runs[1].font, "\U0001F600 Sans");
+    // Control characters in a name are left out, as the writer leaves them out.
+    EXPECT_EQ(doc.paragraphs[0].runs[2].font, "Odd");
 }
 
 TEST(Rtf, WhatIsNotRichTextOrNestsTooDeepIsRefused)

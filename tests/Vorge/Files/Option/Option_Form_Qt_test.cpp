@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,7 +87,7 @@ TEST_F(OptionFormQt, OkWithoutEditsKeepsScaleIdGuidAndConstants)
         EXPECT_EQ(form.constants->rowCount(), 4);
         EXPECT_EQ(form.constants->item(2, 0)->text(), "c");
         EXPECT_EQ(form.constants->item(3, 0)->text(), "");
-        EXPECT_EQ(form.screenshotKey->text(), "Let <F2> take a &screenshot of the game");
+        EXPECT_EQ(form.screenshotKey->text(), "Let <F2> ta&ke a screenshot of the game");
     }));
     EXPECT_TRUE(OPTION_CHANGED);
     EXPECT_EQ(OPTION_SCALE, 150);
@@ -153,6 +154,31 @@ TEST_F(OptionFormQt, OwnProgressBarWithoutPickedImagesKeepsTheImages)
     EXPECT_EQ(boxes->fileDialogs.at(0).filter, OPTION_PICTUREFILTER);
 }
 
+TEST_F(OptionFormQt, TheChosenIconIsShownAndStillShownWhenTheDialogOpensAgain)
+{
+    struct Case {
+        const char* format;
+        QRgb colour;
+    };
+    const Case cases[] = {{"png", qRgb(200, 30, 40)}, {"ico", qRgb(30, 200, 40)}, {"icns", qRgb(40, 30, 200)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        boxes->fileDialogs.clear();
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(c.colour);
+        const std::string file = root / (std::string("icon.") + c.format);
+        ASSERT_TRUE(picture.save(QString::fromStdString(file), c.format));
+        const auto shownColour = [this] { return form.icon->pixmap().toImage().pixel(16, 16); };
+        showWith([&] {
+            boxes->paths = {file};
+            form.changeIcon->click();
+            EXPECT_EQ(shownColour(), c.colour);
+        });
+        EXPECT_EQ(boxes->fileDialogs.at(0).filter, "Icon Files (*.png *.ico *.icns)");
+        showWith([&] { EXPECT_EQ(shownColour(), c.colour); }, false);
+    }
+}
+
 TEST_F(OptionFormQt, ColourSwatchAndResolutionPanel)
 {
     showWith([this] {
@@ -176,7 +202,7 @@ TEST_F(OptionFormQt, SimpleModeHidesTheAdvancedTabsAndGroups)
         std::vector<std::string> shown;
         for (int n = 0; n < form.tabs->count(); ++n)
             if (form.tabs->isTabVisible(n)) shown.push_back(form.tabs->tabText(n).toStdString());
-        EXPECT_EQ(shown, (std::vector<std::string>{"&Graphics", "&Other", "&Loading", "In&fo"}));
+        EXPECT_EQ(shown, (std::vector<std::string>{"&Graphics", "Ot&her", "&Loading", "In&fo"}));
         EXPECT_TRUE(form.priorityGroup->isHidden());
         EXPECT_TRUE(form.versionGroup->isHidden());
     });
@@ -222,6 +248,23 @@ TEST_F(OptionFormQt, IncludeTabActsAtOnce)
         EXPECT_TRUE(includeNames().empty());
     });
     EXPECT_EQ(DATAFILE_NUMBER(), 0);
+}
+
+// Clear empties the game's included files at once: Cancel after it leaves the game changed,
+// so the title marks it and closing asks; clearing an empty list changes nothing.
+TEST_F(OptionFormQt, ClearedIncludedFilesThenCancelLeaveTheGameChanged)
+{
+    const std::string source = root / "data.txt";
+    std::ofstream(source) << "12345";
+    ASSERT_TRUE(DATAFILE_DATA(DATAFILE_ADD())->CHANGEFILE(source, true));
+    DATAFILE_CHANGED = false;
+    EXPECT_FALSE(showWith([this] { form.includeClear->click(); }, false));
+    EXPECT_EQ(DATAFILE_NUMBER(), 0);
+    EXPECT_TRUE(DATAFILE_CHANGED);
+
+    DATAFILE_CHANGED = false;
+    showWith([this] { form.includeClear->click(); }, false);
+    EXPECT_FALSE(DATAFILE_CHANGED);
 }
 
 TEST_F(OptionFormQt, IncludedFileDialogCancelRestoresTheFile)

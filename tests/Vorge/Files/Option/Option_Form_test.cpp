@@ -8,6 +8,7 @@
 #include "DataFile/DataFile_Main.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Main.h"
+#include "support/FileText.h"
 #include "support/Kept.h"
 #include "support/PictureFixtures.h"
 #include "support/ScratchFolder.h"
@@ -37,7 +38,6 @@ protected:
     testing_support::CScratchFolder root;
     testing_support::Kept<std::int32_t> id{GAME_ID};
     testing_support::Kept<TGameGuid> guid{GAME_GUID};
-    testing_support::Kept<std::string> iconPath{OPTION_ICON_PATH};
 };
 
 }  // namespace
@@ -160,15 +160,23 @@ TEST_F(OptionForm, PicturesAreReadOnOkAndAFailedReadKeepsTheOldImage)
     EXPECT_EQ(OPTIONFORM_PICKED(root / "none.png"), "");
 }
 
-TEST_F(OptionForm, AChosenIconIsKeptOnlyOnOk)
+TEST_F(OptionForm, AChosenIconBecomesTheGamesOnOkWhenItIsAPicture)
 {
-    OPTION_ICON_PATH = "";
+    const std::vector<std::uint8_t> builtIn = OPTION_ICON;
     ROptionValues v = OPTIONFORM_FILL();
     OPTIONFORM_APPLY(v);
-    EXPECT_EQ(OPTION_ICON_PATH, "");
-    v.iconFile = "/x/Game.icns";
+    EXPECT_EQ(OPTION_ICON, builtIn);
+    // A file that is no picture, or is not there, leaves the icon the game has.
+    for (const std::string& file : {testing_support::fileWith(root / "text.ico", {'n', 'o', 'p', 'e'}), root / "none.png"}) {
+        SCOPED_TRACE(file);
+        v.iconFile = file;
+        OPTIONFORM_APPLY(v);
+        EXPECT_EQ(OPTION_ICON, builtIn);
+    }
+    const std::string picture = jpeg("icon.jpg", 4, 4);
+    v.iconFile = picture;
     OPTIONFORM_APPLY(v);
-    EXPECT_EQ(OPTION_ICON_PATH, "/x/Game.icns");
+    EXPECT_EQ(testing_support::readFileText(picture), std::string(OPTION_ICON.begin(), OPTION_ICON.end()));
 }
 
 TEST_F(OptionForm, IncludeAddKeepsOnlyANamedOrLoadedFile)

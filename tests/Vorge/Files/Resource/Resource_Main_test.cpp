@@ -166,10 +166,10 @@ TEST_F(ProjectFile, VersionsOutsideTheirRangesAreRefused)
     struct Case { std::int32_t version; bool merge; std::vector<std::string> shown; };
     const Case cases[] = {
         {499, false, {"Error Loading: Cannot load game file created before version 5.0.",
-                      "Error Loading: File seems to be corrupted."}},
+                      "Error Loading " + (folder / "v.vlk") + " : File seems to be corrupted."}},
         {702, false, {"Error Loading: File was created with a newer version of Velmora. Please get the new version "
                       "from the web site.",
-                      "Error Loading: File seems to be corrupted."}},
+                      "Error Loading " + (folder / "v.vlk") + " : File seems to be corrupted."}},
         {599, true, {"Cannot merge a game file created before version 6.0."}},
         {702, true, {"File was created with a newer version of Velmora. Please get the new version from the web "
                      "site."}},
@@ -236,7 +236,7 @@ TEST_F(ProjectFile, WrongMagicEndsWithAnEmptyGameWithANewId)
     GAMEFILENAME = path;
     EXPECT_FALSE(RESOURCE_LOAD(path));
     EXPECT_EQ(messages(), (std::vector<std::string>{"Error Loading: This is not a Velmora file.",
-                                                    "Error Loading: File seems to be corrupted."}));
+                                                    "Error Loading " + path + " : File seems to be corrupted."}));
     EXPECT_EQ(GAME_ID, 77);
     EXPECT_EQ(SPRITE_NUMBER(), 0);
     EXPECT_EQ(GAMEFILENAME, "");
@@ -247,6 +247,22 @@ TEST_F(ProjectFile, WrongMagicEndsWithAnEmptyGameWithANewId)
     EXPECT_FALSE(RESOURCE_MERGE(path));
     EXPECT_EQ(messages(), std::vector<std::string>{"This is not a Velmora file."});
     EXPECT_EQ(SPRITE_NUMBER(), 1);
+}
+
+// A project cut short says which file is damaged in both of its messages, and the empty
+// game that follows has no name a later save could overwrite the file under.
+TEST_F(ProjectFile, ACutProjectNamesItsFileInEachMessage)
+{
+    makeGame();
+    Bytes file = asVersion700(saved());
+    file.resize(file.size() / 2);
+    const std::string path = fileWith("cut.vlk", file);
+    GAMEFILENAME = path;
+    EXPECT_FALSE(RESOURCE_LOAD(path));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Error : Stream read error\n" + path,
+                                                    "Error Loading " + path + " : File seems to be corrupted."}));
+    EXPECT_EQ(GAMEFILENAME, "");
+    EXPECT_EQ(SPRITE_NUMBER(), 0);
 }
 
 TEST_F(ProjectFile, MissingAndUnreadableFilesChangeNothing)
@@ -401,6 +417,77 @@ TEST_F(ProjectFile, AMergeThatFailsPartWayLeavesTheOpenGameAsItWas)
     EXPECT_EQ(fingerprint(), before);
     EXPECT_FALSE(RESOURCE_CHANGED());
     EXPECT_EQ(editor->progress, -1);
+}
+
+// Merged instances and tiles take fresh ids; when the open game has too few left the merge
+// is refused with a message and the game stays as it was, never an id past the last.
+TEST_F(ProjectFile, AMergeNeedsAnIdForEveryMergedInstanceAndTile)
+{
+    makeGame();
+    RTile tile;
+    tile.INDEX = 0;
+    ROOM_DATA(0)->ADDTILE(tile);
+    const std::string path = folder / "ids.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    struct Case {
+        std::int32_t instance, tile;
+        bool merged;
+    };
+    const Case cases[] = {
+        {INT32_MAX - 1, INT32_MAX - 1, true},
+        {INT32_MAX, ROOM_FIRST_TILEID, false},
+        {ROOM_FIRST_ID, INT32_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.instance) + " " + std::to_string(c.tile));
+        ASSERT_TRUE(RESOURCE_LOAD(path));
+        ROOM_MAXID = c.instance;
+        ROOM_MAXTILEID = c.tile;
+        const Bytes before = fingerprint();
+        boxes->calls.clear();
+        EXPECT_EQ(RESOURCE_MERGE(path), c.merged);
+        if (c.merged) {
+            ASSERT_EQ(ROOM_NUMBER(), 2);
+            EXPECT_EQ(ROOM_DATA(1)->R_INSTANCE[0].ID, INT32_MAX);
+            EXPECT_EQ(ROOM_DATA(1)->R_TILE[0].ID, INT32_MAX);
+            EXPECT_TRUE(messages().empty());
+        } else {
+            EXPECT_EQ(fingerprint(), before);
+            EXPECT_EQ(ROOM_NUMBER(), 1);
+            EXPECT_EQ(messages(), std::vector<std::string>{
+                                      "Cannot merge: the game has too few instance or tile ids left for the merged rooms."});
+        }
+    }
+}
+
+// The stored counters are the last ids handed out: below the first ones the file is damaged;
+// at the very last one it is a game whose ids are used up, and loads.
+TEST_F(ProjectFile, StoredIdCountersBelowTheFirstIdsAreRefused)
+{
+    struct Case {
+        std::int32_t instance, tile;
+        bool loads;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MAX, true},
+        {ROOM_FIRST_ID - 1, ROOM_FIRST_TILEID, false},
+        {ROOM_FIRST_ID, ROOM_FIRST_TILEID - 1, false},
+        {INT32_MIN, INT32_MIN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.instance) + " " + std::to_string(c.tile));
+        RESOURCE_INIT();
+        makeGame();
+        ROOM_MAXID = c.instance;
+        ROOM_MAXTILEID = c.tile;
+        const std::string path = folder / "counters.vlk";
+        ASSERT_TRUE(RESOURCE_SAVE(path));
+        EXPECT_EQ(RESOURCE_LOAD(path), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(ROOM_MAXID, c.instance);
+            EXPECT_EQ(ROOM_MAXTILEID, c.tile);
+        }
+    }
 }
 
 TEST_F(ProjectFile, ASaveKilledAnywhereLeavesTheTargetWhole)

@@ -300,6 +300,52 @@ TEST_F(RoomForm, TilesArePlacedOnTheCurrentLayerOnly)
     EXPECT_EQ(editor.SETINFO(kNone, 3, 3).what, "");
 }
 
+// The last id of its kind still places; past it a click and a painting drag add nothing,
+// change nothing and say why, once.
+TEST_F(RoomForm, PlacingAtTheEndOfTheIdRangeIsRefusedWithAMessage)
+{
+    addObject(16, 16, 0xFF0000);
+    addBackground(64, 64, 0x0000FF);
+    struct Case {
+        TRoomTab tab;
+        std::int32_t* counter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {TRoomTab::Objects, &ROOM_MAXID, "The game has used up its instance ids: no instance can be added."},
+        {TRoomTab::Tiles, &ROOM_MAXTILEID, "The game has used up its tile ids: no tile can be added."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        theRoom().DELETEALL();
+        theRoom().R_TNUMB = 0;
+        dialogs->calls.clear();
+        CRoomEditor editor(room);
+        editor.TAB = c.tab;
+        editor.DELETE_UNDERLYING_OBJ = editor.DELETE_UNDERLYING_TILES = false;
+        const auto placed = [&] { return c.tab == TRoomTab::Objects ? theRoom().R_NUMB : theRoom().R_TNUMB; };
+        *c.counter = INT32_MAX - 1;
+        editor.MOUSEDOWN(TRoomButton::Left, kNone, 0, 0);
+        editor.MOUSEUP(TRoomButton::Left, kNone, 0, 0);
+        ASSERT_EQ(placed(), 1);
+        const std::int32_t id = c.tab == TRoomTab::Objects ? theRoom().R_INSTANCE[0].ID : theRoom().R_TILE[0].ID;
+        EXPECT_EQ(id, INT32_MAX);
+        EXPECT_TRUE(dialogs->messageTexts().empty());
+
+        editor.ISCHANGED = false;
+        editor.MOUSEDOWN(TRoomButton::Left, kNone, 64, 64);
+        editor.MOUSEUP(TRoomButton::Left, kNone, 64, 64);
+        editor.MOUSEDOWN(TRoomButton::Left, ROOM_SHIFT, 128, 128);
+        for (std::int32_t x : {160, 192, 224}) editor.MOUSEMOVE(TRoomButton::Left, ROOM_SHIFT, x, 128);
+        editor.MOUSEUP(TRoomButton::Left, ROOM_SHIFT, 224, 128);
+        EXPECT_EQ(placed(), 1);
+        EXPECT_EQ(*c.counter, INT32_MAX);
+        EXPECT_FALSE(editor.ISCHANGED);
+        EXPECT_EQ(dialogs->messageTexts(), (std::vector<std::string>{c.message, c.message}));
+        editor.ISCHANGED = false;
+    }
+}
+
 TEST_F(RoomForm, BackgroundAndViewSlotsStoreOneFieldAtATime)
 {
     const std::int32_t back = addBackground(8, 8, 0x123456);

@@ -21,6 +21,7 @@
 #include "Support/Support_File.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/CodeCaret.h"
 #include "support/CodeGame.h"
 #include "support/CodeKeys.h"
 #include "support/Kept.h"
@@ -73,7 +74,7 @@ protected:
     }
     static void typeAtEnd(TScriptForm& form, const QString& text)
     {
-        form.body().edit()->moveCursor(QTextCursor::End);
+        testing_support::moveCaret(*form.body().edit(), testing_support::TCaretMove::End);
         testing_support::typeText(form.body().edit(), text);
     }
 
@@ -178,9 +179,7 @@ TEST_F(ScriptForm, F4OpensTheResourceNamedAtTheCaretAScriptBeforeASprite)
     const std::int32_t shared = savedScript("shared", "");
     const std::int32_t id = savedScript("scr_main", "draw(shared, 1)");
     TScriptForm& form = open(id);
-    QTextCursor cursor = form.body().edit()->textCursor();
-    cursor.setPosition(8);
-    form.body().edit()->setTextCursor(cursor);
+    testing_support::setCaret(*form.body().edit(), 8);
     QAction* properties = form.body().action("Resource Properties...");
     ASSERT_NE(properties, nullptr);
     EXPECT_EQ(properties->shortcut(), QKeySequence(Qt::Key_F4));
@@ -188,8 +187,7 @@ TEST_F(ScriptForm, F4OpensTheResourceNamedAtTheCaretAScriptBeforeASprite)
     EXPECT_NE(SCRIPT_FORM(shared), nullptr);
 
     // A word naming nothing opens nothing.
-    cursor.setPosition(2);
-    form.body().edit()->setTextCursor(cursor);
+    testing_support::setCaret(*form.body().edit(), 2);
     properties->trigger();
     EXPECT_EQ(SCRIPTS.NUMBER(), 2);
 }
@@ -202,10 +200,10 @@ TEST_F(ScriptForm, ShowLineSelectsTheLineAndCtrlPTakesTheHelpName)
     TScriptForm* form = SCRIPT_FORM(id);
     ASSERT_NE(form, nullptr);
     TCodeEdit& text = *form->body().edit();
-    EXPECT_EQ(text.textCursor().selectedText(), "b = inst;");
+    EXPECT_EQ(text.selectedText(), "b = inst;");
 
-    text.moveCursor(QTextCursor::StartOfBlock);
-    for (int i = 0; i < 8; ++i) text.moveCursor(QTextCursor::Right);
+    testing_support::moveCaret(text, testing_support::TCaretMove::LineStart);
+    for (int i = 0; i < 8; ++i) testing_support::moveCaret(text, testing_support::TCaretMove::Right);
     testing_support::typeText(&text, "ance_c");
     ASSERT_EQ(form->body().helpList()->count(), 1);
     for (QAction* a : form->body().actions())

@@ -154,7 +154,7 @@ TEST_F(ScriptInfoForm, ASearchLineOpensItsScriptWithTheLineSelected)
     clickLine(form, 0);
     TScriptForm* script = SCRIPT_FORM(id);
     ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->body().edit()->textCursor().selectedText(), "hit = 2;");
+    EXPECT_EQ(script->body().edit()->selectedText(), "hit = 2;");
 }
 
 TEST_F(ScriptInfoForm, ANameLineOpensItsResourceAndOtherClicksNothing)

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolBar>
 #include <QUrl>
 
@@ -108,7 +109,7 @@ TEST_F(Editor, TheMenusFollowTheTableAndTheApplicationMenuComesFirst)
     TMainForm& form = start();
     std::vector<std::string> tops;
     for (const QAction* a : form.menuBar()->actions()) tops.push_back(a->text().toStdString());
-    EXPECT_EQ(tops, (std::vector<std::string>{"Velmora", "&File", "&Edit", "&Resources", "&Scripts", "&Run", "&Window",
+    EXPECT_EQ(tops, (std::vector<std::string>{"Velmora", "&File", "&Edit", "&Resources", "&Scripts", "R&un", "&Window",
                                               "&Help"}));
     EXPECT_EQ(shown(form.menu("Velmora")),
               (std::vector<std::string>{"&About Velmora...", "-", "&Preferences...", "-", "Quit Velmora"}));
@@ -125,7 +126,7 @@ TEST_F(Editor, TheMenusFollowTheTableAndTheApplicationMenuComesFirst)
         }
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(entry.shortcut)));
         if (entry.shortcut[0] != '\0') {
-            EXPECT_EQ(a->shortcutContext(), entry.treeOnly ? Qt::WidgetShortcut : Qt::ApplicationShortcut);
+            EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut);
         }
         // The item sits in its menu, with a separator above it exactly when the table says.
         const QMenu* menu = form.menu(QString::fromUtf8(entry.menu));
@@ -191,7 +192,11 @@ TEST_F(SimpleEditor, SimpleModeHidesTheAdvancedPartsUntilTheSwitch)
     form.action(TCommand::AdvancedMode)->trigger();
     EXPECT_TRUE(PREF_ADVANCED);
     EXPECT_TRUE(form.action(TCommand::AdvancedMode)->isChecked());
-    for (QAction* a : form.toolBar()->actions()) EXPECT_TRUE(a->isVisible());
+    // Every button but Publish, which has no page to open.
+    int hiddenInAdvanced = 0;
+    for (QAction* a : form.toolBar()->actions()) hiddenInAdvanced += !a->isSeparator() && !a->isVisible();
+    EXPECT_EQ(hiddenInAdvanced, 1);
+    EXPECT_FALSE(form.action(TCommand::Publish)->isVisible());
     EXPECT_TRUE(form.action(TCommand::CreatePath)->isVisible());
     EXPECT_EQ(THETREE.top.size(), 12u);
     form.action(TCommand::AdvancedMode)->trigger();
@@ -271,6 +276,53 @@ TEST_F(Editor, RenamingInPlaceRenamesTheResource)
     tree->select(SPRITEROOT);
     tree->startRename();
     EXPECT_FALSE(tree->renaming());
+}
+
+// Right after a create the new resource's window has the focus: the resource keys act on
+// the selected resource all the same, as the other menu keys do.
+TEST_F(Editor, TheResourceKeysActWhileAResourceWindowHasTheFocus)
+{
+    TMainForm& form = start();
+    QApplication::setActiveWindow(&form);
+    form.action(TCommand::CreateSprite)->trigger();
+    ASSERT_TRUE(SPRITE_EXISTS(0));
+    QWidget* name = QApplication::focusWidget();
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(form.area()->isAncestorOf(name));
+    RTreeNode* sprite = SPRITEROOT->children[0].get();
+    form.resourceTree()->select(sprite);
+    // Shift with Insert and Delete pastes and cuts in a text field: those two go from a button.
+    QWidget* button = nullptr;
+    for (QAbstractButton* b : name->window()->findChildren<QAbstractButton*>())
+        if (b->text() == "&OK" && form.area()->activeSubWindow()->isAncestorOf(b)) button = b;
+    ASSERT_NE(button, nullptr);
+
+    QTest::keyClick(name, Qt::Key_F2);
+    EXPECT_TRUE(form.resourceTree()->renaming());
+    QLineEdit* caption = captionEditor(form.resourceTree());
+    ASSERT_NE(caption, nullptr);
+    QTest::keyClick(caption, Qt::Key_Escape);
+    EXPECT_FALSE(form.resourceTree()->renaming());
+
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Insert, Qt::AltModifier);
+    EXPECT_TRUE(SPRITE_EXISTS(1));
+    form.resourceTree()->select(sprite);
+
+    button->setFocus();
+    editor->texts = {std::nullopt};
+    QTest::keyClick(button, Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_EQ(editor->calls.size(), 1u);
+    EXPECT_EQ(editor->calls[0].what, testing_support::REditorDialogCall::TWhat::Input);
+
+    boxes->answers = {TDialogButton::No};
+    QTest::keyClick(button, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(messages(), std::vector<std::string>{"You are about to delete sprite0. This will be permanent. Continue?"});
+    EXPECT_TRUE(SPRITE_EXISTS(0));
+
+    // Alt+Return brings the selected sprite's window back to the front.
+    QTest::keyClick(button, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(form.area()->activeSubWindow()->isAncestorOf(button));
 }
 
 void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held)
@@ -473,9 +525,9 @@ TEST_F(FileDialogs, EveryFilterTheEditorPassesListsItsFiles)
         std::vector<std::string> files;
         bool everyFile;
     } cases[] = {
-        {MAINFORM_OPENFILTER, {"a.vl6", "a.vlk", "a.v70", "a.vld", "a.vb1", "a.vb9"}, false},
+        {MAINFORM_OPENFILTER, {"a.vl6", "a.vlk", "a.vld", "a.vb1", "a.vb9"}, false},
         {MAINFORM_SAVEFILTER, {"a.vlk"}, false},
-        {MAINFORM_MERGEFILTER, {"a.vl6", "a.vlk", "a.v70"}, false},
+        {MAINFORM_MERGEFILTER, {"a.vl6", "a.vlk"}, false},
         {MAINFORM_SCRIPTFILTER, {"a.vll"}, false},
         {SOUND_OPENFILTER, {"a.wav", "a.mid", "a.mp3", "a.WAV"}, true},
         {SOUND_SAVEFILTER(".wav").filter, {"a.wav"}, false},
@@ -533,13 +585,12 @@ TEST_F(Editor, ATestRunAfterAMaximisedWindowLeavesTheGameInformationAlone)
     EXPECT_EQ(HELP_TEXT, story);
 }
 
-TEST_F(Editor, WithoutPackageHelpTheHelpMenuShowsNoPackageItem)
+TEST_F(Editor, WithoutPackageHelpTheHelpMenuShowsNoPackageItemAndNoItemWithoutAPage)
 {
     TMainForm& form = start();
     EXPECT_FALSE(form.action(TCommand::PackageHelp)->isVisible());
     std::vector<std::string> help = shown(form.menu("&Help"));
-    EXPECT_EQ(help, (std::vector<std::string>{"&Contents", "&Online Help...", "&Book...", "-", "&Website...",
-                                              "&Forums..."}));
+    EXPECT_EQ(help, (std::vector<std::string>{"&Contents", "&Online Help...", "-", "&Website..."}));
 }
 
 TEST_F(Editor, TheAboutBoxClosesOnAKey)

@@ -168,7 +168,7 @@ TEST_F(MainForm, TheFirstShowOpensTheFirstProjectThatExists)
         PREF_LOADLAST = row.loadLast;
         EXPECT_EQ(MAINFORM_PROJECTTOOPEN(row.arguments), row.want);
     }
-    // A missing argument with "LoadLast" on opens the first recent file and shows no box.
+    // A missing argument with "LoadLast" on is said, and the first recent file opens.
     WANTTOLOADFILE.clear();
     PREF_LOADLAST = true;
     PREF_RECENTFILES = {};
@@ -176,6 +176,8 @@ TEST_F(MainForm, TheFirstShowOpensTheFirstProjectThatExists)
     // Without the progress window the load still holds the main window, and lets it go.
     PREF_SHOWPROGRESS = false;
     MAINFORM_OPENFIRSTGAME({missing});
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), "Cannot find the file.\n" + missing);
     EXPECT_EQ(editor->progressCaption, "Loading Game Data ...");
     EXPECT_FALSE(editor->progressWindow);
     EXPECT_EQ(editor->progress, -1);
@@ -254,10 +256,10 @@ TEST_F(MainForm, TheRecentItemsShowTheirNumberAndName)
     PREF_SHOWRECENT = false;
     EXPECT_EQ(recentCaption(0), "");
 
-    // A recent file that has gone is reported and leaves the list.
+    // A recent file that has gone is reported by its name and leaves the list.
     PREF_SHOWRECENT = true;
     openRecent(0);
-    EXPECT_EQ(messages(), std::vector<std::string>{"Cannot find the file."});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Cannot find the file.\n/games/First.vlk"});
     EXPECT_EQ(PREF_RECENTFILES[1], "/games/Third.vl6");
 }
 
@@ -468,7 +470,61 @@ TEST_F(MainForm, AFailedMergeSaysSo)
     EXPECT_EQ(messages().back(), "Error merging game. File might have become corrupted.");
     ASSERT_EQ(boxes->fileDialogs.size(), 1u);
     EXPECT_EQ(boxes->fileDialogs[0].title, "Merge a game");
-    EXPECT_EQ(boxes->fileDialogs[0].filter, "Velmora files (*.vl6 *.vlk *.v70)");
+    EXPECT_EQ(boxes->fileDialogs[0].filter, "Velmora files (*.vl6 *.vlk)");
+}
+
+// Open and Merge offer the files the project reader takes: projects, old projects and
+// backups, never the runner's game data files, which would only end in an empty game.
+TEST_F(MainForm, OpenAndMergeOfferProjectFilesOnly)
+{
+    openGame();
+    mergeGame();
+    ASSERT_EQ(boxes->fileDialogs.size(), 2u);
+    EXPECT_EQ(boxes->fileDialogs[0].filter,
+              "Velmora files (*.vl6 *.vlk);;Old Velmora files (*.vld);;Backup Files (*.vb1 *.vb2 *.vb3 *.vb4 *.vb5 "
+              "*.vb6 *.vb7 *.vb8 *.vb9)");
+    EXPECT_EQ(boxes->fileDialogs[1].filter, "Velmora files (*.vl6 *.vlk)");
+}
+
+// A Save As that cannot write its file leaves the game under its old name, where Ctrl+S
+// still saves it, and adds nothing to the recent files.
+TEST_F(MainForm, AFailedSaveAsKeepsTheNameAndTheRecentList)
+{
+    RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+    const std::string old = folder / "Old.vlk";
+    GAMEFILENAME = old;
+    PREF_RECENTFILES[0] = old;
+    const std::string unwritable = folder / "gone/Space.vlk";
+    boxes->paths = {unwritable};
+    EXPECT_FALSE(saveGameAs());
+    EXPECT_EQ(messages(), std::vector<std::string>{"Error Saving: Cannot create the file. The game has not been "
+                                                   "saved!Try saving your work under a different name."});
+    EXPECT_EQ(GAMEFILENAME, old);
+    EXPECT_EQ(PREF_RECENTFILES[0], old);
+    EXPECT_EQ(PREF_RECENTFILES[1], "");
+    EXPECT_TRUE(RESOURCE_CHANGED());
+
+    EXPECT_TRUE(saveGame());
+    EXPECT_EQ(boxes->fileDialogs.size(), 1u);
+    EXPECT_TRUE(fs::exists(old));
+    EXPECT_FALSE(RESOURCE_CHANGED());
+}
+
+// A script file that cannot be read, dropped or imported, and one that cannot be written,
+// are said with their names; nothing is added.
+TEST_F(MainForm, ScriptFilesThatCannotBeReadOrWrittenAreSaid)
+{
+    const std::string missing = folder / "missing.vll";
+    const std::string unwritable = folder / "gone/out.vll";
+    boxes->paths = {missing, unwritable};
+    IMPORTSCRIPTS1CLICK();
+    FORMDROPFILES({missing});
+    EXPORTSCRIPTS1CLICK(nullptr);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Cannot read the file.\n" + missing,
+                                                    "Cannot read the file.\n" + missing,
+                                                    "Cannot write the file.\n" + unwritable}));
+    EXPECT_EQ(SCRIPT_NUMBER(), 0);
+    EXPECT_FALSE(fs::exists(unwritable));
 }
 
 TEST_F(MainForm, AnExecutableNeedsARoom)

@@ -78,7 +78,8 @@ TEST_F(PreferencesFormQt, ChoosingAProgramSelectsTheExternalEditor)
     EXPECT_TRUE(PREF_IMAGEEDITORINTERNAL);
     EXPECT_EQ(PREF_WAVEEDITOR, "/Applications/Wave.app");
     ASSERT_FALSE(boxes->fileDialogs.empty());
-    EXPECT_EQ(boxes->fileDialogs[0].filter, "Programs (*.app);;All Files (*)");
+    EXPECT_EQ(boxes->fileDialogs[0].filter, "All Files (*)");
+    EXPECT_EQ(boxes->fileDialogs[0].defaultExtension, "");
     EXPECT_EQ(boxes->fileDialogs[0].folder, PREFERENCES_PROGRAMFOLDER());
 }
 

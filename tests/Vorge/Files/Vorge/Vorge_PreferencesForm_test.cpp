@@ -30,8 +30,8 @@ TEST(PreferencesForm, OkStoresEveryPreferenceAsShown)
     PREFERENCES_DEFAULTS();
 }
 
-TEST(PreferencesForm, ProgramChooserStartsInAnExistingFolder)
+TEST(PreferencesForm, ProgramChooserStartsInTheSystemsProgramsAndTakesAnyFile)
 {
-    const std::string folder = PREFERENCES_PROGRAMFOLDER();
-    EXPECT_TRUE(folder == "/Applications" || folder == "/usr/bin");
+    EXPECT_EQ(PREFERENCES_PROGRAMFOLDER(), "/usr/bin");
+    EXPECT_STREQ(PREFERENCES_PROGRAMFILTER, "All Files (*)");
 }

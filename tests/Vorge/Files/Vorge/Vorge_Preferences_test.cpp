@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Support/Support_Settings.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
@@ -87,6 +89,8 @@ TEST_F(Preferences, TheModeQuestionIsAskedOnce)
               "Velmora can run in simple mode or advanced mode. If you are an inexperienced user you better use simple "
               "mode.  The mode can be changed later in the File menu.\r\rDo you want to enable Advanced mode?");
     EXPECT_EQ(boxes->calls[0].buttons, common::DB_YES | common::DB_NO);
+    // Return answers as the text advises a beginner: simple mode.
+    EXPECT_EQ(boxes->calls[0].defaultButton, common::TDialogButton::No);
     EXPECT_FALSE(PREF_ADVANCED);
     PREFERENCES_SAVE();
     PREF_ADVANCED = true;
@@ -201,20 +205,34 @@ TEST_F(Preferences, ReadsNeverMakeTheKeyAndChecksDo)
 
 TEST_F(Preferences, TheRecentList)
 {
-    for (int i = 7; i >= 0; --i) PREFERENCES_ADDRECENTFILE("g" + std::to_string(i));
+    for (int i = 7; i >= 0; --i) PREFERENCES_ADDRECENTFILE("/g/g" + std::to_string(i));
     using L = std::array<std::string, PREF_RECENTCOUNT>;
-    ASSERT_EQ(PREF_RECENTFILES, (L{"g0", "g1", "g2", "g3", "g4", "g5", "g6", "g7"}));
-    PREFERENCES_ADDRECENTFILE("g5");
-    EXPECT_EQ(PREF_RECENTFILES, (L{"g5", "g0", "g1", "g2", "g3", "g4", "g6", "g7"}));
-    PREFERENCES_ADDRECENTFILE("new");
-    EXPECT_EQ(PREF_RECENTFILES, (L{"new", "g5", "g0", "g1", "g2", "g3", "g4", "g6"}));
+    ASSERT_EQ(PREF_RECENTFILES, (L{"/g/g0", "/g/g1", "/g/g2", "/g/g3", "/g/g4", "/g/g5", "/g/g6", "/g/g7"}));
+    PREFERENCES_ADDRECENTFILE("/g/g5");
+    EXPECT_EQ(PREF_RECENTFILES, (L{"/g/g5", "/g/g0", "/g/g1", "/g/g2", "/g/g3", "/g/g4", "/g/g6", "/g/g7"}));
+    PREFERENCES_ADDRECENTFILE("/g/new");
+    EXPECT_EQ(PREF_RECENTFILES, (L{"/g/new", "/g/g5", "/g/g0", "/g/g1", "/g/g2", "/g/g3", "/g/g4", "/g/g6"}));
     PREFERENCES_ADDRECENTFILE("");
-    EXPECT_EQ(PREF_RECENTFILES[0], "new");
+    EXPECT_EQ(PREF_RECENTFILES[0], "/g/new");
     PREFERENCES_DELETERECENTFILE(1);
-    EXPECT_EQ(PREF_RECENTFILES, (L{"new", "g0", "g1", "g2", "g3", "g4", "g6", ""}));
+    EXPECT_EQ(PREF_RECENTFILES, (L{"/g/new", "/g/g0", "/g/g1", "/g/g2", "/g/g3", "/g/g4", "/g/g6", ""}));
     PREFERENCES_DELETERECENTFILE(8);
     PREFERENCES_DELETERECENTFILE(-1);
-    EXPECT_EQ(PREF_RECENTFILES, (L{"new", "g0", "g1", "g2", "g3", "g4", "g6", ""}));
+    EXPECT_EQ(PREF_RECENTFILES, (L{"/g/new", "/g/g0", "/g/g1", "/g/g2", "/g/g3", "/g/g4", "/g/g6", ""}));
+}
+
+// A project opened by a relative name is kept by its whole path, which still finds it
+// when the editor starts in another folder; the same file by either name is one entry.
+TEST_F(Preferences, RecentFilesAreKeptByTheirWholePath)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    PREFERENCES_ADDRECENTFILE("build/demo/Demo.vlk");
+    EXPECT_EQ(PREF_RECENTFILES[0], (here / "build/demo/Demo.vlk").string());
+    PREFERENCES_ADDRECENTFILE("/games/Space.vlk");
+    PREFERENCES_ADDRECENTFILE("./build/../build/demo/Demo.vlk");
+    EXPECT_EQ(PREF_RECENTFILES[0], (here / "build/demo/Demo.vlk").string());
+    EXPECT_EQ(PREF_RECENTFILES[1], "/games/Space.vlk");
+    EXPECT_EQ(PREF_RECENTFILES[2], "");
 }
 
 TEST_F(Preferences, SavedValuesComeBack)

@@ -1,7 +1,7 @@
 // Vorge_StandAlone_GL_test.cpp: test runs and a stand-alone game from the editor played by
 // the real runner program, in its own window under the test display: from the editor's
 // core, and from the main window, which hides while the game runs, as does the game
-// information window.
+// information window; and a stand-alone game started through its desktop entry.
 #include "Vorge/Vorge_StandAlone.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +10,15 @@
 
 #include <filesystem>
 
+#include "Graphics/Graphics_Picture.h"
 #include "Help/Help_Form_Qt.h"
 #include "Help/Help_Main.h"
 #include "Library/Library_Main.h"
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Option/Option_Main.h"
+#include "Support/Support_Desktop.h"
 #include "Support/Support_File.h"
 #include "Vorge/Vorge_Form_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -68,7 +71,7 @@ TEST_F(TestRun, AScriptErrorOfTheGameReachesTheRunnersLog)
     PREF_HIDEWAIT = true;
     GAMEFILENAME = games + "/Rooms.vlk";
     ASSERT_TRUE(RUNGAME(false));
-    const std::string log = testing_support::readFileText(games + "/Rooms.app/Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::FILE_TEMPDIR() + "/Rooms.app/Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
 }
 
@@ -113,6 +116,38 @@ TEST_F(TestRun, TheStandardVariableAndCodeActionsRunInAStandAloneGame)
     EXPECT_EQ(runner.finish(), 0) << runner.output();
 }
 
+TEST_F(TestRun, AStandAloneGameStartsFromItsDesktopEntryWithItsNameAndIcon)
+{
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    ROOM_DATA(0)->R_CAPTION = "Iconic";
+    // The game's icon: a picture of one colour.
+    constexpr std::uint32_t kColour = 0xFFC81E28u;
+    common::CBitmap picture(32, 32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) picture.setArgb(x, y, kColour);
+    ASSERT_TRUE(common::PICTURE_SAVEPNG(picture, OPTION_ICON));
+
+    const std::string bundle = games + "/Iconic Game.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const std::string entryPath = bundle + "/Iconic Game.desktop";
+    std::string problems;
+    EXPECT_TRUE(DESKTOP_RUN({"desktop-file-validate", entryPath}, problems)) << problems;
+    const std::string entry = testing_support::readFileText(entryPath);
+    EXPECT_EQ(DESKTOP_KEY(entry, "Name"), "Iconic Game");
+    const std::vector<std::string> exec = DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Exec")));
+    ASSERT_FALSE(exec.empty());
+
+    // Started as a desktop starts it: the Exec line's program with its arguments.
+    testing_support::CProgramPlay game(exec[0], games, {exec.begin() + 1, exec.end()});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForTitle("Iconic")) << game.output();
+    const common::CBitmap icon = game.windowIcon();
+    ASSERT_FALSE(icon.empty());
+    EXPECT_EQ(icon.argbAt(icon.width() / 2, icon.height() / 2), kColour);
+    game.close();
+    EXPECT_EQ(game.finish(), 0) << game.output();
+}
+
 // The editor as its program builds it, offscreen.
 using Editor = testing_support::CEditorProgramTest;
 
@@ -133,7 +168,7 @@ TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
     form.removeEventFilter(&recorder);
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hide", "show"}));
     EXPECT_TRUE(form.isVisible());
-    const std::string log = testing_support::readFileText(root / "D/Rooms.app/Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::FILE_TEMPDIR() + "/Rooms.app/Contents/MacOS/Quon70.log");
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
 }
 

@@ -1,5 +1,6 @@
 // Vorge_StandAlone_test.cpp: the game data file byte for byte, the bundles of test runs
-// and stand-alone games around it, their failures, and starting a test run.
+// and stand-alone games around it with what a desktop starts them by, their failures, the
+// game's icon, and starting a test run.
 #include "Vorge/Vorge_StandAlone.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,14 @@
 #include <random>
 
 #include "Background/Background_Class.h"
+#include "Graphics/Graphics_Picture.h"
+#include "Option/Option_Form.h"
 #include "Option/Option_Main.h"
+#include "Resource/Resource_Main.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_Bitmap24.h"
+#include "Support/Support_Desktop.h"
 #include "Support/Support_File.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorTree.h"
@@ -58,7 +63,6 @@ protected:
     void TearDown() override
     {
         RESOURCE_INIT();
-        OPTION_ICON_PATH = iconPath;
         PREF_HIDEWAIT = hideWait;
         GAMEFILENAME.clear();
         CEmptyTree::TearDown();
@@ -74,7 +78,6 @@ protected:
     common::CTempFolderScope temp;
     testing_support::CScratchFolder root;
     const std::string games = root / "D";
-    std::string iconPath = OPTION_ICON_PATH;
     bool hideWait = PREF_HIDEWAIT;
 };
 
@@ -197,11 +200,18 @@ TEST_F(StandAlone, TwoBuildsDifferButHoldTheSameSections)
     EXPECT_EQ(a.substr(0, 12), b.substr(0, 12));
 }
 
-TEST_F(StandAlone, ATestRunBuildsBesideTheProjectThenUnderATemporaryName)
+TEST_F(StandAlone, ATestRunBuildsInTheRunsFolderNeverWhereTheGamesOwnBundleGoes)
 {
     const std::string first = STANDALONE_CREATE_TEST(games + "/Space.vlk", false);
-    EXPECT_EQ(first, games + "/Space.app");
-    EXPECT_TRUE(fs::exists(games + "/Space.app/Contents/Resources/Space.v70"));
+    EXPECT_EQ(first, common::FILE_TEMPDIR() + "/Space.app");
+    EXPECT_TRUE(fs::exists(first + "/Contents/Resources/Space.v70"));
+    // Create Executable offers Space.app beside the project, where no test run stands.
+    const common::RFileDialog offered = STANDALONE_DIALOG(games + "/Space.vlk");
+    EXPECT_EQ(offered.folder, games);
+    EXPECT_EQ(offered.fileName, "Space.app");
+    EXPECT_TRUE(offered.bundles);
+    EXPECT_FALSE(fs::exists(games + "/Space.app"));
+
     const std::string second = STANDALONE_CREATE_TEST(games + "/Space.vlk", false);
     EXPECT_NE(second, first);
     EXPECT_EQ(fs::path(second).parent_path(), fs::path(common::FILE_TEMPDIR()));
@@ -209,7 +219,29 @@ TEST_F(StandAlone, ATestRunBuildsBesideTheProjectThenUnderATemporaryName)
     EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(second)));
     EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(first)));
     fs::remove_all(second);
+    fs::remove_all(first);
     EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(StandAlone, ABundleChosenAgainIsReplacedWholeOrKeptWhenTheBuildFails)
+{
+    const std::string bundle = games + "/Space.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    writeFile(bundle + "/Contents/Resources/left over.txt", "old");
+    EXPECT_TRUE(STANDALONE_BUILDREPLACING(bundle, false));
+    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(bundle)));
+    EXPECT_FALSE(fs::exists(bundle + "/Contents/Resources/left over.txt"));
+    EXPECT_FALSE(fs::exists(bundle + "/Space.app"));
+
+    writeFile(bundle + "/Contents/Resources/left over.txt", "old");
+    fs::remove_all(root / "Quon70.app");
+    EXPECT_FALSE(STANDALONE_BUILDREPLACING(bundle, false));
+    EXPECT_EQ(testing_support::readFileText(bundle + "/Contents/Resources/left over.txt"), "old");
+    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(bundle)));
+    // Nothing is left beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(games)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Space.app"});
 }
 
 TEST_F(StandAlone, FailuresShowTheirMessagesAndLeaveNoGameFile)
@@ -240,17 +272,74 @@ TEST_F(StandAlone, FailuresShowTheirMessagesAndLeaveNoGameFile)
     }
 }
 
-TEST_F(StandAlone, TheChosenIconIsCopiedByteForByteAndTheNameStaysText)
+TEST_F(StandAlone, AnIconOfTheOriginalFormatIsKeptByteForByteAndTheNameStaysText)
 {
     const std::string icon = std::string("icns\0\x01\xff", 7);
-    writeFile(root / "mine.icns", icon);
-    OPTION_ICON_PATH = root / "mine.icns";
+    OPTION_ICON.assign(icon.begin(), icon.end());
     const std::string bundle = games + "/Tom & <Jerry>.app";
     ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
     EXPECT_EQ(testing_support::readFileText(bundle + "/Contents/Resources/Quon70.icns"), icon);
+    // Bytes that are no picture show the built-in icon.
+    const std::vector<std::uint8_t> png = OPTION_ICONPNG();
+    EXPECT_EQ(testing_support::readFileText(bundle + "/Contents/Resources/Quon70.png"), std::string(png.begin(), png.end()));
     const std::string plist = testing_support::readFileText(bundle + "/Contents/Info.plist");
     EXPECT_NE(plist.find("<string>Tom &amp; &lt;Jerry&gt; for Mac</string>"), std::string::npos);
     EXPECT_TRUE(fs::exists(bundle + "/Contents/Resources/Tom & <Jerry>.v70"));
+}
+
+TEST_F(StandAlone, TheBundlesTopHoldsAStartProgramItsDesktopEntryAndTheIcon)
+{
+    const std::string bundle = games + "/My \"Space\" $1.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const std::string start = bundle + "/My \"Space\" $1";
+    EXPECT_EQ(testing_support::readFileText(start).substr(0, 10), "#!/bin/sh\n");
+    EXPECT_NE(fs::status(start).permissions() & fs::perms::others_exec, fs::perms::none);
+    // The start program runs the bundle's runner, which stands in for the game here.
+    std::string output;
+    EXPECT_TRUE(DESKTOP_RUN({start}, output));
+
+    const std::string entryPath = bundle + "/My \"Space\" $1.desktop";
+    std::string problems;
+    EXPECT_TRUE(DESKTOP_RUN({"desktop-file-validate", entryPath}, problems)) << problems;
+    EXPECT_EQ(problems, "");
+    const std::string entry = testing_support::readFileText(entryPath);
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Name")), "My \"Space\" $1");
+    EXPECT_EQ(DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Exec"))), std::vector<std::string>{start});
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Icon")), bundle + "/My \"Space\" $1.png");
+    const std::vector<std::uint8_t> png = OPTION_ICONPNG();
+    EXPECT_EQ(testing_support::readFileText(bundle + "/My \"Space\" $1.png"), std::string(png.begin(), png.end()));
+}
+
+TEST_F(StandAlone, TheChosenIconTravelsWithTheProjectAndNeverIntoAnotherGame)
+{
+    common::CBitmap red(16, 16, 32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) red.setArgb(x, y, x < 8 ? 0xFFFF0000u : 0x8000FF00u);
+    std::vector<std::uint8_t> chosen;
+    ASSERT_TRUE(common::PICTURE_SAVEPNG(red, chosen));
+    writeFile(root / "red.png", std::string(chosen.begin(), chosen.end()));
+    ROptionValues values = OPTIONFORM_FILL();
+    values.iconFile = root / "red.png";
+    OPTIONFORM_APPLY(values);
+    ASSERT_TRUE(RESOURCE_SAVE(games + "/Red.vlk"));
+    RESOURCE_INIT();
+    ASSERT_TRUE(RESOURCE_LOAD(games + "/Red.vlk"));
+
+    const std::string bundle = games + "/Red.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    common::RPicture shown;
+    ASSERT_TRUE(common::PICTURE_LOADFROMFILE(bundle + "/Red.png", shown));
+    EXPECT_EQ(shown.bitmap, red);
+    ASSERT_TRUE(common::PICTURE_LOADFROMFILE(bundle + "/Contents/Resources/Quon70.png", shown));
+    EXPECT_EQ(shown.bitmap, red);
+
+    // A new game has the built-in icon again.
+    RESOURCE_INIT();
+    ASSERT_EQ(SAVESTANDALONE(games + "/New.app", "", false), STANDALONE_OK);
+    ASSERT_TRUE(common::PICTURE_LOADFROMFILE(games + "/New.app/New.png", shown));
+    common::RPicture builtIn;
+    ASSERT_TRUE(common::PICTURE_LOAD(OPTION_ICON.data(), OPTION_ICON.size(), builtIn));
+    EXPECT_EQ(shown.bitmap, builtIn.bitmap);
 }
 
 TEST_F(StandAlone, AGameWithoutARoomIsNotRun)
@@ -274,14 +363,14 @@ TEST_F(StandAlone, ATestRunStartsTheBundlesRunnerAndSaysWhenItCannot)
     GAMEFILENAME = games + "/Run.vlk";
     EXPECT_TRUE(RUNGAME(false));
     EXPECT_TRUE(messages().empty());
-    EXPECT_TRUE(fs::exists(games + "/Run.app/Contents/Resources/Run.v70"));
+    EXPECT_TRUE(fs::exists(common::FILE_TEMPDIR() + "/Run.app/Contents/Resources/Run.v70"));
     EXPECT_EQ(windowSteps, (std::vector<std::string>{"hide", "show"}));
 
     // A start that fails still brings the main window back, after its message.
     fs::remove(root / "Quon70.app/Contents/MacOS/Quon70");
     GAMEFILENAME = games + "/Stop.vlk";
     EXPECT_FALSE(RUNGAME(true));
-    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to run the game :" + games + "/Stop.app"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to run the game :" + common::FILE_TEMPDIR() + "/Stop.app"});
     EXPECT_EQ(windowSteps, (std::vector<std::string>{"hide", "show", "hide", "show"}));
 
     // Without waiting nothing is hidden; a failed build hides nothing either.
@@ -294,6 +383,21 @@ TEST_F(StandAlone, ATestRunStartsTheBundlesRunnerAndSaysWhenItCannot)
     EXPECT_FALSE(RUNGAME(false));
     EXPECT_EQ(windowSteps.size(), 4u);
     STANDALONE_SETTESTRUNWINDOWS({});
+}
+
+// The game of a test run works in the project's folder, where its screenshots and the
+// files it writes by name belong, not in the folder the editor was started from.
+TEST_F(StandAlone, ATestRunPlaysInTheProjectsFolder)
+{
+    const std::string runner = root / "Quon70.app/Contents/MacOS/Quon70";
+    fs::remove(runner);
+    std::ofstream(runner) << "#!/bin/sh\npwd -P > \"" << (root / "ran-in") << "\"\n";
+    fs::permissions(runner, fs::perms::owner_all);
+    PREF_HIDEWAIT = true;
+    GAMEFILENAME = games + "/Shots.vlk";
+    ASSERT_NE(fs::current_path(), fs::path(games));
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_EQ(testing_support::readFileText(root / "ran-in"), fs::canonical(games).string() + "\n");
 }
 
 TEST(StandAloneLog, TheErrorsOfARunnersLogAreItsMessages)

@@ -1,0 +1,534 @@
+// Code_Numeric.cpp: the interpreter's quick handlers for numbers: binaries, conditions,
+// `if` on comparisons and `local op= number` worked out on reals read in place, and pure
+// subtrees run flattened on a stack of numbers; each leaves anything but reals to the
+// general path.
+#include "Code/Code_Numeric.h"
+
+#include <cmath>
+
+#include "Code/Code_Exec.h"
+
+namespace quon {
+
+using namespace common;
+using namespace exec;
+
+namespace {
+
+// Kept out of line, so that the quick case of xBinary saves few registers.
+[[gnu::noinline]] int binaryGeneral(XEnv& e, const XNode& n, RValue& out);
+
+}  // namespace
+
+int xBinary(XEnv& e, const XNode& n, RValue& out)
+{
+    if (n.leaves && leavesBinary(e, n, out)) return OK;
+    return binaryGeneral(e, n, out);
+}
+
+template <std::int32_t OP>
+int xBinaryArgumentConstant(XEnv& e, const XNode& n, RValue& out)
+{
+    // The constant holds a real, so only the slot's kind is checked.
+    const RValue& l = e.args[n.left.index];
+    if (l.KIND == VALUE_REAL) [[likely]] {
+        double res;
+        realOp(OP, l.VAL, n.right.constant->VAL, res);
+        // As the operator does: the left value with its number replaced.
+        giveValue(out, l);
+        out.VAL = res;
+        return OK;
+    }
+    return binaryGeneral(e, n, out);
+}
+
+template int xBinaryArgumentConstant<SYM_PLUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryArgumentConstant<SYM_MINUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryArgumentConstant<SYM_TIMES>(XEnv&, const XNode&, RValue&);
+
+template <std::int32_t OP>
+int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
+{
+    // Both sides are always evaluated, the left one into the result.
+    if (int s = n.a->fn(e, *n.a, out)) return s;
+    RValue right;
+    if (int s = n.b->fn(e, *n.b, right)) return s;
+    double res;
+    if (out.KIND == VALUE_REAL && right.KIND == VALUE_REAL && realOp(OP ? OP : n.op, out.VAL, right.VAL, res)) {
+        out.VAL = res;
+        return OK;
+    }
+    return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
+}
+
+template int xBinaryOpaque<SYM_PLUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<SYM_MINUS>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<SYM_TIMES>(XEnv&, const XNode&, RValue&);
+template int xBinaryOpaque<0>(XEnv&, const XNode&, RValue&);
+
+int xBinaryStore(XEnv& e, const XNode& n, RValue& out)
+{
+    // Neither side has effects: both are read in place, the general path deciding
+    // anything but two reals.
+    const RValue* l = storeValue(e, *n.a);
+    const RValue* r = leafValue(e, n.right);
+    double res;
+    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL && realOp(n.op, l->VAL, r->VAL, res)) {
+        // As the operator does: the left value with its number replaced.
+        giveValue(out, *l);
+        out.VAL = res;
+        return OK;
+    }
+    return binaryGeneral(e, n, out);
+}
+
+namespace {
+
+int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
+{
+    if (n.pure) {
+        double v;
+        const RValue* leftmost;
+        if (numeric(e, n, v, leftmost)) {
+            out = *leftmost;
+            out.VAL = v;
+            return OK;
+        }
+    }
+    const RValue* l = directValue(e, *n.a);
+    // An argument slot or a user variable cannot change (nor a store grow) while a right
+    // side without side effects runs.
+    if (!l && n.quietRight) l = n.a->fn == xArgument ? &e.args[n.a->op] : storeValue(e, *n.a);
+    if (!l || l->KIND != VALUE_REAL) {
+        // Evaluate into the result; both sides are always evaluated.
+        if (int s = n.a->fn(e, *n.a, out)) return s;
+        l = nullptr;
+    }
+    const RValue* r = n.b->fn == xArgument ? &e.args[n.b->op] : directValue(e, *n.b);
+    // Read last, so nothing runs between reading the right side in place and using it.
+    if (!r) r = storeValue(e, *n.b);
+    RValue rv;
+    if (!r) {
+        if (int s = n.b->fn(e, *n.b, rv)) {
+            // The left value stays in the result, as when it was evaluated there.
+            if (l) out = *l;
+            return s;
+        }
+        r = &rv;
+    }
+    const RValue& left = l ? *l : out;
+    if (left.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
+        double res;
+        if (realOp(n.op, left.VAL, r->VAL, res)) {
+            // As the operator does: the left value with its number replaced.
+            if (l) out = *l;
+            out.VAL = res;
+            return OK;
+        }
+    }
+    if (l) out = *l;
+    return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, *r) ? OK : FAIL;
+}
+
+}  // namespace
+
+namespace exec {
+
+bool numericFlat(XEnv& e, const XNode& n, double& v)
+{
+    // Each step jumps to the next one's code itself (labels as values, as GCC and Clang
+    // offer), so that every kind of step has a jump of its own to predict; the top of
+    // the stack stays in a register, the rest below it in the array.
+    static const void* const steps[] = {&&constant, &&local, &&binary, &&unary,     &&add,  &&sub,
+                                        &&mul,      &&addK,  &&subK,   &&mulK,      &&divK, &&idivK,
+                                        &&modK,     &&localBare, &&call, &&end};
+    static_assert(std::size(steps) == XNumOp::END + 1);
+    double stack[kFlatStack];
+    double top = 0;
+    int sp = 0;
+    const XNumOp* o = n.flat.data();
+#define NEXT_STEP goto* steps[(++o)->kind]
+    goto* steps[o->kind];
+constant:
+    stack[sp++] = top;
+    top = o->value;
+    NEXT_STEP;
+local: {
+    const RVariable& x = e.locals[o->arg];
+    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+    stack[sp++] = top;
+    top = x.SIMPLEVALUE.VAL;
+    NEXT_STEP;
+}
+binary:
+    if (!realOp(o->arg, stack[--sp], top, top)) return false;
+    NEXT_STEP;
+unary:
+    if (o->arg == SYM_MINUS) top = -top;
+    else if (o->arg == SYM_NOT) top = TRUTH(top) ? 0.0 : 1.0;
+    else if (o->arg != SYM_PLUS) return false;
+    NEXT_STEP;
+add:
+    top = stack[--sp] + top;
+    NEXT_STEP;
+sub:
+    top = stack[--sp] - top;
+    NEXT_STEP;
+mul:
+    top = stack[--sp] * top;
+    NEXT_STEP;
+addK:
+    top = top + o->value;
+    NEXT_STEP;
+subK:
+    top = top - o->value;
+    NEXT_STEP;
+mulK:
+    top = top * o->value;
+    NEXT_STEP;
+divK:
+    top = top / o->value;
+    NEXT_STEP;
+idivK:
+    top = truncatedQuotient(top, o->value);
+    NEXT_STEP;
+modK:
+    top = top - o->value * truncatedQuotient(top, o->value);
+    NEXT_STEP;
+localBare: {
+    const RVariable& x = e.locals[o->arg];
+    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL || x.SIMPLEVALUE.STR.holdsBuffer()) return false;
+    stack[sp++] = top;
+    top = x.SIMPLEVALUE.VAL;
+    NEXT_STEP;
+}
+call:
+    // The arguments are the numbers below the top and the top itself.
+    stack[sp] = top;
+    top = o->real(o->arg, &stack[sp - o->arg + 1]);
+    sp -= o->arg - 1;
+    NEXT_STEP;
+#undef NEXT_STEP
+end:
+    v = top;
+    return true;
+}
+
+bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
+{
+    if (!n.flat.empty()) {
+        if (!numericFlat(e, n, v)) return false;
+        leftmost = flatLeftmost(e, n);
+        return true;
+    }
+    if (n.fn == xLocal) {
+        const RVariable& x = e.locals[n.slot];
+        if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+        v = x.SIMPLEVALUE.VAL;
+        leftmost = &x.SIMPLEVALUE;
+        return true;
+    }
+    if (n.fn == xConstant) {
+        if (n.value.KIND != VALUE_REAL) return false;
+        v = n.value.VAL;
+        leftmost = &n.value;
+        return true;
+    }
+    if (n.fn == xBinary) {
+        double b;
+        const RValue* ignored;
+        if (!numeric(e, *n.a, v, leftmost) || !numeric(e, *n.b, b, ignored)) return false;
+        return realOp(n.op, v, b, v);
+    }
+    if (n.fn == xUnary) {
+        if (!numeric(e, *n.a, v, leftmost)) return false;
+        if (n.op == SYM_MINUS) v = -v;
+        else if (n.op == SYM_NOT) v = TRUTH(v) ? 0.0 : 1.0;
+        else if (n.op != SYM_PLUS) return false;
+        return true;
+    }
+    const RValue* x = directValue(e, n);
+    if (!x || x->KIND != VALUE_REAL) return false;
+    v = x->VAL;
+    leftmost = x;
+    return true;
+}
+
+namespace {
+
+// Evaluates a loop condition: 1 true, 0 false, or the failing status.
+int condition(XEnv& e, const XNode& c, const char* message, double threshold, bool strict)
+{
+    RValue v;
+    if (int s = c.fn(e, c, v)) return s;
+    if (v.KIND != VALUE_REAL) return report(e, c.pos, message);
+    return (strict ? v.VAL > threshold : v.VAL >= threshold) ? 1 : 0;
+}
+
+}  // namespace
+
+int loopCondition(XEnv& e, const XNode& c, const char* message)
+{
+    double res;
+    // `local < constant` and the like, read in place.
+    if (c.leaves && leavesReal(e, c, res)) return TRUTH(res) ? 1 : 0;
+    if (c.pure) {
+        double v;
+        const RValue* leftmost;
+        if (numeric(e, c, v, leftmost)) return TRUTH(v) ? 1 : 0;
+    }
+    return condition(e, c, message, 0.5, false);
+}
+
+}  // namespace exec
+
+int xBuiltinReal(XEnv& e, const XNode& n, RValue& out)
+{
+    double v;
+    // Arguments that are not all reals without text take the handler.
+    if (!numericFlat(e, n, v)) return xBuiltinCall(e, n, out);
+    // As `out = real(v)`, the handler's result, would.
+    out.STR.clear();
+    out.KIND = VALUE_REAL;
+    out.VAL = v;
+    return OK;
+}
+
+namespace {
+
+[[gnu::noinline]] int ifGeneral(XEnv& e, const XNode& n, RValue& out);
+
+}  // namespace
+
+int xIf(XEnv& e, const XNode& n, RValue& out)
+{
+    const XNode& c = *n.a;
+    double res;
+    // `argument0 < 2` and the like, read in place.
+    if (c.leaves && leavesReal(e, c, res)) {
+        const XNode* chosen = res > 0.5 ? n.b : n.c;
+        return chosen ? chosen->fn(e, *chosen, out) : OK;
+    }
+    return ifGeneral(e, n, out);
+}
+
+template <std::int32_t OP>
+int xIfCompare(XEnv& e, const XNode& n, RValue& out)
+{
+    // The comparison gives 1 or 0, so its branch is the one xIf takes; both sides are read
+    // in place, and anything but two reals goes the general way.
+    const XNode& c = *n.a;
+    const RValue* l = leafValue(e, c.left);
+    const RValue* r = leafValue(e, c.right);
+    if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL) [[likely]] {
+        const XNode* chosen = compareReals<OP>(l->VAL, r->VAL) ? n.b : n.c;
+        return chosen ? chosen->fn(e, *chosen, out) : OK;
+    }
+    return ifGeneral(e, n, out);
+}
+
+template int xIfCompare<SYM_LESS>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_GREATER>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_LESS_EQUAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_GREATER_EQUAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_EQUAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompare<SYM_NOT_EQUAL>(XEnv&, const XNode&, RValue&);
+
+template <std::int32_t OP, XLeaf::Kind LEFT>
+int xIfCompareConstant(XEnv& e, const XNode& n, RValue& out)
+{
+    // The constant holds a real, so only the left side's kind is checked.
+    const XNode& c = *n.a;
+    const RValue* l = leafOfKind<LEFT>(e, c.left);
+    if (l && l->KIND == VALUE_REAL) [[likely]] {
+        const XNode* chosen = compareReals<OP>(l->VAL, c.right.constant->VAL) ? n.b : n.c;
+        return chosen ? chosen->fn(e, *chosen, out) : OK;
+    }
+    return ifGeneral(e, n, out);
+}
+
+template int xIfCompareConstant<SYM_LESS, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_NOT_EQUAL, XLeaf::LOCAL>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_LESS_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_GREATER_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+template int xIfCompareConstant<SYM_NOT_EQUAL, XLeaf::ARGUMENT>(XEnv&, const XNode&, RValue&);
+
+namespace {
+
+int ifGeneral(XEnv& e, const XNode& n, RValue& out)
+{
+    if (n.a->pure) {
+        double v;
+        const RValue* leftmost;
+        if (numeric(e, *n.a, v, leftmost)) {
+            if (v > 0.5) return n.b->fn(e, *n.b, out);
+            return n.c ? n.c->fn(e, *n.c, out) : OK;
+        }
+    }
+    RValue v;
+    if (int s = n.a->fn(e, *n.a, v)) return s;
+    if (v.KIND != VALUE_REAL) return report(e, n.a->pos, "Expression expected");
+    if (v.VAL > 0.5) return n.b->fn(e, *n.b, out);
+    return n.c ? n.c->fn(e, *n.c, out) : OK;
+}
+
+}  // namespace
+
+// `local op= pure numbers`, the commonest statement of loops: kept small, with the
+// general form behind it. OP is the operator when it is known to be + or -, else 0.
+template <std::int32_t OP>
+int aLocalNumeric(XEnv& e, const XNode& n, RValue& out)
+{
+    RVariable& var = e.locals[n.slot];
+    RValue& v = var.SIMPLEVALUE;
+    double r;
+    if (var.IND != kUnmade && v.KIND == VALUE_REAL && numericLeaf(e, *n.b, r)) {
+        if constexpr (OP == SYM_PLUS) {
+            v.VAL += r;
+        } else if constexpr (OP == SYM_MINUS) {
+            v.VAL -= r;
+        } else {
+            if (!realOp(n.op, v.VAL, r, r)) return aLocal(e, n, out);
+            v.VAL = r;
+        }
+        return giveValue(out, v);
+    }
+    return aLocal(e, n, out);
+}
+
+namespace {
+
+// Adds a real read in place to (or takes it from) a local holding a real; anything else
+// takes the general form, which also reports the errors. Kept this small, so that a loop
+// of `s += i; i += 1` spends little on each statement.
+template <std::int32_t OP>
+inline int addToLocal(XEnv& e, const XNode& n, const RValue* r, RValue& out)
+{
+    RVariable& var = e.locals[n.slot];
+    if (r && var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL) {
+        if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += r->VAL;
+        else var.SIMPLEVALUE.VAL -= r->VAL;
+        return giveValue(out, var.SIMPLEVALUE);
+    }
+    return aLocal(e, n, out);
+}
+
+}  // namespace
+
+template <std::int32_t OP, XLeaf::Kind KIND>
+int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
+{
+    return addToLocal<OP>(e, n, leafOfKind<KIND>(e, n.right), out);
+}
+
+// The same for an element of a local array, as in a loop summing one.
+template <std::int32_t OP>
+int aLocalElement(XEnv& e, const XNode& n, RValue& out)
+{
+    return addToLocal<OP>(e, n, localElement(e, *n.b), out);
+}
+
+template <std::int32_t OP>
+int aLocalElementCounted(XEnv& e, const XNode& n, RValue& out)
+{
+    const XNode& element = *n.b;
+    const RVariable& v = e.locals[element.slot];
+    const auto i = static_cast<std::int32_t>(e.locals[element.left.index].SIMPLEVALUE.VAL);
+    return addToLocal<OP>(e, n, v.IND != kUnmade ? elementAt(v, 0, i) : nullptr, out);
+}
+
+template int aLocalElementCounted<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalElementCounted<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+
+template int aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_PLUS, XLeaf::LOCAL>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_PLUS, XLeaf::ARGUMENT>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS, XLeaf::CONSTANT>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS, XLeaf::LOCAL>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalLeaf<SYM_MINUS, XLeaf::ARGUMENT>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalElement<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalElement<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalNumeric<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalNumeric<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalNumeric<0>(XEnv& e, const XNode& n, RValue& out);
+
+namespace {
+
+template <XStore STORE>
+inline CVariableList& storeOf(XEnv& e, const XNode& n)
+{
+    if constexpr (STORE == XStore::SELF) return e.self->I_VARS;
+    else if constexpr (STORE == XStore::OTHER) return e.other->I_VARS;
+    else if constexpr (STORE == XStore::GLOBAL) return VARIABLE_GLOBAL;
+    else return VARIABLE_GLOBAL_DECLARED(n.id) ? VARIABLE_GLOBAL : e.self->I_VARS;
+}
+
+// The store's own handler, which finds the place, reads, combines and stores with every
+// rule and message.
+template <XStore STORE>
+inline int assignStoreFully(XEnv& e, const XNode& n, RValue& out)
+{
+    if constexpr (STORE == XStore::SELF) return aSelf(e, n, out);
+    else if constexpr (STORE == XStore::OTHER) return aOther(e, n, out);
+    else if constexpr (STORE == XStore::GLOBAL) return aGlobal(e, n, out);
+    else return aUnprefixed(e, n, out);
+}
+
+template <XStore STORE, std::int32_t OP>
+int aStoreConstant(XEnv& e, const XNode& n, RValue& out)
+{
+    RVariable* v = storeOf<STORE>(e, n).lookup(n.id, n.hint);
+    if (v && v->SIMPLEVALUE.KIND == VALUE_REAL) [[likely]] {
+        // As the operator does: the variable's value with its number replaced.
+        if constexpr (OP == SYM_PLUS) v->SIMPLEVALUE.VAL += n.right.constant->VAL;
+        else v->SIMPLEVALUE.VAL -= n.right.constant->VAL;
+        return giveValue(out, v->SIMPLEVALUE);
+    }
+    return assignStoreFully<STORE>(e, n, out);
+}
+
+template <XStore STORE>
+int aStoreFromStore(XEnv& e, const XNode& n, RValue& out)
+{
+    // A lookup adds nothing to a store, so both places hold still.
+    const RValue* r = storeValue(e, *n.b);
+    RVariable* v = storeOf<STORE>(e, n).lookup(n.id, n.hint);
+    double res;
+    if (r && v && v->SIMPLEVALUE.KIND == VALUE_REAL && r->KIND == VALUE_REAL &&
+        realOp(n.op, v->SIMPLEVALUE.VAL, r->VAL, res)) [[likely]] {
+        v->SIMPLEVALUE.VAL = res;
+        return giveValue(out, v->SIMPLEVALUE);
+    }
+    return assignStoreFully<STORE>(e, n, out);
+}
+
+}  // namespace
+
+XFn storeConstantHandler(XStore store, bool plus)
+{
+    switch (store) {
+    case XStore::SELF: return plus ? aStoreConstant<XStore::SELF, SYM_PLUS> : aStoreConstant<XStore::SELF, SYM_MINUS>;
+    case XStore::OTHER: return plus ? aStoreConstant<XStore::OTHER, SYM_PLUS> : aStoreConstant<XStore::OTHER, SYM_MINUS>;
+    case XStore::GLOBAL: return plus ? aStoreConstant<XStore::GLOBAL, SYM_PLUS> : aStoreConstant<XStore::GLOBAL, SYM_MINUS>;
+    default: return plus ? aStoreConstant<XStore::UNPREFIXED, SYM_PLUS> : aStoreConstant<XStore::UNPREFIXED, SYM_MINUS>;
+    }
+}
+
+XFn storeFromStoreHandler(XStore store)
+{
+    switch (store) {
+    case XStore::SELF: return aStoreFromStore<XStore::SELF>;
+    case XStore::OTHER: return aStoreFromStore<XStore::OTHER>;
+    case XStore::GLOBAL: return aStoreFromStore<XStore::GLOBAL>;
+    default: return aStoreFromStore<XStore::UNPREFIXED>;
+    }
+}
+
+}  // namespace quon

@@ -1,0 +1,20 @@
+// fuzz_settings: the settings store's file text parsed and written again: what is written
+// parses.
+#include <string_view>
+
+#include "Fuzz_Main.h"
+#include "Support/Support_Settings.h"
+
+void fuzz::setUp() {}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::run([&] {
+        common::RSettingsFile file;
+        if (!common::SETTINGS_PARSE(std::string_view(reinterpret_cast<const char*>(data), size), file)) return;
+        const std::string text = common::SETTINGS_FORMAT(file);
+        common::RSettingsFile again;
+        fuzz::require(common::SETTINGS_PARSE(text, again), "written settings do not parse");
+    });
+    return 0;
+}
