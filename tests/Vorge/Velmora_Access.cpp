@@ -443,6 +443,97 @@ std::optional<RControl> CScreenReader::at(std::string_view caption, int x, int y
     return control;
 }
 
+std::vector<RControl> CScreenReader::below(std::string_view caption, std::string_view role, std::string_view name,
+                                          bool hiddenToo)
+{
+    std::vector<RControl> result;
+    AtspiAccessible* top = window(caption);
+    if (top == nullptr) return result;
+    std::vector<AtspiAccessible*> nodes;
+    collect(top, nodes);
+    g_object_unref(top);
+    for (AtspiAccessible* candidate : nodes) {
+        const RControl c = readControl(candidate);
+        if (c.role != role || c.name != name) continue;
+        // Every child, showing or not, and theirs.
+        std::vector<AtspiAccessible*> pending = {static_cast<AtspiAccessible*>(g_object_ref(candidate))};
+        while (!pending.empty()) {
+            AtspiAccessible* at = pending.back();
+            pending.pop_back();
+            GError* error = nullptr;
+            const int count = atspi_accessible_get_child_count(at, &error);
+            g_clear_error(&error);
+            for (int i = 0; i < count; ++i) {
+                AtspiAccessible* child = atspi_accessible_get_child_at_index(at, i, &error);
+                g_clear_error(&error);
+                if (child == nullptr) continue;
+                if (hiddenToo || hasState(child, ATSPI_STATE_SHOWING)) {
+                    result.push_back(readControl(child));
+                    pending.push_back(child);
+                } else {
+                    g_object_unref(child);
+                }
+            }
+            g_object_unref(at);
+        }
+        break;
+    }
+    release(nodes);
+    return result;
+}
+
+AtspiAccessible* CScreenReader::node(std::string_view caption, const RControl& control)
+{
+    AtspiAccessible* top = window(caption);
+    if (top == nullptr) return nullptr;
+    std::vector<AtspiAccessible*> nodes;
+    collect(top, nodes);
+    g_object_unref(top);
+    AtspiAccessible* match = nullptr;
+    for (AtspiAccessible* candidate : nodes) {
+        const RControl c = readControl(candidate);
+        if (c.role == control.role && c.name == control.name && c.x == control.x && c.y == control.y &&
+            c.width == control.width && c.height == control.height) {
+            match = static_cast<AtspiAccessible*>(g_object_ref(candidate));
+            break;
+        }
+    }
+    release(nodes);
+    return match;
+}
+
+std::optional<std::pair<double, double>> CScreenReader::range(std::string_view caption, const RControl& control)
+{
+    AtspiAccessible* at = node(caption, control);
+    if (at == nullptr) return std::nullopt;
+    std::optional<std::pair<double, double>> result;
+    if (AtspiValue* value = atspi_accessible_get_value_iface(at)) {
+        GError* error = nullptr;
+        const double least = atspi_value_get_minimum_value(value, &error);
+        const double most = atspi_value_get_maximum_value(value, &error);
+        if (error == nullptr) result = std::make_pair(least, most);
+        g_clear_error(&error);
+        g_object_unref(value);
+    }
+    g_object_unref(at);
+    return result;
+}
+
+bool CScreenReader::setValue(std::string_view caption, const RControl& control, double to)
+{
+    AtspiAccessible* at = node(caption, control);
+    if (at == nullptr) return false;
+    bool done = false;
+    if (AtspiValue* value = atspi_accessible_get_value_iface(at)) {
+        GError* error = nullptr;
+        done = atspi_value_set_current_value(value, to, &error) && error == nullptr;
+        g_clear_error(&error);
+        g_object_unref(value);
+    }
+    g_object_unref(at);
+    return done;
+}
+
 std::optional<RControl> CScreenReader::find(std::string_view window, std::string_view role, std::string_view name)
 {
     for (const RControl& control : controls(window))

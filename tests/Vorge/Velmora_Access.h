@@ -58,6 +58,13 @@ public:
     // The first control of that window with that role and caption (the caption compared
     // whole), when one is showing.
     std::optional<RControl> find(std::string_view window, std::string_view role, std::string_view name);
+    // Every control below the first control of that role and caption in the window, hidden
+    // ones too when HIDDENTOO (a page of a tab widget, scrolled out of view).
+    std::vector<RControl> below(std::string_view window, std::string_view role, std::string_view name, bool hiddenToo);
+    // The range of a control that has a value (a scroll bar, a slider), and its value set
+    // as assistive technology sets it; false when the control is not showing or has none.
+    std::optional<std::pair<double, double>> range(std::string_view window, const RControl& control);
+    bool setValue(std::string_view window, const RControl& control, double value);
     // The innermost control at (x, y) of the screen in that window, the one a click there
     // reaches, when there is one.
     std::optional<RControl> at(std::string_view window, int x, int y);
@@ -77,6 +84,8 @@ private:
     std::vector<_AtspiAccessible*> windows(std::string_view window);
     // The first of them, with a reference the caller drops; none when there is none.
     _AtspiAccessible* window(std::string_view caption);
+    // The showing node of that window that is CONTROL, with a reference the caller drops.
+    _AtspiAccessible* node(std::string_view caption, const RControl& control);
 
     CProgramPlay& program;
     _AtspiEventListener* listener = nullptr;

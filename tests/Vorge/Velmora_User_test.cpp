@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <set>
 
 #include "Background/Background_Class.h"
 #include "Object/Object_Class.h"
@@ -115,6 +116,7 @@ public:
     // Edit > Find Resource with the keys: the window of the resource NAME opens.
     void findResource(const std::string& name)
     {
+        ASSERT_TRUE(program.returnTo(kMainTitle)) << program.output();
         chord(XK_Control_L, XK_Alt_L, XK_f);
         ASSERT_TRUE(program.waitForTitle("Finding a Resource")) << program.output();
         program.type(name);
@@ -190,6 +192,8 @@ struct RWindowRow {
     std::function<void(CEditorUser&)> close;
     // Inner windows lie inside the main window's area; dialogs of their own on the screen.
     bool inner = true;
+    // The window holds the action palette.
+    bool palette = false;
 };
 
 auto findIt(std::string name)
@@ -208,9 +212,14 @@ auto then(First first, Second second)
         if (!testing::Test::HasFatalFailure()) second(user);
     };
 }
+// Keys of the main window's menus: the main window has the keyboard again first, as a window
+// manager gives it back when a dialog closes.
 auto keys(unsigned long first, unsigned long second, unsigned long key)
 {
-    return [=](CEditorUser& user) { user.chord(first, second, key); };
+    return [=](CEditorUser& user) {
+        ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+        user.chord(first, second, key);
+    };
 }
 
 std::vector<std::pair<std::string, std::string>> buttons(std::initializer_list<const char*> names)
@@ -271,11 +280,11 @@ std::vector<RWindowRow> everyWindow()
          clickIt("Font Properties", "push button", "OK")},
         {"Time Line Properties", findIt("tml_wave"),
          buttons({"Add", "Change", "Delete", "Duplicate", "Shift", "Merge", "Clear", "OK"}),
-         clickIt("Time Line Properties", "push button", "OK")},
+         clickIt("Time Line Properties", "push button", "OK"), true, true},
         {"Object Properties", findIt("obj_ball"),
          buttons({"New", "Show Information", "OK", "Add Event", "Delete", "Change"}) +
              of("check box", {"Visible", "Solid", "Persistent"}) + of("spin button", {"Depth:"}),
-         clickIt("Object Properties", "push button", "OK")},
+         clickIt("Object Properties", "push button", "OK"), true, true},
         {"Room Properties", findIt("rm_one"),
          buttons({"Close the form, saving the changes", "Undo the last change in the room",
                   "Clear all instances from the room", "Shift all instances by a given amount"}) +
@@ -311,6 +320,51 @@ std::vector<RWindowRow> everyWindow()
     };
 }
 
+// A control the user can work: showing, at least 12 x 12 pixels, inside its window, and the
+// one a click at its centre reaches.
+void checkWorkable(CEditorUser& user, const std::string& caption, const RControl& window, const RControl& control)
+{
+    EXPECT_GE(control.width, 12);
+    EXPECT_GE(control.height, 12);
+    EXPECT_TRUE(control.inside(window)) << control.x << "," << control.y << " " << control.width << "x" << control.height;
+    const std::optional<RControl> reached = user.screen.at(caption, control.centreX(), control.centreY());
+    EXPECT_TRUE(reached && reached->role == control.role && reached->name == control.name)
+        << "a click reaches " << (reached ? reached->role + " '" + reached->name + "'" : "nothing");
+}
+
+// Each page of the action palette, chosen by its tab, shows every button of its grid whole,
+// scrolled to where the page is too tall for the window.
+void checkPalette(CEditorUser& user, const std::string& caption, const RControl& window)
+{
+    for (const std::string& page : kPalettePages) {
+        SCOPED_TRACE("palette page " + page);
+        user.click(caption, "page tab", page);
+        const RControl shown = user.see(caption, "filler", page);
+        std::set<std::string> buttons, seen;
+        std::optional<RControl> scroll;
+        for (const RControl& c : user.screen.below(caption, "filler", page, true))
+            if (c.role == "filler" && !c.name.empty()) buttons.insert(c.name);
+        for (const RControl& c : user.screen.below(caption, "filler", page, false))
+            if (c.role == "scroll bar" && c.height > c.width) scroll = c;
+        std::vector<double> places = {0};
+        if (scroll)
+            if (const auto range = user.screen.range(caption, *scroll)) places = {range->first, range->second};
+        for (const double place : places) {
+            if (scroll) ASSERT_TRUE(user.screen.setValue(caption, *scroll, place));
+            for (const RControl& c : user.screen.below(caption, "filler", page, false)) {
+                if (c.role != "filler" || c.name.empty() || seen.contains(c.name)) continue;
+                const RControl area{"", "", shown.x, shown.y, shown.width - (scroll ? scroll->width : 0), shown.height};
+                if (!c.inside(area)) continue;
+                SCOPED_TRACE("button '" + c.name + "'");
+                seen.insert(c.name);
+                checkWorkable(user, caption, window, c);
+            }
+        }
+        EXPECT_FALSE(buttons.empty());
+        EXPECT_EQ(seen, buttons);
+    }
+}
+
 // Every window at the main window's size: inside the main window's area, every control
 // showing, at least 12 x 12 pixels, inside its window, and the one a click at its centre
 // reaches. The action palettes show every page and every button of a page.
@@ -336,13 +390,9 @@ void checkEveryWindow(CEditorUser& user)
                 ADD_FAILURE() << "not showing";
                 continue;
             }
-            EXPECT_GE(it->width, 12);
-            EXPECT_GE(it->height, 12);
-            EXPECT_TRUE(it->inside(window)) << it->x << "," << it->y << " " << it->width << "x" << it->height;
-            const std::optional<RControl> reached = user.screen.at(row.caption, it->centreX(), it->centreY());
-            EXPECT_TRUE(reached && reached->role == role && reached->name == name)
-                << "a click reaches " << (reached ? reached->role + " '" + reached->name + "'" : "nothing");
+            checkWorkable(user, row.caption, window, *it);
         }
+        if (row.palette) checkPalette(user, row.caption, window);
         row.close(user);
         user.screen.waitUntil([&] { return user.screen.controls(row.caption).empty(); });
     }
