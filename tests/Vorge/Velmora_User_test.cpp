@@ -12,6 +12,8 @@
 #include <set>
 
 #include "Background/Background_Class.h"
+#include "Demo_Project.h"
+#include "Help/Help_Main.h"
 #include "Object/Object_Class.h"
 #include "Path/Path_Class.h"
 #include "Resource/Resource_Kinds.h"
@@ -434,8 +436,11 @@ TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
 // project, whose game plays the same.
 TEST_F(EditorUser, AGameFromNothing)
 {
-    const std::string picture = testing_support::fileWith(
-        games / "ball.png", testing_support::makeQtPicture("png", 16, 16, std::vector<std::uint32_t>(256, 0xFFFF0000)));
+    // Red, but for the corner pixel whose colour the sprite takes as its transparent one.
+    std::vector<std::uint32_t> red(256, 0xFFFF0000);
+    red[15 * 16] = 0xFF000000;
+    const std::string picture =
+        testing_support::fileWith(games / "ball.png", testing_support::makeQtPicture("png", 16, 16, red));
     const std::string sound = games / "beep.wav";
     ASSERT_TRUE(testing_support::writeFile(sound, testing_support::makeWav(22050, 1, 16, 2205)));
     const std::string project = games / "Made.vlk";
@@ -465,20 +470,20 @@ TEST_F(EditorUser, AGameFromNothing)
         user.click("Event Selector", "push button", "Create");
         user.see("Object Properties", "list item", "Create");
         user.click("Object Properties", "page tab", "move");
-        user.drag("Object Properties", "push button", "Move", "list", "");
-        user.click("Move", "push button", "→");
-        user.typeInto("Move", "text", "speed", "2");
+        user.drag("Object Properties", "filler", "Move", "list", "Actions");
+        user.click("Move", "check box", "right");
+        user.typeInto("Move", "text", "Speed:", "2");
         user.click("Move", "push button", "OK");
         // Step: stop at 96 and say so.
         user.click("Object Properties", "push button", "Add Event");
         user.click("Event Selector", "push button", "Step");
         user.click("", "menu item", "Step");
-        user.see("Object Properties", "list item", "Step");
+        user.see("Object Properties", "list item", " Step");
         user.click("Object Properties", "page tab", "control");
-        user.click("Object Properties", "push button", "Execute code", 3);
-        user.see("Execute Code", "dialog", "Execute Code");
+        user.click("Object Properties", "filler", "Execute code", 3);
+        user.see("Execute code", "dialog", "Execute code");
         user.program.type("if (x >= 96) { speed = 0; window_set_caption(\"arrived \" + string(x)); }");
-        user.click("Execute Code", "push button", "OK");
+        user.click("Execute code", "push button", "OK, Save changes");
         user.click("Object Properties", "push button", "OK");
 
         // The sound.
@@ -504,6 +509,7 @@ TEST_F(EditorUser, AGameFromNothing)
         user.chord(0, XK_Escape);
         user.program.useWindow(mainWindow);
         ASSERT_TRUE(user.program.waitForMapping(true)) << user.program.output();
+        ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
 
         // Ctrl+S asks where to save the new game; Ctrl+Q ends the editor.
         user.chord(XK_Control_L, XK_s);
@@ -536,6 +542,134 @@ TEST_F(EditorUser, AGameFromNothing)
     ASSERT_EQ(ROOM_DATA(0)->R_NUMB, 1);
     EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].X, 32);
     EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].Y, 32);
+}
+
+// The road that once wiped the game information: with the main window at the screen's size,
+// the demo's sprite, object (maximised), script and room opened by Find Resource and closed
+// with their OK buttons; F5 and Escape in the game. The information the editor then shows,
+// closed saving its changes and saved with the game, is the demo's own.
+TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
+{
+    answeredTheFirstQuestion();
+    {
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeInteger("FormLeft", 0);
+        store.writeInteger("FormTop", 0);
+        store.writeInteger("FormWidth", 1024);
+        store.writeInteger("FormHeight", 768);
+    }
+    const std::string made = games / "made";
+    ASSERT_EQ(demo::writeDemo(VELMORA_EDITOR_FOLDER, made), "");
+    const std::string project = games / "Demo.vlk";
+    fs::copy_file(demo::projectPath(made), project);
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    const std::string information = HELP_TEXT;
+    ASSERT_FALSE(information.empty());
+    RESOURCE_INIT();
+
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Demo.vlk")) << user.program.output();
+    const unsigned long mainWindow = user.program.window();
+    user.findResource("spr_player_right");
+    user.click("Sprite Properties", "push button", "OK");
+    user.findResource("obj_player");
+    // Maximised with a double click on its title bar.
+    const RControl object = user.see("Object Properties", "frame", "Object Properties");
+    user.program.clickOnScreen(object.x + object.width / 2, object.y - 10, 1);
+    user.program.clickOnScreen(object.x + object.width / 2, object.y - 10, 1);
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const auto shown = user.screen.find("Object Properties", "frame", "Object Properties");
+        return shown && shown->width > object.width;
+    }));
+    user.click("Object Properties", "push button", "OK");
+    user.findResource("scr_burst");
+    user.click("Script Properties", "push button", "OK, Save changes");
+    user.findResource("rm_level");
+    user.click("Room Properties", "push button", "Close the form, saving the changes");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+
+    user.chord(0, XK_F5);
+    ASSERT_TRUE(user.program.waitForMapping(false)) << user.program.output();
+    ASSERT_TRUE(user.program.waitForTitle(demo::kTitleCaption)) << user.program.output();
+    user.chord(0, XK_Escape);
+    user.program.useWindow(mainWindow);
+    ASSERT_TRUE(user.program.waitForMapping(true)) << user.program.output();
+
+    // The information window, as the editor shows it now or as the toolbar opens it, closed
+    // saving its changes; then the game saved and the editor ended.
+    if (!user.screen.find("", "frame", "Game Information"))
+        user.click(main, "push button", "Change the game information");
+    user.click("Game Information", "push button", "Close saving changes");
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_s);
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(HELP_TEXT, information);
+}
+
+// F5 on a game whose code does not compile: the runner stops, and the editor, back again,
+// shows the runner's error text.
+TEST_F(EditorUser, ATestRunThatCannotCompileSaysWhy)
+{
+    answeredTheFirstQuestion();
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT), "obj_broken");
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "x = ;");
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "rm_one");
+    ROOM_DATA(0)->ADD(32, 32, 0);
+    const std::string project = games / "Broken.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    RESOURCE_INIT();
+
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Broken.vlk")) << user.program.output();
+    user.chord(0, XK_F5);
+    const auto says = [&](const RControl& c) {
+        return c.role == "label" && c.name.find("Unexpected symbol in expression.") != std::string::npos &&
+               c.name.find("Failed to compile the actions in the objects.") != std::string::npos;
+    };
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> shown = user.screen.controls("");
+        return std::any_of(shown.begin(), shown.end(), says);
+    })) << user.screen.describe() << user.program.output();
+    user.click("", "push button", "OK");
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+}
+
+// Ctrl+Q with a change unsaved asks about it: Cancel keeps the editor and the change, Yes
+// saves the game and ends the editor.
+TEST_F(EditorUser, CtrlQAsksAboutChangesCancelKeepsThemAndYesSavesThem)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    user.click(main, "push button", "Create a sprite");
+    user.click("Sprite Properties", "push button", "OK");
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk*")) << user.program.output();
+
+    user.chord(XK_Control_L, XK_q);
+    user.see("", "label", "Game has been changed. Save Changes?");
+    user.click("", "push button", "Cancel");
+    user.screen.waitUntil([&] { return !user.screen.find("", "label", "Game has been changed. Save Changes?"); });
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.see(main, "push button", "Create a sprite");
+
+    user.chord(XK_Control_L, XK_q);
+    user.click("", "push button", "Yes");
+    EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_TRUE(SPRITE_EXISTS(1));
 }
 
 }  // namespace
