@@ -443,6 +443,23 @@ void CProgramPlay::clickOnScreen(int x, int y, int number)
     button(number, false);
 }
 
+bool CProgramPlay::waitForTopLevelAt(int x, int y, int left, int top, int width, int height)
+{
+    if (!started()) return false;
+    const auto there = [&] {
+        const Window root = DefaultRootWindow(display);
+        Window child = 0;
+        int atX = 0, atY = 0;
+        if (!XTranslateCoordinates(display, root, root, x, y, &atX, &atY, &child) || child == 0) return false;
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, child, &attributes) && attributes.map_state == IsViewable &&
+               attributes.x == left && attributes.y == top && attributes.width == width &&
+               attributes.height == height;
+    };
+    // The root's substructure reports every map and move of a top-level window.
+    return there() || waitForEvent([&](const XEvent&) { return there(); });
+}
+
 int CProgramPlay::displayConnection() const { return display == nullptr ? -1 : ConnectionNumber(display); }
 
 

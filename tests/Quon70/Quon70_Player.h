@@ -85,6 +85,10 @@ public:
     void pointAt(int x, int y);
     // A click of button NUMBER at (x, y) of the screen: pointed at, pressed and released.
     void clickOnScreen(int x, int y, int number = 1);
+    // Blocks until the top-level window under (x, y) of the screen is shown exactly at
+    // (left, top) with that size: a window the program has just shown takes clicks only once
+    // the display has mapped it there.
+    bool waitForTopLevelAt(int x, int y, int left, int top, int width, int height);
     // Asks the game window to close, as its close button does.
     void close();
     // The window's icon as the window manager reads it: the _NET_WM_ICON property, else the

@@ -66,7 +66,32 @@ public:
     void click(std::string_view window, std::string_view role, std::string_view name, int button = 1)
     {
         const RControl control = see(window, role, name);
-        if (control.width > 0) program.clickOnScreen(control.centreX(), control.centreY(), button);
+        if (control.width == 0) return;
+        // The screen reader sees a window as soon as the program shows it; the display may
+        // map it a moment later, and a click before that lands on what lies below.
+        const std::optional<RControl> top = topLevelOf(control);
+        if (!top || !program.waitForTopLevelAt(control.centreX(), control.centreY(), top->x, top->y, top->width,
+                                               top->height)) {
+            ADD_FAILURE() << role << " '" << name << "' in '" << window << "' is not on the display; showing:\n"
+                          << screen.describe();
+            return;
+        }
+        program.clickOnScreen(control.centreX(), control.centreY(), button);
+    }
+    // The top-level window that holds CONTROL as the screen reader places it: the smallest
+    // dialog, alert or popup around it, else the main window.
+    std::optional<RControl> topLevelOf(const RControl& control)
+    {
+        std::optional<RControl> inner, main;
+        for (const RControl& c : screen.controls("")) {
+            if (!control.inside(c)) continue;
+            if (c.role == "dialog" || c.role == "alert" || c.role == "popup menu" || c.role == "window") {
+                if (!inner || c.width * c.height < inner->width * inner->height) inner = c;
+            } else if (c.role == "frame" && c.name.starts_with(kMainTitle)) {
+                main = c;
+            }
+        }
+        return inner ? inner : main;
     }
     // A file dialog that opened takes PATH in its file name field, and Return.
     void chooseFile(const std::string& path)
@@ -349,10 +374,13 @@ void checkPalette(CEditorUser& user, const std::string& caption, const RControl&
         for (const RControl& c : user.screen.below(caption, "filler", page, false))
             if (c.role == "scroll bar" && c.height > c.width) scroll = c;
         std::vector<double> places = {0};
-        if (scroll)
+        if (scroll) {
             if (const auto range = user.screen.range(caption, *scroll)) places = {range->first, range->second};
+        }
         for (const double place : places) {
-            if (scroll) ASSERT_TRUE(user.screen.setValue(caption, *scroll, place));
+            if (scroll) {
+                ASSERT_TRUE(user.screen.setValue(caption, *scroll, place));
+            }
             for (const RControl& c : user.screen.below(caption, "filler", page, false)) {
                 if (c.role != "filler" || c.name.empty() || seen.contains(c.name)) continue;
                 const RControl area{"", "", shown.x, shown.y, shown.width - (scroll ? scroll->width : 0), shown.height};
@@ -575,10 +603,10 @@ TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
     user.findResource("spr_player_right");
     user.click("Sprite Properties", "push button", "OK");
     user.findResource("obj_player");
-    // Maximised with a double click on its title bar.
+    // Maximised with a double click on its title bar, the top of its frame.
     const RControl object = user.see("Object Properties", "frame", "Object Properties");
-    user.program.clickOnScreen(object.x + object.width / 2, object.y - 10, 1);
-    user.program.clickOnScreen(object.x + object.width / 2, object.y - 10, 1);
+    user.program.clickOnScreen(object.x + object.width / 2, object.y + 8, 1);
+    user.program.clickOnScreen(object.x + object.width / 2, object.y + 8, 1);
     EXPECT_TRUE(user.screen.waitUntil([&] {
         const auto shown = user.screen.find("Object Properties", "frame", "Object Properties");
         return shown && shown->width > object.width;
@@ -598,10 +626,11 @@ TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
     user.program.useWindow(mainWindow);
     ASSERT_TRUE(user.program.waitForMapping(true)) << user.program.output();
 
-    // The information window, as the editor shows it now or as the toolbar opens it, closed
-    // saving its changes; then the game saved and the editor ended.
-    if (!user.screen.find("", "frame", "Game Information"))
-        user.click(main, "push button", "Change the game information");
+    // The information window stayed hidden all along (it showed itself, maximised, when the
+    // room's window closed after the maximised object's); opened by the toolbar and closed
+    // saving its changes, it writes back the game's own text.
+    EXPECT_FALSE(user.screen.find("", "frame", "Game Information")) << user.screen.describe();
+    user.click(main, "push button", "Change the game information");
     user.click("Game Information", "push button", "Close saving changes");
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.chord(XK_Control_L, XK_s);
