@@ -391,6 +391,19 @@ AtspiAccessible* CScreenReader::window(std::string_view caption)
     return lastWindow == nullptr ? nullptr : static_cast<AtspiAccessible*>(g_object_ref(lastWindow));
 }
 
+std::vector<RControl> CScreenReader::topWindows()
+{
+    std::vector<RControl> result;
+    AtspiAccessible* app = application();
+    if (app == nullptr) return result;
+    std::vector<AtspiAccessible*> tops = showingChildren(app);
+    for (AtspiAccessible* popup : popups)
+        if (hasState(popup, ATSPI_STATE_SHOWING)) tops.push_back(static_cast<AtspiAccessible*>(g_object_ref(popup)));
+    for (AtspiAccessible* top : tops) result.push_back(readControl(top));
+    release(tops);
+    return result;
+}
+
 std::vector<RControl> CScreenReader::controls(std::string_view caption)
 {
     std::vector<RControl> result;

@@ -55,6 +55,9 @@ public:
     // empty list when there is no such window showing. An empty WINDOW stands for all the
     // program's windows.
     std::vector<RControl> controls(std::string_view window);
+    // The program's top-level windows that show (its main window, dialogs, popup menus),
+    // without what they hold.
+    std::vector<RControl> topWindows();
     // The first control of that window with that role and caption (the caption compared
     // whole), when one is showing.
     std::optional<RControl> find(std::string_view window, std::string_view role, std::string_view name);

@@ -79,19 +79,13 @@ public:
         program.clickOnScreen(control.centreX(), control.centreY(), button);
     }
     // The top-level window that holds CONTROL as the screen reader places it: the smallest
-    // dialog, alert or popup around it, else the main window.
+    // around it, as dialogs and popups lie over the main window.
     std::optional<RControl> topLevelOf(const RControl& control)
     {
-        std::optional<RControl> inner, main;
-        for (const RControl& c : screen.controls("")) {
-            if (!control.inside(c)) continue;
-            if (c.role == "dialog" || c.role == "alert" || c.role == "popup menu" || c.role == "window") {
-                if (!inner || c.width * c.height < inner->width * inner->height) inner = c;
-            } else if (c.role == "frame" && c.name.starts_with(kMainTitle)) {
-                main = c;
-            }
-        }
-        return inner ? inner : main;
+        std::optional<RControl> top;
+        for (const RControl& c : screen.topWindows())
+            if (control.inside(c) && (!top || c.width * c.height < top->width * top->height)) top = c;
+        return top;
     }
     // A file dialog that opened takes PATH in its file name field, and Return.
     void chooseFile(const std::string& path)
@@ -424,7 +418,8 @@ void checkEveryWindow(CEditorUser& user)
         }
         if (row.palette) checkPalette(user, row.caption, window);
         row.close(user);
-        user.screen.waitUntil([&] { return user.screen.controls(row.caption).empty(); });
+        EXPECT_TRUE(user.screen.waitUntil([&] { return user.screen.controls(row.caption).empty(); }))
+            << "still open; showing:\n" << user.screen.describe();
     }
 }
 
