@@ -26,6 +26,11 @@ namespace vorge {
 
 namespace {
 
+// The directions of the motion buttons, in the order of a numeric keypad's keys 1 to 9, as
+// assistive technology names them.
+constexpr const char* kDirectionNames[9] = {"down left", "down", "down right", "left", "no motion",
+                                            "right",     "up left", "up", "up right"};
+
 constexpr int kRowHeight = 28;
 
 QToolButton* menuButton(QWidget* parent)
@@ -71,6 +76,7 @@ TActionForm::TActionForm()
         labels[r]->setObjectName(QString("ValueText%1").arg(i));
         labels[r]->setGeometry(0, y + 3, 110, 20);
         fields[r] = new QLineEdit(values);
+        labels[r]->setBuddy(fields[r]);
         fields[r]->setObjectName(QString("ValueVal%1").arg(i));
         fields[r]->setGeometry(115, y, 210, 22);
         fields[r]->setAutoFillBackground(true);
@@ -96,6 +102,7 @@ TActionForm::TActionForm()
         button->setIcon(arrow);
         button->setIconSize(QSize(PICTURES_MOTION[k - 1].width, PICTURES_MOTION[k - 1].height));
         button->setGeometry(((k - 1) % 3) * 30, 20 + (2 - (k - 1) / 3) * 30, 28, 28);
+        button->setAccessibleName(kDirectionNames[k - 1]);
         directions[std::size_t(k - 1)] = button;
     }
     auto* speedLabel = new QLabel("Speed:", motion);
@@ -103,6 +110,7 @@ TActionForm::TActionForm()
     speed = new QLineEdit(motion);
     speed->setObjectName("SpeedEdit");
     speed->setGeometry(120, 40, 120, 22);
+    speedLabel->setBuddy(speed);
     relative2 = new QCheckBox("Relative", motion);
     relative2->setObjectName("Relative2Btn");
     relative2->move(120, 72);

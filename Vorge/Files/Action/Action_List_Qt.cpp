@@ -81,6 +81,8 @@ void TActionList::FILLINACTIONS()
     for (std::int32_t i = 0; i < shown->E_NUMBER(); ++i) {
         auto* line = new QListWidgetItem(this);
         line->setSizeHint(QSize(0, LINEHEIGHT));
+        // The line is drawn by hand; assistive technology reads its text from here.
+        line->setData(Qt::AccessibleTextRole, QString::fromStdString(ACTION_LISTTEXT(*shown->GETACTION(i))));
     }
 }
 

@@ -104,6 +104,7 @@ CActionListPanel::CActionListPanel(QWidget* window, TActionList::TFamily family,
     : rules(listRules), anyButton(anyButton)
 {
     ACTIONLIST = new TActionList(family, multiSelect, window);
+    ACTIONLIST->setAccessibleName("Actions");
     ACTIONPAGES = new QTabWidget(window);
     ACTIONPAGES->setTabPosition(QTabWidget::East);
     // The palette keeps the width of its grid and fills the window's height.
@@ -350,6 +351,7 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     auto* events = new QVBoxLayout;
     events->addWidget(new QLabel("Events:"));
     EVENTLIST = new QListWidget;
+    EVENTLIST->setAccessibleName("Events");
     EVENTLIST->setItemDelegate(new CEventLineDelegate(EVENTLIST));
     EVENTLIST->setContextMenuPolicy(Qt::CustomContextMenu);
     events->addWidget(EVENTLIST, 1);

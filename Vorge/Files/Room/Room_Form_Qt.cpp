@@ -83,6 +83,7 @@ class CRoomImage final : public QWidget {
 public:
     explicit CRoomImage(TRoomForm& form) : form(form)
     {
+        setAccessibleName("Room");
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }

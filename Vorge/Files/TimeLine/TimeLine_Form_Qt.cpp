@@ -54,6 +54,7 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     auto* moments = new QVBoxLayout;
     moments->addWidget(new QLabel("Moments:"));
     EVENTLIST = new QListWidget;
+    EVENTLIST->setAccessibleName("Moments");
     EVENTLIST->setContextMenuPolicy(Qt::CustomContextMenu);
     moments->addWidget(EVENTLIST, 1);
     EVENTSMENU = new QMenu(this);
