@@ -126,7 +126,7 @@ TEST_F(StandAlone, TheGameFileHoldsTheHeadTheSettingsThePackedFileAndTheBody)
 
 TEST_F(StandAlone, TheBodyIsFramedFromTheGivenSeedAndFillers)
 {
-    RGameFrame frame;
+    common::RBodyFrame frame;
     frame.seed = 99;
     frame.before = {1, 2};
     frame.after = {3};
@@ -135,7 +135,7 @@ TEST_F(StandAlone, TheBodyIsFramedFromTheGivenSeedAndFillers)
     common::CStream sections;
     sections.WRITEINTEGER(0x11223344);
     common::CStream out;
-    STANDALONE_FRAMEBODY(out, frame, sections);
+    common::writeGameBody(out, frame, sections);
     out.setPosition(0);
     std::unique_ptr<common::CStream> body = out.READSTREAMC();
     ASSERT_EQ(body->size(), 4 * 9);
@@ -164,7 +164,7 @@ TEST_F(StandAlone, TheBodyBuiltInPlaceEqualsTheBodyFramedAroundItsSections)
         sprite->ADDBITMAP(image.get());
         background->ASSIGNBITMAP(image.get());
     }
-    RGameFrame frame;
+    common::RBodyFrame frame;
     frame.seed = 4242;
     frame.before = {1, 2, 3};
     frame.after = {4, 5};
@@ -180,7 +180,7 @@ TEST_F(StandAlone, TheBodyBuiltInPlaceEqualsTheBodyFramedAroundItsSections)
         ASSERT_TRUE(packGame(inPlace, frame));
         common::CStream framed{Bytes{1, 2, 3}};
         framed.setPosition(at);
-        STANDALONE_FRAMEBODY(framed, frame, sections);
+        common::writeGameBody(framed, frame, sections);
         // The images are in it, hardly packed, in more than one stored piece.
         EXPECT_GT(framed.size(), 150 * 150 * 4);
         EXPECT_EQ(inPlace.bytes(), framed.bytes());
