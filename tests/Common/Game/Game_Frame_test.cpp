@@ -152,6 +152,7 @@ TEST(GameFrame, TheLayoutIsTheOneGamesHave)
     std::unique_ptr<CStream> body = out.READSTREAMC();
     ASSERT_TRUE(body);
     EXPECT_EQ(out.remaining(), 0);
+    ASSERT_EQ(body->size(), 4 * 9);
     CStream plain{body->bytes()};
     plain.DECRYPT2(99, 4 * 6 + 1, 0);
     plain.setPosition(0);
