@@ -22,11 +22,11 @@ class GameWriterTest : public testing_support::CEmptyTree {};
 TEST_F(GameWriterTest, TheDefaultGameIsTheEditorsNewGameByteForByte)
 {
     vorge::RESOURCE_INIT();
-    const vorge::RGameFrame frame{.seed = 4321, .before = {5, 6}, .after = {7}, .reserved = 0, .trailing = {8, 9}};
+    const common::RBodyFrame frame{.seed = 4321, .before = {5, 6}, .after = {7}, .reserved = 0, .trailing = {8, 9}};
     common::CStream sections;
     ASSERT_TRUE(vorge::SAVEIT(sections, vorge::GAME_ID, vorge::GAME_GUID));
     common::CStream stored;
-    vorge::STANDALONE_FRAMEBODY(stored, frame, sections);
+    common::writeGameBody(stored, frame, sections);
     stored.setPosition(0);
     const std::unique_ptr<common::CStream> editorBody = stored.READSTREAMC();
 

@@ -139,9 +139,9 @@ void writeDesktopFiles(const std::string& bundle, const std::vector<std::uint8_t
 
 }  // namespace
 
-RGameFrame STANDALONE_DRAWFRAME()
+common::RBodyFrame STANDALONE_DRAWFRAME()
 {
-    RGameFrame frame;
+    common::RBodyFrame frame;
     const std::int32_t before = chance(FILLER_SPREAD) + FILLER_BASE1;
     const std::int32_t after = chance(FILLER_SPREAD) + FILLER_BASE2;
     frame.before = filler(before, FILLER_SPREAD);
@@ -152,82 +152,45 @@ RGameFrame STANDALONE_DRAWFRAME()
     return frame;
 }
 
-void STANDALONE_FRAMEHEAD(common::CStream& out, bool debug)
+namespace {
+
+using TSectionWriter = bool (*)(common::CStream& stream, bool forGame);
+
+// The writer of each section; they are called in the order the sections are counted.
+TSectionWriter writerOf(common::TGameSection section)
 {
-    out.WRITEINTEGER(GAMEDATA_MAGIC);
-    out.WRITEINTEGER(GAMEDATA_VERSION);
-    out.WRITEBOOLEAN(debug);
+    switch (section) {
+    case common::SECTION_EXTENSIONS: return EXTENSION_SAVE;
+    case common::SECTION_SOUNDS: return SOUND_SAVE;
+    case common::SECTION_SPRITES: return SPRITE_SAVE;
+    case common::SECTION_BACKGROUNDS: return BACKGROUND_SAVE;
+    case common::SECTION_PATHS: return PATH_SAVE;
+    case common::SECTION_SCRIPTS: return SCRIPT_SAVE;
+    case common::SECTION_FONTS: return FONT_SAVE;
+    case common::SECTION_TIMELINES: return TIMELINE_SAVE;
+    case common::SECTION_OBJECTS: return OBJECT_SAVE;
+    case common::SECTION_ROOMS: return ROOM_SAVE;
+    case common::SECTION_DATAFILES: return DATAFILE_SAVE;
+    case common::SECTION_HELP: return HELP_SAVE;
+    case common::SECTION_INITCODE: return LIBRARY_SAVE_INITCODE;
+    case common::SECTION_ROOMORDER: return RESOURCETREE_SAVE;
+    case common::SECTION_COUNT: break;
+    }
+    return nullptr;
 }
 
-void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const common::CStream& sections)
-{
-    common::CStream body = scrambledGameBody(frame, sections);
-    storeGameBody(out, body);
-}
-
-common::CStream scrambledGameBody(const RGameFrame& frame, const common::CStream& sections)
-{
-    common::CStream body;
-    const std::int64_t start = startGameBody(body, frame);
-    body.write(sections.data(), sections.size());
-    finishGameBody(body, frame, start);
-    return body;
-}
-
-std::int64_t startGameBody(common::CStream& body, const RGameFrame& frame)
-{
-    body.WRITEINTEGER(static_cast<std::int32_t>(frame.before.size()));
-    body.WRITEINTEGER(static_cast<std::int32_t>(frame.after.size()));
-    for (std::int32_t v : frame.before) body.WRITEINTEGER(v);
-    body.WRITEINTEGER(frame.seed);
-    for (std::int32_t v : frame.after) body.WRITEINTEGER(v);
-    const std::int64_t start = body.position();
-    body.WRITEINTEGER(frame.reserved);
-    return start;
-}
-
-void finishGameBody(common::CStream& body, const RGameFrame& frame, std::int64_t start, std::int64_t origin)
-{
-    for (std::int32_t v : frame.trailing) body.WRITEINTEGER(v);
-    body.ENCRYPT2(frame.seed, start + 1, 0, origin);
-}
-
-void storeGameBody(common::CStream& out, common::CStream& body)
-{
-    body.setPosition(0);
-    // The images in it are packed already and the scrambling spoils what little else
-    // would shrink, so any search only costs time.
-    out.WRITESTREAMC(body, common::PACK_STORED);
-}
+}  // namespace
 
 bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid)
 {
     stream.WRITEINTEGER(gameId);
     stream.write(guid.data(), 16);
-    EDITORDIALOGS().progressSet(1);
-    if (!EXTENSION_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(5);
-    if (!SOUND_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(20);
-    if (!SPRITE_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(50);
-    if (!BACKGROUND_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(60);
-    if (!PATH_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(65);
-    if (!SCRIPT_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(70);
-    if (!FONT_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(75);
-    if (!TIMELINE_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(80);
-    if (!OBJECT_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(85);
-    if (!ROOM_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(95);
-    if (!DATAFILE_SAVE(stream, true) || !HELP_SAVE(stream, true)) return false;
-    EDITORDIALOGS().progressSet(100);
-    return LIBRARY_SAVE_INITCODE(stream, true) && RESOURCETREE_SAVE(stream, true);
+    for (int i = 0; i < common::SECTION_COUNT; ++i) {
+        const int progress = common::GAME_SECTION_ORDER[std::size_t(i)].saveProgress;
+        if (progress >= 0) EDITORDIALOGS().progressSet(progress);
+        if (!writerOf(common::TGameSection(i))(stream, true)) return false;
+    }
+    return true;
 }
 
 namespace {
@@ -251,13 +214,13 @@ std::int64_t gameBytesEstimate()
 
 bool PACKGAME(common::CStream& stream) { return packGame(stream, STANDALONE_DRAWFRAME()); }
 
-bool packGame(common::CStream& stream, const RGameFrame& frame)
+bool packGame(common::CStream& stream, const common::RBodyFrame& frame)
 {
     if (stream.position() < stream.size()) {
         // Written over bytes already there: the body is made apart.
         common::CStream sections;
         if (!SAVEIT(sections, GAME_ID, GAME_GUID)) return false;
-        STANDALONE_FRAMEBODY(stream, frame, sections);
+        common::writeGameBody(stream, frame, sections);
         return true;
     }
     // The body is written where its block will stand, its sections straight into it, and
@@ -265,34 +228,30 @@ bool packGame(common::CStream& stream, const RGameFrame& frame)
     const std::int64_t estimate = gameBytesEstimate();
     stream.reserve(stream.size() + estimate + estimate / 512);
     const std::int64_t origin = stream.position();
-    const std::int64_t start = startGameBody(stream, frame);
+    common::beginGameBody(stream, frame);
     if (!SAVEIT(stream, GAME_ID, GAME_GUID)) {
         stream.setSize(origin);
         return false;
     }
-    finishGameBody(stream, frame, start, origin);
+    common::endGameBody(stream, frame, origin);
     stream.storeBlockInPlace(origin);
     return true;
 }
 
-bool PACKFILE(common::CStream& stream, const std::string& path, bool raw, const std::string& name)
+namespace {
+
+// The bytes of a file packed along with the game; a missing one is named to the user.
+bool packedFile(const std::string& path, common::CStream& file)
 {
     std::error_code error;
     if (!fs::exists(path, error)) {
         show("File Not Found : " + path);
         return false;
     }
-    common::CStream file;
-    if (!file.loadFromFile(path)) return false;
-    stream.WRITESTRING(name);
-    if (raw) {
-        stream.write(file.data(), file.size());
-    } else {
-        file.setPosition(0);
-        stream.WRITESTREAMC(file);
-    }
-    return true;
+    return file.loadFromFile(path);
 }
+
+}  // namespace
 
 std::string STANDALONE_STARTNAME(const std::string& bundle)
 {
@@ -315,10 +274,11 @@ std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool 
     }
     common::CStream stream;
     try {
-        STANDALONE_FRAMEHEAD(stream, debug);
-        OPTION_SAVE(stream, true);
-        if (!PACKFILE(stream, EDITORSYSTEM().programFolder() + GAMEDATA_PACKEDFILE, true, GAMEDATA_PACKEDNAME))
-            return STANDALONE_NOPACKED;
+        // The packed file is shipped beside the editor as the block the runner steps over.
+        common::CStream packed;
+        if (!packedFile(EDITORSYSTEM().programFolder() + GAMEDATA_PACKEDFILE, packed)) return STANDALONE_NOPACKED;
+        common::writeGameHead(stream, {.debug = debug, .options = OPTION_GAMERECORD(),
+                                       .packedName = GAMEDATA_PACKEDNAME, .packedBlock = packed.bytes()});
         if (!PACKGAME(stream)) return STANDALONE_NOBODY;
 
         writeOrThrow(STANDALONE_GAMEFILE(bundle), stream.chars());

@@ -7,49 +7,25 @@
 #include <string_view>
 #include <vector>
 
+#include "Game/Game_Frame.h"
 #include "Resource/Resource_Main.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
 
-inline constexpr std::int32_t GAMEDATA_MAGIC = 1234321;
-inline constexpr std::int32_t GAMEDATA_VERSION = 700;
 inline constexpr const char* GAMEDATA_PACKEDNAME = "D3DX8.dll";
 inline constexpr const char* GAMEDATA_PACKEDFILE = "dxdata";
 
-// What a build draws at random, given from outside so that a build can be repeated.
-struct RGameFrame {
-    std::int32_t seed = 0;
-    std::vector<std::int32_t> before, after;  // filler around the seed
-    std::int32_t reserved = 0;
-    std::vector<std::int32_t> trailing;       // filler after the room order; read by nobody
-};
-
-// A frame drawn through the editor's chance, as every build takes one.
-RGameFrame STANDALONE_DRAWFRAME();
-// Appends the body as one compressed block: FRAME's filler and seed, the reserved value,
-// SECTIONS (the identity, every section and the room order, as SAVEIT writes them) and
-// the trailing filler, scrambled from one byte past the filler after the seed.
-void STANDALONE_FRAMEBODY(common::CStream& out, const RGameFrame& frame, const common::CStream& sections);
-// The two halves of STANDALONE_FRAMEBODY: the body scrambled, then stored as its block.
-common::CStream scrambledGameBody(const RGameFrame& frame, const common::CStream& sections);
-void storeGameBody(common::CStream& out, common::CStream& body);
-// The body around its sections, for a writer that puts them in place: the part before
-// them, giving the offset the scrambling starts from, then the part after them and the
-// scrambling. ORIGIN is where the body begins in the stream, for a body written inside
-// the game data file itself.
-std::int64_t startGameBody(common::CStream& body, const RGameFrame& frame);
-void finishGameBody(common::CStream& body, const RGameFrame& frame, std::int64_t start, std::int64_t origin = 0);
-// Magic, version and debug flag: what comes before the settings.
-void STANDALONE_FRAMEHEAD(common::CStream& out, bool debug);
+// The filler and seed around the body's sections, drawn through the editor's chance, as
+// every build takes them.
+common::RBodyFrame STANDALONE_DRAWFRAME();
 
 // The identity and every section in the game flavour, then the room order.
 bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid);
 bool PACKGAME(common::CStream& stream);
-// PACKGAME with a frame given: the same bytes STANDALONE_FRAMEBODY makes of SAVEIT's.
-bool packGame(common::CStream& stream, const RGameFrame& frame);
-bool PACKFILE(common::CStream& stream, const std::string& path, bool raw, const std::string& name);
+// PACKGAME with a frame given: the same bytes common::writeGameBody makes of SAVEIT's.
+bool packGame(common::CStream& stream, const common::RBodyFrame& frame);
 
 // Result codes of SAVESTANDALONE.
 enum : std::int32_t {

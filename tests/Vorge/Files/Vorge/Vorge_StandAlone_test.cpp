@@ -124,31 +124,6 @@ TEST_F(StandAlone, TheGameFileHoldsTheHeadTheSettingsThePackedFileAndTheBody)
     EXPECT_FALSE(fs::exists(bundle + "/Contents/Resources/Quon70.icns"));
 }
 
-TEST_F(StandAlone, TheBodyIsFramedFromTheGivenSeedAndFillers)
-{
-    RGameFrame frame;
-    frame.seed = 99;
-    frame.before = {1, 2};
-    frame.after = {3};
-    frame.reserved = 7;
-    frame.trailing = {5};
-    common::CStream sections;
-    sections.WRITEINTEGER(0x11223344);
-    common::CStream out;
-    STANDALONE_FRAMEBODY(out, frame, sections);
-    out.setPosition(0);
-    std::unique_ptr<common::CStream> body = out.READSTREAMC();
-    ASSERT_EQ(body->size(), 4 * 9);
-    common::CStream plain{Bytes(body->bytes())};
-    // Scrambled from one byte into the reserved value on.
-    plain.DECRYPT2(99, 4 * 6 + 1, 0);
-    plain.setPosition(0);
-    std::vector<std::int32_t> values;
-    for (int i = 0; i < 9; ++i) values.push_back(plain.READINTEGER());
-    EXPECT_EQ(values, (std::vector<std::int32_t>{2, 1, 1, 2, 99, 3, 7, 0x11223344, 5}));
-    EXPECT_EQ(Bytes(body->data(), body->data() + 25), Bytes(plain.data(), plain.data() + 25));
-}
-
 // The build writes its sections straight into the body: the same bytes as the body framed
 // around the sections written apart.
 TEST_F(StandAlone, TheBodyBuiltInPlaceEqualsTheBodyFramedAroundItsSections)
@@ -164,7 +139,7 @@ TEST_F(StandAlone, TheBodyBuiltInPlaceEqualsTheBodyFramedAroundItsSections)
         sprite->ADDBITMAP(image.get());
         background->ASSIGNBITMAP(image.get());
     }
-    RGameFrame frame;
+    common::RBodyFrame frame;
     frame.seed = 4242;
     frame.before = {1, 2, 3};
     frame.after = {4, 5};
@@ -180,7 +155,7 @@ TEST_F(StandAlone, TheBodyBuiltInPlaceEqualsTheBodyFramedAroundItsSections)
         ASSERT_TRUE(packGame(inPlace, frame));
         common::CStream framed{Bytes{1, 2, 3}};
         framed.setPosition(at);
-        STANDALONE_FRAMEBODY(framed, frame, sections);
+        common::writeGameBody(framed, frame, sections);
         // The images are in it, hardly packed, in more than one stored piece.
         EXPECT_GT(framed.size(), 150 * 150 * 4);
         EXPECT_EQ(inPlace.bytes(), framed.bytes());
