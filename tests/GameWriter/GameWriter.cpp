@@ -19,7 +19,7 @@
 #include "Script/Script_Class.h"
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_Stream.h"
-#include "Vorge/Vorge_StandAlone.h"
+#include "Main/Vorge_StandAlone.h"
 
 namespace gamewriter {
 namespace {
