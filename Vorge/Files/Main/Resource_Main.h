@@ -1,10 +1,10 @@
 // Resource_Main.h: the open game as one document: its identity and file name, starting an
 // empty game, and loading, merging and saving project files with numbered backups.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "Option/Option_Identity.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
@@ -20,15 +20,8 @@ inline constexpr std::int32_t FILLER_BASE2 = 231;
 inline constexpr std::int32_t FILLER_SPREAD = 3000;
 inline constexpr std::int32_t SEED_SPREAD = 1000000;
 
-using TGameGuid = std::array<std::uint8_t, 16>;
-
-extern std::int32_t GAME_ID;
-extern TGameGuid GAME_GUID;
 // The project file of the open game; empty for a game that has none (yet).
 extern std::string GAMEFILENAME;
-
-// A fresh GUID (random, of the variant and version random GUIDs carry).
-TGameGuid RESOURCE_NEWGUID();
 
 void RESOURCE_INIT();
 bool RESOURCE_LOAD(const std::string& fileName);

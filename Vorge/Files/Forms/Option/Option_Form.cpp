@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "DataFile/DataFile_Main.h"
+#include "Option/Option_Identity.h"
 #include "Option/Option_Main.h"
-#include "Main/Resource_Main.h"
 
 namespace vorge {
 
