@@ -12,8 +12,10 @@ its units placed apart and the includes that run back up inside its knots (the f
 any order of a knot's entries leaves pointing upwards).
 
 Usage: check_layers.py [ROOT]      check the tree at ROOT (default: the repository)
-       check_layers.py --self-test plant an upward include, and an include that makes a knot
-                                   grow, in copies of the tree, and expect both caught
+       check_layers.py --self-test plant an upward include, an include that makes a knot
+                                   grow, and an upward include between two nested folders
+                                   (Forms/Image to Forms/Room), in copies of the tree, and
+                                   expect each caught
 """
 import pathlib
 import re
@@ -246,18 +248,24 @@ def copy_tree(repo, dest):
 def self_test():
     """Faults planted in copies of the tree must be reported."""
     repo = pathlib.Path(__file__).resolve().parent.parent
-    layers = read_layers(repo / "tools" / "layers.txt")["Quon70"]
+    all_layers = read_layers(repo / "tools" / "layers.txt")
+    layers = all_layers["Quon70"]
     bottom, top = layers.lines[0][0][0], layers.lines[-1][0][0]
     knot_line = next(names for names, limit, _ in layers.lines if len(names) > 1)
-    units = repo / "Quon70/Files"
+    # The lowest and the highest nested folder of the editor.
+    nested = [names[0] for names, _, _ in all_layers["Vorge"].lines if "/" in names[0]]
 
-    def plant(name, source, header):
-        """A copy of the tree where the first .cpp of SOURCE includes the first .h of HEADER."""
+    def plant(name, source, header, program="Quon70"):
+        """A copy of the tree where the first .cpp of SOURCE includes the first .h of HEADER
+        (both folders of PROGRAM's units)."""
         copy = pathlib.Path(tmp) / name
         copy_tree(repo, copy)
-        victim = sorted((copy / "Quon70/Files" / source.split("/")[0]).glob("*.cpp"))[0]
-        target = sorted((units / header.split("/")[0]).glob("*.h"))[0]
-        planted = f"{header.split('/')[0]}/{target.name}"
+        units = PROGRAMS[program]
+        source, header = (e if (repo / units / e).is_dir() else str(pathlib.PurePosixPath(e).parent)
+                          for e in (source, header))
+        victim = sorted((copy / units / source).glob("*.cpp"))[0]
+        target = sorted((repo / units / header).glob("*.h"))[0]
+        planted = f"{header}/{target.name}"
         victim.write_text(f'#include "{planted}"\n' + victim.read_text())
         return copy, f"{victim.name} -> {planted}", planted
 
@@ -283,6 +291,14 @@ def self_test():
             failures += 1
         else:
             print(f"layer check: a knot grown by a new include ({what}) is reported")
+        # (c) The same upward include between two nested folders of the editor, each an
+        # entry of its own.
+        copy, what, planted = plant("nested", nested[0], nested[-1], "Vorge")
+        if not any(planted in f and "above its own" in f for f in check(copy)[0]):
+            print(f"a planted upward include between nested folders ({what}) was not reported")
+            failures += 1
+        else:
+            print(f"layer check: an upward include between nested folders ({what}) is reported")
     return 1 if failures else 0
 
 
