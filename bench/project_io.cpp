@@ -12,13 +12,13 @@
 #include "Game/Game_Frame.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Stream.h"
 #include "Vorge/Vorge_Preferences.h"
-#include "Vorge/Vorge_StandAlone.h"
+#include "Main/Vorge_StandAlone.h"
 #include "project_io/RunnerLoad.h"
 
 namespace {

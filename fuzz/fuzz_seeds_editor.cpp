@@ -17,10 +17,10 @@
 #include "Help/Help_Rtf.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Script/Script_Class.h"
-#include "Script/Script_Main.h"
-#include "Vorge/Vorge_StandAlone.h"
+#include "Main/Script_Main.h"
+#include "Main/Vorge_StandAlone.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 
 #include "Graphics/Graphics_Picture.h"
 #include "Help/Help_Main.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Support/Support_Stream.h"
-#include "Vorge/Vorge_StandAlone.h"
+#include "Main/Vorge_StandAlone.h"
 #include "support/EditorTree.h"
 
 namespace {

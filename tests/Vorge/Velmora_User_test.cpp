@@ -17,7 +17,7 @@
 #include "Object/Object_Class.h"
 #include "Path/Path_Class.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Class.h"
 #include "Script/Script_Class.h"

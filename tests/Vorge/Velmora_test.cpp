@@ -26,7 +26,7 @@
 #include "Option/Option_Main.h"
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Class.h"
 #include "Sprite/Sprite_Class.h"
