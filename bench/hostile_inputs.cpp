@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchChild.h"
+#include "BenchProcessor.h"
 #include "hostile_inputs/EditorInputs.h"
 #include "GameWriter/GameWriter.h"
 #include "Graphics/Graphics_3D_Model.h"
@@ -164,10 +165,78 @@ double zlibSeconds(const std::vector<gw::Bytes>& blocks, std::int64_t each)
     });
 }
 
+constexpr std::int64_t k250MiB = std::int64_t(250) << 20;
+
+// Games whose body inflates to 1000 MiB, the zeros after its frame: with no sections
+// (refused once the body is inflated) or after them (loaded).
+gw::RGame zeroBodyGame(bool withSections)
+{
+    gw::RGame game;
+    if (!withSections)
+        for (gw::Bytes& section : game.sections) section.clear();
+    game.bodyZeros = std::int64_t(1000) << 20;
+    return game;
+}
+
+// The load rates of honest data: the bytes the runner inflated for the body of 1000 MiB
+// and for the four sounds of 250 MiB over the processor time of the load, against zlib
+// alone on the same blocks. The two sides take turns for ROUNDS rounds on the one
+// processor the run stays on, and each side's best round counts: the processors of this
+// machine change speed from minute to minute, and a load timed early in the run against
+// zlib timed at its end measured that. False when a side could not be measured.
+bool printRates(const std::string& sounds, const std::string& trailing, int rounds)
+{
+    struct RRate {
+        const char* name;
+        std::string file;
+        std::vector<gw::Bytes> blocks;
+        std::int64_t each;
+        double ours = 0, zlib = 0;
+    };
+    const gw::RGame body = zeroBodyGame(true);
+    const gw::Bytes bodyBytes = gw::GameBody(body);
+    RRate rates[] = {
+        {"body of 1000 MiB", trailing, {gw::PackedBlock(bodyBytes, body.bodyZeros)},
+         std::int64_t(bodyBytes.size()) + body.bodyZeros},
+        {"4 sounds of 250 MiB", sounds, std::vector<gw::Bytes>(4, gw::PackedBlock({}, k250MiB)), k250MiB},
+    };
+    const auto best = [](double& kept, double seconds) {
+        if (seconds > 0 && (kept <= 0 || seconds < kept)) kept = seconds;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (RRate& r : rates) {
+            const std::string& file = r.file;
+            const RFigures load = measure([&file] { return quon::LOADGAME(file); });
+            if (load.ran && load.result) best(r.ours, load.stepCpuSeconds);
+            best(r.zlib, zlibSeconds(r.blocks, r.each));
+        }
+    }
+    double worst = 0;
+    bool measured = true;
+    for (const RRate& r : rates) {
+        if (r.ours <= 0 || r.zlib <= 0) {
+            std::printf("load rate of the %s: not measured\n", r.name);
+            measured = false;
+            continue;
+        }
+        const double inflated = double(r.each) * double(r.blocks.size()) / 1e6;
+        const double ratio = r.zlib / r.ours;
+        std::printf("load rate of the %-20s %8.1f MB/s (cpu), zlib alone %8.1f MB/s: %.2f\n", r.name, inflated / r.ours,
+                    inflated / r.zlib, ratio);
+        worst = worst == 0 ? ratio : std::min(worst, ratio);
+    }
+    if (measured) std::printf("inflate_rate_vs_zlib=%.2f\n", worst);
+    return measured;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "rates [rounds]" measures the load rates alone.
+    const bool ratesOnly = argc > 1 && std::string(argv[1]) == "rates";
+    const int rounds = ratesOnly && argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    bench::stayOnOneProcessor();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("VELMORA_NONINTERACTIVE", "1", 0);
@@ -177,12 +246,14 @@ int main()
     const auto path = [&folder](const char* name) { return folder + "/" + name; };
 
     // Written before any child starts, so that no child holds them.
-    constexpr std::int64_t k250MiB = std::int64_t(250) << 20;
-    gw::RGame zeroBody;
-    for (gw::Bytes& section : zeroBody.sections) section.clear();
-    zeroBody.bodyZeros = std::int64_t(1000) << 20;
-    gw::RGame trailingBody;
-    trailingBody.bodyZeros = std::int64_t(1000) << 20;
+    if (ratesOnly) {
+        const bool ready = gw::WriteGameFile(gw::GameOfSounds(4, k250MiB), path("sounds.v70")) &&
+                           gw::WriteGameFile(zeroBodyGame(true), path("trailing.v70"));
+        const bool measured = ready && printRates(path("sounds.v70"), path("trailing.v70"), rounds);
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        return ready ? (measured ? 0 : 1) : 2;
+    }
     gw::RGame legitimate;
     {
         std::vector<std::optional<gw::RSlot>> slots;
@@ -195,7 +266,8 @@ int main()
     const std::string modelText = gw::ModelTextClaiming(12000000, 12000000);
     if (!gw::WriteGameFile(gw::GameOfSounds(4, k250MiB), path("sounds.v70")) ||
         !gw::WriteGameFile(gw::GameOfIncludedFiles(4, k250MiB), path("files.v70")) ||
-        !gw::WriteGameFile(zeroBody, path("zerobody.v70")) || !gw::WriteGameFile(trailingBody, path("trailing.v70")) ||
+        !gw::WriteGameFile(zeroBodyGame(false), path("zerobody.v70")) ||
+        !gw::WriteGameFile(zeroBodyGame(true), path("trailing.v70")) ||
         !gw::WriteGameFile(legitimate, path("legitimate.v70")) ||
         !writeBytes(path("model.txt"), gw::Bytes(modelText.begin(), modelText.end())) ||
         !writeBytes(path("scans.jpg"), gw::JpegOfEmptyScans(4096, 4096, 10000)) ||
@@ -279,39 +351,8 @@ int main()
         figures.push_back(measure(row.step));
         print(row.name, outcome(figures.back(), row.yes, row.no), figures.back());
     }
-
-    // What the runner inflated of the body and of the sounds, against zlib alone on the
-    // same blocks: an honest game loads as fast as its blocks inflate.
-    struct RRate {
-        const char* name;
-        const RFigures& load;
-        std::vector<gw::Bytes> blocks;
-        std::int64_t each;
-    };
-    const gw::Bytes zeroBodyBytes = gw::GameBody(zeroBody);
-    const RRate rates[] = {
-        {"body of 1000 MiB", figures[2], {gw::PackedBlock(zeroBodyBytes, zeroBody.bodyZeros)},
-         std::int64_t(zeroBodyBytes.size()) + zeroBody.bodyZeros},
-        {"4 sounds of 250 MiB", figures[0], std::vector<gw::Bytes>(4, gw::PackedBlock({}, k250MiB)), k250MiB},
-    };
-    double worst = 0;
-    bool measured = true;
-    for (const RRate& r : rates) {
-        const double inflated = double(r.each) * double(r.blocks.size()) / 1e6;
-        const double zlib = zlibSeconds(r.blocks, r.each);
-        const double ours = r.load.stepCpuSeconds;
-        if (!r.load.ran || zlib <= 0 || ours <= 0) {
-            std::printf("load rate of the %s: not measured\n", r.name);
-            measured = false;
-            continue;
-        }
-        const double ratio = (inflated / ours) / (inflated / zlib);
-        std::printf("load rate of the %-20s %8.1f MB/s (cpu), zlib alone %8.1f MB/s: %.2f\n", r.name, inflated / ours,
-                    inflated / zlib, ratio);
-        worst = worst == 0 ? ratio : std::min(worst, ratio);
-    }
-    if (measured) std::printf("inflate_rate_vs_zlib=%.2f\n", worst);
+    const bool measured = printRates(path("sounds.v70"), path("trailing.v70"), rounds);
     std::error_code ec;
     fs::remove_all(folder, ec);
-    return 0;
+    return measured ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -222,7 +223,21 @@ bool CStream::loadFromFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // A file of known size is read in one piece into a buffer of that size: a game file of
+    // hundreds of megabytes read a character at a time into a growing buffer cost more than
+    // inflating it. What a file has beyond the size it had (one that grows, or a pipe,
+    // whose size is not known) is read on to its end.
+    std::vector<std::uint8_t> bytes;
+    std::error_code ec;
+    const std::uintmax_t known = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (!ec && known > 0 && known <= PTRDIFF_MAX) {
+        bytes.resize(static_cast<std::size_t>(known));
+        f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(known));
+        bytes.resize(static_cast<std::size_t>(f.gcount()));
+    }
+    if (f.bad()) return false;
+    f.clear();
+    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     if (f.bad()) return false;
     buf = std::move(bytes);
     pos = 0;
