@@ -322,15 +322,23 @@ TEST(CStream, DamagedCompressedBlocksFailTheStream)
     Bytes garbage = {5, 0, 0, 0, 1, 2, 3, 4, 5};
     Bytes countTooLarge = good.bytes();
     countTooLarge[0] += 10;
+    Bytes wrongSum = good.bytes();
+    wrongSum.back() ^= 1;
+    // A head asking for a preset dictionary, then an empty block and a sum.
+    const Bytes dictionary = {12, 0, 0, 0, 0x78, 0xBB, 0, 0, 0, 1, 0x03, 0x00, 0, 0, 0, 1};
     const struct {
         const Bytes& bytes;
         const char* failure;
     } cases[] = {{truncated, "Decompression error"}, {garbage, "Decompression error"},
-                 {countTooLarge, "Stream read error"}};
+                 {countTooLarge, "Stream read error"}, {wrongSum, "Decompression error"},
+                 {dictionary, "Decompression error"}};
     for (const auto& c : cases) {
-        CStream s(c.bytes);
-        EXPECT_EQ(s.READSTREAMC()->size(), 0);
-        EXPECT_STREQ(s.failure(), c.failure);
+        for (const bool opened : {false, true}) {
+            SCOPED_TRACE(opened);
+            CStream s(c.bytes);
+            EXPECT_EQ((opened ? s.openStreamC() : s.READSTREAMC())->size(), 0);
+            EXPECT_STREQ(s.failure(), c.failure);
+        }
     }
 }
 
