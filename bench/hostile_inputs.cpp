@@ -180,10 +180,11 @@ gw::RGame zeroBodyGame(bool withSections)
 
 // The load rates of honest data: the bytes the runner inflated for the body of 1000 MiB
 // and for the four sounds of 250 MiB over the processor time of the load, against zlib
-// alone on the same blocks. The two sides take turns for ROUNDS rounds on the one
-// processor the run stays on, and each side's best round counts: the processors of this
-// machine change speed from minute to minute, and a load timed early in the run against
-// zlib timed at its end measured that. False when a side could not be measured.
+// alone on the same blocks. The two sides take turns for ROUNDS rounds on one processor,
+// the one this starts on, and each side's best round counts: the processors of this
+// machine change speed from minute to minute, and a load timed early in the run on one
+// processor against zlib timed at its end on another compares them as much as the work.
+// False when a side could not be measured.
 bool printRates(const std::string& sounds, const std::string& trailing, int rounds)
 {
     struct RRate {
@@ -200,6 +201,7 @@ bool printRates(const std::string& sounds, const std::string& trailing, int roun
          std::int64_t(bodyBytes.size()) + body.bodyZeros},
         {"4 sounds of 250 MiB", sounds, std::vector<gw::Bytes>(4, gw::PackedBlock({}, k250MiB)), k250MiB},
     };
+    bench::stayOnOneProcessor();
     const auto best = [](double& kept, double seconds) {
         if (seconds > 0 && (kept <= 0 || seconds < kept)) kept = seconds;
     };
@@ -236,7 +238,6 @@ int main(int argc, char** argv)
     // "rates [rounds]" measures the load rates alone.
     const bool ratesOnly = argc > 1 && std::string(argv[1]) == "rates";
     const int rounds = ratesOnly && argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    bench::stayOnOneProcessor();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("VELMORA_NONINTERACTIVE", "1", 0);
