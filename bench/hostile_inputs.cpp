@@ -139,14 +139,23 @@ gw::Bytes legitimateWav(std::int64_t bytes, std::uint32_t seed)
 }
 
 // Inflates each stored block (its length, then zlib data) with zlib alone, into one buffer
-// of 1 MiB used again and again, as fast as zlib goes; the processor time, or a negative
-// time when a block does not inflate to its size.
-double zlibSeconds(const std::vector<gw::Bytes>& blocks, std::int64_t each)
+// of 1 MiB used again and again, as fast as zlib goes; with a FOLDER, each block's bytes
+// also go into a new file there as they come, as the runner's sounds go into theirs (the
+// files are removed untimed, as the runner's are). The processor time, or a negative time
+// when a block does not inflate to its size or a file cannot be written.
+double zlibSeconds(const std::vector<gw::Bytes>& blocks, std::int64_t each, const std::string& folder = {})
 {
-    return inChild<double>([&blocks, each] {
+    return inChild<double>([&blocks, each, &folder] {
         std::vector<std::uint8_t> out(std::size_t(1) << 20);
+        std::vector<std::string> written;
         const double start = cpuSeconds();
         for (const gw::Bytes& block : blocks) {
+            std::ofstream file;
+            if (!folder.empty()) {
+                written.push_back(folder + "/zlib" + std::to_string(written.size()) + ".raw");
+                file.open(written.back(), std::ios::binary | std::ios::trunc);
+                if (!file) return -1.0;
+            }
             z_stream z{};
             if (inflateInit(&z) != Z_OK) return -1.0;
             z.next_in = const_cast<Bytef*>(block.data() + 4);
@@ -156,12 +165,16 @@ double zlibSeconds(const std::vector<gw::Bytes>& blocks, std::int64_t each)
                 z.next_out = out.data();
                 z.avail_out = uInt(out.size());
                 rc = inflate(&z, Z_NO_FLUSH);
+                if (file.is_open()) file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size() - z.avail_out));
             }
             const bool whole = rc == Z_STREAM_END && std::int64_t(z.total_out) == each;
             inflateEnd(&z);
-            if (!whole) return -1.0;
+            if (file.is_open()) file.close();
+            if (!whole || file.fail()) return -1.0;
         }
-        return cpuSeconds() - start;
+        const double seconds = cpuSeconds() - start;
+        for (const std::string& path : written) std::remove(path.c_str());
+        return seconds;
     });
 }
 
@@ -185,21 +198,24 @@ gw::RGame zeroBodyGame(bool withSections)
 // machine change speed from minute to minute, and a load timed early in the run on one
 // processor against zlib timed at its end on another compares them as much as the work.
 // False when a side could not be measured.
-bool printRates(const std::string& sounds, const std::string& trailing, int rounds)
+bool printRates(const std::string& folder, const std::string& sounds, const std::string& trailing, int rounds)
 {
+    // The sounds go into temporary files as they inflate; so zlib's bytes go into files
+    // too, and its rate into a buffer alone is shown beside it.
     struct RRate {
         const char* name;
         std::string file;
         std::vector<gw::Bytes> blocks;
         std::int64_t each;
-        double ours = 0, zlib = 0;
+        bool intoFiles;
+        double ours = 0, zlib = 0, zlibBuffer = 0;
     };
     const gw::RGame body = zeroBodyGame(true);
     const gw::Bytes bodyBytes = gw::GameBody(body);
     RRate rates[] = {
         {"body of 1000 MiB", trailing, {gw::PackedBlock(bodyBytes, body.bodyZeros)},
-         std::int64_t(bodyBytes.size()) + body.bodyZeros},
-        {"4 sounds of 250 MiB", sounds, std::vector<gw::Bytes>(4, gw::PackedBlock({}, k250MiB)), k250MiB},
+         std::int64_t(bodyBytes.size()) + body.bodyZeros, false},
+        {"4 sounds of 250 MiB", sounds, std::vector<gw::Bytes>(4, gw::PackedBlock({}, k250MiB)), k250MiB, true},
     };
     bench::stayOnOneProcessor();
     const auto best = [](double& kept, double seconds) {
@@ -210,7 +226,8 @@ bool printRates(const std::string& sounds, const std::string& trailing, int roun
             const std::string& file = r.file;
             const RFigures load = measure([&file] { return quon::LOADGAME(file); });
             if (load.ran && load.result) best(r.ours, load.stepCpuSeconds);
-            best(r.zlib, zlibSeconds(r.blocks, r.each));
+            best(r.zlib, zlibSeconds(r.blocks, r.each, r.intoFiles ? folder : std::string()));
+            if (r.intoFiles) best(r.zlibBuffer, zlibSeconds(r.blocks, r.each));
         }
     }
     double worst = 0;
@@ -223,8 +240,11 @@ bool printRates(const std::string& sounds, const std::string& trailing, int roun
         }
         const double inflated = double(r.each) * double(r.blocks.size()) / 1e6;
         const double ratio = r.zlib / r.ours;
-        std::printf("load rate of the %-20s %8.1f MB/s (cpu), zlib alone %8.1f MB/s: %.2f\n", r.name, inflated / r.ours,
-                    inflated / r.zlib, ratio);
+        std::printf("load rate of the %-20s %8.1f MB/s (cpu), zlib alone %8.1f MB/s%s: %.2f\n", r.name,
+                    inflated / r.ours, inflated / r.zlib, r.intoFiles ? " into files" : "", ratio);
+        if (r.intoFiles && r.zlibBuffer > 0)
+            std::printf("    zlib alone into a buffer %8.1f MB/s: writing the files takes %.0f%% of its time\n",
+                        inflated / r.zlibBuffer, 100.0 * (1.0 - r.zlibBuffer / r.zlib));
         worst = worst == 0 ? ratio : std::min(worst, ratio);
     }
     if (measured) std::printf("inflate_rate_vs_zlib=%.2f\n", worst);
@@ -250,7 +270,7 @@ int main(int argc, char** argv)
     if (ratesOnly) {
         const bool ready = gw::WriteGameFile(gw::GameOfSounds(4, k250MiB), path("sounds.v70")) &&
                            gw::WriteGameFile(zeroBodyGame(true), path("trailing.v70"));
-        const bool measured = ready && printRates(path("sounds.v70"), path("trailing.v70"), rounds);
+        const bool measured = ready && printRates(folder, path("sounds.v70"), path("trailing.v70"), rounds);
         std::error_code ec;
         fs::remove_all(folder, ec);
         return ready ? (measured ? 0 : 1) : 2;
@@ -352,7 +372,7 @@ int main(int argc, char** argv)
         figures.push_back(measure(row.step));
         print(row.name, outcome(figures.back(), row.yes, row.no), figures.back());
     }
-    const bool measured = printRates(path("sounds.v70"), path("trailing.v70"), rounds);
+    const bool measured = printRates(folder, path("sounds.v70"), path("trailing.v70"), rounds);
     std::error_code ec;
     fs::remove_all(folder, ec);
     return measured ? 0 : 1;
