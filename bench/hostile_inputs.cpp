@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchChild.h"
+#include "BenchProcessor.h"
 #include "hostile_inputs/EditorInputs.h"
 #include "GameWriter/GameWriter.h"
 #include "Graphics/Graphics_3D_Model.h"
@@ -138,14 +139,23 @@ gw::Bytes legitimateWav(std::int64_t bytes, std::uint32_t seed)
 }
 
 // Inflates each stored block (its length, then zlib data) with zlib alone, into one buffer
-// of 1 MiB used again and again, as fast as zlib goes; the processor time, or a negative
-// time when a block does not inflate to its size.
-double zlibSeconds(const std::vector<gw::Bytes>& blocks, std::int64_t each)
+// of 1 MiB used again and again, as fast as zlib goes; with a FOLDER, each block's bytes
+// also go into a new file there as they come, as the runner's sounds go into theirs (the
+// files are removed untimed, as the runner's are). The processor time, or a negative time
+// when a block does not inflate to its size or a file cannot be written.
+double zlibSeconds(const std::vector<gw::Bytes>& blocks, std::int64_t each, const std::string& folder = {})
 {
-    return inChild<double>([&blocks, each] {
+    return inChild<double>([&blocks, each, &folder] {
         std::vector<std::uint8_t> out(std::size_t(1) << 20);
+        std::vector<std::string> written;
         const double start = cpuSeconds();
         for (const gw::Bytes& block : blocks) {
+            std::ofstream file;
+            if (!folder.empty()) {
+                written.push_back(folder + "/zlib" + std::to_string(written.size()) + ".raw");
+                file.open(written.back(), std::ios::binary | std::ios::trunc);
+                if (!file) return -1.0;
+            }
             z_stream z{};
             if (inflateInit(&z) != Z_OK) return -1.0;
             z.next_in = const_cast<Bytef*>(block.data() + 4);
@@ -155,19 +165,99 @@ double zlibSeconds(const std::vector<gw::Bytes>& blocks, std::int64_t each)
                 z.next_out = out.data();
                 z.avail_out = uInt(out.size());
                 rc = inflate(&z, Z_NO_FLUSH);
+                if (file.is_open()) file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size() - z.avail_out));
             }
             const bool whole = rc == Z_STREAM_END && std::int64_t(z.total_out) == each;
             inflateEnd(&z);
-            if (!whole) return -1.0;
+            if (file.is_open()) file.close();
+            if (!whole || file.fail()) return -1.0;
         }
-        return cpuSeconds() - start;
+        const double seconds = cpuSeconds() - start;
+        for (const std::string& path : written) std::remove(path.c_str());
+        return seconds;
     });
+}
+
+constexpr std::int64_t k250MiB = std::int64_t(250) << 20;
+
+// Games whose body inflates to 1000 MiB, the zeros after its frame: with no sections
+// (refused once the body is inflated) or after them (loaded).
+gw::RGame zeroBodyGame(bool withSections)
+{
+    gw::RGame game;
+    if (!withSections)
+        for (gw::Bytes& section : game.sections) section.clear();
+    game.bodyZeros = std::int64_t(1000) << 20;
+    return game;
+}
+
+// The load rates of honest data: the bytes the runner inflated for the body of 1000 MiB
+// and for the four sounds of 250 MiB over the processor time of the load, against zlib
+// alone on the same blocks. The two sides take turns for ROUNDS rounds on one processor,
+// the one this starts on, and each side's best round counts: the processors of this
+// machine change speed from minute to minute, and a load timed early in the run on one
+// processor against zlib timed at its end on another compares them as much as the work.
+// False when a side could not be measured.
+bool printRates(const std::string& folder, const std::string& sounds, const std::string& trailing, int rounds)
+{
+    // The sounds go into temporary files as they inflate; so zlib's bytes go into files
+    // too, and its rate into a buffer alone is shown beside it.
+    struct RRate {
+        const char* name;
+        std::string file;
+        std::vector<gw::Bytes> blocks;
+        std::int64_t each;
+        bool intoFiles;
+        double ours = 0, zlib = 0, zlibBuffer = 0;
+    };
+    const gw::RGame body = zeroBodyGame(true);
+    const gw::Bytes bodyBytes = gw::GameBody(body);
+    RRate rates[] = {
+        {"body of 1000 MiB", trailing, {gw::PackedBlock(bodyBytes, body.bodyZeros)},
+         std::int64_t(bodyBytes.size()) + body.bodyZeros, false},
+        {"4 sounds of 250 MiB", sounds, std::vector<gw::Bytes>(4, gw::PackedBlock({}, k250MiB)), k250MiB, true},
+    };
+    bench::stayOnOneProcessor();
+    const auto best = [](double& kept, double seconds) {
+        if (seconds > 0 && (kept <= 0 || seconds < kept)) kept = seconds;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (RRate& r : rates) {
+            const std::string& file = r.file;
+            const RFigures load = measure([&file] { return quon::LOADGAME(file); });
+            if (load.ran && load.result) best(r.ours, load.stepCpuSeconds);
+            best(r.zlib, zlibSeconds(r.blocks, r.each, r.intoFiles ? folder : std::string()));
+            if (r.intoFiles) best(r.zlibBuffer, zlibSeconds(r.blocks, r.each));
+        }
+    }
+    double worst = 0;
+    bool measured = true;
+    for (const RRate& r : rates) {
+        if (r.ours <= 0 || r.zlib <= 0) {
+            std::printf("load rate of the %s: not measured\n", r.name);
+            measured = false;
+            continue;
+        }
+        const double inflated = double(r.each) * double(r.blocks.size()) / 1e6;
+        const double ratio = r.zlib / r.ours;
+        std::printf("load rate of the %-20s %8.1f MB/s (cpu), zlib alone %8.1f MB/s%s: %.2f\n", r.name,
+                    inflated / r.ours, inflated / r.zlib, r.intoFiles ? " into files" : "", ratio);
+        if (r.intoFiles && r.zlibBuffer > 0)
+            std::printf("    zlib alone into a buffer %8.1f MB/s: writing the files takes %.0f%% of its time\n",
+                        inflated / r.zlibBuffer, 100.0 * (1.0 - r.zlibBuffer / r.zlib));
+        worst = worst == 0 ? ratio : std::min(worst, ratio);
+    }
+    if (measured) std::printf("inflate_rate_vs_zlib=%.2f\n", worst);
+    return measured;
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "rates [rounds]" measures the load rates alone.
+    const bool ratesOnly = argc > 1 && std::string(argv[1]) == "rates";
+    const int rounds = ratesOnly && argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("VELMORA_NONINTERACTIVE", "1", 0);
@@ -177,12 +267,14 @@ int main()
     const auto path = [&folder](const char* name) { return folder + "/" + name; };
 
     // Written before any child starts, so that no child holds them.
-    constexpr std::int64_t k250MiB = std::int64_t(250) << 20;
-    gw::RGame zeroBody;
-    for (gw::Bytes& section : zeroBody.sections) section.clear();
-    zeroBody.bodyZeros = std::int64_t(1000) << 20;
-    gw::RGame trailingBody;
-    trailingBody.bodyZeros = std::int64_t(1000) << 20;
+    if (ratesOnly) {
+        const bool ready = gw::WriteGameFile(gw::GameOfSounds(4, k250MiB), path("sounds.v70")) &&
+                           gw::WriteGameFile(zeroBodyGame(true), path("trailing.v70"));
+        const bool measured = ready && printRates(folder, path("sounds.v70"), path("trailing.v70"), rounds);
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        return ready ? (measured ? 0 : 1) : 2;
+    }
     gw::RGame legitimate;
     {
         std::vector<std::optional<gw::RSlot>> slots;
@@ -195,7 +287,8 @@ int main()
     const std::string modelText = gw::ModelTextClaiming(12000000, 12000000);
     if (!gw::WriteGameFile(gw::GameOfSounds(4, k250MiB), path("sounds.v70")) ||
         !gw::WriteGameFile(gw::GameOfIncludedFiles(4, k250MiB), path("files.v70")) ||
-        !gw::WriteGameFile(zeroBody, path("zerobody.v70")) || !gw::WriteGameFile(trailingBody, path("trailing.v70")) ||
+        !gw::WriteGameFile(zeroBodyGame(false), path("zerobody.v70")) ||
+        !gw::WriteGameFile(zeroBodyGame(true), path("trailing.v70")) ||
         !gw::WriteGameFile(legitimate, path("legitimate.v70")) ||
         !writeBytes(path("model.txt"), gw::Bytes(modelText.begin(), modelText.end())) ||
         !writeBytes(path("scans.jpg"), gw::JpegOfEmptyScans(4096, 4096, 10000)) ||
@@ -279,39 +372,8 @@ int main()
         figures.push_back(measure(row.step));
         print(row.name, outcome(figures.back(), row.yes, row.no), figures.back());
     }
-
-    // What the runner inflated of the body and of the sounds, against zlib alone on the
-    // same blocks: an honest game loads as fast as its blocks inflate.
-    struct RRate {
-        const char* name;
-        const RFigures& load;
-        std::vector<gw::Bytes> blocks;
-        std::int64_t each;
-    };
-    const gw::Bytes zeroBodyBytes = gw::GameBody(zeroBody);
-    const RRate rates[] = {
-        {"body of 1000 MiB", figures[2], {gw::PackedBlock(zeroBodyBytes, zeroBody.bodyZeros)},
-         std::int64_t(zeroBodyBytes.size()) + zeroBody.bodyZeros},
-        {"4 sounds of 250 MiB", figures[0], std::vector<gw::Bytes>(4, gw::PackedBlock({}, k250MiB)), k250MiB},
-    };
-    double worst = 0;
-    bool measured = true;
-    for (const RRate& r : rates) {
-        const double inflated = double(r.each) * double(r.blocks.size()) / 1e6;
-        const double zlib = zlibSeconds(r.blocks, r.each);
-        const double ours = r.load.stepCpuSeconds;
-        if (!r.load.ran || zlib <= 0 || ours <= 0) {
-            std::printf("load rate of the %s: not measured\n", r.name);
-            measured = false;
-            continue;
-        }
-        const double ratio = (inflated / ours) / (inflated / zlib);
-        std::printf("load rate of the %-20s %8.1f MB/s (cpu), zlib alone %8.1f MB/s: %.2f\n", r.name, inflated / ours,
-                    inflated / zlib, ratio);
-        worst = worst == 0 ? ratio : std::min(worst, ratio);
-    }
-    if (measured) std::printf("inflate_rate_vs_zlib=%.2f\n", worst);
+    const bool measured = printRates(folder, path("sounds.v70"), path("trailing.v70"), rounds);
     std::error_code ec;
     fs::remove_all(folder, ec);
-    return 0;
+    return measured ? 0 : 1;
 }

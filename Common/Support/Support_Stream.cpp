@@ -7,6 +7,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -35,11 +36,22 @@ int hexDigit(char c)
     return -1;
 }
 
+// zlib's framing around the deflated data: a two-byte head (no preset dictionary, which
+// zlib refuses here) and the Adler-32 sum of the output after it.
+constexpr std::size_t kZlibHeadBytes = 2;
+
 // zlib's inflation of one block, fed and drained a piece at a time. Data that does not
-// inflate breaks it: it gives nothing more.
+// inflate breaks it: it gives nothing more. Checked, it reads zlib's framing and compares
+// the sum; unchecked, it takes the deflated data alone, for bytes whose framing and sum
+// have been checked before.
 class CInflation {
 public:
-    CInflation() : started(inflateInit(&z) == Z_OK), broken(!started) {}
+    enum class TFraming { Checked, AlreadyChecked };
+    explicit CInflation(TFraming framing = TFraming::Checked)
+        : started((framing == TFraming::Checked ? inflateInit(&z) : inflateInit2(&z, -MAX_WBITS)) == Z_OK),
+          broken(!started)
+    {
+    }
     ~CInflation()
     {
         if (started) inflateEnd(&z);
@@ -157,7 +169,7 @@ std::int64_t inflateAll(const std::uint8_t* in, std::size_t n, std::int64_t limi
 
 // An opened stream's inflation, and the descrambling its bytes get as they arrive.
 struct CStream::RPull {
-    CInflation inflation;
+    CInflation inflation{CInflation::TFraming::AlreadyChecked};
     bool descrambled = false;
     std::int64_t descrambleFrom = 0, descrambleTo = 0;
     RScrambleMaps maps;
@@ -222,7 +234,24 @@ bool CStream::loadFromFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // A file of known size is read in one piece into a buffer of that size: a game file of
+    // hundreds of megabytes read a character at a time into a growing buffer cost more than
+    // inflating it. What a file has beyond the size it had (one that grows, or a pipe,
+    // whose size is not known) is read on to its end.
+    std::vector<std::uint8_t> bytes;
+    std::error_code ec;
+    const std::uintmax_t known = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (!ec && known > 0 && known <= PTRDIFF_MAX) {
+        // Large pages first, so that the zeroing touches them once per 2 MiB.
+        bytes.reserve(static_cast<std::size_t>(known));
+        adviseLargePages(bytes.data(), bytes.capacity());
+        bytes.resize(static_cast<std::size_t>(known));
+        f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(known));
+        bytes.resize(static_cast<std::size_t>(f.gcount()));
+    }
+    if (f.bad()) return false;
+    f.clear();
+    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     if (f.bad()) return false;
     buf = std::move(bytes);
     pos = 0;
@@ -418,15 +447,17 @@ std::unique_ptr<CStream> CStream::openStreamC(std::int64_t most)
 {
     assert(!pull);
     std::unique_ptr<CStream> out = child();
-    // The block is inflated once to count its bytes, keeping none; then it is fed again,
-    // where it lies, to the inflation the new stream reads from.
+    // The block is inflated once to count its bytes, keeping none, which checks its framing
+    // and its sum too; then its deflated data is fed again, where it lies, to the inflation
+    // the new stream reads from, which need not sum the same bytes a second time.
     const std::int64_t start = pos + 4;
     const std::int64_t counted = inflateBlock(most, [](const std::uint8_t*, std::size_t) {});
     if (counted < 0) return out;
     out->pulledSize = counted;
     if (pos == start) return out;
+    const std::int64_t data = start + static_cast<std::int64_t>(kZlibHeadBytes);
     out->pull = std::make_shared<RPull>();
-    out->pull->inflation.feed(buf.data() + start, static_cast<std::size_t>(pos - start));
+    out->pull->inflation.feed(buf.data() + data, static_cast<std::size_t>(pos - data));
     return out;
 }
 

@@ -5,7 +5,9 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 
 #include "Support/Support_Bitmap.h"
@@ -320,15 +322,23 @@ TEST(CStream, DamagedCompressedBlocksFailTheStream)
     Bytes garbage = {5, 0, 0, 0, 1, 2, 3, 4, 5};
     Bytes countTooLarge = good.bytes();
     countTooLarge[0] += 10;
+    Bytes wrongSum = good.bytes();
+    wrongSum.back() ^= 1;
+    // A head asking for a preset dictionary, then an empty block and a sum.
+    const Bytes dictionary = {12, 0, 0, 0, 0x78, 0xBB, 0, 0, 0, 1, 0x03, 0x00, 0, 0, 0, 1};
     const struct {
         const Bytes& bytes;
         const char* failure;
     } cases[] = {{truncated, "Decompression error"}, {garbage, "Decompression error"},
-                 {countTooLarge, "Stream read error"}};
+                 {countTooLarge, "Stream read error"}, {wrongSum, "Decompression error"},
+                 {dictionary, "Decompression error"}};
     for (const auto& c : cases) {
-        CStream s(c.bytes);
-        EXPECT_EQ(s.READSTREAMC()->size(), 0);
-        EXPECT_STREQ(s.failure(), c.failure);
+        for (const bool opened : {false, true}) {
+            SCOPED_TRACE(opened);
+            CStream s(c.bytes);
+            EXPECT_EQ((opened ? s.openStreamC() : s.READSTREAMC())->size(), 0);
+            EXPECT_STREQ(s.failure(), c.failure);
+        }
     }
 }
 
@@ -525,6 +535,38 @@ TEST(CStream, BlocksInflateIntoFiles)
     again.readStreamCToFile("");
     EXPECT_EQ(again.READINTEGER(), 5);
     EXPECT_FALSE(again.failed());
+}
+
+// Files read whole: a file of known size in one piece, one whose size is not known ahead
+// (the system's own files say 0) to its end, and an empty one as no bytes.
+TEST(CStream, FilesReadWhole)
+{
+    testing_support::CScratchFolder folder;
+    Bytes bytes(std::size_t(3) << 20);
+    std::mt19937 random(7);
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
+    const std::string file = folder / "whole.bin";
+    ASSERT_TRUE(CStream(bytes).saveToFile(file));
+    CStream read(Bytes{1, 2, 3});
+    read.setPosition(2);
+    read.READINTEGER();
+    ASSERT_TRUE(read.failed());
+    ASSERT_TRUE(read.loadFromFile(file));
+    EXPECT_EQ(read.bytes(), bytes);
+    EXPECT_EQ(read.position(), 0);
+    EXPECT_FALSE(read.failed());
+
+    std::ifstream direct("/proc/self/cmdline", std::ios::binary);
+    const Bytes cmdline{std::istreambuf_iterator<char>(direct), {}};
+    ASSERT_FALSE(cmdline.empty());
+    ASSERT_TRUE(read.loadFromFile("/proc/self/cmdline"));
+    EXPECT_EQ(read.bytes(), cmdline);
+
+    const std::string empty = folder / "empty.bin";
+    ASSERT_TRUE(CStream().saveToFile(empty));
+    ASSERT_TRUE(read.loadFromFile(empty));
+    EXPECT_EQ(read.size(), 0);
+    EXPECT_FALSE(read.loadFromFile(folder / "missing.bin"));
 }
 
 TEST(CStream, HexText)
