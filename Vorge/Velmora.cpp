@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Resource/Resource_Tree_Qt.h"
+#include "Forms/Resource/Resource_Tree_Qt.h"
 #include "Support/Support_Dialog_Qt.h"
 #include "Support/Support_EditorDialog_Qt.h"
-#include "Vorge/Vorge_Main_Qt.h"
+#include "Main/Vorge_Main_Qt.h"
 
 int main(int argc, char** argv)
 {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BenchTime.h"
-#include "Code/Code_Edit_Qt.h"
+#include "Forms/Code/Code_Edit_Qt.h"
 #include "Code/Code_Highlight.h"
 #include "Resource/Resource_Kinds.h"
 

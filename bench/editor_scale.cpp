@@ -20,19 +20,20 @@
 
 #include "BenchTime.h"
 #include "Code/Code_Help.h"
+#include "Game/Game_Frame.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
-#include "Resource/Resource_Tree_Qt.h"
-#include "Script/Script_Info.h"
+#include "Forms/Resource/Resource_Tree_Qt.h"
+#include "Forms/Script/Script_Info.h"
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Stream.h"
-#include "Vorge/Vorge_Form.h"
+#include "Main/Vorge_Form.h"
 #include "Vorge/Vorge_Preferences.h"
-#include "Vorge/Vorge_StandAlone.h"
+#include "Main/Vorge_StandAlone.h"
 #include "project_io/RunnerLoad.h"
 
 using namespace vorge;
@@ -140,10 +141,7 @@ void makeGame(std::vector<std::vector<std::uint8_t>>& blocks)
 // The game data file a test run writes into its bundle, with no packed libraries.
 bool buildGame(common::CStream& game)
 {
-    STANDALONE_FRAMEHEAD(game, false);
-    OPTION_SAVE(game, true);
-    game.WRITESTRING(GAMEDATA_PACKEDNAME);
-    game.WRITEINTEGER(0);
+    common::writeGameHead(game, {.options = OPTION_GAMERECORD(), .packedName = GAMEDATA_PACKEDNAME});
     return PACKGAME(game);
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "BenchTime.h"
-#include "Help/Help_Form_Qt.h"
+#include "Forms/Help/Help_Form_Qt.h"
 #include "Help/Help_Main.h"
 #include "Help/Help_Rtf.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "BenchTime.h"
-#include "Image/Image_EditForm.h"
+#include "Forms/Image/Image_EditForm.h"
 
 using namespace vorge;
 

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "Background/Background_Class.h"
+#include "Game/Game_Frame.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Stream.h"
 #include "Vorge/Vorge_Preferences.h"
-#include "Vorge/Vorge_StandAlone.h"
+#include "Main/Vorge_StandAlone.h"
 #include "project_io/RunnerLoad.h"
 
 namespace {
@@ -129,10 +130,7 @@ int main()
 
         t = std::clock();
         common::CStream game;
-        vorge::STANDALONE_FRAMEHEAD(game, false);
-        vorge::OPTION_SAVE(game, true);
-        game.WRITESTRING(vorge::GAMEDATA_PACKEDNAME);
-        game.WRITEINTEGER(0);
+        common::writeGameHead(game, {.options = vorge::OPTION_GAMERECORD(), .packedName = vorge::GAMEDATA_PACKEDNAME});
         if (!vorge::PACKGAME(game)) return 1;
         build.take(seconds(t));
         gameBytes = game.size();

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "BenchTime.h"
-#include "Room/Room_Form.h"
+#include "Forms/Room/Room_Form.h"
 
 using namespace vorge;
 

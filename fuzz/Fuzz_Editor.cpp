@@ -6,7 +6,7 @@
 
 #include "Fuzz_Main.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_EditorDialog.h"
 #include "Vorge/Vorge_Preferences.h"

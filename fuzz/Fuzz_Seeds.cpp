@@ -13,8 +13,11 @@ void CSeeds::add(const std::string& target, const std::vector<std::uint8_t>& byt
 {
     const std::filesystem::path folder = root / target;
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / ("seed-" + std::to_string(counts[target]++)), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    // Both seed programs write some targets' seeds: neither replaces the other's.
+    std::filesystem::path file;
+    do file = folder / ("seed-" + std::to_string(counts[target]++));
+    while (std::filesystem::exists(file));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void CSeeds::add(const std::string& target, const std::string& text)

@@ -3,6 +3,7 @@
 // the fuzzer works on the sections' own bytes.
 #include "Fuzz_Main.h"
 #include "Fuzz_Runner.h"
+#include "Game/Game_Frame.h"
 #include "Main/Main_Load.h"
 
 void fuzz::setUp() { buildRunner(); }
@@ -11,15 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::run([&] {
         fuzz::RGameScope scope;
-        constexpr std::int32_t seed = 1234;
+        const common::RBodyFrame frame{.seed = 1234};
         common::CStream body;
-        body.WRITEINTEGER(0);  // filler before the seed
-        body.WRITEINTEGER(0);  // and after it
-        body.WRITEINTEGER(seed);
-        const std::int64_t start = body.position();
-        body.WRITEINTEGER(0);  // reserved
+        common::beginGameBody(body, frame);
         body.write(data, std::int64_t(size));
-        body.ENCRYPT2(seed, start + 1, 0);
+        common::endGameBody(body, frame);
         body.setPosition(0);
         quon::LOADACTUALGAME(body);
     });

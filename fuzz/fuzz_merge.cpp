@@ -3,7 +3,7 @@
 #include "Fuzz_Editor.h"
 #include "Fuzz_Main.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Class.h"
 #include "Script/Script_Class.h"

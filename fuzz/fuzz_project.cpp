@@ -12,7 +12,7 @@
 #include "Library/Library_Main.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // fuzz_script_import: a script text file imported into the resource tree.
 #include "Fuzz_Editor.h"
 #include "Fuzz_Main.h"
-#include "Script/Script_Main.h"
+#include "Main/Script_Main.h"
 
 void fuzz::setUp() { buildEditor(); }
 

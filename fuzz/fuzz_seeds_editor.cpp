@@ -12,13 +12,15 @@
 #include "Demo_Project.h"
 #include "Fuzz_Seeds.h"
 #include "Extension/Extension_Class.h"
+#include "Game/Game_Frame.h"
 #include "Help/Help_Main.h"
 #include "Help/Help_Rtf.h"
+#include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Script/Script_Class.h"
-#include "Script/Script_Main.h"
-#include "Vorge/Vorge_StandAlone.h"
+#include "Main/Script_Main.h"
+#include "Main/Vorge_StandAlone.h"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +45,13 @@ void editorSeeds(fuzz::CSeeds& seeds, const std::string& programFolder)
     }
     common::CStream body;
     if (vorge::SAVEIT(body, vorge::GAME_ID, vorge::GAME_GUID)) seeds.add("game_body", body.bytes());
+    // The demo as a whole game file, head and all, as a build writes it.
     common::CStream game;
-    if (vorge::PACKGAME(game)) seeds.add("game_file", game.bytes());
+    common::writeGameHead(game, {.options = vorge::OPTION_GAMERECORD(), .packedName = vorge::GAMEDATA_PACKEDNAME});
+    if (vorge::PACKGAME(game)) {
+        seeds.add("game_file", game.bytes());
+        seeds.add("game_frame", game.bytes());
+    }
     for (std::int32_t i = 0; i < vorge::SCRIPT_NUMBER(); ++i)
         if (const vorge::CScript* script = vorge::SCRIPT_DATA(i)) seeds.add("script", script->S_TEXT);
     const fs::path exported = seeds.folder() / "scripts.vll";

@@ -29,8 +29,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 void runnerSeeds(fuzz::CSeeds& seeds)
 {
-    seeds.add("game_file", gamewriter::GameFile(gamewriter::GameOfEverySection()));
-    seeds.add("game_file", gamewriter::GameFile(gamewriter::RGame{}));
+    for (const gamewriter::RGame& game : {gamewriter::GameOfEverySection(), gamewriter::RGame{}}) {
+        seeds.add("game_file", gamewriter::GameFile(game));
+        seeds.add("game_frame", gamewriter::GameFile(game));
+    }
 
     const char* const scripts[] = {
         "var i, s; s = 0; i = 0; while (i < 30) { s += i; i += 1; } return s;",

@@ -7,11 +7,15 @@ apart from its folder. The check draws the include graph between entries and fai
   - the names on one line do not all lie on one include cycle (a knot): entries that do not
     need each other get lines of their own;
   - a knot line has no size beside it (`<= LINES`), or its knot has grown past that size.
-Every knot found is printed with its entries and its size in lines.
+Every knot found is printed with its entries and its size in lines, and each section with
+its units placed apart and the includes that run back up inside its knots (the fewest that
+any order of a knot's entries leaves pointing upwards).
 
 Usage: check_layers.py [ROOT]      check the tree at ROOT (default: the repository)
-       check_layers.py --self-test plant an upward include, and an include that makes a knot
-                                   grow, in copies of the tree, and expect both caught
+       check_layers.py --self-test plant an upward include, an include that makes a knot
+                                   grow, and an upward include between two nested folders
+                                   (Forms/Image to Forms/Room), in copies of the tree, and
+                                   expect each caught
 """
 import pathlib
 import re
@@ -65,14 +69,18 @@ def owner(root, path):
 
 
 def entry_of(section, rel):
-    """The entry a file belongs to (its unit when listed apart, else its folder), or None."""
-    parts = pathlib.PurePosixPath(rel).parts
-    if len(parts) < 2:
+    """The entry a file belongs to (its unit when listed apart, else the deepest listed folder
+    that holds it, as Forms/Room before Forms), or None."""
+    path = pathlib.PurePosixPath(rel)
+    if len(path.parts) < 2:
         return None
-    unit = parts[0] + "/" + pathlib.PurePosixPath(parts[-1]).stem
+    unit = (path.parent / path.stem).as_posix()
     if unit in section.level:
         return unit
-    return parts[0] if parts[0] in section.level else None
+    for folder in [path.parent, *path.parent.parents][:-1]:
+        if folder.as_posix() in section.level:
+            return folder.as_posix()
+    return None
 
 
 def resolve(root, section, source, header):
@@ -125,6 +133,30 @@ def knots(graph):
     return found
 
 
+def back_up(knot, counts):
+    """The fewest includes that run back up over all orders of KNOT's entries, bottom first;
+    COUNTS maps (from, to) to the includes between two entries. Exact for knots up to 16
+    entries (each subset of the entries placed bottom first), else their order by name."""
+    n = len(knot)
+    if n > 16:
+        return sum(c for (a, b), c in counts.items()
+                   if a in knot and b in knot and knot.index(b) > knot.index(a))
+    into = [[counts.get((a, b), 0) for b in knot] for a in knot]
+    best = [0] + [None] * ((1 << n) - 1)
+    for placed in range(1 << n):
+        if best[placed] is None:
+            continue
+        for v in range(n):
+            if placed >> v & 1:
+                continue
+            # v goes above everything placed: its includes of the rest run back up.
+            cost = best[placed] + sum(into[v][u] for u in range(n) if u != v and not placed >> u & 1)
+            after = placed | 1 << v
+            if best[after] is None or cost < best[after]:
+                best[after] = cost
+    return best[-1]
+
+
 def check(root):
     """(faults, report): what breaks the layers, and the knots of each section."""
     root = root.resolve()
@@ -132,6 +164,7 @@ def check(root):
     faults, report = [], []
     graphs = {name: {e: set() for e in s.level} for name, s in layers.items()}
     sizes = {name: dict.fromkeys(s.level, 0) for name, s in layers.items()}
+    counts = {name: {} for name in layers}  # (from entry, to entry) -> includes
     for path in sorted(root.glob("Common/**/*")) + sorted(
         p for f in PROGRAMS.values() for p in root.glob(f + "/**/*")
     ):
@@ -167,6 +200,7 @@ def check(root):
                     continue
                 if theirs != mine:
                     graphs[section][mine].add(theirs)
+                    counts[section][mine, theirs] = counts[section].get((mine, theirs), 0) + 1
                 if layer.level[theirs] > layer.level[mine]:
                     faults.append(f"{where} from a layer above its own")
             elif tsection != "Common":
@@ -178,6 +212,11 @@ def check(root):
         for knot in found:
             size = sum(sizes[name][e] for e in knot)
             report.append(f"[{name}] knot of {len(knot)} entries, {size} lines: {' '.join(knot)}")
+        units = root / PROGRAMS.get(name, "Common")
+        apart = sum(1 for e in layer.level if not (units / e).is_dir())
+        upward = sum(back_up(knot, counts[name]) for knot in found)
+        report.append(f"[{name}] {len(layer.level)} entries, {apart} units placed apart, "
+                      f"{upward} includes run back up")
         for names, limit, number in layer.lines:
             where = f"tools/layers.txt:{number}"
             if len(names) == 1:
@@ -209,18 +248,24 @@ def copy_tree(repo, dest):
 def self_test():
     """Faults planted in copies of the tree must be reported."""
     repo = pathlib.Path(__file__).resolve().parent.parent
-    layers = read_layers(repo / "tools" / "layers.txt")["Quon70"]
+    all_layers = read_layers(repo / "tools" / "layers.txt")
+    layers = all_layers["Quon70"]
     bottom, top = layers.lines[0][0][0], layers.lines[-1][0][0]
     knot_line = next(names for names, limit, _ in layers.lines if len(names) > 1)
-    units = repo / "Quon70/Files"
+    # The lowest and the highest nested folder of the editor.
+    nested = [names[0] for names, _, _ in all_layers["Vorge"].lines if "/" in names[0]]
 
-    def plant(name, source, header):
-        """A copy of the tree where the first .cpp of SOURCE includes the first .h of HEADER."""
+    def plant(name, source, header, program="Quon70"):
+        """A copy of the tree where the first .cpp of SOURCE includes the first .h of HEADER
+        (both folders of PROGRAM's units)."""
         copy = pathlib.Path(tmp) / name
         copy_tree(repo, copy)
-        victim = sorted((copy / "Quon70/Files" / source.split("/")[0]).glob("*.cpp"))[0]
-        target = sorted((units / header.split("/")[0]).glob("*.h"))[0]
-        planted = f"{header.split('/')[0]}/{target.name}"
+        units = PROGRAMS[program]
+        source, header = (e if (repo / units / e).is_dir() else str(pathlib.PurePosixPath(e).parent)
+                          for e in (source, header))
+        victim = sorted((copy / units / source).glob("*.cpp"))[0]
+        target = sorted((repo / units / header).glob("*.h"))[0]
+        planted = f"{header}/{target.name}"
         victim.write_text(f'#include "{planted}"\n' + victim.read_text())
         return copy, f"{victim.name} -> {planted}", planted
 
@@ -246,6 +291,14 @@ def self_test():
             failures += 1
         else:
             print(f"layer check: a knot grown by a new include ({what}) is reported")
+        # (c) The same upward include between two nested folders of the editor, each an
+        # entry of its own.
+        copy, what, planted = plant("nested", nested[0], nested[-1], "Vorge")
+        if not any(planted in f and "above its own" in f for f in check(copy)[0]):
+            print(f"a planted upward include between nested folders ({what}) was not reported")
+            failures += 1
+        else:
+            print(f"layer check: an upward include between nested folders ({what}) is reported")
     return 1 if failures else 0
 
 

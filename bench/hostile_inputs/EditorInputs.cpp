@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Room/Room_Class.h"
 #include "Sprite/Sprite_Class.h"
 #include "Vorge/Vorge_Preferences.h"

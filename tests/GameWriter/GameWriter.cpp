@@ -19,7 +19,6 @@
 #include "Script/Script_Class.h"
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_Stream.h"
-#include "Vorge/Vorge_StandAlone.h"
 
 namespace gamewriter {
 namespace {
@@ -398,26 +397,28 @@ namespace {
 
 // The frame the editor draws at random, given by the description; the filler after the
 // room order is part of the sections here, as the description gives it in bytes.
-vorge::RGameFrame frameOf(const RGame& g)
+common::RBodyFrame frameOf(const RGame& g)
 {
     return {.seed = g.seed, .before = g.preFiller, .after = g.postFiller, .reserved = g.reserved, .trailing = {}};
 }
 
-common::CStream sectionsOf(const RGame& g)
+void writeSections(common::CStream& s, const RGame& g)
 {
-    common::CStream s;
     s.WRITEINTEGER(g.gameId);
     s.write(g.guid.data(), 16);
     for (const Bytes& section : g.sections) writeRaw(s, section);
     writeRaw(s, g.bodyTrailer);
-    return s;
 }
 
 }  // namespace
 
 Bytes GameBody(const RGame& g)
 {
-    common::CStream body = vorge::scrambledGameBody(frameOf(g), sectionsOf(g));
+    const common::RBodyFrame frame = frameOf(g);
+    common::CStream body;
+    common::beginGameBody(body, frame);
+    writeSections(body, g);
+    common::endGameBody(body, frame);
     Bytes bytes = body.bytes();
     // What the editor never writes: a stored seed other than the one it scrambled with.
     // The seed follows the two filler counts and the filler before it, unscrambled.
@@ -427,22 +428,21 @@ Bytes GameBody(const RGame& g)
 
 Bytes GameFile(const RGame& g)
 {
+    // The head field by field, for what the editor never writes: another magic or version,
+    // options or packed file of any bytes.
     common::CStream s;
-    vorge::STANDALONE_FRAMEHEAD(s, g.debug);
-    // What the editor never writes: another magic or version.
-    Bytes head = s.bytes();
-    patchInteger(head, 0, g.magic);
-    patchInteger(head, 4, g.version);
-    s = common::CStream(head);
-    s.setPosition(s.size());
+    s.WRITEINTEGER(g.magic);
+    s.WRITEINTEGER(g.version);
+    s.WRITEBOOLEAN(g.debug);
     writeRaw(s, g.options);
     s.WRITESTRING(g.packedName);
     writeBlockC(s, g.packedFile);
     if (g.bodyZeros > 0) {
         writeRaw(s, PackedBlock(GameBody(g), g.bodyZeros));
     } else {
+        // Stored, as the editor stores it.
         common::CStream body(GameBody(g));
-        vorge::storeGameBody(s, body);
+        s.WRITESTREAMC(body, common::PACK_STORED);
     }
     writeRaw(s, g.fileTrailer);
     return s.bytes();

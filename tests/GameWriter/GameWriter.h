@@ -1,6 +1,6 @@
 // GameWriter.h: writes game data files from small descriptions, through the editor's own
-// writers, byte for byte as the runner reads them: header, options block, scrambled body
-// and its sections. Used by the runner's tests and by the demo generator.
+// writers and the shared frame, byte for byte as the runner reads them: header, options
+// block, scrambled body and its sections. Used by the runner's tests and by the demo generator.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Game/Game_Frame.h"
 
 namespace common {
 class CBitmap;
@@ -136,16 +138,30 @@ Bytes HelpRecord(const RHelp& help);
 Bytes InitCodeSection(const std::vector<std::string>& codes, std::int32_t version = 500);
 Bytes RoomOrderSection(const std::vector<std::int32_t>& rooms, std::int32_t version = 700);
 
+// The sections in file order, as the game file counts them.
 enum TSection {
-    SEC_EXTENSIONS, SEC_SOUNDS, SEC_SPRITES, SEC_BACKGROUNDS, SEC_PATHS, SEC_SCRIPTS, SEC_FONTS,
-    SEC_TIMELINES, SEC_OBJECTS, SEC_ROOMS, SEC_DATAFILES, SEC_HELP, SEC_INITCODE, SEC_ROOMORDER, SEC_COUNT
+    SEC_EXTENSIONS = common::SECTION_EXTENSIONS,
+    SEC_SOUNDS = common::SECTION_SOUNDS,
+    SEC_SPRITES = common::SECTION_SPRITES,
+    SEC_BACKGROUNDS = common::SECTION_BACKGROUNDS,
+    SEC_PATHS = common::SECTION_PATHS,
+    SEC_SCRIPTS = common::SECTION_SCRIPTS,
+    SEC_FONTS = common::SECTION_FONTS,
+    SEC_TIMELINES = common::SECTION_TIMELINES,
+    SEC_OBJECTS = common::SECTION_OBJECTS,
+    SEC_ROOMS = common::SECTION_ROOMS,
+    SEC_DATAFILES = common::SECTION_DATAFILES,
+    SEC_HELP = common::SECTION_HELP,
+    SEC_INITCODE = common::SECTION_INITCODE,
+    SEC_ROOMORDER = common::SECTION_ROOMORDER,
+    SEC_COUNT = common::SECTION_COUNT
 };
 // Every section empty but valid: no packages, no resources, one room in the order.
 std::array<Bytes, SEC_COUNT> DefaultSections();
 
 struct RGame {
-    std::int32_t magic = 1234321;
-    std::int32_t version = 700;
+    std::int32_t magic = common::GAME_MAGIC;
+    std::int32_t version = common::GAME_VERSION;
     bool debug = false;
     Bytes options = OptionsBlock({});
     std::string packedName;

@@ -8,9 +8,9 @@
 
 #include "Graphics/Graphics_Picture.h"
 #include "Help/Help_Main.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Support/Support_Stream.h"
-#include "Vorge/Vorge_StandAlone.h"
+#include "Main/Vorge_StandAlone.h"
 #include "support/EditorTree.h"
 
 namespace {
@@ -22,11 +22,11 @@ class GameWriterTest : public testing_support::CEmptyTree {};
 TEST_F(GameWriterTest, TheDefaultGameIsTheEditorsNewGameByteForByte)
 {
     vorge::RESOURCE_INIT();
-    const vorge::RGameFrame frame{.seed = 4321, .before = {5, 6}, .after = {7}, .reserved = 0, .trailing = {8, 9}};
+    const common::RBodyFrame frame{.seed = 4321, .before = {5, 6}, .after = {7}, .reserved = 0, .trailing = {8, 9}};
     common::CStream sections;
     ASSERT_TRUE(vorge::SAVEIT(sections, vorge::GAME_ID, vorge::GAME_GUID));
     common::CStream stored;
-    vorge::STANDALONE_FRAMEBODY(stored, frame, sections);
+    common::writeGameBody(stored, frame, sections);
     stored.setPosition(0);
     const std::unique_ptr<common::CStream> editorBody = stored.READSTREAMC();
 

@@ -3,7 +3,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
@@ -127,6 +129,7 @@ CProgramPlay::~CProgramPlay()
     if (display != nullptr) {
         // A key left down would stay down for every later test on this display.
         for (unsigned char code : heldKeys) XTestFakeKeyEvent(display, code, False, CurrentTime);
+        for (unsigned int number : heldButtons) XTestFakeButtonEvent(display, number, False, CurrentTime);
         XSync(display, False);
         XCloseDisplay(display);
         XSetErrorHandler(nullptr);
@@ -341,6 +344,10 @@ void CProgramPlay::button(unsigned int number, bool down)
     if (display == nullptr) return;
     XTestFakeButtonEvent(display, number, down ? True : False, CurrentTime);
     XSync(display, False);
+    if (down)
+        heldButtons.insert(number);
+    else
+        heldButtons.erase(number);
 }
 
 void CProgramPlay::click(int x, int y, int count)
@@ -405,6 +412,56 @@ void CProgramPlay::key(unsigned long keysym, bool down)
     else
         heldKeys.erase(code);
 }
+
+void CProgramPlay::type(std::string_view text)
+{
+    if (display == nullptr) return;
+    for (const char c : text) {
+        // Printable ASCII characters are their own key symbols.
+        const KeySym symbol = static_cast<unsigned char>(c);
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        if (code == 0) continue;
+        const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
+        if (shifted) key(XK_Shift_L, true);
+        key(symbol, true);
+        key(symbol, false);
+        if (shifted) key(XK_Shift_L, false);
+    }
+}
+
+void CProgramPlay::pointAt(int x, int y)
+{
+    if (display == nullptr) return;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+}
+
+void CProgramPlay::clickOnScreen(int x, int y, int number)
+{
+    pointAt(x, y);
+    button(number, true);
+    button(number, false);
+}
+
+bool CProgramPlay::waitForTopLevelAt(int x, int y, int left, int top, int width, int height)
+{
+    if (!started()) return false;
+    const auto there = [&] {
+        const Window root = DefaultRootWindow(display);
+        Window child = 0;
+        int atX = 0, atY = 0;
+        if (!XTranslateCoordinates(display, root, root, x, y, &atX, &atY, &child) || child == 0) return false;
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, child, &attributes) && attributes.map_state == IsViewable &&
+               attributes.x == left && attributes.y == top && attributes.width == width &&
+               attributes.height == height;
+    };
+    // The root's substructure reports every map and move of a top-level window.
+    return there() || waitForEvent([&](const XEvent&) { return there(); });
+}
+
+int CProgramPlay::displayConnection() const { return display == nullptr ? -1 : ConnectionNumber(display); }
+
 
 common::CBitmap CProgramPlay::windowIcon()
 {

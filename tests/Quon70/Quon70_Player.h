@@ -79,6 +79,16 @@ public:
     bool waitForPicture(const std::function<bool(const common::CBitmap&)>& shown);
     // Presses or releases the key of the X key symbol in the game window.
     void key(unsigned long keysym, bool down);
+    // Types TEXT (printable ASCII) key by key, with Shift where a character needs it.
+    void type(std::string_view text);
+    // Moves the pointer to (x, y) of the screen.
+    void pointAt(int x, int y);
+    // A click of button NUMBER at (x, y) of the screen: pointed at, pressed and released.
+    void clickOnScreen(int x, int y, int number = 1);
+    // Blocks until the top-level window under (x, y) of the screen is shown exactly at
+    // (left, top) with that size: a window the program has just shown takes clicks only once
+    // the display has mapped it there.
+    bool waitForTopLevelAt(int x, int y, int left, int top, int width, int height);
     // Asks the game window to close, as its close button does.
     void close();
     // The window's icon as the window manager reads it: the _NET_WM_ICON property, else the
@@ -95,6 +105,13 @@ public:
     common::CBitmap screenOfWindow();
     // Everything the program wrote to its standard output so far.
     const std::string& output() const { return out; }
+    // The program's process, and what another waiter needs to wake on the program: its
+    // output pipe and the X connection (both -1 before it started). Whoever wakes on the
+    // pipe calls takeOutput, which is false once the program closed it (it is ending).
+    pid_t processId() const { return pid; }
+    int outputPipe() const { return outFd; }
+    int displayConnection() const;
+    bool takeOutput() { return !outputClosed && readOutput(); }
 
 private:
     using TClock = std::chrono::steady_clock;
@@ -130,6 +147,7 @@ private:
     std::string out;
     unsigned long gameWindow = 0;
     std::set<unsigned char> heldKeys;
+    std::set<unsigned int> heldButtons;
 };
 
 }  // namespace testing_support

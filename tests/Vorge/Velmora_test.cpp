@@ -26,7 +26,7 @@
 #include "Option/Option_Main.h"
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Class.h"
 #include "Sprite/Sprite_Class.h"
@@ -216,24 +216,6 @@ std::optional<RPlace> findIn(const CBitmap& screen, const RPattern& pattern)
     return std::nullopt;
 }
 
-// Types TEXT, a path, with the keys of the test display's layout.
-void typePath(testing_support::CProgramPlay& program, const std::string& text)
-{
-    for (char c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            chord(program, XK_Shift_L, XK_a + (c - 'A'));
-        } else if (c == '_') {
-            chord(program, XK_Shift_L, XK_minus);
-        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-') {
-            // These keys' symbols are their characters.
-            chord(program, 0, static_cast<unsigned char>(c));
-        } else {
-            ADD_FAILURE() << "no key types '" << c << "' in " << text;
-            return;
-        }
-    }
-}
-
 // The screen over a window shows it when it holds the window's drawing, light panels with
 // dark text and pictures, rather than a black area its picture never reached.
 void expectDrawn(const common::CBitmap& screen)
@@ -258,7 +240,7 @@ void chooseInFileDialog(testing_support::CProgramPlay& editor, const std::string
 {
     ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
     expectDrawn(editor.screenOfWindow());
-    typePath(editor, path.string());
+    editor.type(path.string());
     chord(editor, 0, XK_Return);
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: " + path.filename().string())) << editor.output();
 }

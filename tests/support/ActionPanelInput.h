@@ -12,8 +12,8 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
-#include "Library/Library_Main_Qt.h"
-#include "Object/Object_Form_Qt.h"
+#include "Forms/Library/Library_Main_Qt.h"
+#include "Forms/Object/Object_Form_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorLibraries.h"

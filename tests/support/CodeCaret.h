@@ -1,7 +1,7 @@
 // CodeCaret.h: the caret of the code control moved as the arrow and Home/End keys move it,
 // and the place of its selection, for the tests of the code windows.
 #pragma once
-#include "Code/Code_Edit_Qt.h"
+#include "Forms/Code/Code_Edit_Qt.h"
 
 namespace testing_support {
 

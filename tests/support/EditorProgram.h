@@ -10,7 +10,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_Settings.h"
-#include "Vorge/Vorge_Main_Qt.h"
+#include "Main/Vorge_Main_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorShell.h"
 #include "support/QtDialogTest.h"

@@ -1,8 +1,8 @@
 // EditorShell.h: the editor shell's globals (the open project's name, the start-up flags
 // and the preferences the shell's commands change) kept for one test and put back after.
 #pragma once
-#include "Resource/Resource_Main.h"
-#include "Vorge/Vorge_Form.h"
+#include "Main/Resource_Main.h"
+#include "Main/Vorge_Form.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/Kept.h"
 

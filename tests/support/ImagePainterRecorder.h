@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Image/Image_EditForm.h"
+#include "Forms/Image/Image_EditForm.h"
 
 namespace testing_support {
 

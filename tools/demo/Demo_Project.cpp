@@ -16,12 +16,12 @@
 #include "Library/Library_Main.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
-#include "Resource/Resource_Main.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Vorge/Vorge_Preferences.h"
-#include "Vorge/Vorge_StandAlone.h"
+#include "Main/Vorge_StandAlone.h"
 
 namespace demo {
 

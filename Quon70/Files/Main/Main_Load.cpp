@@ -35,24 +35,42 @@ bool fail(const char* message, const char* location)
 // Short data or a block that does not inflate, anywhere in the file.
 bool unreadable() { return fail("Error: Cannot read the game file.", "LoadGame"); }
 
+// The reader of each section; they are called in the order the sections are counted.
+constexpr TSectionLoader loaderOf(TGameSection section)
+{
+    switch (section) {
+    case SECTION_EXTENSIONS: return EXTENSION_LOAD;
+    case SECTION_SOUNDS: return SOUND_LOAD;
+    case SECTION_SPRITES: return SPRITE_LOAD;
+    case SECTION_BACKGROUNDS: return BACKGROUND_LOAD;
+    case SECTION_PATHS: return PATH_LOAD;
+    case SECTION_SCRIPTS: return SCRIPT_LOAD;
+    case SECTION_FONTS: return FONT_LOAD;
+    case SECTION_TIMELINES: return TIMELINE_LOAD;
+    case SECTION_OBJECTS: return OBJECT_LOAD;
+    case SECTION_ROOMS: return ROOM_LOAD;
+    case SECTION_DATAFILES: return DATAFILE_LOAD;
+    case SECTION_HELP: return HELP_LOAD;
+    case SECTION_INITCODE: return LIBRARY_LOAD_INITCODE;
+    case SECTION_ROOMORDER: return ROOM_LOADORDER;
+    case SECTION_COUNT: break;
+    }
+    return nullptr;
+}
+
+constexpr std::array<RGameSection, SECTION_COUNT> gameSections()
+{
+    std::array<RGameSection, SECTION_COUNT> sections{};
+    for (int i = 0; i < SECTION_COUNT; ++i) {
+        const common::RGameSectionShown& shown = common::GAME_SECTION_ORDER[std::size_t(i)];
+        sections[std::size_t(i)] = {shown.loadProgress, shown.caption, loaderOf(TGameSection(i))};
+    }
+    return sections;
+}
+
 }  // namespace
 
-const std::array<RGameSection, SECTION_COUNT> GAME_SECTIONS = {{
-    {0, "Loading extension packages", EXTENSION_LOAD},
-    {5, "Loading sounds", SOUND_LOAD},
-    {10, "Loading sprites", SPRITE_LOAD},
-    {23, "Loading backgrounds", BACKGROUND_LOAD},
-    {30, "Loading paths", PATH_LOAD},
-    {32, "Loading scripts", SCRIPT_LOAD},
-    {34, "Loading fonts", FONT_LOAD},
-    {36, "Loading time lines", TIMELINE_LOAD},
-    {38, "Loading objects", OBJECT_LOAD},
-    {40, "Loading rooms", ROOM_LOAD},
-    {43, "Loading included files", DATAFILE_LOAD},
-    {45, "Loading help", HELP_LOAD},
-    {47, "Loading library init code", LIBRARY_LOAD_INITCODE},
-    {49, "Loading room order", ROOM_LOADORDER},
-}};
+const std::array<RGameSection, SECTION_COUNT> GAME_SECTIONS = gameSections();
 
 bool LOADGAME(const std::string& fileName)
 {
@@ -77,25 +95,19 @@ bool LOADGAMESTREAM(common::CStream& stream)
 
 bool LOADGAMEDATA(common::CStream& stream)
 {
-    // Each check on what was read comes after the check that it could be read at all.
-    const std::int32_t magic = stream.READINTEGER();
-    if (stream.failed()) return unreadable();
-    if (magic != GAME_MAGIC) return fail("Error: Not a valid game file.", "LoadGameData");
-    const std::int32_t version = stream.READINTEGER();
-    if (stream.failed()) return unreadable();
-    if (version != GAME_VERSION) return fail("Error: Wrong version number.", "LoadGameData");
-    DEBUGMODE = stream.READBOOLEAN();
-    const bool options = OPTION_LOAD(stream);
-    if (stream.failed()) return unreadable();
-    if (!options) return fail("Error: Error in resource data.", "LoadGameData");
+    common::RGameHead head;
+    switch (common::readGameHead(stream, head)) {
+    case common::TGameHeadRead::Read: break;
+    case common::TGameHeadRead::Damaged: return unreadable();
+    case common::TGameHeadRead::NotAGame: return fail("Error: Not a valid game file.", "LoadGameData");
+    case common::TGameHeadRead::OtherVersion: return fail("Error: Wrong version number.", "LoadGameData");
+    case common::TGameHeadRead::OtherOptions: return fail("Error: Error in resource data.", "LoadGameData");
+    }
+    DEBUGMODE = head.debug;
+    OPTION_TAKE(std::move(head.options));
     common::LOGSTATUS("Reading data", "LoadGameData");
-
-    // The packed file travels along with the game; the runner has no use for it, so its
-    // compressed bytes are stepped over rather than inflated.
-    stream.READSTRING();
-    const std::int32_t packedBytes = stream.readCount(1);
-    if (stream.failed()) return unreadable();
-    stream.setPosition(stream.position() + packedBytes);
+    // The packed file travels along with the game; the runner has no use for it.
+    if (!common::readPackedFile(stream, head)) return unreadable();
 
     std::string sdlError;
     if (!LOAD_SCREEN().INITSDL(sdlError)) {
@@ -105,30 +117,15 @@ bool LOADGAMEDATA(common::CStream& stream)
     LOAD_SHOWFORM(DEBUGMODE);
     common::LOGSTATUS("Ready to load the actual game data!", "LoadGameData");
 
-    // The body holds all the game's blocks: only the load's budget bounds it. It is read
-    // as it inflates, so that it is never held whole next to the resources read from it.
-    std::unique_ptr<common::CStream> body = stream.openStreamC(common::INFLATE_LOAD_MAX_BYTES);
+    std::unique_ptr<common::CStream> body = common::openGameBody(stream);
     if (stream.failed()) return unreadable();
     return LOADACTUALGAME(*body);
 }
 
 bool LOADACTUALGAME(common::CStream& stream)
 {
-    const std::int32_t pre = stream.READINTEGER();
-    const std::int32_t post = stream.READINTEGER();
-    // Filler values are skipped whole; a count past the end is damaged data.
-    auto skip = [&stream](std::int32_t count) {
-        if (count < 0) return;
-        if (count > stream.remaining() / 4) stream.fail();
-        if (!stream.failed()) stream.setPosition(stream.position() + std::int64_t(count) * 4);
-    };
-    skip(pre);
-    const std::int32_t seed = stream.READINTEGER();
-    skip(post);
-    if (stream.failed()) return unreadable();
-    stream.DECRYPT2(seed, stream.position() + 1, 0);
-    stream.READINTEGER();  // reserved
-    if (stream.failed()) return unreadable();
+    common::RBodyFrame frame;
+    if (!common::readBodyStart(stream, frame)) return unreadable();
 
     LOAD_SHOWLOGO();
     GAME_ID = stream.READINTEGER();

@@ -2,15 +2,12 @@
 // inflated and descrambled body with its sections in their fixed order.
 #pragma once
 #include <array>
-#include <cstdint>
 #include <string>
 
+#include "Game/Game_Frame.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
-
-inline constexpr std::int32_t GAME_MAGIC = 1234321;
-inline constexpr std::int32_t GAME_VERSION = 700;
 
 // Reads one section of the body; false when its data is rejected.
 using TSectionLoader = bool (*)(common::CStream& stream);
@@ -21,24 +18,8 @@ struct RGameSection {
     TSectionLoader load;
 };
 
-// The body's sections in file order.
-enum TGameSection {
-    SECTION_EXTENSIONS,
-    SECTION_SOUNDS,
-    SECTION_SPRITES,
-    SECTION_BACKGROUNDS,
-    SECTION_PATHS,
-    SECTION_SCRIPTS,
-    SECTION_FONTS,
-    SECTION_TIMELINES,
-    SECTION_OBJECTS,
-    SECTION_ROOMS,
-    SECTION_DATAFILES,
-    SECTION_HELP,
-    SECTION_INITCODE,
-    SECTION_ROOMORDER,
-    SECTION_COUNT
-};
+using common::TGameSection;
+using enum common::TGameSection;
 
 // The readers of the body's sections, in file order, with their progress and caption.
 extern const std::array<RGameSection, SECTION_COUNT> GAME_SECTIONS;
@@ -47,7 +28,7 @@ extern const std::array<RGameSection, SECTION_COUNT> GAME_SECTIONS;
 bool LOADGAME(const std::string& fileName);
 // Loads a game file held in memory; a read failure anywhere is logged as a damaged file.
 bool LOADGAMESTREAM(common::CStream& stream);
-// The outer layout; opens the window and the loading screen before the body.
+// The head and the packed file; opens the window and the loading screen before the body.
 bool LOADGAMEDATA(common::CStream& stream);
 // The inflated body: filler, seed, descrambling, game id and guid, then every section.
 bool LOADACTUALGAME(common::CStream& stream);

@@ -74,8 +74,10 @@ bool OPTION_LOAD(common::CStream& stream)
     OPTION_INIT();
     common::ROptionRecord o;
     if (!common::readGameRecord(stream, o)) return false;
-    take(std::move(o), true);
+    OPTION_TAKE(std::move(o));
     return true;
 }
+
+void OPTION_TAKE(common::ROptionRecord&& options) { take(std::move(options), true); }
 
 }  // namespace quon

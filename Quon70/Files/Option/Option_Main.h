@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Option/Option_Record.h"
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_Stream.h"
 
@@ -53,5 +54,8 @@ void OPTION_INIT();
 // Reads the options block of the game data file after resetting every option; false for
 // a block version other than 702.
 bool OPTION_LOAD(common::CStream& stream);
+// Every option from a game's settings as the game data file held them; a picture the
+// game lacks is logged and left as none.
+void OPTION_TAKE(common::ROptionRecord&& options);
 
 }  // namespace quon

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "Support/Support_Desktop.h"
-#include "Vorge/Vorge_Form.h"
+#include "Main/Vorge_Form.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"

@@ -1,0 +1,547 @@
+// Object_Form_Qt.cpp: the object editor's widgets and the action list panel both editors use.
+#include "Forms/Object/Object_Form_Qt.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Forms/Action/Action_Form_Qt.h"
+#include "Forms/Event/Event_Form_Qt.h"
+#include "Forms/Library/Library_Main_Qt.h"
+#include "Forms/Object/Object_Info_Qt.h"
+#include "Support/Support_Shell_Qt.h"
+#include "Vorge/Vorge_Preferences.h"
+
+namespace vorge {
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+constexpr int kTypeRole = Qt::UserRole;
+constexpr int kNumberRole = Qt::UserRole + 1;
+
+// An event line: the type's icon 2 pixels down, for a collision the other object's icon
+// 20 pixels further, then the short name.
+class CEventLineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const std::int32_t type = index.data(kTypeRole).toInt();
+        const std::int32_t number = index.data(kNumberRole).toInt();
+        const bool selected = option.state & QStyle::State_Selected;
+        const QRect& r = option.rect;
+        painter->save();
+        if (selected) painter->fillRect(r, option.palette.highlight());
+        painter->drawPixmap(r.left(), r.top() + 2, EVENTICON(type).pixmap(16, 16));
+        int textLeft = 20;
+        if (type == common::EV_COLLISION) {
+            painter->drawPixmap(r.left() + 20, r.top() + 2,
+                                SHELL_PIXMAP(RESOURCE_ICON(OBJECT_IMAGEINDEX(number))));
+            textLeft = 40;
+        }
+        painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+        painter->drawText(r.adjusted(textLeft, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, index.data().toString());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width() + 40, 20};
+    }
+};
+
+// The rules of the editor whose window holds LIST.
+CActionListRules* rulesOf(QObject* list)
+{
+    for (QObject* o = list; o; o = o->parent())
+        if (auto* owner = dynamic_cast<IActionListOwner*>(o)) return &owner->ACTIONRULES();
+    return nullptr;
+}
+
+QAction* menuItem(QMenu* menu, QWidget* keys, const char* caption, const QKeySequence& key = {})
+{
+    QAction* item = menu->addAction(caption);
+    if (!key.isEmpty()) {
+        item->setShortcut(key);
+        // The keys act on the list they belong to, not on the name field's text.
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        keys->addAction(item);
+    }
+    return item;
+}
+
+void shrinkable(QPushButton* name)
+{
+    // A name longer than the column is cut rather than widening the window.
+    name->setSizePolicy(QSizePolicy::Ignored, name->sizePolicy().verticalPolicy());
+    name->setMinimumWidth(40);
+    name->setStyleSheet("text-align: left;");
+}
+
+}  // namespace
+
+CActionListPanel::CActionListPanel(QWidget* window, TActionList::TFamily family, bool multiSelect, bool anyButton,
+                                   CActionListRules& listRules)
+    : rules(listRules), anyButton(anyButton)
+{
+    ACTIONLIST = new TActionList(family, multiSelect, window);
+    ACTIONLIST->setAccessibleName("Actions");
+    ACTIONPAGES = new QTabWidget(window);
+    ACTIONPAGES->setTabPosition(QTabWidget::East);
+    // The palette keeps the width of its grid and fills the window's height.
+    ACTIONPAGES->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
+    ACTIONPAGES->setAccessibleName("Actions palette");
+    LISTMENU = new QMenu(window);
+    EDITVALUESITEM = menuItem(LISTMENU, ACTIONLIST, "&Edit Values");
+    LISTMENU->addSeparator();
+    CUTITEM = menuItem(LISTMENU, ACTIONLIST, "C&ut", QKeySequence(Qt::CTRL | Qt::Key_X));
+    COPYITEM = menuItem(LISTMENU, ACTIONLIST, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    PASTEITEM = menuItem(LISTMENU, ACTIONLIST, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    LISTMENU->addSeparator();
+    DELETEITEM = menuItem(LISTMENU, ACTIONLIST, "&Delete", QKeySequence(Qt::Key_Delete));
+    LISTMENU->addSeparator();
+    SELECTALLITEM = menuItem(LISTMENU, ACTIONLIST, "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A));
+    LISTMENU->addSeparator();
+    CLEARITEM = menuItem(LISTMENU, ACTIONLIST, "C&lear");
+    QObject::connect(EDITVALUESITEM, &QAction::triggered, ACTIONLIST, [this] { EDITVALUES(); });
+    QObject::connect(CUTITEM, &QAction::triggered, ACTIONLIST, [this] { CUT(); });
+    QObject::connect(COPYITEM, &QAction::triggered, ACTIONLIST, [this] { COPY(); });
+    QObject::connect(PASTEITEM, &QAction::triggered, ACTIONLIST, [this] { PASTE(); });
+    QObject::connect(DELETEITEM, &QAction::triggered, ACTIONLIST, [this] { DELETE(); });
+    QObject::connect(SELECTALLITEM, &QAction::triggered, ACTIONLIST, [this] { SELECTALL(); });
+    QObject::connect(CLEARITEM, &QAction::triggered, ACTIONLIST, [this] { CLEAR(); });
+    // Once the menu has gone every item works again, so that its keys always do.
+    QObject::connect(LISTMENU, &QMenu::aboutToHide, ACTIONLIST, [this] {
+        for (QAction* item : LISTMENU->actions()) item->setEnabled(true);
+    });
+
+    ACTIONLIST->acceptsDrag = [family](const RActionDrag& drag) {
+        if (drag.source == RActionDrag::TSource::Palette) return true;
+        const auto* source = dynamic_cast<const TActionList*>(drag.list.data());
+        return source && source->family() == family;
+    };
+    // A drop may open the argument dialog: it runs once the drag has ended.
+    ACTIONLIST->dropped = [this](const RActionDrag& drag, int line, int yInLine) {
+        QMetaObject::invokeMethod(
+            ACTIONLIST, [this, drag, line, yInLine] { DROPPED(drag, line, yInLine); }, Qt::QueuedConnection);
+    };
+    ACTIONLIST->opened = [this](int line) {
+        if (rules.EDITVALUES(line)) ACTIONLIST->viewport()->update();
+    };
+    ACTIONLIST->menuRequested = [this](const QPoint& globalPoint, int) { openMenu(globalPoint); };
+    ACTIONLIST->hintsShown = [] { return PREF_ACTIONHINTS; };
+    rules.EDITACTION = [](CAction& action) { return ACTION_EDITPROPERTIES(&action); };
+    rules.REFILL = [this] { FILLINACTIONS(); };
+    RECREATEACTIONPANEL();
+}
+
+void CActionListPanel::FILLINACTIONS()
+{
+    ACTIONLIST->setEvent(rules.THEEVENT);
+}
+
+void CActionListPanel::showAndSelect(std::int32_t line)
+{
+    FILLINACTIONS();
+    ACTIONLIST->selectLine(line);
+}
+
+void CActionListPanel::RECREATEACTIONPANEL()
+{
+    LIBRARY_DESTROY_PANEL(ACTIONPAGES);
+    LIBRARY_CREATE_PANEL(ACTIONPAGES, [this](TPaletteButton& button, Qt::MouseButton which) {
+        PALETTERELEASED(button.libraryId(), button.actionId(), which);
+    });
+    // The lines draw from the definitions, which may have changed.
+    ACTIONLIST->viewport()->update();
+}
+
+void CActionListPanel::PALETTERELEASED(std::int32_t libraryId, std::int32_t actionId, Qt::MouseButton which)
+{
+    // The left button drags from the palette; the object editor adds on the right one only.
+    if (!anyButton && which != Qt::RightButton) return;
+    showAndSelect(rules.APPENDACTION(libraryId, actionId));
+}
+
+void CActionListPanel::DROPPED(const RActionDrag& drag, int line, int yInLine)
+{
+    const std::int32_t position = ACTIONLIST_DROPPOSITION(line, yInLine, TActionList::LINEHEIGHT, rules.COUNT());
+    std::int32_t at = -1;
+    if (drag.source == RActionDrag::TSource::Palette) {
+        at = rules.DROPACTION(position, drag.libraryId, drag.actionId);
+    } else if (CActionListRules* source = rulesOf(drag.list.data())) {
+        at = rules.DROPDRAGGED(position, *source, drag.item, drag.copy);
+    }
+    showAndSelect(at);
+}
+
+std::int32_t CActionListPanel::firstSelected() const
+{
+    const std::vector<int> lines = ACTIONLIST->selectedLines();
+    return lines.empty() ? -1 : lines.front();
+}
+
+void CActionListPanel::openMenu(const QPoint& globalPoint)
+{
+    const bool selected = firstSelected() >= 0;
+    const bool any = ACTIONLIST->count() > 0;
+    for (QAction* item : {EDITVALUESITEM, CUTITEM, COPYITEM, DELETEITEM}) item->setEnabled(selected);
+    PASTEITEM->setEnabled(OBJECT_CLIPEVENT().E_NUMBER() > 0);
+    SELECTALLITEM->setEnabled(any);
+    CLEARITEM->setEnabled(any);
+    LISTMENU->popup(globalPoint);
+}
+
+void CActionListPanel::EDITVALUES()
+{
+    const std::int32_t line = ACTIONLIST->currentRow() >= 0 && ACTIONLIST->currentItem()->isSelected()
+                                  ? ACTIONLIST->currentRow()
+                                  : firstSelected();
+    if (rules.EDITVALUES(line)) ACTIONLIST->viewport()->update();
+}
+
+void CActionListPanel::CUT()
+{
+    const std::vector<int> lines = ACTIONLIST->selectedLines();
+    if (lines.empty()) return;
+    showAndSelect(rules.CUT({lines.begin(), lines.end()}));
+}
+
+void CActionListPanel::COPY()
+{
+    const std::vector<int> lines = ACTIONLIST->selectedLines();
+    if (!lines.empty()) rules.COPY({lines.begin(), lines.end()});
+}
+
+void CActionListPanel::PASTE()
+{
+    const std::int32_t at = rules.PASTE(firstSelected());
+    if (at >= 0) showAndSelect(at);
+}
+
+void CActionListPanel::DELETE()
+{
+    const std::vector<int> lines = ACTIONLIST->selectedLines();
+    if (lines.empty()) return;
+    showAndSelect(rules.DELETE({lines.begin(), lines.end()}));
+}
+
+void CActionListPanel::SELECTALL()
+{
+    ACTIONLIST->selectAllLines();
+}
+
+void CActionListPanel::CLEAR()
+{
+    if (rules.COUNT() == 0) return;
+    rules.CLEAR();
+    FILLINACTIONS();
+}
+
+TObjectForm::TObjectForm(std::int32_t index) : props(index)
+{
+    setWindowTitle("Object Properties");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMinimumSize(SHELL_LEASTSIZE({616, 380}));
+
+    // The left column: name, sprite, flags, the advanced panel and OK.
+    auto* left = new QVBoxLayout;
+    auto* nameRow = new QHBoxLayout;
+    auto* nameLabel = new QLabel("&Name:");
+    NAMEEDIT = new QLineEdit;
+    NAMEEDIT->setToolTip("The name of the object");
+    nameLabel->setBuddy(NAMEEDIT);
+    setFocusProxy(NAMEEDIT);
+    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(NAMEEDIT);
+    left->addLayout(nameRow);
+
+    auto* spriteBox = new QGroupBox(" Sprite ");
+    spriteBox->setToolTip("The sprite used to represent the object");
+    auto* sprite = new QVBoxLayout(spriteBox);
+    auto* spriteRow = new QHBoxLayout;
+    SPRITEIMG = new QLabel;
+    SPRITEIMG->setFixedSize(RESOURCE_ICON_SIZE, RESOURCE_ICON_SIZE);
+    SPRITENAME = new QPushButton;
+    SPRITENAME->setFlat(true);
+    shrinkable(SPRITENAME);
+    SPRITEMENU = new QToolButton;
+    SPRITEMENU->setArrowType(Qt::DownArrow);
+    spriteRow->addWidget(SPRITEIMG);
+    spriteRow->addWidget(SPRITENAME, 1);
+    spriteRow->addWidget(SPRITEMENU);
+    sprite->addLayout(spriteRow);
+    auto* spriteButtons = new QHBoxLayout;
+    NEWSPRITEBTN = new QPushButton("New");
+    NEWSPRITEBTN->setToolTip("Create a new sprite for this object");
+    EDITSPRITEBTN = new QPushButton("Edit");
+    EDITSPRITEBTN->setToolTip("Edit the sprite for this object");
+    spriteButtons->addWidget(NEWSPRITEBTN);
+    spriteButtons->addWidget(EDITSPRITEBTN);
+    sprite->addLayout(spriteButtons);
+    left->addWidget(spriteBox);
+
+    VISIBLECHECK = new QCheckBox("&Visible");
+    VISIBLECHECK->setToolTip("Whether the object is visible");
+    SOLIDCHECK = new QCheckBox("So&lid");
+    SOLIDCHECK->setToolTip("Whether the object is solid");
+    left->addWidget(VISIBLECHECK);
+    left->addWidget(SOLIDCHECK);
+
+    ADVANCEDPANEL = new QWidget;
+    auto* advanced = new QVBoxLayout(ADVANCEDPANEL);
+    advanced->setContentsMargins(0, 0, 0, 0);
+    auto* depthRow = new QHBoxLayout;
+    auto* depthLabel = new QLabel("&Depth:");
+    DEPTHVALUE = new QSpinBox;
+    DEPTHVALUE->setRange(-100000, 100000);
+    depthLabel->setBuddy(DEPTHVALUE);
+    depthRow->addWidget(depthLabel);
+    depthRow->addWidget(DEPTHVALUE, 1);
+    advanced->addLayout(depthRow);
+    PERSISTENTCHECK = new QCheckBox("P&ersistent");
+    PERSISTENTCHECK->setToolTip("Whether the object is persistent between rooms");
+    advanced->addWidget(PERSISTENTCHECK);
+    const auto menuRow = [advanced](const char* caption, const char* hint, QPushButton*& name, QToolButton*& menu) {
+        auto* label = new QLabel(caption);
+        name = new QPushButton;
+        name->setFlat(true);
+        shrinkable(name);
+        name->setToolTip(hint);
+        label->setBuddy(name);
+        menu = new QToolButton;
+        menu->setArrowType(Qt::DownArrow);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addWidget(name, 1);
+        row->addWidget(menu);
+        advanced->addLayout(row);
+    };
+    menuRow("&Parent:", "The parent from which events and actions are", PARENTNAME, PARENTMENU);
+    menuRow("&Mask:", "The image used as collision mask for the object", MASKNAME, MASKMENU);
+    SHOWINFORMATIONBTN = new QPushButton("Show &Information");
+    SHOWINFORMATIONBTN->setToolTip("Show information about the object");
+    connect(SHOWINFORMATIONBTN, &QPushButton::clicked, this, [this] { OBJECT_SHOWINFORMATION(props.INDEX); });
+    advanced->addWidget(SHOWINFORMATIONBTN);
+    left->addWidget(ADVANCEDPANEL);
+    ADVANCEDPANEL->setVisible(PREF_ADVANCED);
+    left->addStretch();
+    OKBTN = addOkButton(left);
+
+    // The middle: events with their buttons, and the selected event's actions.
+    auto* events = new QVBoxLayout;
+    events->addWidget(new QLabel("Events:"));
+    EVENTLIST = new QListWidget;
+    EVENTLIST->setAccessibleName("Events");
+    EVENTLIST->setItemDelegate(new CEventLineDelegate(EVENTLIST));
+    EVENTLIST->setContextMenuPolicy(Qt::CustomContextMenu);
+    events->addWidget(EVENTLIST, 1);
+    ADDEVENTBTN = new QPushButton("Add Event");
+    ADDEVENTBTN->setToolTip("Click here to add another event");
+    DELETEEVENTBTN = new QPushButton("Delete");
+    DELETEEVENTBTN->setToolTip("Delete the currently selected event");
+    CHANGEEVENTBTN = new QPushButton("Change");
+    CHANGEEVENTBTN->setToolTip("Change which event has this behavior");
+    events->addWidget(ADDEVENTBTN);
+    auto* eventButtons = new QHBoxLayout;
+    eventButtons->addWidget(DELETEEVENTBTN);
+    eventButtons->addWidget(CHANGEEVENTBTN);
+    events->addLayout(eventButtons);
+    EVENTSMENU = new QMenu(this);
+    ADDEVENTITEM = EVENTSMENU->addAction("Add Event");
+    CHANGEEVENTITEM = EVENTSMENU->addAction("Change Event");
+    DUPLICATEEVENTITEM = EVENTSMENU->addAction("Duplicate Event");
+    DELETEEVENTITEM = EVENTSMENU->addAction("Delete Event");
+
+    panel = std::make_unique<CActionListPanel>(this, TActionList::TFamily::Object, true, false, props.ACTIONS);
+    auto* actionColumn = new QVBoxLayout;
+    actionColumn->addWidget(new QLabel("Actions:"));
+    actionColumn->addWidget(panel->ACTIONLIST, 1);
+
+    auto* row = new QHBoxLayout(this);
+    row->addLayout(left);
+    row->addLayout(events);
+    row->addLayout(actionColumn, 1);
+    row->addWidget(panel->ACTIONPAGES);
+    SHELL_COMPACTBUTTONS(this);
+
+    connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!filling) props.NAMECHANGED(t.toStdString());
+    });
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(SPRITENAME), static_cast<QAbstractButton*>(SPRITEMENU)})
+        connect(button, &QAbstractButton::clicked, this, [this] { edit([this] { return props.SPRITEMENU(); }); });
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(PARENTNAME), static_cast<QAbstractButton*>(PARENTMENU)})
+        connect(button, &QAbstractButton::clicked, this, [this] { edit([this] { return props.PARENTMENU(); }); });
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(MASKNAME), static_cast<QAbstractButton*>(MASKMENU)})
+        connect(button, &QAbstractButton::clicked, this, [this] { edit([this] { return props.MASKMENU(); }); });
+    connect(NEWSPRITEBTN, &QPushButton::clicked, this, [this] {
+        props.NEWSPRITE();
+        FILLINSPRITEINFO();
+    });
+    connect(EDITSPRITEBTN, &QPushButton::clicked, this, [this] {
+        props.EDITSPRITE();
+        FILLINSPRITEINFO();
+    });
+    connect(VISIBLECHECK, &QCheckBox::toggled, this, [this](bool on) { edit([&] { return props.VISIBLE(on); }); });
+    connect(SOLIDCHECK, &QCheckBox::toggled, this, [this](bool on) { edit([&] { return props.SOLID(on); }); });
+    connect(PERSISTENTCHECK, &QCheckBox::toggled, this,
+            [this](bool on) { edit([&] { return props.PERSISTENT(on); }); });
+    connect(DEPTHVALUE, &QSpinBox::valueChanged, this, [this](int v) { edit([&] { return props.DEPTH(v); }); });
+    okOnEnter();
+
+    connect(EVENTLIST, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (filling) return;
+        props.SELECTEVENT(row);
+        panel->FILLINACTIONS();
+    });
+    connect(EVENTLIST, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QListWidgetItem* line = EVENTLIST->itemAt(at);
+        const int row = line ? EVENTLIST->row(line) : -1;
+        props.SELECTEVENT(row);
+        filling = true;
+        EVENTLIST->setCurrentRow(row);
+        filling = false;
+        panel->FILLINACTIONS();
+        for (QAction* item : {CHANGEEVENTITEM, DUPLICATEEVENTITEM, DELETEEVENTITEM}) item->setEnabled(row >= 0);
+        EVENTSMENU->popup(EVENTLIST->viewport()->mapToGlobal(at));
+    });
+    connect(ADDEVENTBTN, &QPushButton::clicked, this, &TObjectForm::ADDEVENT);
+    connect(ADDEVENTITEM, &QAction::triggered, this, &TObjectForm::ADDEVENT);
+    connect(CHANGEEVENTBTN, &QPushButton::clicked, this, &TObjectForm::CHANGEEVENT);
+    connect(CHANGEEVENTITEM, &QAction::triggered, this, &TObjectForm::CHANGEEVENT);
+    connect(DUPLICATEEVENTITEM, &QAction::triggered, this, &TObjectForm::DUPLICATEEVENT);
+    connect(DELETEEVENTBTN, &QPushButton::clicked, this, &TObjectForm::DELETEEVENT);
+    connect(DELETEEVENTITEM, &QAction::triggered, this, &TObjectForm::DELETEEVENT);
+
+    FILLINPROPERTIES();
+    FILLINEVENTS();
+}
+
+template <class Edit> void TObjectForm::edit(Edit change)
+{
+    if (filling) return;
+    if (change()) FILLINPROPERTIES();
+}
+
+void TObjectForm::FILLINPROPERTIES()
+{
+    const CObject* object = props.THEOBJECT;
+    if (!object) return;
+    filling = true;
+    NAMEEDIT->setText(text(OBJECT_NAME(props.INDEX)));
+    VISIBLECHECK->setChecked(object->O_VISIBLE);
+    SOLIDCHECK->setChecked(object->O_SOLID);
+    PERSISTENTCHECK->setChecked(object->O_PERSISTENT);
+    DEPTHVALUE->setValue(object->O_DEPTH);
+    PARENTNAME->setText(text(props.PARENTTEXT()));
+    MASKNAME->setText(text(props.MASKTEXT()));
+    filling = false;
+    FILLINSPRITEINFO();
+}
+
+void TObjectForm::FILLINSPRITEINFO()
+{
+    SPRITENAME->setText(text(props.SPRITETEXT()));
+    const bool shown = props.HASSPRITE();
+    SPRITEIMG->setVisible(shown);
+    EDITSPRITEBTN->setVisible(shown);
+    if (shown) SPRITEIMG->setPixmap(SHELL_PIXMAP(RESOURCE_ICON(SPRITE_IMAGEINDEX(props.THEOBJECT->O_SPRITEINDEX))));
+}
+
+void TObjectForm::FILLINEVENTS()
+{
+    filling = true;
+    EVENTLIST->clear();
+    for (const REventLine& line : props.ELIST) {
+        auto* item = new QListWidgetItem(text(common::GET_EVENT_NAME_SHORT(line.type, line.number, OBJECT_NAME)));
+        item->setData(kTypeRole, line.type);
+        item->setData(kNumberRole, line.number);
+        if (PREF_ACTIONHINTS) item->setToolTip(text(common::GET_EVENT_NAME(line.type, line.number, OBJECT_NAME)));
+        EVENTLIST->addItem(item);
+    }
+    EVENTLIST->setToolTip(PREF_ACTIONHINTS ? "List of defined events" : "");
+    EVENTLIST->setCurrentRow(props.SELECTED);
+    filling = false;
+    panel->FILLINACTIONS();
+}
+
+void TObjectForm::ADDEVENT()
+{
+    std::int32_t type = -1, number = -1;
+    if (!GET_EVENT(type, number)) return;
+    if (props.ADDCHOSENEVENT(type, number)) FILLINEVENTS();
+}
+
+void TObjectForm::CHANGEEVENT()
+{
+    std::int32_t type = -1, number = -1;
+    if (!props.ACTIONS.THEEVENT || !GET_EVENT(type, number)) return;
+    if (props.CHANGECHOSENEVENT(type, number)) FILLINEVENTS();
+}
+
+void TObjectForm::DUPLICATEEVENT()
+{
+    std::int32_t type = -1, number = -1;
+    if (!props.ACTIONS.THEEVENT || !GET_EVENT(type, number)) return;
+    if (props.DUPLICATECHOSENEVENT(type, number)) FILLINEVENTS();
+}
+
+void TObjectForm::DELETEEVENT()
+{
+    if (props.DELETESELECTEDEVENT()) FILLINEVENTS();
+}
+
+void TObjectForm::ACTIVATED()
+{
+    // A window the list has let go is hidden until it is deleted; its object may be gone.
+    if (!isVisible()) return;
+    props.CORRECTEVENTLIST();
+    FILLINEVENTS();
+    FILLINSPRITEINFO();
+}
+
+bool TObjectForm::event(QEvent* event)
+{
+    // In the main window's area the sub-window tells when it becomes the active one.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (event->type() == QEvent::ParentChange && sub && sub != holder) {
+        holder = sub;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) ACTIVATED();
+        });
+    }
+    if (event->type() == QEvent::WindowActivate && !sub) ACTIVATED();
+    return TPropertiesForm::event(event);
+}
+
+void TObjectForm::CLOSED()
+{
+    OBJECT_PROPERTIES_CLOSED(props.INDEX);
+}
+
+std::unique_ptr<IResourceForm> OBJECT_SHOWFORM(std::int32_t index)
+{
+    if (!OBJECT_EXISTS(index)) return nullptr;
+    return FORM_SHOW<TObjectForm>(index);
+}
+
+}  // namespace vorge

@@ -1,0 +1,133 @@
+// Object_Form_Qt.h: the object editor: a sub-window of the main window's area with the
+// object's properties on the left, its events and the selected event's actions in the
+// middle and the action palette on the right; the action list's menu, keys, drops and
+// palette clicks, which the time-line editor shares; and the maker the object list uses.
+#pragma once
+#include <QPointer>
+#include <memory>
+
+#include "Forms/Action/Action_List_Qt.h"
+#include "Forms/Object/Object_Form.h"
+#include "Forms/Resource/Resource_Form_Qt.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMdiSubWindow;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+
+namespace vorge {
+
+// A window with an action list; a drag between lists finds the rules of the list it left
+// through it.
+class IActionListOwner {
+public:
+    virtual ~IActionListOwner() = default;
+    virtual CActionListRules& ACTIONRULES() = 0;
+};
+
+// The action list of an editor window with its menu and keys, what a drop or a palette
+// click does, and the palette in its pages.
+class CActionListPanel {
+public:
+    // ANYBUTTON: any mouse button released over a palette button adds its action (the
+    // time-line editor), else only the right one.
+    CActionListPanel(QWidget* window, TActionList::TFamily family, bool multiSelect, bool anyButton,
+                     CActionListRules& rules);
+
+    // Shows the event's actions again.
+    void FILLINACTIONS();
+    // Shows them and selects LINE (nothing for -1).
+    void showAndSelect(std::int32_t line);
+    // Empties the pages and fills them from the loaded libraries.
+    void RECREATEACTIONPANEL();
+    // A mouse button released over a palette button.
+    void PALETTERELEASED(std::int32_t libraryId, std::int32_t actionId, Qt::MouseButton which);
+    // A drop on LINE (-1 below the last) at YINLINE pixels below its top; the list calls it
+    // once the drag has ended.
+    void DROPPED(const RActionDrag& drag, int line, int yInLine);
+
+    // The menu's commands, as its items and keys run them.
+    void EDITVALUES();
+    void CUT();
+    void COPY();
+    void PASTE();
+    void DELETE();
+    void SELECTALL();
+    void CLEAR();
+
+    TActionList* ACTIONLIST;
+    QTabWidget* ACTIONPAGES;
+    QMenu* LISTMENU;
+    QAction *EDITVALUESITEM, *CUTITEM, *COPYITEM, *PASTEITEM, *DELETEITEM, *SELECTALLITEM, *CLEARITEM;
+
+private:
+    void openMenu(const QPoint& globalPoint);
+    std::int32_t firstSelected() const;
+
+    CActionListRules& rules;
+    const bool anyButton;
+};
+
+class TObjectForm final : public TPropertiesForm, public IActionListOwner {
+public:
+    explicit TObjectForm(std::int32_t index);
+
+    CObjectProperties& rules() { return props; }
+    CActionListRules& ACTIONRULES() override { return props.ACTIONS; }
+    CActionListPanel& actions() { return *panel; }
+
+    // The controls take the object's values; filling them counts as no edit.
+    void FILLINPROPERTIES();
+    void FILLINSPRITEINFO();
+    // The event list from the rules' lines, the selected one selected, and its actions.
+    void FILLINEVENTS();
+    void RECREATEACTIONPANEL() override { panel->RECREATEACTIONPANEL(); }
+
+    // The event commands: the event selector, then the rules.
+    void ADDEVENT();
+    void CHANGEEVENT();
+    void DUPLICATEEVENT();
+    void DELETEEVENT();
+    // The window became active again.
+    void ACTIVATED();
+
+    // The parts, for the tests.
+    QLineEdit* NAMEEDIT;
+    QPushButton *SPRITENAME, *NEWSPRITEBTN, *EDITSPRITEBTN, *PARENTNAME, *MASKNAME, *SHOWINFORMATIONBTN, *OKBTN;
+    QToolButton *SPRITEMENU, *PARENTMENU, *MASKMENU;
+    QLabel* SPRITEIMG;
+    QCheckBox *VISIBLECHECK, *SOLIDCHECK, *PERSISTENTCHECK;
+    QSpinBox* DEPTHVALUE;
+    QWidget* ADVANCEDPANEL;
+    QListWidget* EVENTLIST;
+    QPushButton *ADDEVENTBTN, *DELETEEVENTBTN, *CHANGEEVENTBTN;
+    QMenu* EVENTSMENU;
+    QAction *ADDEVENTITEM, *CHANGEEVENTITEM, *DUPLICATEEVENTITEM, *DELETEEVENTITEM;
+
+protected:
+    bool CLOSEQUERY(bool closedWithOk) override { return props.CLOSEQUERY(closedWithOk); }
+    void CLOSED() override;
+    bool event(QEvent* event) override;
+
+private:
+    // Runs an edit handler; a change it stored shows the properties again.
+    template <class Edit> void edit(Edit change);
+
+    CObjectProperties props;
+    std::unique_ptr<CActionListPanel> panel;
+    // The sub-window whose activation is watched.
+    QPointer<QMdiSubWindow> holder;
+    bool filling = false;
+};
+
+// Opens the editor of the object in slot INDEX; the list keeps the handle.
+std::unique_ptr<IResourceForm> OBJECT_SHOWFORM(std::int32_t index);
+
+}  // namespace vorge

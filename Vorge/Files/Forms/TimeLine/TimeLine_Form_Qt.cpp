@@ -1,0 +1,147 @@
+// TimeLine_Form_Qt.cpp: the time-line editor's widgets.
+#include "Forms/TimeLine/TimeLine_Form_Qt.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "Support/Support_Shell_Qt.h"
+
+namespace vorge {
+
+TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
+{
+    setWindowTitle("Time Line Properties");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMinimumSize(SHELL_LEASTSIZE({544, 380}));
+    resize(741, 383);
+
+    // The left panel: the name and the moment buttons.
+    auto* leftPanel = new QWidget;
+    leftPanel->setMaximumWidth(200);
+    auto* left = new QVBoxLayout(leftPanel);
+    auto* nameRow = new QHBoxLayout;
+    auto* nameLabel = new QLabel("&Name:");
+    NAMEEDIT = new QLineEdit;
+    NAMEEDIT->setToolTip("The name of the time line");
+    nameLabel->setBuddy(NAMEEDIT);
+    setFocusProxy(NAMEEDIT);
+    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(NAMEEDIT);
+    left->addLayout(nameRow);
+    const auto button = [left](const char* caption, const char* hint) {
+        auto* made = new QPushButton(caption);
+        made->setToolTip(hint);
+        left->addWidget(made);
+        return made;
+    };
+    ADDEVENTBTN = button("Add", "Click here to add another moment");
+    CHANGEEVENTBTN = button("Change", "Change the moment");
+    DELETEEVENTBTN = button("Delete", "Delete the currently selected moment");
+    DUPLICATEEVENTBTN = button("Duplicate", "Duplicates the moment");
+    SHIFTEVENTBTN = button("Shift", "Shift moments by an amount");
+    MERGEEVENTBTN = button("Merge", "Merges a number of moments into one");
+    CLEAREVENTBTN = button("Clear", "Clears all moments");
+    left->addStretch();
+    OKBTN = addOkButton(left);
+
+    // The middle: the moments and the selected moment's actions side by side.
+    auto* moments = new QVBoxLayout;
+    moments->addWidget(new QLabel("Moments:"));
+    EVENTLIST = new QListWidget;
+    EVENTLIST->setAccessibleName("Moments");
+    EVENTLIST->setContextMenuPolicy(Qt::CustomContextMenu);
+    moments->addWidget(EVENTLIST, 1);
+    EVENTSMENU = new QMenu(this);
+    ADDITEM = EVENTSMENU->addAction("Add Moment");
+    CHANGEITEM = EVENTSMENU->addAction("Change Moment");
+    DELETEITEM = EVENTSMENU->addAction("Delete Moment");
+    EVENTSMENU->addSeparator();
+    SHIFTITEM = EVENTSMENU->addAction("Shift Moments");
+    MERGEITEM = EVENTSMENU->addAction("Merge Moments");
+
+    panel = std::make_unique<CActionListPanel>(this, TActionList::TFamily::TimeLine, false, true, props.ACTIONS);
+    auto* actionColumn = new QVBoxLayout;
+    actionColumn->addWidget(new QLabel("Actions:"));
+    actionColumn->addWidget(panel->ACTIONLIST, 1);
+
+    auto* row = new QHBoxLayout(this);
+    row->addWidget(leftPanel);
+    row->addLayout(moments);
+    row->addLayout(actionColumn, 1);
+    row->addWidget(panel->ACTIONPAGES);
+    SHELL_COMPACTBUTTONS(this);
+
+    connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!filling) props.NAMECHANGED(t.toStdString());
+    });
+    const std::pair<QPushButton*, bool (CTimeLineProperties::*)()> commands[] = {
+        {ADDEVENTBTN, &CTimeLineProperties::ADDMOMENT},         {CHANGEEVENTBTN, &CTimeLineProperties::CHANGEMOMENT},
+        {DELETEEVENTBTN, &CTimeLineProperties::DELETEMOMENT},   {DUPLICATEEVENTBTN, &CTimeLineProperties::DUPLICATEMOMENT},
+        {SHIFTEVENTBTN, &CTimeLineProperties::SHIFTMOMENTS},    {MERGEEVENTBTN, &CTimeLineProperties::MERGEMOMENTS},
+        {CLEAREVENTBTN, &CTimeLineProperties::CLEARMOMENTS}};
+    for (const auto& [pushed, run] : commands)
+        connect(pushed, &QPushButton::clicked, this, [this, run = run] { command(run); });
+    const std::pair<QAction*, bool (CTimeLineProperties::*)()> items[] = {
+        {ADDITEM, &CTimeLineProperties::ADDMOMENT},     {CHANGEITEM, &CTimeLineProperties::CHANGEMOMENT},
+        {DELETEITEM, &CTimeLineProperties::DELETEMOMENT}, {SHIFTITEM, &CTimeLineProperties::SHIFTMOMENTS},
+        {MERGEITEM, &CTimeLineProperties::MERGEMOMENTS}};
+    for (const auto& [item, run] : items) connect(item, &QAction::triggered, this, [this, run = run] { command(run); });
+    okOnEnter();
+
+    connect(EVENTLIST, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (filling) return;
+        props.SELECTMOMENT(row);
+        panel->FILLINACTIONS();
+    });
+    connect(EVENTLIST, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QListWidgetItem* line = EVENTLIST->itemAt(at);
+        const int row = line ? EVENTLIST->row(line) : -1;
+        props.SELECTMOMENT(row);
+        filling = true;
+        EVENTLIST->setCurrentRow(row);
+        filling = false;
+        panel->FILLINACTIONS();
+        for (QAction* item : {CHANGEITEM, DELETEITEM, SHIFTITEM, MERGEITEM}) item->setEnabled(row >= 0);
+        EVENTSMENU->popup(EVENTLIST->viewport()->mapToGlobal(at));
+    });
+
+    filling = true;
+    NAMEEDIT->setText(QString::fromStdString(TIMELINE_NAME(props.INDEX)));
+    filling = false;
+    FILLINMOMENTS();
+}
+
+void TTimeLineForm::command(bool (CTimeLineProperties::*run)())
+{
+    if ((props.*run)()) FILLINMOMENTS();
+}
+
+void TTimeLineForm::FILLINMOMENTS()
+{
+    filling = true;
+    EVENTLIST->clear();
+    for (std::int32_t i = 0; i < props.COUNT(); ++i)
+        EVENTLIST->addItem(QString::fromStdString(TIMELINE_MOMENTTEXT(props.THEDATA->GETSTEP(i))));
+    EVENTLIST->setCurrentRow(props.SELECTED);
+    filling = false;
+    panel->FILLINACTIONS();
+}
+
+void TTimeLineForm::CLOSED()
+{
+    TIMELINE_PROPERTIES_CLOSED(props.INDEX);
+}
+
+std::unique_ptr<IResourceForm> TIMELINE_SHOWFORM(std::int32_t index)
+{
+    if (!TIMELINE_EXISTS(index)) return nullptr;
+    return FORM_SHOW<TTimeLineForm>(index);
+}
+
+}  // namespace vorge

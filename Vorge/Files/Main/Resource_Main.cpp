@@ -1,0 +1,451 @@
+// Resource_Main.cpp: the project file: its framing around the sections, which each unit
+// reads and writes itself, in one fixed order, and the safe replacement of the file.
+#include "Main/Resource_Main.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "DataFile/DataFile_Main.h"
+#include "Extension/Extension_Main.h"
+#include "Help/Help_Main.h"
+#include "Library/Library_Main.h"
+#include "Object/Object_Main.h"
+#include "Option/Option_Main.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
+#include "Room/Room_Main.h"
+#include "Support/Support_Dialog.h"
+#include "Support/Support_EditorDialog.h"
+#include "Support/Support_File.h"
+#include "Support/Support_Various.h"
+#include "TimeLine/TimeLine_Main.h"
+#include "Vorge/Vorge_Preferences.h"
+
+namespace vorge {
+
+std::string GAMEFILENAME;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kFirstWithFonts = 540;
+constexpr std::int32_t kFirstWithOldValue = 600;
+constexpr std::int32_t kFirstWithPackages = 620;
+
+void show(const std::string& text) { common::SHOWMESSAGE(text, common::TDialogKind::Error); }
+
+int chance(int n) { return EDITORSYSTEM().random(n); }
+
+void progress(int percent) { EDITORDIALOGS().progressSet(percent); }
+
+// The game's packages may bring other libraries: the open editors' palettes follow them.
+void reloadExtensionLibraries()
+{
+    LIBRARY_INIT_EXTENSION();
+    OBJECT_ADAPT_ACTION_PANEL();
+    TIMELINE_ADAPT_ACTION_PANEL();
+}
+
+// The filler counts come from the file: a count its bytes cannot hold is damaged data.
+void skipFiller(common::CStream& stream, std::int32_t count)
+{
+    if (count < 0 || count > stream.remaining() / 4) stream.fail();
+    if (!stream.failed()) stream.setPosition(stream.position() + std::int64_t(count) * 4);
+}
+
+// Magic, version and, for the newest version, filler and seed with the unscrambling that
+// follows them; the version, or 0 after a refusal (shown with the texts given).
+struct RRefusals {
+    const char* magic;
+    std::int32_t oldest;
+    const char* tooOld;
+    const char* tooNew;
+};
+constexpr RRefusals kLoadRefusals{"Error Loading: This is not a Velmora file.", PROJECT_OLDEST,
+                                  "Error Loading: Cannot load game file created before version 5.0.",
+                                  "Error Loading: File was created with a newer version of Velmora. Please get the "
+                                  "new version from the web site."};
+constexpr RRefusals kMergeRefusals{"This is not a Velmora file.", PROJECT_OLDEST_MERGED,
+                                   "Cannot merge a game file created before version 6.0.",
+                                   "File was created with a newer version of Velmora. Please get the new version "
+                                   "from the web site."};
+
+// Damaged data gives 0 too, with the stream failed and nothing shown.
+std::int32_t readFraming(common::CStream& stream, const RRefusals& refusals)
+{
+    const std::int32_t magic = stream.READINTEGER();
+    if (stream.failed()) return 0;
+    if (magic != PROJECT_MAGIC) {
+        show(refusals.magic);
+        return 0;
+    }
+    const std::int32_t version = stream.READINTEGER();
+    if (stream.failed()) return 0;
+    if (version < refusals.oldest || version > PROJECT_VERSION) {
+        show(version < refusals.oldest ? refusals.tooOld : refusals.tooNew);
+        return 0;
+    }
+    if (version == PROJECT_VERSION) {
+        const std::int32_t before = stream.READINTEGER();
+        const std::int32_t after = stream.READINTEGER();
+        skipFiller(stream, before);
+        const std::int32_t seed = stream.READINTEGER();
+        skipFiller(stream, after);
+        stream.DECRYPT2(seed, stream.position() + 1, 0);
+    }
+    if (version < kFirstWithOldValue) stream.READINTEGER();
+    return stream.failed() ? 0 : version;
+}
+
+// Every changed flag of the open game.
+const auto kChangedFlags = std::to_array<bool*>({&OPTION_CHANGED, &SOUNDS.CHANGED, &SPRITES.CHANGED,
+                                                 &BACKGROUNDS.CHANGED, &PATHS.CHANGED, &SCRIPTS.CHANGED,
+                                                 &FONTS.CHANGED, &TIMELINES.CHANGED, &OBJECTS.CHANGED, &ROOMS.CHANGED,
+                                                 &DATAFILE_CHANGED, &EXTENSION_CHANGED, &HELP_CHANGED,
+                                                 &RESOURCETREE_CHANGED});
+
+// The changed flags as they were, to put back after a merge that was undone.
+struct RChangedFlags {
+    std::vector<bool> kept;
+    RChangedFlags()
+    {
+        for (const bool* flag : kChangedFlags) kept.push_back(*flag);
+    }
+    void restore() const
+    {
+        for (std::size_t i = 0; i < kChangedFlags.size(); ++i) *kChangedFlags[i] = kept[i];
+    }
+    static void clearAll()
+    {
+        for (bool* flag : kChangedFlags) *flag = false;
+    }
+};
+
+std::string withExtension(const std::string& fileName, const std::string& extension)
+{
+    return fs::path(fileName).replace_extension(extension).string();
+}
+
+// Puts a second name on the target's bytes under BACKUP, replacing what was there in one
+// step: the target itself never moves, so a save that dies later still leaves it whole.
+bool keepAs(const std::string& target, const std::string& backup)
+{
+    std::error_code error;
+    const std::string staged = backup + ".tmp";
+    fs::remove(staged, error);
+    fs::create_hard_link(target, staged, error);
+    if (error && !fs::copy_file(target, staged, fs::copy_options::overwrite_existing, error)) return false;
+    fs::rename(staged, backup, error);
+    if (error) fs::remove(staged, error);
+    return !error;
+}
+
+// The newest backup in ".vb1", the oldest in ".vb" + N; a backup is made even for N below 2.
+// Each step names the bytes anew before the old name goes, so a save that dies during the
+// rotation still leaves every backup name it found whole.
+void rotateBackups(const std::string& fileName)
+{
+    std::error_code error;
+    for (std::int32_t i = PREF_MAXBACKUP - 1; i >= 1; --i) {
+        const std::string older = withExtension(fileName, ".vb" + std::to_string(i));
+        if (fs::exists(older, error)) keepAs(older, withExtension(fileName, ".vb" + std::to_string(i + 1)));
+    }
+    keepAs(fileName, withExtension(fileName, ".vb1"));
+}
+
+}  // namespace
+
+void RESOURCE_INIT()
+{
+    GAME_ID = chance(1000000);
+    GAME_GUID = RESOURCE_NEWGUID();
+    OBJECT_INIT();
+    SOUND_INIT();
+    SPRITE_INIT();
+    ROOM_INIT();
+    BACKGROUND_INIT();
+    PATH_INIT();
+    SCRIPT_INIT();
+    FONT_INIT();
+    TIMELINE_INIT();
+    DATAFILE_INIT();
+    EXTENSION_INIT();
+    HELP_INIT();
+    OPTION_INIT();
+    RESOURCETREE_INIT();
+    reloadExtensionLibraries();
+}
+
+bool LOADIT(common::CStream& stream)
+{
+    const std::int32_t version = readFraming(stream, kLoadRefusals);
+    if (version == 0) return false;
+    GAME_ID = stream.READINTEGER();
+    if (stream.read(GAME_GUID.data(), 16) != 16) stream.fail();
+    if (stream.failed()) return false;
+
+    if (!OPTION_LOAD(stream)) return false;
+    progress(5);
+    if (!SOUND_LOAD(stream)) return false;
+    progress(20);
+    if (!SPRITE_LOAD(stream)) return false;
+    progress(50);
+    if (!BACKGROUND_LOAD(stream)) return false;
+    progress(60);
+    if (!PATH_LOAD(stream)) return false;
+    progress(65);
+    if (!SCRIPT_LOAD(stream)) return false;
+    progress(70);
+    if (!(version >= kFirstWithFonts ? FONT_LOAD(stream) : DATAFILE_SKIP(stream))) return false;
+    progress(75);
+    if (!TIMELINE_LOAD(stream)) return false;
+    progress(80);
+    if (!OBJECT_LOAD(stream)) return false;
+    progress(85);
+    if (!ROOM_LOAD(stream)) return false;
+    progress(95);
+    if (version >= kFirstWithPackages && !(DATAFILE_LOAD(stream) && EXTENSION_LOAD(stream))) return false;
+    if (!HELP_LOAD(stream)) return false;
+    progress(100);
+    if (!LIBRARY_LOAD_INITCODE(stream)) return false;
+    return RESOURCETREE_LOAD(stream) && !stream.failed();
+}
+
+bool MERGEIT(const std::string& fileName, common::CStream& stream)
+{
+    const std::int32_t version = readFraming(stream, kMergeRefusals);
+    if (version == 0) return false;
+    // The open game keeps its identity.
+    stream.READINTEGER();
+    TGameGuid ignored;
+    if (stream.read(ignored.data(), 16) != 16) stream.fail();
+    if (stream.failed()) return false;
+
+    std::int32_t soundInc = 0, spriteInc = 0, backgroundInc = 0, pathInc = 0, scriptInc = 0, fontInc = 0,
+                 timeLineInc = 0, objectInc = 0, roomInc = 0;
+    if (!OPTION_MERGE(stream)) return false;
+    progress(5);
+    if (!SOUND_MERGE(stream, soundInc)) return false;
+    progress(20);
+    if (!SPRITE_MERGE(stream, spriteInc)) return false;
+    progress(50);
+    if (!BACKGROUND_MERGE(stream, backgroundInc)) return false;
+    progress(60);
+    if (!PATH_MERGE(stream, pathInc)) return false;
+    progress(65);
+    if (!SCRIPT_MERGE(stream, scriptInc)) return false;
+    progress(70);
+    if (!FONT_MERGE(stream, fontInc)) return false;
+    progress(75);
+    if (!TIMELINE_MERGE(stream, timeLineInc)) return false;
+    progress(80);
+    if (!OBJECT_MERGE(stream, objectInc)) return false;
+    progress(85);
+    if (!ROOM_MERGE(stream, roomInc)) return false;
+    progress(95);
+    if (version >= kFirstWithPackages && !(DATAFILE_MERGE(stream) && EXTENSION_MERGE(stream))) return false;
+    if (!HELP_SKIP(stream)) return false;
+    progress(100);
+    if (!LIBRARY_LOAD_INITCODE(stream)) return false;
+
+    const std::string name = fs::path(fileName).stem().string();
+    if (!RESOURCETREE_MERGE(name, stream, soundInc, spriteInc, backgroundInc, pathInc, scriptInc, objectInc, roomInc,
+                            fontInc, timeLineInc))
+        return false;
+    // Merged instances and tiles take fresh ids; a game whose ids would run out refuses the
+    // merge, as a full list would, and the caller puts the open game back.
+    if (!ROOM_IDSLEFTFROM(roomInc)) {
+        show("Cannot merge: the game has too few instance or tile ids left for the merged rooms.");
+        return false;
+    }
+    // The merged resources still name each other by the indices of their own file.
+    const RMergeOffsets offsets{.SOUNDINC = soundInc,
+                                .SPRITEINC = spriteInc,
+                                .BACKGROUNDINC = backgroundInc,
+                                .PATHINC = pathInc,
+                                .SCRIPTINC = scriptInc,
+                                .OBJECTINC = objectInc,
+                                .ROOMINC = roomInc,
+                                .FONTINC = fontInc,
+                                .TIMELINEINC = timeLineInc,
+                                .SOUNDCOUNT = SOUND_NUMBER(),
+                                .SPRITECOUNT = SPRITE_NUMBER(),
+                                .BACKGROUNDCOUNT = BACKGROUND_NUMBER(),
+                                .PATHCOUNT = PATH_NUMBER(),
+                                .SCRIPTCOUNT = SCRIPT_NUMBER(),
+                                .OBJECTCOUNT = OBJECT_NUMBER(),
+                                .ROOMCOUNT = ROOM_NUMBER(),
+                                .FONTCOUNT = FONT_NUMBER(),
+                                .TIMELINECOUNT = TIMELINE_NUMBER()};
+    OBJECT_ADJUST(offsets);
+    TIMELINE_ADJUST(offsets);
+    ROOM_ADJUST(backgroundInc, objectInc, roomInc);
+    return true;
+}
+
+bool SAVEIT(common::CStream& stream)
+{
+    stream.WRITEINTEGER(PROJECT_MAGIC);
+    stream.WRITEINTEGER(PROJECT_VERSION);
+    const std::int32_t before = chance(FILLER_SPREAD) + FILLER_BASE1;
+    const std::int32_t after = chance(FILLER_SPREAD) + FILLER_BASE2;
+    stream.WRITEINTEGER(before);
+    stream.WRITEINTEGER(after);
+    for (std::int32_t i = 0; i < before; ++i) stream.WRITEINTEGER(chance(FILLER_SPREAD));
+    const std::int32_t seed = chance(SEED_SPREAD);
+    stream.WRITEINTEGER(seed);
+    for (std::int32_t i = 0; i < after; ++i) stream.WRITEINTEGER(chance(FILLER_SPREAD));
+    const std::int64_t start = stream.position();
+
+    stream.WRITEINTEGER(GAME_ID);
+    stream.write(GAME_GUID.data(), 16);
+    const bool written = [&stream] {
+        if (!OPTION_SAVE(stream, false)) return false;
+        progress(5);
+        if (!SOUND_SAVE(stream, false)) return false;
+        progress(20);
+        if (!SPRITE_SAVE(stream, false)) return false;
+        progress(50);
+        if (!BACKGROUND_SAVE(stream, false)) return false;
+        progress(60);
+        if (!PATH_SAVE(stream, false)) return false;
+        progress(65);
+        if (!SCRIPT_SAVE(stream, false)) return false;
+        progress(70);
+        if (!FONT_SAVE(stream, false)) return false;
+        progress(75);
+        if (!TIMELINE_SAVE(stream, false)) return false;
+        progress(80);
+        if (!OBJECT_SAVE(stream, false)) return false;
+        progress(85);
+        if (!ROOM_SAVE(stream, false)) return false;
+        progress(95);
+        if (!DATAFILE_SAVE(stream, false) || !EXTENSION_SAVE(stream, false) || !HELP_SAVE(stream, false))
+            return false;
+        progress(100);
+        return LIBRARY_SAVE_INITCODE(stream, false) && RESOURCETREE_SAVE(stream, false);
+    }();
+    if (!written) return false;
+    stream.ENCRYPT2(seed, start + 1, 0);
+    return true;
+}
+
+bool RESOURCE_LOAD(const std::string& fileName)
+{
+    std::error_code error;
+    if (!fs::exists(fileName, error)) {
+        show("Error Loading " + fileName + " : File does not exist.");
+        GAMEFILENAME.clear();
+        return false;
+    }
+    common::CStream stream;
+    if (!stream.loadFromFile(fileName)) {
+        show("Error Loading " + fileName + " : Failed to load the file.");
+        GAMEFILENAME.clear();
+        return false;
+    }
+    stream.setPosition(0);
+    bool loaded = false;
+    {
+        const CProgressScope shown("Loading Game Data ...", PREF_SHOWPROGRESS);
+        RESOURCE_INIT();
+        try {
+            loaded = LOADIT(stream);
+        } catch (const std::exception& e) {
+            show(messageWithFile(std::string("Error : ") + e.what(), fileName));
+        }
+        if (stream.failed()) show(messageWithFile(std::string("Error : ") + stream.failure(), fileName));
+    }
+    if (loaded) {
+        GAMEFILENAME = fileName;
+    } else {
+        show("Error Loading " + fileName + " : File seems to be corrupted.");
+        RESOURCE_INIT();
+        // Else a later Save would overwrite the file that was refused.
+        GAMEFILENAME.clear();
+    }
+    reloadExtensionLibraries();
+    return loaded;
+}
+
+bool RESOURCE_MERGE(const std::string& fileName)
+{
+    std::error_code error;
+    if (!fs::exists(fileName, error)) {
+        show("Error Merging: File does not exist.");
+        return false;
+    }
+    common::CStream stream;
+    if (!stream.loadFromFile(fileName)) {
+        show("Error Loading: Failed to load the file.");
+        return false;
+    }
+    stream.setPosition(0);
+
+    // A merge that fails part-way is undone from this copy of the open game.
+    common::CStream snapshot;
+    const RChangedFlags flags;
+    const std::string keptName = GAMEFILENAME;
+    bool merged = false;
+    const CProgressScope shown("Merging Game Data ...", PREF_SHOWPROGRESS);
+    try {
+        if (SAVEIT(snapshot)) merged = MERGEIT(fileName, stream);
+    } catch (const std::exception&) {
+        // A damaged file: the copy below puts the open game back, and the merge says no more.
+        merged = false;
+    }
+    if (!merged && snapshot.size() > 0) {
+        snapshot.setPosition(0);
+        try {
+            RESOURCE_INIT();
+            LOADIT(snapshot);
+        } catch (const std::exception& e) {
+            show(std::string("Error : ") + e.what());
+        }
+        flags.restore();
+        GAMEFILENAME = keptName;
+    }
+    reloadExtensionLibraries();
+    return merged;
+}
+
+bool RESOURCE_SAVE(const std::string& fileName)
+{
+    enum class TSaved { Done, NotBuilt, NotWritten };
+    const TSaved result = [&fileName] {
+        const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
+        common::CStream stream;
+        bool built = false;
+        try {
+            built = SAVEIT(stream);
+        } catch (const std::exception&) {
+            built = false;
+        }
+        if (!built) return TSaved::NotBuilt;
+        std::error_code error;
+        if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
+        return common::FILE_WRITEATOMIC(fileName, stream.chars()) ? TSaved::Done : TSaved::NotWritten;
+    }();
+    if (result == TSaved::NotBuilt) {
+        show("Error Saving: Internal error. The game has not been saved!");
+        return false;
+    }
+    if (result == TSaved::NotWritten) {
+        show("Error Saving: Cannot create the file. The game has not been saved!Try saving your work under a "
+             "different name.");
+        return false;
+    }
+    RChangedFlags::clearAll();
+    return true;
+}
+
+bool RESOURCE_CHANGED()
+{
+    return std::any_of(kChangedFlags.begin(), kChangedFlags.end(), [](const bool* flag) { return *flag; });
+}
+
+}  // namespace vorge

@@ -1,0 +1,37 @@
+// Resource_Main.h: the open game as one document: its identity and file name, starting an
+// empty game, and loading, merging and saving project files with numbered backups.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Option/Option_Identity.h"
+#include "Support/Support_Stream.h"
+
+namespace vorge {
+
+inline constexpr std::int32_t PROJECT_MAGIC = 1234321;
+inline constexpr std::int32_t PROJECT_VERSION = 701;
+inline constexpr std::int32_t PROJECT_OLDEST = 500;
+inline constexpr std::int32_t PROJECT_OLDEST_MERGED = 600;
+// Project and game data files hide their seed among filler values: SPREAD random values
+// plus BASE1 before it, plus BASE2 after it.
+inline constexpr std::int32_t FILLER_BASE1 = 123;
+inline constexpr std::int32_t FILLER_BASE2 = 231;
+inline constexpr std::int32_t FILLER_SPREAD = 3000;
+inline constexpr std::int32_t SEED_SPREAD = 1000000;
+
+// The project file of the open game; empty for a game that has none (yet).
+extern std::string GAMEFILENAME;
+
+void RESOURCE_INIT();
+bool RESOURCE_LOAD(const std::string& fileName);
+bool RESOURCE_MERGE(const std::string& fileName);
+bool RESOURCE_SAVE(const std::string& fileName);
+bool RESOURCE_CHANGED();
+
+// False for damaged data, as the section readers.
+bool LOADIT(common::CStream& stream);
+bool MERGEIT(const std::string& fileName, common::CStream& stream);
+bool SAVEIT(common::CStream& stream);
+
+}  // namespace vorge

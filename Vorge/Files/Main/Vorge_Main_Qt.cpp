@@ -1,0 +1,142 @@
+// Vorge_Main_Qt.cpp: the editor's one wiring routine and its shut-down.
+#include "Main/Vorge_Main_Qt.h"
+
+#include "Forms/Background/Background_Form_Qt.h"
+#include "Code/Code_Help.h"
+#include "Forms/Extension/Extension_Form_Qt.h"
+#include "Forms/Font/Font_Form_Qt.h"
+#include "Forms/Help/Help_Form_Qt.h"
+#include "Forms/Object/Object_Form_Qt.h"
+#include "Forms/Object/Object_Info_Qt.h"
+#include "Forms/Option/Option_Form_Qt.h"
+#include "Forms/Path/Path_Form_Qt.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
+#include "Forms/Room/Room_Form_Qt.h"
+#include "Forms/Script/Script_Form_Qt.h"
+#include "Forms/Script/Script_Info_Qt.h"
+#include "Sound/Sound_Class.h"
+#include "Forms/Sound/Sound_Form_Qt.h"
+#include "Forms/Sprite/Sprite_Form_Qt.h"
+#include "Support/Support_Keys_Qt.h"
+#include "Support/Support_Shell_Qt.h"
+#include "Forms/TimeLine/TimeLine_Form_Qt.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "Forms/Vorge/Vorge_PreferencesForm_Qt.h"
+#include "Main/Vorge_StandAlone.h"
+
+namespace vorge {
+
+namespace {
+
+// A test run that is waited for hides the editor's windows and shows the main window after.
+void hideForTestRun()
+{
+    if (HELPFORM) HELPFORM->hideForTestRun();
+    SHELL_HIDEMAINFORM();
+}
+
+void showAfterTestRun()
+{
+    SHELL_SHOWMAINFORM();
+}
+
+}  // namespace
+
+CEditor::RAudio::RAudio()
+{
+    common::SOUND_START();
+}
+
+CEditor::RAudio::~RAudio()
+{
+    common::SOUND_END();
+}
+
+// Read at start; "VorgeRunning" is true in the store until the preferences go.
+CEditor::RPreferences::RPreferences()
+{
+    PREFERENCES_START();
+}
+
+CEditor::RPreferences::~RPreferences()
+{
+    PREFERENCES_END();
+}
+
+CEditor::CEditor(std::vector<std::string> arguments)
+{
+    // The run's temporary folder, the audio device and the preferences have started as
+    // members, in that order. Next the script checker's name tables and the function help.
+    CODE_HELP_INIT();
+
+    // The windows, the main window first; each editor window sets the maker of its list.
+    form = std::make_unique<TMainForm>(std::move(arguments));
+    // Alt with a caption's marked letter reaches the focused window's control before a menu.
+    KEYS_START(form.get());
+    SPRITES.setFormMaker(SPRITE_SHOWFORM);
+    BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
+    OBJECTS.setFormMaker(OBJECT_SHOWFORM);
+    TIMELINES.setFormMaker(TIMELINE_SHOWFORM);
+    SOUNDS.setFormMaker(SOUND_SHOWFORM);
+    FONTS.setFormMaker(FONT_SHOWFORM);
+    PATHS.setFormMaker(PATH_SHOWFORM);
+    // The game information window lives in the main window's area, which owns it.
+    new THelpForm();
+    RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
+    // The settings and preferences dialogs are made once and belong to the main window.
+    new TOptionForm(form.get());
+    RESOURCETREE_SETEDITOR(KIND_OPTIONS, OPTION_EDITPROPERTIES);
+    RESOURCETREE_SETEDITOR(KIND_EXTENSIONS, EXTENSION_EDITPROPERTIES);
+    new TPreferencesForm(form.get());
+    form->commands.preferences = PREFERENCES_SHOWFORM;
+    STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
+    SCRIPTS.setFormMaker(SCRIPT_FORMMAKER);
+    // The Scripts menu's information lists.
+    form->commands.showResourceNames = [] { SCRIPTINFO_SHOWNAMESSORTED(); };
+    form->commands.checkResourceNames = [] { SCRIPTINFO_SHOWNAMESERRORS(); };
+    form->commands.checkAllScripts = [] { SCRIPTINFO_SHOWSCRIPTSERRORS(); };
+    form->commands.searchInScripts = [](const std::string& text) { SCRIPTINFO_SHOWSCRIPTSFIND(text); };
+    form->commands.showVariables = [] { SCRIPTINFO_SHOWALLVARIABLES(); };
+    form->commands.showFunctions = [] { SCRIPTINFO_SHOWALLFUNCTIONS(); };
+    form->commands.showConstants = [] { SCRIPTINFO_SHOWALLCONSTANTS(); };
+    form->commands.showExtensionFunctions = [] { SCRIPTINFO_SHOWEXTENSIONFUNCTIONS(); };
+    form->commands.objectInformation = [] { OBJECT_SHOWALLINFORMATION(); };
+    ROOMS.setFormMaker(ROOM_SHOWFORM);
+
+    // The application menu once every window exists.
+    form->TWEAKMAINMENU();
+}
+
+CEditor::~CEditor()
+{
+    STANDALONE_SETTESTRUNWINDOWS({});
+    ROOMS.setFormMaker(nullptr);
+    // The room windows sit in the main window and go with it; the list lets them go first.
+    for (std::int32_t id = 0; id < ROOMS.NUMBER(); ++id)
+        if (ROOM_FORM(id)) ROOMS.PROPERTIES_CLOSED(id);
+    SCRIPTS.setFormMaker(nullptr);
+    // The script windows sit in the main window and go with it; the list lets them go first.
+    for (std::int32_t id = 0; id < SCRIPTS.NUMBER(); ++id)
+        if (SCRIPT_FORM(id)) SCRIPTS.PROPERTIES_CLOSED(id);
+    SPRITES.setFormMaker(nullptr);
+    BACKGROUNDS.setFormMaker(nullptr);
+    OBJECTS.setFormMaker(nullptr);
+    TIMELINES.setFormMaker(nullptr);
+    SOUNDS.setFormMaker(nullptr);
+    FONTS.setFormMaker(nullptr);
+    PATHS.setFormMaker(nullptr);
+    RESOURCETREE_SETEDITOR(KIND_HELP, nullptr);
+    RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
+    RESOURCETREE_SETEDITOR(KIND_EXTENSIONS, nullptr);
+    // The main window goes first: its bounds reach the preferences before they are saved.
+    form.reset();
+}
+
+bool CEditor::start()
+{
+    form->show();
+    return !form->ending();
+}
+
+}  // namespace vorge

@@ -1,0 +1,494 @@
+// Vorge_StandAlone.cpp: writes the game data file with every section in its game flavour,
+// copies the runner's bundle around it, and starts test runs.
+#include "Main/Vorge_StandAlone.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "DataFile/DataFile_Main.h"
+#include "Extension/Extension_Main.h"
+#include "Help/Help_Main.h"
+#include "Library/Library_Main.h"
+#include "Option/Option_Main.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
+#include "Support/Support_Desktop.h"
+#include "Support/Support_Dialog.h"
+#include "Support/Support_EditorDialog.h"
+#include "Support/Support_File.h"
+#include "Vorge/Vorge_Preferences.h"
+
+namespace vorge {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kTrailingSpread = 3000;
+constexpr std::int32_t kTrailingValues = 1000000;
+constexpr const char* kRunnerName = "Quon70 for Mac";
+
+void show(const std::string& text) { common::SHOWMESSAGE(text, common::TDialogKind::Error); }
+int chance(int n) { return EDITORSYSTEM().random(n); }
+
+std::vector<std::int32_t> filler(std::int32_t count, std::int32_t spread)
+{
+    std::vector<std::int32_t> values(static_cast<std::size_t>(count));
+    for (std::int32_t& v : values) v = chance(spread);
+    return values;
+}
+
+bool readFile(const std::string& path, std::string& bytes)
+{
+    common::CStream stream;
+    if (!stream.loadFromFile(path)) return false;
+    bytes.assign(stream.chars());
+    return true;
+}
+
+// The bundle's name goes into an XML file: markup in it must stay text.
+std::string xmlEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The folder a test run's bundle goes to and its game runs in: the project's; a game never
+// saved has no folder of its own, and the run's temporary folder stands in for it.
+std::string testRunFolder(const std::string& projectFile)
+{
+    return projectFile.empty() ? common::FILE_TEMPDIR() : fs::path(projectFile).parent_path().string();
+}
+
+// The folder that holds the editor's bundle, and the runner bundle in it.
+std::string editorsFolder() { return EDITORSYSTEM().programFolder() + "../../../"; }
+
+// A recursive copy that keeps links and modes and removes nothing already there.
+int copyBundle(const std::string& source, const std::string& bundle)
+{
+    std::error_code error;
+    if (!fs::is_directory(source, error)) return ENOENT;
+    fs::copy(source, bundle,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
+             error);
+    return error ? (error.value() > 0 ? error.value() : 1) : 0;
+}
+
+RTestRunWindows& testRunWindows()
+{
+    static RTestRunWindows set;
+    return set;
+}
+
+void writeOrThrow(const std::string& path, std::string_view bytes)
+{
+    if (!common::FILE_WRITEATOMIC(path, bytes)) throw std::runtime_error("Cannot write " + path);
+}
+
+std::string_view asChars(const std::vector<std::uint8_t>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// What a desktop starts and shows at the bundle's top: a start program named after the
+// game, its desktop entry and its icon. The entry names both by their full paths, as
+// desktop entries must.
+void writeDesktopFiles(const std::string& bundle, const std::vector<std::uint8_t>& iconPng)
+{
+    const fs::path top = fs::absolute(bundle).lexically_normal();
+    const std::string name = STANDALONE_STARTNAME(bundle);
+    const std::string start = (top / name).string();
+    writeOrThrow(start,
+                 "#!/bin/sh\n"
+                 "# Plays the game in this folder; the runner finds it in Contents/Resources.\n"
+                 "exec \"$(dirname \"$0\")/Contents/MacOS/Quon70\" \"$@\"\n");
+    std::error_code error;
+    fs::permissions(start, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec,
+                    error);
+    if (error) throw std::runtime_error("Cannot make " + start + " a program");
+    const std::string icon = (top / (name + ".png")).string();
+    writeOrThrow(icon, asChars(iconPng));
+    writeOrThrow((top / (name + ".desktop")).string(),
+                 "[Desktop Entry]\n"
+                 "Type=Application\n"
+                 "Version=1.0\n"
+                 "Name=" + DESKTOP_VALUE(fs::path(bundle).stem().string()) + "\n"
+                 "Exec=" + DESKTOP_VALUE(DESKTOP_EXECARGUMENT(start)) + "\n"
+                 "Icon=" + DESKTOP_VALUE(icon) + "\n"
+                 "Terminal=false\n"
+                 "Categories=Game;\n");
+}
+
+}  // namespace
+
+common::RBodyFrame STANDALONE_DRAWFRAME()
+{
+    common::RBodyFrame frame;
+    const std::int32_t before = chance(FILLER_SPREAD) + FILLER_BASE1;
+    const std::int32_t after = chance(FILLER_SPREAD) + FILLER_BASE2;
+    frame.before = filler(before, FILLER_SPREAD);
+    frame.seed = chance(SEED_SPREAD);
+    frame.after = filler(after, FILLER_SPREAD);
+    frame.reserved = 0;
+    frame.trailing = filler(chance(kTrailingSpread) + 1, kTrailingValues);
+    return frame;
+}
+
+namespace {
+
+using TSectionWriter = bool (*)(common::CStream& stream, bool forGame);
+
+// The writer of each section; they are called in the order the sections are counted.
+TSectionWriter writerOf(common::TGameSection section)
+{
+    switch (section) {
+    case common::SECTION_EXTENSIONS: return EXTENSION_SAVE;
+    case common::SECTION_SOUNDS: return SOUND_SAVE;
+    case common::SECTION_SPRITES: return SPRITE_SAVE;
+    case common::SECTION_BACKGROUNDS: return BACKGROUND_SAVE;
+    case common::SECTION_PATHS: return PATH_SAVE;
+    case common::SECTION_SCRIPTS: return SCRIPT_SAVE;
+    case common::SECTION_FONTS: return FONT_SAVE;
+    case common::SECTION_TIMELINES: return TIMELINE_SAVE;
+    case common::SECTION_OBJECTS: return OBJECT_SAVE;
+    case common::SECTION_ROOMS: return ROOM_SAVE;
+    case common::SECTION_DATAFILES: return DATAFILE_SAVE;
+    case common::SECTION_HELP: return HELP_SAVE;
+    case common::SECTION_INITCODE: return LIBRARY_SAVE_INITCODE;
+    case common::SECTION_ROOMORDER: return RESOURCETREE_SAVE;
+    case common::SECTION_COUNT: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid)
+{
+    stream.WRITEINTEGER(gameId);
+    stream.write(guid.data(), 16);
+    for (int i = 0; i < common::SECTION_COUNT; ++i) {
+        const int progress = common::GAME_SECTION_ORDER[std::size_t(i)].saveProgress;
+        if (progress >= 0) EDITORDIALOGS().progressSet(progress);
+        if (!writerOf(common::TGameSection(i))(stream, true)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// About what the body takes: its pixels at four bytes each, packed little or not at all,
+// and room for everything else. Streams kept that size are never moved while they grow;
+// moving them would touch every byte anew, which costs more than the packing.
+std::int64_t gameBytesEstimate()
+{
+    constexpr std::int64_t kRestBytes = std::int64_t(1) << 20;
+    std::int64_t pixels = 0;
+    for (std::int32_t i = 0; i < SPRITE_NUMBER(); ++i)
+        if (const CSprite* sprite = SPRITE_DATA(i))
+            pixels += std::int64_t(sprite->W) * sprite->H * static_cast<std::int64_t>(sprite->BITMAPS.size());
+    for (std::int32_t i = 0; i < BACKGROUND_NUMBER(); ++i)
+        if (const CBackground* background = BACKGROUND_DATA(i)) pixels += std::int64_t(background->W) * background->H;
+    return 4 * pixels + pixels / 64 + kRestBytes;
+}
+
+}  // namespace
+
+bool PACKGAME(common::CStream& stream) { return packGame(stream, STANDALONE_DRAWFRAME()); }
+
+bool packGame(common::CStream& stream, const common::RBodyFrame& frame)
+{
+    if (stream.position() < stream.size()) {
+        // Written over bytes already there: the body is made apart.
+        common::CStream sections;
+        if (!SAVEIT(sections, GAME_ID, GAME_GUID)) return false;
+        common::writeGameBody(stream, frame, sections);
+        return true;
+    }
+    // The body is written where its block will stand, its sections straight into it, and
+    // is then framed where it lies: no copy of it is made.
+    const std::int64_t estimate = gameBytesEstimate();
+    stream.reserve(stream.size() + estimate + estimate / 512);
+    const std::int64_t origin = stream.position();
+    common::beginGameBody(stream, frame);
+    if (!SAVEIT(stream, GAME_ID, GAME_GUID)) {
+        stream.setSize(origin);
+        return false;
+    }
+    common::endGameBody(stream, frame, origin);
+    stream.storeBlockInPlace(origin);
+    return true;
+}
+
+namespace {
+
+// The bytes of a file packed along with the game; a missing one is named to the user.
+bool packedFile(const std::string& path, common::CStream& file)
+{
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        show("File Not Found : " + path);
+        return false;
+    }
+    return file.loadFromFile(path);
+}
+
+}  // namespace
+
+std::string STANDALONE_STARTNAME(const std::string& bundle)
+{
+    const std::string name = fs::path(bundle).stem().string();
+    // The start program stands beside the bundle's Contents folder.
+    return name == "Contents" ? name + " Game" : name;
+}
+
+std::string STANDALONE_GAMEFILE(const std::string& bundle)
+{
+    return bundle + "/Contents/Resources/" + fs::path(bundle).filename().replace_extension(".v70").string();
+}
+
+std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool debug)
+{
+    const int copied = copyBundle(editorsFolder() + "Quon70.app", bundle);
+    if (copied > 0) {
+        show("Failed to copy Quon70 from " + editorsFolder() + ". Error : " + std::to_string(copied) + ".");
+        return STANDALONE_NORUNNER;
+    }
+    common::CStream stream;
+    try {
+        // The packed file is shipped beside the editor as the block the runner steps over.
+        common::CStream packed;
+        if (!packedFile(EDITORSYSTEM().programFolder() + GAMEDATA_PACKEDFILE, packed)) return STANDALONE_NOPACKED;
+        common::writeGameHead(stream, {.debug = debug, .options = OPTION_GAMERECORD(),
+                                       .packedName = GAMEDATA_PACKEDNAME, .packedBlock = packed.bytes()});
+        if (!PACKGAME(stream)) return STANDALONE_NOBODY;
+
+        writeOrThrow(STANDALONE_GAMEFILE(bundle), stream.chars());
+        const std::string plist = bundle + "/Contents/Info.plist";
+        std::string text;
+        if (!readFile(plist, text)) throw std::runtime_error("Cannot read " + plist);
+        const std::string name = fs::path(bundle).stem().string() + " for Mac";
+        writeOrThrow(plist, replaceAll(text, kRunnerName, xmlEscaped(name)));
+        // The runner's window takes the game's icon from its resources; an icon in the
+        // original platform's own format is kept there as it is too.
+        const std::vector<std::uint8_t> iconPng = OPTION_ICONPNG();
+        writeOrThrow(bundle + "/Contents/Resources/" + common::FILE_BUNDLEICON, asChars(iconPng));
+        if (OPTION_ICON.size() >= 4 && std::string_view(reinterpret_cast<const char*>(OPTION_ICON.data()), 4) == "icns")
+            writeOrThrow(bundle + "/Contents/Resources/Quon70.icns", asChars(OPTION_ICON));
+        writeDesktopFiles(bundle, iconPng);
+    } catch (const std::exception& e) {
+        show(std::string("Error : ") + e.what());
+        return STANDALONE_NOFILE;
+    }
+    return STANDALONE_OK;
+}
+
+bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug)
+{
+    const std::int32_t code = [&] {
+        const CProgressScope shown("Saving Executable...", PREF_SHOWPROGRESS);
+        return SAVESTANDALONE(bundle, workingFolder, debug);
+    }();
+    switch (code) {
+    case STANDALONE_OK: return true;
+    case STANDALONE_NORUNNER: show("Error Creating Stand-Alone: Cannot find valid runner data."); break;
+    case STANDALONE_NOPACKED: show("Error Creating Stand-Alone: Cannot find the required dlls."); break;
+    case STANDALONE_NOBODY: show("Error Creating Stand-Alone: Cannot save the game data."); break;
+    default: show("Error Creating Stand-Alone: Cannot save the game file."); break;
+    }
+    return false;
+}
+
+namespace {
+
+// A name beside PATH that nothing has yet, for the old bundle while its replacement is built.
+std::string asideOf(const std::string& path)
+{
+    const fs::path at(path);
+    std::error_code error;
+    for (int n = 1;; ++n) {
+        const fs::path aside = at.parent_path() / ("." + at.filename().string() + ".old" + std::to_string(n));
+        if (!fs::exists(fs::symlink_status(aside, error))) return aside.string();
+    }
+}
+
+}  // namespace
+
+bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug)
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(target, error))) return STANDALONESAVEFILE(target, "", debug);
+    // The old bundle (or file) stands aside until the new one is complete: a failed build
+    // leaves it as it was.
+    const std::string aside = asideOf(target);
+    fs::rename(target, aside, error);
+    if (error) return STANDALONESAVEFILE(target, "", debug);
+    if (STANDALONESAVEFILE(target, "", debug)) {
+        fs::remove_all(aside, error);
+        return true;
+    }
+    fs::remove_all(target, error);
+    fs::rename(aside, target, error);
+    return false;
+}
+
+common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile)
+{
+    common::RFileDialog options;
+    options.title = "File name for stand alone game";
+    options.filter = STANDALONE_FILTER;
+    options.defaultExtension = ".app";
+    options.bundles = true;
+    if (!projectFile.empty()) {
+        const fs::path project(projectFile);
+        options.folder = project.parent_path().string();
+        options.fileName = fs::path(project).replace_extension(".app").filename().string();
+    }
+    return options;
+}
+
+void STANDALONE_CREATE_NORMAL(const std::string& projectFile)
+{
+    std::string target = common::DIALOGS().saveFile(STANDALONE_DIALOG(projectFile));
+    if (target.empty()) return;
+    if (fs::path(target).extension().empty()) target += ".app";
+    const CBusyCursor busy;
+    STANDALONE_BUILDREPLACING(target, false);
+}
+
+std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug)
+{
+    // Test bundles go to the run's temporary folder, which goes when the editor ends: where
+    // the game's own bundle goes (beside the project) no test run ever stands.
+    const std::string temp = common::FILE_TEMPDIR();
+    if (temp.empty()) return {};
+    const std::string name = projectFile.empty() ? "game" : fs::path(projectFile).stem().string();
+    const std::string folder = testRunFolder(projectFile);
+    std::string path = temp + "/" + name + ".app";
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error))) {
+        // An existing bundle is never overwritten or removed.
+        if (fs::is_directory(fs::symlink_status(path, error)) || !fs::remove(path, error))
+            path = common::FILE_TEMPFILE(".app");
+    }
+    if (path.empty()) return {};
+    const bool built = [&] {
+        const CBusyCursor busy;
+        return STANDALONESAVEFILE(path, folder, debug);
+    }();
+    return built ? path : std::string();
+}
+
+bool STANDALONE_HASROOM()
+{
+    for (std::int32_t i = 0; i < ROOM_NUMBER(); ++i)
+        if (ROOM_EXISTS(i)) return true;
+    return false;
+}
+
+void STANDALONE_SETTESTRUNWINDOWS(const RTestRunWindows& windows)
+{
+    testRunWindows() = windows;
+}
+
+RTestRunWindows STANDALONE_TESTRUNWINDOWS()
+{
+    return testRunWindows();
+}
+
+std::string STANDALONE_LOGERRORS(std::string_view log)
+{
+    constexpr std::string_view heads[] = {"*** ERROR *** : @ ", "STATUS INFO : @ ", "=== WARNING === : @ "};
+    constexpr std::string_view kMessage = " MSG : ", kPlace = " IN : ";
+    std::vector<std::string> errors;
+    // An entry starts a line with its head; a message of several lines goes on over the
+    // lines that follow, up to the next head.
+    bool inError = false;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string_view::npos) end = log.size();
+        std::string_view line = log.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        bool headed = false;
+        for (std::string_view head : heads) headed = headed || line.starts_with(head);
+        if (headed) {
+            inError = line.starts_with(heads[0]);
+            if (!inError) continue;
+            const std::size_t message = line.find(kMessage);
+            errors.emplace_back(message == std::string_view::npos ? std::string_view()
+                                                                  : line.substr(message + kMessage.size()));
+        } else if (inError) {
+            errors.back().append("\n").append(line);
+        }
+    }
+    std::string text;
+    for (std::string& error : errors) {
+        // The place is the entry's last part.
+        const std::size_t place = error.rfind(kPlace);
+        if (place != std::string::npos) error.resize(place);
+        if (!text.empty()) text += '\n';
+        text += error;
+    }
+    return text;
+}
+
+std::string STANDALONE_RUNFAILURE(int status, std::string_view log)
+{
+    const std::string errors = STANDALONE_LOGERRORS(log);
+    if (!errors.empty()) return errors;
+    return "The game ended with a failure (exit status " + std::to_string(status) + ").";
+}
+
+bool RUNGAME(bool debug)
+{
+    if (!STANDALONE_HASROOM()) {
+        show("A game must have at least one room to run.");
+        return false;
+    }
+    const std::string bundle = STANDALONE_CREATE_TEST(GAMEFILENAME, debug);
+    if (bundle.empty()) return false;
+    const bool wait = PREF_HIDEWAIT;
+    const RTestRunWindows windows = testRunWindows();
+    if (wait && windows.hide) windows.hide();
+    // The runner writes its log beside its program; a log left by an earlier run must not
+    // speak for this one.
+    std::error_code error;
+    fs::path log = common::shellExecuteCommand("open", bundle).front();
+    // Only a bundle's own program has a log of the game; nothing else is touched.
+    log = log.has_parent_path() ? log.replace_extension(".log") : fs::path();
+    if (!log.empty()) fs::remove(log, error);
+    int status = 0;
+    // What the game writes by name, its screenshots among them, lands beside the project.
+    const bool started = common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait, &status);
+    if (!started) show("Failed to run the game :" + bundle);
+    if (wait) {
+        if (fs::is_regular_file(fs::symlink_status(bundle, error))) fs::remove(bundle, error);
+        if (windows.show) windows.show();
+        std::string text;
+        if (started && status != 0)
+            show(STANDALONE_RUNFAILURE(status, !log.empty() && readFile(log.string(), text) ? text : ""));
+    }
+    return started;
+}
+
+}  // namespace vorge

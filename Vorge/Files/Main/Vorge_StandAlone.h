@@ -1,0 +1,84 @@
+// Vorge_StandAlone.h: the game data file the runner plays (its outer part and its
+// scrambled, compressed body), the runner bundles of test runs and stand-alone games that
+// carry it, and the test run itself.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Game/Game_Frame.h"
+#include "Main/Resource_Main.h"
+#include "Support/Support_Dialog.h"
+#include "Support/Support_Stream.h"
+
+namespace vorge {
+
+inline constexpr const char* GAMEDATA_PACKEDNAME = "D3DX8.dll";
+inline constexpr const char* GAMEDATA_PACKEDFILE = "dxdata";
+
+// The filler and seed around the body's sections, drawn through the editor's chance, as
+// every build takes them.
+common::RBodyFrame STANDALONE_DRAWFRAME();
+
+// The identity and every section in the game flavour, then the room order.
+bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid);
+bool PACKGAME(common::CStream& stream);
+// PACKGAME with a frame given: the same bytes common::writeGameBody makes of SAVEIT's.
+bool packGame(common::CStream& stream, const common::RBodyFrame& frame);
+
+// Result codes of SAVESTANDALONE.
+enum : std::int32_t {
+    STANDALONE_OK = 0,
+    STANDALONE_NORUNNER = 1,
+    STANDALONE_NOPACKED = 2,
+    STANDALONE_NOBODY = 3,
+    STANDALONE_NOFILE = 5,
+};
+
+// Where the bundle's game data file goes.
+std::string STANDALONE_GAMEFILE(const std::string& bundle);
+// The name of the start program, desktop entry ("<name>.desktop") and icon ("<name>.png")
+// at the bundle's top: the game's name, the bundle's own name without ".app".
+std::string STANDALONE_STARTNAME(const std::string& bundle);
+
+std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string& workingFolder, bool debug);
+bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug);
+// The save dialog of Create Executable: a bundle named after the project, beside it; an
+// existing bundle is chosen as the one to replace.
+common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile);
+// Builds at TARGET; something already there stands aside meanwhile and is removed once the
+// new bundle is complete, or put back when the build failed.
+bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug);
+// The save dialog's filter of a stand-alone game.
+inline constexpr const char* STANDALONE_FILTER = "Executables (*.app)";
+// Asks where to put the bundle, then builds it without debugging.
+void STANDALONE_CREATE_NORMAL(const std::string& projectFile);
+// Builds a test bundle in the run's temporary folder, named after the project (or "game"),
+// or under a fresh name when one is there already. Its path, or "" when the build failed.
+std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug);
+// Whether any room exists: a game needs one to run.
+bool STANDALONE_HASROOM();
+// What the front does around a test run it waits for: HIDE puts the editor's windows out
+// of the way once the bundle is built, SHOW brings the main window back after the game,
+// also when it failed to start. Without them nothing is hidden.
+struct RTestRunWindows {
+    void (*hide)() = nullptr;
+    void (*show)() = nullptr;
+};
+void STANDALONE_SETTESTRUNWINDOWS(const RTestRunWindows& windows);
+RTestRunWindows STANDALONE_TESTRUNWINDOWS();
+
+// The messages of the error entries of a runner's log, one after the other, each on its
+// own line(s); "" when the log holds none.
+std::string STANDALONE_LOGERRORS(std::string_view log);
+// What the editor says after a test run that ended with a failure STATUS: the errors of
+// the runner's LOG, or the status itself when the log names none.
+std::string STANDALONE_RUNFAILURE(int status, std::string_view log);
+
+// Builds a test bundle of the open game and starts it; with "HideWait" on it hides the
+// editor's windows and waits for the game to end, and shows the runner's errors when the
+// game ended with a failure. False when the game did not start.
+bool RUNGAME(bool debug);
+
+}  // namespace vorge

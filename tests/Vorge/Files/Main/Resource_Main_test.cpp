@@ -1,0 +1,563 @@
+// Resource_Main_test.cpp: project files: their framing, old versions, refusals, backups,
+// saves that die part-way, merging a project into the open game, and damaged files.
+#include "Main/Resource_Main.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "DataFile/DataFile_Main.h"
+#include "Extension/Extension_Main.h"
+#include "Help/Help_Main.h"
+#include "Option/Option_Main.h"
+#include "Script/Script_Class.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "support/EditorTree.h"
+#include "support/FileText.h"
+#include "support/PaletteForms.h"
+#include "support/ScratchFolder.h"
+
+using namespace vorge;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::int32_t intAt(const Bytes& b, std::size_t at)
+{
+    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24);
+}
+
+void putInt(Bytes& b, std::size_t at, std::int32_t v)
+{
+    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<std::uint8_t>(std::uint32_t(v) >> (8 * k));
+}
+
+class ProjectFile : public testing_support::CEmptyTree {
+protected:
+    void SetUp() override
+    {
+        CEmptyTree::SetUp();
+        RESOURCE_INIT();
+    }
+    void TearDown() override
+    {
+        RESOURCE_INIT();
+        GAMEFILENAME.clear();
+        PREF_BACKUP = backup;
+        PREF_MAXBACKUP = maxBackup;
+        CEmptyTree::TearDown();
+    }
+
+    // A small game with a resource of several kinds, a constant and information; its
+    // object acts, its time line has a moment and its room an instance.
+    void makeGame(bool withActors = true)
+    {
+        for (RTreeNode* root : {SPRITEROOT, BACKGROUNDROOT, SCRIPTROOT, PATHROOT, ROOMROOT})
+            RESOURCETREE_ADD(root, RTYPE_ITEM, root->data.RKIND);
+        SCRIPT_DATA(0)->S_TEXT = "x = 1;";
+        OPTION_CONST_NUMB = 1;
+        OPTION_CONST_NAME = {"speed"};
+        OPTION_CONST_VAL = {"4"};
+        HELP_TEXT = "{\\rtf1 hello}";
+        if (!withActors) return;
+        RESOURCETREE_ADD(TIMELINEROOT, RTYPE_ITEM, KIND_TIMELINE);
+        RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+        OBJECT_DATA(0)->O_SPRITEINDEX = 0;
+        OBJECT_DATA(0)->GETEVENTDIRECT(0, 0)->ADD(0, 0)->ACT_CODESTRING = "y = 2;";
+        TIMELINE_DATA(0)->GETEVENT(TIMELINE_DATA(0)->ADD(7))->ADD(0, 0);
+        ROOM_DATA(0)->ADD(5, 6, 0);
+    }
+
+    // The open game as bytes: every section but the settings (they carry the time of
+    // writing), the settings' constants and the identity, so equal games give equal bytes.
+    Bytes fingerprint()
+    {
+        common::CStream s;
+        s.WRITEINTEGER(GAME_ID);
+        s.write(GAME_GUID.data(), 16);
+        for (std::int32_t i = 0; i < OPTION_CONST_NUMB; ++i) {
+            s.WRITESTRING(OPTION_CONST_NAME[i]);
+            s.WRITESTRING(OPTION_CONST_VAL[i]);
+        }
+        EXPECT_TRUE(SOUND_SAVE(s, false) && SPRITE_SAVE(s, false) && BACKGROUND_SAVE(s, false) &&
+                    PATH_SAVE(s, false) && SCRIPT_SAVE(s, false) && FONT_SAVE(s, false) &&
+                    TIMELINE_SAVE(s, false) && OBJECT_SAVE(s, false) && ROOM_SAVE(s, false) &&
+                    DATAFILE_SAVE(s, false) && EXTENSION_SAVE(s, false) && HELP_SAVE(s, false) &&
+                    RESOURCETREE_SAVE(s, false));
+        return s.bytes();
+    }
+
+    Bytes saved()
+    {
+        common::CStream s;
+        EXPECT_TRUE(SAVEIT(s));
+        return s.bytes();
+    }
+
+    std::string fileWith(const std::string& name, const Bytes& bytes)
+    {
+        const std::string path = folder / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path;
+    }
+
+    // The same game as a version-700 file: no filler, no seed, nothing scrambled.
+    static Bytes asVersion700(const Bytes& file)
+    {
+        const std::int32_t before = intAt(file, 8), after = intAt(file, 12);
+        const std::size_t seedAt = 16 + 4 * std::size_t(before);
+        common::CStream s{Bytes(file)};
+        const std::int64_t start = seedAt + 4 + 4 * std::int64_t(after);
+        s.DECRYPT2(intAt(file, seedAt), start + 1, 0);
+        Bytes out{0x91, 0xD5, 0x12, 0x00, 0xBC, 0x02, 0x00, 0x00};
+        out.insert(out.end(), s.bytes().begin() + start, s.bytes().end());
+        return out;
+    }
+
+    std::vector<std::string> messages()
+    {
+        std::vector<std::string> out;
+        for (const auto& call : boxes->calls) out.push_back(call.text);
+        return out;
+    }
+
+    testing_support::CScratchFolder folder;
+    bool backup = PREF_BACKUP;
+    std::int32_t maxBackup = PREF_MAXBACKUP;
+};
+
+TEST_F(ProjectFile, StartsWithMagicVersionAndFillerCountsInTheirRanges)
+{
+    struct Case { int chance; std::int32_t before, after; };
+    for (const Case c : {Case{0, 123, 231}, Case{2999, 3122, 3230}, Case{1000, 1123, 1231}}) {
+        SCOPED_TRACE(c.chance);
+        editor.system().chance = c.chance;
+        const Bytes file = saved();
+        EXPECT_EQ(Bytes(file.begin(), file.begin() + 8), (Bytes{0x91, 0xD5, 0x12, 0x00, 0xBD, 0x02, 0x00, 0x00}));
+        EXPECT_EQ(intAt(file, 8), c.before);
+        EXPECT_EQ(intAt(file, 12), c.after);
+    }
+}
+
+TEST_F(ProjectFile, Version700LoadsLikeItsScrambledTwin)
+{
+    makeGame();
+    const Bytes game = fingerprint();
+    const Bytes file = saved();
+    ASSERT_TRUE(RESOURCE_LOAD(fileWith("new.vlk", file)));
+    EXPECT_EQ(fingerprint(), game);
+    RESOURCE_INIT();
+    ASSERT_TRUE(RESOURCE_LOAD(fileWith("old.vlk", asVersion700(file))));
+    EXPECT_EQ(fingerprint(), game);
+    EXPECT_EQ(GAMEFILENAME, folder / "old.vlk");
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "x = 1;");
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ProjectFile, VersionsOutsideTheirRangesAreRefused)
+{
+    makeGame();
+    const Bytes file700 = asVersion700(saved());
+    struct Case { std::int32_t version; bool merge; std::vector<std::string> shown; };
+    const Case cases[] = {
+        {499, false, {"Error Loading: Cannot load game file created before version 5.0.",
+                      "Error Loading " + (folder / "v.vlk") + " : File seems to be corrupted."}},
+        {702, false, {"Error Loading: File was created with a newer version of Velmora. Please get the new version "
+                      "from the web site.",
+                      "Error Loading " + (folder / "v.vlk") + " : File seems to be corrupted."}},
+        {599, true, {"Cannot merge a game file created before version 6.0."}},
+        {702, true, {"File was created with a newer version of Velmora. Please get the new version from the web "
+                     "site."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + (c.merge ? " merge" : " load"));
+        RESOURCE_INIT();
+        makeGame();
+        const Bytes before = fingerprint();
+        boxes->calls.clear();
+        Bytes file = file700;
+        putInt(file, 4, c.version);
+        const std::string path = fileWith("v.vlk", file);
+        GAMEFILENAME = path;
+        EXPECT_FALSE(c.merge ? RESOURCE_MERGE(path) : RESOURCE_LOAD(path));
+        EXPECT_EQ(messages(), c.shown);
+        if (c.merge) {
+            EXPECT_EQ(fingerprint(), before);
+        } else {
+            EXPECT_EQ(SPRITE_NUMBER(), 0);
+            EXPECT_EQ(GAMEFILENAME, "");
+        }
+    }
+}
+
+TEST_F(ProjectFile, OldVersionsBelowTheMergeRangeStillLoad)
+{
+    // Version 599: one old value before the identity, no included files or packages.
+    makeGame();
+    const Bytes file700 = asVersion700(saved());
+    Bytes file(file700.begin(), file700.begin() + 8);
+    putInt(file, 4, 599);
+    file.insert(file.end(), {0, 0, 0, 0});
+    file.insert(file.end(), file700.begin() + 8, file700.end());
+    // Sections 11 and 12 go: read them back from the end by saving without them.
+    common::CStream packages;
+    DATAFILE_SAVE(packages, false);
+    EXTENSION_SAVE(packages, false);
+    HELP_SAVE(packages, false);
+    common::CStream help;
+    HELP_SAVE(help, false);
+    const std::string all(file.begin(), file.end());
+    const std::string cut(packages.bytes().begin(), packages.bytes().end());
+    const std::size_t at = all.rfind(cut);
+    ASSERT_NE(at, std::string::npos);
+    file.erase(file.begin() + at, file.begin() + at + cut.size());
+    file.insert(file.begin() + at, help.bytes().begin(), help.bytes().end());
+    EXPECT_TRUE(RESOURCE_LOAD(fileWith("old.vl6", file)));
+    EXPECT_EQ(SPRITE_NUMBER(), 1);
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "x = 1;");
+}
+
+TEST_F(ProjectFile, WrongMagicEndsWithAnEmptyGameWithANewId)
+{
+    makeGame();
+    editor.system().chance = 5;
+    RESOURCE_INIT();
+    makeGame();
+    ASSERT_EQ(GAME_ID, 5);
+    Bytes file = saved();
+    putInt(file, 0, 1234320);
+    editor.system().chance = 77;
+    const std::string path = fileWith("bad.vlk", file);
+    GAMEFILENAME = path;
+    EXPECT_FALSE(RESOURCE_LOAD(path));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Error Loading: This is not a Velmora file.",
+                                                    "Error Loading " + path + " : File seems to be corrupted."}));
+    EXPECT_EQ(GAME_ID, 77);
+    EXPECT_EQ(SPRITE_NUMBER(), 0);
+    EXPECT_EQ(GAMEFILENAME, "");
+    EXPECT_EQ(editor->progress, -1);
+
+    boxes->calls.clear();
+    makeGame();
+    EXPECT_FALSE(RESOURCE_MERGE(path));
+    EXPECT_EQ(messages(), std::vector<std::string>{"This is not a Velmora file."});
+    EXPECT_EQ(SPRITE_NUMBER(), 1);
+}
+
+// A project cut short says which file is damaged in both of its messages, and the empty
+// game that follows has no name a later save could overwrite the file under.
+TEST_F(ProjectFile, ACutProjectNamesItsFileInEachMessage)
+{
+    makeGame();
+    Bytes file = asVersion700(saved());
+    file.resize(file.size() / 2);
+    const std::string path = fileWith("cut.vlk", file);
+    GAMEFILENAME = path;
+    EXPECT_FALSE(RESOURCE_LOAD(path));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Error : Stream read error\n" + path,
+                                                    "Error Loading " + path + " : File seems to be corrupted."}));
+    EXPECT_EQ(GAMEFILENAME, "");
+    EXPECT_EQ(SPRITE_NUMBER(), 0);
+}
+
+TEST_F(ProjectFile, MissingAndUnreadableFilesChangeNothing)
+{
+    makeGame();
+    const Bytes before = fingerprint();
+    const std::string missing = folder / "none.vlk";
+    EXPECT_FALSE(RESOURCE_LOAD(missing));
+    EXPECT_FALSE(RESOURCE_MERGE(missing));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Error Loading " + missing + " : File does not exist.",
+                                                    "Error Merging: File does not exist."}));
+    EXPECT_EQ(fingerprint(), before);
+}
+
+TEST_F(ProjectFile, FourSavesWithThreeBackupsKeepTheNewestInTheFirst)
+{
+    PREF_BACKUP = true;
+    PREF_MAXBACKUP = 3;
+    const std::string path = folder / "game.vlk";
+    std::vector<std::string> versions;
+    for (int i = 0; i < 4; ++i) {
+        editor.system().chance = i;
+        ASSERT_TRUE(RESOURCE_SAVE(path));
+        versions.push_back(testing_support::readFileText(path));
+    }
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(testing_support::readFileText(folder / ("game.vb" + std::to_string(i))), versions[3 - i]);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "game.vb4"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "game.vb1.tmp"));
+}
+
+TEST_F(ProjectFile, TwoSavesDifferAndLoadToTheSameGame)
+{
+    makeGame();
+    const Bytes game = fingerprint();
+    editor.system().chance = 11;
+    const Bytes first = saved();
+    editor.system().chance = 2000;
+    const Bytes second = saved();
+    EXPECT_NE(first, second);
+    ASSERT_TRUE(RESOURCE_LOAD(fileWith("a.vlk", first)));
+    EXPECT_EQ(fingerprint(), game);
+    ASSERT_TRUE(RESOURCE_LOAD(fileWith("b.vlk", second)));
+    EXPECT_EQ(fingerprint(), game);
+    EXPECT_FALSE(RESOURCE_CHANGED());
+}
+
+TEST_F(ProjectFile, SavingClearsTheChangedFlags)
+{
+    makeGame();
+    EXPECT_TRUE(RESOURCE_CHANGED());
+    ASSERT_TRUE(RESOURCE_SAVE(folder / "g.vlk"));
+    EXPECT_FALSE(RESOURCE_CHANGED());
+    EXPECT_EQ(editor->progress, -1);
+}
+
+TEST_F(ProjectFile, ASelfMergeDoublesTheListsAndKeepsTheIdentity)
+{
+    makeGame();
+    const std::int32_t id = GAME_ID;
+    const TGameGuid guid = GAME_GUID;
+    const std::string path = folder / "self.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    HELP_TEXT = "{\\rtf1 mine}";
+    ASSERT_TRUE(RESOURCE_MERGE(path));
+    EXPECT_EQ(SPRITE_NUMBER(), 2);
+    EXPECT_EQ(BACKGROUND_NUMBER(), 2);
+    EXPECT_EQ(SCRIPT_NUMBER(), 2);
+    EXPECT_EQ(PATH_NUMBER(), 2);
+    EXPECT_EQ(ROOM_NUMBER(), 2);
+    EXPECT_EQ(OBJECT_NUMBER(), 2);
+    EXPECT_EQ(TIMELINE_NUMBER(), 2);
+    EXPECT_EQ(SCRIPT_DATA(1)->S_TEXT, "x = 1;");
+    EXPECT_EQ(OBJECT_DATA(1)->GETEVENTDIRECT(0, 0)->GETACTION(0)->ACT_CODESTRING, "y = 2;");
+    ASSERT_EQ(ROOM_DATA(1)->R_INSTANCE.size(), 1u);
+    EXPECT_EQ(ROOM_DATA(1)->R_INSTANCE[0].INDEX, 1);
+    EXPECT_EQ(GAME_ID, id);
+    EXPECT_EQ(GAME_GUID, guid);
+    EXPECT_EQ(HELP_TEXT, "{\\rtf1 mine}");
+    EXPECT_EQ(OPTION_CONST_NUMB, 1);
+    EXPECT_TRUE(RESOURCE_CHANGED());
+}
+
+TEST_F(ProjectFile, AMergeMovesTheReferencesOfTheMergedResources)
+{
+    makeGame(false);
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(TIMELINEROOT, RTYPE_ITEM, KIND_TIMELINE);
+    CObject& child = *OBJECT_DATA(1);
+    child.O_PARENT = 0;
+    child.O_SPRITEINDEX = 0;
+    CAction* hit = child.GETEVENTDIRECT(4, 0)->ADD(0, 0);
+    hit->ACT_WHO = 1;
+    CAction* run = TIMELINE_DATA(0)->GETEVENT(TIMELINE_DATA(0)->ADD(5))->ADD(0, 0);
+    run->ACT_ARGUMENTCOUNT = 1;
+    run->ACT_ARGTYPE[0] = 14;
+    run->SETVALUE(0, "0");
+    ROOM_DATA(0)->ADD(3, 4, 1);
+    ROOM_DATA(0)->R_BACKGROUND[0].INDEX = 0;
+    const std::string path = folder / "refs.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    ASSERT_TRUE(RESOURCE_MERGE(path));
+
+    const CObject& merged = *OBJECT_DATA(3);
+    EXPECT_EQ(merged.O_PARENT, 2);
+    EXPECT_EQ(merged.O_SPRITEINDEX, 1);
+    ASSERT_TRUE(merged.EVENTEXISTSDIRECT(4, 2));
+    EXPECT_EQ(const_cast<CObject&>(merged).GETEVENTDIRECT(4, 2)->GETACTION(0)->ACT_WHO, 3);
+    EXPECT_EQ(TIMELINE_DATA(1)->GETEVENT(0)->GETACTION(0)->GETVALUE(0), "1");
+    const CRoom& room = *ROOM_DATA(1);
+    EXPECT_EQ(room.R_INSTANCE[0].INDEX, 3);
+    EXPECT_EQ(room.R_INSTANCE[0].ID, 100002);
+    EXPECT_EQ(room.R_BACKGROUND[0].INDEX, 1);
+    // The open game's own resources are left alone.
+    EXPECT_EQ(OBJECT_DATA(1)->O_PARENT, 0);
+    EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].INDEX, 1);
+}
+
+TEST_F(ProjectFile, AMergeRebuildsThePalettesOfTheOpenObjectAndTimeLineEditors)
+{
+    makeGame();
+    const std::string path = folder / "palettes.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    OBJECTS.setFormMaker(testing_support::paletteForm);
+    TIMELINES.setFormMaker(testing_support::paletteForm);
+    testing_support::paletteRebuilds = 0;
+    OBJECT_EDITPROPERTIES(0);
+    TIMELINE_EDITPROPERTIES(0);
+    ASSERT_TRUE(RESOURCE_MERGE(path));
+    EXPECT_EQ(testing_support::paletteRebuilds, 2);
+    OBJECTS.setFormMaker(nullptr);
+    TIMELINES.setFormMaker(nullptr);
+}
+
+TEST_F(ProjectFile, AMergeThatFailsPartWayLeavesTheOpenGameAsItWas)
+{
+    makeGame();
+    const Bytes file = asVersion700(saved());
+    // Cut inside the tree, the last section: every list has appended its slots by then.
+    common::CStream tree;
+    RESOURCETREE_SAVE(tree, false);
+    const std::string path = fileWith("cut.vlk", Bytes(file.begin(), file.end() - tree.size() + 12));
+    RESOURCE_INIT();
+    RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+    ASSERT_TRUE(RESOURCE_SAVE(folder / "open.vlk"));
+    const Bytes before = fingerprint();
+    EXPECT_FALSE(RESOURCE_MERGE(path));
+    EXPECT_EQ(SPRITE_NUMBER(), 1);
+    EXPECT_EQ(fingerprint(), before);
+    EXPECT_FALSE(RESOURCE_CHANGED());
+    EXPECT_EQ(editor->progress, -1);
+}
+
+// Merged instances and tiles take fresh ids; when the open game has too few left the merge
+// is refused with a message and the game stays as it was, never an id past the last.
+TEST_F(ProjectFile, AMergeNeedsAnIdForEveryMergedInstanceAndTile)
+{
+    makeGame();
+    RTile tile;
+    tile.INDEX = 0;
+    ROOM_DATA(0)->ADDTILE(tile);
+    const std::string path = folder / "ids.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    struct Case {
+        std::int32_t instance, tile;
+        bool merged;
+    };
+    const Case cases[] = {
+        {INT32_MAX - 1, INT32_MAX - 1, true},
+        {INT32_MAX, ROOM_FIRST_TILEID, false},
+        {ROOM_FIRST_ID, INT32_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.instance) + " " + std::to_string(c.tile));
+        ASSERT_TRUE(RESOURCE_LOAD(path));
+        ROOM_MAXID = c.instance;
+        ROOM_MAXTILEID = c.tile;
+        const Bytes before = fingerprint();
+        boxes->calls.clear();
+        EXPECT_EQ(RESOURCE_MERGE(path), c.merged);
+        if (c.merged) {
+            ASSERT_EQ(ROOM_NUMBER(), 2);
+            EXPECT_EQ(ROOM_DATA(1)->R_INSTANCE[0].ID, INT32_MAX);
+            EXPECT_EQ(ROOM_DATA(1)->R_TILE[0].ID, INT32_MAX);
+            EXPECT_TRUE(messages().empty());
+        } else {
+            EXPECT_EQ(fingerprint(), before);
+            EXPECT_EQ(ROOM_NUMBER(), 1);
+            EXPECT_EQ(messages(), std::vector<std::string>{
+                                      "Cannot merge: the game has too few instance or tile ids left for the merged rooms."});
+        }
+    }
+}
+
+// The stored counters are the last ids handed out: below the first ones the file is damaged;
+// at the very last one it is a game whose ids are used up, and loads.
+TEST_F(ProjectFile, StoredIdCountersBelowTheFirstIdsAreRefused)
+{
+    struct Case {
+        std::int32_t instance, tile;
+        bool loads;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MAX, true},
+        {ROOM_FIRST_ID - 1, ROOM_FIRST_TILEID, false},
+        {ROOM_FIRST_ID, ROOM_FIRST_TILEID - 1, false},
+        {INT32_MIN, INT32_MIN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.instance) + " " + std::to_string(c.tile));
+        RESOURCE_INIT();
+        makeGame();
+        ROOM_MAXID = c.instance;
+        ROOM_MAXTILEID = c.tile;
+        const std::string path = folder / "counters.vlk";
+        ASSERT_TRUE(RESOURCE_SAVE(path));
+        EXPECT_EQ(RESOURCE_LOAD(path), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(ROOM_MAXID, c.instance);
+            EXPECT_EQ(ROOM_MAXTILEID, c.tile);
+        }
+    }
+}
+
+TEST_F(ProjectFile, ASaveKilledAnywhereLeavesTheTargetWhole)
+{
+    PREF_BACKUP = true;
+    PREF_MAXBACKUP = 2;
+    makeGame();
+    const std::string path = folder / "kill.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        for (int i = 0; i < 200; ++i) {
+            if (i == 1) (void)!write(ready[1], "g", 1);
+            editor.system().chance = i;
+            RESOURCE_SAVE(path);
+        }
+        _exit(0);
+    }
+    close(ready[1]);
+    char go = 0;
+    ASSERT_EQ(read(ready[0], &go, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    const Bytes game = fingerprint();
+    for (const std::string name : {"kill.vlk", "kill.vb1"}) {
+        SCOPED_TRACE(name);
+        RESOURCE_INIT();
+        EXPECT_TRUE(RESOURCE_LOAD(folder / name));
+        EXPECT_EQ(fingerprint(), game);
+    }
+}
+
+TEST_F(ProjectFile, DamagedFilesNeverCrashLoadOrMerge)
+{
+    makeGame();
+    const Bytes file = saved();
+    const Bytes file700 = asVersion700(file);
+    std::vector<Bytes> damaged;
+    for (std::size_t n = 0; n < file700.size(); n += 1 + n / 16) damaged.emplace_back(file700.begin(), file700.begin() + n);
+    for (std::size_t at = 8; at + 4 <= file700.size(); at += 4) {
+        Bytes big = file700;
+        putInt(big, at, 0x7FFFFFF0);
+        damaged.push_back(big);
+        Bytes negative = file700;
+        putInt(negative, at, -5);
+        damaged.push_back(negative);
+    }
+    for (std::size_t at = 8; at < 20; at += 4) {
+        Bytes counts = file;
+        putInt(counts, at, 0x7FFFFFF0);
+        damaged.push_back(counts);
+    }
+    Bytes wrongSeed = file;
+    putInt(wrongSeed, 16 + 4 * std::size_t(intAt(file, 8)), intAt(file, 16 + 4 * std::size_t(intAt(file, 8))) + 1);
+    damaged.push_back(wrongSeed);
+    const std::string path = folder / "damaged.vlk";
+    for (const Bytes& d : damaged) {
+        fileWith("damaged.vlk", d);
+        RESOURCE_LOAD(path);
+        makeGame();
+        const Bytes before = fingerprint();
+        if (!RESOURCE_MERGE(path)) EXPECT_EQ(fingerprint(), before);
+        RESOURCE_INIT();
+    }
+}
+
+}  // namespace

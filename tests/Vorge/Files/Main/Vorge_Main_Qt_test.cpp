@@ -1,0 +1,228 @@
+// Vorge_Main_Qt_test.cpp: every window the editor makes, opened in the real editor with the
+// main window at its default size and at 1024 x 768: it lies inside the main window's area,
+// every control it shows lies whole inside it at a size that can be clicked, every tab of
+// its tab bars shows, and the palette of the action editors shows its whole grid.
+#include "Main/Vorge_Main_Qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Forms/Action/Action_Code_Qt.h"
+#include "Forms/Animation/Animation_Form_Qt.h"
+#include "Forms/Extension/Extension_Form_Qt.h"
+#include "Forms/Help/Help_Form_Qt.h"
+#include "Forms/Image/Image_EditForm_Qt.h"
+#include "Library/Library_Library.h"
+#include "Forms/Library/Library_Main_Qt.h"
+#include "Forms/Object/Object_Form_Qt.h"
+#include "Forms/Object/Object_Info_Qt.h"
+#include "Forms/Option/Option_Form_Qt.h"
+#include "Resource/Resource_Kinds.h"
+#include "Forms/Script/Script_Info_Qt.h"
+#include "Sprite/Sprite_Class.h"
+#include "Support/Support_Bitmap24.h"
+#include "Main/Vorge_Form_Qt.h"
+#include "Forms/Vorge/Vorge_PreferencesForm_Qt.h"
+#include "support/EditorProgram.h"
+
+using namespace vorge;
+
+namespace {
+
+using Editor = testing_support::CEditorProgramTest;
+
+constexpr int kLeast = 12;
+
+bool isControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTabBar*>(w);
+}
+
+// Inside a part that scrolls (below WINDOW), a control may lie out of view.
+bool scrolls(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* at = w->parentWidget(); at && at != window; at = at->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(at->parentWidget()); area && area->viewport() == at)
+            return true;
+    return false;
+}
+
+std::string nameOf(const QWidget* w)
+{
+    std::string name = w->metaObject()->className();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty())
+        name += " \"" + button->text().toStdString() + "\"";
+    else if (!w->accessibleName().isEmpty())
+        name += " \"" + w->accessibleName().toStdString() + "\"";
+    else if (!w->toolTip().isEmpty())
+        name += " (" + w->toolTip().toStdString() + ")";
+    return name;
+}
+
+// Whether W's rectangle lies whole inside every widget around it up to WINDOW.
+bool whole(const QWidget* w, const QWidget* window)
+{
+    QRect r = w->rect();
+    for (const QWidget* at = w; at != window; at = at->parentWidget()) {
+        r.translate(at->pos());
+        const QWidget* around = at->parentWidget();
+        if (!around) return false;
+        if (!around->rect().contains(r)) return false;
+    }
+    return true;
+}
+
+// What a user would find wrong in a shown window.
+std::vector<std::string> faultsOf(QWidget* window)
+{
+    std::vector<std::string> faults;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !isControl(w) || scrolls(w, window)) continue;
+        if (w->width() < kLeast || w->height() < kLeast) faults.push_back(nameOf(w) + " is too small");
+        if (!whole(w, window)) faults.push_back(nameOf(w) + " is cut off");
+    }
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        if (!bar->isVisible()) continue;
+        for (int i = 0; i < bar->count(); ++i)
+            if (!bar->rect().contains(bar->tabRect(i)))
+                faults.push_back("tab \"" + bar->tabText(i).toStdString() + "\" is hidden");
+    }
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+        if (bar->isVisible() && more && more->isVisible()) faults.push_back("a tool bar hides buttons");
+    }
+    // Every page of a palette shows its whole grid.
+    for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < pages->count(); ++i) {
+            auto* page = qobject_cast<QScrollArea*>(pages->widget(i));
+            const QList<QWidget*> parts = pages->widget(i)->findChildren<QWidget*>();
+            const bool palette = std::any_of(parts.begin(), parts.end(),
+                                             [](QWidget* p) { return dynamic_cast<TPaletteButton*>(p) != nullptr; });
+            if (!palette) continue;
+            if (!page || !page->widget()) {
+                faults.push_back("palette page " + std::to_string(i) + " does not scroll");
+                continue;
+            }
+            pages->setCurrentIndex(i);
+            QApplication::sendPostedEvents();
+            const QWidget* sheet = page->widget();
+            const QRect grid(QPoint(0, 0), sheet->minimumSize());
+            if (grid.width() < 3 * 32 - 7 || page->viewport()->width() < grid.width())
+                faults.push_back("palette page \"" + pages->tabText(i).toStdString() + "\" is cut off");
+            for (QWidget* p : parts)
+                if (auto* button = dynamic_cast<TPaletteButton*>(p);
+                    button && (button->width() < CImageList::SIZE || button->height() < CImageList::SIZE ||
+                               !grid.contains(button->geometry()) || button->accessibleName().isEmpty()))
+                    faults.push_back("palette button " + std::to_string(button->Tag()) + " is not whole");
+        }
+        pages->setCurrentIndex(0);
+    }
+    return faults;
+}
+
+struct RWindow {
+    const char* name;
+    // Opens the window in the area (modal: false), or runs the dialog (modal: true).
+    std::function<void()> open;
+    bool modal;
+};
+
+class WindowsWhole : public Editor, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(WindowsWhole, EveryWindowOpensWholeInsideTheArea)
+{
+    TMainForm& form = start();
+    form.resize(GetParam());
+    QApplication::sendPostedEvents();
+    QMdiArea* area = form.area();
+    const QSize room = area->viewport()->size();
+    SCOPED_TRACE(std::to_string(room.width()) + " x " + std::to_string(room.height()));
+    const std::int32_t sprite = SPRITE_ADD();
+    SPRITE_DATA(sprite)->ADDBITMAP(BITMAP24_CREATECOLOR(32, 32, 0x00FF00).get());
+    const std::int32_t object = OBJECT_ADD();
+    TBitmap24 image = BITMAP24_CREATECOLOR(64, 64, 0xFF0000);
+    std::int32_t next = 0;
+    std::string code = "x = 1;";
+    std::int32_t who = -1;
+    CSprite edited;
+    edited.ADDBITMAP(image.get());
+    const RWindow windows[] = {
+        {"object editor", [&] { OBJECT_EDITPROPERTIES(object); }, false},
+        {"time-line editor", [&] { TIMELINE_EDITPROPERTIES(TIMELINE_ADD()); }, false},
+        {"sprite window", [&] { SPRITE_EDITPROPERTIES(sprite); }, false},
+        {"sprite editor", [&] { SPRITE_EDIT(edited); }, true},
+        {"image editor", [&] { IMAGE_EDIT(*image, true, false, true, true, true, next); }, true},
+        {"background window", [&] { BACKGROUND_EDITPROPERTIES(BACKGROUND_ADD()); }, false},
+        {"sound window", [&] { SOUND_EDITPROPERTIES(SOUND_ADD()); }, false},
+        {"font window", [&] { FONT_EDITPROPERTIES(FONT_ADD()); }, false},
+        {"path editor", [&] { PATH_EDITPROPERTIES(PATH_ADD()); }, false},
+        {"script window", [&] { SCRIPT_EDITPROPERTIES(SCRIPT_ADD()); }, false},
+        {"code window", [&] { ACTION_SHOWCODEFORM(code, who, "Execute a piece of code", true, true); }, true},
+        {"room editor", [&] { ROOM_EDITPROPERTIES(ROOM_ADD()); }, false},
+        {"game information", [&] { HELP_EDITPROPERTIES(); }, false},
+        {"game settings", [&] { OPTION_EDITPROPERTIES(); }, true},
+        {"preferences", [&] { PREFERENCES_SHOWFORM(); }, true},
+        {"extension packages", [&] { EXTENSION_EDITPROPERTIES(); }, true},
+        {"object information", [&] { OBJECT_SHOWALLINFORMATION(); }, false},
+        {"script information", [&] { SCRIPTINFO_SHOWALLFUNCTIONS(); }, false},
+    };
+    for (const RWindow& window : windows) {
+        SCOPED_TRACE(window.name);
+        std::vector<std::string> faults;
+        if (window.modal) {
+            bool seen = false;
+            testing_support::whenOpen([&](QWidget* open) {
+                seen = true;
+                QApplication::sendPostedEvents();
+                if (open->width() > room.width() || open->height() > room.height())
+                    faults.push_back("the window is larger than the area");
+                for (const std::string& fault : faultsOf(open)) faults.push_back(fault);
+                if (auto* dialog = qobject_cast<QDialog*>(open)) dialog->reject();
+                else open->close();
+            });
+            window.open();
+            EXPECT_TRUE(seen);
+        } else {
+            window.open();
+            QApplication::sendPostedEvents();
+            QMdiSubWindow* sub = area->activeSubWindow();
+            ASSERT_NE(sub, nullptr);
+            ASSERT_TRUE(sub->isVisible());
+            if (!QRect(QPoint(0, 0), room).contains(sub->geometry()))
+                faults.push_back("the window lies outside the area");
+            for (const std::string& fault : faultsOf(sub)) faults.push_back(fault);
+            sub->showNormal();
+            sub->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(faults, std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindowSizes, WindowsWhole, ::testing::Values(QSize(780, 560), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize>& size) {
+                             return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
+                         });
+
+}  // namespace

@@ -1,0 +1,205 @@
+// Vorge_StandAlone_GL_test.cpp: test runs and a stand-alone game from the editor played by
+// the real runner program, in its own window under the test display: from the editor's
+// core, and from the main window, which hides while the game runs, as does the game
+// information window; and a stand-alone game started through its desktop entry.
+#include "Main/Vorge_StandAlone.h"
+
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+
+#include <filesystem>
+
+#include "Graphics/Graphics_Picture.h"
+#include "Forms/Help/Help_Form_Qt.h"
+#include "Help/Help_Main.h"
+#include "Library/Library_Main.h"
+#include "Quon70/Quon70_Player.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
+#include "Option/Option_Main.h"
+#include "Support/Support_Desktop.h"
+#include "Support/Support_File.h"
+#include "Main/Vorge_Form_Qt.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "support/EditorActions.h"
+#include "support/EditorProgram.h"
+#include "support/EditorTree.h"
+#include "support/FileText.h"
+#include "support/ScratchFolder.h"
+#include "support/TestRun.h"
+
+using namespace vorge;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TestRun : public testing_support::CEmptyTree {
+protected:
+    void SetUp() override
+    {
+        CEmptyTree::SetUp();
+        RESOURCE_INIT();
+        // The editor finds the runner's bundle beside its own, as the build lays them out.
+        editor.system().folder = root / "Velmora.app/Contents/MacOS/";
+        fs::create_directories(root / "Velmora.app/Contents/MacOS");
+        testing_support::layRunnerBeside(root.path(), root / "Velmora.app/Contents/MacOS/");
+        fs::create_directories(games);
+    }
+    void TearDown() override
+    {
+        LIBRARY_CLEAR();
+        RESOURCE_INIT();
+        PREF_HIDEWAIT = hideWait;
+        GAMEFILENAME.clear();
+        CEmptyTree::TearDown();
+    }
+
+    // The runner plays sound to no device and answers every box by its default.
+    testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+    common::CTempFolderScope temp;
+    testing_support::CScratchFolder root;
+    const std::string games = root / "D";
+    bool hideWait = PREF_HIDEWAIT;
+};
+
+TEST_F(TestRun, AScriptErrorOfTheGameReachesTheRunnersLog)
+{
+    // The first step ends the game, so the wait for the runner ends too.
+    testing_support::addMissingRoomGame();
+    PREF_HIDEWAIT = true;
+    GAMEFILENAME = games + "/Rooms.vlk";
+    ASSERT_TRUE(RUNGAME(false));
+    const std::string log = testing_support::readFileText(common::FILE_TEMPDIR() + "/Rooms.app/Contents/MacOS/Quon70.log");
+    EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
+}
+
+// The action of the loaded libraries whose palette name is NAME, added to EVENT as the
+// palette adds it; null when no library has it.
+CAction* addFromLibrary(CEvent& event, const std::string& name)
+{
+    for (std::int32_t i = 0; i < LIBRARY_COUNT(); ++i) {
+        const CActionLibrary& library = *LIBRARY_FIND(i);
+        for (const auto& d : library.S_ACTIONS)
+            if (d->S_NAME == name) return event.ADD(library.S_ID, d->S_ID);
+    }
+    return nullptr;
+}
+
+TEST_F(TestRun, TheStandardVariableAndCodeActionsRunInAStandAloneGame)
+{
+    // The libraries the build wrote beside the editor, read as the editor reads them.
+    fs::copy(VORGE_STANDARD_LIBRARIES, root / "Velmora.app/Contents/MacOS/lib");
+    LIBRARY_INIT_STANDARD();
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    CEvent& create = *OBJECT_DATA(0)->GETEVENTDIRECT(0, 0);
+    CAction* set = addFromLibrary(create, "Set a variable");
+    CAction* add = addFromLibrary(create, "Set a variable");
+    CAction* code = addFromLibrary(create, "Execute code");
+    ASSERT_TRUE(set && add && code);
+    set->SETVALUE(0, "answer");
+    set->SETVALUE(1, "40");
+    add->SETVALUE(0, "answer");
+    add->SETVALUE(1, "2");
+    add->ACT_RELATIVE = true;
+    code->SETVALUE(0, "room_caption = 'V,' + string(answer) + '|'");
+    ROOM_DATA(0)->ADD(16, 16, 0);
+
+    const std::string bundle = games + "/Actions.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    testing_support::CProgramPlay runner(bundle + "/Contents/MacOS/Quon70", games, {});
+    ASSERT_TRUE(runner.started());
+    EXPECT_TRUE(runner.waitForTitle("V,42|")) << runner.output();
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+}
+
+TEST_F(TestRun, AStandAloneGameStartsFromItsDesktopEntryWithItsNameAndIcon)
+{
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    ROOM_DATA(0)->R_CAPTION = "Iconic";
+    // The game's icon: a picture of one colour.
+    constexpr std::uint32_t kColour = 0xFFC81E28u;
+    common::CBitmap picture(32, 32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) picture.setArgb(x, y, kColour);
+    ASSERT_TRUE(common::PICTURE_SAVEPNG(picture, OPTION_ICON));
+
+    const std::string bundle = games + "/Iconic Game.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const std::string entryPath = bundle + "/Iconic Game.desktop";
+    std::string problems;
+    EXPECT_TRUE(DESKTOP_RUN({"desktop-file-validate", entryPath}, problems)) << problems;
+    const std::string entry = testing_support::readFileText(entryPath);
+    EXPECT_EQ(DESKTOP_KEY(entry, "Name"), "Iconic Game");
+    const std::vector<std::string> exec = DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Exec")));
+    ASSERT_FALSE(exec.empty());
+
+    // Started as a desktop starts it: the Exec line's program with its arguments.
+    testing_support::CProgramPlay game(exec[0], games, {exec.begin() + 1, exec.end()});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForTitle("Iconic")) << game.output();
+    const common::CBitmap icon = game.windowIcon();
+    ASSERT_FALSE(icon.empty());
+    EXPECT_EQ(icon.argbAt(icon.width() / 2, icon.height() / 2), kColour);
+    game.close();
+    EXPECT_EQ(game.finish(), 0) << game.output();
+}
+
+// The editor as its program builds it, offscreen.
+using Editor = testing_support::CEditorProgramTest;
+
+TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
+{
+    // The runner's bundle lies beside the editor's, as the build lays them out.
+    testing_support::layRunnerBeside(root.path(), programFolder());
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+
+    TMainForm& form = start();
+    PREF_HIDEWAIT = true;
+    testing_support::addMissingRoomGame();
+    fs::create_directories(root / "D");
+    GAMEFILENAME = root / "D/Rooms.vlk";
+    testing_support::CShowRecorder recorder;
+    form.installEventFilter(&recorder);
+    form.action(TCommand::Run)->trigger();
+    form.removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hide", "show"}));
+    EXPECT_TRUE(form.isVisible());
+    const std::string log = testing_support::readFileText(common::FILE_TEMPDIR() + "/Rooms.app/Contents/MacOS/Quon70.log");
+    EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
+}
+
+// The game information window hides for the run and stays hidden after it.
+TEST_F(Editor, ATestRunHidesTheGameInformationAndLeavesItHidden)
+{
+    testing_support::layRunnerBeside(root.path(), programFolder());
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+
+    TMainForm& form = start();
+    PREF_HIDEWAIT = true;
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "game_end();");
+    ROOM_DATA(0)->ADD(16, 16, 0);
+    fs::create_directories(root / "D");
+    GAMEFILENAME = root / "D/Run.vlk";
+    form.action(TCommand::GameInformation)->trigger();
+    ASSERT_NE(HELPFORM, nullptr);
+    THelpForm& help = *HELPFORM;
+    auto* sub = qobject_cast<QMdiSubWindow*>(help.parentWidget());
+    ASSERT_NE(sub, nullptr);
+    testing_support::CShowRecorder recorder;
+    sub->installEventFilter(&recorder);
+    form.action(TCommand::Run)->trigger();
+    sub->removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.seen, std::vector<std::string>{"hide"});
+    EXPECT_FALSE(help.shown());
+    EXPECT_TRUE(form.isVisible());
+    program.reset();
+    HELP_INIT();
+}
+
+}  // namespace

@@ -1,0 +1,458 @@
+// Vorge_StandAlone_test.cpp: the game data file byte for byte, the bundles of test runs
+// and stand-alone games around it with what a desktop starts them by, their failures, the
+// game's icon, and starting a test run.
+#include "Main/Vorge_StandAlone.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "Background/Background_Class.h"
+#include "Graphics/Graphics_Picture.h"
+#include "Forms/Option/Option_Form.h"
+#include "Option/Option_Main.h"
+#include "Main/Resource_Main.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
+#include "Support/Support_Bitmap24.h"
+#include "Support/Support_Desktop.h"
+#include "Support/Support_File.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "support/EditorTree.h"
+#include "support/FileText.h"
+#include "support/RunnerReadback.h"
+#include "support/ScratchFolder.h"
+
+using namespace vorge;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kPlist =
+    "<plist><dict><key>CFBundleExecutable</key><string>Quon70</string><key>CFBundleName</key><string>Quon70 for Mac</string>"
+    "<key>CFBundleGetInfoString</key><string>Quon70 for Mac</string></dict></plist>\n";
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// An editor bundle with the runner's bundle beside it, as the build lays them out.
+class StandAlone : public testing_support::CEmptyTree {
+protected:
+    void SetUp() override
+    {
+        CEmptyTree::SetUp();
+        RESOURCE_INIT();
+        editor.system().folder = root / "Velmora.app/Contents/MacOS/";
+        writeFile(root / "Velmora.app/Contents/MacOS/dxdata", std::string(4, '\0'));
+        writeFile(root / "Quon70.app/Contents/Info.plist", kPlist);
+        writeFile(root / "Quon70.app/Contents/Resources/CreatedWithVL.bmp", "BM");
+        // A program that ends at once stands in for the runner.
+        fs::create_directories(root / "Quon70.app/Contents/MacOS");
+        fs::copy_file("/usr/bin/true", root / "Quon70.app/Contents/MacOS/Quon70");
+        fs::create_directories(games);
+        RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+        RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+    }
+    void TearDown() override
+    {
+        RESOURCE_INIT();
+        PREF_HIDEWAIT = hideWait;
+        GAMEFILENAME.clear();
+        CEmptyTree::TearDown();
+    }
+
+    std::vector<std::string> messages()
+    {
+        std::vector<std::string> out;
+        for (const auto& call : boxes->calls) out.push_back(call.text);
+        return out;
+    }
+
+    common::CTempFolderScope temp;
+    testing_support::CScratchFolder root;
+    const std::string games = root / "D";
+    bool hideWait = PREF_HIDEWAIT;
+};
+
+TEST_F(StandAlone, TheGameFileHoldsTheHeadTheSettingsThePackedFileAndTheBody)
+{
+    const std::string bundle = games + "/Space.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", true), STANDALONE_OK);
+    const std::string text = testing_support::readFileText(bundle + "/Contents/Resources/Space.v70");
+    common::CStream file{Bytes(text.begin(), text.end())};
+    ASSERT_GT(file.size(), 12);
+    EXPECT_EQ(Bytes(file.data(), file.data() + 12), (Bytes{0x91, 0xD5, 0x12, 0, 0xBC, 0x02, 0, 0, 1, 0, 0, 0}));
+
+    common::CStream options;
+    OPTION_SAVE(options, true);
+    file.setPosition(12 + options.size());
+    EXPECT_EQ(Bytes(file.data() + 12, file.data() + file.position()), options.bytes());
+    EXPECT_EQ(file.READSTRING(), "D3DX8.dll");
+    EXPECT_EQ(file.READINTEGER(), 0);  // the packed file: an empty compressed block
+
+    std::unique_ptr<common::CStream> body = file.READSTREAMC();
+    EXPECT_EQ(file.remaining(), 0);
+    body->setPosition(0);
+    const std::int32_t before = body->READINTEGER(), after = body->READINTEGER();
+    EXPECT_GE(before, 123);
+    EXPECT_GE(after, 231);
+    body->setPosition(8 + 4 * std::int64_t(before));
+    const std::int32_t seed = body->READINTEGER();
+    body->setPosition(body->position() + 4 * std::int64_t(after));
+    body->DECRYPT2(seed, body->position() + 1, 0);
+    body->READINTEGER();  // reserved
+    common::CStream sections;
+    ASSERT_TRUE(SAVEIT(sections, GAME_ID, GAME_GUID));
+    const std::int64_t at = body->position();
+    ASSERT_GE(body->size() - at, sections.size() + 4);
+    EXPECT_EQ(Bytes(body->data() + at, body->data() + at + sections.size()), sections.bytes());
+    EXPECT_EQ((body->size() - at - sections.size()) % 4, 0);
+
+    const std::string plist = testing_support::readFileText(bundle + "/Contents/Info.plist");
+    EXPECT_NE(plist.find("<string>Space for Mac</string>"), std::string::npos);
+    EXPECT_EQ(plist.find("Quon70 for Mac"), std::string::npos);
+    EXPECT_TRUE(fs::exists(bundle + "/Contents/Resources/CreatedWithVL.bmp"));
+    const fs::perms mode = fs::status(bundle + "/Contents/MacOS/Quon70").permissions();
+    EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_FALSE(fs::exists(bundle + "/Contents/Resources/Quon70.icns"));
+}
+
+// The build writes its sections straight into the body: the same bytes as the body framed
+// around the sections written apart.
+TEST_F(StandAlone, TheBodyBuiltInPlaceEqualsTheBodyFramedAroundItsSections)
+{
+    CSprite* sprite = SPRITE_DATA(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE)->data.INDEX);
+    CBackground* background =
+        BACKGROUND_DATA(RESOURCETREE_ADD(BACKGROUNDROOT, RTYPE_ITEM, KIND_BACKGROUND)->data.INDEX);
+    std::mt19937 noise(5);
+    for (int side : {40, 150}) {
+        TBitmap24 image = BITMAP24_CREATE(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < 3 * side; ++x) image->row(y)[x] = static_cast<std::uint8_t>(noise());
+        sprite->ADDBITMAP(image.get());
+        background->ASSIGNBITMAP(image.get());
+    }
+    common::RBodyFrame frame;
+    frame.seed = 4242;
+    frame.before = {1, 2, 3};
+    frame.after = {4, 5};
+    frame.reserved = 6;
+    frame.trailing = {7, 8};
+    common::CStream sections;
+    ASSERT_TRUE(SAVEIT(sections, GAME_ID, GAME_GUID));
+    // Appended, as a build does, and written over bytes already there.
+    for (std::int64_t at : {3, 1}) {
+        SCOPED_TRACE(at);
+        common::CStream inPlace{Bytes{1, 2, 3}};
+        inPlace.setPosition(at);
+        ASSERT_TRUE(packGame(inPlace, frame));
+        common::CStream framed{Bytes{1, 2, 3}};
+        framed.setPosition(at);
+        common::writeGameBody(framed, frame, sections);
+        // The images are in it, hardly packed, in more than one stored piece.
+        EXPECT_GT(framed.size(), 150 * 150 * 4);
+        EXPECT_EQ(inPlace.bytes(), framed.bytes());
+        EXPECT_EQ(inPlace.position(), framed.position());
+    }
+}
+
+TEST_F(StandAlone, TwoBuildsDifferButHoldTheSameSections)
+{
+    editor.system().chance = 3;
+    ASSERT_EQ(SAVESTANDALONE(games + "/A.app", "", false), STANDALONE_OK);
+    editor.system().chance = 2500;
+    ASSERT_EQ(SAVESTANDALONE(games + "/B.app", "", false), STANDALONE_OK);
+    const std::string a = testing_support::readFileText(games + "/A.app/Contents/Resources/A.v70");
+    const std::string b = testing_support::readFileText(games + "/B.app/Contents/Resources/B.v70");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.substr(0, 12), b.substr(0, 12));
+}
+
+TEST_F(StandAlone, ATestRunBuildsInTheRunsFolderNeverWhereTheGamesOwnBundleGoes)
+{
+    const std::string first = STANDALONE_CREATE_TEST(games + "/Space.vlk", false);
+    EXPECT_EQ(first, common::FILE_TEMPDIR() + "/Space.app");
+    EXPECT_TRUE(fs::exists(first + "/Contents/Resources/Space.v70"));
+    // Create Executable offers Space.app beside the project, where no test run stands.
+    const common::RFileDialog offered = STANDALONE_DIALOG(games + "/Space.vlk");
+    EXPECT_EQ(offered.folder, games);
+    EXPECT_EQ(offered.fileName, "Space.app");
+    EXPECT_TRUE(offered.bundles);
+    EXPECT_FALSE(fs::exists(games + "/Space.app"));
+
+    const std::string second = STANDALONE_CREATE_TEST(games + "/Space.vlk", false);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(fs::path(second).parent_path(), fs::path(common::FILE_TEMPDIR()));
+    EXPECT_EQ(fs::path(second).extension(), ".app");
+    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(second)));
+    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(first)));
+    fs::remove_all(second);
+    fs::remove_all(first);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(StandAlone, ABundleChosenAgainIsReplacedWholeOrKeptWhenTheBuildFails)
+{
+    const std::string bundle = games + "/Space.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    writeFile(bundle + "/Contents/Resources/left over.txt", "old");
+    EXPECT_TRUE(STANDALONE_BUILDREPLACING(bundle, false));
+    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(bundle)));
+    EXPECT_FALSE(fs::exists(bundle + "/Contents/Resources/left over.txt"));
+    EXPECT_FALSE(fs::exists(bundle + "/Space.app"));
+
+    writeFile(bundle + "/Contents/Resources/left over.txt", "old");
+    fs::remove_all(root / "Quon70.app");
+    EXPECT_FALSE(STANDALONE_BUILDREPLACING(bundle, false));
+    EXPECT_EQ(testing_support::readFileText(bundle + "/Contents/Resources/left over.txt"), "old");
+    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(bundle)));
+    // Nothing is left beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(games)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Space.app"});
+}
+
+TEST_F(StandAlone, FailuresShowTheirMessagesAndLeaveNoGameFile)
+{
+    struct Case {
+        const char* what;
+        std::string remove;
+        std::int32_t code;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"no packed file", root / "Velmora.app/Contents/MacOS/dxdata", STANDALONE_NOPACKED,
+         {"File Not Found : " + (root / "Velmora.app/Contents/MacOS/dxdata"),
+          "Error Creating Stand-Alone: Cannot find the required dlls."}},
+        {"no runner", root / "Quon70.app", STANDALONE_NORUNNER,
+         {"Failed to copy Quon70 from " + (root / "Velmora.app/Contents/MacOS/../../../") + ". Error : 2.",
+          "Error Creating Stand-Alone: Cannot find valid runner data."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes->calls.clear();
+        fs::remove_all(c.remove);
+        const std::string bundle = games + "/Broken.app";
+        EXPECT_FALSE(STANDALONESAVEFILE(bundle, "", false));
+        EXPECT_EQ(messages(), c.shown);
+        EXPECT_FALSE(fs::exists(STANDALONE_GAMEFILE(bundle)));
+        EXPECT_EQ(editor->progress, -1);
+    }
+}
+
+TEST_F(StandAlone, AnIconOfTheOriginalFormatIsKeptByteForByteAndTheNameStaysText)
+{
+    const std::string icon = std::string("icns\0\x01\xff", 7);
+    OPTION_ICON.assign(icon.begin(), icon.end());
+    const std::string bundle = games + "/Tom & <Jerry>.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    EXPECT_EQ(testing_support::readFileText(bundle + "/Contents/Resources/Quon70.icns"), icon);
+    // Bytes that are no picture show the built-in icon.
+    const std::vector<std::uint8_t> png = OPTION_ICONPNG();
+    EXPECT_EQ(testing_support::readFileText(bundle + "/Contents/Resources/Quon70.png"), std::string(png.begin(), png.end()));
+    const std::string plist = testing_support::readFileText(bundle + "/Contents/Info.plist");
+    EXPECT_NE(plist.find("<string>Tom &amp; &lt;Jerry&gt; for Mac</string>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(bundle + "/Contents/Resources/Tom & <Jerry>.v70"));
+}
+
+TEST_F(StandAlone, TheBundlesTopHoldsAStartProgramItsDesktopEntryAndTheIcon)
+{
+    const std::string bundle = games + "/My \"Space\" $1.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const std::string start = bundle + "/My \"Space\" $1";
+    EXPECT_EQ(testing_support::readFileText(start).substr(0, 10), "#!/bin/sh\n");
+    EXPECT_NE(fs::status(start).permissions() & fs::perms::others_exec, fs::perms::none);
+    // The start program runs the bundle's runner, which stands in for the game here.
+    std::string output;
+    EXPECT_TRUE(DESKTOP_RUN({start}, output));
+
+    const std::string entryPath = bundle + "/My \"Space\" $1.desktop";
+    std::string problems;
+    EXPECT_TRUE(DESKTOP_RUN({"desktop-file-validate", entryPath}, problems)) << problems;
+    EXPECT_EQ(problems, "");
+    const std::string entry = testing_support::readFileText(entryPath);
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Name")), "My \"Space\" $1");
+    EXPECT_EQ(DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Exec"))), std::vector<std::string>{start});
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Icon")), bundle + "/My \"Space\" $1.png");
+    const std::vector<std::uint8_t> png = OPTION_ICONPNG();
+    EXPECT_EQ(testing_support::readFileText(bundle + "/My \"Space\" $1.png"), std::string(png.begin(), png.end()));
+}
+
+TEST_F(StandAlone, TheChosenIconTravelsWithTheProjectAndNeverIntoAnotherGame)
+{
+    common::CBitmap red(16, 16, 32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) red.setArgb(x, y, x < 8 ? 0xFFFF0000u : 0x8000FF00u);
+    std::vector<std::uint8_t> chosen;
+    ASSERT_TRUE(common::PICTURE_SAVEPNG(red, chosen));
+    writeFile(root / "red.png", std::string(chosen.begin(), chosen.end()));
+    ROptionValues values = OPTIONFORM_FILL();
+    values.iconFile = root / "red.png";
+    OPTIONFORM_APPLY(values);
+    ASSERT_TRUE(RESOURCE_SAVE(games + "/Red.vlk"));
+    RESOURCE_INIT();
+    ASSERT_TRUE(RESOURCE_LOAD(games + "/Red.vlk"));
+
+    const std::string bundle = games + "/Red.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    common::RPicture shown;
+    ASSERT_TRUE(common::PICTURE_LOADFROMFILE(bundle + "/Red.png", shown));
+    EXPECT_EQ(shown.bitmap, red);
+    ASSERT_TRUE(common::PICTURE_LOADFROMFILE(bundle + "/Contents/Resources/Quon70.png", shown));
+    EXPECT_EQ(shown.bitmap, red);
+
+    // A new game has the built-in icon again.
+    RESOURCE_INIT();
+    ASSERT_EQ(SAVESTANDALONE(games + "/New.app", "", false), STANDALONE_OK);
+    ASSERT_TRUE(common::PICTURE_LOADFROMFILE(games + "/New.app/New.png", shown));
+    common::RPicture builtIn;
+    ASSERT_TRUE(common::PICTURE_LOAD(OPTION_ICON.data(), OPTION_ICON.size(), builtIn));
+    EXPECT_EQ(shown.bitmap, builtIn.bitmap);
+}
+
+TEST_F(StandAlone, AGameWithoutARoomIsNotRun)
+{
+    RESOURCE_INIT();
+    ROOM_DELETE(ROOM_ADD());
+    GAMEFILENAME = games + "/Empty.vlk";
+    EXPECT_FALSE(RUNGAME(false));
+    EXPECT_EQ(messages(), std::vector<std::string>{"A game must have at least one room to run."});
+    EXPECT_FALSE(fs::exists(games + "/Empty.app"));
+}
+
+// What the front's hiding and showing saw, in order, with what the message boxes said.
+std::vector<std::string> windowSteps;
+
+TEST_F(StandAlone, ATestRunStartsTheBundlesRunnerAndSaysWhenItCannot)
+{
+    windowSteps.clear();
+    STANDALONE_SETTESTRUNWINDOWS({[] { windowSteps.push_back("hide"); }, [] { windowSteps.push_back("show"); }});
+    PREF_HIDEWAIT = true;
+    GAMEFILENAME = games + "/Run.vlk";
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(fs::exists(common::FILE_TEMPDIR() + "/Run.app/Contents/Resources/Run.v70"));
+    EXPECT_EQ(windowSteps, (std::vector<std::string>{"hide", "show"}));
+
+    // A start that fails still brings the main window back, after its message.
+    fs::remove(root / "Quon70.app/Contents/MacOS/Quon70");
+    GAMEFILENAME = games + "/Stop.vlk";
+    EXPECT_FALSE(RUNGAME(true));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to run the game :" + common::FILE_TEMPDIR() + "/Stop.app"});
+    EXPECT_EQ(windowSteps, (std::vector<std::string>{"hide", "show", "hide", "show"}));
+
+    // Without waiting nothing is hidden; a failed build hides nothing either.
+    PREF_HIDEWAIT = false;
+    GAMEFILENAME = games + "/Free.vlk";
+    RUNGAME(false);
+    fs::remove_all(root / "Quon70.app");
+    GAMEFILENAME = games + "/Broken.vlk";
+    PREF_HIDEWAIT = true;
+    EXPECT_FALSE(RUNGAME(false));
+    EXPECT_EQ(windowSteps.size(), 4u);
+    STANDALONE_SETTESTRUNWINDOWS({});
+}
+
+// The game of a test run works in the project's folder, where its screenshots and the
+// files it writes by name belong, not in the folder the editor was started from.
+TEST_F(StandAlone, ATestRunPlaysInTheProjectsFolder)
+{
+    const std::string runner = root / "Quon70.app/Contents/MacOS/Quon70";
+    fs::remove(runner);
+    std::ofstream(runner) << "#!/bin/sh\npwd -P > \"" << (root / "ran-in") << "\"\n";
+    fs::permissions(runner, fs::perms::owner_all);
+    PREF_HIDEWAIT = true;
+    GAMEFILENAME = games + "/Shots.vlk";
+    ASSERT_NE(fs::current_path(), fs::path(games));
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_EQ(testing_support::readFileText(root / "ran-in"), fs::canonical(games).string() + "\n");
+}
+
+TEST(StandAloneLog, TheErrorsOfARunnersLogAreItsMessages)
+{
+    const struct {
+        const char* log;
+        const char* errors;
+    } cases[] = {
+        {"", ""},
+        {"STATUS INFO : @ 10:00:00 MSG : Loading Game File : a.v70 IN : LoadGame\r\n", ""},
+        {"*** ERROR *** : @ 10:00:00 MSG : Failed to compile the scripts. IN : PrepareGame\r\n",
+         "Failed to compile the scripts."},
+        // A message of several lines, then a second error; warnings and status lines are left out.
+        {"STATUS INFO : @ 10:00:00 MSG : Loading IN : LoadGame\r\n"
+         "*** ERROR *** : @ 10:00:01 MSG : COMPILATION ERROR in Script scr_a\r\nError in code at line 1:\r\n"
+         "   a = ;\r\n IN : CompileScripts\r\n"
+         "=== WARNING === : @ 10:00:01 MSG : slow IN : Step\r\n"
+         "*** ERROR *** : @ 10:00:02 MSG : Failed to compile the scripts. IN : PrepareGame\r\n",
+         "COMPILATION ERROR in Script scr_a\nError in code at line 1:\n   a = ;\n\nFailed to compile the scripts."},
+        {"*** ERROR *** : @ 10:00:00 MSG : no place", "no place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        EXPECT_EQ(STANDALONE_LOGERRORS(c.log), c.errors);
+    }
+    EXPECT_EQ(STANDALONE_RUNFAILURE(1, "*** ERROR *** : @ 1 MSG : Stop. IN : Here\r\n"), "Stop.");
+    EXPECT_EQ(STANDALONE_RUNFAILURE(-1, ""), "The game ended with a failure (exit status -1).");
+}
+
+// A test run whose runner ends with a failure shows the errors of the runner's log, once
+// the editor is back; a run that ends well, or leaves an old log behind, says nothing.
+TEST_F(StandAlone, ATestRunThatFailsShowsTheRunnersErrors)
+{
+    windowSteps.clear();
+    STANDALONE_SETTESTRUNWINDOWS({[] { windowSteps.push_back("hide"); },
+                                  [] { windowSteps.push_back("show"); }});
+    PREF_HIDEWAIT = true;
+    const std::string runner = root / "Quon70.app/Contents/MacOS/Quon70";
+    const auto standIn = [&](const std::string& script) {
+        fs::remove(runner);
+        writeFile(runner, "#!/bin/sh\n" + script);
+        fs::permissions(runner, fs::perms::owner_all);
+    };
+    standIn("printf '*** ERROR *** : @ 10:00:00 MSG : Failed to compile the scripts. IN : PrepareGame\\r\\n' "
+            "> \"$0.log\"\nexit 1\n");
+    GAMEFILENAME = games + "/Broken.vlk";
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to compile the scripts."});
+    EXPECT_EQ(windowSteps, (std::vector<std::string>{"hide", "show"}));
+
+    // A run that ends well says nothing.
+    standIn("exit 0\n");
+    GAMEFILENAME = games + "/Fine.vlk";
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_EQ(messages().size(), 1u);
+    // A log beside the runner the bundle copies does not speak for a runner that failed
+    // without writing one.
+    standIn("kill -9 $$\n");
+    writeFile(runner + ".log", "*** ERROR *** : @ 10:00:00 MSG : Old. IN : PrepareGame\r\n");
+    GAMEFILENAME = games + "/Killed.vlk";
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_EQ(messages().back(), "The game ended with a failure (exit status -1).");
+    STANDALONE_SETTESTRUNWINDOWS({});
+}
+
+TEST_F(StandAlone, AGameHoldingEveryKindLoadsWhollyInTheRunner)
+{
+    for (RTreeNode* kind : {SOUNDROOT, SPRITEROOT, BACKGROUNDROOT, PATHROOT, SCRIPTROOT, FONTROOT, TIMELINEROOT,
+                            OBJECTROOT, OBJECTROOT, ROOMROOT})
+        RESOURCETREE_ADD(kind, RTYPE_ITEM, kind->data.RKIND);
+    OBJECT_DATA(1)->O_PARENT = 0;
+    OBJECT_DATA(1)->GETEVENTDIRECT(0, 0)->ADD(0, 0);
+    TIMELINE_DATA(0)->GETEVENT(TIMELINE_DATA(0)->ADD(3))->ADD(0, 0);
+    ROOM_DATA(1)->ADD(8, 8, 1);
+    const std::string bundle = games + "/Every.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const std::string text = testing_support::readFileText(STANDALONE_GAMEFILE(bundle));
+    testing_support::RRunnerGameCounts counts;
+    ASSERT_TRUE(testing_support::loadRunnerGame(Bytes(text.begin(), text.end()), counts));
+    EXPECT_EQ(counts, (testing_support::RRunnerGameCounts{1, 2, 1, 1, 1, 1, 1, 2, 2}));
+}
+
+}  // namespace

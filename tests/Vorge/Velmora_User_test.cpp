@@ -1,0 +1,699 @@
+// Velmora_User_test.cpp: the editor as a user works it. The real program runs under the
+// test display; the test sees its windows as assistive technology does (their controls,
+// captions and places on the screen) and works them with the mouse and the keyboard through
+// the X test extension: clicks, drags, keys and file dialogs typed into.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <set>
+
+#include "Background/Background_Class.h"
+#include "Demo_Project.h"
+#include "Help/Help_Main.h"
+#include "Object/Object_Class.h"
+#include "Path/Path_Class.h"
+#include "Resource/Resource_Kinds.h"
+#include "Main/Resource_Main.h"
+#include "Resource/Resource_Tree.h"
+#include "Room/Room_Class.h"
+#include "Script/Script_Class.h"
+#include "Sprite/Sprite_Class.h"
+#include "Support/Support_Bitmap24.h"
+#include "Support/Support_Settings.h"
+#include "TimeLine/TimeLine_Class.h"
+#include "Vorge/Velmora_Access.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "support/EditorActions.h"
+#include "support/EditorTree.h"
+#include "support/PictureFixtures.h"
+#include "support/ScratchFolder.h"
+#include "support/SoundFiles.h"
+
+namespace fs = std::filesystem;
+using namespace vorge;
+using testing_support::CProgramPlay;
+using testing_support::CScreenReader;
+using testing_support::RControl;
+
+namespace {
+
+// The user at the editor: the program, what the screen shows of it, and the user's hands.
+class CEditorUser {
+public:
+    CEditorUser(const fs::path& folder, const std::vector<std::string>& arguments)
+        : program(VELMORA_PROGRAM, folder, arguments), screen(program)
+    {
+    }
+
+    // The control with that role and caption in the window whose caption starts with
+    // WINDOW, once it shows.
+    RControl see(std::string_view window, std::string_view role, std::string_view name)
+    {
+        // After the first thing missing the user's road is lost: the rest says nothing new.
+        if (testing::Test::HasFailure()) return {};
+        const std::optional<RControl> control = screen.waitFor(window, role, name);
+        if (!control) {
+            ADD_FAILURE() << "no " << role << " '" << name << "' in '" << window << "'; showing:\n"
+                          << screen.describe() << program.output();
+            return {};
+        }
+        return *control;
+    }
+    void click(std::string_view window, std::string_view role, std::string_view name, int button = 1)
+    {
+        const RControl control = see(window, role, name);
+        if (control.width == 0) return;
+        // The screen reader sees a window as soon as the program shows it; the display may
+        // map it a moment later, and a click before that lands on what lies below.
+        const std::optional<RControl> top = topLevelOf(control);
+        if (!top || !program.waitForTopLevelAt(control.centreX(), control.centreY(), top->x, top->y, top->width,
+                                               top->height)) {
+            ADD_FAILURE() << role << " '" << name << "' in '" << window << "' is not on the display; showing:\n"
+                          << screen.describe();
+            return;
+        }
+        program.clickOnScreen(control.centreX(), control.centreY(), button);
+    }
+    // The top-level window that holds CONTROL as the screen reader places it: the smallest
+    // around it, as dialogs and popups lie over the main window.
+    std::optional<RControl> topLevelOf(const RControl& control)
+    {
+        std::optional<RControl> top;
+        for (const RControl& c : screen.topWindows())
+            if (control.inside(c) && (!top || c.width * c.height < top->width * top->height)) top = c;
+        return top;
+    }
+    // A file dialog that opened takes PATH in its file name field, and Return.
+    void chooseFile(const std::string& path)
+    {
+        const RControl field = see("", "text", "File name:");
+        if (field.width == 0) return;
+        program.clickOnScreen(field.centreX(), field.centreY());
+        program.type(path);
+        chord(0, XK_Return);
+        screen.waitUntil([&] { return !screen.find("", "text", "File name:"); });
+    }
+    // Types TEXT into the field of that caption, replacing what it held.
+    void typeInto(std::string_view window, std::string_view role, std::string_view name, std::string_view text)
+    {
+        const RControl field = see(window, role, name);
+        if (field.width == 0) return;
+        program.clickOnScreen(field.centreX(), field.centreY());
+        chord(XK_Control_L, XK_a);
+        program.type(text);
+    }
+    // Drags the first control from its centre onto the second, as a hand does: pressed,
+    // moved a little to start the drag, moved onto the target, released.
+    void drag(std::string_view window, std::string_view role, std::string_view name, std::string_view targetRole,
+              std::string_view targetName)
+    {
+        const RControl from = see(window, role, name);
+        const RControl to = see(window, targetRole, targetName);
+        if (from.width == 0 || to.width == 0) return;
+        program.pointAt(from.centreX(), from.centreY());
+        program.button(1, true);
+        for (int step = 1; step <= 4; ++step) program.pointAt(from.centreX() + 4 * step, from.centreY() + 4 * step);
+        program.pointAt(to.centreX(), to.centreY());
+        program.pointAt(to.centreX() + 1, to.centreY() + 1);
+        program.button(1, false);
+    }
+    void chord(unsigned long modifier, unsigned long key)
+    {
+        if (modifier) program.key(modifier, true);
+        program.key(key, true);
+        program.key(key, false);
+        if (modifier) program.key(modifier, false);
+    }
+    void chord(unsigned long first, unsigned long second, unsigned long key)
+    {
+        program.key(first, true);
+        chord(second, key);
+        program.key(first, false);
+    }
+    // Edit > Find Resource with the keys: the window of the resource NAME opens.
+    void findResource(const std::string& name)
+    {
+        ASSERT_TRUE(program.returnTo(kMainTitle)) << program.output();
+        chord(XK_Control_L, XK_Alt_L, XK_f);
+        ASSERT_TRUE(program.waitForTitle("Finding a Resource")) << program.output();
+        program.type(name);
+        chord(0, XK_Return);
+        ASSERT_TRUE(program.waitForMapping(false)) << program.output();
+        ASSERT_TRUE(program.returnTo(kMainTitle)) << program.output();
+    }
+
+    static constexpr std::string_view kMainTitle = "Velmora for Mac OS X";
+    CProgramPlay program;
+    CScreenReader screen;
+};
+
+class EditorUser : public testing_support::CEmptyTree {
+protected:
+    void SetUp() override
+    {
+        CEmptyTree::SetUp();
+        ASSERT_TRUE(testing_support::startAccessBus());
+        fs::create_directories(games / "config");
+    }
+    // The preferences of a user who has answered the first question (advanced mode).
+    void answeredTheFirstQuestion()
+    {
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeBoolean("Advanced", true);
+        store.writeBoolean("RemoveTemp", false);
+    }
+
+    testing_support::CScratchFolder games;
+    testing_support::CScopedEnv store{"VELMORA_CONFIG_DIR", games / "config"};
+    testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+};
+
+// A project with one resource of every kind, named after its kind.
+std::string writeEveryKind(const std::string& path)
+{
+    RESOURCE_INIT();
+    auto add = [](std::int32_t kind, RTreeNode* root, const std::string& name) {
+        RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(root, RTYPE_ITEM, kind), name);
+    };
+    add(KIND_SPRITE, SPRITEROOT, "spr_ball");
+    SPRITE_DATA(0)->ADDBITMAP(BITMAP24_CREATECOLOR(16, 16, 0x0000FF).get());
+    add(KIND_SOUND, SOUNDROOT, "snd_beep");
+    add(KIND_BACKGROUND, BACKGROUNDROOT, "bck_sky");
+    BACKGROUND_DATA(0)->ASSIGNBITMAP(BITMAP24_CREATECOLOR(32, 32, 0x00FF00).get());
+    add(KIND_PATH, PATHROOT, "pth_track");
+    PATH_DATA(0)->ADDPOINT(32, 32, 100);
+    PATH_DATA(0)->ADDPOINT(200, 100, 100);
+    add(KIND_SCRIPT, SCRIPTROOT, "scr_go");
+    SCRIPT_DATA(0)->S_TEXT = "x = 1;";
+    add(KIND_FONT, FONTROOT, "fnt_main");
+    add(KIND_TIMELINE, TIMELINEROOT, "tml_wave");
+    add(KIND_OBJECT, OBJECTROOT, "obj_ball");
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "speed = 2;");
+    add(KIND_ROOM, ROOMROOT, "rm_one");
+    ROOM_DATA(0)->ADD(32, 32, 0);
+    EXPECT_TRUE(RESOURCE_SAVE(path));
+    RESOURCE_INIT();
+    return path;
+}
+
+
+// One window of the editor: how a user opens it, the controls it shows (each role and
+// caption), and how the user closes it again.
+struct RWindowRow {
+    std::string caption;
+    std::function<void(CEditorUser&)> open;
+    std::vector<std::pair<std::string, std::string>> controls;
+    std::function<void(CEditorUser&)> close;
+    // Inner windows lie inside the main window's area; dialogs of their own on the screen.
+    bool inner = true;
+    // The window holds the action palette.
+    bool palette = false;
+};
+
+auto findIt(std::string name)
+{
+    return [name](CEditorUser& user) { user.findResource(name); };
+}
+auto clickIt(std::string window, std::string role, std::string name)
+{
+    return [=](CEditorUser& user) { user.click(window, role, name); };
+}
+template <typename First, typename Second>
+auto then(First first, Second second)
+{
+    return [=](CEditorUser& user) {
+        first(user);
+        if (!testing::Test::HasFatalFailure()) second(user);
+    };
+}
+// Keys of the main window's menus: the main window has the keyboard again first, as a window
+// manager gives it back when a dialog closes.
+auto keys(unsigned long first, unsigned long second, unsigned long key)
+{
+    return [=](CEditorUser& user) {
+        ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+        user.chord(first, second, key);
+    };
+}
+
+std::vector<std::pair<std::string, std::string>> buttons(std::initializer_list<const char*> names)
+{
+    std::vector<std::pair<std::string, std::string>> list;
+    for (const char* n : names) list.emplace_back("push button", n);
+    return list;
+}
+std::vector<std::pair<std::string, std::string>> operator+(std::vector<std::pair<std::string, std::string>> a,
+                                                        const std::vector<std::pair<std::string, std::string>>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+std::vector<std::pair<std::string, std::string>> of(const char* role, std::initializer_list<const char*> names)
+{
+    std::vector<std::pair<std::string, std::string>> list;
+    for (const char* n : names) list.emplace_back(role, n);
+    return list;
+}
+
+// The pages of the action palette, one per library of the standard ones.
+const std::vector<std::string> kPalettePages = {"control", "draw", "extra", "main", "move", "score"};
+
+std::vector<RWindowRow> everyWindow()
+{
+    const std::string main(CEditorUser::kMainTitle);
+    return {
+        {"Sprite Properties", findIt("spr_ball"),
+         buttons({"Load Sprite", "Edit Sprite", "OK", "Center"}) +
+             of("check box", {"Transparent", "Precise collision checking", "Smooth edges", "Preload texture"}) +
+             of("radio button", {"Automatic", "Full image", "Manual"}) + of("spin button", {"X", "Y"}),
+         clickIt("Sprite Properties", "push button", "OK")},
+        {"Sound Properties", findIt("snd_beep"),
+         buttons({"Load Sound", "Save Sound", "Edit Sound", "OK"}) +
+             of("radio button", {"Normal sound", "Background music", "3D sound", "Use multimedia player"}) +
+             of("check box", {"Chorus", "Echo", "Gargle", "Flanger", "Reverb", "Preload"}) +
+             of("slider", {"Volume:", "Pan:"}),
+         clickIt("Sound Properties", "push button", "OK")},
+        {"Background Properties", findIt("bck_sky"),
+         buttons({"Load Background", "Edit Background", "OK"}) +
+             of("check box", {"Transparent", "Smooth edges", "Preload texture", "Use as tile set"}),
+         clickIt("Background Properties", "push button", "OK")},
+        {"Path Properties", findIt("pth_track"),
+         buttons({"Add", "Insert", "Delete", "OK", "Close the form, saving the changes", "Undo the last changes in the path",
+                  "Clear the path", "Reverse the path", "Shift the path", "Mirror the path horizontally",
+                  "Flip the path vertically", "Rotate the path", "Scale the path"}) +
+             of("radio button", {"Straight lines", "Smooth curve"}) + of("check box", {"Closed"}) +
+             of("spin button", {"X:", "Y:", "sp:", "Precision:"}),
+         clickIt("Path Properties", "push button", "OK")},
+        {"Script Properties", findIt("scr_go"),
+         buttons({"OK, Save changes", "Print the script", "Search for a particular string",
+                  "Replace a string with another string", "Go to a given line", "Check the script for syntax errors"}),
+         clickIt("Script Properties", "push button", "OK, Save changes")},
+        {"Font Properties", findIt("fnt_main"),
+         buttons({"Normal", "All", "Digits", "Letters", "OK"}) + of("check box", {"Bold", "Italic"}) +
+             of("spin button", {"Size:"}),
+         clickIt("Font Properties", "push button", "OK")},
+        {"Time Line Properties", findIt("tml_wave"),
+         buttons({"Add", "Change", "Delete", "Duplicate", "Shift", "Merge", "Clear", "OK"}),
+         clickIt("Time Line Properties", "push button", "OK"), true, true},
+        {"Object Properties", findIt("obj_ball"),
+         buttons({"New", "Show Information", "OK", "Add Event", "Delete", "Change"}) +
+             of("check box", {"Visible", "Solid", "Persistent"}) + of("spin button", {"Depth:"}),
+         clickIt("Object Properties", "push button", "OK"), true, true},
+        {"Room Properties", findIt("rm_one"),
+         buttons({"Close the form, saving the changes", "Undo the last change in the room",
+                  "Clear all instances from the room", "Shift all instances by a given amount"}) +
+             of("page tab", {"objects", "settings", "tiles", "backgrounds", "views"}),
+         clickIt("Room Properties", "push button", "Close the form, saving the changes")},
+        {"Game Information", keys(XK_Control_L, XK_Alt_L, XK_i),
+         buttons({"Close saving changes", "Options", "Print"}),
+         clickIt("Game Information", "push button", "Close saving changes")},
+        {"Information about: obj_ball", then(findIt("obj_ball"), clickIt("Object Properties", "push button", "Show Information")),
+         buttons({"Close the form", "Save the object information to a file", "Print the object information"}),
+         then(clickIt("Information about", "push button", "Close the form"), clickIt("Object Properties", "push button", "OK"))},
+        {"All Built-In Variables", then(clickIt(main, "menu item", "Scripts"), clickIt(main, "menu item", "Show Built-in Variables")),
+         buttons({"Close the form", "Save the information to a file", "Print the information", "Refresh the Information"}),
+         clickIt("All Built-In Variables", "push button", "Close the form")},
+        {"Global Game Settings", keys(XK_Control_L, XK_Alt_L, XK_g),
+         buttons({"OK", "Cancel"}) +
+             of("page tab", {"Graphics", "Resolution", "Other", "Loading", "Constants", "Include", "Errors", "Info"}),
+         clickIt("Global Game Settings", "push button", "Cancel"), false},
+        {"Preferences", then(clickIt(main, "menu item", "Velmora"), clickIt(main, "menu item", "Preferences...")),
+         buttons({"OK", "Cancel"}) +
+             of("page tab", {"General", "Forms", "Scripts and Code", "Colors", "Image Editor", "Sound Editor"}),
+         clickIt("Preferences", "push button", "Cancel"), false},
+        {"Extension Packages", keys(XK_Control_L, XK_Alt_L, XK_e), buttons({"Install", "OK"}),
+         clickIt("Extension Packages", "push button", "OK"), false},
+        {"Sprite Editor", then(findIt("spr_ball"), clickIt("Sprite Properties", "push button", "Edit Sprite")),
+         buttons({"Close saving changes", "New", "Add from File", "Save as Gif", "Undo", "Cut", "Copy", "Edit"}),
+         then(clickIt("Sprite Editor", "push button", "Close saving changes"), clickIt("Sprite Properties", "push button", "OK")),
+         false},
+        {"Image Editor", then(findIt("bck_sky"), clickIt("Background Properties", "push button", "Edit Background")),
+         buttons({"OK", "New", "Copy"}) + of("check box", {"Paint", "Pick", "Fill", "Line", "Rectangle", "Ellipse",
+                                                          "Rounded", "Spray", "Text", "Select"}),
+         then(clickIt("Image Editor", "push button", "OK"), clickIt("Background Properties", "push button", "OK")), false},
+    };
+}
+
+// A control the user can work: showing, at least 12 x 12 pixels, inside its window, and the
+// one a click at its centre reaches.
+void checkWorkable(CEditorUser& user, const std::string& caption, const RControl& window, const RControl& control)
+{
+    EXPECT_GE(control.width, 12);
+    EXPECT_GE(control.height, 12);
+    EXPECT_TRUE(control.inside(window)) << control.x << "," << control.y << " " << control.width << "x" << control.height;
+    const std::optional<RControl> reached = user.screen.at(caption, control.centreX(), control.centreY());
+    EXPECT_TRUE(reached && reached->role == control.role && reached->name == control.name)
+        << "a click reaches " << (reached ? reached->role + " '" + reached->name + "'" : "nothing");
+}
+
+// Each page of the action palette, chosen by its tab, shows every button of its grid whole,
+// scrolled to where the page is too tall for the window.
+void checkPalette(CEditorUser& user, const std::string& caption, const RControl& window)
+{
+    for (const std::string& page : kPalettePages) {
+        SCOPED_TRACE("palette page " + page);
+        user.click(caption, "page tab", page);
+        const RControl shown = user.see(caption, "filler", page);
+        std::set<std::string> buttons, seen;
+        std::optional<RControl> scroll;
+        for (const RControl& c : user.screen.below(caption, "filler", page, true))
+            if (c.role == "filler" && !c.name.empty()) buttons.insert(c.name);
+        for (const RControl& c : user.screen.below(caption, "filler", page, false))
+            if (c.role == "scroll bar" && c.height > c.width) scroll = c;
+        std::vector<double> places = {0};
+        if (scroll) {
+            if (const auto range = user.screen.range(caption, *scroll)) places = {range->first, range->second};
+        }
+        for (const double place : places) {
+            if (scroll) {
+                ASSERT_TRUE(user.screen.setValue(caption, *scroll, place));
+            }
+            for (const RControl& c : user.screen.below(caption, "filler", page, false)) {
+                if (c.role != "filler" || c.name.empty() || seen.contains(c.name)) continue;
+                const RControl area{"", "", shown.x, shown.y, shown.width - (scroll ? scroll->width : 0), shown.height};
+                if (!c.inside(area)) continue;
+                SCOPED_TRACE("button '" + c.name + "'");
+                seen.insert(c.name);
+                checkWorkable(user, caption, window, c);
+            }
+        }
+        EXPECT_FALSE(buttons.empty());
+        EXPECT_EQ(seen, buttons);
+    }
+}
+
+// Every window at the main window's size: inside the main window's area, every control
+// showing, at least 12 x 12 pixels, inside its window, and the one a click at its centre
+// reaches. The action palettes show every page and every button of a page.
+void checkEveryWindow(CEditorUser& user)
+{
+    const std::string main(CEditorUser::kMainTitle);
+    const std::optional<RControl> area = user.screen.waitFor(main, "layered pane", "");
+    ASSERT_TRUE(area) << user.screen.describe(main);
+    for (const RWindowRow& row : everyWindow()) {
+        SCOPED_TRACE(row.caption);
+        row.open(user);
+        if (testing::Test::HasFatalFailure()) return;
+        const RControl window = user.see(row.caption, row.inner ? "frame" : "dialog", row.caption);
+        EXPECT_TRUE(window.inside(row.inner ? *area : RControl{"", "", 0, 0, 1024, 768}))
+            << window.x << "," << window.y << " " << window.width << "x" << window.height;
+        std::vector<std::pair<std::string, std::string>> wanted = row.controls;
+        const std::vector<RControl> shown = user.screen.controls(row.caption);
+        for (const auto& [role, name] : wanted) {
+            SCOPED_TRACE(role + " '" + name + "'");
+            const auto it = std::find_if(shown.begin(), shown.end(),
+                                         [&](const RControl& c) { return c.role == role && c.name == name; });
+            if (it == shown.end()) {
+                ADD_FAILURE() << "not showing";
+                continue;
+            }
+            checkWorkable(user, row.caption, window, *it);
+        }
+        if (row.palette) checkPalette(user, row.caption, window);
+        row.close(user);
+        EXPECT_TRUE(user.screen.waitUntil([&] { return user.screen.controls(row.caption).empty(); }))
+            << "still open; showing:\n" << user.screen.describe();
+    }
+}
+
+TEST_F(EditorUser, EveryWindowIsWholeAtTheDefaultSize)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    checkEveryWindow(user);
+}
+
+TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
+{
+    answeredTheFirstQuestion();
+    {
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeInteger("FormLeft", 0);
+        store.writeInteger("FormTop", 0);
+        store.writeInteger("FormWidth", 1024);
+        store.writeInteger("FormHeight", 768);
+    }
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    checkEveryWindow(user);
+}
+
+// A game made from nothing, as a new user makes it: a sprite loaded from a PNG through Load
+// Sprite's file dialog; an object with that sprite whose create event starts it moving
+// right (a palette button dragged onto the actions, its argument dialog filled in) and
+// whose step event stops it at x 96 and says so in the caption ("Execute code", clicked
+// in with the right button); a sound loaded through Load Sound's dialog; a room with the
+// object placed by a click. F5 plays the game as made; Escape brings the editor back;
+// Ctrl+S saves through its dialog and Ctrl+Q quits; started again, the editor opens the
+// project, whose game plays the same.
+TEST_F(EditorUser, AGameFromNothing)
+{
+    // Red, but for the corner pixel whose colour the sprite takes as its transparent one.
+    std::vector<std::uint32_t> red(256, 0xFFFF0000);
+    red[15 * 16] = 0xFF000000;
+    const std::string picture =
+        testing_support::fileWith(games / "ball.png", testing_support::makeQtPicture("png", 16, 16, red));
+    const std::string sound = games / "beep.wav";
+    ASSERT_TRUE(testing_support::writeFile(sound, testing_support::makeWav(22050, 1, 16, 2205)));
+    const std::string project = games / "Made.vlk";
+    const std::string main(CEditorUser::kMainTitle);
+    {
+        CEditorUser user(games.path(), {});
+        ASSERT_TRUE(user.program.started());
+        // The first question: simple or advanced mode; this user takes advanced.
+        user.click("Velmora", "push button", "Yes");
+        ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: <new game>")) << user.program.output();
+        const unsigned long mainWindow = user.program.window();
+
+        // The sprite, from the picture file.
+        user.click(main, "push button", "Create a sprite");
+        user.click("Sprite Properties", "push button", "Load Sprite");
+        user.chooseFile(picture);
+        user.see("Sprite Properties", "label", "Width: 16");
+        user.click("Sprite Properties", "push button", "OK");
+
+        // The object.
+        user.click(main, "push button", "Create an object");
+        user.click("Object Properties", "push button", " Sprite ");
+        user.click("", "menu item", "sprite0");
+        user.see("Object Properties", "push button", "sprite0");
+        // Create: start moving right at speed 2, dragged from the palette.
+        user.click("Object Properties", "push button", "Add Event");
+        user.click("Event Selector", "push button", "Create");
+        user.see("Object Properties", "list item", "Create");
+        user.click("Object Properties", "page tab", "move");
+        user.drag("Object Properties", "filler", "Move", "list", "Actions");
+        user.click("Move", "check box", "right");
+        user.typeInto("Move", "text", "Speed:", "2");
+        user.click("Move", "push button", "OK");
+        // Step: stop at 96 and say so.
+        user.click("Object Properties", "push button", "Add Event");
+        user.click("Event Selector", "push button", "Step");
+        user.click("", "menu item", "Step");
+        user.see("Object Properties", "list item", " Step");
+        user.click("Object Properties", "page tab", "control");
+        user.click("Object Properties", "filler", "Execute code", 3);
+        user.see("Execute code", "dialog", "Execute code");
+        user.program.type("if (x >= 96) { speed = 0; window_set_caption(\"arrived \" + string(x)); }");
+        user.click("Execute code", "push button", "OK, Save changes");
+        user.click("Object Properties", "push button", "OK");
+
+        // The sound.
+        user.click(main, "push button", "Create a sound");
+        user.click("Sound Properties", "push button", "Load Sound");
+        user.chooseFile(sound);
+        user.click("Sound Properties", "push button", "OK");
+
+        // The room, with the object placed at (32, 32) by a click on the grid of 16.
+        user.click(main, "push button", "Create a room");
+        const RControl room = user.see("Room Properties", "filler", "Room");
+        user.program.clickOnScreen(room.x + 40, room.y + 40);
+        user.click("Room Properties", "push button", "Close the form, saving the changes");
+
+        // F5: the game plays as made, and Escape brings the editor back.
+        ASSERT_FALSE(HasFailure());
+        user.chord(0, XK_F5);
+        ASSERT_TRUE(user.program.waitForTitle("arrived 96")) << user.program.output();
+        // The sprite stands at x 96, where the move ended; the room shows left of it.
+        EXPECT_TRUE(user.program.waitForPicture([](const common::CBitmap& shown) {
+            return !shown.empty() && shown.rgbAt(104, 40) == 0xFF0000u && shown.rgbAt(80, 40) != 0xFF0000u;
+        }));
+        user.chord(0, XK_Escape);
+        user.program.useWindow(mainWindow);
+        ASSERT_TRUE(user.program.waitForMapping(true)) << user.program.output();
+        ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+
+        // Ctrl+S asks where to save the new game; Ctrl+Q ends the editor.
+        user.chord(XK_Control_L, XK_s);
+        user.chooseFile(project);
+        ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Made.vlk")) << user.program.output();
+        user.chord(XK_Control_L, XK_q);
+        EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+    }
+
+    // Started again with the project, the editor plays the same game.
+    {
+        CEditorUser user(games.path(), {project});
+        ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Made.vlk")) << user.program.output();
+        const unsigned long mainWindow = user.program.window();
+        user.chord(0, XK_F5);
+        ASSERT_TRUE(user.program.waitForTitle("arrived 96")) << user.program.output();
+        user.chord(0, XK_Escape);
+        user.program.useWindow(mainWindow);
+        ASSERT_TRUE(user.program.waitForMapping(true)) << user.program.output();
+        user.chord(XK_Control_L, XK_q);
+        EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+    }
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    ASSERT_TRUE(SPRITE_EXISTS(0));
+    EXPECT_EQ(SPRITE_DATA(0)->W, 16);
+    ASSERT_TRUE(SOUND_EXISTS(0));
+    ASSERT_TRUE(OBJECT_EXISTS(0));
+    EXPECT_EQ(OBJECT_DATA(0)->O_SPRITEINDEX, 0);
+    ASSERT_TRUE(ROOM_EXISTS(0));
+    ASSERT_EQ(ROOM_DATA(0)->R_NUMB, 1);
+    EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].X, 32);
+    EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].Y, 32);
+}
+
+// The road that once wiped the game information: with the main window at the screen's size,
+// the demo's sprite, object (maximised), script and room opened by Find Resource and closed
+// with their OK buttons; F5 and Escape in the game. The information the editor then shows,
+// closed saving its changes and saved with the game, is the demo's own.
+TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
+{
+    answeredTheFirstQuestion();
+    {
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeInteger("FormLeft", 0);
+        store.writeInteger("FormTop", 0);
+        store.writeInteger("FormWidth", 1024);
+        store.writeInteger("FormHeight", 768);
+    }
+    const std::string made = games / "made";
+    ASSERT_EQ(demo::writeDemo(VELMORA_EDITOR_FOLDER, made), "");
+    const std::string project = games / "Demo.vlk";
+    fs::copy_file(demo::projectPath(made), project);
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    const std::string information = HELP_TEXT;
+    ASSERT_FALSE(information.empty());
+    RESOURCE_INIT();
+
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Demo.vlk")) << user.program.output();
+    const unsigned long mainWindow = user.program.window();
+    user.findResource("spr_player_right");
+    user.click("Sprite Properties", "push button", "OK");
+    user.findResource("obj_player");
+    // Maximised with a double click on its title bar, the top of its frame.
+    const RControl object = user.see("Object Properties", "frame", "Object Properties");
+    user.program.clickOnScreen(object.x + object.width / 2, object.y + 8, 1);
+    user.program.clickOnScreen(object.x + object.width / 2, object.y + 8, 1);
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const auto shown = user.screen.find("Object Properties", "frame", "Object Properties");
+        return shown && shown->width > object.width;
+    }));
+    user.click("Object Properties", "push button", "OK");
+    user.findResource("scr_burst");
+    user.click("Script Properties", "push button", "OK, Save changes");
+    user.findResource("rm_level");
+    user.click("Room Properties", "push button", "Close the form, saving the changes");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+
+    user.chord(0, XK_F5);
+    ASSERT_TRUE(user.program.waitForMapping(false)) << user.program.output();
+    ASSERT_TRUE(user.program.waitForTitle(demo::kTitleCaption)) << user.program.output();
+    user.chord(0, XK_Escape);
+    user.program.useWindow(mainWindow);
+    ASSERT_TRUE(user.program.waitForMapping(true)) << user.program.output();
+
+    // The information window stayed hidden all along (it showed itself, maximised, when the
+    // room's window closed after the maximised object's); opened by the toolbar and closed
+    // saving its changes, it writes back the game's own text.
+    EXPECT_FALSE(user.screen.find("", "frame", "Game Information")) << user.screen.describe();
+    user.click(main, "push button", "Change the game information");
+    user.click("Game Information", "push button", "Close saving changes");
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_s);
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(HELP_TEXT, information);
+}
+
+// F5 on a game whose code does not compile: the runner stops, and the editor, back again,
+// shows the runner's error text.
+TEST_F(EditorUser, ATestRunThatCannotCompileSaysWhy)
+{
+    answeredTheFirstQuestion();
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT), "obj_broken");
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "x = ;");
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "rm_one");
+    ROOM_DATA(0)->ADD(32, 32, 0);
+    const std::string project = games / "Broken.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    RESOURCE_INIT();
+
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Broken.vlk")) << user.program.output();
+    user.chord(0, XK_F5);
+    const auto says = [&](const RControl& c) {
+        return c.role == "label" && c.name.find("Unexpected symbol in expression.") != std::string::npos &&
+               c.name.find("Failed to compile the actions in the objects.") != std::string::npos;
+    };
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> shown = user.screen.controls("");
+        return std::any_of(shown.begin(), shown.end(), says);
+    })) << user.screen.describe() << user.program.output();
+    user.click("", "push button", "OK");
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+}
+
+// Ctrl+Q with a change unsaved asks about it: Cancel keeps the editor and the change, Yes
+// saves the game and ends the editor.
+TEST_F(EditorUser, CtrlQAsksAboutChangesCancelKeepsThemAndYesSavesThem)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    user.click(main, "push button", "Create a sprite");
+    user.click("Sprite Properties", "push button", "OK");
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk*")) << user.program.output();
+
+    user.chord(XK_Control_L, XK_q);
+    user.see("", "label", "Game has been changed. Save Changes?");
+    user.click("", "push button", "Cancel");
+    user.screen.waitUntil([&] { return !user.screen.find("", "label", "Game has been changed. Save Changes?"); });
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.see(main, "push button", "Create a sprite");
+
+    user.chord(XK_Control_L, XK_q);
+    user.click("", "push button", "Yes");
+    EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_TRUE(SPRITE_EXISTS(1));
+}
+
+}  // namespace
