@@ -34,6 +34,7 @@
 #include "Main/Vorge_Form.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Main/Vorge_StandAlone.h"
+#include "project_io/ProjectRound.h"
 #include "project_io/RunnerLoad.h"
 
 using namespace vorge;
@@ -47,12 +48,8 @@ constexpr int kRounds = 3;
 // The tree at the main window's default size.
 constexpr int kTreeWidth = 200, kTreeHeight = 600;
 
-double seconds(std::clock_t from) { return double(std::clock() - from) / CLOCKS_PER_SEC; }
-
-struct RBest {
-    double value = 1e30;
-    void take(double v) { value = v < value ? v : value; }
-};
+using benchproject::RBest;
+using benchproject::seconds;
 
 // Smooth colours with a little noise: about as compressible as drawn pictures.
 TBitmap24 picture(int side, std::uint32_t seed)
@@ -196,34 +193,15 @@ int main(int argc, char** argv)
     TResourceTreeView tree;
     tree.resize(kTreeWidth, kTreeHeight);
 
-    RBest save, open, zlibSave, zlibOpen, build, runner;
-    std::vector<std::vector<std::uint8_t>> packed(blocks.size());
-    std::int64_t projectBytes = 0, gameBytes = 0;
+    benchproject::RFileTimes files;
+    RBest build, runner;
+    std::vector<std::vector<std::uint8_t>> packed;
+    std::int64_t gameBytes = 0;
     for (int round = 0; round < kRounds; ++round) {
-        std::clock_t t = std::clock();
-        if (!RESOURCE_SAVE(file)) return 1;
-        save.take(seconds(t));
-
-        common::CStream project;
-        project.loadFromFile(file);
-        projectBytes = project.size();
-        t = std::clock();
-        for (std::size_t i = 0; i < blocks.size(); ++i) packed[i] = common::ZLIB_DEFLATE(blocks[i].data(), blocks[i].size());
-        common::FILE_WRITEATOMIC(file + ".raw", view(project.bytes()));
-        zlibSave.take(seconds(t));
-
-        t = std::clock();
-        if (!RESOURCE_LOAD(file)) return 1;
-        open.take(seconds(t));
-
-        t = std::clock();
-        common::CStream raw;
-        raw.loadFromFile(file + ".raw");
-        for (const auto& block : packed) common::ZLIB_INFLATE(block.data(), block.size());
-        zlibOpen.take(seconds(t));
+        if (!benchproject::timeSaveAndOpen(file, blocks, packed, files)) return 1;
 
         // What a test run builds and writes into its bundle.
-        t = std::clock();
+        const std::clock_t t = std::clock();
         common::CStream game;
         if (!buildGame(game)) return 1;
         common::FILE_WRITEATOMIC(file + ".game", view(game.bytes()));
@@ -261,14 +239,14 @@ int main(int argc, char** argv)
     std::printf("resources: %d sprites of %d frames %dx%d, %d objects of %d events, %d scripts, %d rooms of %d instances "
                 "in all\n",
                 kSprites, kFrames, kSpriteSide, kSpriteSide, kObjects, kEventsPerObject, kScripts, kRooms, kInstances);
-    std::printf("project %.1f MiB, game %.1f MiB\n", projectBytes / 1048576.0, gameBytes / 1048576.0);
-    std::printf("open %.3f s, raw read + inflate %.3f s\n", open.value, zlibOpen.value);
-    std::printf("save %.3f s, deflate + raw write %.3f s\n", save.value, zlibSave.value);
+    std::printf("project %.1f MiB, game %.1f MiB\n", files.projectBytes / 1048576.0, gameBytes / 1048576.0);
+    std::printf("open %.3f s, raw read + inflate %.3f s\n", files.open.value, files.rawOpen.value);
+    std::printf("save %.3f s, deflate + raw write %.3f s\n", files.save.value, files.rawSave.value);
     std::printf("game build %.3f s\n", build.value);
     if (runner.value < 1e29) std::printf("runner load %.3f s\n", runner.value);
     std::printf("check all scripts: %d items listed\n", check.INFOCOUNT());
-    std::printf("editor_open_ratio_vs_raw=%.3f\n", open.value / zlibOpen.value);
-    std::printf("editor_save_ratio_vs_raw=%.3f\n", save.value / zlibSave.value);
+    std::printf("editor_open_ratio_vs_raw=%.3f\n", files.open.value / files.rawOpen.value);
+    std::printf("editor_save_ratio_vs_raw=%.3f\n", files.save.value / files.rawSave.value);
     if (runner.value > 1e29) {
         std::printf("the runner refused the game\n");
         RESOURCE_INIT();
