@@ -19,6 +19,7 @@
 #include "Support/Support_Stream.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Main/Vorge_StandAlone.h"
+#include "project_io/ProjectRound.h"
 #include "project_io/RunnerLoad.h"
 
 namespace {
@@ -28,7 +29,8 @@ constexpr int kBackgrounds = 200, kBackgroundSide = 256;
 constexpr int kObjects = 200, kRooms = 100, kInstances = 1000;
 constexpr int kRounds = 3;
 
-double seconds(std::clock_t from) { return double(std::clock() - from) / CLOCKS_PER_SEC; }
+using benchproject::RBest;
+using benchproject::seconds;
 
 // Smooth colours with a little noise: about as compressible as drawn pictures.
 vorge::TBitmap24 picture(int side, std::uint32_t seed)
@@ -82,16 +84,6 @@ void makeGame(std::vector<std::vector<std::uint8_t>>& blocks)
     }
 }
 
-std::string_view view(const std::vector<std::uint8_t>& bytes)
-{
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-struct RBest {
-    double value = 1e30;
-    void take(double v) { value = v < value ? v : value; }
-};
-
 }  // namespace
 
 int main()
@@ -102,33 +94,14 @@ int main()
     makeGame(blocks);
     const std::string file = common::FILE_TEMPDIR() + "/bench.vlk";
 
-    RBest save, load, zlibSave, zlibLoad, build, runner;
-    std::vector<std::vector<std::uint8_t>> packed(blocks.size());
-    std::int64_t projectBytes = 0, gameBytes = 0;
+    benchproject::RFileTimes files;
+    RBest build, runner;
+    std::vector<std::vector<std::uint8_t>> packed;
+    std::int64_t gameBytes = 0;
     for (int round = 0; round < kRounds; ++round) {
+        if (!benchproject::timeSaveAndOpen(file, blocks, packed, files)) return 1;
+
         std::clock_t t = std::clock();
-        if (!vorge::RESOURCE_SAVE(file)) return 1;
-        save.take(seconds(t));
-
-        common::CStream project;
-        project.loadFromFile(file);
-        projectBytes = project.size();
-        t = std::clock();
-        for (std::size_t i = 0; i < blocks.size(); ++i) packed[i] = common::ZLIB_DEFLATE(blocks[i].data(), blocks[i].size());
-        common::FILE_WRITEATOMIC(file + ".raw", view(project.bytes()));
-        zlibSave.take(seconds(t));
-
-        t = std::clock();
-        if (!vorge::RESOURCE_LOAD(file)) return 1;
-        load.take(seconds(t));
-
-        t = std::clock();
-        common::CStream raw;
-        raw.loadFromFile(file + ".raw");
-        for (const auto& block : packed) common::ZLIB_INFLATE(block.data(), block.size());
-        zlibLoad.take(seconds(t));
-
-        t = std::clock();
         common::CStream game;
         common::writeGameHead(game, {.options = vorge::OPTION_GAMERECORD(), .packedName = vorge::GAMEDATA_PACKEDNAME});
         if (!vorge::PACKGAME(game)) return 1;
@@ -141,12 +114,12 @@ int main()
     std::printf("resources: %d sprites of %d frames %dx%d, %d backgrounds %dx%d, %d objects, %d rooms of %d instances\n",
                 kSprites, kFrames, kSpriteSide, kSpriteSide, kBackgrounds, kBackgroundSide, kBackgroundSide, kObjects,
                 kRooms, kInstances);
-    std::printf("project %.1f MiB, game %.1f MiB\n", projectBytes / 1048576.0, gameBytes / 1048576.0);
-    std::printf("save %.3f s, zlib + raw write %.3f s\n", save.value, zlibSave.value);
-    std::printf("load %.3f s, zlib + raw read %.3f s\n", load.value, zlibLoad.value);
+    std::printf("project %.1f MiB, game %.1f MiB\n", files.projectBytes / 1048576.0, gameBytes / 1048576.0);
+    std::printf("save %.3f s, zlib + raw write %.3f s\n", files.save.value, files.rawSave.value);
+    std::printf("load %.3f s, zlib + raw read %.3f s\n", files.open.value, files.rawOpen.value);
     std::printf("game build %.3f s\n", build.value);
     if (runner.value < 1e29) std::printf("runner load %.3f s\n", runner.value);
-    std::printf("project_io_ratio_vs_raw=%.3f\n", (save.value + load.value) / (zlibSave.value + zlibLoad.value));
+    std::printf("project_io_ratio_vs_raw=%.3f\n", (files.save.value + files.open.value) / (files.rawSave.value + files.rawOpen.value));
     vorge::RESOURCE_INIT();
     if (runner.value > 1e29) {
         std::printf("the runner refused the game\n");

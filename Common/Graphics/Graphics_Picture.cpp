@@ -209,6 +209,18 @@ void fillRect(std::vector<std::uint32_t>& canvas, int sw, int sh, int left, int 
 
 // ---- other formats ----------------------------------------------------------------
 
+// The format the first bytes name, for the formats the toolkit decodes itself. Told the
+// format and not to guess, its reader goes straight to its own decoder; guessing, it first
+// loads every image plugin (and the libraries they need) to ask each whether the bytes
+// are its own, a large part of a program's start when it reads an icon.
+QByteArray builtInFormat(const std::uint8_t* data, std::size_t n)
+{
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0) return "png";
+    if (n >= 2 && data[0] == 'B' && data[1] == 'M') return "bmp";
+    return {};
+}
+
 bool decodeWithQt(const std::uint8_t* data, std::size_t n, RPicture& out)
 {
     if (n > static_cast<std::size_t>(INT32_MAX)) return false;
@@ -216,7 +228,9 @@ bool decodeWithQt(const std::uint8_t* data, std::size_t n, RPicture& out)
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(n));
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return false;
-    QImageReader reader(&buffer);
+    const QByteArray format = builtInFormat(data, n);
+    QImageReader reader(&buffer, format);
+    if (!format.isEmpty()) reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (size.isValid() && !fitsData(std::max(size.width(), 0), std::max(size.height(), 0), n)) return false;
     QImage image = reader.read();

@@ -97,12 +97,19 @@ private:
     bool broken;
 };
 
-// zlib's deflation at one of the packing levels.
-void startDeflate(z_stream& z, int level)
+// zlib's deflation at one of the packing levels, for N bytes.
+void startDeflate(z_stream& z, int level, std::size_t n)
 {
     // Pictures hold few long matches: runs alone find most of what the search would.
     const int strategy = level == PACK_FAST ? Z_RLE : Z_DEFAULT_STRATEGY;
-    if (deflateInit2(&z, level == PACK_FAST ? 1 : level, Z_DEFLATED, 15, 8, strategy) != Z_OK)
+    // The memory level sizes the match table, which runs never read but every start clears,
+    // and the symbol buffer, whose filling ends a block. Runs over N bytes make at most N
+    // symbols: any level whose buffer holds more packs them into the same bytes, and on
+    // small images the smallest such level saves most of the start.
+    int memLevel = 8;
+    if (strategy == Z_RLE)
+        while (memLevel > 1 && (std::size_t(1) << (memLevel - 1 + 6)) - 1 > n) --memLevel;
+    if (deflateInit2(&z, level == PACK_FAST ? 1 : level, Z_DEFLATED, 15, memLevel, strategy) != Z_OK)
         throw std::runtime_error("Compression error");
 }
 
@@ -521,8 +528,8 @@ void CStream::WRITESTREAMC(CStream& source, int level)
 void CStream::writePacked(const void* in, std::int64_t n, int level)
 {
     z_stream z{};
-    startDeflate(z, level);
     const std::size_t count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
+    startDeflate(z, level, count);
     const std::int64_t lengthAt = pos;
     const std::int64_t start = pos + 4;
     const std::int64_t oldSize = size();
@@ -664,7 +671,10 @@ void CStream::ENCRYPT2(std::int32_t key, std::int64_t first, std::int64_t count,
     RScrambleMaps m;
     SETKEY(key, m);
     if (!range(first, count)) return;
-    for (std::int64_t i = first; i < first + count; ++i) buf[i] = m.MAP1[(buf[i] + i - origin) & 255];
+    // The byte's position from the origin counts modulo 256: a byte-sized counter runs it.
+    std::uint8_t shift = static_cast<std::uint8_t>(first - origin);
+    for (std::uint8_t *p = buf.data() + first, *end = p + count; p != end; ++p, ++shift)
+        *p = m.MAP1[static_cast<std::uint8_t>(*p + shift)];
 }
 
 void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
@@ -687,7 +697,7 @@ void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level)
 {
     z_stream z{};
-    startDeflate(z, level);
+    startDeflate(z, level, n);
     std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(n)));
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(n);

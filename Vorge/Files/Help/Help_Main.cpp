@@ -24,6 +24,7 @@ bool HELP_CHANGED = false;
 namespace {
 
 std::function<void()> replacedText;
+std::function<void()> pendingText;
 
 void textReplaced()
 {
@@ -110,6 +111,16 @@ void HELP_SETREPLACED(std::function<void()> replaced)
     replacedText = std::move(replaced);
 }
 
+void HELP_SETWRITEBACK(std::function<void()> writeBack)
+{
+    pendingText = std::move(writeBack);
+}
+
+void HELP_WRITEBACK()
+{
+    if (pendingText) pendingText();
+}
+
 bool HELP_SKIP(common::CStream& str)
 {
     RHelp help;
@@ -118,6 +129,7 @@ bool HELP_SKIP(common::CStream& str)
 
 bool HELP_SAVE(common::CStream& str, bool forGame)
 {
+    HELP_WRITEBACK();
     if (forGame) {
         common::writeGameRecord(str, common::RHelpRecord{.color = HELP_COLOR,
                                                          .mimic = HELPOPT_MIMIC,

@@ -39,6 +39,11 @@ bool HELP_SKIP(common::CStream& str);
 // Called after HELP_INIT or HELP_LOAD replaced the text and colour: the information
 // window shows the new game's text. None by default.
 void HELP_SETREPLACED(std::function<void()> replaced);
+// The information window writes an edited text back when it is read rather than at every
+// key: whatever reads HELP_TEXT for a file, a game or a kept copy calls HELP_WRITEBACK
+// first, which has the window write what it shows. None by default.
+void HELP_SETWRITEBACK(std::function<void()> writeBack);
+void HELP_WRITEBACK();
 // The text goes raw into a project and compressed into a game; always true.
 bool HELP_SAVE(common::CStream& str, bool forGame);
 

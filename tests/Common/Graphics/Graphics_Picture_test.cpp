@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdlib>
 #include <random>
 
@@ -99,6 +101,44 @@ TEST(Picture, EveryFormatGivesItsPixels)
             }
             EXPECT_LE(channelGap(got, c.expected[i]), c.tolerance) << i << std::hex << " got " << got;
         }
+    }
+}
+
+// PNG and BMP files go straight to the toolkit's own decoder, named by their first bytes;
+// they give what the toolkit gives when it guesses the format itself, damaged ones too.
+TEST(Picture, NamedFormatsDecodeAsTheGuessingReaderDoes)
+{
+    std::vector<std::uint32_t> withAlpha = kOpaque;
+    withAlpha[2] = 0x800000FF;
+    const std::vector<std::uint8_t> png = testing_support::makeQtPicture("png", 4, 2, withAlpha);
+    std::vector<std::uint8_t> cut = png, badSum = png;
+    cut.resize(cut.size() / 2);
+    badSum[40] ^= 0x55;
+    std::vector<std::uint8_t> bmpCut = bmpOf(kOpaque);
+    bmpCut.resize(40);
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"png", png},
+        {"png opaque", testing_support::makeQtPicture("png", 4, 2, kOpaque)},
+        {"png cut", cut},
+        {"png damaged", badSum},
+        {"bmp", bmpOf(kOpaque)},
+        {"bmp cut", bmpCut},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        const QImage guessed = QImage::fromData(file.data(), static_cast<int>(file.size()));
+        RPicture p;
+        ASSERT_EQ(common::PICTURE_LOAD(file.data(), file.size(), p), !guessed.isNull());
+        if (guessed.isNull()) continue;
+        EXPECT_EQ(p.hasAlpha, guessed.hasAlphaChannel());
+        const QImage argb = guessed.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(p.bitmap.width(), argb.width());
+        ASSERT_EQ(p.bitmap.height(), argb.height());
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x) {
+                const std::uint32_t word = argb.pixel(x, y);
+                EXPECT_EQ(p.bitmap.argbAt(x, y), p.hasAlpha ? word : (word | 0xFF000000u)) << x << "," << y;
+            }
     }
 }
 

@@ -258,6 +258,37 @@ TEST(CStream, BlocksWrittenInPlaceEqualZlibsOwn)
     }
 }
 
+// The fast level starts zlib with a smaller table for small blocks; its bytes are those zlib
+// makes of the same runs with its full table, at every size around the edges of the table
+// sizes, for pictures, noise and a single run.
+TEST(CStream, FastBlocksEqualRunsPackedWithTheFullTable)
+{
+    std::mt19937 random(11);
+    for (std::size_t n : {0, 1, 2, 62, 63, 64, 126, 127, 128, 1000, 4094, 4095, 4096, 4097, 8190, 8191, 8192, 16382,
+                          16383, 16384, 70000}) {
+        Bytes noise(n), picture(n), run(n, 7);
+        for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
+        for (std::size_t i = 0; i < n; ++i) picture[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>((i / 64) ^ (random() & 3));
+        for (const Bytes* data : {&noise, &picture, &run}) {
+            SCOPED_TRACE(testing::Message() << n << " " << (data == &noise ? "noise" : data == &picture ? "picture" : "run"));
+            z_stream z{};
+            ASSERT_EQ(deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE), Z_OK);
+            Bytes full(deflateBound(&z, static_cast<uLong>(n)));
+            z.next_in = const_cast<Bytef*>(data->data());
+            z.avail_in = static_cast<uInt>(n);
+            z.next_out = full.data();
+            z.avail_out = static_cast<uInt>(full.size());
+            ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+            full.resize(z.total_out);
+            deflateEnd(&z);
+            EXPECT_EQ(common::ZLIB_DEFLATE(data->data(), n, common::PACK_FAST), full);
+            CStream s;
+            s.writePacked(data->data(), static_cast<std::int64_t>(n), common::PACK_FAST);
+            EXPECT_EQ(Bytes(s.bytes().begin() + 4, s.bytes().end()), full);
+        }
+    }
+}
+
 // Bytes framed where they lie make the block zlib's stored level makes of them, at every
 // size around the stored pieces' edges.
 TEST(CStream, BlocksStoredInPlaceEqualZlibsStoredBlocks)

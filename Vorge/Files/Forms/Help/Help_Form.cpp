@@ -11,6 +11,7 @@ namespace vorge {
 
 RHelpKept HELP_KEEP()
 {
+    HELP_WRITEBACK();
     return {HELP_TEXT, HELP_COLOR, HELP_CHANGED};
 }
 

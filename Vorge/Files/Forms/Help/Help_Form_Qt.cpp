@@ -178,7 +178,10 @@ THelpForm::THelpForm()
     putAway();
     HELPFORM = this;
     // A new or opened game replaces the text: an open window shows it and keeps it for No.
+    // A new or opened game replaces the text: an edit not written yet goes with the old one.
+    HELP_SETWRITEBACK([this] { writeBack(); });
     HELP_SETREPLACED([this] {
+        unwritten = false;
         if (!shown()) return;
         showText();
         kept = HELP_KEEP();
@@ -188,6 +191,8 @@ THelpForm::THelpForm()
 
 THelpForm::~THelpForm()
 {
+    writeBack();
+    HELP_SETWRITEBACK({});
     HELP_SETREPLACED({});
     if (HELPFORM == this) HELPFORM = nullptr;
 }
@@ -318,6 +323,8 @@ void THelpForm::putAway()
 
 void THelpForm::prepareShow()
 {
+    // A window hidden by a test run shows its edits again.
+    writeBack();
     showText();
     kept = HELP_KEEP();
     changedMark = false;
@@ -377,11 +384,20 @@ void THelpForm::showColor()
 void THelpForm::edited()
 {
     if (filling) return;
-    // Written at once, so that a save or build at any moment takes what is shown.
-    HELP_TEXT = RTF_WRITE(HELP_FROMQT(*edit->document()));
+    // Converting the whole document at every key would make typing in a long text slow:
+    // the text is written when something reads it (HELP_WRITEBACK), so that a save or
+    // build at any moment still takes what is shown.
+    unwritten = true;
     HELP_CHANGED = true;
     changedMark = true;
     refresh();
+}
+
+void THelpForm::writeBack()
+{
+    if (!unwritten) return;
+    unwritten = false;
+    HELP_TEXT = RTF_WRITE(HELP_FROMQT(*edit->document()));
 }
 
 void THelpForm::refresh()
@@ -550,6 +566,7 @@ void THelpForm::loadFile()
     HELP_TOQT(rtf, *edit->document());
     filling = false;
     // The file's own bytes, until the text is edited.
+    unwritten = false;
     HELP_TEXT = bytes;
     HELP_CHANGED = true;
     changedMark = true;
@@ -566,6 +583,7 @@ void THelpForm::saveFile()
     std::string file = common::DIALOGS().saveFile(options);
     if (file.empty()) return;
     if (std::filesystem::path(file).extension().empty()) file += ".rtf";
+    writeBack();
     if (!common::FILE_WRITEATOMIC(file, HELP_TEXT))
         common::SHOWMESSAGE("Cannot write " + file + ".", common::TDialogKind::Error);
 }
@@ -591,9 +609,11 @@ void THelpForm::closeEvent(QCloseEvent* event)
         return;
     }
     if (answer == THelpClose::Restore) {
+        unwritten = false;
         HELP_RESTORE(kept);
         showText();
     }
+    writeBack();
     kept = {};
     changedMark = false;
     event->accept();

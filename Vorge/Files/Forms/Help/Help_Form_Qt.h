@@ -69,6 +69,8 @@ private:
     void showText();
     void showColor();
     void edited();
+    // The text shown, written into the game's when an edit has not been yet.
+    void writeBack();
     void refresh();
     void applyLook(const std::function<void(QTextCharFormat&)>& change);
     void setBullets(bool on);
@@ -88,6 +90,8 @@ private:
     bool opening = false;
     // While the window fills the editor or its own controls, nothing counts as an edit.
     bool filling = false;
+    // An edit shown that the game's text does not hold yet.
+    bool unwritten = false;
     std::string lastFile;
 };
 

@@ -27,6 +27,7 @@
 #include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_Settings.h"
+#include "Support/Support_Stream.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Main/Vorge_Main_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -113,7 +114,7 @@ TEST_F(HelpFormQt, OpensInTheMainWindowsAreaShowingTheStoredText)
     EXPECT_TRUE(boxes->calls.empty());
 }
 
-TEST_F(HelpFormQt, AnEditIsWrittenAtOnceAndUndoneWithCtrlZ)
+TEST_F(HelpFormQt, AnEditIsWrittenWhenReadAndUndoneWithCtrlZ)
 {
     THelpForm& h = help();
     EXPECT_EQ(h.statusTexts(), (std::array<std::string, 3>{"1:", "1", ""}));
@@ -121,6 +122,7 @@ TEST_F(HelpFormQt, AnEditIsWrittenAtOnceAndUndoneWithCtrlZ)
     type(h, "xy");
     EXPECT_TRUE(HELP_CHANGED);
     EXPECT_TRUE(h.textChanged());
+    HELP_WRITEBACK();
     RRtfDocument written;
     ASSERT_TRUE(RTF_READ(HELP_TEXT, written));
     EXPECT_EQ(written.paragraphs.at(1).runs.at(0).text, "secondxy");
@@ -170,6 +172,51 @@ TEST_F(HelpFormQt, ClosingAfterAnEditAsksAndNoRestoresTextAndColour)
     EXPECT_NE(HELP_TEXT.find("more kept "), std::string::npos);
 }
 
+// Keys change only the window's document; the game's text takes the edit when something
+// reads it: a save, a game built for a test run, the window closed or shown again after a
+// test run hid it. A game opened meanwhile keeps its own text.
+TEST_F(HelpFormQt, AnEditReachesEveryReaderOfTheText)
+{
+    const std::string project = root / "Edited.vlk";
+    const auto typeAtEnd = [](THelpForm& h, const QString& text) {
+        h.editor()->moveCursor(QTextCursor::End);
+        type(h, text);
+    };
+    THelpForm& h = help();
+    typeAtEnd(h, "one");
+    EXPECT_EQ(HELP_TEXT, kBoldText);
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    HELP_TEXT.clear();
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_NE(HELP_TEXT.find("secondone"), std::string::npos) << HELP_TEXT;
+    // The open made the saved text the window's.
+    EXPECT_EQ(shownText(h), "plain bold\nsecondone");
+
+    typeAtEnd(h, "two");
+    common::CStream game;
+    ASSERT_TRUE(HELP_SAVE(game, true));
+    EXPECT_NE(HELP_TEXT.find("secondonetwo"), std::string::npos);
+
+    // A test run hides the window; shown again it shows the edit, which a close keeps.
+    typeAtEnd(h, "three");
+    h.hideForTestRun();
+    HELP_EDITPROPERTIES();
+    EXPECT_EQ(shownText(h), "plain bold\nsecondonetwothree");
+    boxes->answers = {TDialogButton::Yes};
+    EXPECT_TRUE(subOf(h)->close());
+    EXPECT_NE(HELP_TEXT.find("secondonetwothree"), std::string::npos);
+
+    // An edit of a hidden window is dropped by a game opened after it.
+    help();
+    typeAtEnd(h, "four");
+    h.hideForTestRun();
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    const std::string opened = HELP_TEXT;
+    HELP_WRITEBACK();
+    EXPECT_EQ(HELP_TEXT, opened);
+    EXPECT_EQ(HELP_TEXT.find("four"), std::string::npos);
+}
+
 TEST_F(HelpFormQt, GotoLineMovesTheCaretToTheLinesStart)
 {
     HELP_TEXT = "{\\rtf1 zero\\par one\\par two\\par}";
@@ -197,6 +244,7 @@ TEST_F(HelpFormQt, BoldAppliesToTheSelectionAndTheToggleFollowsTheCaret)
     EXPECT_TRUE(h.action(THelpCommand::Copy)->isEnabled());
     EXPECT_FALSE(h.action(THelpCommand::Bold)->isChecked());
     h.action(THelpCommand::Bold)->trigger();
+    HELP_WRITEBACK();
     RRtfDocument written;
     ASSERT_TRUE(RTF_READ(HELP_TEXT, written));
     EXPECT_EQ(written.paragraphs.at(0).runs.at(0).text, "plain");
@@ -206,6 +254,7 @@ TEST_F(HelpFormQt, BoldAppliesToTheSelectionAndTheToggleFollowsTheCaret)
     EXPECT_TRUE(h.action(THelpCommand::Bold)->isChecked());
     EXPECT_FALSE(h.action(THelpCommand::Copy)->isEnabled());
     h.action(THelpCommand::Bullets)->trigger();
+    HELP_WRITEBACK();
     ASSERT_TRUE(RTF_READ(HELP_TEXT, written));
     EXPECT_TRUE(written.paragraphs.at(0).bullet);
     EXPECT_FALSE(written.paragraphs.at(1).bullet);

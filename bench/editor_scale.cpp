@@ -1,0 +1,261 @@
+// editor_scale: the editor on a large project made by its own model: 2,000 sprites of 4
+// frames, 500 objects with 5 events each, 1,000 scripts and 200 rooms holding 50,000
+// instances in all. Opening (read, tree filled) and saving are set against the work they
+// cannot avoid, zlib over the same image blocks plus the same bytes read or written raw;
+// the game build a test run makes against the runner's own load of that game; then the
+// resource tree's first paint, a Find Resource of the last name and Check All Scripts.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchTime.h"
+#include "Code/Code_Help.h"
+#include "Game/Game_Frame.h"
+#include "Option/Option_Main.h"
+#include "Resource/Resource_Kinds.h"
+#include "Main/Resource_Main.h"
+#include "Resource/Resource_Tree.h"
+#include "Forms/Resource/Resource_Tree_Qt.h"
+#include "Forms/Script/Script_Info.h"
+#include "Support/Support_Bitmap24.h"
+#include "Support/Support_EditorDialog.h"
+#include "Support/Support_File.h"
+#include "Support/Support_Stream.h"
+#include "Main/Vorge_Form.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "Main/Vorge_StandAlone.h"
+#include "project_io/ProjectRound.h"
+#include "project_io/RunnerLoad.h"
+
+using namespace vorge;
+
+namespace {
+
+constexpr int kSprites = 2000, kFrames = 4, kSpriteSide = 32;
+constexpr int kObjects = 500, kEventsPerObject = 5, kScripts = 1000, kRooms = 200, kInstances = 50000;
+constexpr int kScriptLines = 20;
+constexpr int kRounds = 3;
+// The tree at the main window's default size.
+constexpr int kTreeWidth = 200, kTreeHeight = 600;
+
+using benchproject::RBest;
+using benchproject::seconds;
+
+// Smooth colours with a little noise: about as compressible as drawn pictures.
+TBitmap24 picture(int side, std::uint32_t seed)
+{
+    TBitmap24 image = BITMAP24_CREATE(side, side);
+    std::uint32_t noise = seed * 2654435761u + 1;
+    for (int y = 0; y < side; ++y) {
+        std::uint8_t* row = image->row(y);
+        for (int x = 0; x < side; ++x) {
+            noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+            row[3 * x] = std::uint8_t(x * 4 + seed);
+            row[3 * x + 1] = std::uint8_t(y * 8);
+            row[3 * x + 2] = std::uint8_t((x ^ y) + (noise & 7));
+        }
+    }
+    return image;
+}
+
+// Lines as games are written, naming the game's objects, sprites and scripts.
+std::string codeLine(std::mt19937& random)
+{
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const std::string object = "obj_thing" + std::to_string(pick(kObjects));
+    const std::string sprite = "spr_image" + std::to_string(pick(kSprites));
+    const std::string script = "scr_helper" + std::to_string(pick(kScripts));
+    switch (pick(8)) {
+    case 0: return "// " + object + " follows the player when it comes near";
+    case 1: return "if (distance_to_object(" + object + ") < 64) { hspeed = lengthdir_x(4, direction); }";
+    case 2: return "for (i = 0; i < 10; i += 1) { total += points[i] * 2; }";
+    case 3: return "with (" + object + ") { image_alpha = 0.5; depth = -y; }";
+    case 4: return script + "(x, y, " + sprite + ");";
+    case 5: return "draw_sprite_ext(" + sprite + ", image_index, x, y, 1, 1, image_angle, c_white, 1);";
+    case 6: return "var dx, dy; dx = mouse_x - x; dy = mouse_y - y;";
+    default: return "sprite_index = " + sprite + "; image_speed = 0.25;";
+    }
+}
+
+std::string codeText(std::mt19937& random, int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += codeLine(random) + "\r\n";
+    return text;
+}
+
+void makeGame(std::vector<std::vector<std::uint8_t>>& blocks)
+{
+    RESOURCE_INIT();
+    std::mt19937 random(7);
+    for (int i = 0; i < kSprites; ++i) {
+        RTreeNode* node = RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+        const std::int32_t id = node->data.INDEX;
+        SPRITE_SETNAME(id, "spr_image" + std::to_string(i));
+        CSprite* sprite = SPRITE_DATA(id);
+        for (int f = 0; f < kFrames; ++f) {
+            TBitmap24 image = picture(kSpriteSide, std::uint32_t(i * kFrames + f));
+            sprite->ADDBITMAP(image.get());
+            blocks.push_back(image->bytes());
+        }
+    }
+    for (int i = 0; i < kScripts; ++i) {
+        RTreeNode* node = RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT);
+        SCRIPT_SETNAME(node->data.INDEX, "scr_helper" + std::to_string(i));
+        SCRIPT_DATA(node->data.INDEX)->S_TEXT = codeText(random, kScriptLines);
+    }
+    // Create, Destroy, Alarm 0, Step and Draw, each with a code action.
+    const std::int32_t events[kEventsPerObject][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {8, 0}};
+    for (int i = 0; i < kObjects; ++i) {
+        RTreeNode* node = RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+        OBJECT_SETNAME(node->data.INDEX, "obj_thing" + std::to_string(i));
+        CObject& object = *OBJECT_DATA(node->data.INDEX);
+        object.O_SPRITEINDEX = i % kSprites;
+        for (const auto& event : events) {
+            CAction* action = object.GETEVENTDIRECT(event[0], event[1])->ADD(0, 0);
+            action->ACT_EXETYPE = 2;
+            action->ACT_CODESTRING = codeText(random, 3);
+        }
+    }
+    for (int i = 0; i < kRooms; ++i) {
+        RTreeNode* node = RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+        ROOM_SETNAME(node->data.INDEX, "rm_level" + std::to_string(i));
+        CRoom& room = *ROOM_DATA(node->data.INDEX);
+        for (int k = 0; k < kInstances / kRooms; ++k) room.ADD(32 * (k % 40), 32 * (k / 40), (i + k) % kObjects);
+    }
+}
+
+// The game data file a test run writes into its bundle, with no packed libraries.
+bool buildGame(common::CStream& game)
+{
+    common::writeGameHead(game, {.options = OPTION_GAMERECORD(), .packedName = GAMEDATA_PACKEDNAME});
+    return PACKGAME(game);
+}
+
+std::string_view view(const std::vector<std::uint8_t>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Find Resource's question answered with one name; every other dialog stays silent.
+class CNameAnswer final : public IEditorDialogs {
+public:
+    explicit CNameAnswer(std::string name) : name(std::move(name)) {}
+    std::optional<std::string> input(std::string_view, std::string_view, std::string_view) override { return name; }
+    bool values(std::string_view, const std::vector<std::string>&, std::vector<std::int32_t>&) override { return false; }
+    int buttons(std::string_view, std::string_view, const std::vector<std::string>&, int) override { return -1; }
+    std::optional<std::int32_t> colour(std::int32_t) override { return {}; }
+    std::optional<std::string> font(std::string_view) override { return {}; }
+    std::int32_t popupMenu(const std::vector<RMenuItem>&) override { return -1; }
+    void busy(bool) override {}
+    void progressShow(std::string_view, bool) override {}
+    void progressSet(int) override {}
+    void progressHide() override {}
+
+private:
+    std::string name;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    common::CTempFolderScope temp;
+    PREF_BACKUP = false;
+    CODE_HELP_INIT();
+    std::vector<std::vector<std::uint8_t>> blocks;
+    makeGame(blocks);
+    const std::string file = common::FILE_TEMPDIR() + "/scale.vlk";
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only == "build" || only == "runner" || only == "open" || only == "save") {
+        // One of them alone, once, for counting instructions.
+        if (!RESOURCE_SAVE(file)) return 1;
+        if (only == "open") return RESOURCE_LOAD(file) ? 0 : 1;
+        if (only == "save") return RESOURCE_SAVE(file) ? 0 : 1;
+        common::CStream game;
+        if (!buildGame(game)) return 1;
+        return only == "build" || benchrunner::loadSeconds(game.bytes()) >= 0 ? 0 : 1;
+    }
+
+    // The tree the main window shows, filled again by every open.
+    TResourceTreeView tree;
+    tree.resize(kTreeWidth, kTreeHeight);
+
+    benchproject::RFileTimes files;
+    RBest build, runner;
+    std::vector<std::vector<std::uint8_t>> packed;
+    std::int64_t gameBytes = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!benchproject::timeSaveAndOpen(file, blocks, packed, files)) return 1;
+
+        // What a test run builds and writes into its bundle.
+        const std::clock_t t = std::clock();
+        common::CStream game;
+        if (!buildGame(game)) return 1;
+        common::FILE_WRITEATOMIC(file + ".game", view(game.bytes()));
+        build.take(seconds(t));
+        gameBytes = game.size();
+
+        const double loaded = benchrunner::loadSeconds(game.bytes());
+        if (loaded >= 0) runner.take(loaded);
+    }
+
+    // The tree's first paint after an open, its folders as the project left them (open).
+    QImage canvas(kTreeWidth, kTreeHeight, QImage::Format_ARGB32_Premultiplied);
+    // The tree's first paint after an open, with every folder opened (Expand Resource Tree):
+    // the open makes the rows, the command and the paint show them.
+    double treePaintMs = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!RESOURCE_LOAD(file)) return 1;
+        treePaintMs = std::min(treePaintMs, bench::bestMs(1, [&] {
+                                   RESOURCETREE_EXPAND();
+                                   QPainter painter(&canvas);
+                                   tree.render(&painter);
+                               }));
+    }
+
+    // Find Resource of the last script's name: every list is searched before the scripts'.
+    const std::string lastName = "scr_helper" + std::to_string(kScripts - 1);
+    std::unique_ptr<IEditorDialogs> before = EDITORDIALOGS_SET(std::make_unique<CNameAnswer>(lastName));
+    const double findMs = bench::bestMs(20, [] { findResource(); });
+    EDITORDIALOGS_SET(std::move(before));
+
+    CScriptInfo check;
+    check.INFOTYPE = INFO_SCRIPTSERRORS;
+    const double checkMs = bench::bestMs(kRounds, [&] { check.COMPUTEINFO(); });
+
+    std::printf("resources: %d sprites of %d frames %dx%d, %d objects of %d events, %d scripts, %d rooms of %d instances "
+                "in all\n",
+                kSprites, kFrames, kSpriteSide, kSpriteSide, kObjects, kEventsPerObject, kScripts, kRooms, kInstances);
+    std::printf("project %.1f MiB, game %.1f MiB\n", files.projectBytes / 1048576.0, gameBytes / 1048576.0);
+    std::printf("open %.3f s, raw read + inflate %.3f s\n", files.open.value, files.rawOpen.value);
+    std::printf("save %.3f s, deflate + raw write %.3f s\n", files.save.value, files.rawSave.value);
+    std::printf("game build %.3f s\n", build.value);
+    if (runner.value < 1e29) std::printf("runner load %.3f s\n", runner.value);
+    std::printf("check all scripts: %d items listed\n", check.INFOCOUNT());
+    std::printf("editor_open_ratio_vs_raw=%.3f\n", files.open.value / files.rawOpen.value);
+    std::printf("editor_save_ratio_vs_raw=%.3f\n", files.save.value / files.rawSave.value);
+    if (runner.value > 1e29) {
+        std::printf("the runner refused the game\n");
+        RESOURCE_INIT();
+        return 1;
+    }
+    std::printf("editor_build_ratio_vs_runner_load=%.3f\n", build.value / runner.value);
+    std::printf("editor_tree_paint_ms=%.2f\n", treePaintMs);
+    std::printf("editor_find_resource_ms=%.2f\n", findMs);
+    std::printf("editor_check_scripts_ms=%.1f\n", checkMs);
+    RESOURCE_INIT();
+    return 0;
+}
