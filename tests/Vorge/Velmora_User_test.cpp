@@ -663,8 +663,15 @@ TEST_F(EditorUser, ATestRunThatCannotCompileSaysWhy)
         return std::any_of(shown.begin(), shown.end(), says);
     })) << user.screen.describe() << user.program.output();
     user.click("", "push button", "OK");
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> shown = user.screen.controls("");
+        return std::none_of(shown.begin(), shown.end(), says);
+    })) << user.screen.describe();
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    const unsigned long mainWindow = user.program.window();
     user.chord(XK_Control_L, XK_q);
+    user.program.useWindow(mainWindow);
+    EXPECT_TRUE(user.program.waitForMapping(false)) << user.screen.describe();
     EXPECT_EQ(user.program.finish(), 0) << user.program.output();
 }
 
