@@ -611,10 +611,16 @@ int CProgramPlay::finish()
         if (!waitForInput(deadline, false)) break;
         readOutput();
     }
-    if (!outputClosed) kill(pid, SIGKILL);
+    // The output a failure prints says why the end was no exit of the program's own.
+    if (!outputClosed) {
+        out += "\n[still running at the limit: killed]\n";
+        kill(pid, SIGKILL);
+    }
     int status = 0;
     const pid_t ended = waitpid(pid, &status, 0);
     pid = -1;
+    if (ended > 0 && WIFSIGNALED(status) && outputClosed)
+        out += "\n[ended by signal " + std::to_string(WTERMSIG(status)) + "]\n";
     if (ended <= 0 || !outputClosed || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
