@@ -87,104 +87,130 @@ TBitmap24 decoded(const std::uint8_t* bytes, std::size_t size)
     return image;
 }
 
+// Reads one setting after another: with APPLY each lands in its global, else it is passed over.
+struct CSettingReader {
+    common::CStream& str;
+    bool apply;
+    void b(bool& global) const
+    {
+        const bool value = str.READBOOLEAN();
+        if (apply) global = value;
+    }
+    void i(std::int32_t& global) const
+    {
+        const std::int32_t value = str.READINTEGER();
+        if (apply) global = value;
+    }
+    void s(std::string& global) const
+    {
+        std::string value = str.READSTRING();
+        if (apply) global = std::move(value);
+    }
+    void image(TBitmap24& global) const
+    {
+        TBitmap24 value = BITMAP24_LOADFROMSTREAM(str);
+        if (apply) global = std::move(value);
+    }
+    void skipInteger() const { str.READINTEGER(); }
+    void skipBoolean() const { str.READBOOLEAN(); }
+};
+
+// The window, the screen mode, the keys, the priority and freezing.
+void readWindowSettings(const CSettingReader& r, std::int32_t v)
+{
+    r.b(OPTION_FULLSCREEN);
+    if (v >= 600) r.b(OPTION_INTERPOLATE);
+    r.b(OPTION_NOBORDER);
+    r.b(OPTION_SHOWCURSOR);
+    r.i(OPTION_SCALE);
+    if (v >= 540) {
+        r.b(OPTION_SIZEABLE);
+        r.b(OPTION_STAYONTOP);
+        r.i(OPTION_WINDOWCOLOR);
+    } else {
+        r.skipInteger();
+        r.skipBoolean();
+    }
+    r.b(OPTION_CHANGERESOLUTION);
+    if (v < 540) r.skipBoolean();
+    for (std::int32_t* global : {&OPTION_COLORDEPTH, &OPTION_RESOLUTION, &OPTION_FREQUENCY}) {
+        r.i(*global);
+        // Older screen settings meant other modes; they start unchanged.
+        if (v < 540 && r.apply) *global = 0;
+    }
+    if (v < 540) {
+        r.skipBoolean();
+        r.skipBoolean();
+    }
+    r.b(OPTION_NOBUTTONS);
+    if (v >= 542) r.b(OPTION_SYNC);
+    r.b(OPTION_SCREENKEY);
+    r.b(OPTION_HELPKEY);
+    r.b(OPTION_QUITKEY);
+    r.b(OPTION_SAVEKEY);
+    if (v >= 701) r.b(OPTION_SCREENSHOTKEY);
+    if (v >= 620) r.b(OPTION_CLOSEESC);
+    if (v >= 520) r.i(OPTION_PRIORITY);
+    if (v < 540) {
+        r.skipBoolean();
+        r.skipBoolean();
+    }
+    r.b(OPTION_FREEZE);
+}
+
+// The loading bar and image, and the game's icon.
+void readLoadingSettings(const CSettingReader& r, std::int32_t v)
+{
+    std::int32_t progress = r.str.READINTEGER();
+    // Any other value would be written as shown but without its images, which the runner
+    // would then misread; the default bar is the sound reading.
+    if (progress < PROGRESS_NONE || progress > PROGRESS_OWN) progress = PROGRESS_DEFAULT;
+    if (r.apply) OPTION_SHOWPROGRESS = progress;
+    if (progress == PROGRESS_OWN) {
+        r.image(OPTION_BACKIMAGE);
+        r.image(OPTION_FRONTIMAGE);
+    }
+    bool hasLoadImage = r.str.READBOOLEAN();
+    if (r.apply) OPTION_HASLOADIMAGE = hasLoadImage;
+    if (hasLoadImage) r.image(OPTION_LOADIMAGE);
+    if (v >= 510) {
+        r.b(OPTION_LOADTRANSPARENT);
+        r.i(OPTION_LOADALPHA);
+        r.b(OPTION_SCALEPROGRESS);
+    }
+
+    const std::int32_t iconSize = r.str.readCount(1);
+    if (r.apply) OPTION_ICON.assign(r.str.data() + r.str.position(), r.str.data() + r.str.position() + iconSize);
+    r.str.setPosition(r.str.position() + iconSize);
+}
+
+// The error settings and the game's information.
+void readInfoSettings(const CSettingReader& r, std::int32_t v)
+{
+    r.b(OPTION_DISPLAYERRORS);
+    r.b(OPTION_WRITEERRORS);
+    r.b(OPTION_ABORTERRORS);
+    r.b(OPTION_VARIABLEERRORS);
+    r.s(OPTION_AUTHOR);
+    if (v < 700) {
+        const std::int32_t number = r.str.READINTEGER();
+        if (r.apply) OPTION_VERSION = std::to_string(number);
+    } else {
+        r.s(OPTION_VERSION);
+    }
+    const double lastChanged = r.str.READREAL();
+    if (r.apply) OPTION_LASTCHANGED = lastChanged;
+    r.s(OPTION_INFORMATION);
+}
+
 // Reads the project record of VERSION (already read). With APPLY the settings land in
 // the globals, else they are passed over; the lists go to LISTS either way.
 void readRecord(common::CStream& str, std::int32_t v, bool apply, RRecordLists& lists)
 {
-    const auto b = [&](bool& global) {
-        const bool value = str.READBOOLEAN();
-        if (apply) global = value;
-    };
-    const auto i = [&](std::int32_t& global) {
-        const std::int32_t value = str.READINTEGER();
-        if (apply) global = value;
-    };
-    const auto s = [&](std::string& global) {
-        std::string value = str.READSTRING();
-        if (apply) global = std::move(value);
-    };
-    const auto image = [&](TBitmap24& global) {
-        TBitmap24 value = BITMAP24_LOADFROMSTREAM(str);
-        if (apply) global = std::move(value);
-    };
-    const auto skipInteger = [&] { str.READINTEGER(); };
-    const auto skipBoolean = [&] { str.READBOOLEAN(); };
-
-    b(OPTION_FULLSCREEN);
-    if (v >= 600) b(OPTION_INTERPOLATE);
-    b(OPTION_NOBORDER);
-    b(OPTION_SHOWCURSOR);
-    i(OPTION_SCALE);
-    if (v >= 540) {
-        b(OPTION_SIZEABLE);
-        b(OPTION_STAYONTOP);
-        i(OPTION_WINDOWCOLOR);
-    } else {
-        skipInteger();
-        skipBoolean();
-    }
-    b(OPTION_CHANGERESOLUTION);
-    if (v < 540) skipBoolean();
-    for (std::int32_t* global : {&OPTION_COLORDEPTH, &OPTION_RESOLUTION, &OPTION_FREQUENCY}) {
-        i(*global);
-        // Older screen settings meant other modes; they start unchanged.
-        if (v < 540 && apply) *global = 0;
-    }
-    if (v < 540) {
-        skipBoolean();
-        skipBoolean();
-    }
-    b(OPTION_NOBUTTONS);
-    if (v >= 542) b(OPTION_SYNC);
-    b(OPTION_SCREENKEY);
-    b(OPTION_HELPKEY);
-    b(OPTION_QUITKEY);
-    b(OPTION_SAVEKEY);
-    if (v >= 701) b(OPTION_SCREENSHOTKEY);
-    if (v >= 620) b(OPTION_CLOSEESC);
-    if (v >= 520) i(OPTION_PRIORITY);
-    if (v < 540) {
-        skipBoolean();
-        skipBoolean();
-    }
-    b(OPTION_FREEZE);
-
-    std::int32_t progress = str.READINTEGER();
-    // Any other value would be written as shown but without its images, which the runner
-    // would then misread; the default bar is the sound reading.
-    if (progress < PROGRESS_NONE || progress > PROGRESS_OWN) progress = PROGRESS_DEFAULT;
-    if (apply) OPTION_SHOWPROGRESS = progress;
-    if (progress == PROGRESS_OWN) {
-        image(OPTION_BACKIMAGE);
-        image(OPTION_FRONTIMAGE);
-    }
-    bool hasLoadImage = str.READBOOLEAN();
-    if (apply) OPTION_HASLOADIMAGE = hasLoadImage;
-    if (hasLoadImage) image(OPTION_LOADIMAGE);
-    if (v >= 510) {
-        b(OPTION_LOADTRANSPARENT);
-        i(OPTION_LOADALPHA);
-        b(OPTION_SCALEPROGRESS);
-    }
-
-    const std::int32_t iconSize = str.readCount(1);
-    if (apply) OPTION_ICON.assign(str.data() + str.position(), str.data() + str.position() + iconSize);
-    str.setPosition(str.position() + iconSize);
-
-    b(OPTION_DISPLAYERRORS);
-    b(OPTION_WRITEERRORS);
-    b(OPTION_ABORTERRORS);
-    b(OPTION_VARIABLEERRORS);
-    s(OPTION_AUTHOR);
-    if (v < 700) {
-        const std::int32_t number = str.READINTEGER();
-        if (apply) OPTION_VERSION = std::to_string(number);
-    } else {
-        s(OPTION_VERSION);
-    }
-    const double lastChanged = str.READREAL();
-    if (apply) OPTION_LASTCHANGED = lastChanged;
-    s(OPTION_INFORMATION);
+    const CSettingReader r{str, apply};
+    readWindowSettings(r, v);
+    readLoadingSettings(r, v);
+    readInfoSettings(r, v);
 
     if (v >= 530) {
         const std::int32_t count = str.readCount(kMinConstantBytes);
@@ -194,14 +220,14 @@ void readRecord(common::CStream& str, std::int32_t v, bool apply, RRecordLists& 
         }
     }
     if (v >= 702) {
-        i(OPTION_VERSION_MAJOR);
-        i(OPTION_VERSION_MINOR);
-        i(OPTION_VERSION_RELEASE);
-        i(OPTION_VERSION_BUILD);
-        s(OPTION_VERSION_COMPANY);
-        s(OPTION_VERSION_PRODUCT);
-        s(OPTION_VERSION_COPYRIGHT);
-        s(OPTION_VERSION_DESCRIPTION);
+        r.i(OPTION_VERSION_MAJOR);
+        r.i(OPTION_VERSION_MINOR);
+        r.i(OPTION_VERSION_RELEASE);
+        r.i(OPTION_VERSION_BUILD);
+        r.s(OPTION_VERSION_COMPANY);
+        r.s(OPTION_VERSION_PRODUCT);
+        r.s(OPTION_VERSION_COPYRIGHT);
+        r.s(OPTION_VERSION_DESCRIPTION);
     }
     if (v >= 541 && v < 620) {
         lists.hasOldFiles = true;

@@ -25,38 +25,9 @@ constexpr int kMostCode = 255;
 
 }  // namespace
 
-TFontForm::TFontForm(std::int32_t index) : props(index, common::FONT_FAMILIES())
+// The first and last character with the buttons that set a usual range.
+QGroupBox* TFontForm::buildRangeBox()
 {
-    setWindowTitle("Font Properties");
-    auto* column = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    auto* nameLabel = new QLabel("Name:");
-    NAMEEDIT = new QLineEdit;
-    NAMEEDIT->setToolTip("The name of the font");
-    nameLabel->setBuddy(NAMEEDIT);
-    setFocusProxy(NAMEEDIT);
-    grid->addWidget(nameLabel, 0, 0);
-    grid->addWidget(NAMEEDIT, 0, 1);
-    auto* fontLabel = new QLabel("Font:");
-    FONTLIST = new QComboBox;
-    for (const std::string& family : props.FAMILIES) FONTLIST->addItem(QString::fromStdString(family));
-    fontLabel->setBuddy(FONTLIST);
-    grid->addWidget(fontLabel, 1, 0);
-    grid->addWidget(FONTLIST, 1, 1);
-    auto* sizeLabel = new QLabel("Size:");
-    SIZEVALUE = new QSpinBox;
-    SIZEVALUE->setRange(0, kMostSize);
-    sizeLabel->setBuddy(SIZEVALUE);
-    grid->addWidget(sizeLabel, 2, 0);
-    grid->addWidget(SIZEVALUE, 2, 1);
-    column->addLayout(grid);
-    auto* styles = new QHBoxLayout;
-    BOLDCHECK = new QCheckBox("Bold");
-    ITALICCHECK = new QCheckBox("Italic");
-    styles->addWidget(BOLDCHECK);
-    styles->addWidget(ITALICCHECK);
-    column->addLayout(styles);
-
     auto* range = new QGroupBox(" Character Range ");
     auto* rangeColumn = new QVBoxLayout(range);
     auto* ends = new QHBoxLayout;
@@ -91,7 +62,42 @@ TFontForm::TFontForm(std::int32_t index) : props(index, common::FONT_FAMILIES())
         });
     }
     rangeColumn->addLayout(presets);
-    column->addWidget(range);
+    return range;
+}
+
+TFontForm::TFontForm(std::int32_t index) : props(index, common::FONT_FAMILIES())
+{
+    setWindowTitle("Font Properties");
+    auto* column = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    auto* nameLabel = new QLabel("Name:");
+    NAMEEDIT = new QLineEdit;
+    NAMEEDIT->setToolTip("The name of the font");
+    nameLabel->setBuddy(NAMEEDIT);
+    setFocusProxy(NAMEEDIT);
+    grid->addWidget(nameLabel, 0, 0);
+    grid->addWidget(NAMEEDIT, 0, 1);
+    auto* fontLabel = new QLabel("Font:");
+    FONTLIST = new QComboBox;
+    for (const std::string& family : props.FAMILIES) FONTLIST->addItem(QString::fromStdString(family));
+    fontLabel->setBuddy(FONTLIST);
+    grid->addWidget(fontLabel, 1, 0);
+    grid->addWidget(FONTLIST, 1, 1);
+    auto* sizeLabel = new QLabel("Size:");
+    SIZEVALUE = new QSpinBox;
+    SIZEVALUE->setRange(0, kMostSize);
+    sizeLabel->setBuddy(SIZEVALUE);
+    grid->addWidget(sizeLabel, 2, 0);
+    grid->addWidget(SIZEVALUE, 2, 1);
+    column->addLayout(grid);
+    auto* styles = new QHBoxLayout;
+    BOLDCHECK = new QCheckBox("Bold");
+    ITALICCHECK = new QCheckBox("Italic");
+    styles->addWidget(BOLDCHECK);
+    styles->addWidget(ITALICCHECK);
+    column->addLayout(styles);
+
+    column->addWidget(buildRangeBox());
 
     EXAMPLEPANEL = new QLabel;
     EXAMPLEPANEL->setAlignment(Qt::AlignCenter);

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,7 @@ protected:
     void CLOSED() override;
 
 private:
+    QGroupBox* buildRangeBox();
     CFontProperties props;
     bool filling = false;
 };

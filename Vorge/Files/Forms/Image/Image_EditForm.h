@@ -3,6 +3,7 @@
 // rules, the selection, and the whole-image commands. The window (Image_EditForm_Qt) feeds
 // it mouse positions in image pixels and shows its view, cursor and help text.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,6 +64,13 @@ struct RImageRect {
     bool empty() const { return right <= left || bottom <= top; }
     bool operator==(const RImageRect&) const = default;
 };
+
+// The rectangle spanned by two points, grown by MARGIN pixels on every side.
+inline RImageRect spannedRect(int x1, int y1, int x2, int y2, int margin)
+{
+    return {std::min(x1, x2) - margin, std::min(y1, y2) - margin, std::max(x1, x2) + 1 + margin,
+            std::max(y1, y2) + 1 + margin};
+}
 
 struct RTextExtent {
     int width = 0;

@@ -257,13 +257,9 @@ void CActionListPanel::CLEAR()
     FILLINACTIONS();
 }
 
-TObjectForm::TObjectForm(std::int32_t index) : props(index)
+// The left column: name, sprite, flags, the advanced panel and OK.
+QVBoxLayout* TObjectForm::buildLeftColumn()
 {
-    setWindowTitle("Object Properties");
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setMinimumSize(SHELL_LEASTSIZE({616, 380}));
-
-    // The left column: name, sprite, flags, the advanced panel and OK.
     auto* left = new QVBoxLayout;
     auto* nameRow = new QHBoxLayout;
     auto* nameLabel = new QLabel("&Name:");
@@ -346,8 +342,12 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     ADVANCEDPANEL->setVisible(PREF_ADVANCED);
     left->addStretch();
     OKBTN = addOkButton(left);
+    return left;
+}
 
-    // The middle: events with their buttons, and the selected event's actions.
+// The events with their buttons and popup menu.
+QVBoxLayout* TObjectForm::buildEventColumn()
+{
     auto* events = new QVBoxLayout;
     events->addWidget(new QLabel("Events:"));
     EVENTLIST = new QListWidget;
@@ -371,6 +371,18 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     CHANGEEVENTITEM = EVENTSMENU->addAction("Change Event");
     DUPLICATEEVENTITEM = EVENTSMENU->addAction("Duplicate Event");
     DELETEEVENTITEM = EVENTSMENU->addAction("Delete Event");
+    return events;
+}
+
+TObjectForm::TObjectForm(std::int32_t index) : props(index)
+{
+    setWindowTitle("Object Properties");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMinimumSize(SHELL_LEASTSIZE({616, 380}));
+
+    QVBoxLayout* left = buildLeftColumn();
+    // The middle: events with their buttons, and the selected event's actions.
+    QVBoxLayout* events = buildEventColumn();
 
     panel = std::make_unique<CActionListPanel>(this, TActionList::TFamily::Object, true, false, props.ACTIONS);
     auto* actionColumn = new QVBoxLayout;

@@ -21,6 +21,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vorge {
 
@@ -117,6 +118,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QVBoxLayout* buildLeftColumn();
+    QVBoxLayout* buildEventColumn();
     // Runs an edit handler; a change it stored shows the properties again.
     template <class Edit> void edit(Edit change);
 

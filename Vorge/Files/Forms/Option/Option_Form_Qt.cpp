@@ -72,16 +72,8 @@ template <std::size_t N> std::int32_t checked(const std::array<QRadioButton*, N>
 
 }  // namespace
 
-TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
+QWidget* TOptionForm::buildGraphicsTab()
 {
-    setWindowTitle("Global Game Settings");
-    auto* layout = new QVBoxLayout(this);
-    tabs = new QTabWidget(this);
-    SHELL_ALLTABSSHOWN(tabs);
-    SHELL_KEEPOVERAREA(this);
-    layout->addWidget(tabs);
-
-    // Graphics
     auto* graphics = new QWidget;
     auto* g = new QVBoxLayout(graphics);
     fullScreen = new QCheckBox("Start in full-screen &mode", graphics);
@@ -114,9 +106,11 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     freeze = new QCheckBox("Freeze the game &when the form looses focus", graphics);
     for (QCheckBox* box : {sizeable, stayOnTop, noBorder, noButtons, showCursor, freeze}) g->addWidget(box);
     g->addStretch();
-    tabs->addTab(graphics, "&Graphics");
+    return graphics;
+}
 
-    // Resolution
+QWidget* TOptionForm::buildResolutionTab()
+{
     auto* screen = new QWidget;
     auto* r = new QVBoxLayout(screen);
     changeResolution = new QCheckBox("Se&t the resolution of the screen", screen);
@@ -131,9 +125,11 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     sync = new QCheckBox("&Use synchronization to avoid tearing", screen);
     r->addWidget(sync);
     r->addStretch();
-    tabs->addTab(screen, "&Resolution");
+    return screen;
+}
 
-    // Other
+QWidget* TOptionForm::buildOtherTab()
+{
     auto* other = new QWidget;
     auto* o = new QVBoxLayout(other);
     priorityGroup = radioGroup<3>(other, "Game Process Priority ", priority, {"Normal", "High", "Highest"});
@@ -168,9 +164,11 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     v->addRow("Description:", description);
     o->addWidget(versionGroup);
     o->addStretch();
-    tabs->addTab(other, "Ot&her");
+    return other;
+}
 
-    // Loading
+QWidget* TOptionForm::buildLoadingTab()
+{
     auto* loading = new QWidget;
     auto* l = new QVBoxLayout(loading);
     auto* imageRow = new QHBoxLayout;
@@ -215,9 +213,11 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     idRow->addRow("Game I&dentifier:", gameId);
     l->addLayout(idRow);
     l->addStretch();
-    tabs->addTab(loading, "&Loading");
+    return loading;
+}
 
-    // Constants
+QWidget* TOptionForm::buildConstantsTab()
+{
     auto* constantsTab = new QWidget;
     auto* c = new QHBoxLayout(constantsTab);
     constants = new QTableWidget(0, 2, constantsTab);
@@ -237,9 +237,11 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         cb->addWidget(b);
     cb->addStretch();
     c->addLayout(cb);
-    tabs->addTab(constantsTab, "Con&stants");
+    return constantsTab;
+}
 
-    // Include
+QWidget* TOptionForm::buildIncludeTab()
+{
     auto* include = new QWidget;
     auto* i = new QVBoxLayout(include);
     i->addWidget(new QLabel("Files to include in a stand-alone executable:", include));
@@ -255,9 +257,11 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     ib->addStretch();
     includeRow->addLayout(ib);
     i->addLayout(includeRow);
-    tabs->addTab(include, "&Include");
+    return include;
+}
 
-    // Errors
+QWidget* TOptionForm::buildErrorsTab()
+{
     auto* errors = new QWidget;
     auto* e = new QVBoxLayout(errors);
     displayErrors = new QCheckBox("&Display error messages", errors);
@@ -266,9 +270,11 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     variableErrors = new QCheckBox("&Treat uninitialized variables as value 0", errors);
     for (QCheckBox* box : {displayErrors, writeErrors, abortErrors, variableErrors}) e->addWidget(box);
     e->addStretch();
-    tabs->addTab(errors, "&Errors");
+    return errors;
+}
 
-    // Info
+QWidget* TOptionForm::buildInfoTab()
+{
     auto* info = new QWidget;
     auto* f = new QFormLayout(info);
     author = new QLineEdit(info);
@@ -280,7 +286,26 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     f->addRow("Version:", version);
     f->addRow("Last changed:", lastChanged);
     f->addRow("Information:", information);
-    tabs->addTab(info, "In&fo");
+    return info;
+}
+
+TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle("Global Game Settings");
+    auto* layout = new QVBoxLayout(this);
+    tabs = new QTabWidget(this);
+    SHELL_ALLTABSSHOWN(tabs);
+    SHELL_KEEPOVERAREA(this);
+    layout->addWidget(tabs);
+
+    tabs->addTab(buildGraphicsTab(), "&Graphics");
+    tabs->addTab(buildResolutionTab(), "&Resolution");
+    tabs->addTab(buildOtherTab(), "Ot&her");
+    tabs->addTab(buildLoadingTab(), "&Loading");
+    tabs->addTab(buildConstantsTab(), "Con&stants");
+    tabs->addTab(buildIncludeTab(), "&Include");
+    tabs->addTab(buildErrorsTab(), "&Errors");
+    tabs->addTab(buildInfoTab(), "In&fo");
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);
     SHELL_SCROLLINGPAGES(this, layout, tabs);

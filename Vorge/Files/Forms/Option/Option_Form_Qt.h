@@ -70,6 +70,14 @@ public:
     QPlainTextEdit* information;
 
 private:
+    QWidget* buildGraphicsTab();
+    QWidget* buildResolutionTab();
+    QWidget* buildOtherTab();
+    QWidget* buildLoadingTab();
+    QWidget* buildConstantsTab();
+    QWidget* buildIncludeTab();
+    QWidget* buildErrorsTab();
+    QWidget* buildInfoTab();
     void showAdvanced();
     void showColor();
     void showIcon();

@@ -70,21 +70,9 @@ void CPathArea::resizeEvent(QResizeEvent*)
     if (resized) resized(width(), height());
 }
 
-TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAreaHeight)
+// The name, the connection kind, the points with their fields and buttons, the precision and OK.
+void TPathForm::buildPointColumn(QVBoxLayout* left)
 {
-    setWindowTitle("Path Properties");
-    setMinimumSize(SHELL_LEASTSIZE({kFormWidth, kFormHeight}));
-    // The tool bars span the window's top in two rows, the view and the snap distances on
-    // the second, so that a narrow window hides none of their controls.
-    auto* page = new QVBoxLayout(this);
-    auto* toolRows = new QVBoxLayout;
-    toolRows->setSpacing(0);
-    page->addLayout(toolRows);
-    auto* row = new QHBoxLayout;
-    page->addLayout(row, 1);
-    auto* left = new QVBoxLayout;
-    row->addLayout(left);
-
     auto* nameRow = new QHBoxLayout;
     auto* nameLabel = new QLabel("&Name:");
     NAMEEDIT = new QLineEdit;
@@ -135,9 +123,11 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
     BTNOK = new QPushButton("&OK");
     BTNOK->setDefault(true);
     left->addWidget(BTNOK);
+}
 
-    auto* right = new QVBoxLayout;
-    row->addLayout(right, 1);
+// The two tool bars: the commands on the path, then the view, the grid, the room and the snap distances.
+void TPathForm::buildToolBars(QVBoxLayout* toolRows)
+{
     auto* tools = new QToolBar;
     const auto tool = [&](int image, const char* hint) {
         QAction* action = tools->addAction(TOOLBARICON(image), hint);
@@ -185,48 +175,11 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
     tools->addWidget(vsnapLabel);
     tools->addWidget(VSNAPVALUE);
     toolRows->addWidget(tools);
-    PATHIMAGE = new CPathArea(props.CANVAS);
-    PATHIMAGE->setMouseTracking(true);
-    PATHIMAGE->setMinimumSize(100, 100);
-    right->addWidget(PATHIMAGE, 1);
-    auto* status = new QStatusBar;
-    status->setSizeGripEnabled(false);
-    const int widths[4] = {50, 50, 180, 50};
-    for (int i = 0; i < 4; ++i) {
-        STATUS[i] = new QLabel;
-        STATUS[i]->setMinimumWidth(widths[i]);
-        status->addWidget(STATUS[i], i == 3 ? 1 : 0);
-    }
-    right->addWidget(status);
+}
 
-    PATHIMAGE->pressed = [this](QMouseEvent* e) {
-        const TMouseButton button = e->button() == Qt::LeftButton    ? TMouseButton::Left
-                                    : e->button() == Qt::RightButton ? TMouseButton::Right
-                                                                     : TMouseButton::Middle;
-        const Qt::KeyboardModifiers keys = e->modifiers();
-        const bool changed = props.MOUSEDOWN(button, keys & Qt::ShiftModifier, keys & Qt::AltModifier,
-                                             int(e->position().x()), int(e->position().y()));
-        if (changed) pointsChanged();
-    };
-    PATHIMAGE->moved = [this](QMouseEvent* e) {
-        const bool dragged = props.MOUSEMOVE(e->modifiers() & Qt::AltModifier, int(e->position().x()),
-                                             int(e->position().y()));
-        STATUS[0]->setText("x: " + QString::number(props.MOUSEX));
-        STATUS[1]->setText("y: " + QString::number(props.MOUSEY));
-        if (dragged) {
-            SHOWPOINT();
-            REDRAW();
-        }
-    };
-    PATHIMAGE->released = [this](QMouseEvent*) {
-        props.MOUSEUP();
-        FILLINLIST();
-    };
-    PATHIMAGE->resized = [this](int w, int h) {
-        props.RESIZE(w, h);
-        REDRAW();
-    };
-
+// The fields, lists and buttons edit the path; the tool bars' commands change it or the view.
+void TPathForm::connectControls()
+{
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!busy) props.NAMECHANGED(t.toStdString());
     });
@@ -285,6 +238,71 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
     });
     connect(OKBTN, &QAction::triggered, this, &TPropertiesForm::OKBTNCLICK);
     connect(BTNOK, &QPushButton::clicked, this, &TPropertiesForm::OKBTNCLICK);
+}
+
+TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAreaHeight)
+{
+    setWindowTitle("Path Properties");
+    setMinimumSize(SHELL_LEASTSIZE({kFormWidth, kFormHeight}));
+    // The tool bars span the window's top in two rows, the view and the snap distances on
+    // the second, so that a narrow window hides none of their controls.
+    auto* page = new QVBoxLayout(this);
+    auto* toolRows = new QVBoxLayout;
+    toolRows->setSpacing(0);
+    page->addLayout(toolRows);
+    auto* row = new QHBoxLayout;
+    page->addLayout(row, 1);
+    auto* left = new QVBoxLayout;
+    row->addLayout(left);
+
+    buildPointColumn(left);
+
+    auto* right = new QVBoxLayout;
+    row->addLayout(right, 1);
+    buildToolBars(toolRows);
+    PATHIMAGE = new CPathArea(props.CANVAS);
+    PATHIMAGE->setMouseTracking(true);
+    PATHIMAGE->setMinimumSize(100, 100);
+    right->addWidget(PATHIMAGE, 1);
+    auto* status = new QStatusBar;
+    status->setSizeGripEnabled(false);
+    const int widths[4] = {50, 50, 180, 50};
+    for (int i = 0; i < 4; ++i) {
+        STATUS[i] = new QLabel;
+        STATUS[i]->setMinimumWidth(widths[i]);
+        status->addWidget(STATUS[i], i == 3 ? 1 : 0);
+    }
+    right->addWidget(status);
+
+    PATHIMAGE->pressed = [this](QMouseEvent* e) {
+        const TMouseButton button = e->button() == Qt::LeftButton    ? TMouseButton::Left
+                                    : e->button() == Qt::RightButton ? TMouseButton::Right
+                                                                     : TMouseButton::Middle;
+        const Qt::KeyboardModifiers keys = e->modifiers();
+        const bool changed = props.MOUSEDOWN(button, keys & Qt::ShiftModifier, keys & Qt::AltModifier,
+                                             int(e->position().x()), int(e->position().y()));
+        if (changed) pointsChanged();
+    };
+    PATHIMAGE->moved = [this](QMouseEvent* e) {
+        const bool dragged = props.MOUSEMOVE(e->modifiers() & Qt::AltModifier, int(e->position().x()),
+                                             int(e->position().y()));
+        STATUS[0]->setText("x: " + QString::number(props.MOUSEX));
+        STATUS[1]->setText("y: " + QString::number(props.MOUSEY));
+        if (dragged) {
+            SHOWPOINT();
+            REDRAW();
+        }
+    };
+    PATHIMAGE->released = [this](QMouseEvent*) {
+        props.MOUSEUP();
+        FILLINLIST();
+    };
+    PATHIMAGE->resized = [this](int w, int h) {
+        props.RESIZE(w, h);
+        REDRAW();
+    };
+
+    connectControls();
 
     FILLINFORM();
 }

@@ -20,6 +20,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 
 namespace vorge {
 
@@ -70,6 +71,9 @@ protected:
     void CLOSED() override;
 
 private:
+    void buildPointColumn(QVBoxLayout* left);
+    void buildToolBars(QVBoxLayout* toolRows);
+    void connectControls();
     // After a change of the points: the list, the shown point and the drawing.
     void pointsChanged();
     CQtImagePainter painter;

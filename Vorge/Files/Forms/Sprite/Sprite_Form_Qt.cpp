@@ -40,12 +40,9 @@ QString text(std::string_view s)
 
 }  // namespace
 
-TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
+// The name, the file and subimage controls, the transparency and OK.
+QVBoxLayout* TSpriteForm::buildLeftPanel()
 {
-    setWindowTitle("Sprite Properties");
-    setAttribute(Qt::WA_DeleteOnClose, false);
-
-    // The left panel.
     auto* left = new QVBoxLayout;
     NAMEEDIT = addNameRow(left, "The name of the sprite");
     LOADBTN = new QPushButton("&Load Sprite");
@@ -82,8 +79,12 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
     left->addWidget(TRANSPARENTCHECK);
     left->addStretch();
     OKBTN = addOkButton(left);
+    return left;
+}
 
-    // The advanced panel.
+// The origin, the bounding box and the collision and texture flags, shown in advanced mode.
+void TSpriteForm::buildAdvancedPanel()
+{
     ADVANCEDPANEL = new QWidget;
     auto* advanced = new QVBoxLayout(ADVANCEDPANEL);
     auto* originBox = new QGroupBox(" Origin ");
@@ -142,6 +143,15 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
     advanced->addWidget(SMOOTHCHECK);
     advanced->addWidget(PRELOADCHECK);
     advanced->addStretch();
+}
+
+TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
+{
+    setWindowTitle("Sprite Properties");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    QVBoxLayout* left = buildLeftPanel();
+    buildAdvancedPanel();
 
     // The picture.
     PICTURE = new CPictureLabel;

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 
 namespace vorge {
 
@@ -42,6 +43,8 @@ protected:
     void CLOSED() override;
 
 private:
+    QVBoxLayout* buildLeftPanel();
+    void buildAdvancedPanel();
     // Runs an edit handler; a change it stored redraws the picture.
     template <class Edit> void edit(Edit change);
     void FILLINBOX();

@@ -14,14 +14,9 @@
 
 namespace vorge {
 
-TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
+// The left panel: the name and the moment buttons.
+QWidget* TTimeLineForm::buildLeftPanel()
 {
-    setWindowTitle("Time Line Properties");
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setMinimumSize(SHELL_LEASTSIZE({544, 380}));
-    resize(741, 383);
-
-    // The left panel: the name and the moment buttons.
     auto* leftPanel = new QWidget;
     leftPanel->setMaximumWidth(200);
     auto* left = new QVBoxLayout(leftPanel);
@@ -49,6 +44,17 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     CLEAREVENTBTN = button("Clear", "Clears all moments");
     left->addStretch();
     OKBTN = addOkButton(left);
+    return leftPanel;
+}
+
+TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
+{
+    setWindowTitle("Time Line Properties");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMinimumSize(SHELL_LEASTSIZE({544, 380}));
+    resize(741, 383);
+
+    QWidget* leftPanel = buildLeftPanel();
 
     // The middle: the moments and the selected moment's actions side by side.
     auto* moments = new QVBoxLayout;

@@ -35,6 +35,7 @@ protected:
     void CLOSED() override;
 
 private:
+    QWidget* buildLeftPanel();
     // Runs a moment command; one that changed something shows the moments again.
     void command(bool (CTimeLineProperties::*run)());
 

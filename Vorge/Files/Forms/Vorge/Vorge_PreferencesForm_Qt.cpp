@@ -53,16 +53,8 @@ QHBoxLayout* pathRow(QWidget* parent, QLineEdit*& field, QPushButton*& browse)
 
 }  // namespace
 
-TPreferencesForm::TPreferencesForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+QWidget* TPreferencesForm::buildGeneralTab()
 {
-    setWindowTitle("Preferences");
-    auto* layout = new QVBoxLayout(this);
-    tabs = new QTabWidget(this);
-    SHELL_ALLTABSSHOWN(tabs);
-    SHELL_KEEPOVERAREA(this);
-    layout->addWidget(tabs);
-
     auto* general = new QWidget;
     auto* g = new QVBoxLayout(general);
     showRecent = new QCheckBox("Show recently &edited games in the file menu", general);
@@ -80,8 +72,11 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     backups->addRow("Ma&ximal number of backups :", maxBackup);
     g->addLayout(backups);
     g->addStretch();
-    tabs->addTab(general, "&General");
+    return general;
+}
 
+QWidget* TPreferencesForm::buildFormsTab()
+{
     auto* forms = new QWidget;
     auto* f = new QVBoxLayout(forms);
     const auto group = [&](const char* title, std::initializer_list<QCheckBox*> boxes) {
@@ -101,8 +96,11 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     group(" Sprite Form ", {spriteOrigin});
     group(" Object Form ", {actionHints});
     f->addStretch();
-    tabs->addTab(forms, "&Forms");
+    return forms;
+}
 
+QWidget* TPreferencesForm::buildScriptsTab()
+{
     auto* scripts = new QWidget;
     auto* s = new QVBoxLayout(scripts);
     auto* numbers = new QFormLayout;
@@ -125,8 +123,11 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     cc->addLayout(pathRow(codeChoice, codeEditor, codeBrowse));
     s->addWidget(codeChoice);
     s->addStretch();
-    tabs->addTab(scripts, "&Scripts and Code");
+    return scripts;
+}
 
+QWidget* TPreferencesForm::buildColorsTab()
+{
     auto* colors = new QWidget;
     auto* c = new QVBoxLayout(colors);
     colorCode = new QCheckBox("Use color co&ding", colors);
@@ -148,8 +149,11 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     c->addWidget(colorGroup);
     fontButton = new QPushButton("Fo&nt", colors);
     c->addWidget(fontButton, 0, Qt::AlignLeft);
-    tabs->addTab(colors, "Co&lors");
+    return colors;
+}
 
+QWidget* TPreferencesForm::buildImageTab()
+{
     auto* image = new QWidget;
     auto* im = new QVBoxLayout(image);
     imageInternal = new QRadioButton("Use &built-in image editor", image);
@@ -158,8 +162,11 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     im->addWidget(imageExternal);
     im->addLayout(pathRow(image, imageEditor, imageBrowse));
     im->addStretch();
-    tabs->addTab(image, "I&mage Editor");
+    return image;
+}
 
+QWidget* TPreferencesForm::buildSoundTab()
+{
     auto* sound = new QWidget;
     auto* so = new QVBoxLayout(sound);
     so->addWidget(new QLabel("External sound editor for WAV files:", sound));
@@ -169,7 +176,25 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     so->addWidget(new QLabel("External sound editor for MP3 files:", sound));
     so->addLayout(pathRow(sound, mp3Editor, mp3Browse));
     so->addStretch();
-    tabs->addTab(sound, "So&und Editor");
+    return sound;
+}
+
+TPreferencesForm::TPreferencesForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle("Preferences");
+    auto* layout = new QVBoxLayout(this);
+    tabs = new QTabWidget(this);
+    SHELL_ALLTABSSHOWN(tabs);
+    SHELL_KEEPOVERAREA(this);
+    layout->addWidget(tabs);
+
+    tabs->addTab(buildGeneralTab(), "&General");
+    tabs->addTab(buildFormsTab(), "&Forms");
+    tabs->addTab(buildScriptsTab(), "&Scripts and Code");
+    tabs->addTab(buildColorsTab(), "Co&lors");
+    tabs->addTab(buildImageTab(), "I&mage Editor");
+    tabs->addTab(buildSoundTab(), "So&und Editor");
 
     EDITORDIALOG_ADDOKCANCEL(*this, *layout);
     SHELL_SCROLLINGPAGES(this, layout, tabs);

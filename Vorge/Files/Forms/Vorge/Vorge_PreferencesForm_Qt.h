@@ -43,6 +43,12 @@ public:
     QPushButton *colorChange, *fontButton;
 
 private:
+    QWidget* buildGeneralTab();
+    QWidget* buildFormsTab();
+    QWidget* buildScriptsTab();
+    QWidget* buildColorsTab();
+    QWidget* buildImageTab();
+    QWidget* buildSoundTab();
     void showSample();
     // The program chooser; an empty path when cancelled.
     std::string chooseProgram();
