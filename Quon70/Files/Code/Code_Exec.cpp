@@ -578,30 +578,32 @@ int xContinue(XEnv&, const XNode&, RValue&) { return CONTINUE; }
 
 int xWhile(XEnv& e, const XNode& n, RValue& out)
 {
-    const LoopTest test(e, *n.a, "Boolean expression expected");
     const LoopBody body(*n.b);
-    for (;;) {
-        const int c = test(e);
-        if (c < 0) return c;
-        if (c == 0) return OK;
-        const int s = body(e, out);
-        if (s == BREAK) return OK;
-        if (s != OK && s != CONTINUE) return s;
-    }
+    return withLoopTest(e, *n.a, "Boolean expression expected", [&](const auto& test) {
+        for (;;) {
+            const int c = test(e);
+            if (c < 0) return c;
+            if (c == 0) return OK;
+            const int s = body(e, out);
+            if (s == BREAK) return OK;
+            if (s != OK && s != CONTINUE) return s;
+        }
+    });
 }
 
 int xDo(XEnv& e, const XNode& n, RValue& out)
 {
-    const LoopTest test(e, *n.b, "Boolean expression expected");
     const LoopBody body(*n.a);
-    for (;;) {
-        const int s = body(e, out);
-        if (s == BREAK) return OK;
-        if (s != OK && s != CONTINUE) return s;
-        const int c = test(e);
-        if (c < 0) return c;
-        if (c == 1) return OK;
-    }
+    return withLoopTest(e, *n.b, "Boolean expression expected", [&](const auto& test) {
+        for (;;) {
+            const int s = body(e, out);
+            if (s == BREAK) return OK;
+            if (s != OK && s != CONTINUE) return s;
+            const int c = test(e);
+            if (c < 0) return c;
+            if (c == 1) return OK;
+        }
+    });
 }
 
 int xFor(XEnv& e, const XNode& n, RValue& out)
@@ -609,17 +611,18 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
     // The initial and step statements write a scratch value, never the result.
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
-    const LoopTest test(e, *n.b, "Expression expected");
     const LoopBody body(*n.d);
-    for (;;) {
-        const int c = test(e);
-        if (c < 0) return c;
-        if (c == 0) return OK;
-        const int s = body(e, out);
-        if (s == BREAK) return OK;
-        if (s != OK && s != CONTINUE) return s;
-        if (int st = n.c->fn(e, *n.c, scratch)) return st;
-    }
+    return withLoopTest(e, *n.b, "Expression expected", [&](const auto& test) {
+        for (;;) {
+            const int c = test(e);
+            if (c < 0) return c;
+            if (c == 0) return OK;
+            const int s = body(e, out);
+            if (s == BREAK) return OK;
+            if (s != OK && s != CONTINUE) return s;
+            if (int st = n.c->fn(e, *n.c, scratch)) return st;
+        }
+    });
 }
 
 // A for loop counting a local up by a constant, as prepared: the step is made in place
@@ -628,25 +631,25 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
 {
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
-    const XNode& cond = *n.b;
     const XNode& step = *n.c;
     const LoopBody body(*n.d);
     RVariable& counter = e.locals[step.slot];
     const double by = step.b->value.VAL;
-    const LoopTest test(e, cond, "Expression expected");
-    for (;;) {
-        const int c = test(e);
-        if (c < 0) return c;
-        if (c == 0) return OK;
-        const int s = body(e, out);
-        if (s == BREAK) return OK;
-        if (s != OK && s != CONTINUE) return s;
-        if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
-            counter.SIMPLEVALUE.VAL += by;
-        } else if (int st = step.fn(e, step, scratch)) {
-            return st;
+    return withLoopTest(e, *n.b, "Expression expected", [&](const auto& test) {
+        for (;;) {
+            const int c = test(e);
+            if (c < 0) return c;
+            if (c == 0) return OK;
+            const int s = body(e, out);
+            if (s == BREAK) return OK;
+            if (s != OK && s != CONTINUE) return s;
+            if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
+                counter.SIMPLEVALUE.VAL += by;
+            } else if (int st = step.fn(e, step, scratch)) {
+                return st;
+            }
         }
-    }
+    });
 }
 
 int xForWhole(XEnv& e, const XNode& n, RValue& out)

@@ -226,6 +226,10 @@ int aLocalElement(XEnv& e, const XNode& n, RValue& out);
 // more, and a limit of at most 32000): the index is used as it is.
 template <std::int32_t OP>
 int aLocalElementCounted(XEnv& e, const XNode& n, RValue& out);
+// aLocalElement of a 2-D element whose indexes are the counters of two enclosing
+// xForWhole loops that each stay a whole number within 0 .. 31999.
+template <std::int32_t OP>
+int aLocalElementCounted2(XEnv& e, const XNode& n, RValue& out);
 int aSelf(XEnv& e, const XNode& n, RValue& out);
 int aOther(XEnv& e, const XNode& n, RValue& out);
 int aGlobal(XEnv& e, const XNode& n, RValue& out);

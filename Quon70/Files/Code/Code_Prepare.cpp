@@ -296,9 +296,18 @@ private:
                            (cond.op == SYM_LESS ? limit <= ARRAY_ROW : limit < ARRAY_ROW);
         if (!whole) return;
         for (std::size_t i = first; i < elementReads.size(); ++i) {
-            XNode& r = *elementReads[i];
-            if (r.b->left.index != step.slot) continue;
-            r.fn = r.fn == aLocalElement<SYM_PLUS> ? aLocalElementCounted<SYM_PLUS> : aLocalElementCounted<SYM_MINUS>;
+            ElementRead& r = elementReads[i];
+            const XNode& element = *r.node->b;
+            const bool plus = r.node->op == SYM_PLUS;
+            if (!element.c) {
+                if (element.left.index != step.slot) continue;
+                r.node->fn = plus ? aLocalElementCounted<SYM_PLUS> : aLocalElementCounted<SYM_MINUS>;
+                continue;
+            }
+            r.wholeRow = r.wholeRow || element.left.index == step.slot;
+            r.wholeColumn = r.wholeColumn || element.right.index == step.slot;
+            if (r.wholeRow && r.wholeColumn)
+                r.node->fn = plus ? aLocalElementCounted2<SYM_PLUS> : aLocalElementCounted2<SYM_MINUS>;
         }
     }
     // `local += number`: a step xForCount can make in place.
@@ -546,7 +555,8 @@ private:
             }
             if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex) {
                 n.fn = n.op == SYM_PLUS ? aLocalElement<SYM_PLUS> : aLocalElement<SYM_MINUS>;
-                if (!n.b->c && n.b->left.kind == XLeaf::LOCAL) elementReads.push_back(&n);
+                if (n.b->left.kind == XLeaf::LOCAL && (!n.b->c || n.b->right.kind == XLeaf::LOCAL))
+                    elementReads.push_back({&n});
             }
             break;
         case DESIGNATOR_SELF:
@@ -586,8 +596,14 @@ private:
     }
 
     XProgram& prog;
-    // The 1-D local element reads by a local (`s += a[i]`) made so far.
-    std::vector<XNode*> elementReads;
+    // The local element reads by locals (`s += a[i]`, `s += g[i, j]`) made so far, and
+    // which of their indexes an enclosing loop has shown to be whole counters.
+    struct ElementRead {
+        XNode* node;
+        bool wholeRow = false;
+        bool wholeColumn = false;
+    };
+    std::vector<ElementRead> elementReads;
 };
 
 }  // namespace
