@@ -93,6 +93,7 @@ struct XNode {
     bool leaves = false;            // a binary of constants, locals and argument slots
     XLeaf left, right;              // its sides, when it is one
     bool leafIndex = false;         // a local array element whose indexes are leaves, in left and right
+    bool plainArguments = false;    // a call whose arguments each run by their own handler alone
     std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
     const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;
@@ -205,6 +206,10 @@ int xReturn(XEnv& e, const XNode& n, RValue& out);
 // `return leaf`, the leaf kept in right; made for each kind of leaf.
 template <XLeaf::Kind KIND>
 int xReturnLeaf(XEnv& e, const XNode& n, RValue& out);
+// `return` of a binary whose sides both run (xBinaryOpaque<OP>), the binary worked out
+// here: `return f(n - 1) + f(n - 2)`.
+template <std::int32_t OP>
+int xReturnOpaque(XEnv& e, const XNode& n, RValue& out);
 int xGlobalvar(XEnv& e, const XNode& n, RValue& out);
 int xWith(XEnv& e, const XNode& n, RValue& out);
 int xSwitch(XEnv& e, const XNode& n, RValue& out);

@@ -61,6 +61,17 @@ int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
 }
 
+template <std::int32_t OP>
+int xReturnOpaque(XEnv& e, const XNode& n, RValue& out)
+{
+    return xBinaryOpaque<OP>(e, *n.a, out) == OK ? EXIT : FAIL;
+}
+
+template int xReturnOpaque<SYM_PLUS>(XEnv&, const XNode&, RValue&);
+template int xReturnOpaque<SYM_MINUS>(XEnv&, const XNode&, RValue&);
+template int xReturnOpaque<SYM_TIMES>(XEnv&, const XNode&, RValue&);
+template int xReturnOpaque<0>(XEnv&, const XNode&, RValue&);
+
 template int xBinaryOpaque<SYM_PLUS>(XEnv&, const XNode&, RValue&);
 template int xBinaryOpaque<SYM_MINUS>(XEnv&, const XNode&, RValue&);
 template int xBinaryOpaque<SYM_TIMES>(XEnv&, const XNode&, RValue&);

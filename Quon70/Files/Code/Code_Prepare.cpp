@@ -180,6 +180,7 @@ public:
         if (n.fn == xForCount) countWhole(n, firstRead);
         if (n.fn == xIf && n.a->leaves) n.fn = ifCompare(*n.a);
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
+        if (n.fn == xReturn) n.fn = returnOpaque(n.a->fn);
         if (n.fn == xReturn && isLeaf(*n.a)) {
             n.right = leafOf(*n.a);
             n.fn = returnLeaf(n.right.kind);
@@ -246,6 +247,15 @@ private:
         case SYM_TIMES: return xBinaryArgumentConstant<SYM_TIMES>;
         default: return xBinary;
         }
+    }
+    // The fused `return` of a binary of two sides that run; xReturn for anything else.
+    static XFn returnOpaque(XFn expression)
+    {
+        if (expression == xBinaryOpaque<SYM_PLUS>) return xReturnOpaque<SYM_PLUS>;
+        if (expression == xBinaryOpaque<SYM_MINUS>) return xReturnOpaque<SYM_MINUS>;
+        if (expression == xBinaryOpaque<SYM_TIMES>) return xReturnOpaque<SYM_TIMES>;
+        if (expression == xBinaryOpaque<0>) return xReturnOpaque<0>;
+        return xReturn;
     }
     static XFn returnLeaf(XLeaf::Kind kind)
     {
@@ -434,6 +444,10 @@ private:
         n.id = t.IND;
         for (const RToken& a : t.ITEMS) n.items.push_back(expression(a, depth + 1));
         if (n.items.size() > static_cast<std::size_t>(MAX_ARGUMENTS)) n.items.resize(MAX_ARGUMENTS);
+        // Arguments that no quicker way of the call's own evaluates in place.
+        n.plainArguments = std::none_of(n.items.begin(), n.items.end(), [](const XNode* a) {
+            return (a->leaves && a->fn == xBinary) || (a->pure && !a->flat.empty());
+        });
         if (t.IND >= FIRST_EXTENSION_ID) {
             n.fn = xExtensionCall;
         } else if (t.IND >= FIRST_SCRIPT_ID) {

@@ -541,6 +541,40 @@ TEST_F(Differential, BinaryOfCalls)
         "return abs(7) mod abs(4) + (abs(2) < abs(3))",
         "return abs(2) + abs(\"x\")",
         "return scr_f(1, 2) + scr_f(\"a\", 4)",
+        "return scr_f(1, 2) - scr_f(\"a\", 4)",
+        "return scr_f(\"a\", 2) + scr_f(\"b\", 4)",
+        "x = scr_rec(3) + scr_rec(2); return x",
+        "with (obj_b) return scr_rec(2) * scr_rec(3); return 1",
+        "var i; for (i = 0; i < 3; i += 1) { if (i == 2) return scr_rec(i) - scr_f(i, 1) } return 0",
+        "var i; i = 0; while (i < 5) { i += 1; if (i == 3) { with (obj_b) { return scr_rec(i) + scr_rec(1) } } }",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// Script calls with arguments of every kind, against the plain walk: calls, binaries of
+// leaves, pure arithmetic, strings, unset variables, argument slots and stores, and
+// arguments that fail.
+TEST_F(Differential, ScriptCallArguments)
+{
+    const char* programs[] = {
+        "return scr_f(scr_rec(2), scr_rec(3))",
+        "var a, b; a = 2; b = 5; return scr_f(a - b, a * b)",
+        "var a; a = 4; return scr_f(a * 3 + 1, -a)",
+        "var a; a = \"s\"; return scr_f(a, a + \"t\")",
+        "var a; return scr_f(a, 1)",
+        "return scr_f(q, 1)",
+        "return scr_f(argument3, argument0)",
+        "argument0 = \"a\"; return scr_f(argument0 + \"b\", argument0)",
+        "return scr_rec(scr_rec(3))",
+        "global.k = 2; p = 3; return scr_f(global.k, other.p) + scr_f(self.p, global.k)",
+        "return scr_f(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16)",
+        "var z; z = 0; return scr_f(abs(-3), max(1, 2)) + scr_f(1 / z, 2)",
+        "var a; a = \"x\"; return scr_f(1, scr_f(a - 1, 2))",
+        "var i, s; s = 0; for (i = 0; i < 20; i += 1) s += scr_f(i, i * 2); return s",
+        "var i, s; s = 0; with (obj_b) for (i = 0; i < 3; i += 1) { s += scr_rec(i); if (i == 1) break } return s",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;
