@@ -606,10 +606,16 @@ int xExit(XEnv&, const XNode&, RValue&) { return EXIT; }
 int xBreak(XEnv&, const XNode&, RValue&) { return BREAK; }
 int xContinue(XEnv&, const XNode&, RValue&) { return CONTINUE; }
 
-int xWhile(XEnv& e, const XNode& n, RValue& out)
+namespace {
+
+// A loop testing COND before each pass of BODY and running STEP (which gives a status)
+// after it, the test of the condition chosen once.
+template <class Step>
+inline int testedLoop(XEnv& e, const XNode& cond, const char* message, const XNode& bodyNode, RValue& out,
+                      Step&& step)
 {
-    const LoopBody body(*n.b);
-    return withLoopTest(e, *n.a, "Boolean expression expected", [&](const auto& test) {
+    const LoopBody body(bodyNode);
+    return withLoopTest(e, cond, message, [&](const auto& test) {
         for (;;) {
             const int c = test(e);
             if (c < 0) return c;
@@ -617,8 +623,16 @@ int xWhile(XEnv& e, const XNode& n, RValue& out)
             const int s = body(e, out);
             if (s == BREAK) return OK;
             if (s != OK && s != CONTINUE) return s;
+            if (int st = step()) return st;
         }
     });
+}
+
+}  // namespace
+
+int xWhile(XEnv& e, const XNode& n, RValue& out)
+{
+    return testedLoop(e, *n.a, "Boolean expression expected", *n.b, out, [] { return OK; });
 }
 
 int xDo(XEnv& e, const XNode& n, RValue& out)
@@ -641,18 +655,7 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
     // The initial and step statements write a scratch value, never the result.
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
-    const LoopBody body(*n.d);
-    return withLoopTest(e, *n.b, "Expression expected", [&](const auto& test) {
-        for (;;) {
-            const int c = test(e);
-            if (c < 0) return c;
-            if (c == 0) return OK;
-            const int s = body(e, out);
-            if (s == BREAK) return OK;
-            if (s != OK && s != CONTINUE) return s;
-            if (int st = n.c->fn(e, *n.c, scratch)) return st;
-        }
-    });
+    return testedLoop(e, *n.b, "Expression expected", *n.d, out, [&] { return n.c->fn(e, *n.c, scratch); });
 }
 
 // A for loop counting a local up by a constant, as prepared: the step is made in place
@@ -662,23 +665,14 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
     const XNode& step = *n.c;
-    const LoopBody body(*n.d);
     RVariable& counter = e.locals[step.slot];
     const double by = step.b->value.VAL;
-    return withLoopTest(e, *n.b, "Expression expected", [&](const auto& test) {
-        for (;;) {
-            const int c = test(e);
-            if (c < 0) return c;
-            if (c == 0) return OK;
-            const int s = body(e, out);
-            if (s == BREAK) return OK;
-            if (s != OK && s != CONTINUE) return s;
-            if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
-                counter.SIMPLEVALUE.VAL += by;
-            } else if (int st = step.fn(e, step, scratch)) {
-                return st;
-            }
+    return testedLoop(e, *n.b, "Expression expected", *n.d, out, [&] {
+        if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
+            counter.SIMPLEVALUE.VAL += by;
+            return OK;
         }
+        return step.fn(e, step, scratch);
     });
 }
 
