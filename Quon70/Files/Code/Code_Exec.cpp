@@ -359,6 +359,13 @@ private:
 [[gnu::always_inline]] inline int evalArguments(XEnv& e, const XNode& n, RValue* args)
 {
     const std::size_t count = n.items.size();
+    if (n.plainArguments) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const XNode& a = *n.items[i];
+            if (int s = a.fn(e, a, args[i])) return s;
+        }
+        return OK;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const XNode& a = *n.items[i];
         // `a - b` and the like, without a call of its own; a binary with a handler of its
@@ -497,39 +504,49 @@ inline bool calleeKept(const XCallee& callee)
 
 }  // namespace
 
-int xScriptCall(XEnv& e, const XNode& n, RValue& out)
+namespace {
+
+// Runs a script found and checked by a call, its frame ARGS holding the COUNT arguments,
+// and gives the frame back; the status of the call. Inline: every script call of a
+// script comes through here.
+[[gnu::always_inline]] inline int runCallee(XEnv& e, const XCallee& callee, ArgumentFrames& frames,
+                                            std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
+                                            RValue& out)
 {
-    ArgumentFrames& frames = argumentFrames();
-    std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
+    // The frame becomes the script's argument slots, the arguments first and real 0
+    // above them, and the caller's stay where they are.
+    const std::int32_t callerHigh = ARGUMENT_HIGH;
+    ARGUMENT_SLOTS = args.data();
+    ARGUMENT_HIGH = count;
+    G_CODE_ERROR_OCCURED = false;
+    // Self and other of a running script are never null.
+    const bool ok = runProgram(e.self, e.other, *callee.code, *callee.prog, out, e.stackLimit, args.data()) != FAIL;
+    if (!ok) [[unlikely]] {
+        // The error stays for the caller, as after the general run.
+        out.KIND = VALUE_STRING;
+        out.STR = "ERROR";
+    }
+    // The caller's run has its slots in its state.
+    ARGUMENT_SLOTS = e.args;
+    // What the script left in its slots goes with the frame.
+    frames.give(args, std::exchange(ARGUMENT_HIGH, callerHigh));
+    return ok ? OK : FAIL;
+}
+
+// A call whose script is not the one it kept, or has no stack left, or whose arguments
+// failed (status S): looks the script up again, runs it or reports, and gives the frame
+// back. Out of line, so that the common call keeps few registers.
+[[gnu::noinline]] int callScriptAgain(XEnv& e, const XNode& n, ArgumentFrames& frames,
+                                      std::array<RValue, MAX_ARGUMENTS>& args, int s, RValue& out)
+{
     const auto count = static_cast<std::int32_t>(n.items.size());
-    int s = evalArguments(e, n, args.data());
     if (s == OK) {
         const XCallee* callee = calleeKept(n.callee) ? &n.callee : findCallee(n);
-        if (callee) [[likely]] {
-            // Prepared code, the common case: run straight from here. The stack is checked
-            // here, so that the error lands on the call.
-            CCode* code = callee->code;
-            const XProgram& prog = *callee->prog;
-            if (CODE_STACK_FITS_ABOVE(e.stackLimit, prog.callBytes)) [[likely]] {
-                // The frame becomes the script's argument slots, the arguments first and
-                // real 0 above them, and the caller's stay where they are.
-                const std::int32_t callerHigh = ARGUMENT_HIGH;
-                ARGUMENT_SLOTS = args.data();
-                ARGUMENT_HIGH = count;
-                G_CODE_ERROR_OCCURED = false;
-                // Self and other of a running script are never null.
-                const bool ok = runProgram(e.self, e.other, *code, prog, out, e.stackLimit, args.data()) != FAIL;
-                if (!ok) [[unlikely]] {
-                    // The error stays for the caller, as after the general run.
-                    out.KIND = VALUE_STRING;
-                    out.STR = "ERROR";
-                }
-                // The caller's run has its slots in its state.
-                ARGUMENT_SLOTS = e.args;
-                // What the script left in its slots goes with the frame.
-                frames.give(args, std::exchange(ARGUMENT_HIGH, callerHigh));
-                return ok ? OK : FAIL;
-            }
+        if (callee) {
+            // Prepared code: run straight from here. The stack is checked here, so that
+            // the error lands on the call.
+            if (CODE_STACK_FITS_ABOVE(e.stackLimit, callee->prog->callBytes))
+                return runCallee(e, *callee, frames, args, count, out);
             s = report(e, n.pos, RECURSION_TOO_DEEP);
         } else {
             const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
@@ -539,6 +556,19 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     // The frame may still hold the arguments, or what an exchange left in it.
     frames.give(args, std::max(count, ARGUMENT_HIGH));
     return s;
+}
+
+}  // namespace
+
+int xScriptCall(XEnv& e, const XNode& n, RValue& out)
+{
+    ArgumentFrames& frames = argumentFrames();
+    std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
+    const int s = evalArguments(e, n, args.data());
+    // The common call: the script it found last, with stack enough for its depth.
+    if (s == OK && calleeKept(n.callee) && CODE_STACK_FITS_ABOVE(e.stackLimit, n.callee.prog->callBytes)) [[likely]]
+        return runCallee(e, n.callee, frames, args, static_cast<std::int32_t>(n.items.size()), out);
+    return callScriptAgain(e, n, frames, args, s, out);
 }
 
 // A failed extension call has its error recorded already, as a failed script call has.
@@ -576,32 +606,48 @@ int xExit(XEnv&, const XNode&, RValue&) { return EXIT; }
 int xBreak(XEnv&, const XNode&, RValue&) { return BREAK; }
 int xContinue(XEnv&, const XNode&, RValue&) { return CONTINUE; }
 
+namespace {
+
+// A loop testing COND before each pass of BODY and running STEP (which gives a status)
+// after it, the test of the condition chosen once.
+template <class Step>
+inline int testedLoop(XEnv& e, const XNode& cond, const char* message, const XNode& bodyNode, RValue& out,
+                      Step&& step)
+{
+    const LoopBody body(bodyNode);
+    return withLoopTest(e, cond, message, [&](const auto& test) {
+        for (;;) {
+            const int c = test(e);
+            if (c < 0) return c;
+            if (c == 0) return OK;
+            const int s = body(e, out);
+            if (s == BREAK) return OK;
+            if (s != OK && s != CONTINUE) return s;
+            if (int st = step()) return st;
+        }
+    });
+}
+
+}  // namespace
+
 int xWhile(XEnv& e, const XNode& n, RValue& out)
 {
-    const LoopTest test(e, *n.a, "Boolean expression expected");
-    const LoopBody body(*n.b);
-    for (;;) {
-        const int c = test(e);
-        if (c < 0) return c;
-        if (c == 0) return OK;
-        const int s = body(e, out);
-        if (s == BREAK) return OK;
-        if (s != OK && s != CONTINUE) return s;
-    }
+    return testedLoop(e, *n.a, "Boolean expression expected", *n.b, out, [] { return OK; });
 }
 
 int xDo(XEnv& e, const XNode& n, RValue& out)
 {
-    const LoopTest test(e, *n.b, "Boolean expression expected");
     const LoopBody body(*n.a);
-    for (;;) {
-        const int s = body(e, out);
-        if (s == BREAK) return OK;
-        if (s != OK && s != CONTINUE) return s;
-        const int c = test(e);
-        if (c < 0) return c;
-        if (c == 1) return OK;
-    }
+    return withLoopTest(e, *n.b, "Boolean expression expected", [&](const auto& test) {
+        for (;;) {
+            const int s = body(e, out);
+            if (s == BREAK) return OK;
+            if (s != OK && s != CONTINUE) return s;
+            const int c = test(e);
+            if (c < 0) return c;
+            if (c == 1) return OK;
+        }
+    });
 }
 
 int xFor(XEnv& e, const XNode& n, RValue& out)
@@ -609,17 +655,7 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
     // The initial and step statements write a scratch value, never the result.
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
-    const LoopTest test(e, *n.b, "Expression expected");
-    const LoopBody body(*n.d);
-    for (;;) {
-        const int c = test(e);
-        if (c < 0) return c;
-        if (c == 0) return OK;
-        const int s = body(e, out);
-        if (s == BREAK) return OK;
-        if (s != OK && s != CONTINUE) return s;
-        if (int st = n.c->fn(e, *n.c, scratch)) return st;
-    }
+    return testedLoop(e, *n.b, "Expression expected", *n.d, out, [&] { return n.c->fn(e, *n.c, scratch); });
 }
 
 // A for loop counting a local up by a constant, as prepared: the step is made in place
@@ -628,25 +664,16 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
 {
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
-    const XNode& cond = *n.b;
     const XNode& step = *n.c;
-    const LoopBody body(*n.d);
     RVariable& counter = e.locals[step.slot];
     const double by = step.b->value.VAL;
-    const LoopTest test(e, cond, "Expression expected");
-    for (;;) {
-        const int c = test(e);
-        if (c < 0) return c;
-        if (c == 0) return OK;
-        const int s = body(e, out);
-        if (s == BREAK) return OK;
-        if (s != OK && s != CONTINUE) return s;
+    return testedLoop(e, *n.b, "Expression expected", *n.d, out, [&] {
         if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
             counter.SIMPLEVALUE.VAL += by;
-        } else if (int st = step.fn(e, step, scratch)) {
-            return st;
+            return OK;
         }
-    }
+        return step.fn(e, step, scratch);
+    });
 }
 
 int xForWhole(XEnv& e, const XNode& n, RValue& out)

@@ -93,6 +93,7 @@ struct XNode {
     bool leaves = false;            // a binary of constants, locals and argument slots
     XLeaf left, right;              // its sides, when it is one
     bool leafIndex = false;         // a local array element whose indexes are leaves, in left and right
+    bool plainArguments = false;    // a call whose arguments each run by their own handler alone
     std::vector<XNumOp> flat;       // the same subtree in postfix order, when it has one
     const RValue* flatFirst = nullptr;  // its first (leftmost) constant, if that is one
     RValue value;
@@ -205,6 +206,10 @@ int xReturn(XEnv& e, const XNode& n, RValue& out);
 // `return leaf`, the leaf kept in right; made for each kind of leaf.
 template <XLeaf::Kind KIND>
 int xReturnLeaf(XEnv& e, const XNode& n, RValue& out);
+// `return` of a binary whose sides both run (xBinaryOpaque<OP>), the binary worked out
+// here: `return f(n - 1) + f(n - 2)`.
+template <std::int32_t OP>
+int xReturnOpaque(XEnv& e, const XNode& n, RValue& out);
 int xGlobalvar(XEnv& e, const XNode& n, RValue& out);
 int xWith(XEnv& e, const XNode& n, RValue& out);
 int xSwitch(XEnv& e, const XNode& n, RValue& out);
@@ -226,6 +231,10 @@ int aLocalElement(XEnv& e, const XNode& n, RValue& out);
 // more, and a limit of at most 32000): the index is used as it is.
 template <std::int32_t OP>
 int aLocalElementCounted(XEnv& e, const XNode& n, RValue& out);
+// aLocalElement of a 2-D element whose indexes are the counters of two enclosing
+// xForWhole loops that each stay a whole number within 0 .. 31999.
+template <std::int32_t OP>
+int aLocalElementCounted2(XEnv& e, const XNode& n, RValue& out);
 int aSelf(XEnv& e, const XNode& n, RValue& out);
 int aOther(XEnv& e, const XNode& n, RValue& out);
 int aGlobal(XEnv& e, const XNode& n, RValue& out);

@@ -61,6 +61,17 @@ int xBinaryOpaque(XEnv& e, const XNode& n, RValue& out)
     return PERFORMBINARYOPERATION(*e.code, n.b->pos, n.op, out, right) ? OK : FAIL;
 }
 
+template <std::int32_t OP>
+int xReturnOpaque(XEnv& e, const XNode& n, RValue& out)
+{
+    return xBinaryOpaque<OP>(e, *n.a, out) == OK ? EXIT : FAIL;
+}
+
+template int xReturnOpaque<SYM_PLUS>(XEnv&, const XNode&, RValue&);
+template int xReturnOpaque<SYM_MINUS>(XEnv&, const XNode&, RValue&);
+template int xReturnOpaque<SYM_TIMES>(XEnv&, const XNode&, RValue&);
+template int xReturnOpaque<0>(XEnv&, const XNode&, RValue&);
+
 template int xBinaryOpaque<SYM_PLUS>(XEnv&, const XNode&, RValue&);
 template int xBinaryOpaque<SYM_MINUS>(XEnv&, const XNode&, RValue&);
 template int xBinaryOpaque<SYM_TIMES>(XEnv&, const XNode&, RValue&);
@@ -444,8 +455,20 @@ int aLocalElementCounted(XEnv& e, const XNode& n, RValue& out)
     return addToLocal<OP>(e, n, v.IND != kUnmade ? elementAt(v, 0, i) : nullptr, out);
 }
 
+template <std::int32_t OP>
+int aLocalElementCounted2(XEnv& e, const XNode& n, RValue& out)
+{
+    const XNode& element = *n.b;
+    const RVariable& v = e.locals[element.slot];
+    const auto i = static_cast<std::int32_t>(e.locals[element.left.index].SIMPLEVALUE.VAL);
+    const auto j = static_cast<std::int32_t>(e.locals[element.right.index].SIMPLEVALUE.VAL);
+    return addToLocal<OP>(e, n, v.IND != kUnmade ? elementAt(v, i, j) : nullptr, out);
+}
+
 template int aLocalElementCounted<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalElementCounted<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalElementCounted2<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalElementCounted2<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
 
 template int aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>(XEnv& e, const XNode& n, RValue& out);
 template int aLocalLeaf<SYM_PLUS, XLeaf::LOCAL>(XEnv& e, const XNode& n, RValue& out);

@@ -265,50 +265,63 @@ inline bool numericLeaf(XEnv& e, const XNode& n, double& v)
 // pure conditions are worked out on numbers.
 int loopCondition(XEnv& e, const XNode& c, const char* message);
 
-// A loop's condition, told once when the loop starts whether it compares a local with a
-// real constant (`i < 1000`, `n >= 0`): each pass then reads the local and compares,
-// without dispatch. A local not holding a real, or any other condition, takes
-// loopCondition.
-class LoopTest {
+// A loop condition comparing a local with a real constant (`i < 1000`, `n >= 0`) by the
+// operator OP: each pass reads the local and compares, without dispatch. A local not
+// holding a real takes loopCondition, which decides as the general path does.
+template <std::int32_t OP>
+class LocalLimitTest {
 public:
-    LoopTest(XEnv& e, const XNode& c, const char* message) : cond(c), text(message)
+    LocalLimitTest(XEnv& e, const XNode& c, const char* message)
+        : cond(c), text(message), local(e.locals[c.left.index]), limit(c.right.constant->VAL)
     {
-        if (c.leaves && c.left.kind == XLeaf::LOCAL && c.right.kind == XLeaf::CONSTANT &&
-            c.right.constant->KIND == VALUE_REAL && comparison(c.op)) {
-            local = &e.locals[c.left.index];
-            limit = c.right.constant->VAL;
-        }
     }
     // 1 true, 0 false, or the failing status.
     int operator()(XEnv& e) const
     {
-        if (local && local->IND != kUnmade && local->SIMPLEVALUE.KIND == VALUE_REAL) {
-            // The difference, as the comparison operators take it.
-            const double d = local->SIMPLEVALUE.VAL - limit;
-            switch (cond.op) {
-            case SYM_LESS: return d < 0;
-            case SYM_GREATER: return d > 0;
-            case SYM_LESS_EQUAL: return d < 0 || d == 0;
-            case SYM_GREATER_EQUAL: return d > 0 || d == 0;
-            case SYM_NOT_EQUAL: return d != 0;
-            default: return d == 0;
-            }
-        }
+        if (local.IND != kUnmade && local.SIMPLEVALUE.KIND == VALUE_REAL) [[likely]]
+            return compareReals<OP>(local.SIMPLEVALUE.VAL, limit) ? 1 : 0;
         return loopCondition(e, cond, text);
     }
 
 private:
-    static bool comparison(std::int32_t op)
-    {
-        return op == SYM_LESS || op == SYM_GREATER || op == SYM_LESS_EQUAL || op == SYM_GREATER_EQUAL ||
-               op == SYM_NOT_EQUAL || op == SYM_EQUAL || op == SYM_ASSIGN;
-    }
-
     const XNode& cond;
     const char* text;
-    const RVariable* local = nullptr;
-    double limit = 0;
+    const RVariable& local;
+    double limit;
 };
+
+// Any other loop condition.
+class GeneralTest {
+public:
+    GeneralTest(const XNode& c, const char* message) : cond(c), text(message) {}
+    int operator()(XEnv& e) const { return loopCondition(e, cond, text); }
+
+private:
+    const XNode& cond;
+    const char* text;
+};
+
+// Runs RUN with the test of the loop condition C, chosen once when the loop starts: a
+// comparison of a local with a real constant gets a test of its own operator, so that
+// a pass neither dispatches nor switches on the operator.
+template <class Run>
+inline int withLoopTest(XEnv& e, const XNode& c, const char* message, Run&& run)
+{
+    if (c.leaves && c.left.kind == XLeaf::LOCAL && c.right.kind == XLeaf::CONSTANT &&
+        c.right.constant->KIND == VALUE_REAL) {
+        switch (c.op) {
+        case SYM_LESS: return run(LocalLimitTest<SYM_LESS>(e, c, message));
+        case SYM_GREATER: return run(LocalLimitTest<SYM_GREATER>(e, c, message));
+        case SYM_LESS_EQUAL: return run(LocalLimitTest<SYM_LESS_EQUAL>(e, c, message));
+        case SYM_GREATER_EQUAL: return run(LocalLimitTest<SYM_GREATER_EQUAL>(e, c, message));
+        case SYM_NOT_EQUAL: return run(LocalLimitTest<SYM_NOT_EQUAL>(e, c, message));
+        case SYM_ASSIGN:
+        case SYM_EQUAL: return run(LocalLimitTest<SYM_EQUAL>(e, c, message));
+        default: break;
+        }
+    }
+    return run(GeneralTest(c, message));
+}
 
 #pragma GCC visibility pop
 

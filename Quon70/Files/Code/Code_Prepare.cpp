@@ -180,6 +180,7 @@ public:
         if (n.fn == xForCount) countWhole(n, firstRead);
         if (n.fn == xIf && n.a->leaves) n.fn = ifCompare(*n.a);
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
+        if (n.fn == xReturn) n.fn = returnOpaque(n.a->fn);
         if (n.fn == xReturn && isLeaf(*n.a)) {
             n.right = leafOf(*n.a);
             n.fn = returnLeaf(n.right.kind);
@@ -247,6 +248,15 @@ private:
         default: return xBinary;
         }
     }
+    // The fused `return` of a binary of two sides that run; xReturn for anything else.
+    static XFn returnOpaque(XFn expression)
+    {
+        if (expression == xBinaryOpaque<SYM_PLUS>) return xReturnOpaque<SYM_PLUS>;
+        if (expression == xBinaryOpaque<SYM_MINUS>) return xReturnOpaque<SYM_MINUS>;
+        if (expression == xBinaryOpaque<SYM_TIMES>) return xReturnOpaque<SYM_TIMES>;
+        if (expression == xBinaryOpaque<0>) return xReturnOpaque<0>;
+        return xReturn;
+    }
     static XFn returnLeaf(XLeaf::Kind kind)
     {
         switch (kind) {
@@ -296,9 +306,18 @@ private:
                            (cond.op == SYM_LESS ? limit <= ARRAY_ROW : limit < ARRAY_ROW);
         if (!whole) return;
         for (std::size_t i = first; i < elementReads.size(); ++i) {
-            XNode& r = *elementReads[i];
-            if (r.b->left.index != step.slot) continue;
-            r.fn = r.fn == aLocalElement<SYM_PLUS> ? aLocalElementCounted<SYM_PLUS> : aLocalElementCounted<SYM_MINUS>;
+            ElementRead& r = elementReads[i];
+            const XNode& element = *r.node->b;
+            const bool plus = r.node->op == SYM_PLUS;
+            if (!element.c) {
+                if (element.left.index != step.slot) continue;
+                r.node->fn = plus ? aLocalElementCounted<SYM_PLUS> : aLocalElementCounted<SYM_MINUS>;
+                continue;
+            }
+            r.wholeRow = r.wholeRow || element.left.index == step.slot;
+            r.wholeColumn = r.wholeColumn || element.right.index == step.slot;
+            if (r.wholeRow && r.wholeColumn)
+                r.node->fn = plus ? aLocalElementCounted2<SYM_PLUS> : aLocalElementCounted2<SYM_MINUS>;
         }
     }
     // `local += number`: a step xForCount can make in place.
@@ -425,6 +444,10 @@ private:
         n.id = t.IND;
         for (const RToken& a : t.ITEMS) n.items.push_back(expression(a, depth + 1));
         if (n.items.size() > static_cast<std::size_t>(MAX_ARGUMENTS)) n.items.resize(MAX_ARGUMENTS);
+        // Arguments that no quicker way of the call's own evaluates in place.
+        n.plainArguments = std::none_of(n.items.begin(), n.items.end(), [](const XNode* a) {
+            return (a->leaves && a->fn == xBinary) || (a->pure && !a->flat.empty());
+        });
         if (t.IND >= FIRST_EXTENSION_ID) {
             n.fn = xExtensionCall;
         } else if (t.IND >= FIRST_SCRIPT_ID) {
@@ -546,7 +569,8 @@ private:
             }
             if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex) {
                 n.fn = n.op == SYM_PLUS ? aLocalElement<SYM_PLUS> : aLocalElement<SYM_MINUS>;
-                if (!n.b->c && n.b->left.kind == XLeaf::LOCAL) elementReads.push_back(&n);
+                if (n.b->left.kind == XLeaf::LOCAL && (!n.b->c || n.b->right.kind == XLeaf::LOCAL))
+                    elementReads.push_back({&n});
             }
             break;
         case DESIGNATOR_SELF:
@@ -586,8 +610,14 @@ private:
     }
 
     XProgram& prog;
-    // The 1-D local element reads by a local (`s += a[i]`) made so far.
-    std::vector<XNode*> elementReads;
+    // The local element reads by locals (`s += a[i]`, `s += g[i, j]`) made so far, and
+    // which of their indexes an enclosing loop has shown to be whole counters.
+    struct ElementRead {
+        XNode* node;
+        bool wholeRow = false;
+        bool wholeColumn = false;
+    };
+    std::vector<ElementRead> elementReads;
 };
 
 }  // namespace

@@ -7,12 +7,13 @@
 
 namespace quon {
 
-// What one tree level may take; the sanitizer's frames are larger.
+// What one tree level may take; the sanitizer's frames are larger, and a nested call
+// takes two of them (the expression and the call) while its tree is prepared.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr std::size_t kCodeLevelBytes = 1536;
+inline constexpr std::size_t kCodeLevelBytes = 3072;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-inline constexpr std::size_t kCodeLevelBytes = 1536;
+inline constexpr std::size_t kCodeLevelBytes = 3072;
 #else
 inline constexpr std::size_t kCodeLevelBytes = 512;
 #endif

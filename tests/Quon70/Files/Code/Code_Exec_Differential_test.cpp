@@ -354,6 +354,43 @@ TEST_F(Differential, CountingLoopsReadingElements)
         "var i, s; s = 0; for (i = 5; i <= 5; i += 1) s += i; return s + i",
         "var i, s; i = \"x\"; s = 0; for (i = 1; i < 4; i += 1) s += i; return s + i",
         "var g, i, s; g[1, 2] = 3; s = 0; for (i = 0; i < 3; i += 1) s += g[1, i]; return s",
+        // 2-D elements whose two indexes are counters of enclosing loops.
+        "var g, i, j, s; for (i = 0; i < 4; i += 1) for (j = 0; j < 5; j += 1) g[i, j] = i * 10 + j; s = 0; "
+        "for (i = 0; i < 4; i += 1) for (j = 0; j < 5; j += 1) s += g[i, j]; return s * 100 + i + j",
+        "var g, i, j, s; for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) g[i, j] = i - j; s = 0; "
+        "for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) s -= g[j, i]; return s",
+        "var g, i, j, s; g[3, 3] = 7; s = 0; for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) s += g[i, i]; "
+        "return s",
+        "var g, i, j, s; g[2, 4] = 1; s = 0; for (i = 0; i < 3; i += 1) for (j = 0; j < 5; j += 1) s += g[i, j]; "
+        "return s",
+        "var g, i, j, s; g[0, 0] = 1; s = 0; for (i = 0; i < 2; i += 1) for (j = 0; j < 2; j += 1) s += g[i, j]; "
+        "return s",
+        "var g, i, j, s; g = 6; s = 0; for (i = 0; i < 1; i += 1) for (j = 0; j < 1; j += 1) s += g[i, j]; return s",
+        "var g, i, j, s; s = 0; for (i = 0; i < 2; i += 1) for (j = 0; j < 2; j += 1) s += g[i, j]; return s",
+        "var g, i, j, s; g[1, 1] = \"b\"; g[1, 0] = \"a\"; s = \"\"; for (i = 1; i < 2; i += 1) "
+        "for (j = 0; j < 2; j += 1) s += g[i, j]; return s",
+        "var g, i, j, s; g[1, 1] = \"b\"; s = 0; for (i = 0; i < 2; i += 1) for (j = 0; j < 2; j += 1) "
+        "s += g[i, j]; return s",
+        "var g, i, j, s; g[2, 2] = 1; s = 0; for (i = 0; i < 3; i += 1) for (j = 0.5; j < 3; j += 1) "
+        "s += g[i, j]; return s",
+        "var g, i, j, s; g[2, 2] = 1; s = 0; for (i = -1; i < 3; i += 1) for (j = 0; j < 3; j += 1) s += g[i, j]; "
+        "return s",
+        "var g, i, j, s; g[31999, 31999] = 1; s = 0; for (i = 31998; i < 32000; i += 1) "
+        "for (j = 31997; j < 32000; j += 1) s += g[i, j]; return s + i + j",
+        "var g, i, j, s; g[31999, 31999] = 1; s = 0; for (i = 31998; i <= 32000; i += 1) "
+        "for (j = 31999; j < 32000; j += 1) s += g[i, j]; return s + i + j",
+        "var g, i, j, s; g[3, 3] = 1; s = 0; for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) "
+        "{ s += g[i, j]; if j == 2 break } return s * 100 + i * 10 + j",
+        "var g, i, j, s; g[3, 3] = 1; s = 0; for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) "
+        "{ if j == 1 continue; s += g[i, j] } return s",
+        "var g, i, j, s; g[3, 3] = 1; s = 0; for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) "
+        "{ s += g[i, j]; if i == 2 exit } return s",
+        "var g, i, j, s; g[3, 3] = 1; s = 0; for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) "
+        "{ s += g[i, j]; with (obj_b) { j += 1; i = 9 } } return s + i + j",
+        "var g, i, j, s; g[3, 3] = 1; s = 0; for (i = 0; i < 4; i += 1) { for (j = 0; j < 4; j += 1) s += g[i, j]; "
+        "i += 0.5 } return s + i",
+        "var g, i, j, s; g[3, 3] = 1; s = 0; j = 1; for (i = 0; i < 4; i += 1) s += g[i, j]; return s",
+        "var g, i, j, s; g[3, 1] = 4; s = 0; j = 1; for (i = 0; i < 4; i += 1) s += g[i, j]; return s",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;
@@ -388,6 +425,28 @@ TEST_F(Differential, LoopConditionsOnLocals)
         "var i, n, z; z = 0; i = z / 1; n = 0; while (i != 3) { i += 1; n += 1; if n > 9 break } return n",
         "var i, n; n = 0; for (i = 0; i < 1; i += 0.25) n += 1; return n",
         "var i, n; n = 0; for (i = 0.5; i < 3; i += 1) n += i; return n",
+        // Every comparison in while, do and for loops, and counters that stop holding reals.
+        "var i, n; n = 0; i = 5; while (i > 0) { n += i; i -= 1 } return n * 100 + i",
+        "var i, n; n = 0; i = 5; while (i >= 0) { n += i; i -= 2 } return n * 100 + i",
+        "var i, n; n = 0; i = 0; while (i <= 2.5) { n += i; i += 0.5 } return n * 100 + i",
+        "var i, n; n = 0; i = 0; while (i != 3) { n += 1; i += 1 } return n",
+        "var i, n; n = 0; i = 0; while (i = 0) { n += 1; if n > 2 i = 1 } return n",
+        "var i, n; n = 0; i = 0; do { n += 1; i += 1 } until (i = 3); return n",
+        "var i, n; n = 0; i = 0; do { n += 1; i += 1 } until (i != 1); return n",
+        "var i, n; n = 0; i = 4; do { n += 1; i -= 1 } until (i <= 0); return n",
+        "var i, n; n = 0; i = 4; do { n += 1; i -= 1 } until (i < 1); return n",
+        "var i, n; n = 0; i = 0; do { n += 1; i += 2 } until (i > 5); return n",
+        "var i, n; n = 0; i = 1; do { n += 1; i *= 3 } until (i >= 27); return n",
+        "var i, n; n = 0; for (i = 1; i < 100; i *= 2) n += i; return n * 1000 + i",
+        "var i, n; n = 0; for (i = 1; i < 100; i *= 2) { if i == 4 continue; if i == 32 break; n += i } return n",
+        "var i, n; n = 0; for (i = 1; i < 100; i *= 2) { if i == 8 i = \"t\" } return i",
+        "var i, n; n = 0; for (i = 0; i < 9; i += 1) { with (obj_b) { n += 1; if n == 3 break } } return n + i",
+        "var i, n; n = 0; while (i < 3) { n += 1; exit } return n",
+        "var i, n; n = 0; i = 0; while (i < 3) { with (obj_b) { if i == 1 continue; n += 1 } i += 1 } return n",
+        "var i, n; n = 0; i = 0; while (i < 4) { i += 1; global.q = i; if argument0 == 0 continue } return i",
+        "var i; i = 0; while (i < 3) { i += 1; if i == 2 { x = \"a\" + argument0 } } return i",
+        "var i; i = 0; while (i < 3) i = \"s\"; return i",
+        "var i; i = 0; do i = \"s\"; until (i > 1); return i",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;
@@ -482,6 +541,40 @@ TEST_F(Differential, BinaryOfCalls)
         "return abs(7) mod abs(4) + (abs(2) < abs(3))",
         "return abs(2) + abs(\"x\")",
         "return scr_f(1, 2) + scr_f(\"a\", 4)",
+        "return scr_f(1, 2) - scr_f(\"a\", 4)",
+        "return scr_f(\"a\", 2) + scr_f(\"b\", 4)",
+        "x = scr_rec(3) + scr_rec(2); return x",
+        "with (obj_b) return scr_rec(2) * scr_rec(3); return 1",
+        "var i; for (i = 0; i < 3; i += 1) { if (i == 2) return scr_rec(i) - scr_f(i, 1) } return 0",
+        "var i; i = 0; while (i < 5) { i += 1; if (i == 3) { with (obj_b) { return scr_rec(i) + scr_rec(1) } } }",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// Script calls with arguments of every kind, against the plain walk: calls, binaries of
+// leaves, pure arithmetic, strings, unset variables, argument slots and stores, and
+// arguments that fail.
+TEST_F(Differential, ScriptCallArguments)
+{
+    const char* programs[] = {
+        "return scr_f(scr_rec(2), scr_rec(3))",
+        "var a, b; a = 2; b = 5; return scr_f(a - b, a * b)",
+        "var a; a = 4; return scr_f(a * 3 + 1, -a)",
+        "var a; a = \"s\"; return scr_f(a, a + \"t\")",
+        "var a; return scr_f(a, 1)",
+        "return scr_f(q, 1)",
+        "return scr_f(argument3, argument0)",
+        "argument0 = \"a\"; return scr_f(argument0 + \"b\", argument0)",
+        "return scr_rec(scr_rec(3))",
+        "global.k = 2; p = 3; return scr_f(global.k, other.p) + scr_f(self.p, global.k)",
+        "return scr_f(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16)",
+        "var z; z = 0; return scr_f(abs(-3), max(1, 2)) + scr_f(1 / z, 2)",
+        "var a; a = \"x\"; return scr_f(1, scr_f(a - 1, 2))",
+        "var i, s; s = 0; for (i = 0; i < 20; i += 1) s += scr_f(i, i * 2); return s",
+        "var i, s; s = 0; with (obj_b) for (i = 0; i < 3; i += 1) { s += scr_rec(i); if (i == 1) break } return s",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;
