@@ -146,6 +146,15 @@ public:
         ASSERT_TRUE(program.returnTo(kMainTitle)) << program.output();
     }
 
+    // Waits for the program to end, answering the accessibility bus meanwhile as a screen
+    // reader does, so that nothing the program asks of the bus on its way out waits on this
+    // process; its exit status, as CProgramPlay::finish gives it.
+    int finish()
+    {
+        screen.waitUntil([] { return false; });
+        return program.finish();
+    }
+
     static constexpr std::string_view kMainTitle = "Velmora for Mac OS X";
     CProgramPlay program;
     CScreenReader screen;
@@ -539,7 +548,7 @@ TEST_F(EditorUser, AGameFromNothing)
         user.chooseFile(project);
         ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Made.vlk")) << user.program.output();
         user.chord(XK_Control_L, XK_q);
-        EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+        EXPECT_EQ(user.finish(), 0) << user.program.output();
     }
 
     // Started again with the project, the editor plays the same game.
@@ -553,7 +562,7 @@ TEST_F(EditorUser, AGameFromNothing)
         user.program.useWindow(mainWindow);
         ASSERT_TRUE(user.program.waitForMapping(true)) << user.program.output();
         user.chord(XK_Control_L, XK_q);
-        EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+        EXPECT_EQ(user.finish(), 0) << user.program.output();
     }
     ASSERT_TRUE(RESOURCE_LOAD(project));
     ASSERT_TRUE(SPRITE_EXISTS(0));
@@ -630,7 +639,7 @@ TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.chord(XK_Control_L, XK_s);
     user.chord(XK_Control_L, XK_q);
-    EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_EQ(HELP_TEXT, information);
@@ -668,11 +677,9 @@ TEST_F(EditorUser, ATestRunThatCannotCompileSaysWhy)
         return std::none_of(shown.begin(), shown.end(), says);
     })) << user.screen.describe();
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
-    const unsigned long mainWindow = user.program.window();
     user.chord(XK_Control_L, XK_q);
-    user.program.useWindow(mainWindow);
-    EXPECT_TRUE(user.program.waitForMapping(false)) << user.screen.describe();
-    EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+    EXPECT_TRUE(user.screen.waitUntil([&] { return user.screen.topWindows().empty(); })) << user.screen.describe();
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
 }
 
 // Ctrl+Q with a change unsaved asks about it: Cancel keeps the editor and the change, Yes
@@ -698,7 +705,7 @@ TEST_F(EditorUser, CtrlQAsksAboutChangesCancelKeepsThemAndYesSavesThem)
 
     user.chord(XK_Control_L, XK_q);
     user.click("", "push button", "Yes");
-    EXPECT_EQ(user.program.finish(), 0) << user.program.output();
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_TRUE(SPRITE_EXISTS(1));
 }
