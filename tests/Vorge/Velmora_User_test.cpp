@@ -176,6 +176,16 @@ protected:
         store.writeBoolean("Advanced", true);
         store.writeBoolean("RemoveTemp", false);
     }
+    // The main window the user last left at the whole screen (1024 x 768).
+    void mainWindowOfTheScreensSize()
+    {
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeInteger("FormLeft", 0);
+        store.writeInteger("FormTop", 0);
+        store.writeInteger("FormWidth", 1024);
+        store.writeInteger("FormHeight", 768);
+    }
 
     testing_support::CScratchFolder games;
     testing_support::CScopedEnv store{"VELMORA_CONFIG_DIR", games / "config"};
@@ -444,14 +454,7 @@ TEST_F(EditorUser, EveryWindowIsWholeAtTheDefaultSize)
 TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
 {
     answeredTheFirstQuestion();
-    {
-        common::CSettingsStore store;
-        store.openKey(PREF_CURRENTKEY, true);
-        store.writeInteger("FormLeft", 0);
-        store.writeInteger("FormTop", 0);
-        store.writeInteger("FormWidth", 1024);
-        store.writeInteger("FormHeight", 768);
-    }
+    mainWindowOfTheScreensSize();
     const std::string project = writeEveryKind(games / "Every.vlk");
     CEditorUser user(games.path(), {project});
     ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
@@ -583,14 +586,7 @@ TEST_F(EditorUser, AGameFromNothing)
 TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
 {
     answeredTheFirstQuestion();
-    {
-        common::CSettingsStore store;
-        store.openKey(PREF_CURRENTKEY, true);
-        store.writeInteger("FormLeft", 0);
-        store.writeInteger("FormTop", 0);
-        store.writeInteger("FormWidth", 1024);
-        store.writeInteger("FormHeight", 768);
-    }
+    mainWindowOfTheScreensSize();
     const std::string made = games / "made";
     ASSERT_EQ(demo::writeDemo(VELMORA_EDITOR_FOLDER, made), "");
     const std::string project = games / "Demo.vlk";
