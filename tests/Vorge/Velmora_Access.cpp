@@ -391,14 +391,20 @@ AtspiAccessible* CScreenReader::window(std::string_view caption)
     return lastWindow == nullptr ? nullptr : static_cast<AtspiAccessible*>(g_object_ref(lastWindow));
 }
 
-std::vector<RControl> CScreenReader::topWindows()
+std::vector<AtspiAccessible*> CScreenReader::topLevels()
 {
-    std::vector<RControl> result;
     AtspiAccessible* app = application();
-    if (app == nullptr) return result;
+    if (app == nullptr) return {};
     std::vector<AtspiAccessible*> tops = showingChildren(app);
     for (AtspiAccessible* popup : popups)
         if (hasState(popup, ATSPI_STATE_SHOWING)) tops.push_back(static_cast<AtspiAccessible*>(g_object_ref(popup)));
+    return tops;
+}
+
+std::vector<RControl> CScreenReader::topWindows()
+{
+    std::vector<RControl> result;
+    std::vector<AtspiAccessible*> tops = topLevels();
     for (AtspiAccessible* top : tops) result.push_back(readControl(top));
     release(tops);
     return result;
@@ -409,11 +415,7 @@ std::vector<RControl> CScreenReader::controls(std::string_view caption)
     std::vector<RControl> result;
     if (caption.empty()) {
         // Every window the program shows, each top-level one with all it holds.
-        AtspiAccessible* app = application();
-        if (app == nullptr) return result;
-        std::vector<AtspiAccessible*> tops = showingChildren(app);
-        for (AtspiAccessible* popup : popups)
-            if (hasState(popup, ATSPI_STATE_SHOWING)) tops.push_back(static_cast<AtspiAccessible*>(g_object_ref(popup)));
+        std::vector<AtspiAccessible*> tops = topLevels();
         for (AtspiAccessible* top : tops) {
             std::vector<AtspiAccessible*> nodes;
             collect(top, nodes);

@@ -83,6 +83,9 @@ public:
 
 private:
     _AtspiAccessible* application();
+    // The program's top-level windows and popup menus that show, each with a reference the
+    // caller drops.
+    std::vector<_AtspiAccessible*> topLevels();
     // The showing windows of the program whose captions start with WINDOW.
     std::vector<_AtspiAccessible*> windows(std::string_view window);
     // The first of them, with a reference the caller drops; none when there is none.
