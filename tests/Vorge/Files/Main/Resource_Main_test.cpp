@@ -268,13 +268,22 @@ TEST_F(ProjectFile, ACutProjectNamesItsFileInEachMessage)
 TEST_F(ProjectFile, MissingAndUnreadableFilesChangeNothing)
 {
     makeGame();
+    const std::string open = folder / "open.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(open));
+    ASSERT_TRUE(RESOURCE_LOAD(open));
     const Bytes before = fingerprint();
     const std::string missing = folder / "none.vlk";
+    const std::string unreadable = folder / "folder.vlk";
+    std::filesystem::create_directory(unreadable);
     EXPECT_FALSE(RESOURCE_LOAD(missing));
+    EXPECT_FALSE(RESOURCE_LOAD(unreadable));
     EXPECT_FALSE(RESOURCE_MERGE(missing));
     EXPECT_EQ(messages(), (std::vector<std::string>{"Error Loading " + missing + " : File does not exist.",
+                                                    "Error Loading " + unreadable + " : Failed to load the file.",
                                                     "Error Merging: File does not exist."}));
     EXPECT_EQ(fingerprint(), before);
+    // The open game keeps its name, so a later save still goes to its own file.
+    EXPECT_EQ(GAMEFILENAME, open);
 }
 
 TEST_F(ProjectFile, FourSavesWithThreeBackupsKeepTheNewestInTheFirst)
