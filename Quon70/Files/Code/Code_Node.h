@@ -51,6 +51,7 @@ struct XLeaf {
     enum Kind : std::int8_t { CONSTANT, LOCAL, ARGUMENT } kind = CONSTANT;
     std::int32_t index = 0;             // local slot or argument number
     const RValue* constant = nullptr;   // the constant's value
+    double number = 0.0;                // the constant's number, read without following constant
 };
 
 // The script a script call found on its last lookup, kept while CODE_GENERATION and the

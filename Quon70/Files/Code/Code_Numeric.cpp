@@ -33,7 +33,7 @@ int xBinaryArgumentConstant(XEnv& e, const XNode& n, RValue& out)
     const RValue& l = e.args[n.left.index];
     if (l.KIND == VALUE_REAL) [[likely]] {
         double res;
-        realOp(OP, l.VAL, n.right.constant->VAL, res);
+        realOp(OP, l.VAL, n.right.number, res);
         // As the operator does: the left value with its number replaced.
         giveValue(out, l);
         out.VAL = res;
@@ -328,9 +328,8 @@ int xIfCompare(XEnv& e, const XNode& n, RValue& out)
 {
     // The comparison gives 1 or 0, so its branch is the one xIf takes; both sides are read
     // in place, and anything but two reals goes the general way.
-    const XNode& c = *n.a;
-    const RValue* l = leafValue(e, c.left);
-    const RValue* r = leafValue(e, c.right);
+    const RValue* l = leafValue(e, n.left);
+    const RValue* r = leafValue(e, n.right);
     if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL) [[likely]] {
         const XNode* chosen = compareReals<OP>(l->VAL, r->VAL) ? n.b : n.c;
         return chosen ? chosen->fn(e, *chosen, out) : OK;
@@ -349,10 +348,9 @@ template <std::int32_t OP, XLeaf::Kind LEFT>
 int xIfCompareConstant(XEnv& e, const XNode& n, RValue& out)
 {
     // The constant holds a real, so only the left side's kind is checked.
-    const XNode& c = *n.a;
-    const RValue* l = leafOfKind<LEFT>(e, c.left);
+    const RValue* l = leafOfKind<LEFT>(e, n.left);
     if (l && l->KIND == VALUE_REAL) [[likely]] {
-        const XNode* chosen = compareReals<OP>(l->VAL, c.right.constant->VAL) ? n.b : n.c;
+        const XNode* chosen = compareReals<OP>(l->VAL, n.right.number) ? n.b : n.c;
         return chosen ? chosen->fn(e, *chosen, out) : OK;
     }
     return ifGeneral(e, n, out);
@@ -510,8 +508,8 @@ int aStoreConstant(XEnv& e, const XNode& n, RValue& out)
     RVariable* v = storeOf<STORE>(e, n).lookup(n.id, n.hint);
     if (v && v->SIMPLEVALUE.KIND == VALUE_REAL) [[likely]] {
         // As the operator does: the variable's value with its number replaced.
-        if constexpr (OP == SYM_PLUS) v->SIMPLEVALUE.VAL += n.right.constant->VAL;
-        else v->SIMPLEVALUE.VAL -= n.right.constant->VAL;
+        if constexpr (OP == SYM_PLUS) v->SIMPLEVALUE.VAL += n.right.number;
+        else v->SIMPLEVALUE.VAL -= n.right.number;
         return giveValue(out, v->SIMPLEVALUE);
     }
     return assignStoreFully<STORE>(e, n, out);

@@ -178,7 +178,13 @@ public:
         if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
         if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
         if (n.fn == xForCount) countWhole(n, firstRead);
-        if (n.fn == xIf && n.a->leaves) n.fn = ifCompare(*n.a);
+        if (n.fn == xIf && n.a->leaves) {
+            n.fn = ifCompare(*n.a);
+            // The comparison's sides, kept in the `if` itself: a pass reads them without
+            // going through the condition's node.
+            n.left = n.a->left;
+            n.right = n.a->right;
+        }
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
         if (n.fn == xReturn) n.fn = returnOpaque(n.a->fn);
         if (n.fn == xReturn && isLeaf(*n.a)) {
@@ -201,7 +207,7 @@ private:
     {
         if (n.fn == xLocal) return {XLeaf::LOCAL, n.slot, nullptr};
         if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, nullptr};
-        return {XLeaf::CONSTANT, 0, &n.value};
+        return {XLeaf::CONSTANT, 0, &n.value, n.value.VAL};
     }
     // The fused `if` of a comparison of leaves C; xIf for any other operator.
     static XFn ifCompare(const XNode& c)
