@@ -223,6 +223,10 @@ int aLocalNumeric(XEnv& e, const XNode& n, RValue& out);
 // SYM_MINUS, and for each kind of leaf, so that reading it tests no kind.
 template <std::int32_t OP, XLeaf::Kind KIND>
 int aLocalLeaf(XEnv& e, const XNode& n, RValue& out);
+// `local += constant` and `local -= constant` of a constant holding a real, kept in right;
+// made for SYM_PLUS and SYM_MINUS.
+template <std::int32_t OP>
+int aLocalReal(XEnv& e, const XNode& n, RValue& out);
 // `local += array[leaf]` and `local -= array[leaf]` of local arrays; made for SYM_PLUS and
 // SYM_MINUS.
 template <std::int32_t OP>

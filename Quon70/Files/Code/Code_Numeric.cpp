@@ -437,6 +437,22 @@ int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
     return addToLocal<OP>(e, n, leafOfKind<KIND>(e, n.right), out);
 }
 
+template <std::int32_t OP>
+int aLocalReal(XEnv& e, const XNode& n, RValue& out)
+{
+    // The constant holds a real, so only the local's kind is checked.
+    RVariable& var = e.locals[n.slot];
+    if (var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL) [[likely]] {
+        if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += n.right.number;
+        else var.SIMPLEVALUE.VAL -= n.right.number;
+        return giveValue(out, var.SIMPLEVALUE);
+    }
+    return aLocal(e, n, out);
+}
+
+template int aLocalReal<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalReal<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+
 // The same for an element of a local array, as in a loop summing one.
 template <std::int32_t OP>
 int aLocalElement(XEnv& e, const XNode& n, RValue& out)

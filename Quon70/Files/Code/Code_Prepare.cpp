@@ -272,11 +272,13 @@ private:
         }
     }
     // `local += leaf` or `local -= leaf` for the leaf's kind.
-    static XFn localLeaf(std::int32_t op, XLeaf::Kind kind)
+    static XFn localLeaf(std::int32_t op, const XLeaf& leaf)
     {
         const bool plus = op == SYM_PLUS;
-        switch (kind) {
-        case XLeaf::CONSTANT: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT> : aLocalLeaf<SYM_MINUS, XLeaf::CONSTANT>;
+        switch (leaf.kind) {
+        case XLeaf::CONSTANT:
+            if (leaf.constant->KIND == VALUE_REAL) return plus ? aLocalReal<SYM_PLUS> : aLocalReal<SYM_MINUS>;
+            return plus ? aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT> : aLocalLeaf<SYM_MINUS, XLeaf::CONSTANT>;
         case XLeaf::LOCAL: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::LOCAL> : aLocalLeaf<SYM_MINUS, XLeaf::LOCAL>;
         default: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::ARGUMENT> : aLocalLeaf<SYM_MINUS, XLeaf::ARGUMENT>;
         }
@@ -329,7 +331,7 @@ private:
     // `local += number`: a step xForCount can make in place.
     static bool countsUp(const XNode& step)
     {
-        return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>) &&
+        return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalReal<SYM_PLUS>) &&
                step.b->fn == xConstant &&
                step.b->value.KIND == VALUE_REAL;
     }
@@ -571,7 +573,7 @@ private:
             }
             if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && isLeaf(*n.b)) {
                 n.right = leafOf(*n.b);
-                n.fn = localLeaf(n.op, n.right.kind);
+                n.fn = localLeaf(n.op, n.right);
             }
             if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex) {
                 n.fn = n.op == SYM_PLUS ? aLocalElement<SYM_PLUS> : aLocalElement<SYM_MINUS>;
