@@ -32,6 +32,9 @@ struct XNumOp {
         // A local that must hold a real without text, read as (part of) an argument of
         // CALL, and a built-in's form on reals called on the top arg numbers.
         LOCAL_BARE, CALL,
+        // The counter of an enclosing counting loop that keeps it a real without text
+        // (xForWhole): read without checks.
+        COUNTER,
         END  // the last step of every flattened subtree
     } kind;
     std::int32_t arg;  // slot, operator code, or the number of a call's arguments

@@ -152,7 +152,7 @@ bool numericFlat(XEnv& e, const XNode& n, double& v)
     // the stack stays in a register, the rest below it in the array.
     static const void* const steps[] = {&&constant, &&local, &&binary, &&unary,     &&add,  &&sub,
                                         &&mul,      &&addK,  &&subK,   &&mulK,      &&divK, &&idivK,
-                                        &&modK,     &&localBare, &&call, &&end};
+                                        &&modK,     &&localBare, &&call, &&counter, &&end};
     static_assert(std::size(steps) == XNumOp::END + 1);
     double stack[kFlatStack];
     double top = 0;
@@ -218,6 +218,10 @@ call:
     stack[sp] = top;
     top = o->real(o->arg, &stack[sp - o->arg + 1]);
     sp -= o->arg - 1;
+    NEXT_STEP;
+counter:
+    stack[sp++] = top;
+    top = e.locals[o->arg].SIMPLEVALUE.VAL;
     NEXT_STEP;
 #undef NEXT_STEP
 end:

@@ -234,7 +234,9 @@ bool numericFlat(XEnv& e, const XNode& n, double& v);
 inline const RValue* flatLeftmost(XEnv& e, const XNode& n)
 {
     const XNumOp& first = n.flat.front();
-    return first.kind == XNumOp::LOCAL ? &e.locals[first.arg].SIMPLEVALUE : n.flatFirst;
+    // A counter read as (part of) a call's argument keeps the plain real it stands for.
+    const bool local = first.kind == XNumOp::LOCAL || (first.kind == XNumOp::COUNTER && !n.flatFirst);
+    return local ? &e.locals[first.arg].SIMPLEVALUE : n.flatFirst;
 }
 
 // numeric() with the two commonest leaves handled in place.

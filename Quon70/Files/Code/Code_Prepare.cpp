@@ -309,6 +309,7 @@ private:
                             (cond.op == SYM_LESS || cond.op == SYM_LESS_EQUAL);
         if (!startsReal || !tested || !leavesAlone(*n.d, step.id)) return;
         n.fn = xForWhole;
+        readsCounter(*n.d, step.slot);
         const double from = start.b->value.VAL, by = step.b->value.VAL, limit = cond.right.constant->VAL;
         const bool whole = from >= 0 && std::floor(from) == from && by >= 1 && std::floor(by) == by &&
                            (cond.op == SYM_LESS ? limit <= ARRAY_ROW : limit < ARRAY_ROW);
@@ -327,6 +328,17 @@ private:
             if (r.wholeRow && r.wholeColumn)
                 r.node->fn = plus ? aLocalElementCounted2<SYM_PLUS> : aLocalElementCounted2<SYM_MINUS>;
         }
+    }
+    // The flattened reads of the local in SLOT under n become reads of a counter that
+    // holds a real on every pass. The nodes are the program's own, which their parents
+    // hold as const.
+    static void readsCounter(const XNode& n, std::int32_t slot)
+    {
+        for (XNumOp& o : const_cast<std::vector<XNumOp>&>(n.flat))
+            if ((o.kind == XNumOp::LOCAL || o.kind == XNumOp::LOCAL_BARE) && o.arg == slot) o.kind = XNumOp::COUNTER;
+        for (const XNode* c : {n.a, n.b, n.c, n.d})
+            if (c) readsCounter(*c, slot);
+        for (const XNode* c : n.items) readsCounter(*c, slot);
     }
     // `local += number`: a step xForCount can make in place.
     static bool countsUp(const XNode& step)
