@@ -325,22 +325,26 @@ namespace {
 // A loop's body, a block's statements run from here: one call fewer on
 // every pass. Whether the body is a block and where its statements lie are found once,
 // when the loop starts, so that a pass reads neither again.
+// Any other body is run as a block of itself alone, so that a pass takes no branch on
+// which it is.
 class LoopBody {
 public:
     explicit LoopBody(const XNode& b)
-        : body(b), first(b.fn == xBlock ? b.items.data() : nullptr), last(first ? first + b.items.size() : nullptr)
+        : alone(&b), first(b.fn == xBlock ? b.items.data() : &alone), last(first + (b.fn == xBlock ? b.items.size() : 1))
     {
     }
+    // It points into itself.
+    LoopBody(const LoopBody&) = delete;
+    LoopBody& operator=(const LoopBody&) = delete;
     int operator()(XEnv& e, RValue& out) const
     {
-        if (!first) return body.fn(e, body, out);
         for (const XNode* const* s = first; s != last; ++s)
             if (int st = (*s)->fn(e, **s, out)) return st;
         return OK;
     }
 
 private:
-    const XNode& body;
+    const XNode* alone;
     const XNode* const* first;
     const XNode* const* last;
 };
@@ -676,26 +680,36 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
     });
 }
 
-int xForWhole(XEnv& e, const XNode& n, RValue& out)
+namespace {
+
+// The passes of xForWhole for its comparison OP, chosen once.
+template <std::int32_t OP>
+int countWhole(XEnv& e, const XNode& n, RValue& out)
 {
-    RValue scratch;
-    if (int s = n.a->fn(e, *n.a, scratch)) return s;
     // The start made the counter a real, and only the step below changes it.
     double& counter = e.locals[n.c->slot].SIMPLEVALUE.VAL;
-    const XNode& cond = *n.b;
-    const double limit = cond.right.constant->VAL;
-    const bool orEqual = cond.op == SYM_LESS_EQUAL;
+    const double limit = n.b->right.number;
     const double by = n.c->b->value.VAL;
     const LoopBody body(*n.d);
-    for (;;) {
-        // As the comparison operators take it.
-        if (!(orEqual ? compareReals<SYM_LESS_EQUAL>(counter, limit) : compareReals<SYM_LESS>(counter, limit)))
-            return OK;
+    // As the comparison operators take it.
+    while (compareReals<OP>(counter, limit)) {
         const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         counter += by;
     }
+    return OK;
+}
+
+}  // namespace
+
+int xForWhole(XEnv& e, const XNode& n, RValue& out)
+{
+    {
+        RValue scratch;
+        if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    }
+    return n.b->op == SYM_LESS_EQUAL ? countWhole<SYM_LESS_EQUAL>(e, n, out) : countWhole<SYM_LESS>(e, n, out);
 }
 
 int xRepeat(XEnv& e, const XNode& n, RValue& out)
