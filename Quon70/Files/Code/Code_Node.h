@@ -251,6 +251,9 @@ int aUnprefixed(XEnv& e, const XNode& n, RValue& out);
 // without indexes, the constant a real kept in right, and of `store op= user variable`
 // (`count += other.step`), for the store written.
 XFn storeConstantHandler(XStore store, bool plus);
+// The handler of xBinaryStore's binary for its store when the leaf is a real constant and
+// the operator OP is +, - or *; xBinaryStore for any other operator.
+XFn storeRealHandler(XStore store, std::int32_t op);
 XFn storeFromStoreHandler(XStore store);
 int aSelfBuiltin(XEnv& e, const XNode& n, RValue& out);
 int aGeneral(XEnv& e, const XNode& n, RValue& out);

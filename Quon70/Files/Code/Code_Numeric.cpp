@@ -562,6 +562,48 @@ XFn storeConstantHandler(XStore store, bool plus)
     }
 }
 
+namespace {
+
+// xBinaryStore of a real constant: `hp * 2`, `global.count + 1`.
+template <XStore STORE, std::int32_t OP>
+int xBinaryStoreReal(XEnv& e, const XNode& n, RValue& out)
+{
+    const XNode& var = *n.a;
+    const RVariable* v = storeOf<STORE>(e, var).lookup(var.id, var.hint);
+    if (v && v->SIMPLEVALUE.KIND == VALUE_REAL) [[likely]] {
+        double res;
+        realOp(OP, v->SIMPLEVALUE.VAL, n.right.number, res);
+        // As the operator does: the variable's value with its number replaced.
+        giveValue(out, v->SIMPLEVALUE);
+        out.VAL = res;
+        return OK;
+    }
+    return xBinaryStore(e, n, out);
+}
+
+template <XStore STORE>
+XFn storeRealOf(std::int32_t op)
+{
+    switch (op) {
+    case SYM_PLUS: return xBinaryStoreReal<STORE, SYM_PLUS>;
+    case SYM_MINUS: return xBinaryStoreReal<STORE, SYM_MINUS>;
+    case SYM_TIMES: return xBinaryStoreReal<STORE, SYM_TIMES>;
+    default: return xBinaryStore;
+    }
+}
+
+}  // namespace
+
+XFn storeRealHandler(XStore store, std::int32_t op)
+{
+    switch (store) {
+    case XStore::SELF: return storeRealOf<XStore::SELF>(op);
+    case XStore::OTHER: return storeRealOf<XStore::OTHER>(op);
+    case XStore::GLOBAL: return storeRealOf<XStore::GLOBAL>(op);
+    default: return storeRealOf<XStore::UNPREFIXED>(op);
+    }
+}
+
 XFn storeFromStoreHandler(XStore store)
 {
     switch (store) {

@@ -82,6 +82,8 @@ public:
         if (n.fn == xBinary && readsStore(*n.a) && isLeaf(*n.b)) {
             n.fn = xBinaryStore;
             n.right = leafOf(*n.b);
+            if (n.right.kind == XLeaf::CONSTANT && n.right.constant->KIND == VALUE_REAL)
+                n.fn = storeRealHandler(storeRead(*n.a), n.op);
         }
         if (n.fn == xBinary && n.leaves && n.left.kind == XLeaf::ARGUMENT && n.right.kind == XLeaf::CONSTANT &&
             n.right.constant->KIND == VALUE_REAL)
@@ -202,6 +204,14 @@ private:
     static bool readsStore(const XNode& n)
     {
         return n.fn == xSelf || n.fn == xUnprefixed || n.fn == xGlobal || n.fn == xOther;
+    }
+    // The store a node of readsStore() reads.
+    static XStore storeRead(const XNode& n)
+    {
+        if (n.fn == xSelf) return XStore::SELF;
+        if (n.fn == xOther) return XStore::OTHER;
+        if (n.fn == xGlobal) return XStore::GLOBAL;
+        return XStore::UNPREFIXED;
     }
     static XLeaf leafOf(const XNode& n)
     {
