@@ -364,10 +364,9 @@ private:
 {
     const std::size_t count = n.items.size();
     if (n.plainArguments) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const XNode& a = *n.items[i];
-            if (int s = a.fn(e, a, args[i])) return s;
-        }
+        const XNode* const* a = n.items.data();
+        for (const XNode* const* end = a + count; a != end; ++a, ++args)
+            if (int s = (*a)->fn(e, **a, *args)) return s;
         return OK;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -502,7 +501,9 @@ inline bool calleeKept(const XCallee& callee)
     const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
     CCode* code = script ? script->get() : nullptr;
     if (!code || !runsStraight(*code)) return nullptr;
-    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code, static_cast<const XProgram*>(code->I_EXEC.get())};
+    const auto* prog = static_cast<const XProgram*>(code->I_EXEC.get());
+    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code,           prog,
+                prog->first,     prog->last,                 prog->slotIds.size(), prog->callBytes};
     return &n.callee;
 }
 
@@ -514,8 +515,7 @@ namespace {
 // and gives the frame back; the status of the call. Inline: every script call of a
 // script comes through here.
 [[gnu::always_inline]] inline int runCallee(XEnv& e, const XCallee& callee, ArgumentFrames& frames,
-                                            std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
-                                            RValue& out)
+                                std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
 {
     // The frame becomes the script's argument slots, the arguments first and real 0
     // above them, and the caller's stay where they are.
@@ -523,18 +523,26 @@ namespace {
     ARGUMENT_SLOTS = args.data();
     ARGUMENT_HIGH = count;
     G_CODE_ERROR_OCCURED = false;
-    // Self and other of a running script are never null.
-    const bool ok = runProgram(e.self, e.other, *callee.code, *callee.prog, out, e.stackLimit, args.data()) != FAIL;
-    if (!ok) [[unlikely]] {
-        // The error stays for the caller, as after the general run.
-        out.KIND = VALUE_STRING;
-        out.STR = "ERROR";
-    }
+    // Self and other of a running script are never null. The program's root statements
+    // run from here, as runProgram runs them.
+    LocalStack& stack = localStack();
+    const std::size_t slots = callee.slots;
+    XEnv env{e.self, e.other, slots ? stack.push(slots) : nullptr, callee.code, callee.prog, e.stackLimit, args.data()};
+    int status = OK;
+    for (const XNode* const* s = callee.first; s != callee.last; ++s)
+        if ((status = (*s)->fn(env, **s, out))) break;
+    if (slots) stack.pop(env.locals, slots);
     // The caller's run has its slots in its state.
     ARGUMENT_SLOTS = e.args;
     // What the script left in its slots goes with the frame.
     frames.give(args, std::exchange(ARGUMENT_HIGH, callerHigh));
-    return ok ? OK : FAIL;
+    if (status == FAIL) [[unlikely]] {
+        // The error stays for the caller, as after the general run.
+        out.KIND = VALUE_STRING;
+        out.STR = "ERROR";
+        return FAIL;
+    }
+    return OK;
 }
 
 // A call whose script is not the one it kept, or has no stack left, or whose arguments
@@ -549,7 +557,7 @@ namespace {
         if (callee) {
             // Prepared code: run straight from here. The stack is checked here, so that
             // the error lands on the call.
-            if (CODE_STACK_FITS_ABOVE(e.stackLimit, callee->prog->callBytes))
+            if (CODE_STACK_FITS_ABOVE(e.stackLimit, callee->callBytes))
                 return runCallee(e, *callee, frames, args, count, out);
             s = report(e, n.pos, RECURSION_TOO_DEEP);
         } else {
@@ -570,7 +578,7 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
     const int s = evalArguments(e, n, args.data());
     // The common call: the script it found last, with stack enough for its depth.
-    if (s == OK && calleeKept(n.callee) && CODE_STACK_FITS_ABOVE(e.stackLimit, n.callee.prog->callBytes)) [[likely]]
+    if (s == OK && calleeKept(n.callee) && CODE_STACK_FITS_ABOVE(e.stackLimit, n.callee.callBytes)) [[likely]]
         return runCallee(e, n.callee, frames, args, static_cast<std::int32_t>(n.items.size()), out);
     return callScriptAgain(e, n, frames, args, s, out);
 }

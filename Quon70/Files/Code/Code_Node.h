@@ -64,6 +64,12 @@ struct XCallee {
     const std::unique_ptr<CCode>* (*lookup)(std::int32_t index) = nullptr;
     CCode* code = nullptr;
     const XProgram* prog = nullptr;
+    // The program's statements, locals and stack, kept here so that a call reads them
+    // without going through the program.
+    const XNode* const* first = nullptr;
+    const XNode* const* last = nullptr;
+    std::size_t slots = 0;
+    std::size_t callBytes = 0;
 };
 
 // The user variables an assignment writes: self's, other's, the globals, or those of a
