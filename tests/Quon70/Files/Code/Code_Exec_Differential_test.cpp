@@ -612,6 +612,31 @@ TEST_F(Differential, ScriptCallArguments)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// Script calls leave the caller as it was, against the plain walk: its argument slots
+// and locals, loops left by break and exit around calls, calls within `with`, nested
+// calls as arguments, and a script that fails.
+TEST_F(Differential, ScriptCallsLeaveTheCaller)
+{
+    const char* programs[] = {
+        "argument5 = 9; argument0 = \"s\"; return scr_rec(2) + argument5",
+        "var t; t = 4; return scr_f(t, 1) + t",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) { s += scr_rec(i); if (i == 3) break } return s",
+        "var i, s; s = 0; for (i = 0; i < 9; i += 1) { if (i mod 2) continue; s += scr_rec(i) } return s",
+        "var i; i = 0; while (true) { i += 1; if (scr_rec(i) > 20) exit } return i",
+        "var s; s = 0; with (obj_b) { s += scr_rec(3); exit } return s",
+        "var s; s = 0; with (all) s += scr_f(s, 1); return s",
+        "return scr_rec(scr_rec(2)) + scr_f(scr_rec(1), scr_rec(0))",
+        "return scr_f(\"a\", 1)",
+        "x = scr_f(\"a\", 1); return 2",
+        "return scr_rec(\"a\")",
+        "var a; a = scr_rec(3); return a + scr_rec(-5)",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
 // A program's root runs its statements as preparation found them, against the plain walk:
 // empty programs, a root of one statement, and exit or return in the middle.
 TEST_F(Differential, ProgramRoots)
