@@ -10,9 +10,9 @@
 
 #include "Code/Code_Function.h"
 #include "Code/Code_Operator.h"  // ROUND_INT64
-#include "Code/Code_Stack.h"
 #include "Code/Code_Symbols.h"
 #include "Code/Code_Variable.h"
+#include "Support/Support_Stack.h"
 #include "Variable/Variable_Main.h"
 
 namespace quon {
