@@ -322,11 +322,9 @@ namespace {
 // ---------------------------------------------------------------------------------
 // Calls
 
-// A loop's body, a block's statements run from here: one call fewer on
-// every pass. Whether the body is a block and where its statements lie are found once,
-// when the loop starts, so that a pass reads neither again.
-// Any other body is run as a block of itself alone, so that a pass takes no branch on
-// which it is.
+// A loop's body, a block's statements run from here: one call fewer on every pass; any
+// other body runs as a block of itself alone. Where the statements lie is found once,
+// when the loop starts, so that a pass neither reads it again nor asks what the body is.
 class LoopBody {
 public:
     explicit LoopBody(const XNode& b)
@@ -502,8 +500,8 @@ inline bool calleeKept(const XCallee& callee)
     CCode* code = script ? script->get() : nullptr;
     if (!code || !runsStraight(*code)) return nullptr;
     const auto* prog = static_cast<const XProgram*>(code->I_EXEC.get());
-    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code,           prog,
-                prog->first,     prog->last,                 prog->slotIds.size(), prog->callBytes};
+    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code, prog,
+                prog->first, prog->last, prog->slotIds.size(), prog->callBytes};
     return &n.callee;
 }
 
@@ -515,7 +513,8 @@ namespace {
 // and gives the frame back; the status of the call. Inline: every script call of a
 // script comes through here.
 [[gnu::always_inline]] inline int runCallee(XEnv& e, const XCallee& callee, ArgumentFrames& frames,
-                                std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
+                                            std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count,
+                                            RValue& out)
 {
     // The frame becomes the script's argument slots, the arguments first and real 0
     // above them, and the caller's stay where they are.
@@ -524,7 +523,7 @@ namespace {
     ARGUMENT_HIGH = count;
     G_CODE_ERROR_OCCURED = false;
     // Self and other of a running script are never null. The program's root statements
-    // run from here, as runProgram runs them.
+    // run from here, as runProgram runs them, with what the call kept of the program.
     LocalStack& stack = localStack();
     const std::size_t slots = callee.slots;
     XEnv env{e.self, e.other, slots ? stack.push(slots) : nullptr, callee.code, callee.prog, e.stackLimit, args.data()};
