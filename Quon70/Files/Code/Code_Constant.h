@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Code/Code_Main.h"
-#include "Code/Code_NameTable.h"
+#include "Support/Support_NameTable.h"
 
 namespace quon {
 

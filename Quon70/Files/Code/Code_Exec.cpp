@@ -322,25 +322,27 @@ namespace {
 // ---------------------------------------------------------------------------------
 // Calls
 
-// A loop's body, a block's statements run from here: one call fewer on
-// every pass. Whether the body is a block and where its statements lie are found once,
-// when the loop starts, so that a pass reads neither again.
+// A loop's body, a block's statements run from here: one call fewer on every pass; any
+// other body runs as a block of itself alone. Where the statements lie is found once,
+// when the loop starts, so that a pass neither reads it again nor asks what the body is.
 class LoopBody {
 public:
     explicit LoopBody(const XNode& b)
-        : body(b), first(b.fn == xBlock ? b.items.data() : nullptr), last(first ? first + b.items.size() : nullptr)
+        : alone(&b), first(b.fn == xBlock ? b.items.data() : &alone), last(first + (b.fn == xBlock ? b.items.size() : 1))
     {
     }
+    // It points into itself.
+    LoopBody(const LoopBody&) = delete;
+    LoopBody& operator=(const LoopBody&) = delete;
     int operator()(XEnv& e, RValue& out) const
     {
-        if (!first) return body.fn(e, body, out);
         for (const XNode* const* s = first; s != last; ++s)
             if (int st = (*s)->fn(e, **s, out)) return st;
         return OK;
     }
 
 private:
-    const XNode& body;
+    const XNode* alone;
     const XNode* const* first;
     const XNode* const* last;
 };
@@ -360,10 +362,9 @@ private:
 {
     const std::size_t count = n.items.size();
     if (n.plainArguments) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const XNode& a = *n.items[i];
-            if (int s = a.fn(e, a, args[i])) return s;
-        }
+        const XNode* const* a = n.items.data();
+        for (const XNode* const* end = a + count; a != end; ++a, ++args)
+            if (int s = (*a)->fn(e, **a, *args)) return s;
         return OK;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -498,7 +499,9 @@ inline bool calleeKept(const XCallee& callee)
     const std::unique_ptr<CCode>* script = CODE_GAME_NAMES.SCRIPT_CODE(n.id - FIRST_SCRIPT_ID);
     CCode* code = script ? script->get() : nullptr;
     if (!code || !runsStraight(*code)) return nullptr;
-    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code, static_cast<const XProgram*>(code->I_EXEC.get())};
+    const auto* prog = static_cast<const XProgram*>(code->I_EXEC.get());
+    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code, prog,
+                prog->first, prog->last, prog->slotIds.size(), prog->callBytes};
     return &n.callee;
 }
 
@@ -519,18 +522,26 @@ namespace {
     ARGUMENT_SLOTS = args.data();
     ARGUMENT_HIGH = count;
     G_CODE_ERROR_OCCURED = false;
-    // Self and other of a running script are never null.
-    const bool ok = runProgram(e.self, e.other, *callee.code, *callee.prog, out, e.stackLimit, args.data()) != FAIL;
-    if (!ok) [[unlikely]] {
-        // The error stays for the caller, as after the general run.
-        out.KIND = VALUE_STRING;
-        out.STR = "ERROR";
-    }
+    // Self and other of a running script are never null. The program's root statements
+    // run from here, as runProgram runs them, with what the call kept of the program.
+    LocalStack& stack = localStack();
+    const std::size_t slots = callee.slots;
+    XEnv env{e.self, e.other, slots ? stack.push(slots) : nullptr, callee.code, callee.prog, e.stackLimit, args.data()};
+    int status = OK;
+    for (const XNode* const* s = callee.first; s != callee.last; ++s)
+        if ((status = (*s)->fn(env, **s, out))) break;
+    if (slots) stack.pop(env.locals, slots);
     // The caller's run has its slots in its state.
     ARGUMENT_SLOTS = e.args;
     // What the script left in its slots goes with the frame.
     frames.give(args, std::exchange(ARGUMENT_HIGH, callerHigh));
-    return ok ? OK : FAIL;
+    if (status == FAIL) [[unlikely]] {
+        // The error stays for the caller, as after the general run.
+        out.KIND = VALUE_STRING;
+        out.STR = "ERROR";
+        return FAIL;
+    }
+    return OK;
 }
 
 // A call whose script is not the one it kept, or has no stack left, or whose arguments
@@ -545,7 +556,7 @@ namespace {
         if (callee) {
             // Prepared code: run straight from here. The stack is checked here, so that
             // the error lands on the call.
-            if (CODE_STACK_FITS_ABOVE(e.stackLimit, callee->prog->callBytes))
+            if (CODE_STACK_FITS_ABOVE(e.stackLimit, callee->callBytes))
                 return runCallee(e, *callee, frames, args, count, out);
             s = report(e, n.pos, RECURSION_TOO_DEEP);
         } else {
@@ -566,7 +577,7 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
     const int s = evalArguments(e, n, args.data());
     // The common call: the script it found last, with stack enough for its depth.
-    if (s == OK && calleeKept(n.callee) && CODE_STACK_FITS_ABOVE(e.stackLimit, n.callee.prog->callBytes)) [[likely]]
+    if (s == OK && calleeKept(n.callee) && CODE_STACK_FITS_ABOVE(e.stackLimit, n.callee.callBytes)) [[likely]]
         return runCallee(e, n.callee, frames, args, static_cast<std::int32_t>(n.items.size()), out);
     return callScriptAgain(e, n, frames, args, s, out);
 }
@@ -676,26 +687,36 @@ int xForCount(XEnv& e, const XNode& n, RValue& out)
     });
 }
 
-int xForWhole(XEnv& e, const XNode& n, RValue& out)
+namespace {
+
+// The passes of xForWhole for its comparison OP, chosen once.
+template <std::int32_t OP>
+int countWhole(XEnv& e, const XNode& n, RValue& out)
 {
-    RValue scratch;
-    if (int s = n.a->fn(e, *n.a, scratch)) return s;
     // The start made the counter a real, and only the step below changes it.
     double& counter = e.locals[n.c->slot].SIMPLEVALUE.VAL;
-    const XNode& cond = *n.b;
-    const double limit = cond.right.constant->VAL;
-    const bool orEqual = cond.op == SYM_LESS_EQUAL;
+    const double limit = n.b->right.number;
     const double by = n.c->b->value.VAL;
     const LoopBody body(*n.d);
-    for (;;) {
-        // As the comparison operators take it.
-        if (!(orEqual ? compareReals<SYM_LESS_EQUAL>(counter, limit) : compareReals<SYM_LESS>(counter, limit)))
-            return OK;
+    // As the comparison operators take it.
+    while (compareReals<OP>(counter, limit)) {
         const int s = body(e, out);
         if (s == BREAK) return OK;
         if (s != OK && s != CONTINUE) return s;
         counter += by;
     }
+    return OK;
+}
+
+}  // namespace
+
+int xForWhole(XEnv& e, const XNode& n, RValue& out)
+{
+    {
+        RValue scratch;
+        if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    }
+    return n.b->op == SYM_LESS_EQUAL ? countWhole<SYM_LESS_EQUAL>(e, n, out) : countWhole<SYM_LESS>(e, n, out);
 }
 
 int xRepeat(XEnv& e, const XNode& n, RValue& out)

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "Code/Code_Main.h"
-#include "Code/Code_Stack.h"
+#include "Support/Support_Stack.h"
 
 namespace quon {
 

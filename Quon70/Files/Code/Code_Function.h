@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "Code/Code_Main.h"
-#include "Code/Code_NameTable.h"
 #include "Names/Names_Builtin.h"
+#include "Support/Support_NameTable.h"
 
 namespace quon {
 

@@ -32,6 +32,9 @@ struct XNumOp {
         // A local that must hold a real without text, read as (part of) an argument of
         // CALL, and a built-in's form on reals called on the top arg numbers.
         LOCAL_BARE, CALL,
+        // The counter of an enclosing counting loop that keeps it a real without text
+        // (xForWhole): read without checks.
+        COUNTER,
         END  // the last step of every flattened subtree
     } kind;
     std::int32_t arg;  // slot, operator code, or the number of a call's arguments
@@ -51,6 +54,7 @@ struct XLeaf {
     enum Kind : std::int8_t { CONSTANT, LOCAL, ARGUMENT } kind = CONSTANT;
     std::int32_t index = 0;             // local slot or argument number
     const RValue* constant = nullptr;   // the constant's value
+    double number = 0.0;                // the constant's number, read without following constant
 };
 
 // The script a script call found on its last lookup, kept while CODE_GENERATION and the
@@ -60,6 +64,12 @@ struct XCallee {
     const std::unique_ptr<CCode>* (*lookup)(std::int32_t index) = nullptr;
     CCode* code = nullptr;
     const XProgram* prog = nullptr;
+    // The program's statements, locals and stack, kept here so that a call reads them
+    // without going through the program.
+    const XNode* const* first = nullptr;
+    const XNode* const* last = nullptr;
+    std::size_t slots = 0;
+    std::size_t callBytes = 0;
 };
 
 // The user variables an assignment writes: self's, other's, the globals, or those of a
@@ -222,6 +232,10 @@ int aLocalNumeric(XEnv& e, const XNode& n, RValue& out);
 // SYM_MINUS, and for each kind of leaf, so that reading it tests no kind.
 template <std::int32_t OP, XLeaf::Kind KIND>
 int aLocalLeaf(XEnv& e, const XNode& n, RValue& out);
+// `local += constant` and `local -= constant` of a constant holding a real, kept in right;
+// made for SYM_PLUS and SYM_MINUS.
+template <std::int32_t OP>
+int aLocalReal(XEnv& e, const XNode& n, RValue& out);
 // `local += array[leaf]` and `local -= array[leaf]` of local arrays; made for SYM_PLUS and
 // SYM_MINUS.
 template <std::int32_t OP>
@@ -243,6 +257,9 @@ int aUnprefixed(XEnv& e, const XNode& n, RValue& out);
 // without indexes, the constant a real kept in right, and of `store op= user variable`
 // (`count += other.step`), for the store written.
 XFn storeConstantHandler(XStore store, bool plus);
+// The handler of xBinaryStore's binary for its store when the leaf is a real constant and
+// the operator OP is +, - or *; xBinaryStore for any other operator.
+XFn storeRealHandler(XStore store, std::int32_t op);
 XFn storeFromStoreHandler(XStore store);
 int aSelfBuiltin(XEnv& e, const XNode& n, RValue& out);
 int aGeneral(XEnv& e, const XNode& n, RValue& out);

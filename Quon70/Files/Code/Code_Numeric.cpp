@@ -33,7 +33,7 @@ int xBinaryArgumentConstant(XEnv& e, const XNode& n, RValue& out)
     const RValue& l = e.args[n.left.index];
     if (l.KIND == VALUE_REAL) [[likely]] {
         double res;
-        realOp(OP, l.VAL, n.right.constant->VAL, res);
+        realOp(OP, l.VAL, n.right.number, res);
         // As the operator does: the left value with its number replaced.
         giveValue(out, l);
         out.VAL = res;
@@ -152,7 +152,7 @@ bool numericFlat(XEnv& e, const XNode& n, double& v)
     // the stack stays in a register, the rest below it in the array.
     static const void* const steps[] = {&&constant, &&local, &&binary, &&unary,     &&add,  &&sub,
                                         &&mul,      &&addK,  &&subK,   &&mulK,      &&divK, &&idivK,
-                                        &&modK,     &&localBare, &&call, &&end};
+                                        &&modK,     &&localBare, &&call, &&counter, &&end};
     static_assert(std::size(steps) == XNumOp::END + 1);
     double stack[kFlatStack];
     double top = 0;
@@ -218,6 +218,10 @@ call:
     stack[sp] = top;
     top = o->real(o->arg, &stack[sp - o->arg + 1]);
     sp -= o->arg - 1;
+    NEXT_STEP;
+counter:
+    stack[sp++] = top;
+    top = e.locals[o->arg].SIMPLEVALUE.VAL;
     NEXT_STEP;
 #undef NEXT_STEP
 end:
@@ -328,9 +332,8 @@ int xIfCompare(XEnv& e, const XNode& n, RValue& out)
 {
     // The comparison gives 1 or 0, so its branch is the one xIf takes; both sides are read
     // in place, and anything but two reals goes the general way.
-    const XNode& c = *n.a;
-    const RValue* l = leafValue(e, c.left);
-    const RValue* r = leafValue(e, c.right);
+    const RValue* l = leafValue(e, n.left);
+    const RValue* r = leafValue(e, n.right);
     if (l && r && l->KIND == VALUE_REAL && r->KIND == VALUE_REAL) [[likely]] {
         const XNode* chosen = compareReals<OP>(l->VAL, r->VAL) ? n.b : n.c;
         return chosen ? chosen->fn(e, *chosen, out) : OK;
@@ -349,10 +352,9 @@ template <std::int32_t OP, XLeaf::Kind LEFT>
 int xIfCompareConstant(XEnv& e, const XNode& n, RValue& out)
 {
     // The constant holds a real, so only the left side's kind is checked.
-    const XNode& c = *n.a;
-    const RValue* l = leafOfKind<LEFT>(e, c.left);
+    const RValue* l = leafOfKind<LEFT>(e, n.left);
     if (l && l->KIND == VALUE_REAL) [[likely]] {
-        const XNode* chosen = compareReals<OP>(l->VAL, c.right.constant->VAL) ? n.b : n.c;
+        const XNode* chosen = compareReals<OP>(l->VAL, n.right.number) ? n.b : n.c;
         return chosen ? chosen->fn(e, *chosen, out) : OK;
     }
     return ifGeneral(e, n, out);
@@ -439,6 +441,22 @@ int aLocalLeaf(XEnv& e, const XNode& n, RValue& out)
     return addToLocal<OP>(e, n, leafOfKind<KIND>(e, n.right), out);
 }
 
+template <std::int32_t OP>
+int aLocalReal(XEnv& e, const XNode& n, RValue& out)
+{
+    // The constant holds a real, so only the local's kind is checked.
+    RVariable& var = e.locals[n.slot];
+    if (var.IND != kUnmade && var.SIMPLEVALUE.KIND == VALUE_REAL) [[likely]] {
+        if constexpr (OP == SYM_PLUS) var.SIMPLEVALUE.VAL += n.right.number;
+        else var.SIMPLEVALUE.VAL -= n.right.number;
+        return giveValue(out, var.SIMPLEVALUE);
+    }
+    return aLocal(e, n, out);
+}
+
+template int aLocalReal<SYM_PLUS>(XEnv& e, const XNode& n, RValue& out);
+template int aLocalReal<SYM_MINUS>(XEnv& e, const XNode& n, RValue& out);
+
 // The same for an element of a local array, as in a loop summing one.
 template <std::int32_t OP>
 int aLocalElement(XEnv& e, const XNode& n, RValue& out)
@@ -510,8 +528,8 @@ int aStoreConstant(XEnv& e, const XNode& n, RValue& out)
     RVariable* v = storeOf<STORE>(e, n).lookup(n.id, n.hint);
     if (v && v->SIMPLEVALUE.KIND == VALUE_REAL) [[likely]] {
         // As the operator does: the variable's value with its number replaced.
-        if constexpr (OP == SYM_PLUS) v->SIMPLEVALUE.VAL += n.right.constant->VAL;
-        else v->SIMPLEVALUE.VAL -= n.right.constant->VAL;
+        if constexpr (OP == SYM_PLUS) v->SIMPLEVALUE.VAL += n.right.number;
+        else v->SIMPLEVALUE.VAL -= n.right.number;
         return giveValue(out, v->SIMPLEVALUE);
     }
     return assignStoreFully<STORE>(e, n, out);
@@ -541,6 +559,48 @@ XFn storeConstantHandler(XStore store, bool plus)
     case XStore::OTHER: return plus ? aStoreConstant<XStore::OTHER, SYM_PLUS> : aStoreConstant<XStore::OTHER, SYM_MINUS>;
     case XStore::GLOBAL: return plus ? aStoreConstant<XStore::GLOBAL, SYM_PLUS> : aStoreConstant<XStore::GLOBAL, SYM_MINUS>;
     default: return plus ? aStoreConstant<XStore::UNPREFIXED, SYM_PLUS> : aStoreConstant<XStore::UNPREFIXED, SYM_MINUS>;
+    }
+}
+
+namespace {
+
+// xBinaryStore of a real constant: `hp * 2`, `global.count + 1`.
+template <XStore STORE, std::int32_t OP>
+int xBinaryStoreReal(XEnv& e, const XNode& n, RValue& out)
+{
+    const XNode& var = *n.a;
+    const RVariable* v = storeOf<STORE>(e, var).lookup(var.id, var.hint);
+    if (v && v->SIMPLEVALUE.KIND == VALUE_REAL) [[likely]] {
+        double res;
+        realOp(OP, v->SIMPLEVALUE.VAL, n.right.number, res);
+        // As the operator does: the variable's value with its number replaced.
+        giveValue(out, v->SIMPLEVALUE);
+        out.VAL = res;
+        return OK;
+    }
+    return xBinaryStore(e, n, out);
+}
+
+template <XStore STORE>
+XFn storeRealOf(std::int32_t op)
+{
+    switch (op) {
+    case SYM_PLUS: return xBinaryStoreReal<STORE, SYM_PLUS>;
+    case SYM_MINUS: return xBinaryStoreReal<STORE, SYM_MINUS>;
+    case SYM_TIMES: return xBinaryStoreReal<STORE, SYM_TIMES>;
+    default: return xBinaryStore;
+    }
+}
+
+}  // namespace
+
+XFn storeRealHandler(XStore store, std::int32_t op)
+{
+    switch (store) {
+    case XStore::SELF: return storeRealOf<XStore::SELF>(op);
+    case XStore::OTHER: return storeRealOf<XStore::OTHER>(op);
+    case XStore::GLOBAL: return storeRealOf<XStore::GLOBAL>(op);
+    default: return storeRealOf<XStore::UNPREFIXED>(op);
     }
 }
 

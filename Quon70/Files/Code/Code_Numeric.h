@@ -103,7 +103,12 @@ inline const RValue* elementAt(const RVariable& v, std::int32_t i, std::int32_t 
     if (i == 0 && j == 0) return &v.SIMPLEVALUE;
     if (static_cast<std::size_t>(i) >= v.VALUE.size()) return nullptr;
     const std::vector<RValue>& row = v.VALUE[static_cast<std::size_t>(i)];
-    return static_cast<std::size_t>(j) < row.size() ? &row[static_cast<std::size_t>(j)] : nullptr;
+    // Checked against the row's extent in bytes, which needs no division by the size of a
+    // value as a count would.
+    const auto extent = static_cast<std::size_t>(reinterpret_cast<const char*>(row.data() + row.size()) -
+                                                 reinterpret_cast<const char*>(row.data()));
+    const auto k = static_cast<std::size_t>(j);
+    return k * sizeof(RValue) < extent ? row.data() + k : nullptr;
 }
 
 // The element of a local array node whose indexes are held in place, or null (the
@@ -234,7 +239,9 @@ bool numericFlat(XEnv& e, const XNode& n, double& v);
 inline const RValue* flatLeftmost(XEnv& e, const XNode& n)
 {
     const XNumOp& first = n.flat.front();
-    return first.kind == XNumOp::LOCAL ? &e.locals[first.arg].SIMPLEVALUE : n.flatFirst;
+    // A counter read as (part of) a call's argument keeps the plain real it stands for.
+    const bool local = first.kind == XNumOp::LOCAL || (first.kind == XNumOp::COUNTER && !n.flatFirst);
+    return local ? &e.locals[first.arg].SIMPLEVALUE : n.flatFirst;
 }
 
 // numeric() with the two commonest leaves handled in place.

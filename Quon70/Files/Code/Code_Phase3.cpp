@@ -8,7 +8,7 @@
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
-#include "Code/Code_Stack.h"
+#include "Support/Support_Stack.h"
 
 namespace quon {
 

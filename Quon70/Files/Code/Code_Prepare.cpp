@@ -10,9 +10,9 @@
 
 #include "Code/Code_Function.h"
 #include "Code/Code_Operator.h"  // ROUND_INT64
-#include "Code/Code_Stack.h"
 #include "Code/Code_Symbols.h"
 #include "Code/Code_Variable.h"
+#include "Support/Support_Stack.h"
 #include "Variable/Variable_Main.h"
 
 namespace quon {
@@ -82,6 +82,8 @@ public:
         if (n.fn == xBinary && readsStore(*n.a) && isLeaf(*n.b)) {
             n.fn = xBinaryStore;
             n.right = leafOf(*n.b);
+            if (n.right.kind == XLeaf::CONSTANT && n.right.constant->KIND == VALUE_REAL)
+                n.fn = storeRealHandler(storeRead(*n.a), n.op);
         }
         if (n.fn == xBinary && n.leaves && n.left.kind == XLeaf::ARGUMENT && n.right.kind == XLeaf::CONSTANT &&
             n.right.constant->KIND == VALUE_REAL)
@@ -178,7 +180,13 @@ public:
         if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
         if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
         if (n.fn == xForCount) countWhole(n, firstRead);
-        if (n.fn == xIf && n.a->leaves) n.fn = ifCompare(*n.a);
+        if (n.fn == xIf && n.a->leaves) {
+            n.fn = ifCompare(*n.a);
+            // The comparison's sides, kept in the `if` itself: a pass reads them without
+            // going through the condition's node.
+            n.left = n.a->left;
+            n.right = n.a->right;
+        }
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
         if (n.fn == xReturn) n.fn = returnOpaque(n.a->fn);
         if (n.fn == xReturn && isLeaf(*n.a)) {
@@ -197,11 +205,19 @@ private:
     {
         return n.fn == xSelf || n.fn == xUnprefixed || n.fn == xGlobal || n.fn == xOther;
     }
+    // The store a node of readsStore() reads.
+    static XStore storeRead(const XNode& n)
+    {
+        if (n.fn == xSelf) return XStore::SELF;
+        if (n.fn == xOther) return XStore::OTHER;
+        if (n.fn == xGlobal) return XStore::GLOBAL;
+        return XStore::UNPREFIXED;
+    }
     static XLeaf leafOf(const XNode& n)
     {
         if (n.fn == xLocal) return {XLeaf::LOCAL, n.slot, nullptr};
         if (n.fn == xArgument) return {XLeaf::ARGUMENT, n.op, nullptr};
-        return {XLeaf::CONSTANT, 0, &n.value};
+        return {XLeaf::CONSTANT, 0, &n.value, n.value.VAL};
     }
     // The fused `if` of a comparison of leaves C; xIf for any other operator.
     static XFn ifCompare(const XNode& c)
@@ -266,11 +282,13 @@ private:
         }
     }
     // `local += leaf` or `local -= leaf` for the leaf's kind.
-    static XFn localLeaf(std::int32_t op, XLeaf::Kind kind)
+    static XFn localLeaf(std::int32_t op, const XLeaf& leaf)
     {
         const bool plus = op == SYM_PLUS;
-        switch (kind) {
-        case XLeaf::CONSTANT: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT> : aLocalLeaf<SYM_MINUS, XLeaf::CONSTANT>;
+        switch (leaf.kind) {
+        case XLeaf::CONSTANT:
+            if (leaf.constant->KIND == VALUE_REAL) return plus ? aLocalReal<SYM_PLUS> : aLocalReal<SYM_MINUS>;
+            return plus ? aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT> : aLocalLeaf<SYM_MINUS, XLeaf::CONSTANT>;
         case XLeaf::LOCAL: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::LOCAL> : aLocalLeaf<SYM_MINUS, XLeaf::LOCAL>;
         default: return plus ? aLocalLeaf<SYM_PLUS, XLeaf::ARGUMENT> : aLocalLeaf<SYM_MINUS, XLeaf::ARGUMENT>;
         }
@@ -301,6 +319,7 @@ private:
                             (cond.op == SYM_LESS || cond.op == SYM_LESS_EQUAL);
         if (!startsReal || !tested || !leavesAlone(*n.d, step.id)) return;
         n.fn = xForWhole;
+        readsCounter(*n.d, step.slot);
         const double from = start.b->value.VAL, by = step.b->value.VAL, limit = cond.right.constant->VAL;
         const bool whole = from >= 0 && std::floor(from) == from && by >= 1 && std::floor(by) == by &&
                            (cond.op == SYM_LESS ? limit <= ARRAY_ROW : limit < ARRAY_ROW);
@@ -320,10 +339,21 @@ private:
                 r.node->fn = plus ? aLocalElementCounted2<SYM_PLUS> : aLocalElementCounted2<SYM_MINUS>;
         }
     }
+    // The flattened reads of the local in SLOT under n become reads of a counter that
+    // holds a real on every pass. The nodes are the program's own, which their parents
+    // hold as const.
+    static void readsCounter(const XNode& n, std::int32_t slot)
+    {
+        for (XNumOp& o : const_cast<std::vector<XNumOp>&>(n.flat))
+            if ((o.kind == XNumOp::LOCAL || o.kind == XNumOp::LOCAL_BARE) && o.arg == slot) o.kind = XNumOp::COUNTER;
+        for (const XNode* c : {n.a, n.b, n.c, n.d})
+            if (c) readsCounter(*c, slot);
+        for (const XNode* c : n.items) readsCounter(*c, slot);
+    }
     // `local += number`: a step xForCount can make in place.
     static bool countsUp(const XNode& step)
     {
-        return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalLeaf<SYM_PLUS, XLeaf::CONSTANT>) &&
+        return (step.fn == aLocalNumeric<SYM_PLUS> || step.fn == aLocalReal<SYM_PLUS>) &&
                step.b->fn == xConstant &&
                step.b->value.KIND == VALUE_REAL;
     }
@@ -565,7 +595,7 @@ private:
             }
             if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && isLeaf(*n.b)) {
                 n.right = leafOf(*n.b);
-                n.fn = localLeaf(n.op, n.right.kind);
+                n.fn = localLeaf(n.op, n.right);
             }
             if ((n.op == SYM_PLUS || n.op == SYM_MINUS) && n.b->leafIndex) {
                 n.fn = n.op == SYM_PLUS ? aLocalElement<SYM_PLUS> : aLocalElement<SYM_MINUS>;

@@ -13,7 +13,9 @@ namespace quon {
 
 std::string REALTOSTRING(double x)
 {
-    if (std::isfinite(x) && ROUND_HALF_EVEN(x) == x && std::fabs(x) < 9223372036854775808.0) {
+    // A whole number within the 64-bit range is written as one; the conversion truncates,
+    // so it gives x back exactly when x is whole (NaN and infinities fail the range test).
+    if (std::fabs(x) < 9223372036854775808.0 && static_cast<double>(static_cast<std::int64_t>(x)) == x) {
         char buf[24];
         auto res = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(x));
         return std::string(buf, res.ptr);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Code/Code_Main.h"
-#include "Code/Code_NameTable.h"
+#include "Support/Support_NameTable.h"
 #include "Variable/Variable_List.h"
 
 namespace common {

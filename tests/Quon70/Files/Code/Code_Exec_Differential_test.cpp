@@ -406,6 +406,36 @@ TEST_F(Differential, CountingLoopsReadingElements)
               "error:Unknown variable a or array index out of bounds");
 }
 
+// Arithmetic on the counter of a counting loop reads it without checks, against the plain
+// walk: as the leftmost and an inner value, as an argument of functions on reals and of
+// scripts, in nested loops and `with`, with break, continue and exit, and loops whose
+// body writes the counter or whose counter does not start as a real.
+TEST_F(Differential, CountingLoopsReadingTheirCounter)
+{
+    const char* programs[] = {
+        "var i, s; s = 0; for (i = 1; i <= 40; i += 1) s += (i * 3 + 7) mod 11 - (i div 7) / 3 + i / 2; return s",
+        "var i, s; s = 0; for (i = 0; i < 10; i += 2) s += 100 - i * i; return s * 100 + i",
+        "var i, s; s = \"\"; for (i = 0; i < 5; i += 1) s += string(i mod 3); return s",
+        "var i, s; s = 0; for (i = 0; i < 9; i += 1) s += abs(i - 4) + max(i, 3) - floor(i / 2); return s",
+        "var i, s; s = 0; for (i = 0; i < 6; i += 1) s += scr_f(i * 2, i - 1); return s",
+        "var i, k, s; s = 0; for (k = 0; k < 4; k += 1) for (i = 0; i < 5; i += 1) s += k * 10 + i; return s",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) with (obj_b) s += i * 2 + 1; return s",
+        "var i, s; s = 0; for (i = 0; i < 50; i += 1) { if (i * 2 > 20) break; if (i mod 3 == 0) continue; "
+        "s += i + 0.5 } return s",
+        "var i, s; s = 0; for (i = 0; i < 50; i += 1) { s += i * 2; if (s > 30) exit } return s",
+        "var i, s; s = 0; for (i = 0; i < 10; i += 1) { s += i * 2; if (i == 4) i += 3 } return s",
+        "var i, s; s = 0; for (i = 0; i < 10; i += 1) { s += i * 2; if (i == 4) i = \"x\" } return s",
+        "var i, s; s = 0; for (i = \"a\"; i < 10; i += 1) s += i * 2; return s",
+        "var i, s; s = 0; for (i = 0; i < 4; i += 0.25) s += i * 4 - 1; return s",
+        "var i, s; s = 0; for (i = -3; i <= 3; i += 1) s += -i * (i + 1); return s",
+        "var i; for (i = 0; i < 3; i += 1) x = i * 7; return x",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
 // Loop conditions comparing a local with a constant, against the plain walk: every
 // comparison, counters that become strings or were never written, and NaN.
 TEST_F(Differential, LoopConditionsOnLocals)
@@ -582,6 +612,31 @@ TEST_F(Differential, ScriptCallArguments)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// Script calls leave the caller as it was, against the plain walk: its argument slots
+// and locals, loops left by break and exit around calls, calls within `with`, nested
+// calls as arguments, and a script that fails.
+TEST_F(Differential, ScriptCallsLeaveTheCaller)
+{
+    const char* programs[] = {
+        "argument5 = 9; argument0 = \"s\"; return scr_rec(2) + argument5",
+        "var t; t = 4; return scr_f(t, 1) + t",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) { s += scr_rec(i); if (i == 3) break } return s",
+        "var i, s; s = 0; for (i = 0; i < 9; i += 1) { if (i mod 2) continue; s += scr_rec(i) } return s",
+        "var i; i = 0; while (true) { i += 1; if (scr_rec(i) > 20) exit } return i",
+        "var s; s = 0; with (obj_b) { s += scr_rec(3); exit } return s",
+        "var s; s = 0; with (all) s += scr_f(s, 1); return s",
+        "return scr_rec(scr_rec(2)) + scr_f(scr_rec(1), scr_rec(0))",
+        "return scr_f(\"a\", 1)",
+        "x = scr_f(\"a\", 1); return 2",
+        "return scr_rec(\"a\")",
+        "var a; a = scr_rec(3); return a + scr_rec(-5)",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
 // A program's root runs its statements as preparation found them, against the plain walk:
 // empty programs, a root of one statement, and exit or return in the middle.
 TEST_F(Differential, ProgramRoots)
@@ -611,6 +666,13 @@ TEST_F(Differential, LocalPlusLeafOfEachKind)
         "var a; a -= argument3; return a",
         "var i, n; n = 0; for (i = 0; i < 5; i += 1) n += i; return n * 10 + i",
         "var i, n; n = 10; for (i = 0; i < 5; i -= -1) n -= i; return n * 10 + i",
+        // A real constant added to or taken from locals of every kind.
+        "var a; a = \"s\"; a += 1; return a",
+        "var a; a = \"s\"; a -= 2; return a",
+        "var a; a -= 2; return a",
+        "var a; a = 1; repeat (400) a *= 10; a -= 1; return a - a",
+        "var a; a[3] = 2; a += 1.5; a -= 0.25; return a + a[3]",
+        "var a; a = -0.0; a += 0; return 1 / (a + 1)",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;
@@ -678,6 +740,16 @@ TEST_F(Differential, StoreVariablesReadInPlace)
         "self.hp = 2; return self.hp * 3",
         "globalvar gv; gv = 3; return gv * gv + gv * 2",
         "hp = 7; return 2 * hp + 1",
+        // A variable of each store with a real constant.
+        "other.p = 3; global.g = 4; self.q = 5; return (other.p * 2) * 1000 + (global.g - 1) * 100 + (self.q + 0.5)",
+        "other.p = \"x\"; return other.p + 1",
+        "global.g = \"x\"; return global.g * 2",
+        "self.q = \"x\"; return self.q - 2",
+        "return other.unset - 1",
+        "return global.unset * 2",
+        "hp = 1; repeat (400) hp *= 10; return (hp * 2) - (hp - 1)",
+        "globalvar gv; gv = \"s\"; return gv - 1",
+        "hp = 7; with (obj_b) r = other.hp * 2 + 1; return obj_b.r",
         "hp = 3; var i, s; s = 0; for (i = 0; i < 4; i += 1) { s += hp * i; hp = hp + 1 } return s",
         "hp = 2; if hp * 2 > 3 return 1; return 0",
         "hp = 1; while (hp < 100) hp = hp * 3; return hp",

@@ -388,5 +388,31 @@ TEST(HelperConversions, IntegersYesAndHashes)
     EXPECT_EQ(REALTOSTRING(1e19), "10000000000000000000.00");
 }
 
+// Whole numbers within the 64-bit range are written without decimals, everything else
+// with two, at the edges of both.
+TEST(HelperConversions, WholeNumbersAndTheRestAsText)
+{
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {7, "7"},
+        {-7, "-7"},
+        {0.5, "0.50"},
+        {-0.5, "-0.50"},
+        {2.5, "2.50"},
+        {-2.5, "-2.50"},
+        {1e-300, "0.00"},
+        {4503599627370495.5, "4503599627370495.50"},
+        {4503599627370496.0, "4503599627370496"},
+        {9223372036854774784.0, "9223372036854774784"},
+        {-9223372036854774784.0, "-9223372036854774784"},
+        {-9223372036854775808.0, "-9223372036854775808.00"},
+        {9223372036854775808.0, "9223372036854775808.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(REALTOSTRING(c.x), c.text) << c.x;
+    for (double x : {NAN, INFINITY, -INFINITY}) EXPECT_EQ(REALTOSTRING(x), REALTOFIXED(x, 2)) << x;
+}
+
 }  // namespace
 }  // namespace quon

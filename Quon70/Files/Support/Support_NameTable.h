@@ -1,4 +1,4 @@
-// Code_NameTable.h: a table of named entries with a hash index over their names, for the
+// Support_NameTable.h: a table of named entries with a hash index over their names, for the
 // script engine's own tables (built-in functions, constants, built-in variables). Entries
 // are appended, or the table is cut back to an earlier length; an entry's position is
 // its id.

@@ -1,5 +1,5 @@
-// Code_Stack.cpp: the stack budget of script trees, measured from the thread's own bounds.
-#include "Code/Code_Stack.h"
+// Support_Stack.cpp: the stack budget of script trees, measured from the thread's own bounds.
+#include "Support/Support_Stack.h"
 
 #include <pthread.h>
 

@@ -1,4 +1,4 @@
-// Code_Stack.h: how much stack a thread has left for the recursive walks of script trees;
+// Support_Stack.h: how much stack a thread has left for the recursive walks of script trees;
 // the parser's descent, nested runs and deep trees all draw on the one budget.
 #pragma once
 #include <algorithm>
