@@ -6,18 +6,30 @@
 #include <algorithm>
 #include <climits>
 
+#include "Sound/Sound_Mixer.h"
+
 namespace common {
 
 namespace {
+
+// A sound object exists only where the mixer's table does: the manager and each sound
+// check for it when they are made, and every later call goes through it.
+const RMixer& mix() { return *MIXER(); }
+
+template <class Exception>
+void needMixer()
+{
+    if (!MIXER()) throw Exception(MIXER_ERROR());
+}
 
 // A reader over bytes in memory; the mixer's readers take an int size.
 SDL_RWops* readerOver(const std::uint8_t* bytes, std::size_t count)
 {
     if (count > static_cast<std::size_t>(INT_MAX)) {
-        SDL_SetError("sound data too large");
+        mix().SDL_SetError("%s", "sound data too large");
         return nullptr;
     }
-    return SDL_RWFromConstMem(bytes, static_cast<int>(count));
+    return mix().SDL_RWFromConstMem(bytes, static_cast<int>(count));
 }
 
 }  // namespace
@@ -56,16 +68,24 @@ void TSDLAudio::UNLOAD() { STOP(); }
 
 // ---- TSDLSoundEffect ----
 
-TSDLSoundEffect::TSDLSoundEffect(const std::string& fileName) { LOADFROMFILE(fileName); }
+TSDLSoundEffect::TSDLSoundEffect(const std::string& fileName)
+{
+    needMixer<ESDLSoundEffect>();
+    LOADFROMFILE(fileName);
+}
 
-TSDLSoundEffect::TSDLSoundEffect(const CStream& stream) { LOADFROMSTREAM(stream); }
+TSDLSoundEffect::TSDLSoundEffect(const CStream& stream)
+{
+    needMixer<ESDLSoundEffect>();
+    LOADFROMSTREAM(stream);
+}
 
 TSDLSoundEffect::~TSDLSoundEffect() { UNLOAD(); }
 
 void TSDLSoundEffect::LOADFROMFILE(const std::string& fileName)
 {
     TSDLAudio::LOADFROMFILE(fileName);
-    FMIX_CHUNK = Mix_LoadWAV(fileName.c_str());
+    FMIX_CHUNK = mix().Mix_LoadWAV_RW(mix().SDL_RWFromFile(fileName.c_str(), "rb"), 1);
 }
 
 void TSDLSoundEffect::LOADFROMSTREAM(const CStream& stream)
@@ -74,87 +94,95 @@ void TSDLSoundEffect::LOADFROMSTREAM(const CStream& stream)
     // No bytes: nothing to decode, and no reader is needed.
     if (stream.size() <= 0) return;
     SDL_RWops* reader = readerOver(stream.data(), static_cast<std::size_t>(stream.size()));
-    if (!reader) throw ESDLSoundEffect(std::string("SDL_RWFromConstMem : ") + SDL_GetError());
+    if (!reader) throw ESDLSoundEffect(std::string("SDL_RWFromConstMem : ") + mix().SDL_GetError());
     // The validating loader checks the header against the bytes and converts other rates
     // and sample formats to the mixer's; it closes the reader itself.
-    FMIX_CHUNK = Mix_LoadWAV_RW(reader, 1);
+    FMIX_CHUNK = mix().Mix_LoadWAV_RW(reader, 1);
 }
 
 void TSDLSoundEffect::UNLOAD()
 {
     TSDLAudio::UNLOAD();
     // Freeing also halts every channel still playing the chunk.
-    if (FMIX_CHUNK) Mix_FreeChunk(FMIX_CHUNK);
+    if (FMIX_CHUNK) mix().Mix_FreeChunk(FMIX_CHUNK);
     FMIX_CHUNK = nullptr;
 }
 
-std::int32_t TSDLSoundEffect::GETVOLUME() { return FMIX_CHUNK ? Mix_VolumeChunk(FMIX_CHUNK, -1) : 0; }
+std::int32_t TSDLSoundEffect::GETVOLUME() { return FMIX_CHUNK ? mix().Mix_VolumeChunk(FMIX_CHUNK, -1) : 0; }
 
 void TSDLSoundEffect::SETVOLUME(std::int32_t value)
 {
-    if (FMIX_CHUNK) Mix_VolumeChunk(FMIX_CHUNK, value);
+    if (FMIX_CHUNK) mix().Mix_VolumeChunk(FMIX_CHUNK, value);
 }
 
-bool TSDLSoundEffect::onChannel() const { return FMIX_CHUNK && Mix_GetChunk(FCHANNEL) == FMIX_CHUNK; }
+bool TSDLSoundEffect::onChannel() const { return FMIX_CHUNK && mix().Mix_GetChunk(FCHANNEL) == FMIX_CHUNK; }
 
-Mix_Fading TSDLSoundEffect::GETFADING() { return onChannel() ? Mix_FadingChannel(FCHANNEL) : MIX_NO_FADING; }
-bool TSDLSoundEffect::GETPAUSED() { return onChannel() && Mix_Paused(FCHANNEL) == 1; }
-bool TSDLSoundEffect::GETPLAYING() { return onChannel() && Mix_Playing(FCHANNEL) == 1; }
+Mix_Fading TSDLSoundEffect::GETFADING() { return onChannel() ? mix().Mix_FadingChannel(FCHANNEL) : MIX_NO_FADING; }
+bool TSDLSoundEffect::GETPAUSED() { return onChannel() && mix().Mix_Paused(FCHANNEL) == 1; }
+bool TSDLSoundEffect::GETPLAYING() { return onChannel() && mix().Mix_Playing(FCHANNEL) == 1; }
 
 void TSDLSoundEffect::PLAY(std::int32_t loops)
 {
     TSDLAudio::PLAY(loops);
-    if (FMIX_CHUNK) Mix_PlayChannelTimed(FCHANNEL, FMIX_CHUNK, loops, -1);
+    if (FMIX_CHUNK) mix().Mix_PlayChannelTimed(FCHANNEL, FMIX_CHUNK, loops, -1);
 }
 
 void TSDLSoundEffect::STOP()
 {
     TSDLAudio::STOP();
-    if (onChannel()) Mix_HaltChannel(FCHANNEL);
+    if (onChannel()) mix().Mix_HaltChannel(FCHANNEL);
 }
 
 void TSDLSoundEffect::PAUSE()
 {
     TSDLAudio::PAUSE();
-    if (onChannel()) Mix_Pause(FCHANNEL);
+    if (onChannel()) mix().Mix_Pause(FCHANNEL);
 }
 
 void TSDLSoundEffect::RESUME()
 {
     TSDLAudio::RESUME();
-    if (onChannel()) Mix_Resume(FCHANNEL);
+    if (onChannel()) mix().Mix_Resume(FCHANNEL);
 }
 
 void TSDLSoundEffect::FADEIN(std::int32_t time, std::int32_t loops)
 {
     TSDLAudio::FADEIN(time, loops);
-    if (FMIX_CHUNK) Mix_FadeInChannelTimed(FCHANNEL, FMIX_CHUNK, loops, time, -1);
+    if (FMIX_CHUNK) mix().Mix_FadeInChannelTimed(FCHANNEL, FMIX_CHUNK, loops, time, -1);
 }
 
 void TSDLSoundEffect::FADEOUT(std::int32_t time)
 {
     TSDLAudio::FADEOUT(time);
-    if (onChannel()) Mix_FadeOutChannel(FCHANNEL, time);
+    if (onChannel()) mix().Mix_FadeOutChannel(FCHANNEL, time);
 }
 
 void TSDLSoundEffect::SETPANNING(std::uint8_t val)
 {
     FPANNING = val;
-    Mix_SetPanning(FCHANNEL, val, static_cast<std::uint8_t>(255 - val));
+    mix().Mix_SetPanning(FCHANNEL, val, static_cast<std::uint8_t>(255 - val));
 }
 
 // ---- TSDLMusic ----
 
-TSDLMusic::TSDLMusic(const std::string& fileName) { LOADFROMFILE(fileName); }
+TSDLMusic::TSDLMusic(const std::string& fileName)
+{
+    needMixer<ESDLMusic>();
+    LOADFROMFILE(fileName);
+}
 
-TSDLMusic::TSDLMusic(const CStream& stream) { LOADFROMSTREAM(stream); }
+TSDLMusic::TSDLMusic(const CStream& stream)
+{
+    needMixer<ESDLMusic>();
+    LOADFROMSTREAM(stream);
+}
 
 TSDLMusic::~TSDLMusic() { UNLOAD(); }
 
 void TSDLMusic::LOADFROMFILE(const std::string& fileName)
 {
     TSDLAudio::LOADFROMFILE(fileName);
-    FMIX_MUSIC = Mix_LoadMUS(fileName.c_str());
+    FMIX_MUSIC = mix().Mix_LoadMUS(fileName.c_str());
 }
 
 void TSDLMusic::LOADFROMSTREAM(const CStream& stream)
@@ -163,8 +191,8 @@ void TSDLMusic::LOADFROMSTREAM(const CStream& stream)
     if (stream.size() <= 0) return;
     streamBytes = stream.bytes();
     streamReader = readerOver(streamBytes.data(), streamBytes.size());
-    if (!streamReader) throw ESDLMusic(std::string("SDL_RWFromConstMem : ") + SDL_GetError());
-    FMIX_MUSIC = Mix_LoadMUS_RW(streamReader);
+    if (!streamReader) throw ESDLMusic(std::string("SDL_RWFromConstMem : ") + mix().SDL_GetError());
+    FMIX_MUSIC = mix().Mix_LoadMUS_RW(streamReader);
 }
 
 void TSDLMusic::UNLOAD()
@@ -172,53 +200,53 @@ void TSDLMusic::UNLOAD()
     // Only the flags of STOP: halting here would cut off another music that is playing.
     // Freeing halts this music when it is the one playing.
     TSDLAudio::STOP();
-    if (FMIX_MUSIC) Mix_FreeMusic(FMIX_MUSIC);
+    if (FMIX_MUSIC) mix().Mix_FreeMusic(FMIX_MUSIC);
     FMIX_MUSIC = nullptr;
     if (streamReader) SDL_RWclose(streamReader);
     streamReader = nullptr;
     streamBytes.clear();
 }
 
-std::int32_t TSDLMusic::GETVOLUME() { return Mix_VolumeMusic(-1); }
-void TSDLMusic::SETVOLUME(std::int32_t value) { Mix_VolumeMusic(value); }
-Mix_Fading TSDLMusic::GETFADING() { return Mix_FadingMusic(); }
-bool TSDLMusic::GETPAUSED() { return Mix_PausedMusic() == 1; }
-bool TSDLMusic::GETPLAYING() { return Mix_PlayingMusic() == 1; }
+std::int32_t TSDLMusic::GETVOLUME() { return mix().Mix_VolumeMusic(-1); }
+void TSDLMusic::SETVOLUME(std::int32_t value) { mix().Mix_VolumeMusic(value); }
+Mix_Fading TSDLMusic::GETFADING() { return mix().Mix_FadingMusic(); }
+bool TSDLMusic::GETPAUSED() { return mix().Mix_PausedMusic() == 1; }
+bool TSDLMusic::GETPLAYING() { return mix().Mix_PlayingMusic() == 1; }
 
 void TSDLMusic::PLAY(std::int32_t loops)
 {
     TSDLAudio::PLAY(loops);
-    if (FMIX_MUSIC && Mix_PlayingMusic() == 0) Mix_PlayMusic(FMIX_MUSIC, loops);
+    if (FMIX_MUSIC && mix().Mix_PlayingMusic() == 0) mix().Mix_PlayMusic(FMIX_MUSIC, loops);
 }
 
 void TSDLMusic::STOP()
 {
     TSDLAudio::STOP();
-    Mix_HaltMusic();
+    mix().Mix_HaltMusic();
 }
 
 void TSDLMusic::PAUSE()
 {
     TSDLAudio::PAUSE();
-    Mix_PauseMusic();
+    mix().Mix_PauseMusic();
 }
 
 void TSDLMusic::RESUME()
 {
     TSDLAudio::RESUME();
-    Mix_ResumeMusic();
+    mix().Mix_ResumeMusic();
 }
 
 void TSDLMusic::FADEIN(std::int32_t time, std::int32_t loops)
 {
     TSDLAudio::FADEIN(time, loops);
-    if (FMIX_MUSIC) Mix_FadeInMusic(FMIX_MUSIC, loops, time);
+    if (FMIX_MUSIC) mix().Mix_FadeInMusic(FMIX_MUSIC, loops, time);
 }
 
 void TSDLMusic::FADEOUT(std::int32_t time)
 {
     TSDLAudio::FADEOUT(time);
-    Mix_FadeOutMusic(time);
+    mix().Mix_FadeOutMusic(time);
 }
 
 // ---- The lists ----
@@ -312,9 +340,9 @@ void TSDLSoundEffectManager::adopt(TSDLSoundEffect& effect)
             used[static_cast<std::size_t>(e->FCHANNEL)] = true;
     const auto freeChannel = std::find(used.begin(), used.end(), false) - used.begin();
     const int channel = static_cast<int>(freeChannel);
-    if (channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(channel + 1);
+    if (channel >= mix().Mix_AllocateChannels(-1)) mix().Mix_AllocateChannels(channel + 1);
     // A channel given up by a freed effect keeps that effect's panning until cleared.
-    Mix_UnregisterAllEffects(channel);
+    mix().Mix_UnregisterAllEffects(channel);
     effect.FCHANNEL = channel;
 }
 
@@ -323,16 +351,17 @@ void TSDLSoundEffectManager::adopt(TSDLSoundEffect& effect)
 TSDLAudioManager::TSDLAudioManager(std::int32_t frequency, std::uint16_t format, std::int32_t channels,
                                    std::int32_t chunkSize)
 {
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) SDL_InitSubSystem(SDL_INIT_AUDIO);
-    if (Mix_OpenAudio(frequency, format, channels, chunkSize) < 0)
-        throw ESDLAudioException(std::string("Mix_OpenAudio : ") + Mix_GetError());
+    if (!MIXER()) throw ESDLAudioException("Mix_OpenAudio : " + MIXER_ERROR());
+    if (mix().SDL_WasInit(SDL_INIT_AUDIO) == 0) mix().SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (mix().Mix_OpenAudio(frequency, format, channels, chunkSize) < 0)
+        throw ESDLAudioException(std::string("Mix_OpenAudio : ") + mix().SDL_GetError());
 }
 
 TSDLAudioManager::~TSDLAudioManager()
 {
     FMUSICMANAGER.CLEAR();
     FSOUNDEFFECTMANAGER.CLEAR();
-    Mix_CloseAudio();
+    mix().Mix_CloseAudio();
 }
 
 void TSDLAudioManager::SETVOLUME(std::int32_t value)

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "SDL/SDL_Logger.h"
+#include "Sound/Sound_Mixer.h"
 #include "Support/Support_File.h"
 
 namespace common {
@@ -74,7 +75,9 @@ bool SOUND_START()
 void SOUND_END()
 {
     G_AUDIOMANAGER.reset();
-    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // A program that never opened the mixer has no audio to shut down.
+    const RMixer* mixer = MIXER_IFOPEN();
+    if (mixer && mixer->SDL_WasInit(SDL_INIT_AUDIO) != 0) mixer->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::int32_t soundKindOfExtension(std::string_view extension)

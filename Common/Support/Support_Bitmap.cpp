@@ -200,6 +200,13 @@ bool CBitmap::loadBMP(const std::uint8_t* data, std::size_t n, std::string& erro
         return false;
     }
     *this = CBitmap(static_cast<int>(width), static_cast<int>(height), alpha ? 32 : 24);
+    // 24-bit rows hold their pixels as this bitmap does, blue, green, red: a row is copied
+    // whole, which the editor does for every frame of a project it opens.
+    if (bits == 24) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(row(y), data + dataOffset + stride * (topDown ? y : h - 1 - y), static_cast<std::size_t>(w) * 3);
+        return true;
+    }
     const Channel cr = channelOf(masks[0]), cg = channelOf(masks[1]), cb = channelOf(masks[2]),
                   ca = channelOf(masks[3]);
     for (int y = 0; y < h; ++y) {

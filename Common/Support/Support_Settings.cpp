@@ -494,7 +494,14 @@ template <class Edit> bool CSettingsStore::commit(Edit edit)
     if (load == TLoad::Unreadable) return false;
     // A damaged file is kept aside, not overwritten, so nothing in it is lost for good.
     if (load == TLoad::Damaged && ::rename(path.c_str(), (path + ".bad").c_str()) != 0 && errno != ENOENT) return false;
+    const std::string before = load == TLoad::Read ? SETTINGS_FORMAT(contents) : std::string();
     edit(contents);
+    // A change that changes nothing (the editor writes the same values at every start)
+    // leaves the file as it is: no new file, no wait for the disk.
+    if (load == TLoad::Read && SETTINGS_FORMAT(contents) == before) {
+        stamp = stampOf(path);
+        return true;
+    }
 
     const std::string temporary = path + ".tmp";
     {

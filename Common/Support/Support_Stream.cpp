@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_Bitmap.h"
@@ -139,18 +140,24 @@ using TChunkSink = std::function<void(const std::uint8_t*, std::size_t)>;
 std::int64_t inflatePieces(const std::function<bool(CInflation&)>& more, std::int64_t limit, const TChunkSink& sink)
 {
     CInflation inflation;
-    std::vector<std::uint8_t> chunk(kFirstChunkBytes);
+    // Left uninitialised: only what the inflation wrote is handed on, and clearing the chunk
+    // cost more than inflating a small picture.
+    std::size_t room = kFirstChunkBytes;
+    auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(room);
     std::int64_t total = 0;
     while (!inflation.done()) {
         if (inflation.isBroken()) return -1;
         const std::size_t got =
-            inflation.drain(chunk.data(), static_cast<std::size_t>(std::min<std::int64_t>(chunk.size(), limit + 1 - total)));
+            inflation.drain(chunk.get(), static_cast<std::size_t>(std::min<std::int64_t>(room, limit + 1 - total)));
         total += static_cast<std::int64_t>(got);
         if (total > limit) return -1;
         if (got > 0) {
-            sink(chunk.data(), got);
+            sink(chunk.get(), got);
             // Most blocks fit the first chunk; larger ones go on in bigger chunks.
-            if (got == chunk.size() && chunk.size() < kChunkBytes) chunk.resize(kChunkBytes);
+            if (got == room && room < kChunkBytes) {
+                room = kChunkBytes;
+                chunk = std::make_unique_for_overwrite<std::uint8_t[]>(room);
+            }
         } else if (!inflation.done() && !(inflation.needsInput() && more(inflation))) {
             return -1;
         }
@@ -698,7 +705,11 @@ void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
         pull->descramble(buf, base, base);
         return;
     }
-    for (std::int64_t i = first; i < first + count; ++i) buf[i] = static_cast<std::uint8_t>(m.MAP2[buf[i]] - (i & 255));
+    // As the scrambling: a byte-sized counter for the position, and a pointer the stores
+    // cannot be taken to move (a byte store may alias anything, the vector's own pointer too).
+    std::uint8_t shift = static_cast<std::uint8_t>(first);
+    for (std::uint8_t *p = buf.data() + first, *end = p + count; p != end; ++p, ++shift)
+        *p = static_cast<std::uint8_t>(m.MAP2[*p] - shift);
 }
 
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level)

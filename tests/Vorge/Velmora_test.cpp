@@ -7,7 +7,7 @@
 // sprite, a background, a script, a room and a path, whose edits saving keeps, and the
 // sprite's and background's windows open their editors; its file dialogs show over the main
 // window and take a typed path; an object's actions show their pictures, and the motion
-// dialog its directions.
+// dialog its directions; the audio library is loaded by the first sound played, not at start.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@
 #include "support/EditorTree.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"
+#include "support/SoundFiles.h"
 
 using namespace vorge;
 namespace fs = std::filesystem;
@@ -790,6 +791,37 @@ TEST_F(EditorProgram, FindResourceOpensALargeRoomWithoutSnapsAndSavesWhileItsEdi
     EXPECT_EQ(saved.R_HEIGHT, 3000);
     ASSERT_EQ(saved.R_NUMB, 1);
     EXPECT_EQ(saved.R_INSTANCE[0].X, 3900);
+}
+
+// The editor starts without the audio library, which only a sound played needs: the
+// library is in the editor's process only once the sound window's Play button was pressed.
+TEST_F(EditorProgram, TheFirstSoundPlayedLoadsTheAudioLibrary)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SOUNDROOT, RTYPE_ITEM, KIND_SOUND), "beep");
+    const std::string wave = games / "beep.wav";
+    ASSERT_TRUE(testing_support::writeFile(wave, testing_support::makeWav(22050, 1, 16, 22050)));
+    ASSERT_TRUE(SOUND_DATA(0)->LOADFROMFILE(wave));
+    const std::string project = games / "Sounds.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+
+    const auto mapped = [](pid_t pid) {
+        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        const std::string text{std::istreambuf_iterator<char>(maps), {}};
+        return text.find("libSDL_mixer") != std::string::npos;
+    };
+    editFound(project, "beep", [&](testing_support::CProgramPlay& editor, const std::string&) {
+        EXPECT_FALSE(mapped(editor.processId()));
+        // From the name field past Load Sound to Play; the save after it is done once the
+        // press before it was.
+        for (unsigned long k : {XK_End, XK_2, XK_Tab, XK_Tab, XK_space}) chord(editor, 0, k);
+        chord(editor, XK_Control_L, XK_s);
+        ASSERT_TRUE(editor.waitForFile("Sounds.vlk")) << editor.output();
+        EXPECT_TRUE(mapped(editor.processId()));
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SOUND_NAME(0), "beep2");
 }
 
 // The path editor opened with Find Resource takes the keys in its name field; saving while

@@ -43,11 +43,6 @@ void showAfterTestRun()
 
 }  // namespace
 
-CEditor::RAudio::RAudio()
-{
-    common::SOUND_START();
-}
-
 CEditor::RAudio::~RAudio()
 {
     common::SOUND_END();
@@ -66,8 +61,8 @@ CEditor::RPreferences::~RPreferences()
 
 CEditor::CEditor(std::vector<std::string> arguments)
 {
-    // The run's temporary folder, the audio device and the preferences have started as
-    // members, in that order. Next the script checker's name tables and the function help.
+    // The run's temporary folder and the preferences have started as members, in that
+    // order (the audio device waits for the first sound played). Next the script checker's name tables and the function help.
     CODE_HELP_INIT();
 
     // The windows, the main window first; each editor window sets the maker of its list.

@@ -26,9 +26,11 @@ public:
     bool start();
 
 private:
-    // Each part starts when made and ends when it goes.
+    // Each part starts when made and ends when it goes, but the audio: the sound window
+    // opens it on the first sound played, so that the editor's start loads no audio
+    // library; it closes with the editor.
     struct RAudio {
-        RAudio();
+        RAudio() = default;
         ~RAudio();
     };
     struct RPreferences {

@@ -12,6 +12,7 @@
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Sprite/Sprite_Class.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
@@ -216,6 +217,11 @@ bool PACKGAME(common::CStream& stream) { return packGame(stream, STANDALONE_DRAW
 
 bool packGame(common::CStream& stream, const common::RBodyFrame& frame)
 {
+    // Sprites unchanged since the last build keep the images it packed.
+    struct RSpriteBuild {
+        RSpriteBuild() { SPRITE_PACKED.startBuild(); }
+        ~RSpriteBuild() { SPRITE_PACKED.endBuild(); }
+    } spriteBuild;
     if (stream.position() < stream.size()) {
         // Written over bytes already there: the body is made apart.
         common::CStream sections;

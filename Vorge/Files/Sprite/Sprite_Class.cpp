@@ -218,7 +218,7 @@ bool CSprite::readRecord(common::CStream& str)
 bool CSprite::SAVETOSTREAM(common::CStream& str, bool forGame) const
 {
     if (forGame) {
-        common::writeGameRecord(str, gameRecord());
+        SPRITE_PACKED.write(str, *this);
         return true;
     }
     str.WRITEINTEGER(kVersion);
@@ -252,6 +252,64 @@ common::RSpriteRecord CSprite::gameRecord() const
     for (const CBitmap& image : BITMAPS)
         record.images.push_back(common::CBitmap32::CREATEFROMBITMAP24(&image, TRANSP, I_SMOOTH));
     return record;
+}
+
+CPackedSprites SPRITE_PACKED;
+
+namespace {
+
+// Everything a sprite's game record is made from, as one key: equal keys, equal records.
+std::string packedKey(const CSprite& sprite)
+{
+    std::size_t pixels = 0;
+    for (const CBitmap& image : sprite.BITMAPS) pixels += image.bytes().size() + 12;
+    std::string key;
+    key.reserve(64 + pixels);
+    const auto put = [&key](std::int32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    for (const std::int32_t v : {sprite.W, sprite.H, sprite.BBOX.left, sprite.BBOX.right, sprite.BBOX.bottom,
+                                 sprite.BBOX.top, sprite.BBOXMODE, sprite.XORIG, sprite.YORIG,
+                                 std::int32_t(sprite.TRANSP), std::int32_t(sprite.I_SMOOTH), std::int32_t(sprite.I_PRELOAD),
+                                 std::int32_t(sprite.COLCHECK), std::int32_t(sprite.BITMAPS.size())})
+        put(v);
+    for (const CBitmap& image : sprite.BITMAPS) {
+        put(image.width());
+        put(image.height());
+        put(image.bitsPerPixel());
+        key.append(reinterpret_cast<const char*>(image.bytes().data()), image.bytes().size());
+    }
+    return key;
+}
+
+}  // namespace
+
+void CPackedSprites::startBuild()
+{
+    building = true;
+    for (auto& [key, record] : records) record.written = false;
+}
+
+void CPackedSprites::endBuild()
+{
+    building = false;
+    std::erase_if(records, [](const auto& entry) { return !entry.second.written; });
+}
+
+void CPackedSprites::write(common::CStream& out, const CSprite& sprite)
+{
+    if (!building) {
+        common::writeGameRecord(out, sprite.gameRecord());
+        return;
+    }
+    std::string key = packedKey(sprite);
+    if (const auto found = records.find(key); found != records.end()) {
+        found->second.written = true;
+        out.write(found->second.bytes.data(), static_cast<std::int64_t>(found->second.bytes.size()));
+        return;
+    }
+    common::CStream packed;
+    common::writeGameRecord(packed, sprite.gameRecord());
+    out.write(packed.data(), packed.size());
+    records.insert_or_assign(std::move(key), RRecord{packed.bytes(), true});
 }
 
 }  // namespace vorge

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Sprite/Sprite_Record.h"
@@ -61,5 +62,29 @@ private:
     bool readRecord(common::CStream& str);
     mutable TBitmap24 DDBITMAP;
 };
+
+// The sprites' game records the last game build wrote, each by everything it was made from
+// (the sizes, box, origin and flags, and every pixel of every image): a build writes the
+// record of a sprite unchanged since then again without packing its images anew, while a
+// sprite with any change is not found and is packed. Records are kept only from a build to
+// the next, and only those that build wrote; outside a build every record is packed.
+class CPackedSprites {
+public:
+    void startBuild();
+    void endBuild();
+    // The game record of SPRITE, as its SAVETOSTREAM for a game writes it.
+    void write(common::CStream& out, const CSprite& sprite);
+
+private:
+    struct RRecord {
+        std::vector<std::uint8_t> bytes;
+        bool written = false;
+    };
+    bool building = false;
+    std::unordered_map<std::string, RRecord> records;
+};
+
+// The game builds' packed sprites, kept for the editor's session.
+extern CPackedSprites SPRITE_PACKED;
 
 }  // namespace vorge

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using common::CBitmap;
@@ -55,6 +56,44 @@ TEST(CBitmap, ReadsPalettedAndTopDownFiles)
     EXPECT_EQ(b.argbAt(1, 0), 0xFF0000FFu);
     EXPECT_EQ(b.argbAt(0, 1), 0xFF0000FFu);
     EXPECT_EQ(b.argbAt(1, 1), 0xFFFF0000u);
+}
+
+// 24-bit rows are copied whole: what they give equals what the per-pixel reading of the
+// same picture stored with 32 bits gives, for padded rows stored either way up.
+TEST(CBitmap, TwentyFourBitRowsReadAsThePixelByPixelPath)
+{
+    std::mt19937 random(7);
+    for (const int width : {1, 3, 5, 8}) {
+        SCOPED_TRACE(width);
+        const int height = 3;
+        CBitmap picture(width, height, 24), wide(width, height, 32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t argb = 0xFF000000u | (random() & 0xFFFFFFu);
+                picture.setArgb(x, y, argb);
+                wide.setArgb(x, y, argb);
+            }
+        std::vector<std::uint8_t> bottomUp = picture.saveBMP(), topDown = bottomUp;
+        // The same rows stored from the top, with a negative height.
+        const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(bottomUp.begin() + 54 + std::ptrdiff_t(stride) * (height - 1 - y), stride,
+                        topDown.begin() + 54 + std::ptrdiff_t(stride) * y);
+        put32(topDown, 22, static_cast<std::uint32_t>(-height));
+        const std::vector<std::uint8_t> plain = wide.saveBMP();
+        CBitmap expected;
+        std::string error;
+        ASSERT_TRUE(expected.loadBMP(plain.data(), plain.size(), error)) << error;
+        for (const auto* file : {&bottomUp, &topDown}) {
+            CBitmap read;
+            ASSERT_TRUE(read.loadBMP(file->data(), file->size(), error)) << error;
+            ASSERT_EQ(read.bitsPerPixel(), 24);
+            ASSERT_EQ(read.width(), width);
+            ASSERT_EQ(read.height(), height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) EXPECT_EQ(read.argbAt(x, y), expected.argbAt(x, y)) << x << "," << y;
+        }
+    }
 }
 
 TEST(CBitmap, RejectsDamagedFiles)

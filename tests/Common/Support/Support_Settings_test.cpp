@@ -324,6 +324,33 @@ TEST_F(SettingsStore, AFailedWriteReportsFalseAndChangesNothing)
     EXPECT_FALSE(store.valueExists("x"));
 }
 
+// Writing what the file holds already writes no new file: the same value is taken even
+// where no new file could be made, a different one is not, and a change another store
+// makes afterwards is still seen.
+TEST_F(SettingsStore, WritingTheSameValueLeavesTheFileAlone)
+{
+    CSettingsStore store;
+    ASSERT_TRUE(store.openKey(kPrefs, true));
+    ASSERT_TRUE(store.writeString("Name", "same"));
+    ASSERT_TRUE(store.writeInteger("Count", 4));
+    const std::string text = fileText();
+    const std::string temporary = folder / (SETTINGS_FILENAME(TSettingsRoot::CurrentUser) + ".tmp");
+    std::filesystem::create_directory(temporary);
+    EXPECT_TRUE(store.writeString("Name", "same"));
+    EXPECT_TRUE(store.writeInteger("Count", 4));
+    EXPECT_FALSE(store.writeString("Name", "other"));
+    EXPECT_FALSE(store.writeInteger("Count", 5));
+    std::filesystem::remove(temporary);
+    EXPECT_EQ(fileText(), text);
+
+    CSettingsStore other;
+    ASSERT_TRUE(other.openKey(kPrefs, false));
+    ASSERT_TRUE(other.writeString("Name", "theirs"));
+    std::string name;
+    EXPECT_TRUE(store.readString("Name", name));
+    EXPECT_EQ(name, "theirs");
+}
+
 TEST(SettingsParse, RejectsDamagedText)
 {
     const struct {

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "Sound/Sound_Class.h"
+#include "Sound/Sound_Mixer.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Various.h"
@@ -116,6 +118,15 @@ bool CSoundProperties::SAVESOUND()
 void CSoundProperties::PLAY()
 {
     if (!THESOUND) return;
+    // The editor opens its audio on the first sound played. Without the mixer's library
+    // the user is told what to install; a device that cannot be opened is only logged,
+    // as the runner does.
+    if (!common::SOUND_START()) {
+        if (!common::MIXER()) common::SHOWMESSAGE(common::MIXER_ERROR(), common::TDialogKind::Error);
+        return;
+    }
+    // A sound read with the game, or whose kind changed, is made ready for the mixer now.
+    THESOUND->GETSOUNDID();
     THESOUND->STOP();
     THESOUND->PLAY(-1);
 }

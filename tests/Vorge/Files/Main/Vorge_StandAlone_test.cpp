@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "Background/Background_Class.h"
@@ -160,6 +161,60 @@ TEST_F(StandAlone, TheBodyBuiltInPlaceEqualsTheBodyFramedAroundItsSections)
         EXPECT_GT(framed.size(), 150 * 150 * 4);
         EXPECT_EQ(inPlace.bytes(), framed.bytes());
         EXPECT_EQ(inPlace.position(), framed.position());
+    }
+}
+
+// A build writes a sprite unchanged since the last build as that build packed it; any
+// change to a sprite (a pixel, the origin, a flag, a frame more) shows in the next build,
+// which then holds what building with nothing kept gives.
+TEST_F(StandAlone, EveryChangeToASpriteShowsInTheNextBuild)
+{
+    CSprite* sprite = SPRITE_DATA(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE)->data.INDEX);
+    std::mt19937 noise(9);
+    for (int i = 0; i < 2; ++i) {
+        TBitmap24 image = BITMAP24_CREATE(20, 12);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 3 * 20; ++x) image->row(y)[x] = static_cast<std::uint8_t>(noise());
+        sprite->ADDBITMAP(image.get());
+    }
+    common::RBodyFrame frame;
+    frame.seed = 77;
+    const auto built = [&frame] {
+        common::CStream game;
+        EXPECT_TRUE(packGame(game, frame));
+        return game.bytes();
+    };
+    // Outside a build every sprite is packed anew.
+    const auto plain = [&frame] {
+        common::CStream sections, game;
+        EXPECT_TRUE(SAVEIT(sections, GAME_ID, GAME_GUID));
+        common::writeGameBody(game, frame, sections);
+        return game.bytes();
+    };
+    const struct {
+        const char* change;
+        std::function<void(CSprite&)> make;
+    } cases[] = {
+        {"one pixel of the last frame", [](CSprite& s) { s.BITMAPS.back().row(11)[59] ^= 1; }},
+        {"the origin", [](CSprite& s) { s.XORIG += 1; }},
+        {"the transparency", [](CSprite& s) { s.TRANSP = !s.TRANSP; }},
+        {"a frame more", [](CSprite& s) {
+             const CBitmap first = s.BITMAPS.front();
+             s.ADDBITMAP(&first);
+         }},
+        {"one pixel of the new frame", [](CSprite& s) { s.BITMAPS.back().row(0)[0] ^= 1; }},
+    };
+    Bytes last = built();
+    EXPECT_EQ(built(), last);
+    EXPECT_EQ(plain(), last);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make(*sprite);
+        const Bytes next = built();
+        EXPECT_NE(next, last);
+        EXPECT_EQ(next, plain());
+        EXPECT_EQ(built(), next);
+        last = next;
     }
 }
 

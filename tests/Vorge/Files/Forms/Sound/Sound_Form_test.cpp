@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Sound/Sound_Mixer.h"
 #include "Support/Support_File.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorImages.h"
@@ -221,3 +222,38 @@ TEST_F(SoundForm, ClosingWithNoRestoresEverything)
 }
 
 }  // namespace
+
+// The editor opens its audio on the first sound played, not at its start: a sound read with
+// the game, never made ready for the mixer, plays at the first press; the second press plays
+// it again on the same device and mixer entry, opening nothing anew.
+TEST_F(SoundForm, TheFirstPlayOpensTheAudioAndTheSecondPlaysOnIt)
+{
+    struct RAudioClosed {
+        RAudioClosed() { common::SOUND_END(); }
+        ~RAudioClosed() { common::SOUND_END(); }
+    } closed;
+    const std::int32_t id = addSound(".wav");
+    CSound& sound = *SOUND_DATA(id);
+    ASSERT_FALSE(common::G_AUDIOMANAGER);
+    EXPECT_EQ(sound.S_SOUNDID, -1);
+    CSoundProperties window(id);
+
+    window.PLAY();
+    ASSERT_TRUE(common::G_AUDIOMANAGER);
+    const common::TSDLAudioManager* device = common::G_AUDIOMANAGER.get();
+    const common::RMixer* mixer = common::MIXER_IFOPEN();
+    ASSERT_NE(mixer, nullptr);
+    const std::int32_t entry = sound.S_SOUNDID;
+    EXPECT_GE(entry, 0);
+    EXPECT_TRUE(sound.ISPLAYING());
+
+    window.STOP();
+    EXPECT_FALSE(sound.ISPLAYING());
+    window.PLAY();
+    EXPECT_EQ(common::G_AUDIOMANAGER.get(), device);
+    EXPECT_EQ(common::MIXER_IFOPEN(), mixer);
+    EXPECT_EQ(sound.S_SOUNDID, entry);
+    EXPECT_TRUE(sound.ISPLAYING());
+    EXPECT_TRUE(dialogs->messageTexts().empty());
+    EXPECT_FALSE(window.ISCHANGED());
+}
