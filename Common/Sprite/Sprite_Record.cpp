@@ -52,7 +52,8 @@ void writeGameRecord(CStream& out, const RSpriteRecord& sprite)
     out.WRITEINTEGER(sprite.xOrigin);
     out.WRITEINTEGER(sprite.yOrigin);
     out.WRITEINTEGER(static_cast<std::int32_t>(sprite.images.size()));
-    // Images are packed anew at every build: the fast level is worth its few bytes.
+    // Images are packed whenever a sprite changed since its last build: the fast level is
+    // worth its few bytes.
     for (const CBitmap32& image : sprite.images) image.SAVETOSTREAM(out, PACK_FAST);
 }
 

@@ -217,11 +217,6 @@ bool PACKGAME(common::CStream& stream) { return packGame(stream, STANDALONE_DRAW
 
 bool packGame(common::CStream& stream, const common::RBodyFrame& frame)
 {
-    // Sprites unchanged since the last build keep the images it packed.
-    struct RSpriteBuild {
-        RSpriteBuild() { SPRITE_PACKED.startBuild(); }
-        ~RSpriteBuild() { SPRITE_PACKED.endBuild(); }
-    } spriteBuild;
     if (stream.position() < stream.size()) {
         // Written over bytes already there: the body is made apart.
         common::CStream sections;

@@ -218,7 +218,7 @@ bool CSprite::readRecord(common::CStream& str)
 bool CSprite::SAVETOSTREAM(common::CStream& str, bool forGame) const
 {
     if (forGame) {
-        SPRITE_PACKED.write(str, *this);
+        writeGameRecord(str);
         return true;
     }
     str.WRITEINTEGER(kVersion);
@@ -254,8 +254,6 @@ common::RSpriteRecord CSprite::gameRecord() const
     return record;
 }
 
-CPackedSprites SPRITE_PACKED;
-
 namespace {
 
 // Everything a sprite's game record is made from, as one key: equal keys, equal records.
@@ -282,34 +280,15 @@ std::string packedKey(const CSprite& sprite)
 
 }  // namespace
 
-void CPackedSprites::startBuild()
+void CSprite::writeGameRecord(common::CStream& out) const
 {
-    building = true;
-    for (auto& [key, record] : records) record.written = false;
-}
-
-void CPackedSprites::endBuild()
-{
-    building = false;
-    std::erase_if(records, [](const auto& entry) { return !entry.second.written; });
-}
-
-void CPackedSprites::write(common::CStream& out, const CSprite& sprite)
-{
-    if (!building) {
-        common::writeGameRecord(out, sprite.gameRecord());
-        return;
+    std::string key = packedKey(*this);
+    if (!PACKED || PACKED->key != key) {
+        common::CStream packed;
+        common::writeGameRecord(packed, gameRecord());
+        PACKED = std::make_shared<const RPacked>(RPacked{std::move(key), packed.bytes()});
     }
-    std::string key = packedKey(sprite);
-    if (const auto found = records.find(key); found != records.end()) {
-        found->second.written = true;
-        out.write(found->second.bytes.data(), static_cast<std::int64_t>(found->second.bytes.size()));
-        return;
-    }
-    common::CStream packed;
-    common::writeGameRecord(packed, sprite.gameRecord());
-    out.write(packed.data(), packed.size());
-    records.insert_or_assign(std::move(key), RRecord{packed.bytes(), true});
+    out.write(PACKED->bytes.data(), static_cast<std::int64_t>(PACKED->bytes.size()));
 }
 
 }  // namespace vorge

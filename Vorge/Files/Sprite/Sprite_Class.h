@@ -3,8 +3,8 @@
 // and game records, picture and GIF import, drawing on a canvas and its tree icon.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Sprite/Sprite_Record.h"
@@ -59,32 +59,19 @@ public:
     common::RSpriteRecord gameRecord() const;
 
 private:
-    bool readRecord(common::CStream& str);
-    mutable TBitmap24 DDBITMAP;
-};
-
-// The sprites' game records the last game build wrote, each by everything it was made from
-// (the sizes, box, origin and flags, and every pixel of every image): a build writes the
-// record of a sprite unchanged since then again without packing its images anew, while a
-// sprite with any change is not found and is packed. Records are kept only from a build to
-// the next, and only those that build wrote; outside a build every record is packed.
-class CPackedSprites {
-public:
-    void startBuild();
-    void endBuild();
-    // The game record of SPRITE, as its SAVETOSTREAM for a game writes it.
-    void write(common::CStream& out, const CSprite& sprite);
-
-private:
-    struct RRecord {
+    // The game record last written, by everything it was made from (the sizes, box, origin
+    // and flags, and every pixel of every image): a game build writes it again while the
+    // sprite is unchanged instead of packing the images anew. A copy shares it; any change
+    // makes the key differ, so a changed sprite is always packed.
+    struct RPacked {
+        std::string key;
         std::vector<std::uint8_t> bytes;
-        bool written = false;
     };
-    bool building = false;
-    std::unordered_map<std::string, RRecord> records;
+    bool readRecord(common::CStream& str);
+    void writeGameRecord(common::CStream& out) const;
+    mutable TBitmap24 DDBITMAP;
+    mutable std::shared_ptr<const RPacked> PACKED;
 };
 
-// The game builds' packed sprites, kept for the editor's session.
-extern CPackedSprites SPRITE_PACKED;
 
 }  // namespace vorge
