@@ -96,8 +96,9 @@ public:
     void CHANGEEVENT();
     void DUPLICATEEVENT();
     void DELETEEVENT();
-    // The window became active again.
-    void ACTIVATED();
+    // Another window changed the game: the events, the sprite and its picture shown may
+    // name an object or a sprite that changed or went.
+    void followChange(const RChange& change);
 
     // The parts, for the tests.
     QLineEdit* NAMEEDIT;
@@ -115,7 +116,6 @@ public:
 protected:
     bool CLOSEQUERY(bool closedWithOk) override { return props.CLOSEQUERY(closedWithOk); }
     void CLOSED() override;
-    bool event(QEvent* event) override;
 
 private:
     QVBoxLayout* buildLeftColumn();
@@ -125,8 +125,6 @@ private:
 
     CObjectProperties props;
     std::unique_ptr<CActionListPanel> panel;
-    // The sub-window whose activation is watched.
-    QPointer<QMdiSubWindow> holder;
     bool filling = false;
 };
 
