@@ -23,12 +23,12 @@ bool HELP_CHANGED = false;
 
 namespace {
 
-std::function<void()> replacedText;
 std::function<void()> pendingText;
 
+// The text and colour are the new game's: part of the whole game being replaced.
 void textReplaced()
 {
-    if (replacedText) replacedText();
+    CHANGES().TELL(0, -1, TChange::Project);
 }
 
 constexpr std::int32_t kVersion = 600;
@@ -104,11 +104,6 @@ bool HELP_LOAD(common::CStream& str)
     if (read) apply(help);
     textReplaced();
     return read;
-}
-
-void HELP_SETREPLACED(std::function<void()> replaced)
-{
-    replacedText = std::move(replaced);
 }
 
 void HELP_SETWRITEBACK(std::function<void()> writeBack)

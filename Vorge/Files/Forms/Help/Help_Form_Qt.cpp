@@ -177,10 +177,11 @@ THelpForm::THelpForm()
     frame()->installEventFilter(this);
     putAway();
     HELPFORM = this;
-    // A new or opened game replaces the text: an open window shows it and keeps it for No.
-    // A new or opened game replaces the text: an edit not written yet goes with the old one.
     HELP_SETWRITEBACK([this] { writeBack(); });
-    HELP_SETREPLACED([this] {
+    // A new or opened game replaces the text: an open window shows it and keeps it for No;
+    // an edit not written yet goes with the old one.
+    listening = CHANGES().LISTEN([this](const RChange& change) {
+        if (change.what != TChange::Project) return;
         unwritten = false;
         if (!shown()) return;
         showText();
@@ -193,7 +194,7 @@ THelpForm::~THelpForm()
 {
     writeBack();
     HELP_SETWRITEBACK({});
-    HELP_SETREPLACED({});
+    listening.stop();
     if (HELPFORM == this) HELPFORM = nullptr;
 }
 
