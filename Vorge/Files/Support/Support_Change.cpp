@@ -56,8 +56,10 @@ void CChangeNotice::forget(std::uint64_t id)
 
 CChangeNotice& CHANGES()
 {
-    static CChangeNotice notice;
-    return notice;
+    // Never destroyed: the resource lists are, at exit, and the windows they still hold stop
+    // listening then.
+    static auto* notice = new CChangeNotice;
+    return *notice;
 }
 
 }  // namespace vorge
