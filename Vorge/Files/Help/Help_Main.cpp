@@ -106,6 +106,13 @@ bool HELP_LOAD(common::CStream& str)
     return read;
 }
 
+void HELP_CHANGE()
+{
+    if (HELP_CHANGED && CHANGES().CHANGED) return;
+    HELP_CHANGED = true;
+    CHANGES().TELL(0, -1, TChange::Contents);
+}
+
 void HELP_SETWRITEBACK(std::function<void()> writeBack)
 {
     pendingText = std::move(writeBack);

@@ -31,6 +31,9 @@ extern std::int32_t HELP_COLOR;
 extern std::string HELP_TEXT;
 extern bool HELP_CHANGED;
 
+// An edit of the text, its colour or the window's options: the game has changes to save.
+// The first edit since the information was last unchanged tells it; typing tells no more.
+void HELP_CHANGE();
 // The options and the colour of a new game, and an empty text.
 void HELP_INIT();
 // HELP_INIT and HELP_LOAD replace the text and colour, which they tell as the game replaced.

@@ -11,6 +11,7 @@
 
 #include "Resource/Resource_Icon.h"
 #include "Resource/Resource_Tree.h"
+#include "Support/Support_Change.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_Stream.h"
 
@@ -26,8 +27,6 @@ public:
     virtual ~IResourceForm() = default;
     virtual void showName(std::string_view name) = 0;
     virtual void toFront() = 0;
-    // The action libraries were loaded again: a window with an action palette builds it anew.
-    virtual void RECREATEACTIONPANEL() {}
 };
 
 // A record writer takes the flavour unless the record is the same in both (sounds); a
@@ -76,6 +75,7 @@ public:
     bool CHANGED = false;
     // KIND is the tree's kind code, which the changes of the list carry.
     explicit CResourceList(std::int32_t kind) : kind(kind) {}
+    std::int32_t KIND() const { return kind; }
 
     void INIT()
     {
@@ -304,6 +304,7 @@ public:
     {
         ISCHANGED = true;
         list.CHANGED = true;
+        CHANGES().TELL(list.KIND(), INDEX, TChange::Contents);
     }
 
     // The name field's edit: the list takes a name that differs. True when it did.

@@ -385,13 +385,13 @@ std::int32_t RESOURCETREE_INDEX(const RTreeNode* node)
 void RESOURCETREE_EXPAND()
 {
     for (const TNodePtr& top : THETREE.top) eachNode(top.get(), [](RTreeNode* n) { n->expanded = true; });
-    CHANGES().TELL(0, -1, TChange::Contents);
+    CHANGES().TELL(0, -1, TChange::Shown);
 }
 
 void RESOURCETREE_COLLAPSE()
 {
     for (const TNodePtr& top : THETREE.top) eachNode(top.get(), [](RTreeNode* n) { n->expanded = false; });
-    CHANGES().TELL(0, -1, TChange::Contents);
+    CHANGES().TELL(0, -1, TChange::Shown);
 }
 
 void RESOURCETREE_SETEDITOR(std::int32_t kind, TSingleEditor editor)

@@ -30,7 +30,10 @@ CChangeNotice::CListening CChangeNotice::LISTEN(TListener listener)
 
 void CChangeNotice::TELL(const RChange& change)
 {
-    if (change.what != TChange::Libraries) CHANGED = true;
+    if (CHANGE_MARKS(change.what)) {
+        CHANGED = true;
+        ++marks;
+    }
     ++telling;
     // Listeners that come while telling wait for the next change; the vector may grow, so
     // each call is taken by index and copied, since a listener may stop itself.

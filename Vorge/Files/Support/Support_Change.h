@@ -18,10 +18,19 @@ enum class TChange {
     Deleted,
     Project,      // the whole game was replaced: new, opened or merged
     Libraries,    // the action libraries were loaded again
+    Shown,        // only how the tree shows the game changed (expanded or collapsed)
 };
 
-// Kind is a resource tree kind code, or 0 with Project and Libraries; index is -1 when the
-// change is not about one resource.
+// Whether a change of that kind leaves the game to be saved: a window closing, a library
+// reload or the tree folding leaves the game as it was.
+constexpr bool CHANGE_MARKS(TChange what)
+{
+    return what != TChange::Properties && what != TChange::Libraries && what != TChange::Shown;
+}
+
+// Kind is a resource tree kind code, or 0 for the game as a whole (the tree's order, the
+// settings, included files, information and packages, with Project and Libraries); index
+// is -1 when the change is not about one resource.
 struct RChange {
     std::int32_t kind = 0;
     std::int32_t index = -1;
@@ -58,8 +67,19 @@ public:
     void TELL(const RChange& change);
     void TELL(std::int32_t kind, std::int32_t index, TChange what) { TELL(RChange{kind, index, what}); }
 
-    // Whether anything has been told since the game was last saved, opened or made new.
+    // The game's one changed state, which the title and the question before closing read:
+    // whether anything that marks the game was told since it was last saved, opened or
+    // made new, which set it back to false.
     bool CHANGED = false;
+    // The game was saved, opened or made new: nothing to save.
+    void CLEAN()
+    {
+        CHANGED = false;
+        cleanAt = marks;
+    }
+    // How many changes that marked the game were told since it was last clean: an edit
+    // taken back (a window's No) makes the game clean again only when it alone marked it.
+    std::uint64_t MARKSSINCECLEAN() const { return marks - cleanAt; }
 
 private:
     struct RListener {
@@ -70,6 +90,8 @@ private:
 
     std::vector<RListener> listeners;
     std::uint64_t nextId = 1;
+    std::uint64_t marks = 0;
+    std::uint64_t cleanAt = 0;
     int telling = 0;
 };
 

@@ -389,7 +389,7 @@ void THelpForm::edited()
     // the text is written when something reads it (HELP_WRITEBACK), so that a save or
     // build at any moment still takes what is shown.
     unwritten = true;
-    HELP_CHANGED = true;
+    HELP_CHANGE();
     changedMark = true;
     refresh();
 }
@@ -534,7 +534,7 @@ void THelpForm::run(THelpCommand command)
         const std::optional<std::int32_t> chosen = EDITORDIALOGS().colour(storedOf(colorOf(HELP_COLOR, edit->palette())));
         if (!chosen) break;
         HELP_COLOR = *chosen & 0xFFFFFF;
-        HELP_CHANGED = true;
+        HELP_CHANGE();
         changedMark = true;
         showColor();
         break;
@@ -569,7 +569,7 @@ void THelpForm::loadFile()
     // The file's own bytes, until the text is edited.
     unwritten = false;
     HELP_TEXT = bytes;
-    HELP_CHANGED = true;
+    HELP_CHANGE();
     changedMark = true;
     refresh();
 }

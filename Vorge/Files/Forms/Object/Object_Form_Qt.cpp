@@ -524,6 +524,10 @@ void TObjectForm::DELETEEVENT()
 
 void TObjectForm::followChange(const RChange& change)
 {
+    if (change.what == TChange::Libraries) {
+        panel->RECREATEACTIONPANEL();
+        return;
+    }
     // Its own edits it shows as it makes them.
     if (change.kind == KIND_OBJECT && change.index == props.INDEX) return;
     if (change.kind != KIND_OBJECT && change.kind != KIND_SPRITE) return;

@@ -89,7 +89,6 @@ public:
     void FILLINSPRITEINFO();
     // The event list from the rules' lines, the selected one selected, and its actions.
     void FILLINEVENTS();
-    void RECREATEACTIONPANEL() override { panel->RECREATEACTIONPANEL(); }
 
     // The event commands: the event selector, then the rules.
     void ADDEVENT();
@@ -97,7 +96,7 @@ public:
     void DUPLICATEEVENT();
     void DELETEEVENT();
     // Another window changed the game: the events, the sprite and its picture shown may
-    // name an object or a sprite that changed or went.
+    // name an object or a sprite that changed or went; reloaded libraries make a new palette.
     void followChange(const RChange& change);
 
     // The parts, for the tests.

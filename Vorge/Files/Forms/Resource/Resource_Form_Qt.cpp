@@ -148,9 +148,4 @@ void TPropertiesForm::closeEvent(QCloseEvent* event)
     CLOSED();
 }
 
-void CFormHandle::RECREATEACTIONPANEL()
-{
-    if (auto* properties = dynamic_cast<TPropertiesForm*>(form.data())) properties->RECREATEACTIONPANEL();
-}
-
 }  // namespace vorge

@@ -38,7 +38,6 @@ public:
     ~CFormHandle() override;
     void showName(std::string_view name) override;
     void toFront() override;
-    void RECREATEACTIONPANEL() override;
     QMdiSubWindow* window() const { return sub; }
     QWidget* widget() const { return form; }
     // While the list holds the window, it hears every change of the game through SHOWN.
@@ -59,8 +58,6 @@ public:
     // Closes the way the close box does (the sub-window holding it asks the window first),
     // with the modal result OK.
     void OKBTNCLICK();
-    // The action libraries were loaded again; a window with a palette builds it anew.
-    virtual void RECREATEACTIONPANEL() {}
 
 protected:
     // The "&Name:" row added to LAYOUT; its field, with the tip HINT, takes the window's

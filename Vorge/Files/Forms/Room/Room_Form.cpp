@@ -342,6 +342,7 @@ bool CRoomEditor::CLOSEQUERY(bool closedWithOk)
             THEROOM->REMOVETILEOUTSIDE();
             // The project may have been saved while the window was open.
             ROOMS.CHANGED = true;
+            CHANGES().TELL(KIND_ROOM, INDEX, TChange::Contents);
         }
     }
     return true;

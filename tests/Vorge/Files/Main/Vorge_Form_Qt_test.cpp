@@ -727,3 +727,35 @@ TEST_F(Editor, TheObjectInformationFollowsAMerge)
     info->REFRESHTIMERTIMER();
     EXPECT_TRUE(info->TEXTOBJ()->toPlainText().contains("Solid: false"));
 }
+
+// A rename made in the object window reaches the room window that places that object, and
+// the title marks the game until it is saved.
+TEST_F(Editor, TheRoomWindowAndTheTitleFollowARenameInTheObjectWindow)
+{
+    TMainForm& form = start();
+    const std::int32_t wall = OBJECT_ADD();
+    const std::int32_t room = ROOM_ADD();
+    const std::string file = root / "walls.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(file));
+    GAMEFILENAME = file;
+    ROOM_EDITPROPERTIES(room);
+    TRoomForm& roomForm = openedIn<TRoomForm>(form);
+    roomForm.editor().CURRENTOBJECT = wall;
+    const auto placed = [&] {
+        for (QLineEdit* field : roomForm.findChildren<QLineEdit*>())
+            if (field->toolTip() == "Current object to be added to the room") return field->text();
+        return QString();
+    };
+    OBJECT_EDITPROPERTIES(wall);
+    TObjectForm& object = openedIn<TObjectForm>(form);
+    form.CHECKTIMERTIMER();
+    EXPECT_FALSE(form.windowTitle().endsWith('*'));
+
+    object.NAMEEDIT->setText("obj_brick");
+    EXPECT_EQ(placed(), "obj_brick");
+    form.CHECKTIMERTIMER();
+    EXPECT_TRUE(form.windowTitle().endsWith("walls.vlk*"));
+    ASSERT_TRUE(RESOURCE_SAVE(file));
+    form.CHECKTIMERTIMER();
+    EXPECT_TRUE(form.windowTitle().endsWith("walls.vlk"));
+}

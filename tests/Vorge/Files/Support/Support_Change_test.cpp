@@ -39,6 +39,33 @@ TEST(ChangeNotice, AReloadOfTheLibrariesLeavesTheGameUnchanged)
     EXPECT_FALSE(notice.CHANGED);
 }
 
+// Edits mark the game; a window closing, a library reload or the tree folding do not.
+// Cleaning starts the count of marks again.
+TEST(ChangeNotice, EditsMarkTheGameUntilItIsClean)
+{
+    struct Row {
+        TChange what;
+        bool marks;
+    };
+    const Row rows[] = {
+        {TChange::Name, true},        {TChange::Contents, true},   {TChange::Added, true},
+        {TChange::Deleted, true},     {TChange::Project, true},    {TChange::Properties, false},
+        {TChange::Libraries, false},  {TChange::Shown, false},
+    };
+    CChangeNotice notice;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.what));
+        notice.CLEAN();
+        notice.TELL(2, 0, row.what);
+        notice.TELL(2, 1, row.what);
+        EXPECT_EQ(notice.CHANGED, row.marks);
+        EXPECT_EQ(notice.MARKSSINCECLEAN(), row.marks ? 2u : 0u);
+    }
+    notice.CLEAN();
+    EXPECT_FALSE(notice.CHANGED);
+    EXPECT_EQ(notice.MARKSSINCECLEAN(), 0u);
+}
+
 TEST(ChangeNotice, AListenerStoppedWhileToldIsNotToldAgain)
 {
     CChangeNotice notice;
