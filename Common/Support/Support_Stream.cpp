@@ -246,19 +246,26 @@ bool CStream::loadFromFile(const std::string& path)
     // inflating it. What a file has beyond the size it had (one that grows, or a pipe,
     // whose size is not known) is read on to its end.
     std::vector<std::uint8_t> bytes;
-    std::error_code ec;
-    const std::uintmax_t known = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
-    if (!ec && known > 0 && known <= PTRDIFF_MAX) {
-        // Large pages first, so that the zeroing touches them once per 2 MiB.
-        bytes.reserve(static_cast<std::size_t>(known));
-        adviseLargePages(bytes.data(), bytes.capacity());
-        bytes.resize(static_cast<std::size_t>(known));
-        f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(known));
-        bytes.resize(static_cast<std::size_t>(f.gcount()));
+    // The file buffer throws where the system refuses a read (a folder opens, but cannot
+    // be read): that is a file that cannot be loaded, not a reason to end the program.
+    try {
+        std::error_code ec;
+        const std::uintmax_t known =
+            std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+        if (!ec && known > 0 && known <= PTRDIFF_MAX) {
+            // Large pages first, so that the zeroing touches them once per 2 MiB.
+            bytes.reserve(static_cast<std::size_t>(known));
+            adviseLargePages(bytes.data(), bytes.capacity());
+            bytes.resize(static_cast<std::size_t>(known));
+            f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(known));
+            bytes.resize(static_cast<std::size_t>(f.gcount()));
+        }
+        if (f.bad()) return false;
+        f.clear();
+        bytes.insert(bytes.end(), std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;
     }
-    if (f.bad()) return false;
-    f.clear();
-    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     if (f.bad()) return false;
     buf = std::move(bytes);
     pos = 0;

@@ -343,16 +343,15 @@ bool SAVEIT(common::CStream& stream)
 
 bool RESOURCE_LOAD(const std::string& fileName)
 {
+    // A file that cannot be read leaves the open game as it was, under its own name.
     std::error_code error;
     if (!fs::exists(fileName, error)) {
         show("Error Loading " + fileName + " : File does not exist.");
-        GAMEFILENAME.clear();
         return false;
     }
     common::CStream stream;
     if (!stream.loadFromFile(fileName)) {
         show("Error Loading " + fileName + " : Failed to load the file.");
-        GAMEFILENAME.clear();
         return false;
     }
     stream.setPosition(0);

@@ -111,7 +111,6 @@ void importScripts(const std::string& file)
 
 void loadProject(const std::string& file, bool addAlways)
 {
-    GAMEFILENAME = file;
     bool loaded = false;
     {
         const CBusyCursor busy;
@@ -221,8 +220,8 @@ void MAINFORM_OPENFIRSTGAME(const std::vector<std::string>& arguments)
     // A project the user named that is not there is said; the start goes on as without it.
     if (!arguments.empty() && !arguments[0].empty() && !fileExists(arguments[0]))
         common::SHOWMESSAGE(messageWithFile("Cannot find the file.", absolutePath(arguments[0])));
-    GAMEFILENAME = MAINFORM_PROJECTTOOPEN(arguments);
-    if (!GAMEFILENAME.empty()) loadProject(GAMEFILENAME, false);
+    const std::string project = MAINFORM_PROJECTTOOPEN(arguments);
+    if (!project.empty()) loadProject(project, false);
 }
 
 void FORMDROPFILES(const std::vector<std::string>& files)
@@ -427,7 +426,6 @@ void openGame()
     const std::string ext = lowerExtension(file);
     if (ext == ".vld" && !common::SHOWQUESTION(kVldQuestion)) return;
     PREF_GAMEDIR = folderOf(file);
-    GAMEFILENAME = file;
     bool loaded = false;
     {
         const CBusyCursor busy;

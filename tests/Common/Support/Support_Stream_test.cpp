@@ -598,6 +598,9 @@ TEST(CStream, FilesReadWhole)
     ASSERT_TRUE(read.loadFromFile(empty));
     EXPECT_EQ(read.size(), 0);
     EXPECT_FALSE(read.loadFromFile(folder / "missing.bin"));
+    // A folder opens as a file but refuses to be read.
+    EXPECT_FALSE(read.loadFromFile(folder.path()));
+    EXPECT_EQ(read.size(), 0);
 }
 
 TEST(CStream, HexText)

@@ -26,7 +26,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const CEvent* event = list.event();
+        const CEvent* event = list.shownEvent();
         const CAction* action = event ? event->GETACTION(index.row()) : nullptr;
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();

@@ -29,7 +29,7 @@ public:
 
     // The event whose actions the list shows; none empties it. The list does not own it.
     void setEvent(CEvent* event);
-    CEvent* event() const { return shown; }
+    CEvent* shownEvent() const { return shown; }
     // Rebuilds the lines from the event, one per action; the selection is cleared.
     void FILLINACTIONS();
 

@@ -249,6 +249,8 @@ void TCodeEdit::setText(const std::string& text)
     marksPending = false;
 }
 
+void TCodeEdit::setText(const QString& text) { setText(text.toStdString()); }
+
 void TCodeEdit::replaceText(std::string_view bytes)
 {
     SendScintilla(SCI_SETTARGETSTART, 0UL);

@@ -62,8 +62,11 @@ public:
 
     // The text with LF line ends and no spaces or tabs at the ends of lines.
     std::string text() const;
-    // Any line ends are taken. The text counts as unchanged for the change markers.
+    // Any line ends are taken. The text counts as unchanged for the change markers, also
+    // where it comes through the component's own setter.
     void setText(const std::string& text);
+    void setText(const char* text) { setText(std::string(text)); }
+    void setText(const QString& text) override;
     // Replaces the whole text as one step of undo; NUL bytes are kept.
     void replaceText(std::string_view bytes);
     // The caret's line and column, from 1, and the number of lines.

@@ -7,12 +7,31 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "Support/Support_Shell_Qt.h"
 
 namespace vorge {
+
+namespace {
+
+// The width at which a line edit shows TEXT whole with the caret after it: the text, the
+// two pixels the edit keeps on either side, its text margins and its frame.
+int widthShowing(const QLineEdit& edit, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    const QMargins margins = edit.textMargins();
+    const QSize inner(edit.fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + margins.left() + margins.right(),
+                      edit.fontMetrics().height());
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, &edit).width();
+}
+
+}  // namespace
 
 // The left panel: the name and the moment buttons.
 QWidget* TTimeLineForm::buildLeftPanel()
@@ -24,6 +43,8 @@ QWidget* TTimeLineForm::buildLeftPanel()
     auto* nameLabel = new QLabel("&Name:");
     NAMEEDIT = new QLineEdit;
     NAMEEDIT->setToolTip("The name of the time line");
+    // The buttons below are narrow: the field keeps room for the names the editor gives.
+    NAMEEDIT->setMinimumWidth(widthShowing(*NAMEEDIT, "timeline000"));
     nameLabel->setBuddy(NAMEEDIT);
     setFocusProxy(NAMEEDIT);
     nameRow->addWidget(nameLabel);

@@ -14,6 +14,7 @@
 
 #include "Library/Library_Main.h"
 #include "Support/Support_Limits.h"
+#include "support/ExtensionInstallFiles.h"
 #include "support/ImageRecords.h"
 #include "support/RunnerReadback.h"
 #include "support/ScratchFolder.h"
@@ -25,58 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::uint8_t> bytesOf(const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); }
-
-struct RFile {
-    std::string name;
-    std::int32_t kind;
-    std::string bytes;
-    std::vector<std::string> functions = {};
-};
-
-CExtensionPackage packageOf(const std::string& name, const std::vector<RFile>& files,
-                            std::vector<std::string> uses = {})
-{
-    CExtensionPackage p;
-    p.S_NAME = name;
-    p.S_FOLDER = name + "_files";
-    p.S_USES = std::move(uses);
-    p.SETCINCLUDES(static_cast<std::int32_t>(files.size()));
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        CExtensionFile& f = *p.S_INCLUDES[k];
-        f.S_FILENAME = files[k].name;
-        f.S_KIND = files[k].kind;
-        f.SETCFUNCTIONS(static_cast<std::int32_t>(files[k].functions.size()));
-        for (std::size_t i = 0; i < files[k].functions.size(); ++i) f.S_FUNCTIONS[i]->S_NAME = files[k].functions[i];
-    }
-    return p;
-}
-
-// An install file: the header, then the scrambled description, help and file blocks. A
-// package given help without a help file name calls it "manual.chm".
-std::vector<std::uint8_t> installFile(CExtensionPackage p, const std::vector<RFile>& files,
-                                      const std::optional<std::string>& help = {}, std::int32_t magic = 1234321,
-                                      std::int32_t version = 701)
-{
-    common::CStream s;
-    s.WRITEINTEGER(magic);
-    s.WRITEINTEGER(version);
-    const std::int32_t seed = 4711;
-    s.WRITEINTEGER(seed);
-    const std::int64_t first = s.position() + 1;
-    if (help && p.S_HELPFILE.empty()) p.S_HELPFILE = "manual.chm";
-    p.SAVETOSTREAM(s);
-    if (help) {
-        common::CStream h(bytesOf(*help));
-        s.WRITESTREAMC(h);
-    }
-    for (const RFile& f : files) {
-        common::CStream block(bytesOf(f.bytes));
-        s.WRITESTREAMC(block);
-    }
-    s.ENCRYPT(seed, first, 0);
-    return s.bytes();
-}
+using testing_support::bytesOf;
+using testing_support::installFile;
+using testing_support::packageOf;
+using RFile = testing_support::RPackageFile;
 
 // A compressed block, as an install file holds one, that inflates past any block's limit:
 // zeros deflated a piece at a time, so that they never lie in memory.

@@ -17,6 +17,7 @@
 #include "Script/Script_Class.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorTree.h"
+#include "support/ExtensionInstallFiles.h"
 #include "support/FileText.h"
 #include "support/PaletteForms.h"
 #include "support/ScratchFolder.h"
@@ -268,13 +269,66 @@ TEST_F(ProjectFile, ACutProjectNamesItsFileInEachMessage)
 TEST_F(ProjectFile, MissingAndUnreadableFilesChangeNothing)
 {
     makeGame();
+    const std::string open = folder / "open.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(open));
+    ASSERT_TRUE(RESOURCE_LOAD(open));
     const Bytes before = fingerprint();
     const std::string missing = folder / "none.vlk";
+    const std::string unreadable = folder / "folder.vlk";
+    std::filesystem::create_directory(unreadable);
     EXPECT_FALSE(RESOURCE_LOAD(missing));
+    EXPECT_FALSE(RESOURCE_LOAD(unreadable));
     EXPECT_FALSE(RESOURCE_MERGE(missing));
     EXPECT_EQ(messages(), (std::vector<std::string>{"Error Loading " + missing + " : File does not exist.",
+                                                    "Error Loading " + unreadable + " : Failed to load the file.",
                                                     "Error Merging: File does not exist."}));
     EXPECT_EQ(fingerprint(), before);
+    // The open game keeps its name, so a later save still goes to its own file.
+    EXPECT_EQ(GAMEFILENAME, open);
+}
+
+// Projects and package install files start with the same magic number and version: each
+// reader refuses the other's file by what follows, with its own message, whatever the
+// seeds and filler counts.
+TEST_F(ProjectFile, APackageInstallFileIsNoProject)
+{
+    using testing_support::RPackageFile;
+    const std::vector<RPackageFile> files = {{"one.lib", EXT_KIND_LIB, "LIB1"}, {"a.txt", 4, "text"}};
+    for (const std::int32_t seed : {4711, 0, 1, 123, 300}) {
+        SCOPED_TRACE(seed);
+        const std::string path = fileWith(
+            "box.vex", testing_support::installFile(testing_support::packageOf("box", files), files, {}, 1234321,
+                                                    701, seed));
+        RESOURCE_INIT();
+        makeGame();
+        const Bytes before = fingerprint();
+        boxes->calls.clear();
+        EXPECT_FALSE(RESOURCE_MERGE(path));
+        EXPECT_EQ(fingerprint(), before);
+        EXPECT_FALSE(RESOURCE_LOAD(path));
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages().back(), "Error Loading " + path + " : File seems to be corrupted.");
+        EXPECT_EQ(SPRITE_NUMBER(), 0);
+        EXPECT_EQ(GAMEFILENAME, "");
+    }
+}
+
+TEST_F(ProjectFile, AProjectIsNoPackageInstallFile)
+{
+    const std::string program = folder / "program";
+    std::filesystem::create_directories(program + "/extensions");
+    editor.system().folder = program + "/";
+    makeGame();
+    for (const int chance : {0, 5, 2999, 123456}) {
+        SCOPED_TRACE(chance);
+        editor.system().chance = chance;
+        const std::string path = fileWith("game.vex", saved());
+        boxes->calls.clear();
+        EXTENSION_INSTALL_PACKAGE(path);
+        EXPECT_EQ(messages(), std::vector<std::string>{"An error occurred reading the extension package."});
+        EXPECT_TRUE(std::filesystem::is_empty(program + "/extensions"));
+    }
+    EXTENSION_CLEAR();
 }
 
 TEST_F(ProjectFile, FourSavesWithThreeBackupsKeepTheNewestInTheFirst)

@@ -525,6 +525,38 @@ TEST_F(MainForm, AFailedMergeSaysSo)
     EXPECT_EQ(boxes->fileDialogs[0].filter, "Velmora files (*.vl6 *.vlk)");
 }
 
+// A project that is not there, chosen in Open (typed without its extension) or dropped
+// on the window, is named in the message; the open game stays, with its name and title.
+TEST_F(MainForm, AMissingProjectLeavesTheOpenGameAndItsName)
+{
+    RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+    const std::string open = project("Open.vlk");
+    ASSERT_TRUE(RESOURCE_LOAD(open));
+    const std::string title = MAINFORM_CAPTION();
+    const std::string missing = folder / "Gone.vlk";
+    struct Row {
+        const char* way;
+        std::function<void()> load;
+    };
+    const Row rows[] = {
+        {"open", [&] {
+             boxes->paths = {folder / "Gone"};
+             openGame();
+         }},
+        {"drop", [&] { FORMDROPFILES({missing}); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.way);
+        boxes->calls.clear();
+        row.load();
+        EXPECT_EQ(messages(), std::vector<std::string>{"Error Loading " + missing + " : File does not exist."});
+        EXPECT_EQ(GAMEFILENAME, open);
+        EXPECT_EQ(MAINFORM_CAPTION(), title);
+        EXPECT_TRUE(SPRITE_EXISTS(0));
+        EXPECT_EQ(PREF_RECENTFILES[0], "");
+    }
+}
+
 // Open and Merge offer the files the project reader takes: projects, old projects and
 // backups, never the runner's game data files, which would only end in an empty game.
 TEST_F(MainForm, OpenAndMergeOfferProjectFilesOnly)

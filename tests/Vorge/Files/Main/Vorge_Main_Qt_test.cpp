@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -218,6 +220,43 @@ TEST_P(WindowsWhole, EveryWindowOpensWholeInsideTheArea)
         }
         EXPECT_EQ(faults, std::vector<std::string>{});
     }
+}
+
+// The width a line edit has for its text: its contents less the text margins and the two
+// pixels it keeps on either side.
+int textRoom(const QLineEdit& edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    return contents.marginsRemoved(edit.textMargins()).width() - 2 * 2;
+}
+
+// The time-line window at the main window's default size shows the name the editor gives a
+// new time line whole, from its first letter, with the caret after the last.
+TEST_F(Editor, ANewTimeLinesNameShowsWholeAtTheDefaultSize)
+{
+    TMainForm& form = start();
+    form.resize(780, 560);
+    QApplication::sendPostedEvents();
+    TIMELINE_EDITPROPERTIES(TIMELINE_ADD());
+    QApplication::sendPostedEvents();
+    QMdiSubWindow* sub = form.area()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* name = sub->widget()->findChild<QLineEdit*>();
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->text(), "timeline0");
+    name->end(false);
+    // The line edit scrolls its text as it draws.
+    sub->grab();
+    EXPECT_GE(textRoom(*name), name->fontMetrics().horizontalAdvance(name->text()) + 1)
+        << "the field is " << name->width() << " pixels wide";
+    const QRect shown = name->rect();
+    EXPECT_EQ(name->cursorPositionAt(QPoint(shown.left() + 1, shown.center().y())), 0);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindowSizes, WindowsWhole, ::testing::Values(QSize(780, 560), QSize(1024, 768)),

@@ -185,6 +185,18 @@ TEST_F(CodeEdit, TheOptionsOfTheTextControl)
              EXPECT_EQ(edit.text(), "a\nb\nc");
              for (int line : {0, 1, 2}) EXPECT_FALSE(edit.changeMarked(line)) << line;
          }},
+        {"text set through the component's own setter is taken as set",
+         [](TCodeEdit& edit) {
+             edit.setText("a\nb");
+             QsciScintilla& component = edit;
+             component.setText("x\r\ny\nz");
+             EXPECT_EQ(edit.text(), "x\ny\nz");
+             for (int line : {0, 1, 2}) EXPECT_FALSE(edit.changeMarked(line)) << line;
+             edit.setCursorPosition(1, 1);
+             typeText(&edit, "!");
+             EXPECT_FALSE(edit.changeMarked(0));
+             EXPECT_TRUE(edit.changeMarked(1));
+         }},
         {"a smart tab indents to the line above",
          [](TCodeEdit& edit) {
              edit.setText("        x = 1;\n\n");
