@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "support/ScratchFolder.h"
 
@@ -257,11 +258,24 @@ void notePopup(CScreenReader& reader, AtspiAccessible* source)
 
 namespace {
 
+// Only a control that showed or took the focus can tell of a popup. Each look at a source
+// asks the program a few questions and waits for each answer, so looking at every event
+// (names, bounds, children changing) puts the reader tens of seconds behind the program
+// on a busy machine, past the limit of every wait.
+bool mayTellOfPopup(const char* type)
+{
+    const std::string_view kind = type != nullptr ? type : "";
+    for (const std::string_view prefix : {"focus:", "window:", "object:state-changed:showing",
+                                          "object:state-changed:visible", "object:state-changed:focused"})
+        if (kind.starts_with(prefix)) return true;
+    return false;
+}
+
 void countChange(AtspiEvent* event, void* data)
 {
     auto* reader = static_cast<CScreenReader*>(data);
     reader->changed();
-    if (event->source != nullptr) notePopup(*reader, event->source);
+    if (event->source != nullptr && mayTellOfPopup(event->type)) notePopup(*reader, event->source);
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 

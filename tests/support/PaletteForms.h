@@ -1,10 +1,11 @@
 // PaletteForms.h: an open object or time-line editor as its list sees it, counting how
-// often it was told to build its palette anew.
+// often it heard that the libraries were loaded again, when it builds its palette anew.
 #pragma once
 #include <memory>
 #include <string_view>
 
 #include "Resource/Resource_List.h"
+#include "Support/Support_Change.h"
 
 namespace testing_support {
 
@@ -14,7 +15,11 @@ class CPaletteForm final : public vorge::IResourceForm {
 public:
     void showName(std::string_view) override {}
     void toFront() override {}
-    void RECREATEACTIONPANEL() override { ++paletteRebuilds; }
+
+private:
+    vorge::CChangeNotice::CListening listening = vorge::CHANGES().LISTEN([](const vorge::RChange& change) {
+        if (change.what == vorge::TChange::Libraries) ++paletteRebuilds;
+    });
 };
 
 // A list's form maker that opens such a form.

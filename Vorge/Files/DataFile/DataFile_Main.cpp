@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Support/Support_Change.h"
 #include "Support/Support_Section.h"
 
 namespace vorge {
@@ -15,6 +16,13 @@ bool DATAFILE_CHANGED = false;
 namespace {
 
 constexpr std::int32_t kOldVersion = 440;
+
+// The list of included files changed: the game has changes to save.
+void changed()
+{
+    DATAFILE_CHANGED = true;
+    CHANGES().TELL(0, -1, TChange::Contents);
+}
 
 std::vector<std::unique_ptr<CDataFile>> items;
 
@@ -159,8 +167,8 @@ bool DATAFILE_MERGE(common::CStream& str)
 {
     std::vector<std::unique_ptr<CDataFile>> read;
     if (!readSection(str, read)) return false;
-    if (!read.empty()) DATAFILE_CHANGED = true;
     for (auto& file : read) items.push_back(std::move(file));
+    if (!read.empty()) changed();
     return true;
 }
 
@@ -174,7 +182,7 @@ bool DATAFILE_SAVE(common::CStream& str, bool forGame)
 std::int32_t DATAFILE_ADD()
 {
     items.push_back(std::make_unique<CDataFile>());
-    DATAFILE_CHANGED = true;
+    changed();
     return DATAFILE_NUMBER() - 1;
 }
 
@@ -189,7 +197,7 @@ bool DATAFILE_DELETE(std::int32_t index)
 {
     if (!validIndex(index)) return false;
     items.erase(items.begin() + index);
-    DATAFILE_CHANGED = true;
+    changed();
     return true;
 }
 

@@ -23,12 +23,12 @@ bool HELP_CHANGED = false;
 
 namespace {
 
-std::function<void()> replacedText;
 std::function<void()> pendingText;
 
+// The text and colour are the new game's: part of the whole game being replaced.
 void textReplaced()
 {
-    if (replacedText) replacedText();
+    CHANGES().TELL(0, -1, TChange::Project);
 }
 
 constexpr std::int32_t kVersion = 600;
@@ -106,9 +106,11 @@ bool HELP_LOAD(common::CStream& str)
     return read;
 }
 
-void HELP_SETREPLACED(std::function<void()> replaced)
+void HELP_CHANGE()
 {
-    replacedText = std::move(replaced);
+    if (HELP_CHANGED && CHANGES().CHANGED) return;
+    HELP_CHANGED = true;
+    CHANGES().TELL(0, -1, TChange::Contents);
 }
 
 void HELP_SETWRITEBACK(std::function<void()> writeBack)

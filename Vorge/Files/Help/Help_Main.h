@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "Support/Support_Change.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
@@ -30,15 +31,16 @@ extern std::int32_t HELP_COLOR;
 extern std::string HELP_TEXT;
 extern bool HELP_CHANGED;
 
+// An edit of the text, its colour or the window's options: the game has changes to save.
+// The first edit since the information was last unchanged tells it; typing tells no more.
+void HELP_CHANGE();
 // The options and the colour of a new game, and an empty text.
 void HELP_INIT();
+// HELP_INIT and HELP_LOAD replace the text and colour, which they tell as the game replaced.
 // Reads a record of version 600 or 430; false for another version or damaged data.
 bool HELP_LOAD(common::CStream& str);
 // Reads past a record of version 600 or 430, changing nothing.
 bool HELP_SKIP(common::CStream& str);
-// Called after HELP_INIT or HELP_LOAD replaced the text and colour: the information
-// window shows the new game's text. None by default.
-void HELP_SETREPLACED(std::function<void()> replaced);
 // The information window writes an edited text back when it is read rather than at every
 // key: whatever reads HELP_TEXT for a file, a game or a kept copy calls HELP_WRITEBACK
 // first, which has the window write what it shows. None by default.

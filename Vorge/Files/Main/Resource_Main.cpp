@@ -46,8 +46,7 @@ void progress(int percent) { EDITORDIALOGS().progressSet(percent); }
 void reloadExtensionLibraries()
 {
     LIBRARY_INIT_EXTENSION();
-    OBJECT_ADAPT_ACTION_PANEL();
-    TIMELINE_ADAPT_ACTION_PANEL();
+    CHANGES().TELL(0, -1, TChange::Libraries);
 }
 
 // The filler counts come from the file: a count its bytes cannot hold is damaged data.
@@ -101,16 +100,20 @@ std::int32_t readFraming(common::CStream& stream, const RRefusals& refusals)
     return stream.failed() ? 0 : version;
 }
 
-// Every changed flag of the open game.
+// The changed flags each area keeps for its own windows (a properties window asks before
+// putting its copy back only when its list changed); the game's own changed state is the
+// change notice's, which these follow.
 const auto kChangedFlags = std::to_array<bool*>({&OPTION_CHANGED, &SOUNDS.CHANGED, &SPRITES.CHANGED,
                                                  &BACKGROUNDS.CHANGED, &PATHS.CHANGED, &SCRIPTS.CHANGED,
                                                  &FONTS.CHANGED, &TIMELINES.CHANGED, &OBJECTS.CHANGED, &ROOMS.CHANGED,
                                                  &DATAFILE_CHANGED, &EXTENSION_CHANGED, &HELP_CHANGED,
                                                  &RESOURCETREE_CHANGED});
 
-// The changed flags as they were, to put back after a merge that was undone.
+// The changed flags and the game's changed state as they were, to put back after a merge
+// that was undone.
 struct RChangedFlags {
     std::vector<bool> kept;
+    bool changed = CHANGES().CHANGED;
     RChangedFlags()
     {
         for (const bool* flag : kChangedFlags) kept.push_back(*flag);
@@ -118,10 +121,12 @@ struct RChangedFlags {
     void restore() const
     {
         for (std::size_t i = 0; i < kChangedFlags.size(); ++i) *kChangedFlags[i] = kept[i];
+        if (!changed) CHANGES().CLEAN();
     }
     static void clearAll()
     {
         for (bool* flag : kChangedFlags) *flag = false;
+        CHANGES().CLEAN();
     }
 };
 
@@ -178,6 +183,8 @@ void RESOURCE_INIT()
     OPTION_INIT();
     RESOURCETREE_INIT();
     reloadExtensionLibraries();
+    // A new game has nothing to save.
+    CHANGES().CLEAN();
 }
 
 bool LOADIT(common::CStream& stream)
@@ -368,6 +375,8 @@ bool RESOURCE_LOAD(const std::string& fileName)
         GAMEFILENAME.clear();
     }
     reloadExtensionLibraries();
+    // What the load told made the game as it is in the file, or new.
+    CHANGES().CLEAN();
     return loaded;
 }
 
@@ -444,7 +453,7 @@ bool RESOURCE_SAVE(const std::string& fileName)
 
 bool RESOURCE_CHANGED()
 {
-    return std::any_of(kChangedFlags.begin(), kChangedFlags.end(), [](const bool* flag) { return *flag; });
+    return CHANGES().CHANGED;
 }
 
 }  // namespace vorge

@@ -27,6 +27,7 @@ void RESOURCE_INIT();
 bool RESOURCE_LOAD(const std::string& fileName);
 bool RESOURCE_MERGE(const std::string& fileName);
 bool RESOURCE_SAVE(const std::string& fileName);
+// Whether the open game has changes to save: the change notice's one changed state.
 bool RESOURCE_CHANGED();
 
 // False for damaged data, as the section readers.

@@ -584,7 +584,7 @@ void sortByName(RTreeNode* selected)
     std::stable_sort(selected->children.begin(), selected->children.end(),
                      [&](const auto& a, const auto& b) { return lower(a->caption) < lower(b->caption); });
     RESOURCETREE_CHANGED = true;
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(0, -1, TChange::Contents);
 }
 
 void findResource()

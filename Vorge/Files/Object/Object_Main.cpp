@@ -1,4 +1,4 @@
-// Object_Main.cpp: renumbering the merged objects; the open editors' palettes.
+// Object_Main.cpp: renumbering the merged objects.
 #include "Object/Object_Main.h"
 
 #include "Resource/Resource_Kinds.h"
@@ -9,12 +9,6 @@ void OBJECT_ADJUST(const RMergeOffsets& offsets)
 {
     for (std::int32_t i = offsets.OBJECTINC; i < OBJECT_NUMBER(); ++i)
         if (CObject* object = OBJECT_DATA(i)) object->ADJUST(offsets);
-}
-
-void OBJECT_ADAPT_ACTION_PANEL()
-{
-    for (std::int32_t i = 0; i < OBJECT_NUMBER(); ++i)
-        if (IResourceForm* form = OBJECTS.FORM(i)) form->RECREATEACTIONPANEL();
 }
 
 }  // namespace vorge

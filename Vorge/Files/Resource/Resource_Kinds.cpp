@@ -3,15 +3,15 @@
 
 namespace vorge {
 
-CResourceList<RSpriteKind> SPRITES;
-CResourceList<RSoundKind> SOUNDS;
-CResourceList<RBackgroundKind> BACKGROUNDS;
-CResourceList<RPathKind> PATHS;
-CResourceList<RScriptKind> SCRIPTS;
-CResourceList<RFontKind> FONTS;
-CResourceList<RTimeLineKind> TIMELINES;
-CResourceList<RObjectKind> OBJECTS;
-CResourceList<RRoomKind> ROOMS;
+CResourceList<RSpriteKind> SPRITES{KIND_SPRITE};
+CResourceList<RSoundKind> SOUNDS{KIND_SOUND};
+CResourceList<RBackgroundKind> BACKGROUNDS{KIND_BACKGROUND};
+CResourceList<RPathKind> PATHS{KIND_PATH};
+CResourceList<RScriptKind> SCRIPTS{KIND_SCRIPT};
+CResourceList<RFontKind> FONTS{KIND_FONT};
+CResourceList<RTimeLineKind> TIMELINES{KIND_TIMELINE};
+CResourceList<RObjectKind> OBJECTS{KIND_OBJECT};
+CResourceList<RRoomKind> ROOMS{KIND_ROOM};
 
 common::CBitmap32 SPRITE_ICON(const CSprite& sprite)
 {

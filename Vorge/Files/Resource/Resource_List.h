@@ -11,6 +11,7 @@
 
 #include "Resource/Resource_Icon.h"
 #include "Resource/Resource_Tree.h"
+#include "Support/Support_Change.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_Stream.h"
 
@@ -26,8 +27,6 @@ public:
     virtual ~IResourceForm() = default;
     virtual void showName(std::string_view name) = 0;
     virtual void toFront() = 0;
-    // The action libraries were loaded again: a window with an action palette builds it anew.
-    virtual void RECREATEACTIONPANEL() {}
 };
 
 // A record writer takes the flavour unless the record is the same in both (sounds); a
@@ -74,6 +73,9 @@ public:
     using TFormMaker = std::unique_ptr<IResourceForm> (*)(std::int32_t id);
 
     bool CHANGED = false;
+    // KIND is the tree's kind code, which the changes of the list carry.
+    explicit CResourceList(std::int32_t kind) : kind(kind) {}
+    std::int32_t KIND() const { return kind; }
 
     void INIT()
     {
@@ -114,6 +116,7 @@ public:
         }
         count += c;
         if (c > 0) CHANGED = true;
+        if (c > 0) CHANGES().TELL(kind, -1, TChange::Added);
         return true;
     }
 
@@ -142,6 +145,7 @@ public:
         slot.name = std::string(Kind::word) + std::to_string(id);
         slot.icon = addIcon(*slot.item);
         CHANGED = true;
+        CHANGES().TELL(kind, id, TChange::Added);
         return id;
     }
 
@@ -165,6 +169,7 @@ public:
         slot.name.clear();
         CHANGED = true;
         Kind::deleted();
+        CHANGES().TELL(kind, id, TChange::Deleted);
         return true;
     }
 
@@ -184,7 +189,7 @@ public:
         slotList[id].name = std::string(name);
         if (slotList[id].form) slotList[id].form->showName(name);
         CHANGED = true;
-        RESOURCETREE_REPAINT();
+        CHANGES().TELL(kind, id, TChange::Name);
     }
 
     std::int32_t FIND(std::string_view name) const
@@ -222,7 +227,7 @@ public:
         if (!EXISTS(id)) return;
         slotList[id].form.reset();
         ICON_CHANGED(id);
-        RESOURCETREE_REPAINT();
+        CHANGES().TELL(kind, id, TChange::Properties);
     }
 
     IResourceForm* FORM(std::int32_t id) const { return EXISTS(id) ? slotList[id].form.get() : nullptr; }
@@ -277,6 +282,7 @@ private:
     std::vector<RSlot> slotList;
     std::int32_t count = 0;
     TFormMaker formMaker = nullptr;
+    std::int32_t kind;
 };
 
 // What a properties window keeps while it is open: the resource it edits in place, a copy
@@ -298,6 +304,7 @@ public:
     {
         ISCHANGED = true;
         list.CHANGED = true;
+        CHANGES().TELL(list.KIND(), INDEX, TChange::Contents);
     }
 
     // The name field's edit: the list takes a name that differs. True when it did.

@@ -22,7 +22,6 @@ std::int32_t THEITEM = MENU_NOCHOICE;
 
 namespace {
 
-IResourceTreeView* treeView = nullptr;
 std::map<std::int32_t, TSingleEditor> singleEditors;
 
 }  // namespace
@@ -141,7 +140,7 @@ void reveal(RTreeNode* node)
     for (RTreeNode* p = node->parent; p; p = p->parent) p->expanded = true;
     if (RESOURCETREE_SHOWN(node)) THETREE.selected = node;
     RESOURCETREE_CHANGED = true;
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(0, -1, TChange::Contents);
 }
 
 void forgetSelection(const RTreeNode* gone)
@@ -267,7 +266,7 @@ void RESOURCETREE_INIT()
         treeFor(entry).top.push_back(std::move(node));
     }
     RESOURCETREE_CHANGED = false;
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(0, -1, TChange::Contents);
 }
 
 RTreeNode* RESOURCETREE_ADD(RTreeNode* node, std::int32_t status, std::int32_t kind)
@@ -326,7 +325,7 @@ void RESOURCETREE_DELETE(RTreeNode* node)
     forgetSelection(node);
     detach(node);
     RESOURCETREE_CHANGED = true;
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(0, -1, TChange::Contents);
 }
 
 void RESOURCETREE_PROPERTIES(RTreeNode* node)
@@ -350,7 +349,7 @@ void RESOURCETREE_CHANGENAME(RTreeNode* node, std::string_view name)
     RESOURCETREE_CHANGED = true;
     if (node->data.RTYPE == RTYPE_ITEM && resourceHasList(node->data.RKIND))
         resourceSetName(node->data.RKIND, node->data.INDEX, name);
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(0, -1, TChange::Contents);
 }
 
 std::int32_t RESOURCETREE_IMAGEINDEX(const RTreeNode* node)
@@ -386,23 +385,13 @@ std::int32_t RESOURCETREE_INDEX(const RTreeNode* node)
 void RESOURCETREE_EXPAND()
 {
     for (const TNodePtr& top : THETREE.top) eachNode(top.get(), [](RTreeNode* n) { n->expanded = true; });
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(0, -1, TChange::Shown);
 }
 
 void RESOURCETREE_COLLAPSE()
 {
     for (const TNodePtr& top : THETREE.top) eachNode(top.get(), [](RTreeNode* n) { n->expanded = false; });
-    RESOURCETREE_REPAINT();
-}
-
-void RESOURCETREE_SETVIEW(IResourceTreeView* view)
-{
-    treeView = view;
-}
-
-void RESOURCETREE_REPAINT()
-{
-    if (treeView) treeView->refresh();
+    CHANGES().TELL(0, -1, TChange::Shown);
 }
 
 void RESOURCETREE_SETEDITOR(std::int32_t kind, TSingleEditor editor)
@@ -464,7 +453,7 @@ bool RESOURCETREE_LOAD(common::CStream& in)
     }
     repairItems();
     RESOURCETREE_CHANGED = false;
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(0, -1, TChange::Contents);
     return true;
 }
 
@@ -499,7 +488,7 @@ bool RESOURCETREE_MERGE(std::string_view name, common::CStream& in, std::int32_t
     for (RTreeNode* group : groups)
         if (group->children.empty()) detach(group);
     RESOURCETREE_CHANGED = true;
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(0, -1, TChange::Contents);
     return true;
 }
 
@@ -532,7 +521,7 @@ void RESOURCETREE_DROP(RTreeNode* dragged, RTreeNode* target, TDropPlace place)
         insertInto(target->parent, positionOf(target->parent->children, target) + 1, std::move(moving));
         break;
     }
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(0, -1, TChange::Contents);
 }
 
 std::vector<RMenuItem> RESOURCETREE_MENUITEMS(std::int32_t kind, std::string_view extra)

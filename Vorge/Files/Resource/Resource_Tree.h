@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Support/Support_Change.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_Stream.h"
 
@@ -62,17 +63,6 @@ std::int32_t RESOURCETREE_KIND(const RTreeNode* node);
 std::int32_t RESOURCETREE_INDEX(const RTreeNode* node);
 void RESOURCETREE_EXPAND();
 void RESOURCETREE_COLLAPSE();
-
-// What shows the visible tree. The front's view registers itself (none: no view) and is
-// asked to paint again whenever captions, icons or the nodes change.
-class IResourceTreeView {
-public:
-    virtual ~IResourceTreeView() = default;
-    virtual void refresh() = 0;
-};
-void RESOURCETREE_SETVIEW(IResourceTreeView* view);
-// Paints the visible tree again, so that captions show the resources' current names.
-void RESOURCETREE_REPAINT();
 
 // The editors of the three kinds without a list (game information, global game settings,
 // extension packages); their windows register them. Without one their entry opens nothing.

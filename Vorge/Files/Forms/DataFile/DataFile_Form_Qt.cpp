@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "Support/Support_Change.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog_Qt.h"
 #include "Support/Support_Shell_Qt.h"
@@ -123,7 +124,10 @@ bool DATANEW_SHOWFORM(CDataFile& file)
 void DATAFILE_EDITPROPERTIES(std::int32_t position)
 {
     CDataFile* file = DATAFILE_DATA(position);
-    if (file && DATANEW_SHOWFORM(*file)) DATAFILE_CHANGED = true;
+    if (file && DATANEW_SHOWFORM(*file)) {
+        DATAFILE_CHANGED = true;
+        CHANGES().TELL(0, -1, TChange::Contents);
+    }
 }
 
 }  // namespace vorge

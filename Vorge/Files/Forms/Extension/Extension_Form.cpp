@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Extension/Extension_Main.h"
+#include "Support/Support_Change.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Various.h"
@@ -78,6 +79,7 @@ bool CExtensionWindow::ADD()
     if (!moveLine(LISTS.AVAILABLE, LISTS.USED, AVAILABLESELECTED)) return false;
     READLISTS();
     EXTENSION_CHANGED = true;
+    CHANGES().TELL(0, -1, TChange::Contents);
     return true;
 }
 
@@ -86,6 +88,7 @@ bool CExtensionWindow::REMOVE()
     if (!moveLine(LISTS.USED, LISTS.AVAILABLE, USEDSELECTED)) return false;
     READLISTS();
     EXTENSION_CHANGED = true;
+    CHANGES().TELL(0, -1, TChange::Contents);
     return true;
 }
 

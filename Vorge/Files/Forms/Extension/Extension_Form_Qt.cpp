@@ -12,9 +12,8 @@
 
 #include "Forms/Extension/Extension_Install_Qt.h"
 #include "Library/Library_Main.h"
-#include "Object/Object_Main.h"
+#include "Support/Support_Change.h"
 #include "Support/Support_Shell_Qt.h"
-#include "TimeLine/TimeLine_Main.h"
 
 namespace vorge {
 
@@ -142,8 +141,7 @@ void EXTENSION_SHOWFORM()
     form.exec();
     form.rules().READLISTS();
     LIBRARY_INIT_EXTENSION();
-    OBJECT_ADAPT_ACTION_PANEL();
-    TIMELINE_ADAPT_ACTION_PANEL();
+    CHANGES().TELL(0, -1, TChange::Libraries);
 }
 
 void EXTENSION_EDITPROPERTIES()

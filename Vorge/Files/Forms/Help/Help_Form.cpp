@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "Help/Help_Main.h"
+#include "Support/Support_Change.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 
@@ -19,7 +20,11 @@ void HELP_RESTORE(const RHelpKept& kept)
 {
     HELP_TEXT = kept.text;
     HELP_COLOR = kept.color;
+    // The information's edits marked the game once; when nothing else marked it since it was
+    // clean, taking them back makes it clean again.
+    if (HELP_CHANGED && !kept.changed && CHANGES().MARKSSINCECLEAN() == 1) CHANGES().CLEAN();
     HELP_CHANGED = kept.changed;
+    if (kept.changed) HELP_CHANGE();
 }
 
 THelpClose HELP_CLOSEANSWER(bool closeSaving, bool textChanged)
@@ -70,7 +75,7 @@ RHelpOptions HELPOPTIONS_GET()
 void HELPOPTIONS_SET(const RHelpOptions& o)
 {
     if (o == HELPOPTIONS_GET()) return;
-    HELP_CHANGED = true;
+    HELP_CHANGE();
     HELPOPT_MIMIC = !o.separate;
     HELPOPT_CAPTION = o.caption;
     HELPOPT_LEFT = o.left;

@@ -177,10 +177,11 @@ THelpForm::THelpForm()
     frame()->installEventFilter(this);
     putAway();
     HELPFORM = this;
-    // A new or opened game replaces the text: an open window shows it and keeps it for No.
-    // A new or opened game replaces the text: an edit not written yet goes with the old one.
     HELP_SETWRITEBACK([this] { writeBack(); });
-    HELP_SETREPLACED([this] {
+    // A new or opened game replaces the text: an open window shows it and keeps it for No;
+    // an edit not written yet goes with the old one.
+    listening = CHANGES().LISTEN([this](const RChange& change) {
+        if (change.what != TChange::Project) return;
         unwritten = false;
         if (!shown()) return;
         showText();
@@ -193,7 +194,7 @@ THelpForm::~THelpForm()
 {
     writeBack();
     HELP_SETWRITEBACK({});
-    HELP_SETREPLACED({});
+    listening.stop();
     if (HELPFORM == this) HELPFORM = nullptr;
 }
 
@@ -388,7 +389,7 @@ void THelpForm::edited()
     // the text is written when something reads it (HELP_WRITEBACK), so that a save or
     // build at any moment still takes what is shown.
     unwritten = true;
-    HELP_CHANGED = true;
+    HELP_CHANGE();
     changedMark = true;
     refresh();
 }
@@ -533,7 +534,7 @@ void THelpForm::run(THelpCommand command)
         const std::optional<std::int32_t> chosen = EDITORDIALOGS().colour(storedOf(colorOf(HELP_COLOR, edit->palette())));
         if (!chosen) break;
         HELP_COLOR = *chosen & 0xFFFFFF;
-        HELP_CHANGED = true;
+        HELP_CHANGE();
         changedMark = true;
         showColor();
         break;
@@ -568,7 +569,7 @@ void THelpForm::loadFile()
     // The file's own bytes, until the text is edited.
     unwritten = false;
     HELP_TEXT = bytes;
-    HELP_CHANGED = true;
+    HELP_CHANGE();
     changedMark = true;
     refresh();
 }

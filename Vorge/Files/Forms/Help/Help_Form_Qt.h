@@ -11,6 +11,7 @@
 
 #include "Forms/Help/Help_Form.h"
 #include "Help/Help_Rtf.h"
+#include "Support/Support_Change.h"
 
 class QAction;
 class QFontComboBox;
@@ -93,6 +94,8 @@ private:
     // An edit shown that the game's text does not hold yet.
     bool unwritten = false;
     std::string lastFile;
+    // A new or opened game replaces the text.
+    CChangeNotice::CListening listening;
 };
 
 // The one window, or none before it is made.

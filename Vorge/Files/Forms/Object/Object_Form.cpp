@@ -206,7 +206,6 @@ bool CObjectProperties::NAMECHANGED(std::string_view text)
 {
     if (!THEOBJECT || text == OBJECT_NAME(INDEX)) return false;
     OBJECT_SETNAME(INDEX, text);
-    RESOURCETREE_REPAINT();
     change();
     return true;
 }
@@ -261,7 +260,7 @@ bool CObjectProperties::SPRITEMENU()
     const std::int32_t choice = menuChoice(KIND_SPRITE, kNoSprite);
     if (choice == MENU_NOCHOICE || !setField(&CObject::O_SPRITEINDEX, choice < 0 ? -1 : choice)) return false;
     // The object's tree icon is its sprite's.
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(KIND_OBJECT, INDEX, TChange::Contents);
     return true;
 }
 

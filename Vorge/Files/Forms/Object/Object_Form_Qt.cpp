@@ -522,27 +522,18 @@ void TObjectForm::DELETEEVENT()
     if (props.DELETESELECTEDEVENT()) FILLINEVENTS();
 }
 
-void TObjectForm::ACTIVATED()
+void TObjectForm::followChange(const RChange& change)
 {
-    // A window the list has let go is hidden until it is deleted; its object may be gone.
-    if (!isVisible()) return;
+    if (change.what == TChange::Libraries) {
+        panel->RECREATEACTIONPANEL();
+        return;
+    }
+    // Its own edits it shows as it makes them.
+    if (change.kind == KIND_OBJECT && change.index == props.INDEX) return;
+    if (change.kind != KIND_OBJECT && change.kind != KIND_SPRITE) return;
     props.CORRECTEVENTLIST();
     FILLINEVENTS();
     FILLINSPRITEINFO();
-}
-
-bool TObjectForm::event(QEvent* event)
-{
-    // In the main window's area the sub-window tells when it becomes the active one.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (event->type() == QEvent::ParentChange && sub && sub != holder) {
-        holder = sub;
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) ACTIVATED();
-        });
-    }
-    if (event->type() == QEvent::WindowActivate && !sub) ACTIVATED();
-    return TPropertiesForm::event(event);
 }
 
 void TObjectForm::CLOSED()

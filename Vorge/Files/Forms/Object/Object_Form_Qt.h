@@ -89,15 +89,15 @@ public:
     void FILLINSPRITEINFO();
     // The event list from the rules' lines, the selected one selected, and its actions.
     void FILLINEVENTS();
-    void RECREATEACTIONPANEL() override { panel->RECREATEACTIONPANEL(); }
 
     // The event commands: the event selector, then the rules.
     void ADDEVENT();
     void CHANGEEVENT();
     void DUPLICATEEVENT();
     void DELETEEVENT();
-    // The window became active again.
-    void ACTIVATED();
+    // Another window changed the game: the events, the sprite and its picture shown may
+    // name an object or a sprite that changed or went; reloaded libraries make a new palette.
+    void followChange(const RChange& change);
 
     // The parts, for the tests.
     QLineEdit* NAMEEDIT;
@@ -115,7 +115,6 @@ public:
 protected:
     bool CLOSEQUERY(bool closedWithOk) override { return props.CLOSEQUERY(closedWithOk); }
     void CLOSED() override;
-    bool event(QEvent* event) override;
 
 private:
     QVBoxLayout* buildLeftColumn();
@@ -125,8 +124,6 @@ private:
 
     CObjectProperties props;
     std::unique_ptr<CActionListPanel> panel;
-    // The sub-window whose activation is watched.
-    QPointer<QMdiSubWindow> holder;
     bool filling = false;
 };
 

@@ -88,6 +88,9 @@ TObjectInformationForm::TObjectInformationForm()
     refreshTimer.setInterval(50);
     refreshTimer.setSingleShot(true);
     connect(&refreshTimer, &QTimer::timeout, this, &TObjectInformationForm::REFRESHTIMERTIMER);
+    listening = CHANGES().LISTEN([this](const RChange& change) {
+        if (change.what != TChange::Libraries) refreshTimer.start();
+    });
 }
 
 QAction* TObjectInformationForm::button(TButton which) const
@@ -137,6 +140,7 @@ bool TObjectInformationForm::event(QEvent* event)
 void TObjectInformationForm::closeEvent(QCloseEvent* event)
 {
     refreshTimer.stop();
+    listening.stop();
     if (theForm == this) theForm = nullptr;
     event->accept();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Forms/Object/Object_Info.h"
+#include "Support/Support_Change.h"
 
 class QAction;
 class QPlainTextEdit;
@@ -42,6 +43,8 @@ private:
     QPlainTextEdit* text;
     QTimer refreshTimer;
     QAction* buttons[3] = {};
+    // Any change of the game rebuilds the report a moment later.
+    CChangeNotice::CListening listening;
 };
 
 // The one window, made when there is none, reporting on object INDEX, or on every object.

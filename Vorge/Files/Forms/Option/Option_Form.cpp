@@ -8,6 +8,7 @@
 #include "DataFile/DataFile_Main.h"
 #include "Option/Option_Identity.h"
 #include "Option/Option_Main.h"
+#include "Support/Support_Change.h"
 
 namespace vorge {
 
@@ -169,6 +170,7 @@ void OPTIONFORM_APPLY(const ROptionValues& v)
     }
     OPTION_CONST_NUMB = static_cast<std::int32_t>(OPTION_CONST_NAME.size());
     OPTION_CHANGED = true;
+    CHANGES().TELL(0, -1, TChange::Contents);
 }
 
 std::string OPTION_LASTCHANGEDTEXT(double days)
@@ -194,6 +196,7 @@ std::string OPTIONFORM_PICKED(const std::string& path)
 std::int32_t OPTIONFORM_INCLUDEADD(const TDataFileEditor& edit)
 {
     const bool changedBefore = DATAFILE_CHANGED;
+    const bool gameChangedBefore = CHANGES().CHANGED;
     const std::int32_t position = DATAFILE_ADD();
     edit(position);
     CDataFile* file = DATAFILE_DATA(position);
@@ -202,6 +205,7 @@ std::int32_t OPTIONFORM_INCLUDEADD(const TDataFileEditor& edit)
     if (file->S_FILENAME.empty() && file->S_SIZE == 0) {
         DATAFILE_DELETE(position);
         DATAFILE_CHANGED = changedBefore;
+        if (!gameChangedBefore) CHANGES().CLEAN();
         return -1;
     }
     if (file->S_FILENAME.empty()) file->S_FILENAME = "no_name";
@@ -213,7 +217,10 @@ void OPTIONFORM_INCLUDECLEAR()
     const bool held = DATAFILE_NUMBER() > 0;
     // Emptying the list starts it afresh, which also forgets that it changed.
     DATAFILE_INIT();
-    if (held) DATAFILE_CHANGED = true;
+    if (held) {
+        DATAFILE_CHANGED = true;
+        CHANGES().TELL(0, -1, TChange::Contents);
+    }
 }
 
 void OPTIONFORM_INCLUDECHANGE(std::int32_t position, const TDataFileEditor& edit)

@@ -366,14 +366,14 @@ void TPathForm::REDRAW()
     PATHIMAGE->update();
 }
 
-bool TPathForm::event(QEvent* event)
+void TPathForm::followChange(const RChange& change)
 {
-    if (event->type() == QEvent::WindowActivate) {
-        props.CREATEROOMIMAGE();
-        props.DRAWPATH();
-        REDRAW();
-    }
-    return TPropertiesForm::event(event);
+    if (change.kind != KIND_ROOM && change.kind != KIND_OBJECT && change.kind != KIND_SPRITE &&
+        change.kind != KIND_BACKGROUND)
+        return;
+    props.CREATEROOMIMAGE();
+    props.DRAWPATH();
+    REDRAW();
 }
 
 void TPathForm::CLOSED()

@@ -52,6 +52,8 @@ public:
     void SHOWPOINT();
     // The canvas shown again, with the status bar's area and room.
     void REDRAW();
+    // The room shown behind the path follows changes of rooms and of what they show.
+    void followChange(const RChange& change);
 
     // The parts, for the tests.
     QLineEdit* NAMEEDIT;
@@ -66,7 +68,6 @@ public:
     QLabel* STATUS[4];
 
 protected:
-    bool event(QEvent* event) override;
     bool CLOSEQUERY(bool closedWithOk) override { return props.CLOSEQUERY(closedWithOk); }
     void CLOSED() override;
 

@@ -52,6 +52,7 @@ CFormHandle::CFormHandle(QWidget* form, QLineEdit* nameEdit) : form(form), nameE
 
 CFormHandle::~CFormHandle()
 {
+    listening.stop();
     // The window may be closing itself; it goes once its events are done.
     QWidget* shown = sub ? static_cast<QWidget*>(sub.data()) : form.data();
     if (!shown) return;
@@ -63,6 +64,11 @@ void CFormHandle::showName(std::string_view name)
 {
     const QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
     if (nameEdit && nameEdit->text() != text) nameEdit->setText(text);
+}
+
+void CFormHandle::follow(std::function<void(const RChange&)> shown)
+{
+    listening = CHANGES().LISTEN(std::move(shown));
 }
 
 void CFormHandle::toFront()
@@ -140,11 +146,6 @@ void TPropertiesForm::closeEvent(QCloseEvent* event)
     event->accept();
     closed = true;
     CLOSED();
-}
-
-void CFormHandle::RECREATEACTIONPANEL()
-{
-    if (auto* properties = dynamic_cast<TPropertiesForm*>(form.data())) properties->RECREATEACTIONPANEL();
 }
 
 }  // namespace vorge

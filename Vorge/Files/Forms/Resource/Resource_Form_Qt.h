@@ -38,14 +38,16 @@ public:
     ~CFormHandle() override;
     void showName(std::string_view name) override;
     void toFront() override;
-    void RECREATEACTIONPANEL() override;
     QMdiSubWindow* window() const { return sub; }
     QWidget* widget() const { return form; }
+    // While the list holds the window, it hears every change of the game through SHOWN.
+    void follow(std::function<void(const RChange&)> shown);
 
 private:
     QPointer<QWidget> form;
     QPointer<QLineEdit> nameEdit;
     QPointer<QMdiSubWindow> sub;
+    CChangeNotice::CListening listening;
 };
 
 // A properties window: "&OK" closes it without asking; any other close asks the rules
@@ -56,8 +58,6 @@ public:
     // Closes the way the close box does (the sub-window holding it asks the window first),
     // with the modal result OK.
     void OKBTNCLICK();
-    // The action libraries were loaded again; a window with a palette builds it anew.
-    virtual void RECREATEACTIONPANEL() {}
 
 protected:
     // The "&Name:" row added to LAYOUT; its field, with the tip HINT, takes the window's
@@ -85,7 +85,12 @@ private:
 template <class TForm> std::unique_ptr<IResourceForm> FORM_SHOW(std::int32_t index)
 {
     auto* form = new TForm(index);
-    return std::make_unique<CFormHandle>(form, form->NAMEEDIT);
+    auto handle = std::make_unique<CFormHandle>(form, form->NAMEEDIT);
+    if constexpr (requires(const RChange& change) { form->followChange(change); })
+        handle->follow([form = QPointer<TForm>(form)](const RChange& change) {
+            if (form) form->followChange(change);
+        });
+    return handle;
 }
 
 }  // namespace vorge

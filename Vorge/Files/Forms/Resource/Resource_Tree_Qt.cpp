@@ -86,13 +86,8 @@ TResourceTreeView::TResourceTreeView(QWidget* parent) : QAbstractScrollArea(pare
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     setMouseTracking(false);
-    RESOURCETREE_SETVIEW(this);
+    listening = CHANGES().LISTEN([this](const RChange&) { refresh(); });
     updateScrollBars();
-}
-
-TResourceTreeView::~TResourceTreeView()
-{
-    RESOURCETREE_SETVIEW(nullptr);
 }
 
 void TResourceTreeView::refresh()

@@ -15,18 +15,17 @@ namespace vorge {
 // The resource icon at an index, for menus and lists; an empty icon out of range.
 QIcon RESOURCETREE_ICON(std::int32_t index);
 
-class TResourceTreeView final : public QAbstractScrollArea, public IResourceTreeView {
+class TResourceTreeView final : public QAbstractScrollArea {
 public:
     static constexpr int INDENT = 19;
     // Rows are at least this high, more when the font needs it.
     static constexpr int MINROWHEIGHT = 18;
 
-    // Shows THETREE and registers itself with the model while it lives.
+    // Shows THETREE and follows every change of the game while it lives.
     explicit TResourceTreeView(QWidget* parent = nullptr);
-    ~TResourceTreeView() override;
 
     // Paints again after the model changed.
-    void refresh() override;
+    void refresh();
     void select(RTreeNode* node);
     // Starts editing the selected node's caption in place (not for the top entries); the
     // edited text goes to RESOURCETREE_CHANGENAME when the edit ends with Return or the
@@ -76,6 +75,8 @@ private:
     bool dragging = false;
     QLineEdit* editor = nullptr;
     RTreeNode* editing = nullptr;
+    // Last, so it stops before the rest goes.
+    CChangeNotice::CListening listening;
 };
 
 }  // namespace vorge

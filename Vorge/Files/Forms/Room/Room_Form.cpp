@@ -83,6 +83,7 @@ void CRoomEditor::CHANGE()
 {
     ISCHANGED = true;
     ROOMS.CHANGED = true;
+    CHANGES().TELL(KIND_ROOM, INDEX, TChange::Contents);
 }
 
 void CRoomEditor::SNAPPOSITION(std::int32_t& x, std::int32_t& y) const
@@ -122,6 +123,7 @@ bool CRoomEditor::UNDO_RESTORE()
     FILLINBACKGROUND(CURRENTBACKGROUND);
     FILLINVIEW(CURRENTVIEW);
     DRAWROOM();
+    CHANGES().TELL(KIND_ROOM, INDEX, TChange::Contents);
     return true;
 }
 
@@ -340,6 +342,7 @@ bool CRoomEditor::CLOSEQUERY(bool closedWithOk)
             THEROOM->REMOVETILEOUTSIDE();
             // The project may have been saved while the window was open.
             ROOMS.CHANGED = true;
+            CHANGES().TELL(KIND_ROOM, INDEX, TChange::Contents);
         }
     }
     return true;

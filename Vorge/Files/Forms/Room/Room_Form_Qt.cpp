@@ -117,7 +117,8 @@ public:
     explicit CRoomPanel(TRoomForm& form) : form(form) {}
 
 protected:
-    void resizeEvent(QResizeEvent*) override { form.ADAPTIMAGE(); }
+    // A new size may make a new image, which the room is drawn on.
+    void resizeEvent(QResizeEvent*) override { form.REDRAW(); }
     void wheelEvent(QWheelEvent* e) override
     {
         form.imageWheel(e->position().toPoint(), e->angleDelta().y());
@@ -395,7 +396,7 @@ QWidget* TRoomForm::buildSettingsTab()
     form->addRow(persistent);
     form->addRow(codeButton);
     connect(roomName, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (!UPDATING && core->SETNAME(t.toStdString())) RESOURCETREE_REPAINT();
+        if (!UPDATING) core->SETNAME(t.toStdString());
     });
     connect(caption, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!UPDATING) core->SETCAPTION(t.toStdString());
@@ -920,19 +921,17 @@ TRoomCodeEditor TRoomForm::codeEditor()
     };
 }
 
-void TRoomForm::ACTIVATED()
+void TRoomForm::followChange(const RChange& change)
+{
+    if (change.kind == KIND_OBJECT || change.kind == KIND_SPRITE || change.kind == KIND_BACKGROUND) showOthers();
+}
+
+void TRoomForm::showOthers()
 {
     core->ACTIVATED();
     fillObjects();
     fillTiles();
     REDRAW();
-}
-
-bool TRoomForm::event(QEvent* e)
-{
-    // A window of its own; in the main window's area the area tells it.
-    if (e->type() == QEvent::WindowActivate && core && !qobject_cast<QMdiSubWindow*>(parentWidget())) ACTIVATED();
-    return QWidget::event(e);
 }
 
 bool TRoomForm::CLOSEQUERY(bool closedWithOk)
@@ -961,18 +960,18 @@ std::unique_ptr<IResourceForm> ROOM_SHOWFORM(std::int32_t INDEX)
     const std::int32_t xoffset = core.XOFFSET, yoffset = core.YOFFSET;
     form->tabs()->setCurrentIndex(core.pageOf(core.TAB));
     auto handle = std::make_unique<CFormHandle>(form, form->findChild<QLineEdit*>("roomName"));
+    handle->follow([form = QPointer<TRoomForm>(form)](const RChange& change) {
+        if (form) form->followChange(change);
+    });
     if (QMdiSubWindow* sub = handle->window()) {
         if (PREF_REMEMBERROOMSETTINGS && kept.ISSET && kept.W > 100 && kept.H > 100) sub->resize(kept.W, kept.H);
-        QObject::connect(sub->mdiArea(), &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {
-            if (active == sub) form->ACTIVATED();
-        });
     }
     // The scroll position goes through the bars, once they know the room and the panel.
     core.XOFFSET = xoffset;
     core.YOFFSET = yoffset;
     form->ADAPTIMAGE();
     form->INITTOOLBAR();
-    core.DRAWROOM();
+    form->showOthers();
     return handle;
 }
 

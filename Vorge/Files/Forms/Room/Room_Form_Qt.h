@@ -52,14 +52,16 @@ public:
     void UNDO();
     // The window became active again: what was deleted meanwhile is let go, the image
     // drawn again.
-    void ACTIVATED();
+    // Objects, sprites and backgrounds the room shows or offers changed elsewhere.
+    void followChange(const RChange& change);
+    // The chosen object and tile set, when they are still there, and the room drawn anew.
+    void showOthers();
 
     // The mouse on the image at an image point, as the image passes it on.
     void imageMouse(int kind, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers mods, QPoint at);
     void imageWheel(QPoint at, int delta);
 
 protected:
-    bool event(QEvent* event) override;
     bool CLOSEQUERY(bool closedWithOk) override;
     void CLOSED() override;
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "Forms/Script/Script_Form.h"
+#include "Support/Support_Change.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -183,6 +184,7 @@ std::unique_ptr<IResourceForm> SCRIPT_FORMMAKER(std::int32_t id)
         if (edited != script->S_TEXT) {
             script->S_TEXT = edited;
             SCRIPTS.CHANGED = true;
+            CHANGES().TELL(KIND_SCRIPT, id, TChange::Contents);
         }
         return nullptr;
     }

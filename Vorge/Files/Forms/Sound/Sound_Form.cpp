@@ -96,7 +96,7 @@ bool CSoundProperties::LOADSOUND()
     // A file that does not load leaves the sound as the load leaves it.
     THESOUND->LOADFROMFILE(path);
     change();
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(KIND_SOUND, INDEX, TChange::Contents);
     return true;
 }
 
@@ -145,7 +145,7 @@ bool CSoundProperties::KIND(std::int32_t kind)
     THESOUND->DISCARD();
     THESOUND->S_KIND = kind;
     change();
-    RESOURCETREE_REPAINT();
+    CHANGES().TELL(KIND_SOUND, INDEX, TChange::Contents);
     return true;
 }
 

@@ -60,7 +60,6 @@ bool CTimeLineProperties::NAMECHANGED(std::string_view text)
 {
     if (!THEDATA || text == TIMELINE_NAME(INDEX)) return false;
     TIMELINE_SETNAME(INDEX, text);
-    RESOURCETREE_REPAINT();
     change();
     return true;
 }

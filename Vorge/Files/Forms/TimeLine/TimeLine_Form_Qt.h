@@ -20,7 +20,11 @@ public:
 
     // The moment list from the time line, the selected moment selected, and its actions.
     void FILLINMOMENTS();
-    void RECREATEACTIONPANEL() override { panel->RECREATEACTIONPANEL(); }
+    // Reloaded libraries make a new palette.
+    void followChange(const RChange& change)
+    {
+        if (change.what == TChange::Libraries) panel->RECREATEACTIONPANEL();
+    }
 
     // The parts, for the tests.
     QLineEdit* NAMEEDIT;

@@ -31,7 +31,10 @@
 #include "Forms/Help/Help_Form.h"
 #include "Forms/Help/Help_Form_Qt.h"
 #include "Help/Help_Main.h"
+#include "Forms/Object/Object_Form_Qt.h"
 #include "Forms/Object/Object_Info_Qt.h"
+#include "Forms/Path/Path_Form_Qt.h"
+#include "Forms/Room/Room_Form_Qt.h"
 #include "Object/Object_Main.h"
 #include "Forms/Resource/Resource_Form_Qt.h"
 #include "Resource/Resource_Icon.h"
@@ -47,6 +50,7 @@
 #include "Support/Support_Shell_Qt.h"
 #include "Support/Support_Various.h"
 #include "Main/Vorge_About_Qt.h"
+#include "Main/Resource_Main.h"
 #include "Main/Vorge_Main_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Forms/Vorge/Vorge_PreferencesForm.h"
@@ -641,3 +645,117 @@ TEST_F(Editor, AResourceMenuShowsTheTreesIcons)
 }
 
 }  // namespace
+
+namespace {
+
+// The window the list opened for a resource, as its kind's window.
+template <class TForm> TForm& openedIn(TMainForm& form)
+{
+    return *static_cast<TForm*>(form.area()->activeSubWindow()->widget());
+}
+
+}  // namespace
+
+TEST_F(Editor, OpenWindowsFollowARenameAndADeleteInTheTree)
+{
+    TMainForm& form = start();
+    RTreeNode* wall = RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    const std::int32_t wallId = RESOURCETREE_INDEX(wall);
+    const std::int32_t player = OBJECT_ADD();
+    OBJECT_DATA(player)->GETEVENTDIRECT(common::EV_COLLISION, wallId)->ADD(0, 0);
+    OBJECT_EDITPROPERTIES(player);
+    TObjectForm& object = openedIn<TObjectForm>(form);
+    ASSERT_EQ(object.EVENTLIST->count(), 1);
+    const std::int32_t room = ROOM_ADD();
+    ROOM_EDITPROPERTIES(room);
+    TRoomForm& roomForm = openedIn<TRoomForm>(form);
+    roomForm.editor().CURRENTOBJECT = wallId;
+
+    form.resourceTree()->select(wall);
+    form.action(TCommand::Rename)->trigger();
+    QLineEdit* edit = captionEditor(form.resourceTree());
+    ASSERT_NE(edit, nullptr);
+    edit->setText("wall");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(object.EVENTLIST->item(0)->text(), "wall");
+
+    form.resourceTree()->select(wall);
+    boxes->answers = {TDialogButton::Yes};
+    form.action(TCommand::Delete)->trigger();
+    ASSERT_FALSE(OBJECT_EXISTS(wallId));
+    EXPECT_EQ(object.EVENTLIST->count(), 0);
+    EXPECT_EQ(roomForm.editor().CURRENTOBJECT, -1);
+}
+
+TEST_F(Editor, ThePathWindowFollowsAnUndoInTheRoomWindow)
+{
+    TMainForm& form = start();
+    const std::int32_t room = ROOM_ADD();
+    ROOM_DATA(room)->R_COLOR = 0x0000FF;
+    const std::int32_t path = PATH_ADD();
+    PATH_DATA(path)->I_BACKROOM = room;
+    PATH_EDITPROPERTIES(path);
+    TPathForm& pathForm = openedIn<TPathForm>(form);
+    const auto shown = [&] { return pathForm.PATHIMAGE->grab().toImage().pixel(60, 30); };
+    const QRgb coloured = shown();
+    ROOM_EDITPROPERTIES(room);
+    TRoomForm& roomForm = openedIn<TRoomForm>(form);
+
+    roomForm.editor().UNDO_SAVE();
+    roomForm.editor().SETSHOWCOLOR(false);
+    const QRgb plain = shown();
+    EXPECT_NE(plain, coloured);
+    roomForm.UNDO();
+    EXPECT_EQ(shown(), coloured);
+}
+
+TEST_F(Editor, TheObjectInformationFollowsAMerge)
+{
+    TMainForm& form = start();
+    const std::int32_t rock = OBJECT_ADD();
+    const std::string file = root / "rock.vl6";
+    ASSERT_TRUE(RESOURCE_SAVE(file));
+    OBJECT_DELETE(rock);
+    form.action(TCommand::ObjectInformation)->trigger();
+    TObjectInformationForm* info = OBJECTINFORMATIONFORM();
+    ASSERT_NE(info, nullptr);
+    info->REFRESHTIMERTIMER();
+    EXPECT_FALSE(info->TEXTOBJ()->toPlainText().contains("Solid:"));
+
+    ASSERT_TRUE(RESOURCE_MERGE(file));
+    EXPECT_TRUE(info->REFRESHTIMER().isActive());
+    info->REFRESHTIMERTIMER();
+    EXPECT_TRUE(info->TEXTOBJ()->toPlainText().contains("Solid: false"));
+}
+
+// A rename made in the object window reaches the room window that places that object, and
+// the title marks the game until it is saved.
+TEST_F(Editor, TheRoomWindowAndTheTitleFollowARenameInTheObjectWindow)
+{
+    TMainForm& form = start();
+    const std::int32_t wall = OBJECT_ADD();
+    const std::int32_t room = ROOM_ADD();
+    const std::string file = root / "walls.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(file));
+    GAMEFILENAME = file;
+    ROOM_EDITPROPERTIES(room);
+    TRoomForm& roomForm = openedIn<TRoomForm>(form);
+    roomForm.editor().CURRENTOBJECT = wall;
+    const auto placed = [&] {
+        for (QLineEdit* field : roomForm.findChildren<QLineEdit*>())
+            if (field->toolTip() == "Current object to be added to the room") return field->text();
+        return QString();
+    };
+    OBJECT_EDITPROPERTIES(wall);
+    TObjectForm& object = openedIn<TObjectForm>(form);
+    form.CHECKTIMERTIMER();
+    EXPECT_FALSE(form.windowTitle().endsWith('*'));
+
+    object.NAMEEDIT->setText("obj_brick");
+    EXPECT_EQ(placed(), "obj_brick");
+    form.CHECKTIMERTIMER();
+    EXPECT_TRUE(form.windowTitle().endsWith("walls.vlk*"));
+    ASSERT_TRUE(RESOURCE_SAVE(file));
+    form.CHECKTIMERTIMER();
+    EXPECT_TRUE(form.windowTitle().endsWith("walls.vlk"));
+}

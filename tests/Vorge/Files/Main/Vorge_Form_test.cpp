@@ -8,8 +8,13 @@
 #include <functional>
 #include <fstream>
 
+#include "DataFile/DataFile_Main.h"
+#include "Forms/Help/Help_Form.h"
+#include "Forms/Option/Option_Form.h"
+#include "Forms/Sprite/Sprite_Form.h"
 #include "Resource/Resource_Kinds.h"
 #include "Main/Resource_Main.h"
+#include "Support/Support_Change.h"
 #include "Support/Support_Settings.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorShell.h"
@@ -69,6 +74,52 @@ TEST_F(MainForm, TheTitleNamesTheModeTheFileAndUnsavedChanges)
     ASSERT_TRUE(RESOURCE_LOAD(file));
     PREF_ADVANCED = true;
     EXPECT_EQ(MAINFORM_CAPTION(), "Velmora for Mac OS X: Space.vlk");
+}
+
+// The title reads the game's one changed state: every kind of edit, from the lists, the
+// tree, the windows' rules and the single settings, marks it; folding the tree, a window
+// closing and a library reload do not; a save clears it.
+TEST_F(MainForm, EveryEditMarksTheTitleAndWhatOnlyShowsDoesNot)
+{
+    PREF_ADVANCED = true;
+    const std::int32_t sprite = SPRITE_ADD();
+    GAMEFILENAME = project("Marks.vlk");
+    struct Row {
+        const char* what;
+        std::function<void()> edit;
+        bool marks;
+    };
+    const Row rows[] = {
+        {"a sound added", [] { SOUND_ADD(); }, true},
+        {"a sprite renamed", [&] { SPRITE_SETNAME(sprite, "spr_ball"); }, true},
+        {"a sprite deleted and added", [&] { SPRITE_DELETE(SPRITE_ADD()); }, true},
+        {"a group in the tree", [] { RESOURCETREE_ADDGROUP(SOUNDROOT, "effects"); }, true},
+        {"a sprite window's edit", [&] { EXPECT_TRUE(CSpriteProperties(sprite).SMOOTH(true)); }, true},
+        {"the information's window options",
+         [] {
+             RHelpOptions options = HELPOPTIONS_GET();
+             options.caption = "About";
+             HELPOPTIONS_SET(options);
+         },
+         true},
+        {"an included file", [] { DATAFILE_ADD(); }, true},
+        {"the settings applied", [] { OPTIONFORM_APPLY(OPTIONFORM_FILL()); }, true},
+        {"the tree expanded", [] { RESOURCETREE_EXPAND(); }, false},
+        {"the tree collapsed", [] { RESOURCETREE_COLLAPSE(); }, false},
+        {"a window closed", [&] { SPRITE_PROPERTIES_CLOSED(sprite); }, false},
+        {"the libraries reloaded", [] { CHANGES().TELL(0, -1, TChange::Libraries); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(RESOURCE_SAVE(GAMEFILENAME));
+        ASSERT_EQ(MAINFORM_CAPTION(), "Velmora for Mac OS X: Marks.vlk");
+        row.edit();
+        EXPECT_EQ(RESOURCE_CHANGED(), row.marks);
+        EXPECT_EQ(MAINFORM_CAPTION(), row.marks ? "Velmora for Mac OS X: Marks.vlk*" : "Velmora for Mac OS X: Marks.vlk");
+    }
+    // Opening the file again leaves nothing to save, though the load told every part anew.
+    ASSERT_TRUE(RESOURCE_LOAD(GAMEFILENAME));
+    EXPECT_FALSE(RESOURCE_CHANGED());
 }
 
 TEST_F(MainForm, TheChangedQuestionGoesOnOnlyWhenNothingIsLost)

@@ -257,17 +257,15 @@ TEST_F(Tree, TheSingleEntriesOpenTheirRegisteredEditors)
     RESOURCETREE_SETEDITOR(KIND_OPTIONS, nullptr);
 }
 
-// Counts the repaints the model asks of its view.
-class CCountingView final : public IResourceTreeView {
-public:
-    void refresh() override { ++count; }
+// Counts the changes the model tells, as the tree's view hears them.
+struct RCountingView {
     int count = 0;
+    CChangeNotice::CListening listening = CHANGES().LISTEN([this](const RChange&) { ++count; });
 };
 
 TEST_F(Tree, NameChangesAndClosedWindowsRepaintTheView)
 {
-    CCountingView view;
-    RESOURCETREE_SETVIEW(&view);
+    RCountingView view;
     const std::int32_t id = SPRITE_ADD();
     const int before = view.count;
     SPRITE_SETNAME(id, "hero");
@@ -276,7 +274,6 @@ TEST_F(Tree, NameChangesAndClosedWindowsRepaintTheView)
     EXPECT_EQ(view.count, before + 2);
     RESOURCETREE_ADD(SOUNDROOT, RTYPE_ITEM, KIND_SOUND);
     EXPECT_GT(view.count, before + 2);
-    RESOURCETREE_SETVIEW(nullptr);
 }
 
 TEST_F(Tree, ARecordComesBackAsSaved)

@@ -111,7 +111,9 @@ TEST_F(HelpForm, OptionsComeBackAsTheyWentAndEditsMarkTheGame)
 TEST_F(HelpForm, InitAndLoadTellTheWindow)
 {
     int told = 0;
-    HELP_SETREPLACED([&] { ++told; });
+    const CChangeNotice::CListening listening = CHANGES().LISTEN([&](const RChange& change) {
+        if (change.what == TChange::Project) ++told;
+    });
     HELP_INIT();
     common::CStream record;
     HELP_SAVE(record, false);
@@ -119,6 +121,5 @@ TEST_F(HelpForm, InitAndLoadTellTheWindow)
     EXPECT_TRUE(HELP_LOAD(record));
     common::CStream damaged(std::vector<std::uint8_t>{1, 2, 3});
     EXPECT_FALSE(HELP_LOAD(damaged));
-    HELP_SETREPLACED({});
     EXPECT_EQ(told, 3);
 }

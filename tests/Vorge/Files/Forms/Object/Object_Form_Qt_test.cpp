@@ -202,7 +202,7 @@ TEST_F(ObjectFormQt, ALibraryReloadRebuildsTheOpenPalette)
     TObjectForm& form = open(addObject(""));
     CActionLibrary& more = libraries.add(2, "draw");
     testing_support::CScopedLibraries::define(more, 1);
-    OBJECT_ADAPT_ACTION_PANEL();
+    CHANGES().TELL(0, -1, TChange::Libraries);
     ASSERT_EQ(form.actions().ACTIONPAGES->count(), 2);
     EXPECT_EQ(form.actions().ACTIONPAGES->tabText(1), "draw");
 }

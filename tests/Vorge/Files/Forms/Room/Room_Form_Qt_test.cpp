@@ -150,6 +150,21 @@ TEST_F(RoomEditor, ARoomThatFitsHasNoBarsAndShowsItsColour)
     EXPECT_EQ(form.vBar()->value(), y + 16);
 }
 
+// A window made larger shows more of the room: the room is drawn on the larger image, not
+// left black beyond where the smaller one ended.
+TEST_F(RoomEditor, AWindowMadeLargerDrawsTheRoomInItsNewArea)
+{
+    TRoomForm& form = open();
+    form.resize(500, 400);
+    QApplication::processEvents();
+    ASSERT_LT(form.image()->width(), 600);
+    form.resize(1200, 900);
+    QApplication::processEvents();
+    ASSERT_EQ(form.image()->size(), QSize(640, 480));
+    const QImage shown = form.image()->grab().toImage();
+    EXPECT_EQ(shown.pixel(635, 475) & 0xFFFFFF, 0xFF0000u);
+}
+
 TEST_F(RoomEditor, TheMouseAddsOnTheGridAndTheStatusBarFollows)
 {
     addObject();

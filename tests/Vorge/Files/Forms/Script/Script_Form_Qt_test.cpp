@@ -32,10 +32,10 @@ using namespace vorge;
 
 namespace {
 
-class CCountingTreeView final : public IResourceTreeView {
-public:
-    void refresh() override { ++count; }
+// Counts the changes the model tells, as the tree's view hears them.
+struct RCountingTreeView {
     int count = 0;
+    CChangeNotice::CListening listening = CHANGES().LISTEN([this](const RChange&) { ++count; });
 };
 
 class ScriptForm : public testing_support::CWithQtApp<testing_support::CCodeGame> {
@@ -46,11 +46,9 @@ protected:
         PREF_CODEEDITORINTERNAL = true;
         PREF_FUNCTIONHELP = true;
         SCRIPTS.setFormMaker(SCRIPT_FORMMAKER);
-        RESOURCETREE_SETVIEW(&tree);
     }
     void TearDown() override
     {
-        RESOURCETREE_SETVIEW(nullptr);
         SCRIPTS.setFormMaker(nullptr);
         CWithQtApp::TearDown();
         // The windows the lists let go are deleted now.
@@ -78,7 +76,7 @@ protected:
         testing_support::typeText(form.body().edit(), text);
     }
 
-    CCountingTreeView tree;
+    RCountingTreeView tree;
     testing_support::Kept<bool> internal{PREF_CODEEDITORINTERNAL};
     testing_support::Kept<std::string> editorProgram{PREF_CODEEDITOR};
     testing_support::Kept<bool> help{PREF_FUNCTIONHELP};

@@ -127,7 +127,7 @@ TEST_F(TimeLineFormQt, ALibraryReloadRebuildsTheOpenPalette)
 {
     TTimeLineForm& form = open(addTimeLine({}));
     testing_support::CScopedLibraries::define(libraries.add(2, "draw"), 1);
-    TIMELINE_ADAPT_ACTION_PANEL();
+    CHANGES().TELL(0, -1, TChange::Libraries);
     EXPECT_EQ(form.actions().ACTIONPAGES->count(), 2);
 }
 
