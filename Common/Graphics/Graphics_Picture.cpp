@@ -74,10 +74,53 @@ void jpegCountScans(j_common_ptr info)
         jpegFail(info);
 }
 
+// The scans of a JPEG counted from its markers alone, up to one past MOST: a scan's
+// header is followed by its coded data, which runs to the next marker that is neither a
+// stuffed zero nor a restart. The decoder reads the file to its end marker whatever the
+// picture, so it would meet every scan counted here.
+int jpegScans(const std::uint8_t* data, std::size_t n, int most)
+{
+    int scans = 0;
+    std::size_t i = 2;  // past the start marker
+    while (scans <= most) {
+        while (i < n && data[i] != 0xFF) ++i;
+        while (i < n && data[i] == 0xFF) ++i;  // fill bytes
+        if (i >= n) break;
+        const std::uint8_t marker = data[i++];
+        if (marker == 0xD9) break;  // end of the picture
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no segment
+        if (n - i < 2) break;
+        const std::size_t length = std::size_t(data[i]) << 8 | data[i + 1];
+        if (length < 2 || length > n - i) break;
+        i += length;
+        if (marker != 0xDA) continue;
+        ++scans;
+        // The coded data: bytes up to a marker.
+        for (;;) {
+            const auto* ff = static_cast<const std::uint8_t*>(std::memchr(data + i, 0xFF, n - i));
+            if (ff == nullptr) return scans;
+            i = static_cast<std::size_t>(ff - data);
+            std::size_t next = i + 1;
+            while (next < n && data[next] == 0xFF) ++next;
+            if (next >= n) return scans;
+            if (data[next] != 0x00 && (data[next] < 0xD0 || data[next] > 0xD7)) {
+                i = next - 1;
+                break;
+            }
+            i = next + 1;
+        }
+    }
+    return scans;
+}
+
 // Kept free of objects with destructors between setjmp and the decoding, so a jump back
 // out of libjpeg skips nothing that needs cleaning up.
 bool decodeJpeg(const std::uint8_t* data, std::size_t n, CBitmap& out)
 {
+    // Too many scans are refused before the decoder sets up a buffer for the whole picture
+    // and walks it once a scan; counting them as it decodes stays for the decoder's own
+    // reading of the markers.
+    if (jpegScans(data, n, kMaxJpegScans) > kMaxJpegScans) return false;
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.mgr);
@@ -140,6 +183,69 @@ int gifRead(GifFileType* file, GifByteType* out, int length)
     std::memcpy(out, src->data + src->pos, take);
     src->pos += take;
     return static_cast<int>(take);
+}
+
+// The limits a GIF's frames are held to, taken frame by frame as they come. They hold for
+// the composed images, one canvas each, which a caller keeps: a tiny frame still costs a
+// whole canvas. They hold for each frame's own rectangle too, which may overhang the
+// screen by at most the screen's size. Every frame's pixels are decoded, those off the
+// screen too: all of them together take at least the bytes the other formats' pictures do.
+class CGifLimits {
+public:
+    CGifLimits(int sw, int sh, std::size_t n) : sw(std::max(sw, 0)), sh(std::max(sh, 0)), n(n) {}
+    bool screenFits() const { return fitsData(sw, sh, n); }
+    bool admit(int left, int top, int w, int h)
+    {
+        if (!fitsLimit(sw, sh, frames + 1) || sw * sh * (frames + 1) > kMaxPixelsPerByte * n) return false;
+        if (!fitsLimit(std::max(w, 0), std::max(h, 0), 1)) return false;
+        if (std::int64_t(left) + w > 2 * std::int64_t(sw) || std::int64_t(top) + h > 2 * std::int64_t(sh)) return false;
+        framePixels += std::uint64_t(w) * std::uint64_t(h);
+        if (framePixels > kMaxPixelsPerByte * n) return false;
+        ++frames;
+        return true;
+    }
+
+private:
+    std::uint64_t sw, sh;
+    std::size_t n;
+    std::uint64_t frames = 0;
+    std::uint64_t framePixels = 0;
+};
+
+// Walks a GIF's blocks by their lengths alone, without decoding, and holds its frames to
+// the limits: false when one breaks them, so that a file of many small frames on a large
+// screen is refused before any canvas is made. Where the walk cannot go on (damaged or
+// cut data, a block no GIF has) the decoding meets the same and says so itself.
+bool gifFramesFit(const std::uint8_t* data, std::size_t n)
+{
+    std::size_t i = 13;  // the signature and the screen's description
+    if (n < i) return true;
+    CGifLimits limits(data[6] | data[7] << 8, data[8] | data[9] << 8, n);
+    if (!limits.screenFits()) return false;
+    const auto palette = [](std::uint8_t flags) { return flags & 0x80 ? std::size_t(3) << ((flags & 7) + 1) : 0; };
+    i += palette(data[10]);
+    // Data blocks: a length byte, then as many bytes; a length of 0 ends them.
+    const auto skipBlocks = [&] {
+        while (i < n && data[i] != 0) i += 1 + std::size_t(data[i]);
+        ++i;
+        return i <= n;
+    };
+    while (i < n) {
+        const std::uint8_t kind = data[i++];
+        if (kind == 0x21) {
+            ++i;  // the extension's label
+            if (!skipBlocks()) return true;
+        } else if (kind == 0x2C) {
+            if (n - i < 9) return true;
+            const std::uint8_t* d = data + i;
+            if (!limits.admit(d[0] | d[1] << 8, d[2] | d[3] << 8, d[4] | d[5] << 8, d[6] | d[7] << 8)) return false;
+            i += 9 + palette(d[8]) + 1;  // and the code size
+            if (!skipBlocks()) return true;
+        } else {
+            return true;  // the trailer, or no GIF block
+        }
+    }
+    return true;
 }
 
 struct GifCloser {
@@ -257,17 +363,14 @@ bool decodeWithQt(const std::uint8_t* data, std::size_t n, RPicture& out)
 
 bool GIF_DECODE(const std::uint8_t* data, std::size_t n, std::uint32_t background, const TGifFrameSink& sink)
 {
-    if (data == nullptr || n < 6) return false;
+    if (data == nullptr || n < 6 || !gifFramesFit(data, n)) return false;
     GifSource source{data, n, 0};
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, gifRead, &error));
     if (!gif) return false;
     const int sw = gif->SWidth, sh = gif->SHeight;
-    if (!fitsData(static_cast<std::uint64_t>(std::max(sw, 0)), static_cast<std::uint64_t>(std::max(sh, 0)), n))
-        return false;
-    // Every frame's pixels are decoded, those off the screen too: all of them together
-    // take at least the bytes the other formats' pictures do.
-    std::uint64_t framePixels = 0;
+    CGifLimits limits(sw, sh, n);
+    if (!limits.screenFits()) return false;
     std::size_t frames = 0;
     std::vector<std::uint32_t> canvas;  // made with the first frame, once it fits the limit
     int transparent = -1;
@@ -289,18 +392,8 @@ bool GIF_DECODE(const std::uint8_t* data, std::size_t n, std::uint32_t backgroun
             if (block != nullptr && !skipExtension(gif.get())) return false;
         } else if (record == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
-            // The limits hold for the composed images, one canvas each, which a caller keeps:
-            // a tiny frame still costs a whole canvas. They hold for each frame's own
-            // rectangle too, which may overhang the screen by at most the screen's size.
-            if (!fitsLimit(sw, sh, frames + 1)) return false;
-            if (std::uint64_t(sw) * std::uint64_t(sh) * (frames + 1) > kMaxPixelsPerByte * n) return false;
             const GifImageDesc& place = gif->Image;
-            if (!fitsLimit(std::max(place.Width, 0), std::max(place.Height, 0), 1)) return false;
-            if (std::int64_t(place.Left) + place.Width > 2 * std::int64_t(sw) ||
-                std::int64_t(place.Top) + place.Height > 2 * std::int64_t(sh))
-                return false;
-            framePixels += std::uint64_t(place.Width) * std::uint64_t(place.Height);
-            if (framePixels > kMaxPixelsPerByte * n) return false;
+            if (!limits.admit(place.Left, place.Top, place.Width, place.Height)) return false;
             if (canvas.empty()) canvas.assign(static_cast<std::size_t>(sw) * sh, background);
             if (!drawGifFrame(gif.get(), transparent, canvas, sw, sh)) return false;
             ++frames;

@@ -165,6 +165,42 @@ std::int64_t inflatePieces(const std::function<bool(CInflation&)>& more, std::in
     return total;
 }
 
+// Where a zlib block's deflated data is made of stored blocks only, as a game body is
+// written, the bytes it inflates to are written in the blocks' lengths: their number, read
+// from them without inflating, and with SUM their sum checked over them where they lie.
+// None for any other kind of block, or for framing or a sum the inflation would refuse;
+// the inflation then finds what it finds.
+std::optional<std::int64_t> storedBytes(const std::uint8_t* in, std::size_t n, bool sum)
+{
+    // The head: deflate, a window zlib takes, no preset dictionary, its own check.
+    if (n < kZlibHeadBytes || (in[0] & 0x0F) != Z_DEFLATED || (in[0] >> 4) > 7 || (in[1] & 0x20) != 0 ||
+        (unsigned(in[0]) << 8 | in[1]) % 31 != 0)
+        return std::nullopt;
+    std::size_t i = kZlibHeadBytes;
+    std::int64_t total = 0;
+    uLong adler = adler32(0, nullptr, 0);
+    for (bool last = false; !last;) {
+        // Each block starts on a byte: three bits of kind, the rest of the byte unused,
+        // then the length and its complement.
+        if (n - i < 5 || (in[i] & 0x06) != 0) return std::nullopt;
+        last = (in[i] & 1) != 0;
+        const std::size_t length = std::size_t(in[i + 1]) | std::size_t(in[i + 2]) << 8;
+        if ((length ^ 0xFFFF) != (std::size_t(in[i + 3]) | std::size_t(in[i + 4]) << 8)) return std::nullopt;
+        i += 5;
+        if (n - i < length) return std::nullopt;
+        if (sum) adler = adler32(adler, in + i, static_cast<uInt>(length));
+        total += static_cast<std::int64_t>(length);
+        i += length;
+    }
+    if (n - i < 4) return std::nullopt;
+    const uLong stated = uLong(in[i]) << 24 | uLong(in[i + 1]) << 16 | uLong(in[i + 2]) << 8 | in[i + 3];
+    if (sum && stated != adler) return std::nullopt;
+    return total;
+}
+
+// Deflate gives at most this many bytes for each byte it reads.
+constexpr std::int64_t kMaxInflateRatio = 1032;
+
 // The same over N compressed bytes in memory.
 std::int64_t inflateAll(const std::uint8_t* in, std::size_t n, std::int64_t limit, const TChunkSink& sink)
 {
@@ -408,13 +444,18 @@ std::unique_ptr<CStream> CStream::READSTREAM()
     return out;
 }
 
+std::int64_t CStream::blockLimit(std::int64_t most) const
+{
+    return std::clamp<std::int64_t>(budget ? std::min(most, *budget) : most, 0, kMaxBlockBytes);
+}
+
 std::int64_t CStream::inflateBlock(std::int64_t most, const TChunkSink& sink)
 {
     const std::int32_t n = READINTEGER();
     if (n < 0 || n > remaining()) fail();
     if (failed()) return -1;
     if (n == 0) return 0;
-    const std::int64_t limit = std::clamp<std::int64_t>(budget ? std::min(most, *budget) : most, 0, kMaxBlockBytes);
+    const std::int64_t limit = blockLimit(most);
     std::int64_t total = 0;
     if (!pull) {
         total = inflateAll(buf.data() + at(), static_cast<std::size_t>(n), limit, sink);
@@ -443,11 +484,54 @@ std::int64_t CStream::inflateBlock(std::int64_t most, const TChunkSink& sink)
     return total;
 }
 
+std::int64_t CStream::knownBlockBytes(std::int64_t most)
+{
+    // The length is read and the position put back: an opened stream keeps the bytes from
+    // the position on in its window.
+    const std::int64_t start = pos;
+    const std::int64_t n = READINTEGER();
+    std::int64_t known = -1;
+    if (!failed() && n > 0 && n <= remaining()) {
+        const std::int64_t limit = blockLimit(most);
+        const std::optional<std::int64_t> stored =
+            pull ? std::nullopt : storedBytes(buf.data() + at(), static_cast<std::size_t>(n), false);
+        if (stored)
+            known = *stored <= limit ? *stored : -1;
+        else if (most < INFLATE_BLOCK_MAX_BYTES)
+            // A size the record implies is what the block holds unless it is damaged; no
+            // more than its bytes can inflate to is set aside for it.
+            known = std::min(limit, n * kMaxInflateRatio);
+    }
+    pos = start;
+    return known;
+}
+
 std::unique_ptr<CStream> CStream::READSTREAMC(std::int64_t most)
 {
     std::unique_ptr<CStream> out = child();
-    if (inflateBlock(most, [&out](const std::uint8_t* p, std::size_t n) { out->buf.insert(out->buf.end(), p, p + n); }) < 0)
-        out->buf.clear();
+    // The bytes go straight into a buffer of their size where it is known beforehand, and
+    // are otherwise gathered as they come and joined once at the end, so that no buffer
+    // is outgrown and copied on the way, nor kept larger than its bytes.
+    const std::int64_t known = knownBlockBytes(most);
+    std::vector<std::vector<std::uint8_t>> pieces;
+    if (known >= 0) out->reserve(known);
+    const std::int64_t total = inflateBlock(most, [&](const std::uint8_t* p, std::size_t n) {
+        if (known >= 0)
+            out->buf.insert(out->buf.end(), p, p + n);
+        else
+            pieces.emplace_back(p, p + n);
+    });
+    if (total < 0) {
+        out->buf = {};
+    } else if (pieces.size() == 1) {
+        out->buf = std::move(pieces.front());
+    } else if (!pieces.empty()) {
+        out->reserve(total);
+        for (std::vector<std::uint8_t>& piece : pieces) {
+            out->buf.insert(out->buf.end(), piece.begin(), piece.end());
+            piece = {};
+        }
+    }
     return out;
 }
 
@@ -464,6 +548,27 @@ bool CStream::readStreamCToFile(const std::string& path, std::int64_t most)
     return total >= 0 && written && !file.fail();
 }
 
+std::int64_t CStream::countBlock(std::int64_t most)
+{
+    // Stored data, as a game body is written, is counted from its blocks' lengths and its
+    // sum checked where it lies; anything else is inflated to count it.
+    const std::int64_t start = pos;
+    const std::int32_t n = READINTEGER();
+    if (!failed() && !pull && n > 0 && n <= remaining()) {
+        if (const std::optional<std::int64_t> stored = storedBytes(buf.data() + at(), static_cast<std::size_t>(n), true)) {
+            pos += n;
+            if (*stored > blockLimit(most)) {
+                fail("Decompression error");
+                return -1;
+            }
+            if (budget) *budget -= *stored;
+            return *stored;
+        }
+    }
+    pos = start;
+    return inflateBlock(most, [](const std::uint8_t*, std::size_t) {});
+}
+
 std::unique_ptr<CStream> CStream::openStreamC(std::int64_t most)
 {
     assert(!pull);
@@ -472,7 +577,7 @@ std::unique_ptr<CStream> CStream::openStreamC(std::int64_t most)
     // and its sum too; then its deflated data is fed again, where it lies, to the inflation
     // the new stream reads from, which need not sum the same bytes a second time.
     const std::int64_t start = pos + 4;
-    const std::int64_t counted = inflateBlock(most, [](const std::uint8_t*, std::size_t) {});
+    const std::int64_t counted = countBlock(most);
     if (counted < 0) return out;
     out->pulledSize = counted;
     if (pos == start) return out;

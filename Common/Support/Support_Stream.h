@@ -110,10 +110,11 @@ public:
     // written (the block is still read past and checked) or the block is damaged (the
     // stream fails).
     bool readStreamCToFile(const std::string& path, std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
-    // The same block as a stream that inflates as it is read (see above). The block is
-    // inflated once beforehand to count its bytes, keeping none, so that its size is known
-    // and every count is checked against the bytes left as in memory. This stream must be
-    // in memory and stay unchanged while the block's stream lives.
+    // The same block as a stream that inflates as it is read (see above). Its bytes are
+    // counted beforehand, so that its size is known and every count is checked against the
+    // bytes left as in memory: stored data from its blocks' lengths, anything else by
+    // inflating it once, keeping none. This stream must be in memory and stay unchanged
+    // while the block's stream lives.
     std::unique_ptr<CStream> openStreamC(std::int64_t most = INFLATE_BLOCK_MAX_BYTES);
     std::unique_ptr<CBitmap> READBITMAP();
 
@@ -154,6 +155,13 @@ private:
     // Reads a block's length and inflates the block, handing the bytes to SINK a chunk at a
     // time; returns how many there were, or -1, failing the stream, on damaged data.
     std::int64_t inflateBlock(std::int64_t most, const std::function<void(const std::uint8_t*, std::size_t)>& sink);
+    // The same without keeping the bytes: how many there are, or -1 as above.
+    std::int64_t countBlock(std::int64_t most);
+    // What the next block may inflate to under MOST and the budget.
+    std::int64_t blockLimit(std::int64_t most) const;
+    // The bytes the next block inflates to where they are known before inflating it
+    // (stored data in memory), or the most its record lets it hold; -1 when unknown.
+    std::int64_t knownBlockBytes(std::int64_t most);
     bool range(std::int64_t& first, std::int64_t& count) const;
 
     std::unique_ptr<CStream> child() const;

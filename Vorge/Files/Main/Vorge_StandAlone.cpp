@@ -2,6 +2,7 @@
 // copies the runner's bundle around it, and starts test runs.
 #include "Main/Vorge_StandAlone.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -445,7 +446,15 @@ std::string STANDALONE_LOGERRORS(std::string_view log)
     for (std::string& error : errors) {
         // The place is the entry's last part.
         const std::size_t place = error.rfind(kPlace);
+        const bool compileStep = place != std::string::npos &&
+                                 std::string_view(error).substr(place + kPlace.size()) == "CCode.Compile";
         if (place != std::string::npos) error.resize(place);
+        // The compiler notes which of its steps failed after the error it met; the error
+        // itself, with its line and position, stands in the entry before.
+        if (compileStep && error.ends_with(" FAILED.")) continue;
+        // The runner's texts break their own lines with a carriage return alone, which a
+        // message box would not show as a break.
+        std::replace(error.begin(), error.end(), '\r', '\n');
         if (!text.empty()) text += '\n';
         text += error;
     }

@@ -249,6 +249,13 @@ TEST(Picture, GifCanvasesCountAgainstTheFileSize)
         EXPECT_EQ(gif.frames.size(), c.loads ? std::size_t(c.frames) : 0u);
         RPicture p;
         EXPECT_EQ(common::PICTURE_LOAD(file.data(), file.size(), p), c.loads);
+        // A file refused for its frames is refused before the first canvas is made.
+        int handedOver = 0;
+        EXPECT_EQ(common::GIF_DECODE(file.data(), file.size(), 0, [&](int, int, const std::vector<std::uint32_t>&) {
+            ++handedOver;
+            return true;
+        }), c.loads);
+        EXPECT_EQ(handedOver, c.loads ? c.frames : 0);
     }
 }
 

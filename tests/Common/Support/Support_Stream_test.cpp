@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include "Support/Support_Bitmap.h"
@@ -538,6 +539,120 @@ TEST(CStream, OpenedBlocksReadAsInMemory)
     CStream damaged(cut);
     EXPECT_EQ(damaged.openStreamC()->size(), 0);
     EXPECT_TRUE(damaged.failed());
+}
+
+namespace {
+
+// LENGTH bytes of a pattern that does not repeat within a stored block.
+Bytes patterned(std::size_t length)
+{
+    Bytes out(length);
+    for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    return out;
+}
+
+// A block as the stream writes it: its length, then the zlib bytes.
+Bytes framed(const Bytes& zlib)
+{
+    CStream s;
+    s.WRITEINTEGER(static_cast<std::int32_t>(zlib.size()));
+    s.write(zlib.data(), static_cast<std::int64_t>(zlib.size()));
+    s.WRITEINTEGER(77);
+    return s.bytes();
+}
+
+}  // namespace
+
+// Stored data, as a game body is written, is counted from its blocks' lengths and read
+// into a buffer of its size without being inflated to count it first: whatever its bytes,
+// a block gives what zlib's inflation gives, fails where it fails and draws the same on
+// the budget, in memory and opened.
+TEST(CStream, StoredBlocksReadAsTheirInflationGivesThem)
+{
+    struct Case {
+        const char* name;
+        std::size_t length;
+        std::function<void(Bytes&)> damage;
+        int level = common::PACK_STORED;
+    };
+    const auto none = [](Bytes&) {};
+    const Case cases[] = {
+        {"one byte", 1, none},
+        {"one whole stored block", 65535, none},
+        {"two blocks", 65536, none},
+        {"many blocks", std::size_t(3) << 20, none},
+        {"sum wrong", 200000, [](Bytes& z) { z.back() ^= 1; }},
+        {"length's complement wrong", 200000, [](Bytes& z) { z[5] ^= 1; }},
+        {"a block's bytes cut", 200000, [](Bytes& z) { z.resize(z.size() - 9); }},
+        {"sum cut", 200000, [](Bytes& z) { z.resize(z.size() - 2); }},
+        {"unused bits of a block's first byte set", 200000, [](Bytes& z) { z[2] |= 0xF8; }},
+        {"bytes past the end of the data", 200000, [](Bytes& z) { z.insert(z.end(), {1, 2, 3, 4, 5, 6, 7}); }},
+        {"compressed", 200000, none, common::PACK_DEFAULT},
+        {"preset dictionary asked for", 200000, [](Bytes& z) { z[1] = 0xBB; }},
+    };
+    for (const Case& c : cases) {
+        const Bytes data = patterned(c.length);
+        Bytes zlib = common::ZLIB_DEFLATE(data.data(), data.size(), c.level);
+        c.damage(zlib);
+        for (const std::int64_t most : {std::int64_t(c.length), std::int64_t(c.length) - 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", at most " + std::to_string(most));
+            const std::optional<Bytes> inflated = common::ZLIB_INFLATE(zlib.data(), zlib.size(), most);
+            for (const bool opened : {false, true}) {
+                SCOPED_TRACE(opened ? "opened" : "in memory");
+                CStream s(framed(zlib));
+                s.setInflateBudget(std::int64_t(8) << 20);
+                std::unique_ptr<CStream> block = opened ? s.openStreamC(most) : s.READSTREAMC(most);
+                EXPECT_EQ(s.failed(), !inflated);
+                if (!inflated) {
+                    EXPECT_STREQ(s.failure(), "Decompression error");
+                    EXPECT_EQ(block->size(), 0);
+                    continue;
+                }
+                EXPECT_EQ(s.READINTEGER(), 77);
+                EXPECT_EQ(s.inflateBudget(), (std::int64_t(8) << 20) - std::int64_t(inflated->size()));
+                ASSERT_EQ(block->size(), std::int64_t(inflated->size()));
+                Bytes back(inflated->size());
+                EXPECT_EQ(block->read(back.data(), block->size()), block->size());
+                EXPECT_TRUE(back == *inflated);
+                EXPECT_FALSE(block->failed());
+            }
+        }
+    }
+}
+
+// A block read into memory is held in a buffer of its size, whether that size is known
+// beforehand (stored data, or the size the record implies) or only once it is inflated.
+TEST(CStream, ReadBlocksHoldNoMoreThanTheirBytes)
+{
+    const Bytes data = patterned((std::size_t(3) << 19) + 12345);
+    const std::int64_t size = std::int64_t(data.size());
+    struct Case {
+        const char* name;
+        int level;
+        std::int64_t most;
+    };
+    const Case cases[] = {
+        {"compressed, size unknown", common::PACK_DEFAULT, common::INFLATE_BLOCK_MAX_BYTES},
+        {"compressed, size implied", common::PACK_FAST, size},
+        {"stored", common::PACK_STORED, common::INFLATE_BLOCK_MAX_BYTES},
+    };
+    for (const Case& c : cases) {
+        for (const bool nested : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (nested ? ", inside an opened block" : ""));
+            CStream inner;
+            inner.writePacked(data.data(), size, c.level);
+            CStream file;
+            file.WRITESTREAMC(inner);
+            file.setPosition(0);
+            std::unique_ptr<CStream> outer = file.openStreamC();
+            CStream& from = nested ? *outer : inner;
+            from.setPosition(0);
+            const std::unique_ptr<CStream> block = from.READSTREAMC(c.most);
+            EXPECT_FALSE(from.failed());
+            EXPECT_TRUE(block->bytes() == data);
+            EXPECT_EQ(block->bytes().capacity(), data.size());
+        }
+    }
 }
 
 // A block inflated into a file: the same bytes, the same limits, and the block read past

@@ -448,6 +448,19 @@ TEST(StandAloneLog, TheErrorsOfARunnersLogAreItsMessages)
          "*** ERROR *** : @ 10:00:02 MSG : Failed to compile the scripts. IN : PrepareGame\r\n",
          "COMPILATION ERROR in Script scr_a\nError in code at line 1:\n   a = ;\n\nFailed to compile the scripts."},
         {"*** ERROR *** : @ 10:00:00 MSG : no place", "no place"},
+        // A compile error as the runner writes it: its own lines broken by carriage returns
+        // alone, then the compiler's note of the step that failed, which is left out; other
+        // entries of the compiler, and notes elsewhere, stay.
+        {"*** ERROR *** : @ 10:00:00 MSG : Error in code at line 1:\r   x = ;\r\rat position 5: Unexpected symbol in "
+         "expression. IN : Code_Report_Error\r\n"
+         "*** ERROR *** : @ 10:00:00 MSG : Code_Convert3_Program FAILED. IN : CCode.Compile\r\n"
+         "*** ERROR *** : @ 10:00:00 MSG : COMPILATION ERROR in code action. IN : CAction.Compile\r\n"
+         "*** ERROR *** : @ 10:00:00 MSG : Failed to compile the actions in the objects. IN : PrepareGame\r\n",
+         "Error in code at line 1:\n   x = ;\n\nat position 5: Unexpected symbol in expression.\n"
+         "COMPILATION ERROR in code action.\nFailed to compile the actions in the objects."},
+        {"*** ERROR *** : @ 10:00:00 MSG : Internal Error: Recompiling compiled code. IN : CCode.Compile\r\n"
+         "*** ERROR *** : @ 10:00:00 MSG : Copy FAILED. IN : Elsewhere\r\n",
+         "Internal Error: Recompiling compiled code.\nCopy FAILED."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
