@@ -20,6 +20,7 @@
 #include "Forms/Sprite/Sprite_Form_Qt.h"
 #include "Support/Support_Keys_Qt.h"
 #include "Support/Support_Shell_Qt.h"
+#include "Support/Support_Style_Qt.h"
 #include "Forms/TimeLine/TimeLine_Form_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Forms/Vorge/Vorge_PreferencesForm_Qt.h"
@@ -64,6 +65,7 @@ CEditor::CEditor(std::vector<std::string> arguments)
     // The run's temporary folder and the preferences have started as members, in that
     // order (the audio device waits for the first sound played). Next the script checker's name tables and the function help.
     CODE_HELP_INIT();
+    STYLE_START();
 
     // The windows, the main window first; each editor window sets the maker of its list.
     form = std::make_unique<TMainForm>(std::move(arguments));
@@ -76,14 +78,13 @@ CEditor::CEditor(std::vector<std::string> arguments)
     SOUNDS.setFormMaker(SOUND_SHOWFORM);
     FONTS.setFormMaker(FONT_SHOWFORM);
     PATHS.setFormMaker(PATH_SHOWFORM);
-    // The game information window lives in the main window's area, which owns it.
-    new THelpForm();
+    // The game information window is made when first opened, in the main window's area,
+    // which owns it.
     RESOURCETREE_SETEDITOR(KIND_HELP, HELP_EDITPROPERTIES);
-    // The settings and preferences dialogs are made once and belong to the main window.
-    new TOptionForm(form.get());
+    // The settings and preferences dialogs are made once, when first shown, and belong to
+    // the main window.
     RESOURCETREE_SETEDITOR(KIND_OPTIONS, OPTION_EDITPROPERTIES);
     RESOURCETREE_SETEDITOR(KIND_EXTENSIONS, EXTENSION_EDITPROPERTIES);
-    new TPreferencesForm(form.get());
     form->commands.preferences = PREFERENCES_SHOWFORM;
     STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
     SCRIPTS.setFormMaker(SCRIPT_FORMMAKER);

@@ -623,7 +623,9 @@ void THelpForm::closeEvent(QCloseEvent* event)
 
 void HELP_SHOWFORM()
 {
-    if (HELPFORM) HELPFORM->showForm();
+    // Made on its first opening, so that the editor's start does not build it hidden.
+    if (!HELPFORM) new THelpForm();
+    HELPFORM->showForm();
 }
 
 void HELP_EDITPROPERTIES()

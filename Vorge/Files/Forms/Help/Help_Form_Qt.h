@@ -36,7 +36,7 @@ enum class THelpCommand {
 
 class THelpForm final : public QMainWindow {
 public:
-    // Made hidden once at start, after the main window; registers itself as HELPFORM.
+    // Made hidden once, on the first opening (HELP_SHOWFORM); registers itself as HELPFORM.
     THelpForm();
     ~THelpForm() override;
 
@@ -100,7 +100,7 @@ private:
 
 // The one window, or none before it is made.
 extern THelpForm* HELPFORM;
-// The tree's and menu's command: opens the window.
+// The tree's and menu's command: opens the window, made the first time.
 void HELP_EDITPROPERTIES();
 void HELP_SHOWFORM();
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -561,7 +562,10 @@ bool TOptionForm::showForm()
 
 bool OPTION_SHOWFORM()
 {
-    return OPTIONFORM && OPTIONFORM->showForm();
+    // Made on its first showing, belonging to the main window, so that the editor's start
+    // does not build it hidden.
+    if (!OPTIONFORM) new TOptionForm(SHELL_AREA() ? SHELL_AREA()->window() : nullptr);
+    return OPTIONFORM->showForm();
 }
 
 void OPTION_EDITPROPERTIES()

@@ -92,8 +92,9 @@ private:
     std::string loadImageFile, backImageFile, frontImageFile, iconFile;
 };
 
-// The one dialog, or none before it is made.
+// The one dialog, or none before it is first shown.
 extern TOptionForm* OPTIONFORM;
+// Shows the dialog, made the first time; true on OK.
 bool OPTION_SHOWFORM();
 // The tree's and menu's command.
 void OPTION_EDITPROPERTIES();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -340,7 +341,10 @@ void TPreferencesForm::showForm()
 
 void PREFERENCES_SHOWFORM()
 {
-    if (PREFERENCESFORM) PREFERENCESFORM->showForm();
+    // Made on its first showing, belonging to the main window, so that the editor's start
+    // does not build it hidden.
+    if (!PREFERENCESFORM) new TPreferencesForm(SHELL_AREA() ? SHELL_AREA()->window() : nullptr);
+    PREFERENCESFORM->showForm();
 }
 
 }  // namespace vorge

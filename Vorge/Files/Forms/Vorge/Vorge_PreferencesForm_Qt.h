@@ -56,7 +56,9 @@ private:
     std::int32_t fontSize = 0;
 };
 
+// The one dialog, or none before it is first shown.
 extern TPreferencesForm* PREFERENCESFORM;
+// Shows the dialog, made the first time.
 void PREFERENCES_SHOWFORM();
 
 }  // namespace vorge

@@ -578,11 +578,12 @@ TEST_F(Editor, ATestRunAfterAMaximisedWindowLeavesTheGameInformationAlone)
     ASSERT_TRUE(run.hide && run.show);
     run.hide();
     run.show();
-    ASSERT_NE(HELPFORM, nullptr);
-    EXPECT_FALSE(HELPFORM->shown());
+    // Never opened, the window may not have been made yet.
+    EXPECT_TRUE(!HELPFORM || !HELPFORM->shown());
     EXPECT_EQ(HELP_TEXT, story);
 
     HELP_EDITPROPERTIES();
+    ASSERT_NE(HELPFORM, nullptr);
     EXPECT_EQ(HELPFORM->editor()->toPlainText(), "The story.");
     HELPFORM->action(THelpCommand::CloseSaving)->trigger();
     EXPECT_FALSE(HELPFORM->shown());

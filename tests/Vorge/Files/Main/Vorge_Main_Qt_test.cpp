@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,6 +32,7 @@
 #include "Forms/Animation/Animation_Form_Qt.h"
 #include "Forms/Extension/Extension_Form_Qt.h"
 #include "Forms/Help/Help_Form_Qt.h"
+#include "Help/Help_Main.h"
 #include "Forms/Image/Image_EditForm_Qt.h"
 #include "Library/Library_Library.h"
 #include "Forms/Library/Library_Main_Qt.h"
@@ -263,5 +265,55 @@ INSTANTIATE_TEST_SUITE_P(MainWindowSizes, WindowsWhole, ::testing::Values(QSize(
                          [](const ::testing::TestParamInfo<QSize>& size) {
                              return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
                          });
+
+// The game information window and the settings and preferences dialogs are not built at
+// start; each appears on its first opening from the main window's commands, belongs to the
+// main window and works: an edit there reaches the game or the preferences.
+TEST_F(Editor, TheHiddenWindowsAreMadeOnTheirFirstOpeningAndWork)
+{
+    TMainForm& form = start();
+    EXPECT_EQ(HELPFORM, nullptr);
+    EXPECT_EQ(OPTIONFORM, nullptr);
+    EXPECT_EQ(PREFERENCESFORM, nullptr);
+
+    HELP_TEXT = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Once upon a time.\\par}";
+    form.action(TCommand::GameInformation)->trigger();
+    ASSERT_NE(HELPFORM, nullptr);
+    EXPECT_TRUE(HELPFORM->shown());
+    ASSERT_NE(form.area()->activeSubWindow(), nullptr);
+    EXPECT_EQ(form.area()->activeSubWindow()->widget(), HELPFORM);
+    EXPECT_EQ(HELPFORM->editor()->toPlainText(), "Once upon a time.");
+    HELPFORM->editor()->textCursor().insertText("The end. ");
+    HELPFORM->action(THelpCommand::CloseSaving)->trigger();
+    EXPECT_FALSE(HELPFORM->shown());
+    EXPECT_NE(HELP_TEXT.find("The end. Once upon a time."), std::string::npos);
+
+    std::string product;
+    testing_support::whenOpen([&](QWidget* open) {
+        auto* dialog = dynamic_cast<TOptionForm*>(open);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog, OPTIONFORM);
+        EXPECT_EQ(dialog->parentWidget(), &form);
+        dialog->product->setText("Night Garden");
+        dialog->accept();
+    });
+    form.action(TCommand::GlobalSettings)->trigger();
+    ASSERT_NE(OPTIONFORM, nullptr);
+    EXPECT_EQ(OPTIONFORM_FILL().product, "Night Garden");
+
+    const bool hideWait = PREF_HIDEWAIT;
+    testing_support::whenOpen([&](QWidget* open) {
+        auto* dialog = dynamic_cast<TPreferencesForm*>(open);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog, PREFERENCESFORM);
+        EXPECT_EQ(dialog->parentWidget(), &form);
+        EXPECT_EQ(dialog->hideWait->isChecked(), hideWait);
+        dialog->hideWait->setChecked(!hideWait);
+        dialog->accept();
+    });
+    form.action(TCommand::Preferences)->trigger();
+    ASSERT_NE(PREFERENCESFORM, nullptr);
+    EXPECT_EQ(PREF_HIDEWAIT, !hideWait);
+}
 
 }  // namespace
