@@ -99,7 +99,8 @@ CProgramPlay::CProgramPlay(const std::string& program, const std::filesystem::pa
     // The program makes its own connection; it must not share this one.
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
     // SDL makes its windows as children of the root: their creation is the first sign.
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    // Answers to a ping come back to the root as well.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask | StructureNotifyMask);
     XSync(display, False);
     // So too for the files it writes.
     folderWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -310,8 +311,56 @@ bool CProgramPlay::waitForMapping(bool mapped)
     return true;
 }
 
+bool CProgramPlay::catchUp(unsigned long window)
+{
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    Atom* offered = nullptr;
+    int count = 0;
+    bool answers = false;
+    if (XGetWMProtocols(display, window, &offered, &count) != 0) {
+        answers = std::find(offered, offered + count, ping) != offered + count;
+        XFree(offered);
+    }
+    if (!answers) return true;
+    XEvent question{};
+    question.xclient.type = ClientMessage;
+    question.xclient.window = window;
+    question.xclient.message_type = protocols;
+    question.xclient.format = 32;
+    question.xclient.data.l[0] = static_cast<long>(ping);
+    question.xclient.data.l[1] = ++pings;
+    question.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display, window, False, NoEventMask, &question);
+    XFlush(display);
+    struct TAnswer {
+        Atom protocols, ping;
+        long token, window;
+    } wanted{protocols, ping, pings, static_cast<long>(window)};
+    const auto isAnswer = [](Display*, XEvent* e, XPointer arg) -> Bool {
+        const auto& a = *reinterpret_cast<const TAnswer*>(arg);
+        return e->type == ClientMessage && e->xclient.message_type == a.protocols &&
+               e->xclient.data.l[0] == static_cast<long>(a.ping) && e->xclient.data.l[1] == a.token &&
+               e->xclient.data.l[2] == a.window;
+    };
+    // Only the answer is taken from the queue: the events before and after it stay for
+    // the waits that follow.
+    const auto deadline = TClock::now() + kLimit;
+    for (;;) {
+        XEvent answer;
+        if (XCheckIfEvent(display, &answer, isAnswer, reinterpret_cast<XPointer>(&wanted))) return true;
+        if (outputClosed || !waitForInput(deadline, true)) return false;
+        if (!readOutput() && outputClosed) return false;
+    }
+}
+
 void CProgramPlay::focusGameWindow()
 {
+    // A program asks for the focus for a window it shows only once it reads that the window
+    // is mapped, which may be after this process has read it: a window that answers pings
+    // has its program catch up with its events first, so that no such request of the
+    // program's comes after the focus given here.
+    catchUp(gameWindow);
     // Without a window manager nobody gives the window the keyboard. The focus change
     // reaches SDL with the key map of that moment, so later presses count as changes.
     XSetInputFocus(display, gameWindow, RevertToPointerRoot, CurrentTime);

@@ -130,6 +130,10 @@ private:
     // windows with the process id).
     bool ours(unsigned long window);
     void focusGameWindow();
+    // Pings WINDOW's program, as a window manager does, and blocks until it answers: it
+    // has then handled every event it had before. True at once for a window that does not
+    // take pings; false when the program ends or the limit passes first.
+    bool catchUp(unsigned long window);
     // Blocks until an event of the display makes DONE true; false when the program ends
     // first or the limit (or DEADLINE) passes.
     bool waitForEvent(const std::function<bool(const _XEvent&)>& done);
@@ -148,6 +152,7 @@ private:
     unsigned long gameWindow = 0;
     std::set<unsigned char> heldKeys;
     std::set<unsigned int> heldButtons;
+    long pings = 0;
 };
 
 }  // namespace testing_support
