@@ -42,9 +42,12 @@ struct XNumOp {
         // The steps that end a statement: the top written into (or added to, taken from
         // or multiplying) the local in slot arg; value added to it; the local in slot
         // from added to it; the element of the local array from at the local index added
-        // to it, and the same at an index known to stay a whole number within 0 .. 31999
-        // (the counter of xForWhole).
-        STORE, STORE_ADD, STORE_SUB, STORE_MUL, STORE_ADD_K, ADD_LOCAL, ADD_ELEMENT, ADD_COUNTED,
+        // to it, the same at an index known to stay a whole number within 0 .. 31999 (the
+        // counter of xForWhole), and the element of a 2-D array at the local index and the
+        // local in slot arg of the step after it, which holds no step of its own, also at
+        // two counters.
+        STORE, STORE_ADD, STORE_SUB, STORE_MUL, STORE_ADD_K, ADD_LOCAL, ADD_ELEMENT, ADD_COUNTED, ADD_ELEMENT2,
+        ADD_COUNTED2,
         // The end of a pass: the local in slot arg compared with value, and the next pass
         // from the first step when the comparison holds.
         AGAIN_LESS, AGAIN_GREATER, AGAIN_LESS_EQUAL, AGAIN_GREATER_EQUAL, AGAIN_EQUAL, AGAIN_NOT_EQUAL

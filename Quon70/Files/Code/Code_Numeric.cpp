@@ -154,7 +154,7 @@ const XNumOp* runSteps(XEnv& e, const XNumOp* steps, double& v)
                                         &&mul,      &&addK,  &&subK,   &&mulK,      &&divK, &&idivK,
                                         &&modK,     &&localBare, &&call, &&counter, &&end,
                                         &&element,  &&element2, &&store, &&storeAdd, &&storeSub,
-                                        &&storeMul, &&storeAddK, &&addLocal, &&addElement, &&addCounted,
+                                        &&storeMul, &&storeAddK, &&addLocal, &&addElement, &&addCounted, &&addElement2, &&addCounted2,
                                         &&againLess, &&againGreater, &&againLessEqual, &&againGreaterEqual,
                                         &&againEqual, &&againNotEqual};
     static_assert(std::size(jumps) == XNumOp::AGAIN_NOT_EQUAL + 1);
@@ -285,6 +285,26 @@ addCounted: {
     const RValue* x = a.IND != kUnmade ? elementAt(a, 0, i) : nullptr;
     if (!x || x->KIND != VALUE_REAL) goto failed;
     locals[o->arg].SIMPLEVALUE.VAL += x->VAL;
+    NEXT_STEP;
+}
+addElement2: {
+    const std::int32_t i = indexOf(locals[o->index].SIMPLEVALUE.VAL);
+    const std::int32_t j = indexOf(locals[o[1].arg].SIMPLEVALUE.VAL);
+    const RVariable& a = locals[o->from];
+    const RValue* x = i >= 0 && j >= 0 && a.IND != kUnmade ? elementAt(a, i, j) : nullptr;
+    if (!x || x->KIND != VALUE_REAL) goto failed;
+    locals[o->arg].SIMPLEVALUE.VAL += x->VAL;
+    ++o;
+    NEXT_STEP;
+}
+addCounted2: {
+    const auto i = static_cast<std::int32_t>(locals[o->index].SIMPLEVALUE.VAL);
+    const auto j = static_cast<std::int32_t>(locals[o[1].arg].SIMPLEVALUE.VAL);
+    const RVariable& a = locals[o->from];
+    const RValue* x = a.IND != kUnmade ? elementAt(a, i, j) : nullptr;
+    if (!x || x->KIND != VALUE_REAL) goto failed;
+    locals[o->arg].SIMPLEVALUE.VAL += x->VAL;
+    ++o;
     NEXT_STEP;
 }
 #define AGAIN(OP)                                                    \

@@ -42,6 +42,14 @@ class Builder {
 public:
     explicit Builder(XProgram& p) : prog(p) {}
 
+    // Gives each loop that can take one a run on numbers; made last, when every enclosing
+    // loop has chosen its handler and those of the element reads by its counter.
+    void numberLoops()
+    {
+        for (XNode& n : prog.nodes)
+            if (n.fn == xWhile || n.fn == xForCount || n.fn == xForWhole) numberLoop(n);
+    }
+
     const XNode* expression(const RToken& t, int depth)
     {
         note(depth);
@@ -187,7 +195,6 @@ public:
             n.left = n.a->left;
             n.right = n.a->right;
         }
-        if (n.fn == xWhile || n.fn == xForCount || n.fn == xForWhole) numberLoop(n);
         if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
         if (n.fn == xReturn) n.fn = returnOpaque(n.a->fn);
         if (n.fn == xReturn && isLeaf(*n.a)) {
@@ -488,14 +495,27 @@ private:
                 check(s.b->slot);
             } else if (s.op == SYM_PLUS && s.b->fn == xLocalIndexed && s.b->leafIndex && !s.b->c &&
                        s.b->left.kind == XLeaf::LOCAL) {
-                // The loop's own xForWhole has made the read of its counter's element
-                // one whose index needs no checks.
+                // An enclosing xForWhole has made the read of its counter's element one
+                // whose index needs no checks.
                 const bool counted = s.fn == aLocalElementCounted<SYM_PLUS>;
                 XNumOp add{counted ? XNumOp::ADD_COUNTED : XNumOp::ADD_ELEMENT, slot, 0};
                 add.from = s.b->slot;
                 add.index = s.b->left.index;
                 push(add, 0);
                 check(s.b->left.index);
+            } else if (s.op == SYM_PLUS && s.b->fn == xLocalIndexed && s.b->leafIndex && s.b->c &&
+                       s.b->left.kind == XLeaf::LOCAL && s.b->right.kind == XLeaf::LOCAL) {
+                // Enclosing xForWhole loops have made the read of their counters' element
+                // one whose indexes need no checks.
+                const bool counted = s.fn == aLocalElementCounted2<SYM_PLUS>;
+                XNumOp add{counted ? XNumOp::ADD_COUNTED2 : XNumOp::ADD_ELEMENT2, slot, 0};
+                add.from = s.b->slot;
+                add.index = s.b->left.index;
+                push(add, 0);
+                // The column's slot, in a step that never runs.
+                push({XNumOp::CONSTANT, s.b->right.index, 0}, 0);
+                check(s.b->left.index);
+                check(s.b->right.index);
             } else if (s.op == 0) {
                 if (!plainValue(*s.b)) ok = false;
                 expression(*s.b);
@@ -848,6 +868,7 @@ const XProgram& CODE_PREPARE(CCode& code)
         prog->expression = true;
         prog->root = b.expression(code.I_TOKEN, 0);
     }
+    b.numberLoops();
     prog->callBytes = static_cast<std::size_t>(prog->depth + kCallLevels) * kCodeLevelBytes;
     if (prog->root->fn == xBlock) {
         prog->first = prog->root->items.data();

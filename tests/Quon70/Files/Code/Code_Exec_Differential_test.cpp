@@ -486,6 +486,14 @@ TEST_F(Differential, LoopsOnNumbers)
         "return s",
         "var a, i, s; a[0] = 1; a[1] = 2; s = 0; for (i = 0; i < 3; i += 1) s -= a[i]; return s",
         "var g, i, s; g[1, 0] = 1; g[1, 1] = 5; s = 0; for (i = 0; i < 3; i += 1) s += g[1, i] - g[0, i]; return s",
+        "var g, i, j, s; g[0, 0] = 1; g[1, 2] = 5; s = 0; for (i = 0; i < 3; i += 1) for (j = 0; j < 3; j += 1) "
+        "s += g[i, j]; return s",
+        "var g, i, j, s; g[0, 1] = 1; g[1, 1] = \"x\"; s = 0; for (i = 0; i < 2; i += 1) for (j = 0; j < 2; j += 1) "
+        "s += g[i, j]; return s",
+        "var g, i, j, s; g[1, 1] = 2; g[2, 2] = 3; s = 0; i = 0; while (i < 3) { j = 0; while (j < 3) { s += g[i, j]; "
+        "j += 1 } i += 1 } return s",
+        "var g, i, j, s; g[1, 1] = 2; s = 0; j = 1; for (i = 0; i < 3; i += 0.5) s += g[i, j]; return s",
+        "var g, i, j, s; g[1, 1] = 2; s = 0; j = 1; for (i = -1; i < 2; i += 1) s += g[j, i]; return s",
         "var a, i, s; a = 2; a[1] = 3; s = 0; for (i = 0; i < 2; i += 1) { s += a[i]; a += 1 } return s + a",
         "var i, s; s = 0; for (i = 0; i < 3; i += 1) s += s[0] + 1; return s",
         "var u, i, s; s = 0; for (i = 0; i < 3; i += 1) s += u[i]; return s",
