@@ -523,6 +523,13 @@ TEST_F(Differential, LoopsOnNumbers)
         "var i, s; s = 0; i = 0; while (i < 3) { with (obj_b) { s += 1; other.p = s } i += 1 } return s",
         "var i, s; s = 0; for (i = 0; i < 4; i += 1) s += scr_f(i, 2); return s",
         "var i, s; s = 0; for (i = 0; i < 4; i += 1) { s += i; p = s } return s + p",
+        "var i, s; s = 0; with (obj_b) { i = 0; while (i < 3) { s += i; i += 1 } other.p = s } return s + p",
+        "var i, s; s = 0; with (all) for (i = 0; i < 3; i += 1) s += i * 2; return s",
+        "var i, s; s = 0; with (obj_b) { for (i = 0; i < 3; i += 1) s += i; if s > 2 break } return s",
+        "var i, s; s = 0; for (i = 0; i < 3; i += 1) s += i; exit",
+        "var i, s, n; n = 0; repeat (3) { s = 0; for (i = 0; i < 4; i += 1) s += i; n += s; if n > 6 continue; "
+        "n += 1 } return n",
+        "var i, s; s = 0; for (i = 0; i < 3; i += 1) s += i; return s + scr_rec(3) + scr_f(s, 1)",
     };
     for (const char* p : programs) compare(p);
     OPTION_VARIABLEERRORS = true;
