@@ -39,13 +39,13 @@ struct XNumOp {
         // Steps of a loop run on numbers (XNumLoop) alone. ELEMENT and ELEMENT2 read the
         // element of the local array in slot arg at the index (or the two) on top.
         ELEMENT, ELEMENT2,
-        // The steps that end a statement: the top written into (or added to, taken from
-        // or multiplying) the local in slot arg; value added to it; the local in slot
-        // from added to it; the element of the local array from at the local index added
-        // to it, the same at an index known to stay a whole number within 0 .. 31999 (the
-        // counter of xForWhole), and the element of a 2-D array at the local index and the
-        // local in slot arg of the step after it, which holds no step of its own, also at
-        // two counters.
+        // The steps that end a statement, each writing the local in slot arg: the top
+        // stored into it, added to it, taken from it or multiplying it; value added to
+        // it; the local in slot from added to it; and the element of the local array in
+        // slot from added to it, at the local in slot index (ADD_ELEMENT), at that local
+        // when it is the counter of an enclosing xForWhole kept whole within 0 .. 31999
+        // (ADD_COUNTED), or at that row and the column in the slot arg of the next step,
+        // which is never run (ADD_ELEMENT2, and ADD_COUNTED2 at two such counters).
         STORE, STORE_ADD, STORE_SUB, STORE_MUL, STORE_ADD_K, ADD_LOCAL, ADD_ELEMENT, ADD_COUNTED, ADD_ELEMENT2,
         ADD_COUNTED2,
         // The end of a pass: the local in slot arg compared with value, and the next pass
@@ -72,7 +72,7 @@ struct XNumOp {
 // statement it is in and the rest of the pass run by their own handlers, and the loop
 // goes on the general way.
 struct XNumLoop {
-    std::vector<XNumOp> steps;            // the statements, a for loop's step, then END
+    std::vector<XNumOp> steps;            // the statements, a for loop's step, then an AGAIN step
     std::vector<std::int32_t> checked;    // the slots that must hold reals without text
     std::vector<const XNode*> body;       // the body's statements, for the general way
     std::vector<std::int32_t> written;    // the slot each of them writes

@@ -154,7 +154,8 @@ const XNumOp* runSteps(XEnv& e, const XNumOp* steps, double& v)
                                         &&mul,      &&addK,  &&subK,   &&mulK,      &&divK, &&idivK,
                                         &&modK,     &&localBare, &&call, &&counter, &&end,
                                         &&element,  &&element2, &&store, &&storeAdd, &&storeSub,
-                                        &&storeMul, &&storeAddK, &&addLocal, &&addElement, &&addCounted, &&addElement2, &&addCounted2,
+                                        &&storeMul, &&storeAddK, &&addLocal, &&addElement, &&addCounted,
+                                        &&addElement2, &&addCounted2,
                                         &&againLess, &&againGreater, &&againLessEqual, &&againGreaterEqual,
                                         &&againEqual, &&againNotEqual};
     static_assert(std::size(jumps) == XNumOp::AGAIN_NOT_EQUAL + 1);

@@ -242,7 +242,8 @@ inline bool leavesBinary(XEnv& e, const XNode& n, RValue& out)
 // binary result keeps (operators replace the number of their left value).
 bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
 // Runs STEPS on a small stack of numbers, giving the number left on top in V; null, or
-// the step that met what it cannot work out on numbers.
+// the step that met what it cannot work out on numbers, V then holding the passes that
+// a loop of steps completed before it.
 const XNumOp* runSteps(XEnv& e, const XNumOp* steps, double& v);
 // The same for a flattened subtree; flatLeftmost gives its leftmost value, apart, so that
 // callers without a use for it pass nothing.
