@@ -50,7 +50,11 @@ struct XNumOp {
         ADD_COUNTED2,
         // The end of a pass: the local in slot arg compared with value, and the next pass
         // from the first step when the comparison holds.
-        AGAIN_LESS, AGAIN_GREATER, AGAIN_LESS_EQUAL, AGAIN_GREATER_EQUAL, AGAIN_EQUAL, AGAIN_NOT_EQUAL
+        AGAIN_LESS, AGAIN_GREATER, AGAIN_LESS_EQUAL, AGAIN_GREATER_EQUAL, AGAIN_EQUAL, AGAIN_NOT_EQUAL,
+        // The same after adding value to that local, as the pass's last statement or a
+        // for loop's step does, compared with the value of the next step, which is never
+        // run.
+        STEP_LESS, STEP_GREATER, STEP_LESS_EQUAL, STEP_GREATER_EQUAL, STEP_EQUAL, STEP_NOT_EQUAL
     } kind;
     std::int32_t arg;  // slot, operator code, or the number of a call's arguments
     union {

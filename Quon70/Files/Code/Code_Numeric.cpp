@@ -157,8 +157,9 @@ const XNumOp* runSteps(XEnv& e, const XNumOp* steps, double& v)
                                         &&storeMul, &&storeAddK, &&addLocal, &&addElement, &&addCounted,
                                         &&addElement2, &&addCounted2,
                                         &&againLess, &&againGreater, &&againLessEqual, &&againGreaterEqual,
-                                        &&againEqual, &&againNotEqual};
-    static_assert(std::size(jumps) == XNumOp::AGAIN_NOT_EQUAL + 1);
+                                        &&againEqual, &&againNotEqual, &&stepLess, &&stepGreater,
+                                        &&stepLessEqual, &&stepGreaterEqual, &&stepEqual, &&stepNotEqual};
+    static_assert(std::size(jumps) == XNumOp::STEP_NOT_EQUAL + 1);
     // Nothing a step does moves the locals.
     RVariable* const locals = e.locals;
     // The passes of a loop of steps completed, given in V when a step fails.
@@ -327,6 +328,28 @@ againEqual:
 againNotEqual:
     AGAIN(SYM_NOT_EQUAL)
 #undef AGAIN
+#define STEP(OP)                                            \
+    {                                                       \
+        double& counter = locals[o->arg].SIMPLEVALUE.VAL;   \
+        counter += o->value;                                \
+        if (!compareReals<OP>(counter, o[1].value)) goto end; \
+        ++passes;                                           \
+        o = steps;                                          \
+        goto* jumps[o->kind];                               \
+    }
+stepLess:
+    STEP(SYM_LESS)
+stepGreater:
+    STEP(SYM_GREATER)
+stepLessEqual:
+    STEP(SYM_LESS_EQUAL)
+stepGreaterEqual:
+    STEP(SYM_GREATER_EQUAL)
+stepEqual:
+    STEP(SYM_EQUAL)
+stepNotEqual:
+    STEP(SYM_NOT_EQUAL)
+#undef STEP
 failed:
     v = passes;
     return o;

@@ -577,7 +577,15 @@ private:
         steps.loop.counter = cond.left.index;
         steps.loop.compare = cond.op == SYM_ASSIGN ? SYM_EQUAL : cond.op;
         steps.loop.limit = cond.right.number;
-        steps.loop.steps.push_back({again(steps.loop.compare), cond.left.index, cond.right.number});
+        XNumOp& last = steps.loop.steps.back();
+        if (last.kind == XNumOp::STORE_ADD_K && last.arg == cond.left.index) {
+            // The counter's step and the test in one step, the limit in the next.
+            static_assert(XNumOp::STEP_NOT_EQUAL - XNumOp::STEP_LESS == XNumOp::AGAIN_NOT_EQUAL - XNumOp::AGAIN_LESS);
+            last.kind = static_cast<XNumOp::Kind>(again(steps.loop.compare) - XNumOp::AGAIN_LESS + XNumOp::STEP_LESS);
+            steps.loop.steps.push_back({XNumOp::CONSTANT, 0, cond.right.number});
+        } else {
+            steps.loop.steps.push_back({again(steps.loop.compare), cond.left.index, cond.right.number});
+        }
         n.numbers = std::make_unique<const XNumLoop>(std::move(steps.loop));
         n.fn = whileLoop ? xWhileNumbers : n.fn == xForCount ? xForCountNumbers : xForWholeNumbers;
     }

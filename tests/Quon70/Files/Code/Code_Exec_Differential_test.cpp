@@ -469,6 +469,10 @@ TEST_F(Differential, LoopsOnNumbers)
         "var i, s, t; s = 0; t = 3; for (i = 0; i < 6; i += 1) { s = t; t = i } return s * 10 + t",
         "var i, s; s = 0; i = 0; while (i < 4) { s += 2; s -= 0.5; i += 1 } return s",
         "var i, s; s = 0; i = 0; while (i < 4) { s = !i + -s; i += 1 } return s",
+        "var i, s; s = 0; i = 0; while (i < 4) { i += 1; s += i; i += 0.5 } return s * 100 + i",
+        "var i, j, s; s = 0; i = 0; j = 0; while (i < 4) { s += i; j += 1; i = j div 2 } return s",
+        "var i, s; s = 0; i = 10; while (i != 0) { s += i; i -= 2.5 } return s * 100 + i",
+        "var i, s; s = 0; i = 0; while (i = 0) { s += 1; if s > 3 break; i += 0 } return s",
         // Elements: in place, 2-D, at constant and counted indexes, shorter arrays,
         // strings and halved or negative indexes.
         "var a, i, k, s; for (i = 0; i < 30; i += 1) a[i] = i * 2; s = 0; for (k = 0; k < 3; k += 1) "
