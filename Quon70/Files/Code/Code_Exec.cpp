@@ -671,20 +671,32 @@ int xFor(XEnv& e, const XNode& n, RValue& out)
 
 // A for loop counting a local up by a constant, as prepared: the step is made in place
 // while the counter holds a number, and by the step statement otherwise.
+namespace {
+
+int countStep(XEnv& e, const XNode& step, RValue& scratch)
+{
+    RVariable& counter = e.locals[step.slot];
+    if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
+        counter.SIMPLEVALUE.VAL += step.b->value.VAL;
+        return OK;
+    }
+    return step.fn(e, step, scratch);
+}
+
+// The passes of xForCount, its initial statement run.
+int countPasses(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue scratch;
+    return testedLoop(e, *n.b, "Expression expected", *n.d, out, [&] { return countStep(e, *n.c, scratch); });
+}
+
+}  // namespace
+
 int xForCount(XEnv& e, const XNode& n, RValue& out)
 {
     RValue scratch;
     if (int s = n.a->fn(e, *n.a, scratch)) return s;
-    const XNode& step = *n.c;
-    RVariable& counter = e.locals[step.slot];
-    const double by = step.b->value.VAL;
-    return testedLoop(e, *n.b, "Expression expected", *n.d, out, [&] {
-        if (counter.IND != kUnmade && counter.SIMPLEVALUE.KIND == VALUE_REAL) {
-            counter.SIMPLEVALUE.VAL += by;
-            return OK;
-        }
-        return step.fn(e, step, scratch);
-    });
+    return countPasses(e, n, out);
 }
 
 namespace {
@@ -708,6 +720,11 @@ int countWhole(XEnv& e, const XNode& n, RValue& out)
     return OK;
 }
 
+int wholePasses(XEnv& e, const XNode& n, RValue& out)
+{
+    return n.b->op == SYM_LESS_EQUAL ? countWhole<SYM_LESS_EQUAL>(e, n, out) : countWhole<SYM_LESS>(e, n, out);
+}
+
 }  // namespace
 
 int xForWhole(XEnv& e, const XNode& n, RValue& out)
@@ -716,7 +733,41 @@ int xForWhole(XEnv& e, const XNode& n, RValue& out)
         RValue scratch;
         if (int s = n.a->fn(e, *n.a, scratch)) return s;
     }
-    return n.b->op == SYM_LESS_EQUAL ? countWhole<SYM_LESS_EQUAL>(e, n, out) : countWhole<SYM_LESS>(e, n, out);
+    return wholePasses(e, n, out);
+}
+
+// The loops with a run on numbers: that run first, the general one when it cannot start
+// or from the step after a pass it ended the general way.
+int xWhileNumbers(XEnv& e, const XNode& n, RValue& out)
+{
+    const int s = runNumbers(e, *n.numbers, out);
+    return s == LOOP_PLAIN || s == LOOP_ON ? xWhile(e, n, out) : s;
+}
+
+int xForCountNumbers(XEnv& e, const XNode& n, RValue& out)
+{
+    RValue scratch;
+    if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    const int s = runNumbers(e, *n.numbers, out);
+    if (s == LOOP_ON) {
+        if (int st = countStep(e, *n.c, scratch)) return st;
+    } else if (s != LOOP_PLAIN) {
+        return s;
+    }
+    return countPasses(e, n, out);
+}
+
+int xForWholeNumbers(XEnv& e, const XNode& n, RValue& out)
+{
+    {
+        RValue scratch;
+        if (int s = n.a->fn(e, *n.a, scratch)) return s;
+    }
+    const int s = runNumbers(e, *n.numbers, out);
+    // No statement of the body writes the counter, which holds a real.
+    if (s == LOOP_ON) e.locals[n.c->slot].SIMPLEVALUE.VAL += n.c->b->value.VAL;
+    else if (s != LOOP_PLAIN) return s;
+    return wholePasses(e, n, out);
 }
 
 int xRepeat(XEnv& e, const XNode& n, RValue& out)

@@ -35,13 +35,54 @@ struct XNumOp {
         // The counter of an enclosing counting loop that keeps it a real without text
         // (xForWhole): read without checks.
         COUNTER,
-        END  // the last step of every flattened subtree
+        END,  // the last step of every flattened subtree
+        // Steps of a loop run on numbers (XNumLoop) alone. ELEMENT and ELEMENT2 read the
+        // element of the local array in slot arg at the index (or the two) on top.
+        ELEMENT, ELEMENT2,
+        // The steps that end a statement, each writing the local in slot arg: the top
+        // stored into it, added to it, taken from it or multiplying it; value added to
+        // it; the local in slot from added to it; and the element of the local array in
+        // slot from added to it, at the local in slot index (ADD_ELEMENT), at that local
+        // when it is the counter of an enclosing xForWhole kept whole within 0 .. 31999
+        // (ADD_COUNTED), or at that row and the column in the slot arg of the next step,
+        // which is never run (ADD_ELEMENT2, and ADD_COUNTED2 at two such counters).
+        STORE, STORE_ADD, STORE_SUB, STORE_MUL, STORE_ADD_K, ADD_LOCAL, ADD_ELEMENT, ADD_COUNTED, ADD_ELEMENT2,
+        ADD_COUNTED2,
+        // The end of a pass: the local in slot arg compared with value, and the next pass
+        // from the first step when the comparison holds.
+        AGAIN_LESS, AGAIN_GREATER, AGAIN_LESS_EQUAL, AGAIN_GREATER_EQUAL, AGAIN_EQUAL, AGAIN_NOT_EQUAL,
+        // The same after adding value to that local, as the pass's last statement or a
+        // for loop's step does, compared with the value of the next step, which is never
+        // run.
+        STEP_LESS, STEP_GREATER, STEP_LESS_EQUAL, STEP_GREATER_EQUAL, STEP_EQUAL, STEP_NOT_EQUAL
     } kind;
     std::int32_t arg;  // slot, operator code, or the number of a call's arguments
     union {
         double value;
         TREALROUTINE real;  // CALL's form
+        struct {
+            std::int32_t from;
+            std::int32_t index;
+        };
     };
+};
+
+// A while or counting for loop whose condition compares a local with a real constant and
+// whose body is assignments of numbers to locals (no calls of scripts, no strings, no
+// other variables), run as one program of steps on the locals' numbers in place. It runs
+// when every local it reads or writes as a number holds a real without text as the loop
+// starts: then every statement keeps them so. A step that meets anything else (an element
+// missing or not a real, an operator that needs the general path) ends the numbers; the
+// statement it is in and the rest of the pass run by their own handlers, and the loop
+// goes on the general way.
+struct XNumLoop {
+    std::vector<XNumOp> steps;            // the statements, a for loop's step, then an AGAIN step
+    std::vector<std::int32_t> checked;    // the slots that must hold reals without text
+    std::vector<const XNode*> body;       // the body's statements, for the general way
+    std::vector<std::int32_t> written;    // the slot each of them writes
+    std::int32_t counter = 0;             // the local the condition compares
+    std::int32_t compare = 0;             // its operator
+    double limit = 0.0;                   // the constant it is compared with
 };
 
 // The value a built-in's form on reals gives: a real without text. It stands as the
@@ -116,6 +157,7 @@ struct XNode {
     std::vector<const XNode*> items;
     mutable XCallee callee;  // a script call's script
     TREALROUTINE real = nullptr;  // the built-in's form on reals, for xBuiltinReal
+    std::unique_ptr<const XNumLoop> numbers;  // a loop's run on numbers, when it has one
 };
 
 // The most arguments xBuiltinReal takes.
@@ -211,6 +253,10 @@ int xForCount(XEnv& e, const XNode& n, RValue& out);
 // xForCount of a counter that starts at a real constant and that no statement of the body
 // writes, tested with < or <= against a real constant: it holds a real on every pass.
 int xForWhole(XEnv& e, const XNode& n, RValue& out);
+// xWhile, xForCount and xForWhole of a loop with a run on numbers (n.numbers).
+int xWhileNumbers(XEnv& e, const XNode& n, RValue& out);
+int xForCountNumbers(XEnv& e, const XNode& n, RValue& out);
+int xForWholeNumbers(XEnv& e, const XNode& n, RValue& out);
 int xRepeat(XEnv& e, const XNode& n, RValue& out);
 int xReturn(XEnv& e, const XNode& n, RValue& out);
 // `return leaf`, the leaf kept in right; made for each kind of leaf.

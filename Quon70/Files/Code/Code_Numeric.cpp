@@ -145,39 +145,49 @@ int binaryGeneral(XEnv& e, const XNode& n, RValue& out)
 
 namespace exec {
 
-bool numericFlat(XEnv& e, const XNode& n, double& v)
+const XNumOp* runSteps(XEnv& e, const XNumOp* steps, double& v)
 {
     // Each step jumps to the next one's code itself (labels as values, as GCC and Clang
     // offer), so that every kind of step has a jump of its own to predict; the top of
     // the stack stays in a register, the rest below it in the array.
-    static const void* const steps[] = {&&constant, &&local, &&binary, &&unary,     &&add,  &&sub,
+    static const void* const jumps[] = {&&constant, &&local, &&binary, &&unary,     &&add,  &&sub,
                                         &&mul,      &&addK,  &&subK,   &&mulK,      &&divK, &&idivK,
-                                        &&modK,     &&localBare, &&call, &&counter, &&end};
-    static_assert(std::size(steps) == XNumOp::END + 1);
+                                        &&modK,     &&localBare, &&call, &&counter, &&end,
+                                        &&element,  &&element2, &&store, &&storeAdd, &&storeSub,
+                                        &&storeMul, &&storeAddK, &&addLocal, &&addElement, &&addCounted,
+                                        &&addElement2, &&addCounted2,
+                                        &&againLess, &&againGreater, &&againLessEqual, &&againGreaterEqual,
+                                        &&againEqual, &&againNotEqual, &&stepLess, &&stepGreater,
+                                        &&stepLessEqual, &&stepGreaterEqual, &&stepEqual, &&stepNotEqual};
+    static_assert(std::size(jumps) == XNumOp::STEP_NOT_EQUAL + 1);
+    // Nothing a step does moves the locals.
+    RVariable* const locals = e.locals;
+    // The passes of a loop of steps completed, given in V when a step fails.
+    int passes = 0;
     double stack[kFlatStack];
     double top = 0;
     int sp = 0;
-    const XNumOp* o = n.flat.data();
-#define NEXT_STEP goto* steps[(++o)->kind]
-    goto* steps[o->kind];
+    const XNumOp* o = steps;
+#define NEXT_STEP goto* jumps[(++o)->kind]
+    goto* jumps[o->kind];
 constant:
     stack[sp++] = top;
     top = o->value;
     NEXT_STEP;
 local: {
-    const RVariable& x = e.locals[o->arg];
-    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) return false;
+    const RVariable& x = locals[o->arg];
+    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) goto failed;
     stack[sp++] = top;
     top = x.SIMPLEVALUE.VAL;
     NEXT_STEP;
 }
 binary:
-    if (!realOp(o->arg, stack[--sp], top, top)) return false;
+    if (!realOp(o->arg, stack[--sp], top, top)) goto failed;
     NEXT_STEP;
 unary:
     if (o->arg == SYM_MINUS) top = -top;
     else if (o->arg == SYM_NOT) top = TRUTH(top) ? 0.0 : 1.0;
-    else if (o->arg != SYM_PLUS) return false;
+    else if (o->arg != SYM_PLUS) goto failed;
     NEXT_STEP;
 add:
     top = stack[--sp] + top;
@@ -207,8 +217,8 @@ modK:
     top = top - o->value * truncatedQuotient(top, o->value);
     NEXT_STEP;
 localBare: {
-    const RVariable& x = e.locals[o->arg];
-    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL || x.SIMPLEVALUE.STR.holdsBuffer()) return false;
+    const RVariable& x = locals[o->arg];
+    if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL || x.SIMPLEVALUE.STR.holdsBuffer()) goto failed;
     stack[sp++] = top;
     top = x.SIMPLEVALUE.VAL;
     NEXT_STEP;
@@ -221,12 +231,132 @@ call:
     NEXT_STEP;
 counter:
     stack[sp++] = top;
-    top = e.locals[o->arg].SIMPLEVALUE.VAL;
+    top = locals[o->arg].SIMPLEVALUE.VAL;
     NEXT_STEP;
+element: {
+    // The index on top; the array and its element are read in place.
+    const std::int32_t i = indexOf(top);
+    const RVariable& a = locals[o->arg];
+    const RValue* x = i >= 0 && a.IND != kUnmade ? elementAt(a, 0, i) : nullptr;
+    if (!x || x->KIND != VALUE_REAL) goto failed;
+    top = x->VAL;
+    NEXT_STEP;
+}
+element2: {
+    const std::int32_t j = indexOf(top);
+    const std::int32_t i = indexOf(stack[--sp]);
+    const RVariable& a = locals[o->arg];
+    const RValue* x = i >= 0 && j >= 0 && a.IND != kUnmade ? elementAt(a, i, j) : nullptr;
+    if (!x || x->KIND != VALUE_REAL) goto failed;
+    top = x->VAL;
+    NEXT_STEP;
+}
+store:
+    locals[o->arg].SIMPLEVALUE.VAL = top;
+    top = stack[--sp];
+    NEXT_STEP;
+storeAdd:
+    locals[o->arg].SIMPLEVALUE.VAL += top;
+    top = stack[--sp];
+    NEXT_STEP;
+storeSub:
+    locals[o->arg].SIMPLEVALUE.VAL -= top;
+    top = stack[--sp];
+    NEXT_STEP;
+storeMul:
+    locals[o->arg].SIMPLEVALUE.VAL *= top;
+    top = stack[--sp];
+    NEXT_STEP;
+storeAddK:
+    locals[o->arg].SIMPLEVALUE.VAL += o->value;
+    NEXT_STEP;
+addLocal:
+    locals[o->arg].SIMPLEVALUE.VAL += locals[o->from].SIMPLEVALUE.VAL;
+    NEXT_STEP;
+addElement: {
+    const std::int32_t i = indexOf(locals[o->index].SIMPLEVALUE.VAL);
+    const RVariable& a = locals[o->from];
+    const RValue* x = i >= 0 && a.IND != kUnmade ? elementAt(a, 0, i) : nullptr;
+    if (!x || x->KIND != VALUE_REAL) goto failed;
+    locals[o->arg].SIMPLEVALUE.VAL += x->VAL;
+    NEXT_STEP;
+}
+addCounted: {
+    const auto i = static_cast<std::int32_t>(locals[o->index].SIMPLEVALUE.VAL);
+    const RVariable& a = locals[o->from];
+    const RValue* x = a.IND != kUnmade ? elementAt(a, 0, i) : nullptr;
+    if (!x || x->KIND != VALUE_REAL) goto failed;
+    locals[o->arg].SIMPLEVALUE.VAL += x->VAL;
+    NEXT_STEP;
+}
+addElement2: {
+    const std::int32_t i = indexOf(locals[o->index].SIMPLEVALUE.VAL);
+    const std::int32_t j = indexOf(locals[o[1].arg].SIMPLEVALUE.VAL);
+    const RVariable& a = locals[o->from];
+    const RValue* x = i >= 0 && j >= 0 && a.IND != kUnmade ? elementAt(a, i, j) : nullptr;
+    if (!x || x->KIND != VALUE_REAL) goto failed;
+    locals[o->arg].SIMPLEVALUE.VAL += x->VAL;
+    ++o;
+    NEXT_STEP;
+}
+addCounted2: {
+    const auto i = static_cast<std::int32_t>(locals[o->index].SIMPLEVALUE.VAL);
+    const auto j = static_cast<std::int32_t>(locals[o[1].arg].SIMPLEVALUE.VAL);
+    const RVariable& a = locals[o->from];
+    const RValue* x = a.IND != kUnmade ? elementAt(a, i, j) : nullptr;
+    if (!x || x->KIND != VALUE_REAL) goto failed;
+    locals[o->arg].SIMPLEVALUE.VAL += x->VAL;
+    ++o;
+    NEXT_STEP;
+}
+#define AGAIN(OP)                                                    \
+    if (!compareReals<OP>(locals[o->arg].SIMPLEVALUE.VAL, o->value)) \
+        goto end;                                                    \
+    ++passes;                                                        \
+    o = steps;                                                       \
+    goto* jumps[o->kind];
+againLess:
+    AGAIN(SYM_LESS)
+againGreater:
+    AGAIN(SYM_GREATER)
+againLessEqual:
+    AGAIN(SYM_LESS_EQUAL)
+againGreaterEqual:
+    AGAIN(SYM_GREATER_EQUAL)
+againEqual:
+    AGAIN(SYM_EQUAL)
+againNotEqual:
+    AGAIN(SYM_NOT_EQUAL)
+#undef AGAIN
+#define STEP(OP)                                            \
+    {                                                       \
+        double& counter = locals[o->arg].SIMPLEVALUE.VAL;   \
+        counter += o->value;                                \
+        if (!compareReals<OP>(counter, o[1].value)) goto end; \
+        ++passes;                                           \
+        o = steps;                                          \
+        goto* jumps[o->kind];                               \
+    }
+stepLess:
+    STEP(SYM_LESS)
+stepGreater:
+    STEP(SYM_GREATER)
+stepLessEqual:
+    STEP(SYM_LESS_EQUAL)
+stepGreaterEqual:
+    STEP(SYM_GREATER_EQUAL)
+stepEqual:
+    STEP(SYM_EQUAL)
+stepNotEqual:
+    STEP(SYM_NOT_EQUAL)
+#undef STEP
+failed:
+    v = passes;
+    return o;
 #undef NEXT_STEP
 end:
     v = top;
-    return true;
+    return nullptr;
 }
 
 bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
@@ -293,6 +423,48 @@ int loopCondition(XEnv& e, const XNode& c, const char* message)
         if (numeric(e, c, v, leftmost)) return TRUTH(v) ? 1 : 0;
     }
     return condition(e, c, message, 0.5, false);
+}
+
+namespace {
+
+// A pass of a loop on numbers stopped at the step FAILED, after RAN passes or none: the
+// statement it is in and the rest of the pass run by their own handlers. The result
+// holds what the statements run before would have left in it, as on the general way.
+[[gnu::noinline]] int finishPass(XEnv& e, const XNumLoop& loop, const XNumOp* failed, bool ran, RValue& out)
+{
+    std::size_t k = 0;
+    for (const XNumOp* o = loop.steps.data(); o != failed; ++o)
+        if (o->kind >= XNumOp::STORE) ++k;
+    if (k > 0) giveValue(out, e.locals[loop.written[k - 1]].SIMPLEVALUE);
+    else if (ran) giveValue(out, e.locals[loop.written.back()].SIMPLEVALUE);
+    for (std::size_t i = k; i < loop.body.size(); ++i) {
+        const XNode& s = *loop.body[i];
+        const int st = s.fn(e, s, out);
+        if (st == BREAK) return OK;
+        if (st == CONTINUE) break;
+        if (st != OK) return st;
+    }
+    return LOOP_ON;
+}
+
+}  // namespace
+
+int runNumbers(XEnv& e, const XNumLoop& loop, RValue& out)
+{
+    for (const std::int32_t slot : loop.checked) {
+        const RVariable& v = e.locals[slot];
+        if (v.IND == kUnmade || v.SIMPLEVALUE.KIND != VALUE_REAL || v.SIMPLEVALUE.STR.holdsBuffer()) return LOOP_PLAIN;
+    }
+    // The first test; the steps make the others.
+    double r = 0;
+    realOp(loop.compare, e.locals[loop.counter].SIMPLEVALUE.VAL, loop.limit, r);
+    if (r == 0) return OK;
+    double passes;
+    if (const XNumOp* failed = runSteps(e, loop.steps.data(), passes)) [[unlikely]]
+        return finishPass(e, loop, failed, passes > 0, out);
+    // Each pass's last statement left its local's value in the result.
+    giveValue(out, e.locals[loop.written.back()].SIMPLEVALUE);
+    return OK;
 }
 
 }  // namespace exec

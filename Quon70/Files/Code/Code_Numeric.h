@@ -25,6 +25,11 @@ inline constexpr int FAIL = -1;
 inline constexpr int EXIT = -2;
 inline constexpr int BREAK = -3;
 inline constexpr int CONTINUE = -4;
+// What runNumbers gives besides those: the loop has not run (a local it needs does not
+// hold a real without text), or a pass ended the general way and the loop goes on so
+// from its step.
+inline constexpr int LOOP_PLAIN = -5;
+inline constexpr int LOOP_ON = -6;
 
 // A local slot not yet written in this run.
 inline constexpr std::int32_t kUnmade = INT32_MIN;
@@ -87,13 +92,16 @@ inline const RValue* leafValue(XEnv& e, const XLeaf& leaf)
 // An index held in place that is a whole number within 0 .. 31999, or -1. Anything else
 // is left to the general path, which rounds it or reports it; no call is made here, so
 // that the quick handlers reading elements need no frame.
-inline std::int32_t indexOf(const RValue* i)
+inline std::int32_t indexOf(double d)
 {
-    if (!i || i->KIND != VALUE_REAL) return -1;
-    const double d = i->VAL;
     if (!(d >= 0 && d < ARRAY_ROW)) return -1;
     const auto k = static_cast<std::int32_t>(d);
     return k == d ? k : -1;
+}
+inline std::int32_t indexOf(const RValue* i)
+{
+    if (!i || i->KIND != VALUE_REAL) return -1;
+    return indexOf(i->VAL);
 }
 
 // The element at row i, column j (both within 0 .. 31999), or null: element(i * 32000 + j)
@@ -233,9 +241,13 @@ inline bool leavesBinary(XEnv& e, const XNode& n, RValue& out)
 // ordinary way, which also reports any error. LEFTMOST receives the value whose text a
 // binary result keeps (operators replace the number of their left value).
 bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost);
-// The same for a flattened subtree, run on a small stack of numbers; flatLeftmost gives
-// its leftmost value, apart, so that callers without a use for it pass nothing.
-bool numericFlat(XEnv& e, const XNode& n, double& v);
+// Runs STEPS on a small stack of numbers, giving the number left on top in V; null, or
+// the step that met what it cannot work out on numbers, V then holding the passes that
+// a loop of steps completed before it.
+const XNumOp* runSteps(XEnv& e, const XNumOp* steps, double& v);
+// The same for a flattened subtree; flatLeftmost gives its leftmost value, apart, so that
+// callers without a use for it pass nothing.
+inline bool numericFlat(XEnv& e, const XNode& n, double& v) { return !runSteps(e, n.flat.data(), v); }
 inline const RValue* flatLeftmost(XEnv& e, const XNode& n)
 {
     const XNumOp& first = n.flat.front();
@@ -329,6 +341,10 @@ inline int withLoopTest(XEnv& e, const XNode& c, const char* message, Run&& run)
     }
     return run(GeneralTest(c, message));
 }
+
+// Runs a loop on numbers (XNumLoop), its initial statement already run: a status, or
+// LOOP_PLAIN or LOOP_ON for the loop's handler to go on the general way.
+int runNumbers(XEnv& e, const XNumLoop& loop, RValue& out);
 
 #pragma GCC visibility pop
 

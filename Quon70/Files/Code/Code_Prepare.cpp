@@ -42,6 +42,14 @@ class Builder {
 public:
     explicit Builder(XProgram& p) : prog(p) {}
 
+    // Gives each loop that can take one a run on numbers; made last, when every enclosing
+    // loop has chosen its handler and those of the element reads by its counter.
+    void numberLoops()
+    {
+        for (XNode& n : prog.nodes)
+            if (n.fn == xWhile || n.fn == xForCount || n.fn == xForWhole) numberLoop(n);
+    }
+
     const XNode* expression(const RToken& t, int depth)
     {
         note(depth);
@@ -370,6 +378,217 @@ private:
         else n.pure = pureLeaf(n);
         if (n.pure && (n.fn == xBinary || n.fn == xUnary)) flatten(n);
     }
+    // The step of a binary OP with a real constant K on its right, or BINARY.
+    static XNumOp::Kind withConstant(std::int32_t op, double k)
+    {
+        switch (op) {
+        case SYM_PLUS: return XNumOp::ADD_K;
+        case SYM_MINUS: return XNumOp::SUB_K;
+        case SYM_TIMES: return XNumOp::MUL_K;
+        // Division by a constant 0 keeps the general step, which fails.
+        case SYM_DIVIDE: return k != 0 ? XNumOp::DIV_K : XNumOp::BINARY;
+        case SYM_DIV: return k != 0 ? XNumOp::IDIV_K : XNumOp::BINARY;
+        case SYM_MOD: return k != 0 ? XNumOp::MOD_K : XNumOp::BINARY;
+        default: return XNumOp::BINARY;
+        }
+    }
+    // The step of a binary OP of two numbers on the stack.
+    static XNumOp::Kind plainStep(std::int32_t op)
+    {
+        return op == SYM_PLUS    ? XNumOp::ADD
+             : op == SYM_MINUS ? XNumOp::SUB
+             : op == SYM_TIMES ? XNumOp::MUL
+                               : XNumOp::BINARY;
+    }
+    // The steps of a loop on numbers, built from a loop's statements and checked as they
+    // are added; made false by anything a loop on numbers does not take.
+    struct NumberSteps {
+        XNumLoop loop;
+        int depth = 0;
+        bool ok = true;
+        void push(XNumOp o, int change)
+        {
+            loop.steps.push_back(o);
+            depth += change;
+            if (depth > kFlatStack) ok = false;
+        }
+        void check(std::int32_t slot)
+        {
+            if (std::find(loop.checked.begin(), loop.checked.end(), slot) == loop.checked.end())
+                loop.checked.push_back(slot);
+        }
+        void local(std::int32_t slot)
+        {
+            push({XNumOp::COUNTER, slot, 0}, 1);
+            check(slot);
+        }
+        // A local or a real constant, as an index.
+        void leaf(const XLeaf& l)
+        {
+            if (l.kind == XLeaf::LOCAL) local(l.index);
+            else if (l.kind == XLeaf::CONSTANT && l.constant->KIND == VALUE_REAL)
+                push({XNumOp::CONSTANT, 0, l.number}, 1);
+            else
+                ok = false;
+        }
+        // An expression of numbers: constants, locals, elements of local arrays at leaves,
+        // the operators and built-ins on reals.
+        void expression(const XNode& x)
+        {
+            if (!ok) return;
+            if (x.fn == xConstant && x.value.KIND == VALUE_REAL) {
+                push({XNumOp::CONSTANT, 0, x.value.VAL}, 1);
+            } else if (x.fn == xLocal) {
+                local(x.slot);
+            } else if (x.fn == xLocalIndexed && x.leafIndex) {
+                leaf(x.left);
+                if (x.c) leaf(x.right);
+                push({x.c ? XNumOp::ELEMENT2 : XNumOp::ELEMENT, x.slot, 0}, x.c ? -1 : 0);
+            } else if (x.fn == xBinary) {
+                expression(*x.a);
+                const XNode& right = *x.b;
+                const bool constant = right.fn == xConstant && right.value.KIND == VALUE_REAL;
+                const XNumOp::Kind fused = constant ? withConstant(x.op, right.value.VAL) : XNumOp::BINARY;
+                if (fused != XNumOp::BINARY) {
+                    push({fused, x.op, right.value.VAL}, 0);
+                    return;
+                }
+                expression(right);
+                push({plainStep(x.op), x.op, 0}, -1);
+            } else if (x.fn == xUnary) {
+                expression(*x.a);
+                push({XNumOp::UNARY, x.op, 0}, 0);
+            } else if (x.fn == xBuiltinReal) {
+                for (const XNode* a : x.items) expression(*a);
+                XNumOp call{XNumOp::CALL, static_cast<std::int32_t>(x.items.size()), 0};
+                call.real = x.real;
+                // The call puts the top number below its arguments.
+                push(call, 1);
+                depth -= static_cast<int>(x.items.size());
+            } else {
+                ok = false;
+            }
+        }
+        // Whether the value of x, assigned plainly, is a real without text when every
+        // local holds one: its leftmost value gives the text.
+        static bool plainValue(const XNode& x)
+        {
+            const XNode* l = &x;
+            while (l->fn == xBinary || l->fn == xUnary) l = l->a;
+            return l->fn == xLocal || l->fn == xBuiltinReal || (l->fn == xConstant && !l->value.STR.holdsBuffer());
+        }
+        // An assignment to a local without indexes.
+        void statement(const XNode& s)
+        {
+            if (s.kind != NODE_ASSIGN || s.fn == xFail || !s.a || s.a->fn != xLocal || !s.b) {
+                ok = false;
+                return;
+            }
+            const std::int32_t slot = s.slot;
+            if ((s.op == SYM_PLUS || s.op == SYM_MINUS) && s.b->fn == xConstant && s.b->value.KIND == VALUE_REAL) {
+                // x - k is x + -k.
+                push({XNumOp::STORE_ADD_K, slot, s.op == SYM_PLUS ? s.b->value.VAL : -s.b->value.VAL}, 0);
+            } else if (s.op == SYM_PLUS && s.b->fn == xLocal) {
+                XNumOp add{XNumOp::ADD_LOCAL, slot, 0};
+                add.from = s.b->slot;
+                push(add, 0);
+                check(s.b->slot);
+            } else if (s.op == SYM_PLUS && s.b->fn == xLocalIndexed && s.b->leafIndex && !s.b->c &&
+                       s.b->left.kind == XLeaf::LOCAL) {
+                // An enclosing xForWhole has made the read of its counter's element one
+                // whose index needs no checks.
+                const bool counted = s.fn == aLocalElementCounted<SYM_PLUS>;
+                XNumOp add{counted ? XNumOp::ADD_COUNTED : XNumOp::ADD_ELEMENT, slot, 0};
+                add.from = s.b->slot;
+                add.index = s.b->left.index;
+                push(add, 0);
+                check(s.b->left.index);
+            } else if (s.op == SYM_PLUS && s.b->fn == xLocalIndexed && s.b->leafIndex && s.b->c &&
+                       s.b->left.kind == XLeaf::LOCAL && s.b->right.kind == XLeaf::LOCAL) {
+                // Enclosing xForWhole loops have made the read of their counters' element
+                // one whose indexes need no checks.
+                const bool counted = s.fn == aLocalElementCounted2<SYM_PLUS>;
+                XNumOp add{counted ? XNumOp::ADD_COUNTED2 : XNumOp::ADD_ELEMENT2, slot, 0};
+                add.from = s.b->slot;
+                add.index = s.b->left.index;
+                push(add, 0);
+                // The column's slot, in a step that never runs.
+                push({XNumOp::CONSTANT, s.b->right.index, 0}, 0);
+                check(s.b->left.index);
+                check(s.b->right.index);
+            } else if (s.op == 0) {
+                if (!plainValue(*s.b)) ok = false;
+                expression(*s.b);
+                push({XNumOp::STORE, slot, 0}, -1);
+            } else if (s.op == SYM_PLUS || s.op == SYM_MINUS || s.op == SYM_TIMES) {
+                expression(*s.b);
+                const XNumOp::Kind store = s.op == SYM_PLUS    ? XNumOp::STORE_ADD
+                                         : s.op == SYM_MINUS ? XNumOp::STORE_SUB
+                                                             : XNumOp::STORE_MUL;
+                push({store, slot, 0}, -1);
+            } else {
+                local(slot);
+                expression(*s.b);
+                push({XNumOp::BINARY, s.op, 0}, -1);
+                push({XNumOp::STORE, slot, 0}, -1);
+            }
+            check(slot);
+            loop.body.push_back(&s);
+            loop.written.push_back(slot);
+        }
+    };
+    // The last step of a loop on numbers for its comparison OP; END for any other operator.
+    static XNumOp::Kind again(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_LESS: return XNumOp::AGAIN_LESS;
+        case SYM_GREATER: return XNumOp::AGAIN_GREATER;
+        case SYM_LESS_EQUAL: return XNumOp::AGAIN_LESS_EQUAL;
+        case SYM_GREATER_EQUAL: return XNumOp::AGAIN_GREATER_EQUAL;
+        case SYM_EQUAL: return XNumOp::AGAIN_EQUAL;
+        case SYM_NOT_EQUAL: return XNumOp::AGAIN_NOT_EQUAL;
+        default: return XNumOp::END;
+        }
+    }
+    // Gives a while loop, or a counting for loop, a run on numbers when its condition
+    // compares a local with a real constant and its body is assignments of numbers to
+    // locals.
+    void numberLoop(XNode& n)
+    {
+        const bool whileLoop = n.fn == xWhile;
+        const XNode& cond = whileLoop ? *n.a : *n.b;
+        const XNode& body = whileLoop ? *n.b : *n.d;
+        if (!cond.leaves || cond.left.kind != XLeaf::LOCAL || cond.right.kind != XLeaf::CONSTANT ||
+            cond.right.constant->KIND != VALUE_REAL)
+            return;
+        if (again(cond.op == SYM_ASSIGN ? SYM_EQUAL : cond.op) == XNumOp::END) return;
+        NumberSteps steps;
+        if (body.fn == xBlock) {
+            for (const XNode* s : body.items) steps.statement(*s);
+        } else {
+            steps.statement(body);
+        }
+        if (!steps.ok || steps.loop.body.empty()) return;
+        steps.check(cond.left.index);
+        if (!whileLoop) {
+            steps.check(n.c->slot);
+            steps.push({XNumOp::STORE_ADD_K, n.c->slot, n.c->b->value.VAL}, 0);
+        }
+        steps.loop.counter = cond.left.index;
+        steps.loop.compare = cond.op == SYM_ASSIGN ? SYM_EQUAL : cond.op;
+        steps.loop.limit = cond.right.number;
+        XNumOp& last = steps.loop.steps.back();
+        if (last.kind == XNumOp::STORE_ADD_K && last.arg == cond.left.index) {
+            // The counter's step and the test in one step, the limit in the next.
+            static_assert(XNumOp::STEP_NOT_EQUAL - XNumOp::STEP_LESS == XNumOp::AGAIN_NOT_EQUAL - XNumOp::AGAIN_LESS);
+            last.kind = static_cast<XNumOp::Kind>(again(steps.loop.compare) - XNumOp::AGAIN_LESS + XNumOp::STEP_LESS);
+            steps.loop.steps.push_back({XNumOp::CONSTANT, 0, cond.right.number});
+        } else {
+            steps.loop.steps.push_back({again(steps.loop.compare), cond.left.index, cond.right.number});
+        }
+        n.numbers = std::make_unique<const XNumLoop>(std::move(steps.loop));
+        n.fn = whileLoop ? xWhileNumbers : n.fn == xForCount ? xForCountNumbers : xForWholeNumbers;
+    }
     // Flattens a pure operator subtree of constants and locals into postfix order;
     // leaves it as it is when another kind of leaf or too deep a stack is met.
     static void flatten(XNode& n)
@@ -408,29 +627,13 @@ private:
                 const XNode& right = *x.b;
                 const bool constant = right.fn == xConstant && right.value.KIND == VALUE_REAL;
                 const double k = constant ? right.value.VAL : 0;
-                XNumOp::Kind fused = XNumOp::BINARY;
-                if (constant) {
-                    switch (x.op) {
-                    case SYM_PLUS: fused = XNumOp::ADD_K; break;
-                    case SYM_MINUS: fused = XNumOp::SUB_K; break;
-                    case SYM_TIMES: fused = XNumOp::MUL_K; break;
-                    // Division by a constant 0 keeps the general step, which fails.
-                    case SYM_DIVIDE: fused = k != 0 ? XNumOp::DIV_K : XNumOp::BINARY; break;
-                    case SYM_DIV: fused = k != 0 ? XNumOp::IDIV_K : XNumOp::BINARY; break;
-                    case SYM_MOD: fused = k != 0 ? XNumOp::MOD_K : XNumOp::BINARY; break;
-                    default: break;
-                    }
-                }
+                const XNumOp::Kind fused = constant ? withConstant(x.op, k) : XNumOp::BINARY;
                 if (fused != XNumOp::BINARY) {
                     ops.push_back({fused, x.op, k});
                     return;
                 }
                 self(self, right);
-                const XNumOp::Kind plain = x.op == SYM_PLUS    ? XNumOp::ADD
-                                         : x.op == SYM_MINUS ? XNumOp::SUB
-                                         : x.op == SYM_TIMES ? XNumOp::MUL
-                                                             : XNumOp::BINARY;
-                ops.push_back({plain, x.op, 0});
+                ops.push_back({plainStep(x.op), x.op, 0});
                 --depth;
             } else if (x.fn == xUnary) {
                 self(self, *x.a);
@@ -673,6 +876,7 @@ const XProgram& CODE_PREPARE(CCode& code)
         prog->expression = true;
         prog->root = b.expression(code.I_TOKEN, 0);
     }
+    b.numberLoops();
     prog->callBytes = static_cast<std::size_t>(prog->depth + kCallLevels) * kCodeLevelBytes;
     if (prog->root->fn == xBlock) {
         prog->first = prog->root->items.data();

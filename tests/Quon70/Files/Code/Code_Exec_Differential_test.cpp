@@ -3,10 +3,14 @@
 // byte for byte as saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <type_traits>
 #include <utility>
 
+#include "Code/Code_Node.h"
+#include "Code/Code_Prepare.h"
 #include "Code_TestTools.h"
 #include "Exec_Literal.h"
 #include "Exec_TestTools.h"
@@ -434,6 +438,138 @@ TEST_F(Differential, CountingLoopsReadingTheirCounter)
     OPTION_VARIABLEERRORS = true;
     for (const char* p : programs) compare(p);
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// Loops whose body only assigns numbers to locals run as one program on the locals'
+// numbers, against the plain walk: every comparison, each kind of statement, results left
+// by the last statement (with no return), and every way the numbers give up: at the
+// start (unwritten locals, strings, reals with text) and within a pass (missing, string
+// and halved elements, division by 0, bit operators), before or after a statement of
+// the pass has run.
+TEST_F(Differential, LoopsOnNumbers)
+{
+    const char* programs[] = {
+        "var i, s; s = 0; i = 0; while (i < 30) { s += i; i += 1; } return s * 100 + i",
+        "var i, s; s = 0; i = 0; while (i < 30) { s += i; i += 1; }",
+        "var i, s; s = 7; i = 9; while (i < 5) { s += i; i += 1 }",
+        "var i, s; s = 0; for (i = 1; i <= 40; i += 1) s += (i * 3 + 7) mod 11 - (i div 7) / 3 + i / 2; return s",
+        "var i, s; s = 0; for (i = 0; i < 20; i += 1) s += abs(i - 5) + max(i mod 7, 3) + floor(i / 3) - min(i, 4) "
+        "+ ceil(i / 4); return s",
+        "var i, s, t; s = 1; t = 0; for (i = 0; i < 9; i += 0.5) { t = -i * 2 + s; s *= 1.5; s -= t / 4 } return s + t",
+        "var i, s; s = 0; i = 12; while (i > 0) { s += i; i -= 3 } return s * 100 + i",
+        "var i, s; s = 0; i = 12; while (i >= 0) { s += i; i -= 3 } return s * 100 + i",
+        "var i, s; s = 0; i = 0; while (i != 7) { s += i; i += 1 } return s",
+        "var i, s; s = 0; i = 0; while (i == 0) { s += 1; i = s div 4 } return s",
+        "var i, s; s = 0; i = 0; while (i = 0) { s += 1; i = s div 4 } return s",
+        "var i, s; s = 0; i = 0; while (i <= 2.5) { s += i; i += 0.5 } return s * 100 + i",
+        "var i, s; s = 0; for (i = 0; i < 10; i += 1) { s += i; i += 1 } return s * 100 + i",
+        "var i, j, s; s = 0; for (i = 0; i < 5; i += 1) for (j = 0; j < 4; j += 1) s += i * j - j; return s",
+        "var i, s; s = 5; for (i = 0; i < 6; i += 1) { s /= 2; s += i } return s",
+        "var i, s; s = 0; for (i = 0; i < 6; i += 1) s = s * 2 + i; return s",
+        "var i, s, t; s = 0; t = 3; for (i = 0; i < 6; i += 1) { s = t; t = i } return s * 10 + t",
+        "var i, s; s = 0; i = 0; while (i < 4) { s += 2; s -= 0.5; i += 1 } return s",
+        "var i, s; s = 0; i = 0; while (i < 4) { s = !i + -s; i += 1 } return s",
+        "var i, s; s = 0; i = 0; while (i < 4) { i += 1; s += i; i += 0.5 } return s * 100 + i",
+        "var i, j, s; s = 0; i = 0; j = 0; while (i < 4) { s += i; j += 1; i = j div 2 } return s",
+        "var i, s; s = 0; i = 10; while (i != 0) { s += i; i -= 2.5 } return s * 100 + i",
+        "var i, s; s = 0; i = 0; while (i = 0) { s += 1; if s > 3 break; i += 0 } return s",
+        // Elements: in place, 2-D, at constant and counted indexes, shorter arrays,
+        // strings and halved or negative indexes.
+        "var a, i, k, s; for (i = 0; i < 30; i += 1) a[i] = i * 2; s = 0; for (k = 0; k < 3; k += 1) "
+        "for (i = 0; i < 30; i += 1) s += a[i]; return s",
+        "var g, i, j, r, s; for (i = 0; i < 5; i += 1) for (j = 0; j < 6; j += 1) g[i, j] = i + j; s = 0; "
+        "for (r = 0; r < 3; r += 1) for (i = 0; i < 5; i += 1) for (j = 0; j < 6; j += 1) s += g[i, j]; return s",
+        "var a, i, s; a[0] = 1; a[1] = 2; a[2] = 4; s = 0; for (i = 0; i < 6; i += 1) s += a[i]; return s",
+        "var a, i, s; a[0] = 1; a[1] = 2; a[2] = 4; s = 0; i = 0; while (i < 6) { s += a[i]; i += 1 }",
+        "var a, i, s; a[0] = 1; a[1] = 2; a[2] = 4; s = 0; i = 0; while (i < 6) { i += 1; s += a[i] }",
+        "var a, i, s; a[0] = 1; a[1] = 2; a[2] = 4; s = 0; i = 0; while (i < 6) { i += 1; s += a[i] * 2 }",
+        "var a, i, s; a[0] = 1; a[1] = \"x\"; a[2] = 4; s = 0; for (i = 0; i < 3; i += 1) s += a[i]; return s",
+        "var a, i, s; a[0] = 1; a[1] = 2; a[2] = 4; s = 0; for (i = 0; i < 3; i += 0.5) s += a[i]; return s",
+        "var a, i, s; a[0] = 1; a[1] = 2; a[2] = 4; s = 0; for (i = -1; i < 3; i += 1) s += a[i]; return s",
+        "var a, i, s; a[0] = 1; a[1] = 2; a[2] = 4; s = 0; for (i = 0; i < 3; i += 1) s += a[2] + a[i] * a[1]; "
+        "return s",
+        "var a, i, s; a[0] = 1; a[1] = 2; s = 0; for (i = 0; i < 3; i += 1) s -= a[i]; return s",
+        "var g, i, s; g[1, 0] = 1; g[1, 1] = 5; s = 0; for (i = 0; i < 3; i += 1) s += g[1, i] - g[0, i]; return s",
+        "var g, i, j, s; g[0, 0] = 1; g[1, 2] = 5; s = 0; for (i = 0; i < 3; i += 1) for (j = 0; j < 3; j += 1) "
+        "s += g[i, j]; return s",
+        "var g, i, j, s; g[0, 1] = 1; g[1, 1] = \"x\"; s = 0; for (i = 0; i < 2; i += 1) for (j = 0; j < 2; j += 1) "
+        "s += g[i, j]; return s",
+        "var g, i, j, s; g[1, 1] = 2; g[2, 2] = 3; s = 0; i = 0; while (i < 3) { j = 0; while (j < 3) { s += g[i, j]; "
+        "j += 1 } i += 1 } return s",
+        "var g, i, j, s; g[1, 1] = 2; s = 0; j = 1; for (i = 0; i < 3; i += 0.5) s += g[i, j]; return s",
+        "var g, i, j, s; g[1, 1] = 2; s = 0; j = 1; for (i = -1; i < 2; i += 1) s += g[j, i]; return s",
+        "var a, i, s; a = 2; a[1] = 3; s = 0; for (i = 0; i < 2; i += 1) { s += a[i]; a += 1 } return s + a",
+        "var i, s; s = 0; for (i = 0; i < 3; i += 1) s += s[0] + 1; return s",
+        "var u, i, s; s = 0; for (i = 0; i < 3; i += 1) s += u[i]; return s",
+        // Operators the numbers leave to the general path, failing or not.
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) s += 1 / (i - 2); return s",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) { s += 1; s += 4 mod (i - 2) } return s",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) { s += 1; s += 4 div (2 - i) }",
+        "var i, s; s = 1; for (i = 0; i < 5; i += 1) s /= i - 2; return s",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) { s += i; s |= 8 } return s",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) { s += i | 2; s += i } return s",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) s += ~i; return s",
+        // Locals that do not hold reals without text as the loop starts.
+        "var i, s, u; i = 0; s = 0; while (i < 3) { s += u; i += 1 } return s",
+        "var i, s; s = 0; while (i < 3) { s += 1; i += 1 } return s",
+        "var i, t; i = 0; while (i < 3) { t = i * 2; i += 1 } return t",
+        "var i, s; s = \"a\"; for (i = 0; i < 3; i += 1) s += i; return s",
+        "var i, s; s = (\"ab\" == \"ab\"); for (i = 0; i < 3; i += 1) s += i; return s",
+        "var i, s, t; s = 0; t = (\"ab\" < \"b\"); for (i = 0; i < 3; i += 1) s = t + i; return s",
+        "var i, s; s = 0; i = \"a\"; while (i < 3) { s += 1; i += 1 } return s",
+        "var i, s, z; z = 0; s = z / 0.5; i = z; while (i < 3) { s += 0.5; i += 1 } return s",
+        "var i, s; s = 10; repeat (400) s *= 10; s -= s; for (i = 0; i < 3; i += 1) s += i; "
+        "return string(s) + string(s == s)",
+        // Loops the numbers do not take, beside ones they do.
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) { s += i; global.g += 1 } return s + global.g",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) { s += i; if i == 3 break } return s",
+        "var i, s; s = 0; for (i = 0; i < 5; i += 1) { s += argument0 + i } return s",
+        "var i, s; s = 0; i = 0; while (i < 3) { with (obj_b) { s += 1; other.p = s } i += 1 } return s",
+        "var i, s; s = 0; for (i = 0; i < 4; i += 1) s += scr_f(i, 2); return s",
+        "var i, s; s = 0; for (i = 0; i < 4; i += 1) { s += i; p = s } return s + p",
+        "var i, s; s = 0; with (obj_b) { i = 0; while (i < 3) { s += i; i += 1 } other.p = s } return s + p",
+        "var i, s; s = 0; with (all) for (i = 0; i < 3; i += 1) s += i * 2; return s",
+        "var i, s; s = 0; with (obj_b) { for (i = 0; i < 3; i += 1) s += i; if s > 2 break } return s",
+        "var i, s; s = 0; for (i = 0; i < 3; i += 1) s += i; exit",
+        "var i, s, n; n = 0; repeat (3) { s = 0; for (i = 0; i < 4; i += 1) s += i; n += s; if n > 6 continue; "
+        "n += 1 } return n",
+        "var i, s; s = 0; for (i = 0; i < 3; i += 1) s += i; return s + scr_rec(3) + scr_f(s, 1)",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// Which loops run on numbers: those whose body assigns numbers to locals alone.
+TEST_F(Differential, LoopsOnNumbersTakenByLoopsOfLocalNumbers)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"var i, s; s = 0; i = 0; while (i < 3) { s += i; i += 1 }", true},
+        {"var i, s; s = 0; for (i = 0; i <= 3; i += 1) s += (i * 3 + 7) mod 11 - i / 2", true},
+        {"var i, s; s = 0; for (i = 0; i < 3; i += 0.5) s += abs(i - 1) + max(i, 2)", true},
+        {"var a, i, s; s = 0; for (i = 0; i < 3; i += 1) s += a[i]", true},
+        {"var g, i, s; s = 0; i = 3; while (i > 0) { s -= g[1, i] * 2; i -= 1 }", true},
+        {"var i, s; s = 1; for (i = 0; i < 3; i *= 2) s += i", false},
+        {"var i, s; s = 0; i = 0; while (i < s + 1) { s += i; i += 1 }", false},
+        {"var i, s; s = 0; i = 0; while (i < 3) { s += i; if i == 2 break; i += 1 }", false},
+        {"var i, s; s = 0; i = 0; while (i < 3) { s += argument0; i += 1 }", false},
+        {"var i, s; s = 0; i = 0; while (i < 3) { s += string_length(\"ab\"); i += 1 }", false},
+        {"var i, s; s = 0; i = 0; while (i < 3) { s += i; x += 1; i += 1 }", false},
+        {"var a, i, s; s = 0; i = 0; while (i < 3) { s = a[i]; i += 1 }", false},
+        {"var a, i; i = 0; while (i < 3) { a[i] = i; i += 1 }", false},
+    };
+    const XFn numbers[] = {xWhileNumbers, xForCountNumbers, xForWholeNumbers};
+    for (const auto& [text, taken] : cases) {
+        SCOPED_TRACE(text);
+        auto code = CCode::CREATE(text, false);
+        ASSERT_TRUE(code->COMPILE());
+        const XProgram& prog = CODE_PREPARED(*code);
+        const bool found = std::any_of(prog.nodes.begin(), prog.nodes.end(), [&](const XNode& n) {
+            return std::find(std::begin(numbers), std::end(numbers), n.fn) != std::end(numbers);
+        });
+        EXPECT_EQ(found, taken);
+    }
 }
 
 // Loop conditions comparing a local with a constant, against the plain walk: every

@@ -471,6 +471,21 @@ TEST_F(Exec, RunawayRecursionFailsThatRunOnly)
     EXPECT_EQ(run("return 1"), "ok:1");
 }
 
+// The same through a script whose loop runs on numbers: every frame of locals it took
+// is given back.
+TEST_F(Exec, RunawayRecursionThroughLoopsOnNumbers)
+{
+    script("scr_deep", "var i, s; s = 0; for (i = 0; i < 3; i += 1) s += i * 2; return s + scr_deep(argument0 + 1)");
+    ASSERT_TRUE(prepare());
+    testing_support::LogCapture log;
+    EXPECT_EQ(run("hp = 1; scr_deep(0); hp = 2"), "error:" + std::string(RECURSION_TOO_DEEP));
+    EXPECT_EQ(var(self, "hp"), "1");
+    const std::size_t chunks = CODE_LOCAL_CHUNKS();
+    EXPECT_EQ(run("hp = 1; scr_deep(0); hp = 2"), "error:" + std::string(RECURSION_TOO_DEEP));
+    EXPECT_EQ(CODE_LOCAL_CHUNKS(), chunks);
+    EXPECT_EQ(run("var i, s; s = 0; for (i = 0; i < 4; i += 1) s += i; return s"), "ok:6");
+}
+
 // A tree as deep as the compiler allows, made by hand: it runs, or fails with the
 // recursion error when the stack cannot take it, and never overflows.
 TEST_F(Exec, DeepestTreesNeverOverflow)
