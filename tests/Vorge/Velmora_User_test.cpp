@@ -319,7 +319,8 @@ std::vector<RWindowRow> everyWindow()
              of("spin button", {"Size:"}),
          clickIt("Font Properties", "push button", "OK")},
         {"Time Line Properties", findIt("tml_wave"),
-         buttons({"Add", "Change", "Delete", "Duplicate", "Shift", "Merge", "Clear", "OK"}),
+         buttons({"Add", "Change", "Delete", "Duplicate", "Shift", "Merge", "Clear", "OK"}) +
+             of("list", {"Moments", "Actions"}),
          clickIt("Time Line Properties", "push button", "OK"), true, true},
         {"Object Properties", findIt("obj_ball"),
          buttons({"New", "Show Information", "OK", "Add Event", "Delete", "Change"}) +
