@@ -319,7 +319,8 @@ std::vector<RWindowRow> everyWindow()
              of("spin button", {"Size:"}),
          clickIt("Font Properties", "push button", "OK")},
         {"Time Line Properties", findIt("tml_wave"),
-         buttons({"Add", "Change", "Delete", "Duplicate", "Shift", "Merge", "Clear", "OK"}),
+         buttons({"Add", "Change", "Delete", "Duplicate", "Shift", "Merge", "Clear", "OK"}) +
+             of("list", {"Moments", "Actions"}),
          clickIt("Time Line Properties", "push button", "OK"), true, true},
         {"Object Properties", findIt("obj_ball"),
          buttons({"New", "Show Information", "OK", "Add Event", "Delete", "Change"}) +
@@ -642,8 +643,9 @@ TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
 }
 
 // F5 on a game whose code does not compile: the runner stops, and the editor, back again,
-// shows the runner's error text: the line of code on a line of its own, the position and
-// the error, and none of the compiler's notes of its own steps.
+// shows the runner's error text: what failed to compile first, then the line of code on a
+// line of its own, the position and the error, and none of the compiler's notes of its own
+// steps.
 TEST_F(EditorUser, ATestRunThatCannotCompileSaysWhy)
 {
     answeredTheFirstQuestion();
@@ -661,10 +663,9 @@ TEST_F(EditorUser, ATestRunThatCannotCompileSaysWhy)
     ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Broken.vlk")) << user.program.output();
     user.chord(0, XK_F5);
     const auto says = [&](const RControl& c) {
-        return c.role == "label" &&
-               c.name.find("\n   x = ;\n\nat position 5: Unexpected symbol in expression.") != std::string::npos &&
-               c.name.find("Failed to compile the actions in the objects.") != std::string::npos &&
-               c.name.find("FAILED") == std::string::npos;
+        return c.role == "label" && c.name == "COMPILATION ERROR in code action.\nError in code at line 1:\n   x = ;\n\n"
+                                              "at position 5: Unexpected symbol in expression.\n"
+                                              "Failed to compile the actions in the objects.";
     };
     EXPECT_TRUE(user.screen.waitUntil([&] {
         const std::vector<RControl> shown = user.screen.controls("");

@@ -442,12 +442,20 @@ std::string STANDALONE_LOGERRORS(std::string_view log)
             errors.back().append("\n").append(line);
         }
     }
-    std::string text;
+    // The compiler writes the error it met, and the note of its step that failed, before
+    // the caller names what it was compiling ("COMPILATION ERROR in ..."); the box says
+    // what failed first, then the compiler's detail.
+    constexpr std::string_view kCompilerPlaces[] = {"Code_Report_Error", "CCode.Compile"};
+    constexpr std::string_view kHeadline = "COMPILATION ERROR";
+    std::vector<std::string> shown;
+    std::size_t detailFrom = std::string::npos;
     for (std::string& error : errors) {
         // The place is the entry's last part.
         const std::size_t place = error.rfind(kPlace);
-        const bool compileStep = place != std::string::npos &&
-                                 std::string_view(error).substr(place + kPlace.size()) == "CCode.Compile";
+        const std::string_view where =
+            place == std::string::npos ? std::string_view() : std::string_view(error).substr(place + kPlace.size());
+        const bool fromCompiler = std::ranges::find(kCompilerPlaces, where) != std::ranges::end(kCompilerPlaces);
+        const bool compileStep = where == kCompilerPlaces[1];
         if (place != std::string::npos) error.resize(place);
         // The compiler notes which of its steps failed after the error it met; the error
         // itself, with its line and position, stands in the entry before.
@@ -455,6 +463,19 @@ std::string STANDALONE_LOGERRORS(std::string_view log)
         // The runner's texts break their own lines with a carriage return alone, which a
         // message box would not show as a break.
         std::replace(error.begin(), error.end(), '\r', '\n');
+        if (fromCompiler) {
+            if (detailFrom == std::string::npos) detailFrom = shown.size();
+            shown.push_back(std::move(error));
+        } else if (detailFrom != std::string::npos && error.starts_with(kHeadline)) {
+            shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(detailFrom), std::move(error));
+            detailFrom = std::string::npos;
+        } else {
+            detailFrom = std::string::npos;
+            shown.push_back(std::move(error));
+        }
+    }
+    std::string text;
+    for (const std::string& error : shown) {
         if (!text.empty()) text += '\n';
         text += error;
     }

@@ -71,7 +71,9 @@ RTestRunWindows STANDALONE_TESTRUNWINDOWS();
 
 // The messages of the error entries of a runner's log, one after the other, each on its
 // own line(s), a carriage return within one breaking its line too; the compiler's notes of
-// the step that failed are left out. "" when the log holds none.
+// the step that failed are left out, and the headline of a compile error ("COMPILATION
+// ERROR in ...") comes before the compiler's detail the runner wrote ahead of it. "" when
+// the log holds none.
 std::string STANDALONE_LOGERRORS(std::string_view log);
 // What the editor says after a test run that ended with a failure STATUS: the errors of
 // the runner's LOG, or the status itself when the log names none.

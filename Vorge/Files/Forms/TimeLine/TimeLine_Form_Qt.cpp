@@ -31,15 +31,26 @@ int widthShowing(const QLineEdit& edit, const QString& text)
     return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, &edit).width();
 }
 
+// The width at which a list shows a line of TEXT whole beside its vertical scroll bar: the
+// text, the item's margins, the scroll bar and the frame.
+int widthListing(const QListWidget& list, const QString& text)
+{
+    const QStyle* style = list.style();
+    const int itemMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    return list.fontMetrics().horizontalAdvance(text) + itemMargins +
+           style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list) + 2 * list.frameWidth();
+}
+
 }  // namespace
 
 // The left panel: the name and the moment buttons.
 QWidget* TTimeLineForm::buildLeftPanel()
 {
     auto* leftPanel = new QWidget;
-    leftPanel->setMaximumWidth(200);
     auto* left = new QVBoxLayout(leftPanel);
-    auto* nameRow = new QHBoxLayout;
+    // The window's own margins frame the panel; the width goes to the action list.
+    left->setContentsMargins(0, 0, 0, 0);
+    // The label stands over the field, so that the panel is no wider than the name.
     auto* nameLabel = new QLabel("&Name:");
     NAMEEDIT = new QLineEdit;
     NAMEEDIT->setToolTip("The name of the time line");
@@ -47,9 +58,8 @@ QWidget* TTimeLineForm::buildLeftPanel()
     NAMEEDIT->setMinimumWidth(widthShowing(*NAMEEDIT, "timeline000"));
     nameLabel->setBuddy(NAMEEDIT);
     setFocusProxy(NAMEEDIT);
-    nameRow->addWidget(nameLabel);
-    nameRow->addWidget(NAMEEDIT);
-    left->addLayout(nameRow);
+    left->addWidget(nameLabel);
+    left->addWidget(NAMEEDIT);
     const auto button = [left](const char* caption, const char* hint) {
         auto* made = new QPushButton(caption);
         made->setToolTip(hint);
@@ -82,6 +92,9 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     moments->addWidget(new QLabel("Moments:"));
     EVENTLIST = new QListWidget;
     EVENTLIST->setAccessibleName("Moments");
+    // A moment's line is short; the rest of the middle goes to the actions, whose texts
+    // are long.
+    EVENTLIST->setFixedWidth(widthListing(*EVENTLIST, "Step 99999"));
     EVENTLIST->setContextMenuPolicy(Qt::CustomContextMenu);
     moments->addWidget(EVENTLIST, 1);
     EVENTSMENU = new QMenu(this);
@@ -103,6 +116,9 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     row->addLayout(actionColumn, 1);
     row->addWidget(panel->ACTIONPAGES);
     SHELL_COMPACTBUTTONS(this);
+    // The panel keeps to the width its name field and compact buttons need: a layout short
+    // of room takes the same from each part, and the action list's texts need it more.
+    leftPanel->setFixedWidth(leftPanel->minimumSizeHint().width());
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());

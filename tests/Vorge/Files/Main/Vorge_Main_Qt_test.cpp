@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Forms/Action/Action_Code_Qt.h"
+#include "Forms/Action/Action_Main.h"
 #include "Forms/Animation/Animation_Form_Qt.h"
 #include "Forms/Extension/Extension_Form_Qt.h"
 #include "Forms/Help/Help_Form_Qt.h"
@@ -41,10 +42,13 @@
 #include "Forms/Option/Option_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
 #include "Forms/Script/Script_Info_Qt.h"
+#include "Forms/TimeLine/TimeLine_Form_Qt.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Bitmap24.h"
 #include "Main/Vorge_Form_Qt.h"
 #include "Forms/Vorge/Vorge_PreferencesForm_Qt.h"
+#include "TimeLine/TimeLine_Main.h"
+#include "Event/Event_Class.h"
 #include "support/EditorProgram.h"
 
 using namespace vorge;
@@ -258,6 +262,41 @@ TEST_F(Editor, ANewTimeLinesNameShowsWholeAtTheDefaultSize)
     const QRect shown = name->rect();
     EXPECT_EQ(name->cursorPositionAt(QPoint(shown.left() + 1, shown.center().y())), 0);
     sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The time-line window at the main window's default size gives its action list the room
+// to show a moment's code action whole, its picture and its text, beside the moments, whose
+// lines show whole too.
+TEST_F(Editor, TheTimeLinesActionsShowTheirTextsAtTheDefaultSize)
+{
+    TMainForm& form = start();
+    form.resize(780, 560);
+    QApplication::sendPostedEvents();
+    const std::int32_t id = TIMELINE_ADD();
+    CEvent& moment = *TIMELINE_DATA(id)->GETEVENT(TIMELINE_DATA(id)->ADD(9999));
+    CAction* code = moment.ADD(3, 107);
+    ASSERT_NE(code->GETDEFINITION(), nullptr);
+    const QString text = QString::fromStdString(ACTION_LISTTEXT(*code));
+    ASSERT_EQ(text, "Execute a piece of code");
+    TIMELINE_EDITPROPERTIES(id);
+    QApplication::sendPostedEvents();
+    auto* window = dynamic_cast<TTimeLineForm*>(form.area()->activeSubWindow()->widget());
+    ASSERT_NE(window, nullptr);
+    const TActionList& actions = *window->actions().ACTIONLIST;
+    ASSERT_EQ(actions.count(), 1);
+    // The line's text starts 30 pixels in.
+    EXPECT_GE(actions.viewport()->width(), 30 + actions.fontMetrics().horizontalAdvance(text))
+        << "the action list is " << actions.viewport()->width() << " pixels wide";
+    const QListWidget& moments = *window->EVENTLIST;
+    const QListWidgetItem* line = moments.item(0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "Step 9999");
+    // The line's text keeps the item's margin on either side.
+    const int margin = moments.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &moments) + 1;
+    EXPECT_LE(moments.visualItemRect(line).left() + margin + moments.fontMetrics().horizontalAdvance(line->text()),
+              moments.viewport()->width() - margin);
+    form.area()->activeSubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

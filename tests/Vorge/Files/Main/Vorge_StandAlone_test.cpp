@@ -449,18 +449,38 @@ TEST(StandAloneLog, TheErrorsOfARunnersLogAreItsMessages)
          "COMPILATION ERROR in Script scr_a\nError in code at line 1:\n   a = ;\n\nFailed to compile the scripts."},
         {"*** ERROR *** : @ 10:00:00 MSG : no place", "no place"},
         // A compile error as the runner writes it: its own lines broken by carriage returns
-        // alone, then the compiler's note of the step that failed, which is left out; other
-        // entries of the compiler, and notes elsewhere, stay.
+        // alone, then the compiler's note of the step that failed, which is left out, then
+        // the headline naming what failed to compile, which comes before the compiler's
+        // detail; other entries of the compiler, and notes elsewhere, stay.
         {"*** ERROR *** : @ 10:00:00 MSG : Error in code at line 1:\r   x = ;\r\rat position 5: Unexpected symbol in "
          "expression. IN : Code_Report_Error\r\n"
          "*** ERROR *** : @ 10:00:00 MSG : Code_Convert3_Program FAILED. IN : CCode.Compile\r\n"
          "*** ERROR *** : @ 10:00:00 MSG : COMPILATION ERROR in code action. IN : CAction.Compile\r\n"
          "*** ERROR *** : @ 10:00:00 MSG : Failed to compile the actions in the objects. IN : PrepareGame\r\n",
-         "Error in code at line 1:\n   x = ;\n\nat position 5: Unexpected symbol in expression.\n"
-         "COMPILATION ERROR in code action.\nFailed to compile the actions in the objects."},
+         "COMPILATION ERROR in code action.\nError in code at line 1:\n   x = ;\n\nat position 5: Unexpected symbol in "
+         "expression.\nFailed to compile the actions in the objects."},
         {"*** ERROR *** : @ 10:00:00 MSG : Internal Error: Recompiling compiled code. IN : CCode.Compile\r\n"
          "*** ERROR *** : @ 10:00:00 MSG : Copy FAILED. IN : Elsewhere\r\n",
          "Internal Error: Recompiling compiled code.\nCopy FAILED."},
+        // The headline moves before all of the compiler's entries just before it, and only
+        // those: an error between them keeps its place, and a headline after no detail
+        // stays where it is.
+        {"*** ERROR *** : @ 1 MSG : Error in expression:1 +\r position 3: Unexpected end. IN : Code_Report_Error\r\n"
+         "*** ERROR *** : @ 1 MSG : Code_Convert3_Expression FAILED. IN : CCode.Compile\r\n"
+         "*** ERROR *** : @ 1 MSG : COMPILATION ERROR in argument : 1 IN : CAction.Compile\r\n"
+         "*** ERROR *** : @ 2 MSG : Internal Error: Recompiling compiled code. IN : CCode.Compile\r\n"
+         "*** ERROR *** : @ 2 MSG : Elsewhere. IN : Here\r\n"
+         "*** ERROR *** : @ 2 MSG : COMPILATION ERROR in Script: scr_b IN : Script_Prepare\r\n"
+         "*** ERROR *** : @ 3 MSG : Error in code at line 2:\r   y =\r\rat position 4: Unexpected end. IN : "
+         "Code_Report_Error\r\n"
+         "=== WARNING === : @ 3 MSG : slow IN : Step\r\n"
+         "*** ERROR *** : @ 3 MSG : Code_Convert1 FAILED. IN : CCode.Compile\r\n"
+         "*** ERROR *** : @ 3 MSG : COMPILATION ERROR in Script: scr_c IN : Script_Prepare\r\n"
+         "*** ERROR *** : @ 3 MSG : Failed to compile the scripts. IN : PrepareGame\r\n",
+         "COMPILATION ERROR in argument : 1\nError in expression:1 +\n position 3: Unexpected end.\n"
+         "Internal Error: Recompiling compiled code.\nElsewhere.\nCOMPILATION ERROR in Script: scr_b\n"
+         "COMPILATION ERROR in Script: scr_c\nError in code at line 2:\n   y =\n\nat position 4: Unexpected end.\n"
+         "Failed to compile the scripts."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
