@@ -16,6 +16,7 @@
 namespace common {
 
 class CBitmap;
+class CFastDeflation;
 
 // Raised by CONVERTFROMSTRING on a pair that is not two hexadecimal digits.
 class EConvertError : public std::runtime_error {
@@ -177,6 +178,17 @@ private:
     // keep streams in memory copyable; an opened stream is never copied.
     std::shared_ptr<RPull> pull;
     std::int64_t pulledSize = 0;
+    // The fast level's packer, made for the first block packed at that level and kept for
+    // the next ones: a game build packs thousands of small pictures into one stream, and
+    // making the packer costs about as much as packing one of them. A copy of the stream
+    // makes its own.
+    struct RPackerSlot {
+        std::shared_ptr<CFastDeflation> packer;
+        RPackerSlot() = default;
+        RPackerSlot(const RPackerSlot&) {}
+        RPackerSlot& operator=(const RPackerSlot&) { return *this; }
+    };
+    RPackerSlot fast;
 };
 
 // The scrambler's tables for one seed: MAP1 forward, MAP2 its inverse.

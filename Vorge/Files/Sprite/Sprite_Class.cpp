@@ -283,12 +283,16 @@ std::string packedKey(const CSprite& sprite)
 void CSprite::writeGameRecord(common::CStream& out) const
 {
     std::string key = packedKey(*this);
-    if (!PACKED || PACKED->key != key) {
-        common::CStream packed;
-        common::writeGameRecord(packed, gameRecord());
-        PACKED = std::make_shared<const RPacked>(RPacked{std::move(key), packed.bytes()});
+    if (PACKED && PACKED->key == key) {
+        out.write(PACKED->bytes.data(), static_cast<std::int64_t>(PACKED->bytes.size()));
+        return;
     }
-    out.write(PACKED->bytes.data(), static_cast<std::int64_t>(PACKED->bytes.size()));
+    // Packed straight into the game, then kept from there.
+    const std::int64_t start = out.position();
+    common::writeGameRecord(out, gameRecord());
+    const std::uint8_t* first = out.data() + start;
+    PACKED = std::make_shared<const RPacked>(
+        RPacked{std::move(key), std::vector<std::uint8_t>(first, first + (out.position() - start))});
 }
 
 }  // namespace vorge
