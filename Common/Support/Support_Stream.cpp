@@ -817,8 +817,13 @@ void CStream::ENCRYPT(std::int32_t key, std::int64_t first, std::int64_t count)
 {
     RScrambleMaps m;
     SETKEY(key, m);
+    ENCRYPT(m, first, count);
+}
+
+void CStream::ENCRYPT(const RScrambleMaps& maps, std::int64_t first, std::int64_t count)
+{
     if (!range(first, count)) return;
-    for (std::int64_t i = first; i < first + count; ++i) buf[i] = m.MAP1[buf[i]];
+    for (std::int64_t i = first; i < first + count; ++i) buf[i] = maps.MAP1[buf[i]];
 }
 
 void CStream::DECRYPT(std::int32_t key, std::int64_t first, std::int64_t count)

@@ -31,6 +31,13 @@ inline constexpr int PACK_DEFAULT = -1;
 inline constexpr int PACK_STORED = 0;
 inline constexpr int PACK_FAST = 1;
 
+// The scrambler's tables for one seed: MAP1 forward, MAP2 its inverse.
+struct RScrambleMaps {
+    std::uint8_t MAP1[256];
+    std::uint8_t MAP2[256];
+};
+void SETKEY(std::int32_t key, RScrambleMaps& maps);
+
 // Damaged data never throws. A read past the end, a negative or impossible count, or a
 // block that does not inflate or would inflate past its limit marks the stream failed and
 // gives 0, "", false, an empty block or no image; so does every read after it, even where
@@ -138,6 +145,9 @@ public:
 
     void ENCRYPT(std::int32_t key, std::int64_t first, std::int64_t count);
     void DECRYPT(std::int32_t key, std::int64_t first, std::int64_t count);
+    // ENCRYPT with the tables of its key made beforehand, for a key used over and over:
+    // making them costs more than scrambling a short text.
+    void ENCRYPT(const RScrambleMaps& maps, std::int64_t first, std::int64_t count);
     // ORIGIN is where the scrambled text begins: each byte is scrambled by its place
     // counted from there, so that a text written inside a larger stream gets the bytes it
     // would get in a stream of its own.
@@ -190,13 +200,6 @@ private:
     };
     RPackerSlot fast;
 };
-
-// The scrambler's tables for one seed: MAP1 forward, MAP2 its inverse.
-struct RScrambleMaps {
-    std::uint8_t MAP1[256];
-    std::uint8_t MAP2[256];
-};
-void SETKEY(std::int32_t key, RScrambleMaps& maps);
 
 // zlib framing (RFC 1950) at LEVEL. Inflation stops, giving none, as soon as the output
 // would pass MOST bytes, and on data that does not inflate.

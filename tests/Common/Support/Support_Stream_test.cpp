@@ -816,9 +816,14 @@ TEST(CStream, ScramblerRangesRoundTrip)
     for (std::int32_t key : {5, -77, 713294, INT32_MIN}) {
         for (Range r : {Range{0, 0}, Range{5, 0}, Range{10, 20}, Range{999, 1}, Range{0, -3}, Range{990, 50}}) {
             SCOPED_TRACE(testing::Message() << key << " " << r.first << " " << r.count);
-            CStream s(original), t(original);
+            CStream s(original), t(original), byTables(original);
             s.ENCRYPT(key, r.first, r.count);
             t.ENCRYPT2(key, r.first, r.count);
+            // The key's tables made beforehand scramble the same.
+            common::RScrambleMaps maps;
+            common::SETKEY(key, maps);
+            byTables.ENCRYPT(maps, r.first, r.count);
+            EXPECT_EQ(bytesOf(byTables), bytesOf(s));
             const std::int64_t end = r.count <= 0 ? 1000 : std::min<std::int64_t>(1000, r.first + r.count);
             for (std::int64_t i = 0; i < 1000; ++i) {
                 if (i < r.first || i >= end) {
