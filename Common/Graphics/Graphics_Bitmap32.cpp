@@ -278,9 +278,20 @@ CBitmap32 CBitmap32::CREATEFROMBITMAP(const CBitmap* bitmap, bool masked, bool s
 
 CBitmap32 CBitmap32::CREATEFROMBITMAP24(const CBitmap* bitmap, bool masked, bool smooth)
 {
-    if (bitmap == nullptr || bitmap->bitsPerPixel() != 24) return {};
-    CBitmap32 out(bitmap->width(), bitmap->height());
-    if (!out.created) return out;
+    CBitmap32 out;
+    out.ASSIGNBITMAP24(bitmap, masked, smooth);
+    return out;
+}
+
+void CBitmap32::ASSIGNBITMAP24(const CBitmap* bitmap, bool masked, bool smooth)
+{
+    if (bitmap == nullptr || bitmap->bitsPerPixel() != 24) {
+        CLEAR();
+        return;
+    }
+    CBitmap32& out = *this;
+    out.CREATE(bitmap->width(), bitmap->height());
+    if (!out.created) return;
     // Row by row: a game build converts every picture of the game here. A masked picture
     // loses its background in the same pass, as REMOVEBACKGROUND would take it away after:
     // the colour of the bottom-left pixel, wherever it is, becomes see-through.
@@ -299,7 +310,6 @@ CBitmap32 CBitmap32::CREATEFROMBITMAP24(const CBitmap* bitmap, bool masked, bool
         out.IMPROVEBOUNDARY();
         if (smooth) out.SMOOTHEDGES();
     }
-    return out;
 }
 
 CBitmap32 CBitmap32::CREATEFROMBITMAP32(const CBitmap* bitmap, bool masked, bool smooth)

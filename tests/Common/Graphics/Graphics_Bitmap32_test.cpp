@@ -296,6 +296,8 @@ TEST(Bitmap32, MaskedConversionEqualsRemovingTheBackgroundAfter)
 {
     std::mt19937 noise(5);
     const std::uint32_t colours[] = {0x102030, 0xFFFFFF, 0x000000, 0x00FF00};
+    // One image converted into again and again, larger and smaller, gives the same.
+    CBitmap32 reused;
     for (const auto& [w, h] : {std::pair{1, 1}, {1, 4}, {4, 1}, {2, 2}, {7, 5}, {32, 32}, {33, 17}}) {
         for (int kinds : {1, 2, 4}) {
             common::CBitmap b24(w, h, 24);
@@ -307,6 +309,8 @@ TEST(Bitmap32, MaskedConversionEqualsRemovingTheBackgroundAfter)
                 plain.REMOVEBACKGROUND();
                 if (smooth) plain.SMOOTHEDGES();
                 EXPECT_EQ(CBitmap32::CREATEFROMBITMAP24(&b24, true, smooth).WORDS(), plain.WORDS());
+                reused.ASSIGNBITMAP24(&b24, true, smooth);
+                EXPECT_EQ(reused, CBitmap32::CREATEFROMBITMAP24(&b24, true, smooth));
             }
         }
     }
@@ -324,6 +328,9 @@ TEST(Bitmap32, PlatformBitmapsInAndOut)
     EXPECT_EQ(CBitmap32::CREATEFROMBITMAP32(&b32, false, false).WORDS(), (std::vector<std::uint32_t>{0x80123456, 0x00ABCDEF}));
     EXPECT_EQ(CBitmap32::CREATEFROMBITMAP(&b32, false, false).WORDS(), (std::vector<std::uint32_t>{0x80123456, 0x00ABCDEF}));
     EXPECT_FALSE(CBitmap32::CREATEFROMBITMAP24(&b32, false, false).CREATED());
+    CBitmap32 reused = CBitmap32::CREATEFROMBITMAP24(&b24, false, false);
+    reused.ASSIGNBITMAP24(&b32, false, false);
+    EXPECT_EQ(reused, CBitmap32());
     EXPECT_FALSE(CBitmap32::CREATEFROMBITMAP32(&b24, false, false).CREATED());
     EXPECT_FALSE(CBitmap32::CREATEFROMBITMAP(nullptr, false, false).CREATED());
     // Masked: the bottom-left colour goes.
