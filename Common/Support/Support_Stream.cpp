@@ -1,6 +1,7 @@
 // Support_Stream.cpp: CStream's typed values, blocks, image blocks, hex text and scrambler.
 #include "Support/Support_Stream.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -98,21 +99,42 @@ private:
     bool broken;
 };
 
-// zlib's deflation at one of the packing levels, for N bytes.
-void startDeflate(z_stream& z, int level, std::size_t n)
+// zlib's deflation at the stored or the default level.
+void startDeflate(z_stream& z, int level)
 {
-    // Pictures hold few long matches: runs alone find most of what the search would.
-    const int strategy = level == PACK_FAST ? Z_RLE : Z_DEFAULT_STRATEGY;
-    // The memory level sizes the match table, which runs never read but every start clears,
-    // and the symbol buffer, whose filling ends a block. Runs over N bytes make at most N
-    // symbols: any level whose buffer holds more packs them into the same bytes, and on
-    // small images the smallest such level saves most of the start.
-    int memLevel = 8;
-    if (strategy == Z_RLE)
-        while (memLevel > 1 && (std::size_t(1) << (memLevel - 1 + 6)) - 1 > n) --memLevel;
-    if (deflateInit2(&z, level == PACK_FAST ? 1 : level, Z_DEFLATED, 15, memLevel, strategy) != Z_OK)
-        throw std::runtime_error("Compression error");
+    if (deflateInit(&z, level) != Z_OK) throw std::runtime_error("Compression error");
 }
+
+}  // namespace
+
+// The fast level's deflation: libdeflate's fastest level, which writes the same zlib
+// framing as zlib in about half of the time zlib's own fastest strategy (runs alone) takes
+// on pictures, and packs them a little smaller.
+class CFastDeflation {
+public:
+    CFastDeflation() : compressor(libdeflate_alloc_compressor(1))
+    {
+        if (!compressor) throw std::bad_alloc();
+    }
+    ~CFastDeflation() { libdeflate_free_compressor(compressor); }
+    CFastDeflation(const CFastDeflation&) = delete;
+    CFastDeflation& operator=(const CFastDeflation&) = delete;
+
+    // The most N bytes may pack to.
+    std::size_t bound(std::size_t n) const { return libdeflate_zlib_compress_bound(compressor, n); }
+    // Packs N bytes at IN into OUT, given room for bound(N); returns the packed size.
+    std::size_t pack(const void* in, std::size_t n, std::uint8_t* out, std::size_t room) const
+    {
+        const std::size_t packed = libdeflate_zlib_compress(compressor, in, n, out, room);
+        if (packed == 0) throw std::runtime_error("Compression error");
+        return packed;
+    }
+
+private:
+    libdeflate_compressor* compressor;
+};
+
+namespace {
 
 // Asks the system to back the whole large pages inside N bytes at P with large pages
 // where it can. The first write to a fresh page costs far more than the write itself;
@@ -646,12 +668,34 @@ void CStream::WRITESTREAMC(CStream& source, int level)
 
 void CStream::writePacked(const void* in, std::int64_t n, int level)
 {
-    z_stream z{};
     const std::size_t count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
-    startDeflate(z, level, count);
     const std::int64_t lengthAt = pos;
     const std::int64_t start = pos + 4;
     const std::int64_t oldSize = size();
+    if (level == PACK_FAST) {
+        if (!fast.packer) fast.packer = std::make_shared<CFastDeflation>();
+        const CFastDeflation& deflation = *fast.packer;
+        const std::int64_t room = static_cast<std::int64_t>(deflation.bound(count));
+        std::int64_t packed = 0;
+        if (start >= oldSize) {
+            // At the end: packed straight into the buffer, which is cut to its size after.
+            buf.resize(static_cast<std::size_t>(start + room));
+            packed = static_cast<std::int64_t>(deflation.pack(in, count, buf.data() + start, static_cast<std::size_t>(room)));
+        } else {
+            // Over bytes that stay: the packer may use all of its room, so it packs apart.
+            std::vector<std::uint8_t> block(static_cast<std::size_t>(room));
+            packed = static_cast<std::int64_t>(deflation.pack(in, count, block.data(), block.size()));
+            if (start + packed > oldSize) buf.resize(static_cast<std::size_t>(start + packed));
+            std::memcpy(buf.data() + start, block.data(), static_cast<std::size_t>(packed));
+        }
+        buf.resize(static_cast<std::size_t>(std::max(oldSize, start + packed)));
+        pos = lengthAt;
+        WRITEINTEGER(static_cast<std::int32_t>(packed));
+        pos = start + packed;
+        return;
+    }
+    z_stream z{};
+    startDeflate(z, level);
     // zlib writes straight into the buffer, given room for the most it may need; what it
     // leaves unused is cut off again.
     const std::int64_t room = static_cast<std::int64_t>(deflateBound(&z, static_cast<uLong>(count)));
@@ -773,8 +817,13 @@ void CStream::ENCRYPT(std::int32_t key, std::int64_t first, std::int64_t count)
 {
     RScrambleMaps m;
     SETKEY(key, m);
+    ENCRYPT(m, first, count);
+}
+
+void CStream::ENCRYPT(const RScrambleMaps& maps, std::int64_t first, std::int64_t count)
+{
     if (!range(first, count)) return;
-    for (std::int64_t i = first; i < first + count; ++i) buf[i] = m.MAP1[buf[i]];
+    for (std::int64_t i = first; i < first + count; ++i) buf[i] = maps.MAP1[buf[i]];
 }
 
 void CStream::DECRYPT(std::int32_t key, std::int64_t first, std::int64_t count)
@@ -819,8 +868,14 @@ void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
 
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level)
 {
+    if (level == PACK_FAST) {
+        const CFastDeflation deflation;
+        std::vector<std::uint8_t> out(deflation.bound(n));
+        out.resize(deflation.pack(in, n, out.data(), out.size()));
+        return out;
+    }
     z_stream z{};
-    startDeflate(z, level, n);
+    startDeflate(z, level);
     std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(n)));
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(n);
