@@ -1,10 +1,10 @@
 // Support_Stream.cpp: CStream's typed values, blocks, image blocks, hex text and scrambler.
 #include "Support/Support_Stream.h"
 
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <climits>
 #include <cstring>
@@ -107,31 +107,58 @@ void startDeflate(z_stream& z, int level)
 
 }  // namespace
 
-// The fast level's deflation: libdeflate's fastest level, which writes the same zlib
-// framing as zlib in about half of the time zlib's own fastest strategy (runs alone) takes
-// on pictures, and packs them a little smaller.
+// The fast level's deflation: zlib's fastest level with runs alone (pictures hold few long
+// matches; runs find most of what the search would). A stream is started once for each
+// table size and reset for every block: starting one costs about as much as packing a
+// small picture, and a game build packs thousands of them.
 class CFastDeflation {
 public:
-    CFastDeflation() : compressor(libdeflate_alloc_compressor(1))
+    CFastDeflation() = default;
+    ~CFastDeflation()
     {
-        if (!compressor) throw std::bad_alloc();
+        for (RSlot& slot : slots)
+            if (slot.started) deflateEnd(&slot.z);
     }
-    ~CFastDeflation() { libdeflate_free_compressor(compressor); }
     CFastDeflation(const CFastDeflation&) = delete;
     CFastDeflation& operator=(const CFastDeflation&) = delete;
 
     // The most N bytes may pack to.
-    std::size_t bound(std::size_t n) const { return libdeflate_zlib_compress_bound(compressor, n); }
+    std::size_t bound(std::size_t n) { return deflateBound(&stream(n), static_cast<uLong>(n)); }
     // Packs N bytes at IN into OUT, given room for bound(N); returns the packed size.
-    std::size_t pack(const void* in, std::size_t n, std::uint8_t* out, std::size_t room) const
+    std::size_t pack(const void* in, std::size_t n, std::uint8_t* out, std::size_t room)
     {
-        const std::size_t packed = libdeflate_zlib_compress(compressor, in, n, out, room);
-        if (packed == 0) throw std::runtime_error("Compression error");
-        return packed;
+        z_stream& z = stream(n);
+        if (deflateReset(&z) != Z_OK) throw std::runtime_error("Compression error");
+        z.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(in));
+        z.avail_in = static_cast<uInt>(n);
+        z.next_out = out;
+        z.avail_out = static_cast<uInt>(room);
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("Compression error");
+        return room - z.avail_out;
     }
 
 private:
-    libdeflate_compressor* compressor;
+    struct RSlot {
+        z_stream z{};
+        bool started = false;
+    };
+    // The memory level sizes the match table, which runs never read but every reset clears,
+    // and the symbol buffer, whose filling ends a block. Runs over N bytes make at most N
+    // symbols: any level whose buffer holds more packs them into the same bytes, and on
+    // small images the smallest such level clears least.
+    z_stream& stream(std::size_t n)
+    {
+        int memLevel = 8;
+        while (memLevel > 1 && (std::size_t(1) << (memLevel - 1 + 6)) - 1 > n) --memLevel;
+        RSlot& slot = slots[static_cast<std::size_t>(memLevel)];
+        if (!slot.started) {
+            if (deflateInit2(&slot.z, 1, Z_DEFLATED, 15, memLevel, Z_RLE) != Z_OK)
+                throw std::runtime_error("Compression error");
+            slot.started = true;
+        }
+        return slot.z;
+    }
+    std::array<RSlot, 9> slots;
 };
 
 namespace {
@@ -674,7 +701,7 @@ void CStream::writePacked(const void* in, std::int64_t n, int level)
     const std::int64_t oldSize = size();
     if (level == PACK_FAST) {
         if (!fast.packer) fast.packer = std::make_shared<CFastDeflation>();
-        const CFastDeflation& deflation = *fast.packer;
+        CFastDeflation& deflation = *fast.packer;
         const std::int64_t room = static_cast<std::int64_t>(deflation.bound(count));
         std::int64_t packed = 0;
         if (start >= oldSize) {
@@ -869,7 +896,7 @@ void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level)
 {
     if (level == PACK_FAST) {
-        const CFastDeflation deflation;
+        CFastDeflation deflation;
         std::vector<std::uint8_t> out(deflation.bound(n));
         out.resize(deflation.pack(in, n, out.data(), out.size()));
         return out;

@@ -260,8 +260,9 @@ TEST(CStream, BlocksWrittenInPlaceEqualZlibsOwn)
 }
 
 // The fast level's blocks inflate back to their bytes at every size around the edges of
-// zlib's and the packer's buffers, for pictures, noise and a single run, and never take
-// more than the bound zlib gives for such data. A stream keeps its packer from block to
+// zlib's table sizes, for pictures, noise and a single run, are the bytes zlib makes of the
+// same runs with its full table, and never take more than the bound zlib gives for such
+// data. A stream keeps its packer from block to
 // block: blocks packed one after the other into one stream, into a copy of it, and
 // alone by ZLIB_DEFLATE are the same bytes.
 TEST(CStream, FastBlocksReadBackAndAreTheSameFromEveryPacker)
@@ -279,6 +280,18 @@ TEST(CStream, FastBlocksReadBackAndAreTheSameFromEveryPacker)
             SCOPED_TRACE(testing::Message() << n << " " << (data == &noise ? "noise" : data == &picture ? "picture" : "run"));
             const Bytes packed = common::ZLIB_DEFLATE(data->data(), n, common::PACK_FAST);
             EXPECT_LE(packed.size(), compressBound(static_cast<uLong>(n)));
+            // The smaller table of a small block packs the bytes zlib's full table does.
+            z_stream z{};
+            ASSERT_EQ(deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE), Z_OK);
+            Bytes full(deflateBound(&z, static_cast<uLong>(n)));
+            z.next_in = const_cast<Bytef*>(data->data());
+            z.avail_in = static_cast<uInt>(n);
+            z.next_out = full.data();
+            z.avail_out = static_cast<uInt>(full.size());
+            ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+            full.resize(z.total_out);
+            deflateEnd(&z);
+            EXPECT_EQ(packed, full);
             const auto back = common::ZLIB_INFLATE(packed.data(), packed.size());
             ASSERT_TRUE(back.has_value());
             EXPECT_EQ(*back, *data);
