@@ -278,18 +278,38 @@ CBitmap32 CBitmap32::CREATEFROMBITMAP(const CBitmap* bitmap, bool masked, bool s
 
 CBitmap32 CBitmap32::CREATEFROMBITMAP24(const CBitmap* bitmap, bool masked, bool smooth)
 {
-    if (bitmap == nullptr || bitmap->bitsPerPixel() != 24) return {};
-    CBitmap32 out(bitmap->width(), bitmap->height());
-    if (!out.created) return out;
-    // Row by row: a game build converts every picture of the game here.
+    CBitmap32 out;
+    out.ASSIGNBITMAP24(bitmap, masked, smooth);
+    return out;
+}
+
+void CBitmap32::ASSIGNBITMAP24(const CBitmap* bitmap, bool masked, bool smooth)
+{
+    if (bitmap == nullptr || bitmap->bitsPerPixel() != 24) {
+        CLEAR();
+        return;
+    }
+    CBitmap32& out = *this;
+    out.CREATE(bitmap->width(), bitmap->height());
+    if (!out.created) return;
+    // Row by row: a game build converts every picture of the game here. A masked picture
+    // loses its background in the same pass, as REMOVEBACKGROUND would take it away after:
+    // the colour of the bottom-left pixel, wherever it is, becomes see-through.
+    const std::uint8_t* corner = bitmap->row(out.h - 1);
+    const std::uint32_t key = std::uint32_t(corner[2]) << 16 | std::uint32_t(corner[1]) << 8 | corner[0];
+    const std::uint32_t keyedAlpha = masked ? 0 : kAlphaMask;
     for (int y = 0; y < out.h; ++y) {
         const std::uint8_t* p = bitmap->row(y);
         std::uint32_t* to = out.words.data() + static_cast<std::size_t>(y) * out.w;
-        for (int x = 0; x < out.w; ++x, p += 3)
-            to[x] = kAlphaMask | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+        for (int x = 0; x < out.w; ++x, p += 3) {
+            const std::uint32_t rgb = std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+            to[x] = rgb | (rgb == key ? keyedAlpha : kAlphaMask);
+        }
     }
-    applyMask(out, masked, smooth);
-    return out;
+    if (masked) {
+        out.IMPROVEBOUNDARY();
+        if (smooth) out.SMOOTHEDGES();
+    }
 }
 
 CBitmap32 CBitmap32::CREATEFROMBITMAP32(const CBitmap* bitmap, bool masked, bool smooth)
@@ -326,21 +346,23 @@ void CBitmap32::REMOVEBACKGROUND()
 void CBitmap32::IMPROVEBOUNDARY()
 {
     if (!created || words.empty()) return;
-    for (int y = 0; y < h; ++y)
+    // Only see-through pixels change, and they only take colours from pixels that are not,
+    // which never change: the order of the visits does not matter. Most pixels are seen
+    // and passed in the tight loop.
+    std::uint32_t* const first = words.data();
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* const row = first + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) {
-            std::uint32_t& word = words[static_cast<std::size_t>(y) * w + x];
-            if (alphaOf(word) != 0) continue;
-            const int nx[4] = {x - 1, x + 1, x, x};
-            const int ny[4] = {y, y, y - 1, y + 1};
-            for (int k = 0; k < 4; ++k) {
-                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
-                const std::uint32_t next = words[static_cast<std::size_t>(ny[k]) * w + nx[k]];
-                if (alphaOf(next) != 0) {
-                    word = next & kRgbMask;
-                    break;
-                }
-            }
+            if (row[x] > kRgbMask) continue;
+            // Left, right, above, below: the first that shows gives its colour.
+            const std::uint32_t* next = nullptr;
+            if (x > 0 && row[x - 1] > kRgbMask) next = row + x - 1;
+            else if (x + 1 < w && row[x + 1] > kRgbMask) next = row + x + 1;
+            else if (y > 0 && row[x - w] > kRgbMask) next = row + x - w;
+            else if (y + 1 < h && row[x + w] > kRgbMask) next = row + x + w;
+            if (next) row[x] = *next & kRgbMask;
         }
+    }
 }
 
 void CBitmap32::SMOOTHEDGES()

@@ -54,6 +54,9 @@ public:
     static CBitmap32 CREATEFROMGRAPHICS(const RPicture& picture, bool masked, bool smooth, bool useAlpha);
     static CBitmap32 CREATEFROMBITMAP(const CBitmap* bitmap, bool masked, bool smooth);
     static CBitmap32 CREATEFROMBITMAP24(const CBitmap* bitmap, bool masked, bool smooth);
+    // Makes this image the one CREATEFROMBITMAP24 gives, in the room its words already
+    // have: a writer converting many pictures one after the other allocates once.
+    void ASSIGNBITMAP24(const CBitmap* bitmap, bool masked, bool smooth);
     static CBitmap32 CREATEFROMBITMAP32(const CBitmap* bitmap, bool masked, bool smooth);
 
     // Operations; each does nothing on an image that is not created.

@@ -8,13 +8,25 @@ namespace {
 // The seed script texts are scrambled with in game files.
 constexpr std::int32_t kScrambleSeed = 713294;
 
+// Its tables, made once: making them costs more than scrambling a script, and a game
+// build scrambles every script.
+const RScrambleMaps& scriptMaps()
+{
+    static const RScrambleMaps maps = [] {
+        RScrambleMaps made;
+        SETKEY(kScrambleSeed, made);
+        return made;
+    }();
+    return maps;
+}
+
 }  // namespace
 
 CStream scrambledScriptText(std::string_view text)
 {
     CStream s;
     s.WRITESTRING(text);
-    s.ENCRYPT(kScrambleSeed, 0, s.size());
+    s.ENCRYPT(scriptMaps(), 0, s.size());
     s.setPosition(0);
     return s;
 }

@@ -39,6 +39,12 @@ bool readGameRecord(CStream& in, RSpriteRecord& out)
 
 void writeGameRecord(CStream& out, const RSpriteRecord& sprite)
 {
+    writeGameRecordHead(out, sprite, static_cast<std::int32_t>(sprite.images.size()));
+    for (const CBitmap32& image : sprite.images) writeGameRecordImage(out, image);
+}
+
+void writeGameRecordHead(CStream& out, const RSpriteRecord& sprite, std::int32_t count)
+{
     out.WRITEINTEGER(SPRITE_RECORD_VERSION);
     out.WRITEINTEGER(sprite.width);
     out.WRITEINTEGER(sprite.height);
@@ -51,10 +57,14 @@ void writeGameRecord(CStream& out, const RSpriteRecord& sprite)
     out.WRITEBOOLEAN(sprite.precise);
     out.WRITEINTEGER(sprite.xOrigin);
     out.WRITEINTEGER(sprite.yOrigin);
-    out.WRITEINTEGER(static_cast<std::int32_t>(sprite.images.size()));
+    out.WRITEINTEGER(count);
+}
+
+void writeGameRecordImage(CStream& out, const CBitmap32& image)
+{
     // Images are packed whenever a sprite changed since its last build: the fast level is
     // worth its few bytes.
-    for (const CBitmap32& image : sprite.images) image.SAVETOSTREAM(out, PACK_FAST);
+    image.SAVETOSTREAM(out, PACK_FAST);
 }
 
 }  // namespace common

@@ -30,5 +30,9 @@ struct RSpriteRecord {
 // the sprite's size (masks and textures rely on them all being alike).
 bool readGameRecord(CStream& in, RSpriteRecord& out);
 void writeGameRecord(CStream& out, const RSpriteRecord& sprite);
+// The same record in parts, for a writer that makes its images one at a time: everything
+// before the images with their COUNT (SPRITE's own images are not written), then each image.
+void writeGameRecordHead(CStream& out, const RSpriteRecord& sprite, std::int32_t count);
+void writeGameRecordImage(CStream& out, const CBitmap32& image);
 
 }  // namespace common

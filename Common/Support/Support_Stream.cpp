@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <climits>
 #include <cstring>
@@ -98,21 +99,69 @@ private:
     bool broken;
 };
 
-// zlib's deflation at one of the packing levels, for N bytes.
-void startDeflate(z_stream& z, int level, std::size_t n)
+// zlib's deflation at the stored or the default level.
+void startDeflate(z_stream& z, int level)
 {
-    // Pictures hold few long matches: runs alone find most of what the search would.
-    const int strategy = level == PACK_FAST ? Z_RLE : Z_DEFAULT_STRATEGY;
-    // The memory level sizes the match table, which runs never read but every start clears,
+    if (deflateInit(&z, level) != Z_OK) throw std::runtime_error("Compression error");
+}
+
+}  // namespace
+
+// The fast level's deflation: zlib's fastest level with runs alone (pictures hold few long
+// matches; runs find most of what the search would). A stream is started once for each
+// table size and reset for every block: starting one costs about as much as packing a
+// small picture, and a game build packs thousands of them.
+class CFastDeflation {
+public:
+    CFastDeflation() = default;
+    ~CFastDeflation()
+    {
+        for (RSlot& slot : slots)
+            if (slot.started) deflateEnd(&slot.z);
+    }
+    CFastDeflation(const CFastDeflation&) = delete;
+    CFastDeflation& operator=(const CFastDeflation&) = delete;
+
+    // The most N bytes may pack to.
+    std::size_t bound(std::size_t n) { return deflateBound(&stream(n), static_cast<uLong>(n)); }
+    // Packs N bytes at IN into OUT, given room for bound(N); returns the packed size.
+    std::size_t pack(const void* in, std::size_t n, std::uint8_t* out, std::size_t room)
+    {
+        z_stream& z = stream(n);
+        if (deflateReset(&z) != Z_OK) throw std::runtime_error("Compression error");
+        z.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(in));
+        z.avail_in = static_cast<uInt>(n);
+        z.next_out = out;
+        z.avail_out = static_cast<uInt>(room);
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("Compression error");
+        return room - z.avail_out;
+    }
+
+private:
+    struct RSlot {
+        z_stream z{};
+        bool started = false;
+    };
+    // The memory level sizes the match table, which runs never read but every reset clears,
     // and the symbol buffer, whose filling ends a block. Runs over N bytes make at most N
     // symbols: any level whose buffer holds more packs them into the same bytes, and on
-    // small images the smallest such level saves most of the start.
-    int memLevel = 8;
-    if (strategy == Z_RLE)
+    // small images the smallest such level clears least.
+    z_stream& stream(std::size_t n)
+    {
+        int memLevel = 8;
         while (memLevel > 1 && (std::size_t(1) << (memLevel - 1 + 6)) - 1 > n) --memLevel;
-    if (deflateInit2(&z, level == PACK_FAST ? 1 : level, Z_DEFLATED, 15, memLevel, strategy) != Z_OK)
-        throw std::runtime_error("Compression error");
-}
+        RSlot& slot = slots[static_cast<std::size_t>(memLevel)];
+        if (!slot.started) {
+            if (deflateInit2(&slot.z, 1, Z_DEFLATED, 15, memLevel, Z_RLE) != Z_OK)
+                throw std::runtime_error("Compression error");
+            slot.started = true;
+        }
+        return slot.z;
+    }
+    std::array<RSlot, 9> slots;
+};
+
+namespace {
 
 // Asks the system to back the whole large pages inside N bytes at P with large pages
 // where it can. The first write to a fresh page costs far more than the write itself;
@@ -646,12 +695,34 @@ void CStream::WRITESTREAMC(CStream& source, int level)
 
 void CStream::writePacked(const void* in, std::int64_t n, int level)
 {
-    z_stream z{};
     const std::size_t count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
-    startDeflate(z, level, count);
     const std::int64_t lengthAt = pos;
     const std::int64_t start = pos + 4;
     const std::int64_t oldSize = size();
+    if (level == PACK_FAST) {
+        if (!fast.packer) fast.packer = std::make_shared<CFastDeflation>();
+        CFastDeflation& deflation = *fast.packer;
+        const std::int64_t room = static_cast<std::int64_t>(deflation.bound(count));
+        std::int64_t packed = 0;
+        if (start >= oldSize) {
+            // At the end: packed straight into the buffer, which is cut to its size after.
+            buf.resize(static_cast<std::size_t>(start + room));
+            packed = static_cast<std::int64_t>(deflation.pack(in, count, buf.data() + start, static_cast<std::size_t>(room)));
+        } else {
+            // Over bytes that stay: the packer may use all of its room, so it packs apart.
+            std::vector<std::uint8_t> block(static_cast<std::size_t>(room));
+            packed = static_cast<std::int64_t>(deflation.pack(in, count, block.data(), block.size()));
+            if (start + packed > oldSize) buf.resize(static_cast<std::size_t>(start + packed));
+            std::memcpy(buf.data() + start, block.data(), static_cast<std::size_t>(packed));
+        }
+        buf.resize(static_cast<std::size_t>(std::max(oldSize, start + packed)));
+        pos = lengthAt;
+        WRITEINTEGER(static_cast<std::int32_t>(packed));
+        pos = start + packed;
+        return;
+    }
+    z_stream z{};
+    startDeflate(z, level);
     // zlib writes straight into the buffer, given room for the most it may need; what it
     // leaves unused is cut off again.
     const std::int64_t room = static_cast<std::int64_t>(deflateBound(&z, static_cast<uLong>(count)));
@@ -773,8 +844,13 @@ void CStream::ENCRYPT(std::int32_t key, std::int64_t first, std::int64_t count)
 {
     RScrambleMaps m;
     SETKEY(key, m);
+    ENCRYPT(m, first, count);
+}
+
+void CStream::ENCRYPT(const RScrambleMaps& maps, std::int64_t first, std::int64_t count)
+{
     if (!range(first, count)) return;
-    for (std::int64_t i = first; i < first + count; ++i) buf[i] = m.MAP1[buf[i]];
+    for (std::int64_t i = first; i < first + count; ++i) buf[i] = maps.MAP1[buf[i]];
 }
 
 void CStream::DECRYPT(std::int32_t key, std::int64_t first, std::int64_t count)
@@ -819,8 +895,14 @@ void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
 
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level)
 {
+    if (level == PACK_FAST) {
+        CFastDeflation deflation;
+        std::vector<std::uint8_t> out(deflation.bound(n));
+        out.resize(deflation.pack(in, n, out.data(), out.size()));
+        return out;
+    }
     z_stream z{};
-    startDeflate(z, level, n);
+    startDeflate(z, level);
     std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(n)));
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(n);

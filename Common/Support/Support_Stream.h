@@ -16,6 +16,7 @@
 namespace common {
 
 class CBitmap;
+class CFastDeflation;
 
 // Raised by CONVERTFROMSTRING on a pair that is not two hexadecimal digits.
 class EConvertError : public std::runtime_error {
@@ -29,6 +30,13 @@ public:
 inline constexpr int PACK_DEFAULT = -1;
 inline constexpr int PACK_STORED = 0;
 inline constexpr int PACK_FAST = 1;
+
+// The scrambler's tables for one seed: MAP1 forward, MAP2 its inverse.
+struct RScrambleMaps {
+    std::uint8_t MAP1[256];
+    std::uint8_t MAP2[256];
+};
+void SETKEY(std::int32_t key, RScrambleMaps& maps);
 
 // Damaged data never throws. A read past the end, a negative or impossible count, or a
 // block that does not inflate or would inflate past its limit marks the stream failed and
@@ -137,6 +145,9 @@ public:
 
     void ENCRYPT(std::int32_t key, std::int64_t first, std::int64_t count);
     void DECRYPT(std::int32_t key, std::int64_t first, std::int64_t count);
+    // ENCRYPT with the tables of its key made beforehand, for a key used over and over:
+    // making them costs more than scrambling a short text.
+    void ENCRYPT(const RScrambleMaps& maps, std::int64_t first, std::int64_t count);
     // ORIGIN is where the scrambled text begins: each byte is scrambled by its place
     // counted from there, so that a text written inside a larger stream gets the bytes it
     // would get in a stream of its own.
@@ -177,14 +188,18 @@ private:
     // keep streams in memory copyable; an opened stream is never copied.
     std::shared_ptr<RPull> pull;
     std::int64_t pulledSize = 0;
+    // The fast level's packer, made for the first block packed at that level and kept for
+    // the next ones: a game build packs thousands of small pictures into one stream, and
+    // making the packer costs about as much as packing one of them. A copy of the stream
+    // makes its own.
+    struct RPackerSlot {
+        std::shared_ptr<CFastDeflation> packer;
+        RPackerSlot() = default;
+        RPackerSlot(const RPackerSlot&) {}
+        RPackerSlot& operator=(const RPackerSlot&) { return *this; }
+    };
+    RPackerSlot fast;
 };
-
-// The scrambler's tables for one seed: MAP1 forward, MAP2 its inverse.
-struct RScrambleMaps {
-    std::uint8_t MAP1[256];
-    std::uint8_t MAP2[256];
-};
-void SETKEY(std::int32_t key, RScrambleMaps& maps);
 
 // zlib framing (RFC 1950) at LEVEL. Inflation stops, giving none, as soon as the output
 // would pass MOST bytes, and on data that does not inflate.

@@ -644,6 +644,28 @@ TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedTextSavingKeeps)
     EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "x = 12;");
 }
 
+// The function help of a fresh editor: the first word typed into a script shows the help
+// lines of the functions it begins, read from the file beside the program now, and Ctrl+P
+// puts the first one's name in the word's place.
+TEST_F(EditorProgram, AScriptsFirstTypedWordShowsTheFunctionHelpWhoseNameCtrlPPuts)
+{
+    const std::string project = scriptProject("step", "x = 1;", "Help.vlk");
+    ASSERT_FALSE(project.empty());
+
+    editFound(project, "step", [](testing_support::CProgramPlay& editor, const std::string&) {
+        toScriptText(editor);
+        chord(editor, XK_Control_L, XK_End);
+        chord(editor, 0, XK_Return);
+        // motion_add and motion_set begin with it; motion_add comes first.
+        for (unsigned long k : {XK_m, XK_o, XK_t}) chord(editor, 0, k);
+        chord(editor, XK_Control_L, XK_p);
+    });
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "x = 1;\nmotion_add");
+}
+
 // Brackets typed into a script are kept as typed: the text control lights the pair up
 // but adds and takes away nothing, and a new line takes the indent of the line before.
 TEST_F(EditorProgram, FindResourceOpensAScriptWhoseTypedBracketsSavingKeeps)

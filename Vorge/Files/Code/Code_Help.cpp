@@ -10,7 +10,7 @@
 
 namespace vorge {
 
-std::vector<std::string> HELP_FUNCTION_NAMES;
+std::optional<std::vector<std::string>> HELP_FUNCTION_NAMES;
 
 namespace {
 
@@ -37,7 +37,7 @@ bool isBlank(char c)
 
 void CODE_HELP_LOAD(std::string_view text)
 {
-    HELP_FUNCTION_NAMES.clear();
+    std::vector<std::string>& names = HELP_FUNCTION_NAMES.emplace();
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find_first_of("\r\n", at);
@@ -48,16 +48,16 @@ void CODE_HELP_LOAD(std::string_view text)
         while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
         while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
         if (line.empty() || line.front() == '#' || line.front() == '/') continue;
-        HELP_FUNCTION_NAMES.emplace_back(line);
+        names.emplace_back(line);
     }
-    std::stable_sort(HELP_FUNCTION_NAMES.begin(), HELP_FUNCTION_NAMES.end(), lessIgnoringCase);
+    std::stable_sort(names.begin(), names.end(), lessIgnoringCase);
 }
 
 void CODE_HELP_INIT()
 {
     std::ifstream in(EDITORSYSTEM().programFolder() + "fnames", std::ios::binary);
     if (!in) {
-        HELP_FUNCTION_NAMES.clear();
+        HELP_FUNCTION_NAMES.emplace();
         return;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -67,7 +67,8 @@ void CODE_HELP_INIT()
 bool CODE_HELP_FUNCTIONS(std::string_view prefix, std::vector<std::string>& list)
 {
     list.clear();
-    for (const std::string& line : HELP_FUNCTION_NAMES)
+    if (!HELP_FUNCTION_NAMES) CODE_HELP_INIT();
+    for (const std::string& line : *HELP_FUNCTION_NAMES)
         if (std::string_view(line).substr(0, prefix.size()) == prefix) list.push_back(line);
     EXTENSION_HELPLINES(prefix, list);
     std::stable_sort(list.begin(), list.end(), lessIgnoringCase);

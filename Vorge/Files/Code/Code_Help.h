@@ -3,22 +3,25 @@
 // for the word being typed, with those of the extension packages the game uses.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorge {
 
-// Sorted without regard to letter case; filled once at start.
-extern std::vector<std::string> HELP_FUNCTION_NAMES;
+// Sorted without regard to letter case. None until the file is read: that happens the
+// first time a code window asks for lines (CODE_HELP_FUNCTIONS), so that a start that
+// opens no code window never reads it.
+extern std::optional<std::vector<std::string>> HELP_FUNCTION_NAMES;
 
-// Reads the program folder's "fnames"; without the file the list stays empty.
+// Reads the program folder's "fnames" now; without the file the list is empty.
 void CODE_HELP_INIT();
 // The same from a given file's text: each line trimmed of blanks and control characters,
 // empty lines and those starting with "#" or "/" dropped, the rest sorted.
 void CODE_HELP_LOAD(std::string_view text);
 // Fills LIST with the lines starting with PREFIX (letter case counts), the packages' lines
-// with them, sorted; true when there is any.
+// with them, sorted; true when there is any. Reads the file first when it was not read yet.
 bool CODE_HELP_FUNCTIONS(std::string_view prefix, std::vector<std::string>& list);
 
 // The characters of a name: letters, digits and the underscore.

@@ -2,7 +2,6 @@
 #include "Main/Vorge_Main_Qt.h"
 
 #include "Forms/Background/Background_Form_Qt.h"
-#include "Code/Code_Help.h"
 #include "Forms/Extension/Extension_Form_Qt.h"
 #include "Forms/Font/Font_Form_Qt.h"
 #include "Forms/Help/Help_Form_Qt.h"
@@ -63,8 +62,8 @@ CEditor::RPreferences::~RPreferences()
 CEditor::CEditor(std::vector<std::string> arguments)
 {
     // The run's temporary folder and the preferences have started as members, in that
-    // order (the audio device waits for the first sound played). Next the script checker's name tables and the function help.
-    CODE_HELP_INIT();
+    // order (the audio device waits for the first sound played, the function help for the
+    // first code window that asks for it).
     STYLE_START();
 
     // The windows, the main window first; each editor window sets the maker of its list.

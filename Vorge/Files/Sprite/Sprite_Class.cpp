@@ -237,7 +237,16 @@ bool CSprite::SAVETOSTREAM(common::CStream& str, bool forGame) const
 
 common::RSpriteRecord CSprite::gameRecord() const
 {
-    common::RSpriteRecord record{.width = W,
+    common::RSpriteRecord record = gameRecordHead();
+    record.images.reserve(BITMAPS.size());
+    for (const CBitmap& image : BITMAPS)
+        record.images.push_back(common::CBitmap32::CREATEFROMBITMAP24(&image, TRANSP, I_SMOOTH));
+    return record;
+}
+
+common::RSpriteRecord CSprite::gameRecordHead() const
+{
+    return common::RSpriteRecord{.width = W,
                                  .height = H,
                                  .box = BBOX,
                                  .transparent = TRANSP,
@@ -248,10 +257,6 @@ common::RSpriteRecord CSprite::gameRecord() const
                                  .xOrigin = XORIG,
                                  .yOrigin = YORIG,
                                  .images = {}};
-    record.images.reserve(BITMAPS.size());
-    for (const CBitmap& image : BITMAPS)
-        record.images.push_back(common::CBitmap32::CREATEFROMBITMAP24(&image, TRANSP, I_SMOOTH));
-    return record;
 }
 
 namespace {
@@ -283,12 +288,22 @@ std::string packedKey(const CSprite& sprite)
 void CSprite::writeGameRecord(common::CStream& out) const
 {
     std::string key = packedKey(*this);
-    if (!PACKED || PACKED->key != key) {
-        common::CStream packed;
-        common::writeGameRecord(packed, gameRecord());
-        PACKED = std::make_shared<const RPacked>(RPacked{std::move(key), packed.bytes()});
+    if (PACKED && PACKED->key == key) {
+        out.write(PACKED->bytes.data(), static_cast<std::int64_t>(PACKED->bytes.size()));
+        return;
     }
-    out.write(PACKED->bytes.data(), static_cast<std::int64_t>(PACKED->bytes.size()));
+    // Packed straight into the game, then kept from there. The images are converted one
+    // after the other in one picture's room, as gameRecord() would convert them.
+    const std::int64_t start = out.position();
+    common::writeGameRecordHead(out, gameRecordHead(), static_cast<std::int32_t>(BITMAPS.size()));
+    common::CBitmap32 converted;
+    for (const CBitmap& image : BITMAPS) {
+        converted.ASSIGNBITMAP24(&image, TRANSP, I_SMOOTH);
+        common::writeGameRecordImage(out, converted);
+    }
+    const std::uint8_t* first = out.data() + start;
+    PACKED = std::make_shared<const RPacked>(
+        RPacked{std::move(key), std::vector<std::uint8_t>(first, first + (out.position() - start))});
 }
 
 }  // namespace vorge

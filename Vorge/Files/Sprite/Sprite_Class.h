@@ -68,6 +68,8 @@ private:
         std::vector<std::uint8_t> bytes;
     };
     bool readRecord(common::CStream& str);
+    // gameRecord() without its images.
+    common::RSpriteRecord gameRecordHead() const;
     void writeGameRecord(common::CStream& out) const;
     mutable TBitmap24 DDBITMAP;
     mutable std::shared_ptr<const RPacked> PACKED;

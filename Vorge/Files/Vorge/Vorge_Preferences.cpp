@@ -62,7 +62,35 @@ struct RPreference {
     TTarget target;
     std::function<TDefault()> fallback;
     bool writeEmpty = true;
+    // An outside program's: the store's value is read at start, and where the store holds
+    // none the desktop's program is looked up when first asked for (PREF_PROGRAM).
+    bool program = false;
 };
+
+// The outside programs' preferences whose desktop program is still to be looked up: the
+// store held none when the preferences were read, and nobody has asked for it since.
+struct RProgramLookup {
+    std::string* target;
+    const char* extension;
+    bool pending;
+};
+
+std::array<RProgramLookup, 5>& programLookups()
+{
+    static std::array<RProgramLookup, 5> lookups = {{{&PREF_CODEEDITOR, "txt", false},
+                                                    {&PREF_IMAGEEDITOR, "gif", false},
+                                                    {&PREF_WAVEEDITOR, "wav", false},
+                                                    {&PREF_MIDIEDITOR, "mid", false},
+                                                    {&PREF_MP3EDITOR, "mp3", false}}};
+    return lookups;
+}
+
+RProgramLookup* programLookup(const std::string* target)
+{
+    for (RProgramLookup& lookup : programLookups())
+        if (lookup.target == target) return &lookup;
+    return nullptr;
+}
 
 std::function<TDefault()> fixed(TDefault value)
 {
@@ -125,13 +153,13 @@ const std::vector<RPreference>& tableAfterBounds()
         t.push_back({"UndoValue", &PREF_UNDOVALUE, fixed(32)});
         t.push_back({"IndentValue", &PREF_INDENTVALUE, fixed(4)});
         t.push_back({"CodeEditorInternal", &PREF_CODEEDITORINTERNAL, fixed(true)});
-        t.push_back({"CodeEditor", &PREF_CODEEDITOR, editorFor("txt")});
+        t.push_back({"CodeEditor", &PREF_CODEEDITOR, editorFor("txt"), true, true});
         t.push_back({"FunctionHelp", &PREF_FUNCTIONHELP, fixed(true)});
         t.push_back({"ImageEditorInternal", &PREF_IMAGEEDITORINTERNAL, fixed(true)});
-        t.push_back({"ImageEditor", &PREF_IMAGEEDITOR, editorFor("gif")});
-        t.push_back({"WaveEditor", &PREF_WAVEEDITOR, editorFor("wav"), false});
-        t.push_back({"MidiEditor", &PREF_MIDIEDITOR, editorFor("mid"), false});
-        t.push_back({"Mp3Editor", &PREF_MP3EDITOR, editorFor("mp3"), false});
+        t.push_back({"ImageEditor", &PREF_IMAGEEDITOR, editorFor("gif"), true, true});
+        t.push_back({"WaveEditor", &PREF_WAVEEDITOR, editorFor("wav"), false, true});
+        t.push_back({"MidiEditor", &PREF_MIDIEDITOR, editorFor("mid"), false, true});
+        t.push_back({"Mp3Editor", &PREF_MP3EDITOR, editorFor("mp3"), false, true});
         return t;
     }();
     return table;
@@ -143,15 +171,47 @@ void setDefault(const RPreference& p)
     std::visit([&](auto* target) { *target = std::get<std::remove_pointer_t<decltype(target)>>(value); }, p.target);
 }
 
-void readOne(const RPreference& p)
+// The values under MAINKEY read through one view of the store, which reads and parses the
+// file once for all of them instead of once for each; a missing key reads nothing.
+class CPreferenceReader {
+public:
+    CPreferenceReader();
+    template <class T> bool read(std::string_view name, T& out)
+    {
+        if (!opened) return false;
+        if constexpr (std::is_same_v<T, bool>) return store.readBoolean(name, out);
+        else if constexpr (std::is_same_v<T, std::int32_t>) return store.readInteger(name, out);
+        else return store.readString(name, out);
+    }
+    // The stored value, or FALLBACK where there is none of that type.
+    template <class T> T value(std::string_view name, T fallback)
+    {
+        T out = fallback;
+        return read(name, out) ? out : fallback;
+    }
+
+private:
+    common::CSettingsStore store;
+    bool opened;
+};
+
+void readOne(const RPreference& p, CPreferenceReader& reader)
 {
-    const TDefault value = p.fallback();
+    if (p.program) {
+        // Asking the desktop costs more than the rest of the preferences together: it waits
+        // until the program is wanted.
+        std::string* target = std::get<std::string*>(p.target);
+        std::string stored;
+        const bool held = reader.read(p.name, stored);
+        *target = held ? stored : std::string();
+        programLookup(target)->pending = !held;
+        return;
+    }
     std::visit(
         [&](auto* target) {
             using T = std::remove_pointer_t<decltype(target)>;
-            if constexpr (std::is_same_v<T, bool>) *target = REG_READBOOLEAN(p.name, std::get<bool>(value));
-            else if constexpr (std::is_same_v<T, std::int32_t>) *target = REG_READINTEGER(p.name, std::get<std::int32_t>(value));
-            else *target = REG_READSTRING(p.name, std::get<std::string>(value));
+            T stored{};
+            *target = reader.read(p.name, stored) ? stored : std::get<T>(p.fallback());
         },
         p.target);
 }
@@ -198,6 +258,8 @@ bool openMain(common::CSettingsStore& store, bool create)
 {
     return store.openKey(keyPath(MAINKEY), create);
 }
+
+CPreferenceReader::CPreferenceReader() : opened(openMain(store, false)) {}
 
 template <class T, class Read> T readValue(std::string_view name, T fallback, Read read)
 {
@@ -263,6 +325,7 @@ void PREFERENCES_DEFAULTS()
     PREF_FORMMAXIMIZED = false;
     centreBounds();
     for (const RPreference& p : tableAfterBounds()) setDefault(p);
+    for (RProgramLookup& lookup : programLookups()) lookup.pending = false;
     PREF_ADVANCED = true;
     PREF_NOWEBSITE = false;
 }
@@ -270,17 +333,18 @@ void PREFERENCES_DEFAULTS()
 void PREFERENCES_LOAD()
 {
     MAINKEY = REG_CHECKKEY(PREF_CURRENTKEY) ? PREF_CURRENTKEY : PREF_OLDERKEY;
-    for (const RPreference& p : tableBeforeBounds()) readOne(p);
+    CPreferenceReader reader;
+    for (const RPreference& p : tableBeforeBounds()) readOne(p, reader);
     centreBounds();
-    PREF_FORMMAXIMIZED = REG_READBOOLEAN("FormMaximized", false);
+    PREF_FORMMAXIMIZED = reader.value("FormMaximized", false);
     if (!PREF_FORMMAXIMIZED) {
-        PREF_FORMLEFT = REG_READINTEGER("FormLeft", PREF_FORMLEFT);
-        PREF_FORMWIDTH = REG_READINTEGER("FormWidth", PREF_FORMWIDTH);
-        PREF_FORMTOP = REG_READINTEGER("FormTop", PREF_FORMTOP);
-        PREF_FORMHEIGHT = REG_READINTEGER("FormHeight", PREF_FORMHEIGHT);
+        PREF_FORMLEFT = reader.value("FormLeft", PREF_FORMLEFT);
+        PREF_FORMWIDTH = reader.value("FormWidth", PREF_FORMWIDTH);
+        PREF_FORMTOP = reader.value("FormTop", PREF_FORMTOP);
+        PREF_FORMHEIGHT = reader.value("FormHeight", PREF_FORMHEIGHT);
         correctBounds();
     }
-    for (const RPreference& p : tableAfterBounds()) readOne(p);
+    for (const RPreference& p : tableAfterBounds()) readOne(p, reader);
     if (REG_CHECK("Advanced"))
         PREF_ADVANCED = REG_READBOOLEAN("Advanced", true);
     else
@@ -293,6 +357,8 @@ void PREFERENCES_LOAD()
 
 void PREFERENCES_SAVE()
 {
+    // The store gets the desktop's programs as it would have had they been looked up at start.
+    for (RProgramLookup& lookup : programLookups()) PREF_PROGRAM(*lookup.target);
     // Whatever key was read, the preferences go to the current one from now on.
     MAINKEY = PREF_CURRENTKEY;
     for (const RPreference& p : tableBeforeBounds()) writeOne(p);
@@ -336,6 +402,17 @@ void PREFERENCES_DELETERECENTFILE(int entry)
     if (entry < 0 || entry >= PREF_RECENTCOUNT) return;
     for (int i = entry; i < PREF_RECENTCOUNT - 1; ++i) PREF_RECENTFILES[i] = PREF_RECENTFILES[i + 1];
     PREF_RECENTFILES[PREF_RECENTCOUNT - 1].clear();
+}
+
+const std::string& PREF_PROGRAM(std::string& preference)
+{
+    RProgramLookup* lookup = programLookup(&preference);
+    if (lookup && lookup->pending) {
+        lookup->pending = false;
+        // A program set since the preferences were read stays.
+        if (preference.empty()) preference = GETASSOCIATEDAPPLICATION(lookup->extension);
+    }
+    return preference;
 }
 
 std::string GETASSOCIATEDAPPLICATION(std::string_view extension)

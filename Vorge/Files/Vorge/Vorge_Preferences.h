@@ -63,7 +63,13 @@ void PREFERENCES_LOAD();
 void PREFERENCES_SAVE();
 void PREFERENCES_ADDRECENTFILE(std::string_view name);
 void PREFERENCES_DELETERECENTFILE(int entry);
-// The system's editor of files with the extension; this platform names none.
+// The outside program a preference names, for PREF_CODEEDITOR, PREF_IMAGEEDITOR,
+// PREF_WAVEEDITOR, PREF_MIDIEDITOR and PREF_MP3EDITOR (any other comes back as it is).
+// Where the store held none when the preferences were read, the desktop's program for the
+// kind of file is looked up the first time it is asked for, not at start: whoever is about
+// to open the program, show it or save it asks through here.
+const std::string& PREF_PROGRAM(std::string& preference);
+// The desktop's program for files with the extension; "" where it names none.
 std::string GETASSOCIATEDAPPLICATION(std::string_view extension);
 
 }  // namespace vorge

@@ -185,6 +185,20 @@ TEST(Bitmap32, BackgroundRemovalKeysOnTheBottomLeftColour)
     EXPECT_EQ(b.PIXEL(2, 2), R);
 }
 
+// A see-through pixel whose only visible neighbour stands above or below it takes that one.
+TEST(Bitmap32, BackgroundRemovalLooksAboveAndBelowToo)
+{
+    const std::uint32_t W = kWhite, R = kRed, B = kBlue;
+    CBitmap32 below = imageOf(3, 3, {W, W, W, W, W, W, W, R, W});
+    below.REMOVEBACKGROUND();
+    EXPECT_EQ(below.PIXEL(1, 1), 0x00FF0000u);
+    EXPECT_EQ(below.PIXEL(1, 0), 0x00FFFFFFu);
+    CBitmap32 above = imageOf(3, 3, {W, B, W, W, W, W, W, W, W});
+    above.REMOVEBACKGROUND();
+    EXPECT_EQ(above.PIXEL(1, 1), 0x000000FFu);
+    EXPECT_EQ(above.PIXEL(1, 2), 0x00FFFFFFu);
+}
+
 TEST(Bitmap32, SmoothingLowersAlphaNextToTransparentPixels)
 {
     struct Case {
@@ -274,6 +288,34 @@ TEST(Bitmap32, PlatformBitmapsOf24BitsConvertEveryPixel)
         for (int x = 0; x < 7; ++x) EXPECT_EQ(image.PIXEL(x, y), b24.rgbAt(x, y) | 0xFF000000u) << x << "," << y;
 }
 
+// A masked conversion takes the background away as it converts: the same words as the
+// plain conversion with REMOVEBACKGROUND (and SMOOTHEDGES) after it, for pictures of few
+// colours (so that the key colour stands in many places, edges and corners too) and of one
+// colour, at sizes down to one pixel.
+TEST(Bitmap32, MaskedConversionEqualsRemovingTheBackgroundAfter)
+{
+    std::mt19937 noise(5);
+    const std::uint32_t colours[] = {0x102030, 0xFFFFFF, 0x000000, 0x00FF00};
+    // One image converted into again and again, larger and smaller, gives the same.
+    CBitmap32 reused;
+    for (const auto& [w, h] : {std::pair{1, 1}, {1, 4}, {4, 1}, {2, 2}, {7, 5}, {32, 32}, {33, 17}}) {
+        for (int kinds : {1, 2, 4}) {
+            common::CBitmap b24(w, h, 24);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) b24.setArgb(x, y, colours[noise() % static_cast<unsigned>(kinds)]);
+            for (bool smooth : {false, true}) {
+                SCOPED_TRACE(testing::Message() << w << "x" << h << " colours " << kinds << " smooth " << smooth);
+                CBitmap32 plain = CBitmap32::CREATEFROMBITMAP24(&b24, false, false);
+                plain.REMOVEBACKGROUND();
+                if (smooth) plain.SMOOTHEDGES();
+                EXPECT_EQ(CBitmap32::CREATEFROMBITMAP24(&b24, true, smooth).WORDS(), plain.WORDS());
+                reused.ASSIGNBITMAP24(&b24, true, smooth);
+                EXPECT_EQ(reused, CBitmap32::CREATEFROMBITMAP24(&b24, true, smooth));
+            }
+        }
+    }
+}
+
 TEST(Bitmap32, PlatformBitmapsInAndOut)
 {
     common::CBitmap b24(2, 1, 24);
@@ -286,6 +328,9 @@ TEST(Bitmap32, PlatformBitmapsInAndOut)
     EXPECT_EQ(CBitmap32::CREATEFROMBITMAP32(&b32, false, false).WORDS(), (std::vector<std::uint32_t>{0x80123456, 0x00ABCDEF}));
     EXPECT_EQ(CBitmap32::CREATEFROMBITMAP(&b32, false, false).WORDS(), (std::vector<std::uint32_t>{0x80123456, 0x00ABCDEF}));
     EXPECT_FALSE(CBitmap32::CREATEFROMBITMAP24(&b32, false, false).CREATED());
+    CBitmap32 reused = CBitmap32::CREATEFROMBITMAP24(&b24, false, false);
+    reused.ASSIGNBITMAP24(&b32, false, false);
+    EXPECT_EQ(reused, CBitmap32());
     EXPECT_FALSE(CBitmap32::CREATEFROMBITMAP32(&b24, false, false).CREATED());
     EXPECT_FALSE(CBitmap32::CREATEFROMBITMAP(nullptr, false, false).CREATED());
     // Masked: the bottom-left colour goes.

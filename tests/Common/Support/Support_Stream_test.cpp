@@ -259,19 +259,28 @@ TEST(CStream, BlocksWrittenInPlaceEqualZlibsOwn)
     }
 }
 
-// The fast level starts zlib with a smaller table for small blocks; its bytes are those zlib
-// makes of the same runs with its full table, at every size around the edges of the table
-// sizes, for pictures, noise and a single run.
-TEST(CStream, FastBlocksEqualRunsPackedWithTheFullTable)
+// The fast level's blocks inflate back to their bytes at every size around the edges of
+// zlib's table sizes, for pictures, noise and a single run, are the bytes zlib makes of the
+// same runs with its full table, and never take more than the bound zlib gives for such
+// data. A stream keeps its packer from block to
+// block: blocks packed one after the other into one stream, into a copy of it, and
+// alone by ZLIB_DEFLATE are the same bytes.
+TEST(CStream, FastBlocksReadBackAndAreTheSameFromEveryPacker)
 {
     std::mt19937 random(11);
+    CStream together;
+    CStream copied;
+    std::vector<Bytes> alone;
     for (std::size_t n : {0, 1, 2, 62, 63, 64, 126, 127, 128, 1000, 4094, 4095, 4096, 4097, 8190, 8191, 8192, 16382,
-                          16383, 16384, 70000}) {
+                          16383, 16384, 70000, 300000}) {
         Bytes noise(n), picture(n), run(n, 7);
         for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
         for (std::size_t i = 0; i < n; ++i) picture[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>((i / 64) ^ (random() & 3));
         for (const Bytes* data : {&noise, &picture, &run}) {
             SCOPED_TRACE(testing::Message() << n << " " << (data == &noise ? "noise" : data == &picture ? "picture" : "run"));
+            const Bytes packed = common::ZLIB_DEFLATE(data->data(), n, common::PACK_FAST);
+            EXPECT_LE(packed.size(), compressBound(static_cast<uLong>(n)));
+            // The smaller table of a small block packs the bytes zlib's full table does.
             z_stream z{};
             ASSERT_EQ(deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE), Z_OK);
             Bytes full(deflateBound(&z, static_cast<uLong>(n)));
@@ -282,12 +291,37 @@ TEST(CStream, FastBlocksEqualRunsPackedWithTheFullTable)
             ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
             full.resize(z.total_out);
             deflateEnd(&z);
-            EXPECT_EQ(common::ZLIB_DEFLATE(data->data(), n, common::PACK_FAST), full);
-            CStream s;
-            s.writePacked(data->data(), static_cast<std::int64_t>(n), common::PACK_FAST);
-            EXPECT_EQ(Bytes(s.bytes().begin() + 4, s.bytes().end()), full);
+            EXPECT_EQ(packed, full);
+            const auto back = common::ZLIB_INFLATE(packed.data(), packed.size());
+            ASSERT_TRUE(back.has_value());
+            EXPECT_EQ(*back, *data);
+            // zlib's own inflation takes the block as it stands.
+            Bytes inflated(n + 1);
+            uLongf inflatedSize = static_cast<uLongf>(inflated.size());
+            ASSERT_EQ(uncompress(inflated.data(), &inflatedSize, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+            EXPECT_EQ(Bytes(inflated.begin(), inflated.begin() + static_cast<std::ptrdiff_t>(inflatedSize)), *data);
+
+            alone.push_back(packed);
+            together.writePacked(data->data(), static_cast<std::int64_t>(n), common::PACK_FAST);
+            CStream copy = together;
+            copy.setPosition(copy.size());
+            copy.writePacked(data->data(), static_cast<std::int64_t>(n), common::PACK_FAST);
+            copied = copy;
         }
     }
+    Bytes expected;
+    for (const Bytes& packed : alone) {
+        const std::uint32_t n = static_cast<std::uint32_t>(packed.size());
+        for (int k = 0; k < 4; ++k) expected.push_back(static_cast<std::uint8_t>(n >> (8 * k)));
+        expected.insert(expected.end(), packed.begin(), packed.end());
+    }
+    EXPECT_EQ(bytesOf(together), expected);
+    // The last copy holds every block and the last one twice.
+    Bytes copiedExpected = expected;
+    const Bytes& last = alone.back();
+    copiedExpected.insert(copiedExpected.end(), expected.end() - static_cast<std::ptrdiff_t>(last.size() + 4),
+                          expected.end());
+    EXPECT_EQ(bytesOf(copied), copiedExpected);
 }
 
 // Bytes framed where they lie make the block zlib's stored level makes of them, at every
@@ -795,9 +829,14 @@ TEST(CStream, ScramblerRangesRoundTrip)
     for (std::int32_t key : {5, -77, 713294, INT32_MIN}) {
         for (Range r : {Range{0, 0}, Range{5, 0}, Range{10, 20}, Range{999, 1}, Range{0, -3}, Range{990, 50}}) {
             SCOPED_TRACE(testing::Message() << key << " " << r.first << " " << r.count);
-            CStream s(original), t(original);
+            CStream s(original), t(original), byTables(original);
             s.ENCRYPT(key, r.first, r.count);
             t.ENCRYPT2(key, r.first, r.count);
+            // The key's tables made beforehand scramble the same.
+            common::RScrambleMaps maps;
+            common::SETKEY(key, maps);
+            byTables.ENCRYPT(maps, r.first, r.count);
+            EXPECT_EQ(bytesOf(byTables), bytesOf(s));
             const std::int64_t end = r.count <= 0 ? 1000 : std::min<std::int64_t>(1000, r.first + r.count);
             for (std::int64_t i = 0; i < 1000; ++i) {
                 if (i < r.first || i >= end) {

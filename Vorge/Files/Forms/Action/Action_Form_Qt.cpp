@@ -309,7 +309,7 @@ bool ACTION_SHOWEDITOR(CAction& action, bool isCode)
 {
     std::string& text = action.ACT_ARGSTRING[0];
     std::error_code error;
-    if (!PREF_CODEEDITORINTERNAL && !PREF_CODEEDITOR.empty() && std::filesystem::is_regular_file(PREF_CODEEDITOR, error)) {
+    if (!PREF_CODEEDITORINTERNAL && !PREF_PROGRAM(PREF_CODEEDITOR).empty() && std::filesystem::is_regular_file(PREF_CODEEDITOR, error)) {
         std::string edited;
         {
             CMainFormHidden hidden;

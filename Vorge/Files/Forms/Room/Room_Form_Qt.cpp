@@ -66,7 +66,7 @@ QString text(const std::string& s)
 bool externalEditorChosen()
 {
     std::error_code error;
-    return !PREF_CODEEDITORINTERNAL && !PREF_CODEEDITOR.empty() && std::filesystem::is_regular_file(PREF_CODEEDITOR, error);
+    return !PREF_CODEEDITORINTERNAL && !PREF_PROGRAM(PREF_CODEEDITOR).empty() && std::filesystem::is_regular_file(PREF_CODEEDITOR, error);
 }
 
 QSpinBox* spin(int low, int high)

@@ -51,7 +51,7 @@ private:
 bool externalEditorChosen()
 {
     std::error_code error;
-    return !PREF_CODEEDITORINTERNAL && !PREF_CODEEDITOR.empty() && std::filesystem::is_regular_file(PREF_CODEEDITOR, error);
+    return !PREF_CODEEDITORINTERNAL && !PREF_PROGRAM(PREF_CODEEDITOR).empty() && std::filesystem::is_regular_file(PREF_CODEEDITOR, error);
 }
 
 }  // namespace

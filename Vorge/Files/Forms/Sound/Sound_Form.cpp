@@ -56,9 +56,9 @@ RSoundSaveFilter SOUND_SAVEFILTER(std::string_view extension)
 std::string SOUND_EDITORFOR(std::string_view extension)
 {
     const std::string ext = lowerCase(extension);
-    if (ext == ".wav") return PREF_WAVEEDITOR;
-    if (ext == ".mid") return PREF_MIDIEDITOR;
-    if (ext == ".mp3") return PREF_MP3EDITOR;
+    if (ext == ".wav") return PREF_PROGRAM(PREF_WAVEEDITOR);
+    if (ext == ".mid") return PREF_PROGRAM(PREF_MIDIEDITOR);
+    if (ext == ".mp3") return PREF_PROGRAM(PREF_MP3EDITOR);
     return "";
 }
 

@@ -29,15 +29,15 @@ RPreferenceValues PREFERENCESFORM_FILL()
     v.smartTabs = PREF_SMARTTABS;
     v.functionHelp = PREF_FUNCTIONHELP;
     v.codeEditorInternal = PREF_CODEEDITORINTERNAL;
-    v.codeEditor = PREF_CODEEDITOR;
+    v.codeEditor = PREF_PROGRAM(PREF_CODEEDITOR);
     v.colorCode = PREF_COLORCODE;
     v.fontName = PREF_FONTNAME;
     v.fontSize = PREF_FONTSIZE;
     v.imageEditorInternal = PREF_IMAGEEDITORINTERNAL;
-    v.imageEditor = PREF_IMAGEEDITOR;
-    v.waveEditor = PREF_WAVEEDITOR;
-    v.midiEditor = PREF_MIDIEDITOR;
-    v.mp3Editor = PREF_MP3EDITOR;
+    v.imageEditor = PREF_PROGRAM(PREF_IMAGEEDITOR);
+    v.waveEditor = PREF_PROGRAM(PREF_WAVEEDITOR);
+    v.midiEditor = PREF_PROGRAM(PREF_MIDIEDITOR);
+    v.mp3Editor = PREF_PROGRAM(PREF_MP3EDITOR);
     return v;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "Extension/Extension_Main.h"
@@ -18,7 +19,7 @@ namespace {
 
 class FunctionHelp : public testing_support::CCodeGame {
 protected:
-    testing_support::Kept<std::vector<std::string>> kept{HELP_FUNCTION_NAMES};
+    testing_support::Kept<std::optional<std::vector<std::string>>> kept{HELP_FUNCTION_NAMES};
 };
 
 TEST_F(FunctionHelp, LoadingDropsEmptyAndCommentLinesTrimsAndSortsIgnoringCase)
@@ -29,13 +30,14 @@ TEST_F(FunctionHelp, LoadingDropsEmptyAndCommentLinesTrimsAndSortsIgnoringCase)
     // Very long lines, NUL bytes and bytes above 127 are kept as they are.
     const std::string longLine = "long_" + std::string(100000, 'x') + "()";
     CODE_HELP_LOAD(longLine + "\n" + std::string("nul_\0(x)", 8) + "\n\xFF\xFE\n");
-    ASSERT_EQ(HELP_FUNCTION_NAMES.size(), 3u);
-    EXPECT_TRUE(HELP_FUNCTION_NAMES[0] == longLine);
-    EXPECT_EQ(HELP_FUNCTION_NAMES[1], std::string("nul_\0(x)", 8));
-    EXPECT_EQ(HELP_FUNCTION_NAMES[2], "\xFF\xFE");
+    ASSERT_TRUE(HELP_FUNCTION_NAMES);
+    ASSERT_EQ(HELP_FUNCTION_NAMES->size(), 3u);
+    EXPECT_TRUE((*HELP_FUNCTION_NAMES)[0] == longLine);
+    EXPECT_EQ((*HELP_FUNCTION_NAMES)[1], std::string("nul_\0(x)", 8));
+    EXPECT_EQ((*HELP_FUNCTION_NAMES)[2], "\xFF\xFE");
 
     CODE_HELP_LOAD("");
-    EXPECT_TRUE(HELP_FUNCTION_NAMES.empty());
+    EXPECT_EQ(HELP_FUNCTION_NAMES, std::vector<std::string>{});
 }
 
 TEST_F(FunctionHelp, TheFileBesideTheProgramIsReadAndAMissingOneLeavesTheListEmpty)
@@ -44,11 +46,36 @@ TEST_F(FunctionHelp, TheFileBesideTheProgramIsReadAndAMissingOneLeavesTheListEmp
     editor.system().folder = folder.path() + "/";
     CODE_HELP_LOAD("old()");
     CODE_HELP_INIT();
-    EXPECT_TRUE(HELP_FUNCTION_NAMES.empty());
+    EXPECT_EQ(HELP_FUNCTION_NAMES, std::vector<std::string>{});
 
     std::ofstream(folder / "fnames", std::ios::binary) << "  b_x(a) \n\n#c\n/d\nA_y()\n";
     CODE_HELP_INIT();
     EXPECT_EQ(HELP_FUNCTION_NAMES, (std::vector<std::string>{"A_y()", "b_x(a)"}));
+}
+
+// A fresh editor has not read the file; the first code window that asks for lines reads
+// it, once: a later change of the file shows in no later question.
+TEST_F(FunctionHelp, TheFirstQuestionReadsTheFileAndNoneAfterIt)
+{
+    testing_support::CScratchFolder folder;
+    editor.system().folder = folder.path() + "/";
+    std::ofstream(folder / "fnames", std::ios::binary) << "move_to(x, y)\nmotion_set(dir, speed)\ndraw_text(x, y, s)\n";
+    HELP_FUNCTION_NAMES.reset();
+
+    std::vector<std::string> lines;
+    ASSERT_TRUE(CODE_HELP_FUNCTIONS("mo", lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"motion_set(dir, speed)", "move_to(x, y)"}));
+    EXPECT_EQ(HELP_FUNCTION_NAMES->size(), 3u);
+
+    std::ofstream(folder / "fnames", std::ios::binary) << "mouse_x()\n";
+    ASSERT_TRUE(CODE_HELP_FUNCTIONS("mo", lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"motion_set(dir, speed)", "move_to(x, y)"}));
+
+    // Without the file the first question finds the packages' lines alone.
+    std::filesystem::remove(folder / "fnames");
+    HELP_FUNCTION_NAMES.reset();
+    EXPECT_FALSE(CODE_HELP_FUNCTIONS("mo", lines));
+    EXPECT_EQ(HELP_FUNCTION_NAMES, std::vector<std::string>{});
 }
 
 TEST_F(FunctionHelp, APrefixGivesTheBuiltInAndThePackagesLinesSorted)

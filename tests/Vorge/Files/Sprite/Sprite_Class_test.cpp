@@ -351,5 +351,10 @@ TEST_F(Sprites, TheGameSectionReadsBackThroughTheRunner)
         // The visible pixel keeps its colour; the others are see-through when transparent.
         EXPECT_EQ(r.images[0].WORDS()[1] & 0xFFFFFF, 0x332211u);
         EXPECT_EQ(r.images[0].WORDS()[0] >> 24, c.transp ? 0u : 255u);
+        // Written image by image, the record holds the bytes the whole record's writer gives.
+        common::CStream alone, whole;
+        ASSERT_TRUE(sprite.SAVETOSTREAM(alone, true));
+        common::writeGameRecord(whole, sprite.gameRecord());
+        EXPECT_EQ(alone.bytes(), whole.bytes());
     }
 }

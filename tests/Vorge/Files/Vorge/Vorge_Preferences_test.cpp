@@ -235,6 +235,45 @@ TEST_F(Preferences, RecentFilesAreKeptByTheirWholePath)
     EXPECT_EQ(PREF_RECENTFILES[2], "");
 }
 
+// Reading the preferences asks the desktop nothing: a program the store does not hold is
+// looked up the first time it is asked for, once; one the store holds, or one set since
+// the start, stays. Saving stores what the lookups give, as a start that looked them all
+// up would have.
+TEST_F(Preferences, TheDesktopsProgramsAreLookedUpWhenFirstAskedFor)
+{
+    store(PREF_CURRENTKEY, "Advanced", true);
+    store(PREF_CURRENTKEY, "ImageEditor", "/bin/painter");
+    PREFERENCES_LOAD();
+    // The desktop names its programs only now, after the start.
+    editor.system().programs = {{"text/plain", "/usr/bin/writer"},
+                                 {"image/gif", "/usr/bin/other-painter"},
+                                 {"audio/x-wav", "/usr/bin/recorder"},
+                                 {"audio/midi", "/usr/bin/composer"}};
+    EXPECT_EQ(PREF_PROGRAM(PREF_CODEEDITOR), "/usr/bin/writer");
+    EXPECT_EQ(PREF_PROGRAM(PREF_IMAGEEDITOR), "/bin/painter");
+    PREF_MIDIEDITOR = "/bin/mine";
+    EXPECT_EQ(PREF_PROGRAM(PREF_MIDIEDITOR), "/bin/mine");
+    editor.system().programs["text/plain"] = "/usr/bin/later";
+    EXPECT_EQ(PREF_PROGRAM(PREF_CODEEDITOR), "/usr/bin/writer");
+    std::string other = "/bin/x";
+    EXPECT_EQ(&PREF_PROGRAM(other), &other);
+
+    PREFERENCES_SAVE();
+    common::CSettingsStore s;
+    ASSERT_TRUE(s.openKey(PREF_CURRENTKEY, false));
+    const struct {
+        const char* name;
+        const char* value;  // null: not stored
+    } cases[] = {{"CodeEditor", "/usr/bin/writer"}, {"ImageEditor", "/bin/painter"}, {"WaveEditor", "/usr/bin/recorder"},
+                 {"MidiEditor", "/bin/mine"},        {"Mp3Editor", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string value;
+        EXPECT_EQ(s.readString(c.name, value), c.value != nullptr);
+        if (c.value) EXPECT_EQ(value, c.value);
+    }
+}
+
 TEST_F(Preferences, SavedValuesComeBack)
 {
     boxes->answers = {common::TDialogButton::Yes};

@@ -53,7 +53,7 @@ protected:
 
     testing_support::Kept<bool> help{PREF_FUNCTIONHELP};
     testing_support::Kept<bool> colour{PREF_COLORCODE};
-    testing_support::Kept<std::vector<std::string>> helpLines{HELP_FUNCTION_NAMES};
+    testing_support::Kept<std::optional<std::vector<std::string>>> helpLines{HELP_FUNCTION_NAMES};
 };
 
 TEST_F(CodeForm, OkWithoutAChangeGivesFalseAndLeavesBothAlone)

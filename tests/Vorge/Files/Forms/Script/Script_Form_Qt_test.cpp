@@ -82,7 +82,7 @@ protected:
     testing_support::Kept<bool> help{PREF_FUNCTIONHELP};
     testing_support::Kept<std::string> fontName{PREF_FONTNAME};
     testing_support::Kept<std::int32_t> fontSize{PREF_FONTSIZE};
-    testing_support::Kept<std::vector<std::string>> helpLines{HELP_FUNCTION_NAMES};
+    testing_support::Kept<std::optional<std::vector<std::string>>> helpLines{HELP_FUNCTION_NAMES};
 };
 
 TEST_F(ScriptForm, ClosingAfterAChangeAsksAndNoPutsTextAndNameBack)
