@@ -300,6 +300,35 @@ TEST_F(Editor, TheTimeLinesActionsShowTheirTextsAtTheDefaultSize)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The object window at the main window's default size gives its action list the room to
+// show an event's code action whole, its picture and its text, and keeps every other control
+// whole beside it.
+TEST_F(Editor, TheObjectsActionsShowTheirTextsAtTheDefaultSize)
+{
+    TMainForm& form = start();
+    form.resize(780, 560);
+    QApplication::sendPostedEvents();
+    const std::int32_t id = OBJECT_ADD();
+    CAction* code = OBJECT_DATA(id)->GETEVENTDIRECT(common::EV_STEP, 0)->ADD(3, 107);
+    ASSERT_NE(code->GETDEFINITION(), nullptr);
+    const QString text = QString::fromStdString(ACTION_LISTTEXT(*code));
+    ASSERT_EQ(text, "Execute a piece of code");
+    OBJECT_EDITPROPERTIES(id);
+    QApplication::sendPostedEvents();
+    QMdiSubWindow* sub = form.area()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* window = dynamic_cast<TObjectForm*>(sub->widget());
+    ASSERT_NE(window, nullptr);
+    const TActionList& actions = *window->actions().ACTIONLIST;
+    ASSERT_EQ(actions.count(), 1);
+    // The line's text starts 30 pixels in.
+    EXPECT_GE(actions.viewport()->width(), 30 + actions.fontMetrics().horizontalAdvance(text))
+        << "the action list is " << actions.viewport()->width() << " pixels wide";
+    EXPECT_EQ(faultsOf(sub), std::vector<std::string>{});
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 INSTANTIATE_TEST_SUITE_P(MainWindowSizes, WindowsWhole, ::testing::Values(QSize(780, 560), QSize(1024, 768)),
                          [](const ::testing::TestParamInfo<QSize>& size) {
                              return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
