@@ -65,7 +65,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width() + 40, 20};
+        // The icons take 20 pixels, a collision's two 40.
+        const int icons = index.data(kTypeRole).toInt() == common::EV_COLLISION ? 40 : 20;
+        return {QStyledItemDelegate::sizeHint(option, index).width() + icons, 20};
     }
 };
 

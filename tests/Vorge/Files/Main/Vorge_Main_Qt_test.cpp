@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -324,6 +325,10 @@ TEST_F(Editor, TheObjectsActionsShowTheirTextsAtTheDefaultSize)
     // The line's text starts 30 pixels in.
     EXPECT_GE(actions.viewport()->width(), 30 + actions.fontMetrics().horizontalAdvance(text))
         << "the action list is " << actions.viewport()->width() << " pixels wide";
+    // The lines fill the list's width, and neither list scrolls sideways for lines that fit.
+    EXPECT_EQ(actions.visualItemRect(actions.item(0)).width(), actions.viewport()->width());
+    EXPECT_FALSE(actions.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(window->EVENTLIST->horizontalScrollBar()->isVisible());
     EXPECT_EQ(faultsOf(sub), std::vector<std::string>{});
     sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
