@@ -324,7 +324,8 @@ std::vector<RWindowRow> everyWindow()
          clickIt("Time Line Properties", "push button", "OK"), true, true},
         {"Object Properties", findIt("obj_ball"),
          buttons({"New", "Show Information", "OK", "Add Event", "Delete", "Change"}) +
-             of("check box", {"Visible", "Solid", "Persistent"}) + of("spin button", {"Depth:"}),
+             of("check box", {"Visible", "Solid", "Persistent"}) + of("spin button", {"Depth:"}) +
+             of("list", {"Events", "Actions"}),
          clickIt("Object Properties", "push button", "OK"), true, true},
         {"Room Properties", findIt("rm_one"),
          buttons({"Close the form, saving the changes", "Undo the last change in the room",

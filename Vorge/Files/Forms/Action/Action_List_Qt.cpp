@@ -44,7 +44,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {option.rect.width(), TActionList::LINEHEIGHT};
+        return {0, TActionList::LINEHEIGHT};
     }
 
 private:

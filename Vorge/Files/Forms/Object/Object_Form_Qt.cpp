@@ -65,7 +65,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width() + 40, 20};
+        // The icons take 20 pixels, a collision's two 40.
+        const int icons = index.data(kTypeRole).toInt() == common::EV_COLLISION ? 40 : 20;
+        return {QStyledItemDelegate::sizeHint(option, index).width() + icons, 20};
     }
 };
 
@@ -261,15 +263,14 @@ void CActionListPanel::CLEAR()
 QVBoxLayout* TObjectForm::buildLeftColumn()
 {
     auto* left = new QVBoxLayout;
-    auto* nameRow = new QHBoxLayout;
+    // Labels stand over their fields, so that the column is no wider than its controls.
     auto* nameLabel = new QLabel("&Name:");
     NAMEEDIT = new QLineEdit;
     NAMEEDIT->setToolTip("The name of the object");
     nameLabel->setBuddy(NAMEEDIT);
     setFocusProxy(NAMEEDIT);
-    nameRow->addWidget(nameLabel);
-    nameRow->addWidget(NAMEEDIT);
-    left->addLayout(nameRow);
+    left->addWidget(nameLabel);
+    left->addWidget(NAMEEDIT);
 
     auto* spriteBox = new QGroupBox(" Sprite ");
     spriteBox->setToolTip("The sprite used to represent the object");
@@ -306,14 +307,12 @@ QVBoxLayout* TObjectForm::buildLeftColumn()
     ADVANCEDPANEL = new QWidget;
     auto* advanced = new QVBoxLayout(ADVANCEDPANEL);
     advanced->setContentsMargins(0, 0, 0, 0);
-    auto* depthRow = new QHBoxLayout;
     auto* depthLabel = new QLabel("&Depth:");
     DEPTHVALUE = new QSpinBox;
     DEPTHVALUE->setRange(-100000, 100000);
     depthLabel->setBuddy(DEPTHVALUE);
-    depthRow->addWidget(depthLabel);
-    depthRow->addWidget(DEPTHVALUE, 1);
-    advanced->addLayout(depthRow);
+    advanced->addWidget(depthLabel);
+    advanced->addWidget(DEPTHVALUE);
     PERSISTENTCHECK = new QCheckBox("P&ersistent");
     PERSISTENTCHECK->setToolTip("Whether the object is persistent between rooms");
     advanced->addWidget(PERSISTENTCHECK);
@@ -326,8 +325,8 @@ QVBoxLayout* TObjectForm::buildLeftColumn()
         label->setBuddy(name);
         menu = new QToolButton;
         menu->setArrowType(Qt::DownArrow);
+        advanced->addWidget(label);
         auto* row = new QHBoxLayout;
-        row->addWidget(label);
         row->addWidget(name, 1);
         row->addWidget(menu);
         advanced->addLayout(row);
@@ -361,11 +360,10 @@ QVBoxLayout* TObjectForm::buildEventColumn()
     DELETEEVENTBTN->setToolTip("Delete the currently selected event");
     CHANGEEVENTBTN = new QPushButton("Change");
     CHANGEEVENTBTN->setToolTip("Change which event has this behavior");
+    // The buttons stand under each other, so that the column is no wider than the widest.
     events->addWidget(ADDEVENTBTN);
-    auto* eventButtons = new QHBoxLayout;
-    eventButtons->addWidget(DELETEEVENTBTN);
-    eventButtons->addWidget(CHANGEEVENTBTN);
-    events->addLayout(eventButtons);
+    events->addWidget(DELETEEVENTBTN);
+    events->addWidget(CHANGEEVENTBTN);
     EVENTSMENU = new QMenu(this);
     ADDEVENTITEM = EVENTSMENU->addAction("Add Event");
     CHANGEEVENTITEM = EVENTSMENU->addAction("Change Event");
@@ -390,11 +388,27 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     actionColumn->addWidget(panel->ACTIONLIST, 1);
 
     auto* row = new QHBoxLayout(this);
-    row->addLayout(left);
-    row->addLayout(events);
+    // Four columns share the window: narrow margins and gaps leave the action list the room
+    // its texts need.
+    const QMargins margins = row->contentsMargins();
+    row->setContentsMargins(4, margins.top(), 4, margins.bottom());
+    row->setSpacing(4);
+    const auto column = [row](QVBoxLayout* layout) {
+        auto* holder = new QWidget;
+        // The window's own margins frame the columns; the width goes to the action list.
+        layout->setContentsMargins(0, 0, 0, 0);
+        holder->setLayout(layout);
+        row->addWidget(holder);
+        return holder;
+    };
+    QWidget* leftColumn = column(left);
+    QWidget* eventColumn = column(events);
     row->addLayout(actionColumn, 1);
     row->addWidget(panel->ACTIONPAGES);
     SHELL_COMPACTBUTTONS(this);
+    // The properties and the events keep to the width their controls need: a layout short of
+    // room takes the same from each part, and the action list's texts need it more.
+    for (QWidget* fixed : {leftColumn, eventColumn}) fixed->setFixedWidth(fixed->minimumSizeHint().width());
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -297,6 +298,39 @@ TEST_F(Editor, TheTimeLinesActionsShowTheirTextsAtTheDefaultSize)
     EXPECT_LE(moments.visualItemRect(line).left() + margin + moments.fontMetrics().horizontalAdvance(line->text()),
               moments.viewport()->width() - margin);
     form.area()->activeSubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The object window at the main window's default size gives its action list the room to
+// show an event's code action whole, its picture and its text, and keeps every other control
+// whole beside it.
+TEST_F(Editor, TheObjectsActionsShowTheirTextsAtTheDefaultSize)
+{
+    TMainForm& form = start();
+    form.resize(780, 560);
+    QApplication::sendPostedEvents();
+    const std::int32_t id = OBJECT_ADD();
+    CAction* code = OBJECT_DATA(id)->GETEVENTDIRECT(common::EV_STEP, 0)->ADD(3, 107);
+    ASSERT_NE(code->GETDEFINITION(), nullptr);
+    const QString text = QString::fromStdString(ACTION_LISTTEXT(*code));
+    ASSERT_EQ(text, "Execute a piece of code");
+    OBJECT_EDITPROPERTIES(id);
+    QApplication::sendPostedEvents();
+    QMdiSubWindow* sub = form.area()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* window = dynamic_cast<TObjectForm*>(sub->widget());
+    ASSERT_NE(window, nullptr);
+    const TActionList& actions = *window->actions().ACTIONLIST;
+    ASSERT_EQ(actions.count(), 1);
+    // The line's text starts 30 pixels in.
+    EXPECT_GE(actions.viewport()->width(), 30 + actions.fontMetrics().horizontalAdvance(text))
+        << "the action list is " << actions.viewport()->width() << " pixels wide";
+    // The lines fill the list's width, and neither list scrolls sideways for lines that fit.
+    EXPECT_EQ(actions.visualItemRect(actions.item(0)).width(), actions.viewport()->width());
+    EXPECT_FALSE(actions.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(window->EVENTLIST->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(faultsOf(sub), std::vector<std::string>{});
+    sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
