@@ -122,19 +122,12 @@ public:
     CFastDeflation(const CFastDeflation&) = delete;
     CFastDeflation& operator=(const CFastDeflation&) = delete;
 
-    // The most N bytes may pack to.
-    std::size_t bound(std::size_t n) { return deflateBound(&stream(n), static_cast<uLong>(n)); }
-    // Packs N bytes at IN into OUT, given room for bound(N); returns the packed size.
-    std::size_t pack(const void* in, std::size_t n, std::uint8_t* out, std::size_t room)
+    // The stream for a block of N bytes, reset for it.
+    z_stream& start(std::size_t n)
     {
         z_stream& z = stream(n);
         if (deflateReset(&z) != Z_OK) throw std::runtime_error("Compression error");
-        z.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(in));
-        z.avail_in = static_cast<uInt>(n);
-        z.next_out = out;
-        z.avail_out = static_cast<uInt>(room);
-        if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("Compression error");
-        return room - z.avail_out;
+        return z;
     }
 
 private:
@@ -160,6 +153,32 @@ private:
     }
     std::array<RSlot, 9> slots;
 };
+
+namespace {
+
+// The deflation of one block of N bytes at LEVEL: the fast level's stream kept in FAST
+// (which that level needs), any other started for the block and ended with it.
+class CBlockDeflation {
+public:
+    CBlockDeflation(int level, std::size_t n, CFastDeflation* fast)
+        : z(level == PACK_FAST ? &fast->start(n) : &own)
+    {
+        if (z == &own) startDeflate(own, level);
+    }
+    ~CBlockDeflation()
+    {
+        if (z == &own) deflateEnd(&own);
+    }
+    CBlockDeflation(const CBlockDeflation&) = delete;
+    CBlockDeflation& operator=(const CBlockDeflation&) = delete;
+    z_stream& operator*() { return *z; }
+
+private:
+    z_stream own{};
+    z_stream* z;
+};
+
+}  // namespace
 
 namespace {
 
@@ -696,33 +715,12 @@ void CStream::WRITESTREAMC(CStream& source, int level)
 void CStream::writePacked(const void* in, std::int64_t n, int level)
 {
     const std::size_t count = static_cast<std::size_t>(std::max<std::int64_t>(n, 0));
+    if (level == PACK_FAST && !fast.packer) fast.packer = std::make_shared<CFastDeflation>();
+    CBlockDeflation deflation(level, count, fast.packer.get());
+    z_stream& z = *deflation;
     const std::int64_t lengthAt = pos;
     const std::int64_t start = pos + 4;
     const std::int64_t oldSize = size();
-    if (level == PACK_FAST) {
-        if (!fast.packer) fast.packer = std::make_shared<CFastDeflation>();
-        CFastDeflation& deflation = *fast.packer;
-        const std::int64_t room = static_cast<std::int64_t>(deflation.bound(count));
-        std::int64_t packed = 0;
-        if (start >= oldSize) {
-            // At the end: packed straight into the buffer, which is cut to its size after.
-            buf.resize(static_cast<std::size_t>(start + room));
-            packed = static_cast<std::int64_t>(deflation.pack(in, count, buf.data() + start, static_cast<std::size_t>(room)));
-        } else {
-            // Over bytes that stay: the packer may use all of its room, so it packs apart.
-            std::vector<std::uint8_t> block(static_cast<std::size_t>(room));
-            packed = static_cast<std::int64_t>(deflation.pack(in, count, block.data(), block.size()));
-            if (start + packed > oldSize) buf.resize(static_cast<std::size_t>(start + packed));
-            std::memcpy(buf.data() + start, block.data(), static_cast<std::size_t>(packed));
-        }
-        buf.resize(static_cast<std::size_t>(std::max(oldSize, start + packed)));
-        pos = lengthAt;
-        WRITEINTEGER(static_cast<std::int32_t>(packed));
-        pos = start + packed;
-        return;
-    }
-    z_stream z{};
-    startDeflate(z, level);
     // zlib writes straight into the buffer, given room for the most it may need; what it
     // leaves unused is cut off again.
     const std::int64_t room = static_cast<std::int64_t>(deflateBound(&z, static_cast<uLong>(count)));
@@ -733,7 +731,6 @@ void CStream::writePacked(const void* in, std::int64_t n, int level)
     z.avail_out = static_cast<uInt>(room);
     const int rc = deflate(&z, Z_FINISH);
     const std::int64_t packed = static_cast<std::int64_t>(z.total_out);
-    deflateEnd(&z);
     if (rc != Z_STREAM_END) {
         buf.resize(static_cast<std::size_t>(oldSize));
         throw std::runtime_error("Compression error");
@@ -895,14 +892,9 @@ void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)
 
 std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, int level)
 {
-    if (level == PACK_FAST) {
-        CFastDeflation deflation;
-        std::vector<std::uint8_t> out(deflation.bound(n));
-        out.resize(deflation.pack(in, n, out.data(), out.size()));
-        return out;
-    }
-    z_stream z{};
-    startDeflate(z, level);
+    CFastDeflation fast;
+    CBlockDeflation deflation(level, n, &fast);
+    z_stream& z = *deflation;
     std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(n)));
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(n);
@@ -910,7 +902,6 @@ std::vector<std::uint8_t> ZLIB_DEFLATE(const std::uint8_t* in, std::size_t n, in
     z.avail_out = static_cast<uInt>(out.size());
     const int rc = deflate(&z, Z_FINISH);
     out.resize(z.total_out);
-    deflateEnd(&z);
     if (rc != Z_STREAM_END) throw std::runtime_error("Compression error");
     return out;
 }
