@@ -500,10 +500,136 @@ inline bool calleeKept(const XCallee& callee)
     CCode* code = script ? script->get() : nullptr;
     if (!code || !runsStraight(*code)) return nullptr;
     const auto* prog = static_cast<const XProgram*>(code->I_EXEC.get());
-    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code, prog,
-                prog->first, prog->last, prog->slotIds.size(), prog->callBytes};
+    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code,       prog,
+                prog->first,     prog->last,                prog->slotIds.size(), prog->callBytes,
+                prog->numbers.get()};
     return &n.callee;
 }
+
+// The run on numbers of the script a call inside such a run makes, looking it up again
+// when it changed; null, and CALLER refused from now on when the script runs but not on
+// numbers. A script not prepared yet gives null alone: its first ordinary run prepares it.
+[[gnu::noinline]] const XNumScript* numbersCalled(const XNode& n, const XNumScript& caller)
+{
+    const XCallee* callee = calleeKept(n.callee) ? &n.callee : findCallee(n);
+    if (!callee) return nullptr;
+    if (!callee->numbers || callee->numbers->refused) caller.refused = true;
+    return caller.refused ? nullptr : callee->numbers;
+}
+
+// Runs a script on numbers, ARGS holding its argument slots up to the last it reads; false
+// when a step met what it cannot work out, the call then being run the ordinary way from
+// its start (nothing a step does has effects).
+bool runOnNumbers(const XNumScript& script, const double* args, double& result, const char* stackLimit)
+{
+    if (!CODE_STACK_FITS_ABOVE(stackLimit, kCodeLevelBytes)) [[unlikely]]
+        return false;
+    // Each step jumps to the next one's code itself, as runSteps does.
+    static const void* const jumps[] = {
+        &&constant,         &&argument,    &&binary,          &&add,           &&sub,
+        &&mul,              &&addK,        &&subK,            &&mulK,          &&unary,
+        &&argumentAddK,     &&argumentSubK, &&call,           &&jumpUnless,    &&unlessLess,
+        &&unlessGreater,    &&unlessLessEqual, &&unlessGreaterEqual, &&unlessEqual, &&unlessNotEqual,
+        &&jump,             &&ret,         &&retArgument};
+    static_assert(std::size(jumps) == XScriptStep::RETURN_ARGUMENT + 1);
+    // A call's arguments are the numbers on top, and the slots above them it does not pass
+    // read 0: room for all of them stays above the deepest stack.
+    double stack[2 * kScriptStack];
+    double* top = stack - 1;
+    const XScriptStep* const steps = script.steps.data();
+    const XScriptStep* o = steps;
+#define NEXT_SCRIPT_STEP goto* jumps[(++o)->kind]
+    goto* jumps[o->kind];
+constant:
+    *++top = o->value;
+    NEXT_SCRIPT_STEP;
+argument:
+    *++top = args[o->arg];
+    NEXT_SCRIPT_STEP;
+binary:
+    --top;
+    if (!realOp(o->arg, top[0], top[1], top[0])) return false;
+    NEXT_SCRIPT_STEP;
+add:
+    --top;
+    top[0] += top[1];
+    NEXT_SCRIPT_STEP;
+sub:
+    --top;
+    top[0] -= top[1];
+    NEXT_SCRIPT_STEP;
+mul:
+    --top;
+    top[0] *= top[1];
+    NEXT_SCRIPT_STEP;
+addK:
+    *top += o->value;
+    NEXT_SCRIPT_STEP;
+subK:
+    *top -= o->value;
+    NEXT_SCRIPT_STEP;
+mulK:
+    *top *= o->value;
+    NEXT_SCRIPT_STEP;
+argumentAddK:
+    *++top = args[o->arg] + o->value;
+    NEXT_SCRIPT_STEP;
+argumentSubK:
+    *++top = args[o->arg] - o->value;
+    NEXT_SCRIPT_STEP;
+unary:
+    if (o->arg == SYM_MINUS) *top = -*top;
+    else if (o->arg == SYM_NOT) *top = TRUTH(*top) ? 0.0 : 1.0;
+    NEXT_SCRIPT_STEP;
+call: {
+    const XNode& n = *o->call;
+    const XNumScript* called =
+        calleeKept(n.callee) && n.callee.numbers && !n.callee.numbers->refused ? n.callee.numbers
+                                                                                : numbersCalled(n, script);
+    if (!called) return false;
+    double* a = top + 1 - o->arg;
+    for (std::int32_t i = o->arg; i < called->arguments; ++i) a[i] = 0.0;
+    if (!runOnNumbers(*called, a, a[0], stackLimit)) return false;
+    top = a;
+    NEXT_SCRIPT_STEP;
+}
+jumpUnless:
+    if (!(*top-- > 0.5)) {
+        o = steps + o->arg;
+        goto* jumps[o->kind];
+    }
+    NEXT_SCRIPT_STEP;
+#define UNLESS_COMPARE(OP)                        \
+    if (!compareReals<OP>(*top--, o->value)) {    \
+        o = steps + o->arg;                       \
+        goto* jumps[o->kind];                     \
+    }                                             \
+    NEXT_SCRIPT_STEP
+unlessLess:
+    UNLESS_COMPARE(SYM_LESS);
+unlessGreater:
+    UNLESS_COMPARE(SYM_GREATER);
+unlessLessEqual:
+    UNLESS_COMPARE(SYM_LESS_EQUAL);
+unlessGreaterEqual:
+    UNLESS_COMPARE(SYM_GREATER_EQUAL);
+unlessEqual:
+    UNLESS_COMPARE(SYM_EQUAL);
+unlessNotEqual:
+    UNLESS_COMPARE(SYM_NOT_EQUAL);
+#undef UNLESS_COMPARE
+jump:
+    o = steps + o->arg;
+    goto* jumps[o->kind];
+ret:
+    result = *top;
+    return true;
+retArgument:
+    result = args[o->arg];
+    return true;
+#undef NEXT_SCRIPT_STEP
+}
+
 
 }  // namespace
 
@@ -544,6 +670,41 @@ namespace {
     return OK;
 }
 
+// Set while the ordinary run of a call whose run on numbers gave up is under way: the
+// calls within it do not try numbers again (recursion without end would otherwise try
+// at every level until the stack is spent).
+bool numbersGaveUp = false;
+
+// A call of a script that runs on numbers, found and checked as runCallee's are: on
+// numbers when every argument is a real without text, else, or when the numbers give
+// up, the ordinary way.
+[[gnu::noinline]] int callOnNumbers(XEnv& e, const XCallee& callee, ArgumentFrames& frames,
+                                   std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
+{
+    if (numbersGaveUp) return runCallee(e, callee, frames, args, count, out);
+    const XNumScript& script = *callee.numbers;
+    double slots[MAX_ARGUMENTS];
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (args[i].KIND != VALUE_REAL || args[i].STR.holdsBuffer()) return runCallee(e, callee, frames, args, count, out);
+        slots[i] = args[i].VAL;
+    }
+    for (std::int32_t i = count; i < script.arguments; ++i) slots[i] = 0.0;
+    double result;
+    if (runOnNumbers(script, slots, result, e.stackLimit)) {
+        // As after the ordinary run of the script, which returned a real.
+        G_CODE_ERROR_OCCURED = false;
+        out.STR.clear();
+        out.KIND = VALUE_REAL;
+        out.VAL = result;
+        frames.give(args, count);
+        return OK;
+    }
+    numbersGaveUp = true;
+    const int status = runCallee(e, callee, frames, args, count, out);
+    numbersGaveUp = false;
+    return status;
+}
+
 // A call whose script is not the one it kept, or has no stack left, or whose arguments
 // failed (status S): looks the script up again, runs it or reports, and gives the frame
 // back. Out of line, so that the common call keeps few registers.
@@ -577,8 +738,12 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     std::array<RValue, MAX_ARGUMENTS>& args = frames.take();
     const int s = evalArguments(e, n, args.data());
     // The common call: the script it found last, with stack enough for its depth.
-    if (s == OK && calleeKept(n.callee) && CODE_STACK_FITS_ABOVE(e.stackLimit, n.callee.callBytes)) [[likely]]
-        return runCallee(e, n.callee, frames, args, static_cast<std::int32_t>(n.items.size()), out);
+    if (s == OK && calleeKept(n.callee) && CODE_STACK_FITS_ABOVE(e.stackLimit, n.callee.callBytes)) [[likely]] {
+        const auto count = static_cast<std::int32_t>(n.items.size());
+        const XNumScript* numbers = n.callee.numbers;
+        if (numbers && !numbers->refused) return callOnNumbers(e, n.callee, frames, args, count, out);
+        return runCallee(e, n.callee, frames, args, count, out);
+    }
     return callScriptAgain(e, n, frames, args, s, out);
 }
 

@@ -98,6 +98,44 @@ struct XLeaf {
     double number = 0.0;                // the constant's number, read without following constant
 };
 
+// A script that only works out numbers from its arguments (real constants, argument slots,
+// arithmetic and comparisons, `if` and `return`, calls of scripts) and returns on every
+// path, as a program of steps on plain numbers. A call runs it when every argument is a
+// real without text; the steps have no effects, so one that meets what they cannot work
+// out (a script not run so, a division by 0, no stack left) simply hands the whole call
+// to the ordinary run, which gives the same value or reports the error.
+struct XScriptStep {
+    enum Kind : std::int8_t {
+        CONSTANT, ARGUMENT, BINARY, ADD, SUB, MUL, ADD_K, SUB_K, MUL_K, UNARY,
+        ARGUMENT_ADD_K, ARGUMENT_SUB_K,  // the argument in slot arg with value added or taken
+        CALL,         // a script call of arg arguments, the numbers on top; call is its node
+        JUMP_UNLESS,  // to step arg when the number taken from the top is not true
+        // To step arg unless the number taken from the top compares so with value.
+        UNLESS_LESS_K, UNLESS_GREATER_K, UNLESS_LESS_EQUAL_K, UNLESS_GREATER_EQUAL_K, UNLESS_EQUAL_K,
+        UNLESS_NOT_EQUAL_K,
+        JUMP,              // to step arg
+        RETURN,            // the number on top is the result
+        RETURN_ARGUMENT    // the argument in slot arg is the result
+    } kind;
+    std::int32_t arg;  // argument slot, operator code, argument count or step
+    union {
+        double value;
+        const XNode* call;
+    };
+};
+
+struct XNumScript {
+    std::vector<XScriptStep> steps;
+    std::int32_t arguments = 0;  // the argument slots it reads: the highest read + 1
+    // Set when a call in it found a script that does not run on numbers: the calls of this
+    // script then take the ordinary run from the start.
+    mutable bool refused = false;
+};
+
+// The most numbers a script on numbers keeps on its stack, and the room above them that a
+// call of it may fill with the argument slots not passed.
+inline constexpr int kScriptStack = 16;
+
 // The script a script call found on its last lookup, kept while CODE_GENERATION and the
 // game's lookup stay as they were then.
 struct XCallee {
@@ -111,6 +149,7 @@ struct XCallee {
     const XNode* const* last = nullptr;
     std::size_t slots = 0;
     std::size_t callBytes = 0;
+    const XNumScript* numbers = nullptr;  // the program's run on numbers, when it has one
 };
 
 // The user variables an assignment writes: self's, other's, the globals, or those of a
@@ -177,6 +216,7 @@ struct XProgram {
     std::int32_t depth = 0;
     std::size_t callBytes = 0;  // the stack a call of it must find free: depth + kCallLevels levels
     bool expression = false;
+    std::unique_ptr<const XNumScript> numbers;  // its run on numbers, when it has one
 
     XProgram() = default;
     XProgram(const XProgram&) = delete;

@@ -853,6 +853,170 @@ private:
     std::vector<ElementRead> elementReads;
 };
 
+// Builds a script's run on numbers (XNumScript) from its prepared statements; null when
+// it has locals, anything in it is not a number worked out from its arguments, or a path
+// through it ends without `return`.
+class ScriptOnNumbers {
+public:
+    std::unique_ptr<const XNumScript> build(const XProgram& prog)
+    {
+        if (prog.expression || !prog.slotIds.empty()) return nullptr;
+        bool open = true;
+        for (const XNode* const* s = prog.first; s != prog.last && open && ok; ++s) open = statement(**s);
+        if (open || !ok) return nullptr;
+        return std::make_unique<const XNumScript>(std::move(script));
+    }
+
+private:
+    // Adds the steps of statement N; whether it can end without returning.
+    bool statement(const XNode& n)
+    {
+        if (n.fn == xFail) return refuse();
+        switch (n.kind) {
+        case NODE_RETURN:
+            if (n.a && n.a->fn == xArgument) {
+                script.arguments = std::max(script.arguments, n.a->op + 1);
+                add({XScriptStep::RETURN_ARGUMENT, n.a->op, {0.0}}, 0);
+                return false;
+            }
+            expression(n.a);
+            add({XScriptStep::RETURN, 0, {0.0}}, -1);
+            return false;
+        case NODE_IF: {
+            const std::size_t unless = condition(n.a);
+            const bool thenOpen = statement(*n.b);
+            if (!n.c) {
+                script.steps[unless].arg = here();
+                return true;
+            }
+            const std::size_t skip = add({XScriptStep::JUMP, 0, {0.0}}, 0);
+            script.steps[unless].arg = here();
+            const bool elseOpen = statement(*n.c);
+            script.steps[skip].arg = here();
+            return thenOpen || elseOpen;
+        }
+        case NODE_BLOCK: {
+            // Statements after a return never run.
+            bool open = true;
+            for (const XNode* s : n.items)
+                if (open && ok) open = statement(*s);
+            return open;
+        }
+        default: return refuse();
+        }
+    }
+    // Adds the steps of an `if` condition and the jump past its statement, whose step is
+    // set later; the jump's index. A comparison with a real constant jumps by itself.
+    std::size_t condition(const XNode* c)
+    {
+        const XNode* right = c && c->kind == NODE_BINARY ? c->b : nullptr;
+        const auto kind = c && realConstant(right) ? compareJump(c->op) : XScriptStep::JUMP_UNLESS;
+        if (kind == XScriptStep::JUMP_UNLESS) {
+            expression(c);
+            return add({XScriptStep::JUMP_UNLESS, 0, {0.0}}, -1);
+        }
+        expression(c->a);
+        return add({kind, 0, {right->value.VAL}}, -1);
+    }
+    static XScriptStep::Kind compareJump(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_LESS: return XScriptStep::UNLESS_LESS_K;
+        case SYM_GREATER: return XScriptStep::UNLESS_GREATER_K;
+        case SYM_LESS_EQUAL: return XScriptStep::UNLESS_LESS_EQUAL_K;
+        case SYM_GREATER_EQUAL: return XScriptStep::UNLESS_GREATER_EQUAL_K;
+        case SYM_ASSIGN:
+        case SYM_EQUAL: return XScriptStep::UNLESS_EQUAL_K;
+        case SYM_NOT_EQUAL: return XScriptStep::UNLESS_NOT_EQUAL_K;
+        default: return XScriptStep::JUMP_UNLESS;
+        }
+    }
+    static bool realConstant(const XNode* n)
+    {
+        return n && n->fn == xConstant && n->value.KIND == VALUE_REAL && !n->value.STR.holdsBuffer();
+    }
+    void expression(const XNode* p)
+    {
+        if (!p || !ok) {
+            refuse();
+            return;
+        }
+        const XNode& n = *p;
+        if (n.fn == xConstant) {
+            if (n.value.KIND != VALUE_REAL || n.value.STR.holdsBuffer()) refuse();
+            add({XScriptStep::CONSTANT, 0, {n.value.VAL}}, 1);
+        } else if (n.fn == xArgument) {
+            script.arguments = std::max(script.arguments, n.op + 1);
+            add({XScriptStep::ARGUMENT, n.op, {0.0}}, 1);
+        } else if (n.fn == xScriptCall) {
+            for (const XNode* a : n.items) expression(a);
+            const auto count = static_cast<std::int32_t>(n.items.size());
+            XScriptStep call{XScriptStep::CALL, count, {0.0}};
+            call.call = &n;
+            add(call, 1 - count);
+        } else if (n.kind == NODE_UNARY && n.fn == xUnary &&
+                   (n.op == SYM_MINUS || n.op == SYM_PLUS || n.op == SYM_NOT)) {
+            expression(n.a);
+            add({XScriptStep::UNARY, n.op, {0.0}}, 0);
+        } else if (n.kind == NODE_BINARY && n.fn != xBadExpression && onReals(n.op)) {
+            const XNode* right = n.b;
+            const bool plusMinus = n.op == SYM_PLUS || n.op == SYM_MINUS;
+            if (realConstant(right) && plusMinus && n.a && n.a->fn == xArgument) {
+                // `argument0 - 1`, the commonest argument of a recursive call.
+                script.arguments = std::max(script.arguments, n.a->op + 1);
+                const auto kind = n.op == SYM_PLUS ? XScriptStep::ARGUMENT_ADD_K : XScriptStep::ARGUMENT_SUB_K;
+                XScriptStep step{kind, n.a->op, {right->value.VAL}};
+                add(step, 1);
+                return;
+            }
+            expression(n.a);
+            if (realConstant(right) && (plusMinus || n.op == SYM_TIMES)) {
+                const auto kind = n.op == SYM_PLUS ? XScriptStep::ADD_K
+                                : n.op == SYM_MINUS ? XScriptStep::SUB_K
+                                                    : XScriptStep::MUL_K;
+                add({kind, n.op, {right->value.VAL}}, 0);
+                return;
+            }
+            expression(right);
+            const auto kind = n.op == SYM_PLUS ? XScriptStep::ADD
+                            : n.op == SYM_MINUS ? XScriptStep::SUB
+                            : n.op == SYM_TIMES ? XScriptStep::MUL
+                                                : XScriptStep::BINARY;
+            add({kind, n.op, {0.0}}, -1);
+        } else {
+            refuse();
+        }
+    }
+    // The operators realOp works out on two reals (bit operators take the general path).
+    static bool onReals(std::int32_t op)
+    {
+        switch (op) {
+        case SYM_PLUS: case SYM_MINUS: case SYM_TIMES: case SYM_DIVIDE: case SYM_LESS: case SYM_GREATER:
+        case SYM_LESS_EQUAL: case SYM_GREATER_EQUAL: case SYM_ASSIGN: case SYM_EQUAL: case SYM_NOT_EQUAL:
+        case SYM_AND: case SYM_OR: case SYM_DIV: case SYM_MOD: return true;
+        default: return false;
+        }
+    }
+    // Adds a step that changes the numbers on the stack by GROWTH; its index.
+    std::size_t add(const XScriptStep& step, int growth)
+    {
+        script.steps.push_back(step);
+        depth += growth;
+        if (depth > kScriptStack) refuse();
+        return script.steps.size() - 1;
+    }
+    std::int32_t here() const { return static_cast<std::int32_t>(script.steps.size()); }
+    bool refuse()
+    {
+        ok = false;
+        return false;
+    }
+
+    XNumScript script;
+    int depth = 0;
+    bool ok = true;
+};
+
 }  // namespace
 
 const XProgram& CODE_PREPARE(CCode& code)
@@ -885,6 +1049,7 @@ const XProgram& CODE_PREPARE(CCode& code)
         prog->first = &prog->root;
         prog->last = prog->first + 1;
     }
+    prog->numbers = ScriptOnNumbers().build(*prog);
     code.I_EXEC = prog;
     return *prog;
 }

@@ -773,6 +773,128 @@ TEST_F(Differential, ScriptCallsLeaveTheCaller)
     EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
 }
 
+// Scripts that only work out numbers from their arguments, run on plain numbers, against
+// the plain walk: recursion, every operator and comparison, `if` with and without `else`,
+// argument slots not passed, and every way the numbers give up: a string or a real with
+// text passed, division by 0, recursion without end, and calls of scripts that do not run
+// so (with locals, a bit operator, a path without `return`).
+class ScriptsOnNumbers : public Differential {
+protected:
+    void SetUp() override
+    {
+        Differential::SetUp();
+        script("n_fib", "if (argument0 < 2) return argument0; return n_fib(argument0 - 1) + n_fib(argument0 - 2)");
+        script("n_ops", "if argument0 >= 3 { return (argument0 * 2 - argument1) / 4 + argument0 div 2 + "
+                        "argument0 mod 3 - 0.5 * argument1 } else if (argument0 != 1) return -argument0 + !argument1; "
+                        "return argument0 <= argument1 && argument1 > 0 || argument0 == 9");
+        script("n_compare", "if (argument0 > 2) return 1; if (argument0 <= -1) return 2; if (argument0 >= 1) "
+                            "return 3; if (argument0 = 0.5) return 4; if (argument0 != 0) return 5; return +6");
+        script("n_slots", "return argument0 + argument5 * 2 + argument15 + 1");
+        script("n_gcd", "if (argument1 == 0) return argument0; return n_gcd(argument1, argument0 mod argument1)");
+        script("n_div", "if argument0 > 3 return n_div(argument0 - 1) + 1; return 1 / (argument0 - 2)");
+        script("n_bits", "return argument0 | 1");
+        script("n_locals", "return n_fib(argument0) + scr_f(argument0, 1)");
+        script("n_calls_bits", "if argument0 < 1 return n_bits(argument0); return n_calls_bits(argument0 - 1) * 2");
+        script("n_open", "if (argument0 > 0) return 1");
+        script("n_forever", "return n_forever(argument0 + 1) + 1");
+        script("n_dead", "{ return argument0 * 3; x = 1 }");
+        ASSERT_TRUE(prepare());
+    }
+};
+
+TEST_F(ScriptsOnNumbers, GiveWhatThePlainWalkGives)
+{
+    const char* programs[] = {
+        "return n_fib(15)",
+        "return n_fib(-3) + n_fib(0.5) * 10 + n_fib(2.5) * 100 + n_fib(0)",
+        "return n_ops(5, 2) + n_ops(4, -1) * 10 + n_ops(2, 0) * 100 + n_ops(1, 1) + n_ops(1, -1) + n_ops(9)",
+        "return n_ops(0, 3) + n_ops(1, 0.4) + n_ops(3, 0)",
+        "var i, s; s = 0; for (i = -2; i <= 3; i += 0.5) s = s * 7 + n_compare(i); return s",
+        "return n_slots(1) + n_slots(1, 2, 3, 4, 5, 6) * 10 + n_slots(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, "
+        "15, 16) * 100 + n_slots()",
+        "return n_gcd(1071, 462) + n_gcd(17, 5) * 100 + n_gcd(0, 0)",
+        "return n_dead(4)",
+        "argument0 = 7; argument5 = 2; return n_fib(argument0) + argument0 + n_slots(argument5) + argument5",
+        "var i, s; s = 0; for (i = 0; i < 12; i += 1) s += n_fib(i); return s",
+        "x = n_fib(10); with (obj_b) x = n_fib(other.x mod 7); return x",
+        "var a; a = 1; repeat (400) a *= 10; return string(n_compare(a - a)) + string(n_ops(a, 1)) + string(n_ops(-a))",
+        // What the numbers leave to the ordinary run.
+        "return n_div(6)",
+        "return n_div(2)",
+        "return n_fib(\"a\")",
+        "var s; s = (\"a\" == \"a\"); return n_fib(s + 5) + n_slots(s)",
+        "return n_fib(q)",
+        "return n_bits(4) + n_locals(5) + n_calls_bits(3)",
+        "return n_locals(3) + n_locals(4)",
+        "return n_open(1) + n_open(0)",
+    };
+    for (const char* p : programs) compare(p);
+    OPTION_VARIABLEERRORS = true;
+    for (const char* p : programs) compare(p);
+    EXPECT_EQ(compared, static_cast<int>(2 * std::size(programs)));  // every one compiles
+}
+
+// Recursion without end (which the plain walk has no guard against) runs on numbers until
+// the stack is spent; the ordinary run then reports it where it did before, and the next
+// statement runs.
+TEST_F(ScriptsOnNumbers, RecursionWithoutEndIsReported)
+{
+    for (const char* p : {"return n_forever(0)", "return n_fib(n_forever(0))", "x = n_forever(1); return 5"}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(run(p), "error:Script recursion too deep.");
+    }
+    EXPECT_EQ(run("return n_fib(20)"), "ok:6765");
+}
+
+// Which scripts run on numbers: those whose every path returns a number worked out from
+// arguments, constants and script calls; and a script that calls one that does not run
+// so stops trying once it has met it.
+TEST_F(ScriptsOnNumbers, TakenByScriptsOfNumbersAlone)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"if (argument0 < 2) return argument0; return n_fib(argument0 - 1) + n_fib(argument0 - 2)", true},
+        {"if argument0 > 1 { return 1 } else return 2", true},
+        {"return -argument3 * 2 / (argument0 + 1) <= 4 && !argument1", true},
+        {"{ return 1; x = 2 }", true},
+        {"return 2.5", true},
+        {"if (argument0 > 0) return 1", false},
+        {"if (argument0 > 0) return 1 else x = 2", false},
+        {"var t; t = argument0; return t", false},
+        {"return argument0 | 1", false},
+        {"return x + 1", false},
+        {"return \"a\"", false},
+        {"return abs(argument0)", false},
+        {"return argument[0]", false},
+        {"x = 1; return 1", false},
+        {"exit", false},
+        {"return (argument0 == 1) + undefined_script(2)", false},
+    };
+    for (const auto& [text, taken] : cases) {
+        SCOPED_TRACE(text);
+        auto code = CCode::CREATE(text, false);
+        if (!code->COMPILE()) {
+            EXPECT_FALSE(taken);
+            continue;
+        }
+        EXPECT_EQ(CODE_PREPARED(*code).numbers != nullptr, taken);
+    }
+    // n_locals runs on numbers until it meets scr_f, which has a local. A call's first run
+    // finds its script; the next runs it as it found it.
+    auto code = CCode::CREATE("return n_locals(2) + n_fib(3)", false);
+    ASSERT_TRUE(code->COMPILE());
+    for (int i = 0; i < 3; ++i) {
+        RValue result;
+        ASSERT_TRUE(EXECUTEIT(self, other, *code, result));
+        EXPECT_EQ(test::valueOf(result), "6");
+    }
+    const XNode& sum = *(*CODE_PREPARED(*code).first)->a;
+    const XCallee& locals = sum.a->callee;
+    const XCallee& fib = sum.b->callee;
+    ASSERT_TRUE(locals.numbers && fib.numbers);
+    EXPECT_TRUE(locals.numbers->refused);
+    EXPECT_FALSE(fib.numbers->refused);
+}
+
 // A program's root runs its statements as preparation found them, against the plain walk:
 // empty programs, a root of one statement, and exit or return in the middle.
 TEST_F(Differential, ProgramRoots)
