@@ -500,9 +500,8 @@ inline bool calleeKept(const XCallee& callee)
     CCode* code = script ? script->get() : nullptr;
     if (!code || !runsStraight(*code)) return nullptr;
     const auto* prog = static_cast<const XProgram*>(code->I_EXEC.get());
-    n.callee = {CODE_GENERATION, CODE_GAME_NAMES.SCRIPT_CODE, code,       prog,
-                prog->first,     prog->last,                prog->slotIds.size(), prog->callBytes,
-                prog->numbers.get()};
+    n.callee = {CODE_GENERATION,     CODE_GAME_NAMES.SCRIPT_CODE, code, prog, prog->first, prog->last,
+                prog->slotIds.size(), prog->callBytes,             prog->numbers.get()};
     return &n.callee;
 }
 
@@ -526,11 +525,12 @@ bool runOnNumbers(const XNumScript& script, const double* args, double& result, 
         return false;
     // Each step jumps to the next one's code itself, as runSteps does.
     static const void* const jumps[] = {
-        &&constant,         &&argument,    &&binary,          &&add,           &&sub,
-        &&mul,              &&addK,        &&subK,            &&mulK,          &&unary,
-        &&argumentAddK,     &&argumentSubK, &&call,           &&jumpUnless,    &&unlessLess,
-        &&unlessGreater,    &&unlessLessEqual, &&unlessGreaterEqual, &&unlessEqual, &&unlessNotEqual,
-        &&jump,             &&ret,         &&retArgument};
+        &&constant,     &&argument,      &&binary,          &&add,
+        &&sub,          &&mul,           &&addK,            &&subK,
+        &&mulK,         &&unary,         &&argumentAddK,    &&argumentSubK,
+        &&call,         &&jumpUnless,    &&unlessLess,      &&unlessGreater,
+        &&unlessLessEqual, &&unlessGreaterEqual, &&unlessEqual, &&unlessNotEqual,
+        &&jump,         &&ret,           &&retArgument};
     static_assert(std::size(jumps) == XScriptStep::RETURN_ARGUMENT + 1);
     // A call's arguments are the numbers on top, and the slots above them it does not pass
     // read 0: room for all of them stays above the deepest stack.
@@ -578,6 +578,7 @@ argumentSubK:
     *++top = args[o->arg] - o->value;
     NEXT_SCRIPT_STEP;
 unary:
+    // Unary plus leaves the number as it is.
     if (o->arg == SYM_MINUS) *top = -*top;
     else if (o->arg == SYM_NOT) *top = TRUTH(*top) ? 0.0 : 1.0;
     NEXT_SCRIPT_STEP;
@@ -629,7 +630,6 @@ retArgument:
     return true;
 #undef NEXT_SCRIPT_STEP
 }
-
 
 }  // namespace
 

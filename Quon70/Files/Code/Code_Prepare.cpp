@@ -965,8 +965,7 @@ private:
                 // `argument0 - 1`, the commonest argument of a recursive call.
                 script.arguments = std::max(script.arguments, n.a->op + 1);
                 const auto kind = n.op == SYM_PLUS ? XScriptStep::ARGUMENT_ADD_K : XScriptStep::ARGUMENT_SUB_K;
-                XScriptStep step{kind, n.a->op, {right->value.VAL}};
-                add(step, 1);
+                add({kind, n.a->op, {right->value.VAL}}, 1);
                 return;
             }
             expression(n.a);
