@@ -119,7 +119,7 @@ QPushButton* TPropertiesForm::addOkButton(QBoxLayout* layout)
 
 void TPropertiesForm::okOnEnter()
 {
-    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* ok = new QShortcut(key, this);
         ok->setContext(Qt::WidgetWithChildrenShortcut);
         connect(ok, &QShortcut::activated, this, &TPropertiesForm::OKBTNCLICK);

@@ -86,7 +86,7 @@ TEST_F(GLSpriteFont, PlacementOfGlyphs)
         EXPECT_EQ(all.first, c.first.first);
         EXPECT_EQ(all.second, c.second.second);
         EXPECT_EQ(litColumns(105, all.first, c.first.second).second, c.first.second);
-        if (c.first.second + 1 < c.second.first) EXPECT_EQ(GR_D3D_GETPIXEL(c.first.second + 1, 105), kBlack);
+        if (c.first.second + 1 < c.second.first) { EXPECT_EQ(GR_D3D_GETPIXEL(c.first.second + 1, 105), kBlack); }
     }
 }
 

@@ -126,8 +126,8 @@ TEST_F(FileFunctions, SecureModeRefusesWritesByPathAndAllowsThemOutside)
             FILE_FUNCTIONS_END();
             if (secure) {
                 EXPECT_EQ(reported(), c.message);
-                if (*c.untouched) EXPECT_EQ(file(c.untouched), std::string(c.untouched) == "sub/d" ? "old" : "");
-                if (std::string(c.untouched) == "sub/n") EXPECT_FALSE(fs::exists(here.folder / "sub/n"));
+                if (*c.untouched) { EXPECT_EQ(file(c.untouched), std::string(c.untouched) == "sub/d" ? "old" : ""); }
+                if (std::string(c.untouched) == "sub/n") { EXPECT_FALSE(fs::exists(here.folder / "sub/n")); }
             } else {
                 EXPECT_EQ(reported(), "");
             }

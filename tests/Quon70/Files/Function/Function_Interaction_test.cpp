@@ -36,7 +36,7 @@ TEST(EnteredInteger, Conversions)
         SCOPED_TRACE(c.text);
         std::int32_t v = 0;
         EXPECT_EQ(INTERACTION_TEXTTOINT(c.text, v), c.ok);
-        if (c.ok) EXPECT_EQ(v, c.value);
+        if (c.ok) { EXPECT_EQ(v, c.value); }
     }
 }
 

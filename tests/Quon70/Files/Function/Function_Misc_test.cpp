@@ -579,7 +579,7 @@ TEST_F(ExternalFunctions, SecureModeRefusesEveryOne)
 {
     EXPECT_EQ(value("external_define2(" + lib + ", 'ext_add', 0, 0, 0)"), "ok:0");
     SECURE_MODE = true;
-    for (const std::string code : {"external_define2(" + lib + ", 'ext_add', 0, 0, 0)",
+    for (const std::string& code : {"external_define2(" + lib + ", 'ext_add', 0, 0, 0)",
                                    std::string("external_call2(0, 1, 2)"), std::string("external_call(0, 1, 2)"),
                                    "external_free(" + lib + ")",
                                    "external_define(" + lib + ", 'ext_add', 0, 0, 2, 0, 0)"}) {

@@ -141,7 +141,7 @@ TEST_F(ResourceFunctions, SpritesFromFilesAndTheirProperties)
 TEST_F(ResourceFunctions, DamagedAndMissingPictureFilesAddNothing)
 {
     testing_support::fileWith(folder / "bad.png", {0x89, 'P', 'N', 'G', 0, 1, 2});
-    for (const std::string call : {"sprite_add(" + quoted("bad.png") + ", 1, 0, 0, 0, 0, 0, 0)",
+    for (const std::string& call : {"sprite_add(" + quoted("bad.png") + ", 1, 0, 0, 0, 0, 0, 0)",
                                    "sprite_add(" + quoted("strip.png") + ", 100000000, 0, 0, 0, 0, 0, 0)",
                                    "sprite_add_alpha(" + quoted("nothing") + ", 1, 0, 0, 0, 0)",
                                    "background_add(" + quoted("bad.png") + ", 0, 0, 0)",

@@ -131,7 +131,7 @@ TEST_F(Models, FilesLoadOrFailAsTheirTextSays)
             EXPECT_EQ(e.KIND, read ? M_VERTEX : 0) << i;
             EXPECT_EQ(e.ARG0, read ? i + 1 : 0) << i;
         }
-        if (c.commands == 0) EXPECT_EQ(m.SAVETOTEXT(), "100\n0\n");
+        if (c.commands == 0) { EXPECT_EQ(m.SAVETOTEXT(), "100\n0\n"); }
     }
 }
 

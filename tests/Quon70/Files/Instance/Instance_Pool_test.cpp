@@ -42,8 +42,9 @@ TEST(InstancePool, InstancesLieSideBySideInTheOrderMade)
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(addressOf(made[i]) % 64, 0u) << "each instance starts a cache line";
-        if (i % CInstancePool::BLOCK_INSTANCES != 0)
+        if (i % CInstancePool::BLOCK_INSTANCES != 0) {
             EXPECT_EQ(addressOf(made[i]) - addressOf(made[i - 1]), sizeof(CInstance));
+        }
     }
     made.clear();
     EXPECT_EQ(pool.live(), 0u);

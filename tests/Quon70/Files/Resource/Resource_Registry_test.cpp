@@ -101,7 +101,7 @@ TEST(RegistryTest, DeletedSlotsKeepTheirIndexAndLoseTheirName)
     for (std::int32_t i = 1; i <= 3000; ++i) {
         ASSERT_EQ(r.ADDEMPTY(), i);
         // Every third one stays.
-        if (i % 3 != 0) ASSERT_TRUE(r.DELETE(i));
+        if (i % 3 != 0) { ASSERT_TRUE(r.DELETE(i)); }
     }
     EXPECT_EQ(r.NUMBER(), 3001);
     EXPECT_EQ(r.ADDEMPTY(), 3001) << "no index is given twice";

@@ -209,7 +209,7 @@ TEST(Rtf, WhatIsNotRichTextOrNestsTooDeepIsRefused)
 {
     std::string deep = "{\\rtf1 ";
     deep.append(100000, '{');
-    for (const std::string bytes : {std::string(), std::string("plain text"), std::string("{\\rtf"), deep}) {
+    for (const std::string& bytes : {std::string(), std::string("plain text"), std::string("{\\rtf"), deep}) {
         RRtfDocument doc;
         doc.paragraphs.emplace_back();
         if (bytes == "{\\rtf") {

@@ -609,7 +609,7 @@ TEST_F(ProjectFile, DamagedFilesNeverCrashLoadOrMerge)
         RESOURCE_LOAD(path);
         makeGame();
         const Bytes before = fingerprint();
-        if (!RESOURCE_MERGE(path)) EXPECT_EQ(fingerprint(), before);
+        if (!RESOURCE_MERGE(path)) { EXPECT_EQ(fingerprint(), before); }
         RESOURCE_INIT();
     }
 }

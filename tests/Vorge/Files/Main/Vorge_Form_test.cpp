@@ -420,7 +420,7 @@ TEST_F(MainForm, TheResourceCommandsFollowTheSelection)
                                      state.properties, state.sort}),
                   (std::vector<bool>{row.c, row.g, row.d, row.r, row.n, row.p, row.s}));
         EXPECT_EQ(state.exportShown, row.exported[0] != '\0');
-        if (state.exportShown) EXPECT_EQ(state.exportCaption, row.exported);
+        if (state.exportShown) { EXPECT_EQ(state.exportCaption, row.exported); }
         EXPECT_EQ(scriptsExportCaption(row.node), row.scriptsExport);
     }
     // With nothing selected the captions stay.

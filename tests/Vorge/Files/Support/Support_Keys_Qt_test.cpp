@@ -118,8 +118,9 @@ void expectMarksOnce(QWidget* window, const std::string& name)
 {
     expectMenusMarkOnce(window, name);
     for (QPushButton* button : window->findChildren<QPushButton*>())
-        if (button->isVisible() && (button->text() == "&OK" || button->text() == "OK"))
+        if (button->isVisible() && (button->text() == "&OK" || button->text() == "OK")) {
             EXPECT_TRUE(button->isDefault()) << name << ": OK is not the default button";
+        }
     expectPageMarksOnce(window, name);
     for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
         if (!tabs->isVisible()) continue;

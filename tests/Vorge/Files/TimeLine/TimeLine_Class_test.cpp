@@ -267,6 +267,6 @@ TEST_F(CTimeLines, FuzzedSectionsNeverCrash)
         common::CStream in(testing_support::mutated(seed.bytes(), random, round));
         if (!TIMELINE_LOAD(in)) continue;
         for (std::int32_t i = 0; i < TIMELINE_NUMBER(); ++i)
-            if (const CTimeLine* t = TIMELINE_DATA(i)) EXPECT_LE(t->S_COUNT() * 12, in.size());
+            if (const CTimeLine* t = TIMELINE_DATA(i)) { EXPECT_LE(t->S_COUNT() * 12, in.size()); }
     }
 }

@@ -270,7 +270,7 @@ TEST_F(Preferences, TheDesktopsProgramsAreLookedUpWhenFirstAskedFor)
         SCOPED_TRACE(c.name);
         std::string value;
         EXPECT_EQ(s.readString(c.name, value), c.value != nullptr);
-        if (c.value) EXPECT_EQ(value, c.value);
+        if (c.value) { EXPECT_EQ(value, c.value); }
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 void collect(const std::vector<RMenuItem>& items, std::map<std::int32_t, std::string>& out)
 {
     for (const RMenuItem& item : items) {
-        if (item.clickable) EXPECT_TRUE(out.emplace(item.tag, item.caption).second) << item.caption;
+        if (item.clickable) { EXPECT_TRUE(out.emplace(item.tag, item.caption).second) << item.caption; }
         collect(item.children, out);
     }
 }

@@ -334,7 +334,7 @@ TEST_F(HelpFormQt, NewAndOpenedGamesShowTheirTextAndNoKeepsIt)
 TEST_F(HelpFormQt, AnUneditedTextKeepsItsBytesThroughLoadAndSave)
 {
     // Bytes no writer of ours gives, and bytes that cannot be read at all.
-    for (const std::string stored : {std::string("{\\rtf1\\ansi {\\*\\odd x}Kept   as is\\par }"), std::string("not rich")}) {
+    for (const std::string& stored : {std::string("{\\rtf1\\ansi {\\*\\odd x}Kept   as is\\par }"), std::string("not rich")}) {
         SCOPED_TRACE(stored);
         HELP_TEXT = stored;
         const std::string first = root / "First.vlk";
