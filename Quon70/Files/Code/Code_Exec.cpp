@@ -512,8 +512,9 @@ inline bool calleeKept(const XCallee& callee)
 {
     const XCallee* callee = calleeKept(n.callee) ? &n.callee : findCallee(n);
     if (!callee) return nullptr;
-    if (!callee->numbers || callee->numbers->refused) caller.refused = true;
-    return caller.refused ? nullptr : callee->numbers;
+    if (callee->numbers && !callee->numbers->refused) return callee->numbers;
+    caller.refused = true;
+    return nullptr;
 }
 
 // Runs a script on numbers, ARGS holding its argument slots up to the last it reads; false

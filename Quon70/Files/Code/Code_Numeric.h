@@ -185,6 +185,14 @@ inline bool compareReals(double a, double b)
     }
 }
 
+// Whether realOp works out OP on two reals at all (bit operators and the like take the
+// full path): it fails no other way on 1 and 1.
+inline bool realOperator(std::int32_t op)
+{
+    double r;
+    return realOp(op, 1.0, 1.0, r);
+}
+
 // Where an operand's value can be read without copying: a constant, a written local or
 // an element of a local array. None of these can change while an expression runs.
 inline const RValue* directValue(XEnv& e, const XNode& n)

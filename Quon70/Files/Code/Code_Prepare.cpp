@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Code/Code_Function.h"
+#include "Code/Code_Numeric.h"
 #include "Code/Code_Operator.h"  // ROUND_INT64
 #include "Code/Code_Symbols.h"
 #include "Code/Code_Variable.h"
@@ -33,6 +34,22 @@ std::int32_t binaryOf(std::int32_t assignOp)
     case SYM_AND_ASSIGN: return SYM_BIT_AND;
     case SYM_XOR_ASSIGN: return SYM_BIT_XOR;
     default: return 0;
+    }
+}
+
+// Where comparison OP stands among <, >, <=, >=, == and != (the order of every family of
+// comparison steps); -1 for any other operator. A condition's `=` compares as `==`.
+int comparisonIndex(std::int32_t op)
+{
+    switch (op) {
+    case SYM_LESS: return 0;
+    case SYM_GREATER: return 1;
+    case SYM_LESS_EQUAL: return 2;
+    case SYM_GREATER_EQUAL: return 3;
+    case SYM_ASSIGN:
+    case SYM_EQUAL: return 4;
+    case SYM_NOT_EQUAL: return 5;
+    default: return -1;
     }
 }
 
@@ -540,15 +557,9 @@ private:
     // The last step of a loop on numbers for its comparison OP; END for any other operator.
     static XNumOp::Kind again(std::int32_t op)
     {
-        switch (op) {
-        case SYM_LESS: return XNumOp::AGAIN_LESS;
-        case SYM_GREATER: return XNumOp::AGAIN_GREATER;
-        case SYM_LESS_EQUAL: return XNumOp::AGAIN_LESS_EQUAL;
-        case SYM_GREATER_EQUAL: return XNumOp::AGAIN_GREATER_EQUAL;
-        case SYM_EQUAL: return XNumOp::AGAIN_EQUAL;
-        case SYM_NOT_EQUAL: return XNumOp::AGAIN_NOT_EQUAL;
-        default: return XNumOp::END;
-        }
+        static_assert(XNumOp::AGAIN_NOT_EQUAL - XNumOp::AGAIN_LESS == 5);
+        const int c = comparisonIndex(op);
+        return c < 0 ? XNumOp::END : static_cast<XNumOp::Kind>(XNumOp::AGAIN_LESS + c);
     }
     // Gives a while loop, or a counting for loop, a run on numbers when its condition
     // compares a local with a real constant and its body is assignments of numbers to
@@ -561,7 +572,7 @@ private:
         if (!cond.leaves || cond.left.kind != XLeaf::LOCAL || cond.right.kind != XLeaf::CONSTANT ||
             cond.right.constant->KIND != VALUE_REAL)
             return;
-        if (again(cond.op == SYM_ASSIGN ? SYM_EQUAL : cond.op) == XNumOp::END) return;
+        if (again(cond.op) == XNumOp::END) return;
         NumberSteps steps;
         if (body.fn == xBlock) {
             for (const XNode* s : body.items) steps.statement(*s);
@@ -920,16 +931,9 @@ private:
     }
     static XScriptStep::Kind compareJump(std::int32_t op)
     {
-        switch (op) {
-        case SYM_LESS: return XScriptStep::UNLESS_LESS_K;
-        case SYM_GREATER: return XScriptStep::UNLESS_GREATER_K;
-        case SYM_LESS_EQUAL: return XScriptStep::UNLESS_LESS_EQUAL_K;
-        case SYM_GREATER_EQUAL: return XScriptStep::UNLESS_GREATER_EQUAL_K;
-        case SYM_ASSIGN:
-        case SYM_EQUAL: return XScriptStep::UNLESS_EQUAL_K;
-        case SYM_NOT_EQUAL: return XScriptStep::UNLESS_NOT_EQUAL_K;
-        default: return XScriptStep::JUMP_UNLESS;
-        }
+        static_assert(XScriptStep::UNLESS_NOT_EQUAL_K - XScriptStep::UNLESS_LESS_K == 5);
+        const int c = comparisonIndex(op);
+        return c < 0 ? XScriptStep::JUMP_UNLESS : static_cast<XScriptStep::Kind>(XScriptStep::UNLESS_LESS_K + c);
     }
     static bool realConstant(const XNode* n)
     {
@@ -958,7 +962,7 @@ private:
                    (n.op == SYM_MINUS || n.op == SYM_PLUS || n.op == SYM_NOT)) {
             expression(n.a);
             add({XScriptStep::UNARY, n.op, {0.0}}, 0);
-        } else if (n.kind == NODE_BINARY && n.fn != xBadExpression && onReals(n.op)) {
+        } else if (n.kind == NODE_BINARY && n.fn != xBadExpression && exec::realOperator(n.op)) {
             const XNode* right = n.b;
             const bool plusMinus = n.op == SYM_PLUS || n.op == SYM_MINUS;
             if (realConstant(right) && plusMinus && n.a && n.a->fn == xArgument) {
@@ -984,16 +988,6 @@ private:
             add({kind, n.op, {0.0}}, -1);
         } else {
             refuse();
-        }
-    }
-    // The operators realOp works out on two reals (bit operators take the general path).
-    static bool onReals(std::int32_t op)
-    {
-        switch (op) {
-        case SYM_PLUS: case SYM_MINUS: case SYM_TIMES: case SYM_DIVIDE: case SYM_LESS: case SYM_GREATER:
-        case SYM_LESS_EQUAL: case SYM_GREATER_EQUAL: case SYM_ASSIGN: case SYM_EQUAL: case SYM_NOT_EQUAL:
-        case SYM_AND: case SYM_OR: case SYM_DIV: case SYM_MOD: return true;
-        default: return false;
         }
     }
     // Adds a step that changes the numbers on the stack by GROWTH; its index.

@@ -2,6 +2,7 @@
 #include "Vorge/Vorge_Preferences.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <utility>
 #include <variant>
@@ -63,34 +64,11 @@ struct RPreference {
     std::function<TDefault()> fallback;
     bool writeEmpty = true;
     // An outside program's: the store's value is read at start, and where the store holds
-    // none the desktop's program is looked up when first asked for (PREF_PROGRAM).
+    // none the desktop's program (the fallback) is looked up when first asked for
+    // (PREF_PROGRAM). Pending while that lookup is still to come.
     bool program = false;
+    mutable bool pending = false;
 };
-
-// The outside programs' preferences whose desktop program is still to be looked up: the
-// store held none when the preferences were read, and nobody has asked for it since.
-struct RProgramLookup {
-    std::string* target;
-    const char* extension;
-    bool pending;
-};
-
-std::array<RProgramLookup, 5>& programLookups()
-{
-    static std::array<RProgramLookup, 5> lookups = {{{&PREF_CODEEDITOR, "txt", false},
-                                                    {&PREF_IMAGEEDITOR, "gif", false},
-                                                    {&PREF_WAVEEDITOR, "wav", false},
-                                                    {&PREF_MIDIEDITOR, "mid", false},
-                                                    {&PREF_MP3EDITOR, "mp3", false}}};
-    return lookups;
-}
-
-RProgramLookup* programLookup(const std::string* target)
-{
-    for (RProgramLookup& lookup : programLookups())
-        if (lookup.target == target) return &lookup;
-    return nullptr;
-}
 
 std::function<TDefault()> fixed(TDefault value)
 {
@@ -204,7 +182,7 @@ void readOne(const RPreference& p, CPreferenceReader& reader)
         std::string stored;
         const bool held = reader.read(p.name, stored);
         *target = held ? stored : std::string();
-        programLookup(target)->pending = !held;
+        p.pending = !held;
         return;
     }
     std::visit(
@@ -325,7 +303,7 @@ void PREFERENCES_DEFAULTS()
     PREF_FORMMAXIMIZED = false;
     centreBounds();
     for (const RPreference& p : tableAfterBounds()) setDefault(p);
-    for (RProgramLookup& lookup : programLookups()) lookup.pending = false;
+    for (const RPreference& p : tableAfterBounds()) p.pending = false;
     PREF_ADVANCED = true;
     PREF_NOWEBSITE = false;
 }
@@ -358,7 +336,8 @@ void PREFERENCES_LOAD()
 void PREFERENCES_SAVE()
 {
     // The store gets the desktop's programs as it would have had they been looked up at start.
-    for (RProgramLookup& lookup : programLookups()) PREF_PROGRAM(*lookup.target);
+    for (const RPreference& p : tableAfterBounds())
+        if (p.program) PREF_PROGRAM(*std::get<std::string*>(p.target));
     // Whatever key was read, the preferences go to the current one from now on.
     MAINKEY = PREF_CURRENTKEY;
     for (const RPreference& p : tableBeforeBounds()) writeOne(p);
@@ -406,14 +385,30 @@ void PREFERENCES_DELETERECENTFILE(int entry)
 
 const std::string& PREF_PROGRAM(std::string& preference)
 {
-    RProgramLookup* lookup = programLookup(&preference);
-    if (lookup && lookup->pending) {
-        lookup->pending = false;
+    for (const RPreference& p : tableAfterBounds()) {
+        if (!p.pending || std::get<std::string*>(p.target) != &preference) continue;
+        p.pending = false;
         // A program set since the preferences were read stays.
-        if (preference.empty()) preference = GETASSOCIATEDAPPLICATION(lookup->extension);
+        if (preference.empty()) preference = std::get<std::string>(p.fallback());
     }
     return preference;
 }
+
+namespace {
+
+// Whether an outside program is to edit instead of the editor's own window: it is chosen
+// and the file is there.
+bool outsideEditor(bool internal, std::string& program)
+{
+    std::error_code error;
+    return !internal && !PREF_PROGRAM(program).empty() && std::filesystem::is_regular_file(program, error);
+}
+
+}  // namespace
+
+bool PREF_OUTSIDECODEEDITOR() { return outsideEditor(PREF_CODEEDITORINTERNAL, PREF_CODEEDITOR); }
+
+bool PREF_OUTSIDEIMAGEEDITOR() { return outsideEditor(PREF_IMAGEEDITORINTERNAL, PREF_IMAGEEDITOR); }
 
 std::string GETASSOCIATEDAPPLICATION(std::string_view extension)
 {

@@ -69,6 +69,11 @@ void PREFERENCES_DELETERECENTFILE(int entry);
 // kind of file is looked up the first time it is asked for, not at start: whoever is about
 // to open the program, show it or save it asks through here.
 const std::string& PREF_PROGRAM(std::string& preference);
+// Whether the code editor (the image editor) chosen is an outside program, which is then
+// to edit instead of the editor's own window: the own window is not chosen and the
+// program's file is there.
+bool PREF_OUTSIDECODEEDITOR();
+bool PREF_OUTSIDEIMAGEEDITOR();
 // The desktop's program for files with the extension; "" where it names none.
 std::string GETASSOCIATEDAPPLICATION(std::string_view extension);
 

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <filesystem>
 
 #include "Forms/Action/Action_Code_Qt.h"
 #include "Forms/Action/Action_Main.h"
@@ -308,8 +307,7 @@ bool ACTION_SHOWMOTION(CAction& action)
 bool ACTION_SHOWEDITOR(CAction& action, bool isCode)
 {
     std::string& text = action.ACT_ARGSTRING[0];
-    std::error_code error;
-    if (!PREF_CODEEDITORINTERNAL && !PREF_PROGRAM(PREF_CODEEDITOR).empty() && std::filesystem::is_regular_file(PREF_CODEEDITOR, error)) {
+    if (PREF_OUTSIDECODEEDITOR()) {
         std::string edited;
         {
             CMainFormHidden hidden;

@@ -752,7 +752,7 @@ TImgEditForm& IMGEDITFORM() { return IMAGE_KEPTWINDOW<TImgEditForm>(); }
 bool IMAGE_EDIT(CBitmap& bitmap, bool allowResize, bool transparent, bool resetZoom, bool showPrevious,
                 bool showNext, std::int32_t& nextAction)
 {
-    if (!PREF_IMAGEEDITORINTERNAL && !PREF_PROGRAM(PREF_IMAGEEDITOR).empty() && std::filesystem::is_regular_file(PREF_IMAGEEDITOR))
+    if (PREF_OUTSIDEIMAGEEDITOR())
         return IMAGE_EDIT_EXTERNAL(bitmap, allowResize, transparent);
     return IMGEDITFORM().edit(bitmap, allowResize, transparent, resetZoom, showPrevious, showNext, nextAction);
 }

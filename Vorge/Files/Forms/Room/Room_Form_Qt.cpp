@@ -29,7 +29,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 
 #include "Forms/Action/Action_Code_Qt.h"
 #include "Resource/Resource_Tree.h"
@@ -61,12 +60,6 @@ std::uint32_t modsOf(Qt::KeyboardModifiers mods)
 QString text(const std::string& s)
 {
     return QString::fromStdString(s);
-}
-
-bool externalEditorChosen()
-{
-    std::error_code error;
-    return !PREF_CODEEDITORINTERNAL && !PREF_PROGRAM(PREF_CODEEDITOR).empty() && std::filesystem::is_regular_file(PREF_CODEEDITOR, error);
 }
 
 QSpinBox* spin(int low, int high)
@@ -911,7 +904,7 @@ void TRoomForm::runMenu(TRoomMouseResult which)
 TRoomCodeEditor TRoomForm::codeEditor()
 {
     return [](std::string& code, const std::string& capt) {
-        if (externalEditorChosen()) {
+        if (PREF_OUTSIDECODEEDITOR()) {
             CMainFormHidden hidden;
             code = common::FILE_EDITEXTERNAL(code, PREF_CODEEDITOR);
             return true;

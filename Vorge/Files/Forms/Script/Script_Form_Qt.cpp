@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "Forms/Script/Script_Form.h"
 #include "Support/Support_Change.h"
@@ -47,12 +46,6 @@ public:
 private:
     QPointer<TScriptForm> form;
 };
-
-bool externalEditorChosen()
-{
-    std::error_code error;
-    return !PREF_CODEEDITORINTERNAL && !PREF_PROGRAM(PREF_CODEEDITOR).empty() && std::filesystem::is_regular_file(PREF_CODEEDITOR, error);
-}
 
 }  // namespace
 
@@ -175,7 +168,7 @@ std::unique_ptr<IResourceForm> SCRIPT_FORMMAKER(std::int32_t id)
 {
     CScript* script = SCRIPTS.DATA(id);
     if (!script) return nullptr;
-    if (externalEditorChosen()) {
+    if (PREF_OUTSIDECODEEDITOR()) {
         std::string edited;
         {
             CMainFormHidden hidden;
@@ -201,7 +194,7 @@ void SCRIPT_PROPERTIES_SHOWLINE(std::int32_t id, std::int32_t line)
 {
     if (!SCRIPTS.EXISTS(id)) return;
     SCRIPT_EDITPROPERTIES(id);
-    if (externalEditorChosen() || line <= 0) return;
+    if (PREF_OUTSIDECODEEDITOR() || line <= 0) return;
     if (TScriptForm* form = SCRIPT_FORM(id)) form->showLine(line);
 }
 
