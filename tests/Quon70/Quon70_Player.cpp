@@ -284,6 +284,13 @@ bool CProgramPlay::waitForTitle(std::string_view title)
 
 bool CProgramPlay::returnTo(std::string_view title)
 {
+    if (!lookAt(title)) return false;
+    focusGameWindow();
+    return true;
+}
+
+bool CProgramPlay::lookAt(std::string_view title)
+{
     if (!started()) return false;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
@@ -298,7 +305,6 @@ bool CProgramPlay::returnTo(std::string_view title)
     if (children != nullptr) XFree(children);
     if (found == 0) return false;
     gameWindow = found;
-    focusGameWindow();
     return true;
 }
 

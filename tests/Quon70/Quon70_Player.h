@@ -57,6 +57,8 @@ public:
     // other calls act on, and gives it the focus again, as the editor's main window after
     // one of its dialogs closed; false when there is none.
     bool returnTo(std::string_view title);
+    // As returnTo, but the focus stays where it is: the window is only the one read.
+    bool lookAt(std::string_view title);
     // Blocks until that window is hidden (MAPPED false) or shown again, as the editor hides
     // its main window during a test run; a window shown again gets the focus back.
     bool waitForMapping(bool mapped);

@@ -168,12 +168,13 @@ protected:
         ASSERT_TRUE(testing_support::startAccessBus());
         fs::create_directories(games / "config");
     }
-    // The preferences of a user who has answered the first question (advanced mode).
-    void answeredTheFirstQuestion()
+    // The preferences of a user who has answered the first question (advanced mode, or
+    // the simple mode it advises).
+    void answeredTheFirstQuestion(bool advanced = true)
     {
         common::CSettingsStore store;
         store.openKey(PREF_CURRENTKEY, true);
-        store.writeBoolean("Advanced", true);
+        store.writeBoolean("Advanced", advanced);
         store.writeBoolean("RemoveTemp", false);
     }
     // The main window the user last left at the whole screen (1024 x 768).
@@ -213,8 +214,19 @@ std::string writeEveryKind(const std::string& path)
     SCRIPT_DATA(0)->S_TEXT = "x = 1;";
     add(KIND_FONT, FONTROOT, "fnt_main");
     add(KIND_TIMELINE, TIMELINEROOT, "tml_wave");
+    CTimeLine& wave = *TIMELINE_DATA(0);
+    testing_support::addCodeAction(*wave.GETEVENT(wave.ADD(30)), "y = 0;");
     add(KIND_OBJECT, OBJECTROOT, "obj_ball");
-    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "speed = 2;");
+    CObject& ball = *OBJECT_DATA(0);
+    testing_support::addCodeAction(*ball.GETEVENTDIRECT(common::EV_CREATE, 0), "speed = 2;");
+    // Event names and action texts of the lengths a game has: a collision, a key press,
+    // an outside event and a motion with all its values.
+    CAction& move = *ball.GETEVENTDIRECT(common::EV_CREATE, 0)->ADD(1, 101);
+    move.ACT_ARGSTRING[0] = "000101000";
+    move.ACT_ARGSTRING[1] = "1.5";
+    testing_support::addCodeAction(*ball.GETEVENTDIRECT(common::EV_COLLISION, 0), "hspeed = -hspeed;");
+    testing_support::addCodeAction(*ball.GETEVENTDIRECT(common::EV_KEYPRESS, 38), "vspeed = -4;");
+    testing_support::addCodeAction(*ball.GETEVENTDIRECT(common::EV_OTHER, 0), "x = 0;");
     add(KIND_ROOM, ROOMROOT, "rm_one");
     ROOM_DATA(0)->ADD(32, 32, 0);
     EXPECT_TRUE(RESOURCE_SAVE(path));
@@ -222,6 +234,14 @@ std::string writeEveryKind(const std::string& path)
     return path;
 }
 
+
+// What a window leaves for its work, checked once its controls are: the window and the
+// main window's area on the screen, and whether the main window has the screen's size.
+struct RWorkPlace {
+    RControl window;
+    RControl area;
+    bool large = false;
+};
 
 // One window of the editor: how a user opens it, the controls it shows (each role and
 // caption), and how the user closes it again.
@@ -234,7 +254,127 @@ struct RWindowRow {
     bool inner = true;
     // The window holds the action palette.
     bool palette = false;
+    // What the window leaves for its work.
+    std::function<void(CEditorUser&, const RWorkPlace&)> work = {};
 };
+
+// Whether two colours differ as the letters of a caption differ from what lies behind them.
+bool inked(std::uint32_t a, std::uint32_t b)
+{
+    int difference = 0;
+    for (const int shift : {0, 8, 16}) difference += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    return difference > 96;
+}
+
+// The place of CONTROL in the picture of the top-level window at (LEFT, TOP) of the screen.
+RControl inPicture(const RControl& control, int left, int top)
+{
+    RControl placed = control;
+    placed.x -= left;
+    placed.y -= top;
+    return placed;
+}
+
+// The rightmost column of [LEFT, RIGHT) of PICTURE with a letter's pixel in rows [TOP,
+// BOTTOM), the colour behind the letters taken in each row at column BACK; LEFT - 1 when
+// there is none.
+int lastInk(const common::CBitmap& picture, int left, int right, int top, int bottom, int back)
+{
+    left = std::max(left, 0);
+    right = std::min(right, picture.width());
+    top = std::max(top, 0);
+    bottom = std::min(bottom, picture.height());
+    for (int x = right - 1; x >= left; --x)
+        for (int y = top; y < bottom; ++y)
+            if (inked(picture.rgbAt(x, y), picture.rgbAt(std::clamp(back, 0, picture.width() - 1), y))) return x;
+    return left - 1;
+}
+
+// Whether a tab's caption ends in the dots of a shortened caption: the last letters' pixels
+// lie in a band no higher than a dot, where any letter's are higher.
+bool shortened(const common::CBitmap& picture, const RControl& tab)
+{
+    const int left = tab.x + 4, right = tab.x + tab.width - 4, top = tab.y + 2, bottom = tab.y + tab.height - 2;
+    const int last = lastInk(picture, left, right, top, bottom, right);
+    if (last < left) return false;
+    int high = bottom, low = top - 1;
+    for (int x = std::max(left, last - 7); x <= last; ++x)
+        for (int y = top; y < bottom; ++y)
+            if (inked(picture.rgbAt(x, y), picture.rgbAt(right, y))) {
+                high = std::min(high, y);
+                low = std::max(low, y);
+            }
+    return low - high + 1 <= 3;
+}
+
+// Reads the picture of the top-level window TOP (the main window, or a dialog of its own)
+// once it shows what SHOWN wants, SHOWN given the picture and the window's place on the
+// screen; the focus stays where it is. False when it never does.
+bool pictureShows(CEditorUser& user, std::string_view top,
+                  const std::function<bool(const common::CBitmap&, int, int)>& shown)
+{
+    const std::vector<RControl> window = user.screen.controls(top);
+    if (window.empty() || !user.program.lookAt(top)) return false;
+    const bool seen = user.program.waitForPicture(
+        [&](const common::CBitmap& picture) { return !picture.empty() && shown(picture, window[0].x, window[0].y); });
+    EXPECT_TRUE(user.program.lookAt(CEditorUser::kMainTitle));
+    return seen;
+}
+
+// Every horizontal tab of the window CAPTION (inside the top-level window TOP) shows its
+// caption whole.
+void checkTabsWhole(CEditorUser& user, std::string_view top, const std::string& caption)
+{
+    std::vector<RControl> tabs;
+    for (const RControl& c : user.screen.controls(caption))
+        if (c.role == "page tab" && c.width > c.height) tabs.push_back(c);
+    EXPECT_FALSE(tabs.empty());
+    std::string cut;
+    const bool whole = pictureShows(user, top, [&](const common::CBitmap& picture, int left, int topEdge) {
+        cut.clear();
+        for (const RControl& tab : tabs)
+            if (shortened(picture, inPicture(tab, left, topEdge))) cut += " '" + tab.name + "'";
+        return cut.empty();
+    });
+    EXPECT_TRUE(whole) << "shortened tab captions:" << cut;
+}
+
+// Every line of the list CAPTION in WINDOW shows its text whole: its last letter stands
+// clear of the list's visible right edge, where a cut text runs into it.
+void checkLinesWhole(CEditorUser& user, const std::string& window, const std::string& list)
+{
+    const RControl box = user.see(window, "list", list);
+    int right = box.x + box.width - 2;
+    std::vector<RControl> lines;
+    for (const RControl& c : user.screen.below(window, "list", list, false)) {
+        if (c.role == "scroll bar" && c.height > c.width) right = std::min(right, c.x);
+        if (c.role == "list item") lines.push_back(c);
+    }
+    EXPECT_FALSE(lines.empty()) << list;
+    std::string cut;
+    const bool whole = pictureShows(user, CEditorUser::kMainTitle, [&](const common::CBitmap& picture, int left, int top) {
+        cut.clear();
+        for (const RControl& line : lines) {
+            const RControl at = inPicture(line, left, top);
+            const int edge = std::min(at.x + at.width, right - left);
+            const int last = lastInk(picture, at.x, edge, at.y + 2, at.y + at.height - 2, edge - 1);
+            if (last > edge - 6) cut += " '" + line.name + "'";
+        }
+        return cut.empty();
+    });
+    EXPECT_TRUE(whole) << list << " cut:" << cut;
+}
+
+// The room editor shows a 640 x 480 room over most of its width: at least 400 pixels of it
+// with the main window at the screen's size (the room window not maximised), at least 250
+// at the default size, and at least 250 pixels of its height.
+void checkRoomShown(CEditorUser& user, bool large)
+{
+    const RControl room = user.see("Room Properties", "filler", "Room");
+    EXPECT_GE(room.width, large ? 400 : 250);
+    EXPECT_GE(room.height, 250);
+    std::cout << "room shown: " << room.width << " x " << room.height << "\n";
+}
 
 auto findIt(std::string name)
 {
@@ -321,34 +461,66 @@ std::vector<RWindowRow> everyWindow()
         {"Time Line Properties", findIt("tml_wave"),
          buttons({"Add", "Change", "Delete", "Duplicate", "Shift", "Merge", "Clear", "OK"}) +
              of("list", {"Moments", "Actions"}),
-         clickIt("Time Line Properties", "push button", "OK"), true, true},
+         clickIt("Time Line Properties", "push button", "OK"), true, true,
+         // Where the area has room, the window opens at 741 x 383 with its panel of the name
+         // and the buttons 200 pixels wide.
+         [](CEditorUser& user, const RWorkPlace& place) {
+             if (!place.large) return;
+             EXPECT_GE(place.window.width, 741);
+             EXPECT_GE(place.window.height, 383);
+             EXPECT_GE(user.see("Time Line Properties", "push button", "Add").width, 190);
+         }},
         {"Object Properties", findIt("obj_ball"),
          buttons({"New", "Show Information", "OK", "Add Event", "Delete", "Change"}) +
              of("check box", {"Visible", "Solid", "Persistent"}) + of("spin button", {"Depth:"}) +
              of("list", {"Events", "Actions"}),
-         clickIt("Object Properties", "push button", "OK"), true, true},
+         clickIt("Object Properties", "push button", "OK"), true, true,
+         // In a main window of the screen's size every event's name and every action's text
+         // shows whole.
+         [](CEditorUser& user, const RWorkPlace& place) {
+             if (!place.large) return;
+             checkLinesWhole(user, "Object Properties", "Events");
+             checkLinesWhole(user, "Object Properties", "Actions");
+         }},
+        {"Event Selector", then(findIt("obj_ball"), clickIt("Object Properties", "push button", "Add Event")),
+         buttons({"Create", "Destroy", "Alarm", "Step", "Collision", "Keyboard", "Mouse", "Other", "Draw", "Key Press",
+                  "Key Release", "Cancel"}),
+         then(clickIt("Event Selector", "push button", "Cancel"), clickIt("Object Properties", "push button", "OK")),
+         false},
         {"Room Properties", findIt("rm_one"),
          buttons({"Close the form, saving the changes", "Undo the last change in the room",
                   "Clear all instances from the room", "Shift all instances by a given amount"}) +
              of("page tab", {"objects", "settings", "tiles", "backgrounds", "views"}),
-         clickIt("Room Properties", "push button", "Close the form, saving the changes")},
+         clickIt("Room Properties", "push button", "Close the form, saving the changes"), true, false,
+         [](CEditorUser& user, const RWorkPlace& place) {
+             checkRoomShown(user, place.large);
+             checkTabsWhole(user, CEditorUser::kMainTitle, "Room Properties");
+         }},
         {"Game Information", keys(XK_Control_L, XK_Alt_L, XK_i),
          buttons({"Close saving changes", "Options", "Print"}),
          clickIt("Game Information", "push button", "Close saving changes")},
         {"Information about: obj_ball", then(findIt("obj_ball"), clickIt("Object Properties", "push button", "Show Information")),
          buttons({"Close the form", "Save the object information to a file", "Print the object information"}),
-         then(clickIt("Information about", "push button", "Close the form"), clickIt("Object Properties", "push button", "OK"))},
+         then(clickIt("Information about", "push button", "Close the form"), clickIt("Object Properties", "push button", "OK")),
+         true, false,
+         // It opens at 476 x 547, or as large as the area where that is smaller.
+         [](CEditorUser&, const RWorkPlace& place) {
+             EXPECT_GE(place.window.width, std::min(476, place.area.width - 16));
+             EXPECT_GE(place.window.height, std::min(547, place.area.height - 16));
+         }},
         {"All Built-In Variables", then(clickIt(main, "menu item", "Scripts"), clickIt(main, "menu item", "Show Built-in Variables")),
          buttons({"Close the form", "Save the information to a file", "Print the information", "Refresh the Information"}),
          clickIt("All Built-In Variables", "push button", "Close the form")},
         {"Global Game Settings", keys(XK_Control_L, XK_Alt_L, XK_g),
          buttons({"OK", "Cancel"}) +
              of("page tab", {"Graphics", "Resolution", "Other", "Loading", "Constants", "Include", "Errors", "Info"}),
-         clickIt("Global Game Settings", "push button", "Cancel"), false},
+         clickIt("Global Game Settings", "push button", "Cancel"), false, false,
+         [](CEditorUser& user, const RWorkPlace&) { checkTabsWhole(user, "Global Game Settings", "Global Game Settings"); }},
         {"Preferences", then(clickIt(main, "menu item", "Velmora"), clickIt(main, "menu item", "Preferences...")),
          buttons({"OK", "Cancel"}) +
              of("page tab", {"General", "Forms", "Scripts and Code", "Colors", "Image Editor", "Sound Editor"}),
-         clickIt("Preferences", "push button", "Cancel"), false},
+         clickIt("Preferences", "push button", "Cancel"), false, false,
+         [](CEditorUser& user, const RWorkPlace&) { checkTabsWhole(user, "Preferences", "Preferences"); }},
         {"Extension Packages", keys(XK_Control_L, XK_Alt_L, XK_e), buttons({"Install", "OK"}),
          clickIt("Extension Packages", "push button", "OK"), false},
         {"Sprite Editor", then(findIt("spr_ball"), clickIt("Sprite Properties", "push button", "Edit Sprite")),
@@ -412,8 +584,9 @@ void checkPalette(CEditorUser& user, const std::string& caption, const RControl&
 
 // Every window at the main window's size: inside the main window's area, every control
 // showing, at least 12 x 12 pixels, inside its window, and the one a click at its centre
-// reaches. The action palettes show every page and every button of a page.
-void checkEveryWindow(CEditorUser& user)
+// reaches. The action palettes show every page and every button of a page, and each window
+// leaves its work the room it needs. LARGE: the main window has the screen's size.
+void checkEveryWindow(CEditorUser& user, bool large)
 {
     const std::string main(CEditorUser::kMainTitle);
     const std::optional<RControl> area = user.screen.waitFor(main, "layered pane", "");
@@ -438,6 +611,7 @@ void checkEveryWindow(CEditorUser& user)
             checkWorkable(user, row.caption, window, *it);
         }
         if (row.palette) checkPalette(user, row.caption, window);
+        if (row.work) row.work(user, {window, *area, large});
         row.close(user);
         EXPECT_TRUE(user.screen.waitUntil([&] { return user.screen.controls(row.caption).empty(); }))
             << "still open; showing:\n" << user.screen.describe();
@@ -450,7 +624,7 @@ TEST_F(EditorUser, EveryWindowIsWholeAtTheDefaultSize)
     const std::string project = writeEveryKind(games / "Every.vlk");
     CEditorUser user(games.path(), {project});
     ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
-    checkEveryWindow(user);
+    checkEveryWindow(user, false);
 }
 
 TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
@@ -460,7 +634,28 @@ TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
     const std::string project = writeEveryKind(games / "Every.vlk");
     CEditorUser user(games.path(), {project});
     ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
-    checkEveryWindow(user);
+    checkEveryWindow(user, true);
+}
+
+// In simple mode too the room editor leaves a new room (640 x 480) most of its width, at the
+// default size and in a main window of the screen's size, with its three tabs whole.
+TEST_F(EditorUser, ANewRoomGetsTheRoomInSimpleMode)
+{
+    answeredTheFirstQuestion(false);
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "1024 x 768" : "780 x 560");
+        if (large) mainWindowOfTheScreensSize();
+        CEditorUser user(games.path(), {});
+        ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X (Simple Mode): <new game>")) << user.program.output();
+        user.click(CEditorUser::kMainTitle, "push button", "Create a room");
+        checkRoomShown(user, large);
+        checkTabsWhole(user, CEditorUser::kMainTitle, "Room Properties");
+        user.click("Room Properties", "push button", "Close the form, saving the changes");
+        ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle));
+        user.chord(XK_Control_L, XK_q);
+        user.click("", "push button", "No");
+        EXPECT_EQ(user.finish(), 0) << user.program.output();
+    }
 }
 
 // A game made from nothing, as a new user makes it: a sprite loaded from a PNG through Load

@@ -11,7 +11,12 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QListWidget>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -52,7 +57,9 @@ protected:
     }
 };
 
-// Fits a dialog over the area each time it is shown.
+// Centres a dialog over the area each time it is shown, fitted to the screen: a dialog may
+// be wider than the area (its tabs need it more than the tree behind it does), never wider
+// than the screen.
 class CDialogKeeper final : public QObject {
 public:
     using QObject::QObject;
@@ -64,14 +71,73 @@ protected:
         const RShell& s = shell();
         if (event->type() != QEvent::Show || !dialog || !s.area || !s.area->isVisible()) return false;
         const QWidget* room = s.area->viewport();
+        const QScreen* screen = s.area->screen();
+        const QRect free = screen ? screen->availableGeometry() : QRect(room->mapToGlobal(QPoint(0, 0)), room->size());
+        // The frame the window manager puts around the dialog goes on the screen too.
+        const QSize frame = dialog->frameGeometry().size() - dialog->size();
         const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
-        const QSize fitted = dialog->size().boundedTo(room->size()).expandedTo(least);
+        const QSize fitted = dialog->size().boundedTo(free.size() - frame).expandedTo(least);
         if (fitted != dialog->size()) dialog->resize(fitted);
+        const QSize whole = fitted + frame;
         const QPoint centre = room->mapToGlobal(room->rect().center());
-        dialog->move(centre - QPoint(dialog->width() / 2, dialog->height() / 2));
+        QRect placed(centre - QPoint(whole.width() / 2, whole.height() / 2), whole);
+        placed.moveLeft(std::max(free.left(), std::min(placed.left(), free.right() + 1 - placed.width())));
+        placed.moveTop(std::max(free.top(), std::min(placed.top(), free.bottom() + 1 - placed.height())));
+        dialog->move(placed.topLeft());
         return false;
     }
 };
+
+}  // namespace
+
+// The shares of a splitter's panes, kept until the user moves a line.
+class CPaneShares final : public QObject {
+public:
+    CPaneShares(QSplitter* split, std::vector<RPane> panes, std::vector<int> giving)
+        : QObject(split), split(split), panes(std::move(panes)), giving(std::move(giving))
+    {
+        split->installEventFilter(this);
+        connect(split, &QSplitter::splitterMoved, this, [this] { moved = true; });
+        // Past the user's move every change of size goes to the work.
+        for (int i = 0; i < split->count(); ++i) split->setStretchFactor(i, i + 1 == split->count() ? 1 : 0);
+    }
+    void share()
+    {
+        const int count = int(panes.size());
+        if (moved || count != split->count()) return;
+        int room = split->width() - split->handleWidth() * (count - 1);
+        if (room <= 0) return;
+        QList<int> widths;
+        int total = 0;
+        for (const RPane& pane : panes) {
+            widths.append(std::max(pane.least, pane.wanted ? pane.wanted() : pane.least));
+            total += widths.back();
+        }
+        for (const int place : giving) {
+            if (total <= room) break;
+            const int given = std::min(total - room, widths[place] - panes[std::size_t(place)].least);
+            widths[place] -= std::max(given, 0);
+            total -= std::max(given, 0);
+        }
+        if (total < room) widths.back() += room - total;
+        split->setSizes(widths);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == split && event->type() == QEvent::Resize) share();
+        return false;
+    }
+
+private:
+    QSplitter* split;
+    std::vector<RPane> panes;
+    std::vector<int> giving;
+    bool moved = false;
+};
+
+namespace {
 
 QIcon iconFrom(const RPictureData* pictures, int count, int index)
 {
@@ -100,7 +166,11 @@ QMdiSubWindow* SHELL_ADDWINDOW(QWidget* window)
 {
     QMdiArea* area = SHELL_AREA();
     if (!window || !area) return nullptr;
+    // A window given a size opens at it; the area would open it at its layout's least.
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    const QSize wanted = window->size();
     QMdiSubWindow* sub = area->addSubWindow(window);
+    if (sized) sub->resize(wanted.grownBy(sub->contentsMargins()));
     sub->installEventFilter(new CPlaceKeeper(sub));
     KEYS_DEFAULTBUTTON(sub);
     return sub;
@@ -149,8 +219,8 @@ void SHELL_KEEPOVERAREA(QWidget* dialog)
 
 void SHELL_ALLTABSSHOWN(QTabWidget* pages)
 {
-    pages->setUsesScrollButtons(false);
-    pages->setElideMode(Qt::ElideRight);
+    pages->setElideMode(Qt::ElideNone);
+    pages->setUsesScrollButtons(true);
 }
 
 void SHELL_SCROLLPAGES(QTabWidget* pages)
@@ -177,7 +247,12 @@ void SHELL_SCROLLPAGES(QTabWidget* pages)
 
 void SHELL_SCROLLINGPAGES(QWidget* dialog, QBoxLayout* layout, QTabWidget* pages)
 {
-    const QSize natural = layout->sizeHint();
+    // The pages' own size leaves out most of a bar that may scroll: the dialog is as wide as
+    // the whole bar too.
+    QSize natural = layout->sizeHint();
+    const QMargins margins = layout->contentsMargins();
+    natural.setWidth(std::max(natural.width(), pages->tabBar()->sizeHint().width() + margins.left() + margins.right() +
+                                                   2 * pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)));
     SHELL_SCROLLPAGES(pages);
     // The pages moved into their scroll areas, at the end of the keys' order; the buttons
     // go after them again.
@@ -190,6 +265,27 @@ void SHELL_SCROLLINGPAGES(QWidget* dialog, QBoxLayout* layout, QTabWidget* pages
     }
     dialog->setMaximumSize(natural);
     dialog->resize(natural);
+}
+
+CPaneShares* SHELL_SHAREPANES(QSplitter* split, std::vector<RPane> panes, std::vector<int> giving)
+{
+    split->setChildrenCollapsible(false);
+    for (std::size_t i = 0; i < panes.size() && int(i) < split->count(); ++i)
+        split->widget(int(i))->setMinimumWidth(panes[i].least);
+    return new CPaneShares(split, std::move(panes), std::move(giving));
+}
+
+void SHELL_SHARE(CPaneShares* shares)
+{
+    if (shares) shares->share();
+}
+
+int SHELL_LISTWIDTH(const QListWidget& list)
+{
+    int widest = 0;
+    for (int i = 0; i < list.count(); ++i)
+        widest = std::max(widest, list.sizeHintForIndex(list.model()->index(i, 0)).width());
+    return widest + 2 * list.frameWidth() + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list) + 4;
 }
 
 void SHELL_COMPACTBUTTONS(QWidget* window)

@@ -6,12 +6,15 @@
 #include <QPixmap>
 #include <QSize>
 #include <functional>
+#include <vector>
 
 #include "Support/Support_Pictures.h"
 
 class QBoxLayout;
+class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
+class QSplitter;
 class QTabWidget;
 class QWidget;
 
@@ -52,10 +55,10 @@ inline QSize SHELL_LEASTSIZE(QSize designed)
 {
     return designed.boundedTo(SHELL_DEFAULTROOM);
 }
-// A dialog of the editor opens over the main window's area and no larger than the area, as
-// far as its layout lets it shrink, each time it is shown.
+// A dialog of the editor opens centred over the main window's area, on the screen and no
+// larger than it, as far as its layout lets it shrink, each time it is shown.
 void SHELL_KEEPOVERAREA(QWidget* dialog);
-// Every tab of PAGES shows, its caption shortened where the tabs would not fit.
+// Every tab of PAGES shows its whole caption; where the tabs do not fit, the bar scrolls.
 void SHELL_ALLTABSSHOWN(QTabWidget* pages);
 // Each page of PAGES scrolls where the window is smaller than the page.
 void SHELL_SCROLLPAGES(QTabWidget* pages);
@@ -63,6 +66,24 @@ void SHELL_SCROLLPAGES(QTabWidget* pages);
 // take, and where the area is smaller it shrinks to it and its pages scroll; the keys
 // still reach the buttons after the pages.
 void SHELL_SCROLLINGPAGES(QWidget* dialog, QBoxLayout* layout, QTabWidget* pages);
+// One pane of a window's splitter: the least width it works at and the width that shows
+// all of it (asked again each time the panes are shared).
+struct RPane {
+    int least = 0;
+    std::function<int()> wanted;
+};
+// Shares SPLIT's width among its PANES, one for each of its widgets, until the user moves a
+// line between them: each pane gets the width it wants; where the splitter is narrower, the
+// panes give width up in the order GIVING lists (pane places), each down to its least; where
+// it is wider, the last pane (the work) takes the rest. The width is shared again whenever
+// the splitter's size changes and when SHARE runs, as a window calls it once its contents
+// changed; once the user has moved a line, the splitter keeps the user's widths and gives
+// and takes only at its last pane.
+class CPaneShares;
+CPaneShares* SHELL_SHAREPANES(QSplitter* split, std::vector<RPane> panes, std::vector<int> giving);
+void SHELL_SHARE(CPaneShares* shares);
+// The width at which LIST shows each of its lines whole, beside a vertical scroll bar.
+int SHELL_LISTWIDTH(const QListWidget& list);
 // Lets WINDOW's push buttons shrink to their captions with a little room around them,
 // below the style's usual least width, where a narrow window needs it.
 void SHELL_COMPACTBUTTONS(QWidget* window);

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -84,6 +85,15 @@ void TActionList::FILLINACTIONS()
         // The line is drawn by hand; assistive technology reads its text from here.
         line->setData(Qt::AccessibleTextRole, QString::fromStdString(ACTION_LISTTEXT(*shown->GETACTION(i))));
     }
+}
+
+int TActionList::widthShowing(const CEvent& event) const
+{
+    // As the lines draw them: the picture and the text 30 pixels in, past the block indent.
+    int widest = 0;
+    for (std::int32_t i = 0; i < event.E_NUMBER(); ++i)
+        widest = std::max(widest, 30 + ACTION_INDENT(event, i) + ACTION_LISTTEXTWIDTH(*event.GETACTION(i), font()));
+    return widest + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 4;
 }
 
 int TActionList::lineAt(const QPoint& point) const

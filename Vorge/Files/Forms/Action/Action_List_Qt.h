@@ -21,6 +21,8 @@ public:
     // Which editor the list belongs to; a drag tells the receiving list where it came from.
     enum class TFamily { Object, TimeLine };
     static constexpr int LINEHEIGHT = 26;
+    // The least width at which a line shows its picture and the start of its text.
+    static constexpr int LEASTWIDTH = 120;
 
     // MULTISELECT: several lines can be selected (the object editor), else one.
     TActionList(TFamily family, bool multiSelect, QWidget* parent = nullptr);
@@ -32,6 +34,9 @@ public:
     CEvent* shownEvent() const { return shown; }
     // Rebuilds the lines from the event, one per action; the selection is cleared.
     void FILLINACTIONS();
+    // The width at which the list shows every line of EVENT whole, beside a vertical
+    // scroll bar.
+    int widthShowing(const CEvent& event) const;
 
     // The line under a point of the list's viewport, -1 below the last line.
     int lineAt(const QPoint& point) const;

@@ -10,15 +10,33 @@
 
 namespace vorge {
 
-void ACTION_DRAWLISTTEXT(const CAction& action, QPainter& canvas, int x, int y)
+namespace {
+
+// The action's list text on one line (the line breaks of a template show as blanks) and
+// the font it is drawn in, made from the list's font.
+QString lineText(const CAction& action, QFont& font)
 {
     bool bold = false, italic = false;
-    // One line: the line breaks of a template show as blanks.
     QString text = QString::fromStdString(ACTION_LISTTEXT(action, bold, italic));
     text.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
-    QFont font = canvas.font();
     font.setBold(bold);
     font.setItalic(italic);
+    return text;
+}
+
+}  // namespace
+
+int ACTION_LISTTEXTWIDTH(const CAction& action, const QFont& listFont)
+{
+    QFont font = listFont;
+    const QString text = lineText(action, font);
+    return QFontMetrics(font).horizontalAdvance(text) + 1;
+}
+
+void ACTION_DRAWLISTTEXT(const CAction& action, QPainter& canvas, int x, int y)
+{
+    QFont font = canvas.font();
+    const QString text = lineText(action, font);
     canvas.save();
     canvas.setFont(font);
     const QFontMetrics metrics(font);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+class QFont;
 class QPainter;
 
 namespace vorge {
@@ -12,6 +13,8 @@ class CAction;
 // The list text ("Unknown Action" without the definition) at (X, Y) in one line, in the
 // painter's font made bold and italic as the template says.
 void ACTION_DRAWLISTTEXT(const CAction& action, QPainter& canvas, int x, int y);
+// The width that text takes, drawn from LISTFONT.
+int ACTION_LISTTEXTWIDTH(const CAction& action, const QFont& listFont);
 // The definition's picture at (X, Y); nothing without the definition.
 void ACTION_DRAWIMAGE(const CAction& action, QPainter& canvas, int x, int y);
 

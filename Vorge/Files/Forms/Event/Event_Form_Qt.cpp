@@ -1,6 +1,7 @@
 // Event_Form_Qt.cpp: the event selector window.
 #include "Forms/Event/Event_Form_Qt.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -14,9 +15,16 @@ TEventForm::TEventForm()
     setWindowTitle("Event Selector");
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setModal(true);
-    setFixedSize(235, 151);
-    const auto place = [](QPushButton* button, int row, int column) {
-        button->setGeometry(4 + column * 120, 4 + row * 24, 112, 21);
+    // Two columns of buttons 8 pixels apart, 3 pixels between rows; each button at least
+    // 112 x 21 and as large as its caption needs, the window at least 235 x 151 and fixed at
+    // the size its buttons take.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(3);
+    const auto place = [grid](QPushButton* button, int row, int column) {
+        button->setMinimumSize(112, 21);
+        grid->addWidget(button, row, column);
     };
     for (std::size_t i = 0; i < EVENTFORM_BUTTONS.size(); ++i) {
         const REventButton& b = EVENTFORM_BUTTONS[i];
@@ -29,6 +37,7 @@ TEventForm::TEventForm()
     cancel->setAutoDefault(false);
     place(cancel, 5, 1);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint().expandedTo(QSize(235, 151)));
 }
 
 QPushButton* TEventForm::typeButton(std::int32_t type) const

@@ -13,10 +13,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <climits>
 
 #include "Forms/Action/Action_Form_Qt.h"
 #include "Forms/Event/Event_Form_Qt.h"
@@ -388,27 +390,36 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     actionColumn->addWidget(panel->ACTIONLIST, 1);
 
     auto* row = new QHBoxLayout(this);
-    // Four columns share the window: narrow margins and gaps leave the action list the room
-    // its texts need.
+    // Four columns share the window: narrow margins and gaps leave the lists the room their
+    // texts need.
     const QMargins margins = row->contentsMargins();
     row->setContentsMargins(4, margins.top(), 4, margins.bottom());
     row->setSpacing(4);
-    const auto column = [row](QVBoxLayout* layout) {
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setHandleWidth(4);
+    const auto column = [split](QVBoxLayout* layout) {
         auto* holder = new QWidget;
-        // The window's own margins frame the columns; the width goes to the action list.
+        // The window's own margins frame the columns.
         layout->setContentsMargins(0, 0, 0, 0);
         holder->setLayout(layout);
-        row->addWidget(holder);
+        // Buttons need no more than their captions: the width goes to the lists.
+        SHELL_COMPACTBUTTONS(holder);
+        split->addWidget(holder);
         return holder;
     };
     QWidget* leftColumn = column(left);
     QWidget* eventColumn = column(events);
-    row->addLayout(actionColumn, 1);
+    column(actionColumn);
+    row->addWidget(split, 1);
     row->addWidget(panel->ACTIONPAGES);
-    SHELL_COMPACTBUTTONS(this);
-    // The properties and the events keep to the width their controls need: a layout short of
-    // room takes the same from each part, and the action list's texts need it more.
-    for (QWidget* fixed : {leftColumn, eventColumn}) fixed->setFixedWidth(fixed->minimumSizeHint().width());
+    // The properties get the width that shows their names, the events that of their names
+    // and the actions that of their texts. Where the window is narrower the properties give
+    // way first, down to what their controls need, then the actions, then the events.
+    const int leftLeast = leftColumn->minimumSizeHint().width();
+    const RPane panes[] = {{leftLeast, [this, leftColumn, leftLeast] { return propertiesWidth(*leftColumn, leftLeast); }},
+                           {eventColumn->minimumSizeHint().width(), [this] { return SHELL_LISTWIDTH(*EVENTLIST); }},
+                           {TActionList::LEASTWIDTH, [this] { return actionsWidth(); }}};
+    shares = SHELL_SHAREPANES(split, {std::begin(panes), std::end(panes)}, {0, 2, 1});
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());
@@ -460,6 +471,33 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
 
     FILLINPROPERTIES();
     FILLINEVENTS();
+    // The window opens wide enough for all of that where the area lets it: the columns'
+    // widths and what lies around them (the palette, the margins).
+    const int around = sizeHint().width() - split->sizeHint().width();
+    resize(std::max(minimumWidth(), around + propertiesWidth(*leftColumn, leftLeast) + SHELL_LISTWIDTH(*EVENTLIST) +
+                                        actionsWidth() + 2 * split->handleWidth()),
+           std::max(minimumHeight(), sizeHint().height()));
+}
+
+int TObjectForm::propertiesWidth(const QWidget& column, int least) const
+{
+    // The names take what the column has beside its other controls: the column shows them
+    // whole when it grows by what the most cut of them lacks.
+    if (column.width() < least) return least;
+    int lacking = INT_MIN;
+    for (const QPushButton* name : {SPRITENAME, PARENTNAME, MASKNAME})
+        if (name->isVisibleTo(this)) lacking = std::max(lacking, name->sizeHint().width() - name->width());
+    return lacking == INT_MIN ? least : std::max(least, column.width() + lacking);
+}
+
+int TObjectForm::actionsWidth() const
+{
+    int widest = 0;
+    if (CObject* object = props.THEOBJECT)
+        for (const REventLine& line : props.ELIST)
+            if (const CEvent* event = object->GETEVENTDIRECT(line.type, line.number))
+                widest = std::max(widest, panel->ACTIONLIST->widthShowing(*event));
+    return widest;
 }
 
 template <class Edit> void TObjectForm::edit(Edit change)
@@ -508,6 +546,7 @@ void TObjectForm::FILLINEVENTS()
     EVENTLIST->setCurrentRow(props.SELECTED);
     filling = false;
     panel->FILLINACTIONS();
+    SHELL_SHARE(shares);
 }
 
 void TObjectForm::ADDEVENT()

@@ -25,6 +25,8 @@ class QVBoxLayout;
 
 namespace vorge {
 
+class CPaneShares;
+
 // A window with an action list; a drag between lists finds the rules of the list it left
 // through it.
 class IActionListOwner {
@@ -119,11 +121,17 @@ protected:
 private:
     QVBoxLayout* buildLeftColumn();
     QVBoxLayout* buildEventColumn();
+    // The width at which the properties' COLUMN shows the sprite, parent and mask names
+    // whole, at least LEAST.
+    int propertiesWidth(const QWidget& column, int least) const;
+    // The width at which the action list shows the texts of every event whole.
+    int actionsWidth() const;
     // Runs an edit handler; a change it stored shows the properties again.
     template <class Edit> void edit(Edit change);
 
     CObjectProperties props;
     std::unique_ptr<CActionListPanel> panel;
+    CPaneShares* shares = nullptr;
     bool filling = false;
 };
 

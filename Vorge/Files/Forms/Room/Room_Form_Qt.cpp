@@ -21,8 +21,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -108,6 +110,14 @@ private:
 class CRoomPanel final : public QWidget {
 public:
     explicit CRoomPanel(TRoomForm& form) : form(form) {}
+    // The whole room with its bars, as far as the window has room for it.
+    QSize sizeHint() const override
+    {
+        const CRoom& room = *form.editor().THEROOM;
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 4;
+        return QSize(std::clamp(room.R_WIDTH, 0, 4096) + bar, std::clamp(room.R_HEIGHT, 0, 4096) + bar);
+    }
+    QSize minimumSizeHint() const override { return {64, 64}; }
 
 protected:
     // A new size may make a new image, which the room is drawn on.
@@ -120,6 +130,39 @@ protected:
 
 private:
     TRoomForm& form;
+};
+
+// The tabs' pages, one shown at a time. Each page scrolls where the window is too small
+// for it; the pages ask for the least width that shows every page's controls whole, and
+// leave the rest to the room.
+class CRoomPages final : public QStackedWidget {
+public:
+    void addPage(QWidget* page)
+    {
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The keys go on from the tabs to the page's controls.
+        scroll->setFocusPolicy(Qt::NoFocus);
+        // Buttons need no more than their captions, and the margins are narrow: the width
+        // goes to the room.
+        SHELL_COMPACTBUTTONS(page);
+        page->layout()->setContentsMargins(4, 4, 4, 4);
+        scroll->setWidget(page);
+        addWidget(scroll);
+    }
+    QSize sizeHint() const override { return {minimumSizeHint().width(), QStackedWidget::sizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        int width = 0;
+        for (int i = 0; i < count(); ++i)
+            if (const auto* scroll = qobject_cast<const QScrollArea*>(widget(i)))
+                width = std::max(width, scroll->widget()->minimumSizeHint().width());
+        // Room for the bar of a page taller than the window.
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return {width, 64};
+    }
 };
 
 // The tile set with the selection; the left button selects on it.
@@ -174,17 +217,26 @@ TRoomForm::TRoomForm(std::int32_t index) : core(std::make_unique<CRoomEditor>(in
     layout->addWidget(bar);
     buildToolBar(bar);
 
-    auto* middle = new QHBoxLayout;
-    middle->setSpacing(2);
-    tabWidget = new QTabWidget;
-    tabWidget->setFixedWidth(230);
-    tabWidget->addTab(buildObjectsTab(), "&objects");
-    tabWidget->addTab(buildSettingsTab(), "&settings");
+    // The tabs run across the window, for what a tab chooses goes for the room too (the
+    // tiles tab places tiles, the views tab shows the views). Under them the chosen tab's
+    // page and the room share the width; the line between them is the user's to move.
+    tabBar = new QTabBar;
+    tabBar->setDrawBase(true);
+    tabBar->setExpanding(false);
+    tabBar->setElideMode(Qt::ElideNone);
+    tabBar->setUsesScrollButtons(true);
+    pages = new CRoomPages;
+    const auto addPage = [this](QWidget* page, const char* caption) {
+        tabBar->addTab(caption);
+        pages->addPage(page);
+    };
+    addPage(buildObjectsTab(), "&objects");
+    addPage(buildSettingsTab(), "&settings");
     QWidget* tilesTab = buildTilesTab();
     QWidget* viewsTab = buildViewsTab();
-    if (core->ADVANCED) tabWidget->addTab(tilesTab, "&tiles");
-    tabWidget->addTab(buildBackgroundsTab(), "&backgrounds");
-    if (core->ADVANCED) tabWidget->addTab(viewsTab, "&views");
+    if (core->ADVANCED) addPage(tilesTab, "&tiles");
+    addPage(buildBackgroundsTab(), "&backgrounds");
+    if (core->ADVANCED) addPage(viewsTab, "&views");
     if (!core->ADVANCED) {
         delete tilesTab;
         delete viewsTab;
@@ -192,10 +244,7 @@ TRoomForm::TRoomForm(std::int32_t index) : core(std::make_unique<CRoomEditor>(in
         persistent->hide();
         codeButton->hide();
     }
-    // The panel is as wide as its tabs, so that every tab shows with its whole caption.
-    SHELL_ALLTABSSHOWN(tabWidget);
-    tabWidget->setFixedWidth(std::max(230, tabWidget->tabBar()->sizeHint().width() + 4));
-    middle->addWidget(tabWidget);
+    layout->addWidget(tabBar);
 
     panel = new CRoomPanel(*this);
     imageWidget = new CRoomImage(*this);
@@ -204,8 +253,16 @@ TRoomForm::TRoomForm(std::int32_t index) : core(std::make_unique<CRoomEditor>(in
     vertical = new QScrollBar(Qt::Vertical, panel);
     connect(horizontal, &QScrollBar::valueChanged, this, &TRoomForm::scrolled);
     connect(vertical, &QScrollBar::valueChanged, this, &TRoomForm::scrolled);
-    middle->addWidget(panel, 1);
-    layout->addLayout(middle, 1);
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setObjectName("pagesAndRoom");
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(4);
+    split->addWidget(pages);
+    split->addWidget(panel);
+    // The page keeps the width its controls need; the room takes the rest and every gain.
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
 
     auto* statusBar = new QWidget;
     auto* statusLayout = new QHBoxLayout(statusBar);
@@ -239,7 +296,10 @@ TRoomForm::TRoomForm(std::int32_t index) : core(std::make_unique<CRoomEditor>(in
     connect(undo, &QAction::triggered, this, &TRoomForm::UNDO);
     addAction(undo);
 
-    connect(tabWidget, &QTabWidget::currentChanged, this, &TRoomForm::tabChanged);
+    connect(tabBar, &QTabBar::currentChanged, this, [this](int page) {
+        pages->setCurrentIndex(page);
+        tabChanged();
+    });
 }
 
 TRoomForm::~TRoomForm() = default;
@@ -355,13 +415,14 @@ QWidget* TRoomForm::buildObjectsTab()
     preview = new QLabel;
     preview->setMinimumHeight(64);
     preview->setAlignment(Qt::AlignCenter);
-    layout->addWidget(preview, 1);
+    layout->addWidget(preview);
     deleteUnderlyingObj = new QCheckBox("Delete underlying");
     deleteUnderlyingObj->setToolTip("When adding an instance, delete the current instance at the same position");
     connect(deleteUnderlyingObj, &QCheckBox::toggled, this, [this](bool on) { core->DELETE_UNDERLYING_OBJ = on; });
     layout->addWidget(deleteUnderlyingObj);
     help = new QLabel(ROOM_OBJECTHELP);
     layout->addWidget(help);
+    layout->addStretch(1);
     return page;
 }
 
@@ -369,6 +430,8 @@ QWidget* TRoomForm::buildSettingsTab()
 {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
+    // A label goes over its field where the page is narrower than the two side by side.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     roomName = new QLineEdit;
     roomName->setObjectName("roomName");
     roomName->setToolTip("The name of the room");
@@ -589,11 +652,15 @@ QWidget* TRoomForm::buildViewsTab()
         if (i == 0 || i == 4) {
             auto* box = new QGroupBox(i == 0 ? " View in Room " : " Port on Screen ");
             group = new QGridLayout(box);
+            group->setHorizontalSpacing(4);
+            group->setContentsMargins(4, 4, 4, 4);
             layout->addWidget(box);
         }
         if (i == 8) {
             auto* box = new QGroupBox(" Object Following ");
             group = new QGridLayout(box);
+            group->setHorizontalSpacing(4);
+            group->setContentsMargins(4, 4, 4, 4);
             viewObjectName = new QLineEdit;
             viewObjectName->setReadOnly(true);
             viewObjectName->setToolTip("The object that must remain visible in the view");
@@ -774,7 +841,7 @@ void TRoomForm::INITTOOLBAR()
 void TRoomForm::tabChanged()
 {
     const std::vector<TRoomTab> shown = core->tabsShown();
-    const int page = tabWidget->currentIndex();
+    const int page = tabBar->currentIndex();
     if (page >= 0 && std::size_t(page) < shown.size()) core->TAB = shown[std::size_t(page)];
     INITTOOLBAR();
     core->DRAWROOM();

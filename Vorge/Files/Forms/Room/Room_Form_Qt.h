@@ -21,12 +21,13 @@ class QPushButton;
 class QScrollArea;
 class QScrollBar;
 class QSpinBox;
-class QTabWidget;
+class QTabBar;
 class QToolButton;
 
 namespace vorge {
 
 class CRoomImage;
+class CRoomPages;
 class CTileSetView;
 
 class TRoomForm final : public TPropertiesForm {
@@ -35,7 +36,7 @@ public:
     ~TRoomForm() override;
 
     CRoomEditor& editor() { return *core; }
-    QTabWidget* tabs() const { return tabWidget; }
+    QTabBar* tabs() const { return tabBar; }
     QWidget* image() const;
     QScrollBar* hBar() const { return horizontal; }
     QScrollBar* vBar() const { return vertical; }
@@ -89,7 +90,8 @@ private:
     std::unique_ptr<CRoomEditor> core;
     bool UPDATING = false;
 
-    QTabWidget* tabWidget = nullptr;
+    QTabBar* tabBar = nullptr;
+    CRoomPages* pages = nullptr;
     QWidget* panel = nullptr;
     CRoomImage* imageWidget = nullptr;
     QScrollBar* horizontal = nullptr;

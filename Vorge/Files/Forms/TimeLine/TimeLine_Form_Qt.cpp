@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
@@ -17,6 +18,9 @@
 namespace vorge {
 
 namespace {
+
+// The width of the panel of the name and the buttons where the window has room for it.
+constexpr int kPanelWidth = 200;
 
 // The width at which a line edit shows TEXT whole with the caret after it: the text, the
 // two pixels the edit keeps on either side, its text margins and its frame.
@@ -92,9 +96,6 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     moments->addWidget(new QLabel("Moments:"));
     EVENTLIST = new QListWidget;
     EVENTLIST->setAccessibleName("Moments");
-    // A moment's line is short; the rest of the middle goes to the actions, whose texts
-    // are long.
-    EVENTLIST->setFixedWidth(widthListing(*EVENTLIST, "Step 99999"));
     EVENTLIST->setContextMenuPolicy(Qt::CustomContextMenu);
     moments->addWidget(EVENTLIST, 1);
     EVENTSMENU = new QMenu(this);
@@ -111,14 +112,29 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     actionColumn->addWidget(panel->ACTIONLIST, 1);
 
     auto* row = new QHBoxLayout(this);
-    row->addWidget(leftPanel);
-    row->addLayout(moments);
-    row->addLayout(actionColumn, 1);
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setHandleWidth(4);
+    SHELL_COMPACTBUTTONS(leftPanel);
+    split->addWidget(leftPanel);
+    auto* momentColumn = new QWidget;
+    moments->setContentsMargins(0, 0, 0, 0);
+    momentColumn->setLayout(moments);
+    split->addWidget(momentColumn);
+    auto* actionHolder = new QWidget;
+    actionColumn->setContentsMargins(0, 0, 0, 0);
+    actionHolder->setLayout(actionColumn);
+    split->addWidget(actionHolder);
+    row->addWidget(split, 1);
     row->addWidget(panel->ACTIONPAGES);
-    SHELL_COMPACTBUTTONS(this);
-    // The panel keeps to the width its name field and compact buttons need: a layout short
-    // of room takes the same from each part, and the action list's texts need it more.
-    leftPanel->setFixedWidth(leftPanel->minimumSizeHint().width());
+    // The name and the buttons get their panel's width of 200 pixels, the moments the width
+    // of a step's line and the actions that of their texts. Where the window is narrower
+    // the panel gives way first, down to what its name field and buttons need, then the
+    // actions.
+    const int momentWidth = widthListing(*EVENTLIST, "Step 99999");
+    const RPane panes[] = {{leftPanel->minimumSizeHint().width(), [] { return kPanelWidth; }},
+                           {momentWidth, [momentWidth] { return momentWidth; }},
+                           {TActionList::LEASTWIDTH, [this] { return actionsWidth(); }}};
+    shares = SHELL_SHAREPANES(split, {std::begin(panes), std::end(panes)}, {0, 2});
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());
@@ -160,6 +176,15 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     FILLINMOMENTS();
 }
 
+int TTimeLineForm::actionsWidth() const
+{
+    int widest = 0;
+    for (std::int32_t i = 0; i < props.COUNT(); ++i)
+        if (const CEvent* moment = props.THEDATA->GETEVENT(i))
+            widest = std::max(widest, panel->ACTIONLIST->widthShowing(*moment));
+    return widest;
+}
+
 void TTimeLineForm::command(bool (CTimeLineProperties::*run)())
 {
     if ((props.*run)()) FILLINMOMENTS();
@@ -174,6 +199,7 @@ void TTimeLineForm::FILLINMOMENTS()
     EVENTLIST->setCurrentRow(props.SELECTED);
     filling = false;
     panel->FILLINACTIONS();
+    SHELL_SHARE(shares);
 }
 
 void TTimeLineForm::CLOSED()

@@ -40,11 +40,14 @@ protected:
 
 private:
     QWidget* buildLeftPanel();
+    // The width at which the action list shows the texts of every moment whole.
+    int actionsWidth() const;
     // Runs a moment command; one that changed something shows the moments again.
     void command(bool (CTimeLineProperties::*run)());
 
     CTimeLineProperties props;
     std::unique_ptr<CActionListPanel> panel;
+    CPaneShares* shares = nullptr;
     bool filling = false;
 };
 

@@ -11,11 +11,13 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -166,6 +168,7 @@ TEST_P(WindowsWhole, EveryWindowOpensWholeInsideTheArea)
     QApplication::sendPostedEvents();
     QMdiArea* area = form.area();
     const QSize room = area->viewport()->size();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     SCOPED_TRACE(std::to_string(room.width()) + " x " + std::to_string(room.height()));
     const std::int32_t sprite = SPRITE_ADD();
     SPRITE_DATA(sprite)->ADDBITMAP(BITMAP24_CREATECOLOR(32, 32, 0x00FF00).get());
@@ -204,8 +207,12 @@ TEST_P(WindowsWhole, EveryWindowOpensWholeInsideTheArea)
             testing_support::whenOpen([&](QWidget* open) {
                 seen = true;
                 QApplication::sendPostedEvents();
-                if (open->width() > room.width() || open->height() > room.height())
-                    faults.push_back("the window is larger than the area");
+                // A dialog fits the screen; it may be larger than the area.
+                if (!screen.contains(open->geometry()))
+                    faults.push_back("the window is not on the screen: " + std::to_string(open->x()) + "," +
+                                     std::to_string(open->y()) + " " + std::to_string(open->width()) + "x" +
+                                     std::to_string(open->height()) + " on " + std::to_string(screen.x()) + "," + std::to_string(screen.y()) + " " + std::to_string(screen.width()) + "x" +
+                                     std::to_string(screen.height()));
                 for (const std::string& fault : faultsOf(open)) faults.push_back(fault);
                 if (auto* dialog = qobject_cast<QDialog*>(open)) dialog->reject();
                 else open->close();

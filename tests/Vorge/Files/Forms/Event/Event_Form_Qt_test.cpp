@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <algorithm>
 
 #include "support/QtDialogTest.h"
 #include "support/ScriptedEditorDialogs.h"
@@ -37,17 +39,30 @@ protected:
     testing_support::CScopedEditorDialogs editor;
 };
 
+// Two columns of buttons, each at least 112 x 21, whole inside a window of at least
+// 235 x 151 that is as large as its buttons' captions need.
 TEST_F(EventSelectorQt, ButtonsInTwoColumns)
 {
     TEventForm& form = EVENTFORM();
+    form.show();
+    QApplication::sendPostedEvents();
     EXPECT_EQ(form.windowTitle(), "Event Selector");
-    EXPECT_EQ(form.size(), QSize(235, 151));
+    EXPECT_GE(form.width(), 235);
+    EXPECT_GE(form.height(), 151);
     EXPECT_EQ(form.typeButton(0)->text(), "Create");
-    EXPECT_EQ(form.typeButton(6)->x() - form.typeButton(0)->x(), 120);
-    EXPECT_EQ(form.typeButton(1)->y() - form.typeButton(0)->y(), 24);
-    EXPECT_EQ(form.typeButton(10)->size(), QSize(112, 21));
+    EXPECT_EQ(form.typeButton(6)->x() - form.typeButton(0)->x(), form.typeButton(0)->width() + 8);
+    EXPECT_EQ(form.typeButton(1)->y() - form.typeButton(0)->y(), form.typeButton(0)->height() + 3);
     EXPECT_EQ(form.cancelButton()->text(), "&Cancel");
     EXPECT_EQ(form.cancelButton()->x(), form.typeButton(10)->x());
+    const QRect window = form.rect();
+    for (std::int32_t type = 0; type <= 11; ++type) {
+        const QPushButton* button = type == 11 ? form.cancelButton() : form.typeButton(type);
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), std::max(112, button->sizeHint().width()));
+        EXPECT_GE(button->height(), 21);
+        EXPECT_TRUE(window.contains(button->geometry()));
+    }
+    form.hide();
 }
 
 TEST_F(EventSelectorQt, PressesChooseEvents)

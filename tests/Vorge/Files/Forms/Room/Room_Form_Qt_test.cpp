@@ -15,7 +15,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QWheelEvent>
 
 #include "Vorge/Vorge_Preferences.h"
