@@ -643,9 +643,24 @@ TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
     EXPECT_EQ(HELP_TEXT, information);
 }
 
+// The message box that says TEXT shows; its OK closes it.
+void closeTheBoxThatSays(CEditorUser& user, const std::string& text)
+{
+    const auto says = [&](const RControl& c) { return c.role == "label" && c.name == text; };
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> shown = user.screen.controls("");
+        return std::any_of(shown.begin(), shown.end(), says);
+    })) << user.screen.describe() << user.program.output();
+    user.click("", "push button", "OK");
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> shown = user.screen.controls("");
+        return std::none_of(shown.begin(), shown.end(), says);
+    })) << user.screen.describe();
+}
+
 // F5 on a game whose code does not compile: the runner stops, and the editor, back again,
-// shows the runner's error text: what failed to compile first, then the line of code on a
-// line of its own, the position and the error, and none of the compiler's notes of its own
+// shows the runner's error text: what failed to compile first, with the action, event and
+// object it is in, then the line of code on a line of its own, the position and the error, and none of the compiler's notes of its own
 // steps.
 TEST_F(EditorUser, ATestRunThatCannotCompileSaysWhy)
 {
@@ -663,20 +678,10 @@ TEST_F(EditorUser, ATestRunThatCannotCompileSaysWhy)
     CEditorUser user(games.path(), {project});
     ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Broken.vlk")) << user.program.output();
     user.chord(0, XK_F5);
-    const auto says = [&](const RControl& c) {
-        return c.role == "label" && c.name == "COMPILATION ERROR in code action.\nError in code at line 1:\n   x = ;\n\n"
-                                              "at position 5: Unexpected symbol in expression.\n"
-                                              "Failed to compile the actions in the objects.";
-    };
-    EXPECT_TRUE(user.screen.waitUntil([&] {
-        const std::vector<RControl> shown = user.screen.controls("");
-        return std::any_of(shown.begin(), shown.end(), says);
-    })) << user.screen.describe() << user.program.output();
-    user.click("", "push button", "OK");
-    EXPECT_TRUE(user.screen.waitUntil([&] {
-        const std::vector<RControl> shown = user.screen.controls("");
-        return std::none_of(shown.begin(), shown.end(), says);
-    })) << user.screen.describe();
+    closeTheBoxThatSays(user, "COMPILATION ERROR in code action.\naction number 1\nof Create Event\n"
+                              "for object obj_broken\nError in code at line 1:\n   x = ;\n\n"
+                              "at position 5: Unexpected symbol in expression.\n"
+                              "Failed to compile the actions in the objects.");
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.chord(XK_Control_L, XK_q);
     EXPECT_TRUE(user.screen.waitUntil([&] { return user.screen.topWindows().empty(); })) << user.screen.describe();
@@ -709,6 +714,51 @@ TEST_F(EditorUser, CtrlQAsksAboutChangesCancelKeepsThemAndYesSavesThem)
     EXPECT_EQ(user.finish(), 0) << user.program.output();
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_TRUE(SPRITE_EXISTS(1));
+}
+
+// An object in the next slot named NAME whose create event (or event of type EVENT, number
+// 0) holds a code action of each text.
+void objectWithCode(const std::string& name, const std::vector<std::string>& codes, std::int32_t event = 0)
+{
+    RTreeNode* node = RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_CHANGENAME(node, name);
+    for (const std::string& code : codes)
+        testing_support::addCodeAction(*OBJECT_DATA(RESOURCETREE_INDEX(node))->GETEVENTDIRECT(event, 0), code);
+}
+
+// A project of the objects' code and one room with an instance of the first object, saved at
+// PATH.
+void saveWithARoom(const std::string& path)
+{
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "rm_one");
+    ROOM_DATA(0)->ADD(32, 32, 0);
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    RESOURCE_INIT();
+}
+
+// F5 on a game with two objects of code actions, the second object's second action holding
+// an error on its second line (as the code window hands code over, lines ending in line
+// feeds): the box names the object, the event and the action, and shows the line and the
+// position as the code window does.
+TEST_F(EditorUser, ACodeErrorIsNamedByItsActionAndShownAtItsLine)
+{
+    answeredTheFirstQuestion();
+    RESOURCE_INIT();
+    objectWithCode("obj_a", {"x = 1;", "y = 2;"});
+    objectWithCode("obj_b", {"speed = 0;", "hspeed = 1;\nif (x > ) { y = 1"});
+    saveWithARoom(games / "Places.vlk");
+    if (HasFatalFailure()) return;
+
+    CEditorUser user(games.path(), {games / "Places.vlk"});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Places.vlk")) << user.program.output();
+    user.chord(0, XK_F5);
+    closeTheBoxThatSays(user, "COMPILATION ERROR in code action.\naction number 2\nof Create Event\nfor object obj_b\n"
+                              "Error in code at line 2:\n   if (x > ) { y = 1\n\n"
+                              "at position 9: Unexpected symbol in expression.\n"
+                              "Failed to compile the actions in the objects.");
+    ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
 }
 
 }  // namespace
