@@ -761,4 +761,37 @@ TEST_F(EditorUser, ACodeErrorIsNamedByItsActionAndShownAtItsLine)
     EXPECT_EQ(user.finish(), 0) << user.program.output();
 }
 
+// Create Executable into a folder that is not there yet makes the folder and builds the game
+// in it; into a folder whose own folder is missing too, the box says what is wrong with the
+// place, naming it (and none of the editor's own folders), and nothing is made.
+TEST_F(EditorUser, CreateExecutableMakesANewFolderOrSaysWhatIsWrongWithThePlace)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    const auto createExecutable = [&](const std::string& bundle) {
+        ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+        user.click(main, "menu item", "File");
+        user.click(main, "menu item", "Create Executable...");
+        // The dialog offers Every.app beside the project; the path typed replaces it.
+        user.typeInto("", "text", "File name:", bundle);
+        user.chord(0, XK_Return);
+        user.screen.waitUntil([&] { return !user.screen.find("", "text", "File name:"); });
+    };
+    createExecutable(games / "No/Such/Every.app");
+    closeTheBoxThatSays(user, "Error Creating Stand-Alone: The game's folder cannot be made, as the folder that would "
+                              "hold it does not exist.\n" + games / "No/Such");
+    EXPECT_FALSE(fs::exists(games / "No"));
+
+    createExecutable(games / "New/Every.app");
+    // The keys wait for the build to end.
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+    EXPECT_TRUE(fs::is_regular_file(games / "New/Every.app/Contents/Resources/Every.v70"));
+    EXPECT_TRUE(fs::is_regular_file(games / "New/Every.app/Every.desktop"));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -370,6 +371,44 @@ TEST_F(StandAlone, TheChosenIconTravelsWithTheProjectAndNeverIntoAnotherGame)
     common::RPicture builtIn;
     ASSERT_TRUE(common::PICTURE_LOAD(OPTION_ICON.data(), OPTION_ICON.size(), builtIn));
     EXPECT_EQ(shown.bitmap, builtIn.bitmap);
+}
+
+// A game chosen to go into a folder that is not there yet goes into that folder, made for
+// it, when the folder that would hold it is there. Otherwise the message says what is wrong
+// with the place chosen, naming it and none of the editor's own folders, and nothing is
+// made.
+TEST_F(StandAlone, ABundleGoesIntoANewFolderOrTheMessageSaysWhatIsWrongWithThePlace)
+{
+    EXPECT_TRUE(STANDALONE_BUILDREPLACING(games + "/New/Space.app", false));
+    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(games + "/New/Space.app")));
+    EXPECT_TRUE(messages().empty());
+
+    writeFile(games + "/taken", "x");
+    const std::string tooLong(300, 'x');
+    struct Case {
+        std::string bundle;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {games + "/No/Such/Space.app", "Error Creating Stand-Alone: The game's folder cannot be made, as the folder "
+                                       "that would hold it does not exist.\n" + games + "/No/Such"},
+        {games + "/taken/Space.app", "Error Creating Stand-Alone: A file stands where the game's folder would be.\n" +
+                                         games + "/taken"},
+        {games + "/taken/Sub/Space.app", "Error Creating Stand-Alone: The game's folder cannot be made, as the "
+                                         "folder that would hold it does not exist.\n" + games + "/taken/Sub"},
+        {games + "/" + tooLong + ".app",
+         "Error Creating Stand-Alone: Cannot write the game into its folder (File name too long).\n" + games},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bundle);
+        boxes->calls.clear();
+        EXPECT_FALSE(STANDALONE_BUILDREPLACING(c.bundle, false));
+        EXPECT_EQ(messages(), std::vector<std::string>{c.shown});
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(games)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"New", "taken"}));
+    }
 }
 
 TEST_F(StandAlone, AGameWithoutARoomIsNotRun)
