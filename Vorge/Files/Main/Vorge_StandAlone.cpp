@@ -568,8 +568,14 @@ bool RUNGAME(bool debug)
     log = log.has_parent_path() ? log.replace_extension(".log") : fs::path();
     if (!log.empty()) fs::remove(log, error);
     int status = 0;
-    // What the game writes by name, its screenshots among them, lands beside the project.
-    const bool started = common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait, &status);
+    // What the game writes by name, its screenshots among them, lands beside the project. A
+    // game never saved plays in the run's temporary folder, which goes with the editor: its
+    // screenshots go where the user keeps pictures.
+    std::vector<std::string> environment;
+    if (GAMEFILENAME.empty())
+        environment.push_back(std::string(common::FILE_SCREENSHOTFOLDER) + "=" + DESKTOP_PICTURESFOLDER());
+    const bool started =
+        common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait, &status, environment);
     if (!started) show("Failed to run the game :" + bundle);
     if (wait) {
         if (fs::is_regular_file(fs::symlink_status(bundle, error))) fs::remove(bundle, error);
