@@ -794,4 +794,37 @@ TEST_F(EditorUser, CreateExecutableMakesANewFolderOrSaysWhatIsWrongWithThePlace)
     EXPECT_TRUE(fs::is_regular_file(games / "New/Every.app/Every.desktop"));
 }
 
+// After a test run the main window takes the keyboard back by itself: with the pointer away
+// from it, so that only the focus brings it keys, Ctrl+Alt+F opens Find Resource.
+TEST_F(EditorUser, TheMainWindowHasTheKeyboardAgainAfterATestRun)
+{
+    answeredTheFirstQuestion();
+    RESOURCE_INIT();
+    // The game's caption is set anew each step.
+    objectWithCode("obj_title", {"window_set_caption(\"playing\");"}, 3);
+    saveWithARoom(games / "Keys.vlk");
+    if (HasFatalFailure()) return;
+
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {games / "Keys.vlk"});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Keys.vlk")) << user.program.output();
+    const unsigned long mainWindow = user.program.window();
+    const RControl frame = user.see(main, "frame", "Velmora for Mac OS X: Keys.vlk");
+    ASSERT_TRUE(frame.x + frame.width < 1020 || frame.y + frame.height < 764)
+        << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+    user.chord(0, XK_F5);
+    ASSERT_TRUE(user.program.waitForTitle("playing")) << user.program.output();
+    user.chord(0, XK_Escape);
+    user.program.pointAt(1022, 766);
+    user.program.useWindow(mainWindow);
+    ASSERT_TRUE(user.program.waitForOwnFocus()) << user.program.output();
+    user.chord(XK_Control_L, XK_Alt_L, XK_f);
+    ASSERT_TRUE(user.program.waitForTitle("Finding a Resource")) << user.program.output();
+    user.chord(0, XK_Escape);
+    ASSERT_TRUE(user.program.waitForMapping(false)) << user.program.output();
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+}
+
 }  // namespace
