@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -352,7 +353,7 @@ std::vector<std::string> shellExecuteCommand(std::string_view program, std::stri
 }
 
 bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std::string_view workingDir, bool wait,
-                       int* exitStatus)
+                       int* exitStatus, const std::vector<std::string>& environment)
 {
     collectEnded();
     std::vector<std::string> command = shellExecuteCommand(program, argument);
@@ -371,7 +372,22 @@ bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std:
         return false;
     }
     pid_t pid = 0;
-    const int failed = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::vector<std::string> variables;
+    std::vector<char*> envp;
+    if (!environment.empty()) {
+        const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string_view entry(*e);
+            if (std::none_of(environment.begin(), environment.end(),
+                             [&](const std::string& set) { return nameOf(set) == nameOf(entry); }))
+                variables.emplace_back(entry);
+        }
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        for (std::string& entry : variables) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+    }
+    const int failed =
+        ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment.empty() ? environ : envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return false;
     if (!wait) {

@@ -54,13 +54,17 @@ std::string FILE_BUNDLERESOURCES();
 // The game icon in a bundle's resources folder: a PNG the editor writes when it builds the
 // bundle and the runner's window shows.
 inline constexpr const char* FILE_BUNDLEICON = "Quon70.png";
+// The environment variable by which the editor names the folder for the screenshot key's
+// pictures when the game it runs has no folder of its own that lasts.
+inline constexpr const char* FILE_SCREENSHOTFOLDER = "VELMORA_SCREENSHOTS";
 // Offers to remove the temporary folders earlier runs left behind.
 void FILE_REMOVETEMPDIRS();
 // Starts a program with one argument in a working folder (empty: the current one) and,
 // with wait, waits for it to end. False when it could not be started. A program waited
-// for leaves its exit status in EXITSTATUS, when given (-1 when a signal ended it).
+// for leaves its exit status in EXITSTATUS, when given (-1 when a signal ended it). The
+// program gets our environment with the "NAME=value" entries of ENVIRONMENT set in it.
 bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std::string_view workingDir, bool wait,
-                       int* exitStatus = nullptr);
+                       int* exitStatus = nullptr, const std::vector<std::string>& environment = {});
 // Lets the user edit text in the external program editor and returns the edited text.
 std::string FILE_EDITEXTERNAL(std::string_view text, std::string_view editor);
 // Removes subDir with its contents; files are deleted only when subDir begins with mainDir.

@@ -317,6 +317,20 @@ bool CProgramPlay::waitForMapping(bool mapped)
     return true;
 }
 
+bool CProgramPlay::waitForOwnFocus()
+{
+    if (gameWindow == 0) return false;
+    XSelectInput(display, gameWindow, PropertyChangeMask | StructureNotifyMask | FocusChangeMask);
+    const auto focused = [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        return focus == gameWindow;
+    };
+    if (focused()) return true;
+    return waitForEvent([&](const XEvent& e) { return e.type == FocusIn && e.xfocus.window == gameWindow && focused(); });
+}
+
 bool CProgramPlay::catchUp(unsigned long window)
 {
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);

@@ -62,6 +62,10 @@ public:
     // Blocks until that window is hidden (MAPPED false) or shown again, as the editor hides
     // its main window during a test run; a window shown again gets the focus back.
     bool waitForMapping(bool mapped);
+    // Blocks until the window has the keyboard focus, given by its own program, as the
+    // editor's main window takes it back after a test run: nothing here gives it. False when
+    // the program ends first or the limit passes.
+    bool waitForOwnFocus();
     // Blocks until the program has written and closed (or moved into place) a file of that
     // name in its folder, since it started; false when it ends first or the limit passes.
     bool waitForFile(std::string_view name);

@@ -838,9 +838,24 @@ TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
     EXPECT_EQ(HELP_TEXT, information);
 }
 
+// The message box that says TEXT shows; its OK closes it.
+void closeTheBoxThatSays(CEditorUser& user, const std::string& text)
+{
+    const auto says = [&](const RControl& c) { return c.role == "label" && c.name == text; };
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> shown = user.screen.controls("");
+        return std::any_of(shown.begin(), shown.end(), says);
+    })) << user.screen.describe() << user.program.output();
+    user.click("", "push button", "OK");
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> shown = user.screen.controls("");
+        return std::none_of(shown.begin(), shown.end(), says);
+    })) << user.screen.describe();
+}
+
 // F5 on a game whose code does not compile: the runner stops, and the editor, back again,
-// shows the runner's error text: what failed to compile first, then the line of code on a
-// line of its own, the position and the error, and none of the compiler's notes of its own
+// shows the runner's error text: what failed to compile first, with the action, event and
+// object it is in, then the line of code on a line of its own, the position and the error, and none of the compiler's notes of its own
 // steps.
 TEST_F(EditorUser, ATestRunThatCannotCompileSaysWhy)
 {
@@ -858,20 +873,10 @@ TEST_F(EditorUser, ATestRunThatCannotCompileSaysWhy)
     CEditorUser user(games.path(), {project});
     ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Broken.vlk")) << user.program.output();
     user.chord(0, XK_F5);
-    const auto says = [&](const RControl& c) {
-        return c.role == "label" && c.name == "COMPILATION ERROR in code action.\nError in code at line 1:\n   x = ;\n\n"
-                                              "at position 5: Unexpected symbol in expression.\n"
-                                              "Failed to compile the actions in the objects.";
-    };
-    EXPECT_TRUE(user.screen.waitUntil([&] {
-        const std::vector<RControl> shown = user.screen.controls("");
-        return std::any_of(shown.begin(), shown.end(), says);
-    })) << user.screen.describe() << user.program.output();
-    user.click("", "push button", "OK");
-    EXPECT_TRUE(user.screen.waitUntil([&] {
-        const std::vector<RControl> shown = user.screen.controls("");
-        return std::none_of(shown.begin(), shown.end(), says);
-    })) << user.screen.describe();
+    closeTheBoxThatSays(user, "COMPILATION ERROR in code action.\naction number 1\nof Create Event\n"
+                              "for object obj_broken\nError in code at line 1:\n   x = ;\n\n"
+                              "at position 5: Unexpected symbol in expression.\n"
+                              "Failed to compile the actions in the objects.");
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.chord(XK_Control_L, XK_q);
     EXPECT_TRUE(user.screen.waitUntil([&] { return user.screen.topWindows().empty(); })) << user.screen.describe();
@@ -904,6 +909,117 @@ TEST_F(EditorUser, CtrlQAsksAboutChangesCancelKeepsThemAndYesSavesThem)
     EXPECT_EQ(user.finish(), 0) << user.program.output();
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_TRUE(SPRITE_EXISTS(1));
+}
+
+// An object in the next slot named NAME whose create event (or event of type EVENT, number
+// 0) holds a code action of each text.
+void objectWithCode(const std::string& name, const std::vector<std::string>& codes, std::int32_t event = 0)
+{
+    RTreeNode* node = RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_CHANGENAME(node, name);
+    for (const std::string& code : codes)
+        testing_support::addCodeAction(*OBJECT_DATA(RESOURCETREE_INDEX(node))->GETEVENTDIRECT(event, 0), code);
+}
+
+// A project of the objects' code and one room with an instance of the first object, saved at
+// PATH.
+void saveWithARoom(const std::string& path)
+{
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "rm_one");
+    ROOM_DATA(0)->ADD(32, 32, 0);
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    RESOURCE_INIT();
+}
+
+// F5 on a game with two objects of code actions, the second object's second action holding
+// an error on its second line (as the code window hands code over, lines ending in line
+// feeds): the box names the object, the event and the action, and shows the line and the
+// position as the code window does.
+TEST_F(EditorUser, ACodeErrorIsNamedByItsActionAndShownAtItsLine)
+{
+    answeredTheFirstQuestion();
+    RESOURCE_INIT();
+    objectWithCode("obj_a", {"x = 1;", "y = 2;"});
+    objectWithCode("obj_b", {"speed = 0;", "hspeed = 1;\nif (x > ) { y = 1"});
+    saveWithARoom(games / "Places.vlk");
+    if (HasFatalFailure()) return;
+
+    CEditorUser user(games.path(), {games / "Places.vlk"});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Places.vlk")) << user.program.output();
+    user.chord(0, XK_F5);
+    closeTheBoxThatSays(user, "COMPILATION ERROR in code action.\naction number 2\nof Create Event\nfor object obj_b\n"
+                              "Error in code at line 2:\n   if (x > ) { y = 1\n\n"
+                              "at position 9: Unexpected symbol in expression.\n"
+                              "Failed to compile the actions in the objects.");
+    ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+}
+
+// Create Executable into a folder that is not there yet makes the folder and builds the game
+// in it; into a folder whose own folder is missing too, the box says what is wrong with the
+// place, naming it (and none of the editor's own folders), and nothing is made.
+TEST_F(EditorUser, CreateExecutableMakesANewFolderOrSaysWhatIsWrongWithThePlace)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    const auto createExecutable = [&](const std::string& bundle) {
+        ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+        user.click(main, "menu item", "File");
+        user.click(main, "menu item", "Create Executable...");
+        // The dialog offers Every.app beside the project; the path typed replaces it.
+        user.typeInto("", "text", "File name:", bundle);
+        user.chord(0, XK_Return);
+        user.screen.waitUntil([&] { return !user.screen.find("", "text", "File name:"); });
+    };
+    createExecutable(games / "No/Such/Every.app");
+    closeTheBoxThatSays(user, "Error Creating Stand-Alone: The game's folder cannot be made, as the folder that would "
+                              "hold it does not exist.\n" + games / "No/Such");
+    EXPECT_FALSE(fs::exists(games / "No"));
+
+    createExecutable(games / "New/Every.app");
+    // The keys wait for the build to end.
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+    EXPECT_TRUE(fs::is_regular_file(games / "New/Every.app/Contents/Resources/Every.v70"));
+    EXPECT_TRUE(fs::is_regular_file(games / "New/Every.app/Every.desktop"));
+}
+
+// After a test run the main window takes the keyboard back by itself: with the pointer away
+// from it, so that only the focus brings it keys, Ctrl+Alt+F opens Find Resource.
+TEST_F(EditorUser, TheMainWindowHasTheKeyboardAgainAfterATestRun)
+{
+    answeredTheFirstQuestion();
+    RESOURCE_INIT();
+    // The game's caption is set anew each step.
+    objectWithCode("obj_title", {"window_set_caption(\"playing\");"}, 3);
+    saveWithARoom(games / "Keys.vlk");
+    if (HasFatalFailure()) return;
+
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {games / "Keys.vlk"});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Keys.vlk")) << user.program.output();
+    const unsigned long mainWindow = user.program.window();
+    const RControl frame = user.see(main, "frame", "Velmora for Mac OS X: Keys.vlk");
+    ASSERT_TRUE(frame.x + frame.width < 1020 || frame.y + frame.height < 764)
+        << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+    user.chord(0, XK_F5);
+    ASSERT_TRUE(user.program.waitForTitle("playing")) << user.program.output();
+    user.chord(0, XK_Escape);
+    user.program.pointAt(1022, 766);
+    user.program.useWindow(mainWindow);
+    ASSERT_TRUE(user.program.waitForOwnFocus()) << user.program.output();
+    user.chord(XK_Control_L, XK_Alt_L, XK_f);
+    ASSERT_TRUE(user.program.waitForTitle("Finding a Resource")) << user.program.output();
+    user.chord(0, XK_Escape);
+    ASSERT_TRUE(user.program.waitForMapping(false)) << user.program.output();
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
 }
 
 }  // namespace

@@ -9,6 +9,17 @@ namespace quon {
 namespace {
 
 constexpr char CR = '\r';
+constexpr char LF = '\n';
+
+// The length of the line break that starts at TEXT[i]: a CR, an LF, or the two together
+// count as one, so that the place is the one the user sees whatever line ends the text has.
+std::size_t breakLength(const std::string& text, std::size_t i) {
+    if (text[i] == LF)
+        return 1;
+    if (text[i] != CR)
+        return 0;
+    return i + 1 < text.size() && text[i + 1] == LF ? 2 : 1;
+}
 
 }  // namespace
 
@@ -20,23 +31,25 @@ std::string CODE_ERROR_TEXT(const CCode& code, std::int32_t position, std::strin
         p = 1;
     if (p > length)
         p = length;
-    // Only a carriage return separates lines; a line feed counts as an ordinary character.
-    std::int64_t line = 1, column = 0;
+    // An error at a line break stands at the end of the line the break ends.
+    std::int64_t line = 1, lineStart = 1, at = p;
     for (std::int64_t i = 1; i <= p; ++i) {
-        if (text[i - 1] == CR) {
-            ++line;
-            column = 0;
-        } else {
-            ++column;
+        const auto breaks = static_cast<std::int64_t>(breakLength(text, static_cast<std::size_t>(i - 1)));
+        if (breaks == 0)
+            continue;
+        if (p < i + breaks) {
+            at = i;
+            break;
         }
+        ++line;
+        lineStart = i + breaks;
+        i += breaks - 1;
     }
-    std::int64_t start = p;
-    while (start > 1 && text[start - 2] != CR)
-        --start;
+    const std::int64_t column = at - lineStart + 1;
     std::string sourceLine;
-    if (start >= 1) {
-        std::size_t from = static_cast<std::size_t>(start - 1);
-        std::size_t end = text.find(CR, from);
+    if (lineStart <= length) {
+        const std::size_t from = static_cast<std::size_t>(lineStart - 1);
+        const std::size_t end = text.find_first_of("\r\n", from);
         sourceLine = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
     }
     std::string out;
@@ -65,13 +78,11 @@ RErrorContext& ERROR_CONTEXT() {
 
 void ERROR_SHOW(std::string_view text, bool /*fatal*/) { common::LOGERROR(text, "Error_Show"); }
 
-std::string ERROR_ACTION_TEXT(std::string_view text, bool fatal) {
+std::string ERROR_PLACE_TEXT() {
     const RErrorContext& c = ERROR_CONTEXT();
     const RGameNames& game = CODE_GAME_NAMES;
     const std::string crlf = "\r\n";
-    std::string out = fatal ? "FATAL " : "";
-    out += "ERROR in" + crlf + "action number " + std::to_string(static_cast<std::int64_t>(c.CURRENT_ACTION_INDEX) + 1) +
-           crlf;
+    std::string out = "action number " + std::to_string(static_cast<std::int64_t>(c.CURRENT_ACTION_INDEX) + 1) + crlf;
     if (c.CURRENT_EVENT_TYPE == TIMELINE_EVENT_TYPE) {
         out += "at time step " + std::to_string(c.CURRENT_EVENT_NUMBER) + crlf + "of time line " +
                game.TIMELINE_NAME(c.CURRENT_OBJECT);
@@ -79,7 +90,13 @@ std::string ERROR_ACTION_TEXT(std::string_view text, bool fatal) {
         out += "of " + common::GET_EVENT_NAME(c.CURRENT_EVENT_TYPE, c.CURRENT_EVENT_NUMBER, game.OBJECT_NAME) + crlf +
                "for object " + game.OBJECT_NAME(c.CURRENT_OBJECT);
     }
-    out += ":" + crlf + crlf;
+    return out;
+}
+
+std::string ERROR_ACTION_TEXT(std::string_view text, bool fatal) {
+    const std::string crlf = "\r\n";
+    std::string out = fatal ? "FATAL " : "";
+    out += "ERROR in" + crlf + ERROR_PLACE_TEXT() + ":" + crlf + crlf;
     out.append(text);
     return out;
 }

@@ -35,6 +35,10 @@ inline constexpr std::int32_t TIMELINE_EVENT_TYPE = 100000;
 
 // Writes the text to the log as an error entry; fatal has no effect: the game goes on.
 void ERROR_SHOW(std::string_view text, bool fatal);
+// The action being performed as the texts name it: "action number " N, then CR LF and
+// "of " the event, CR LF, "for object " the object, or for a time line's moment "at time
+// step " S, CR LF, "of time line " the time line.
+std::string ERROR_PLACE_TEXT();
 // ERROR_SHOW with the current action context in front.
 void ERROR_SHOW_ACTION(std::string_view text, bool fatal);
 // The text ERROR_SHOW_ACTION shows.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "SDL/SDL_Logger.h"
 
@@ -55,6 +56,8 @@ void CAction::fromRecord(common::RActionRecord&& record)
     ACT_ISNOT = record.isNot;
 }
 
+// A compile error names the action as the error context holds it (the events and time lines
+// keep it up to date while they compile their actions), as run errors name it.
 bool CAction::COMPILE()
 {
     if (ACT_KIND == ACTION_VARIABLE) {
@@ -70,7 +73,7 @@ bool CAction::COMPILE()
     if (ACT_EXETYPE == EXECUTE_CODE) {
         ACT_CODECODE = CCode::CREATE(ACT_CODESTRING, false);
         if (!ACT_CODECODE->COMPILE()) {
-            common::LOGERROR("COMPILATION ERROR in code action.", "CAction.Compile");
+            common::LOGERROR("COMPILATION ERROR in code action.\r\n" + ERROR_PLACE_TEXT(), "CAction.Compile");
             return false;
         }
     }
@@ -89,7 +92,8 @@ bool CAction::COMPILE()
             kind = ARG_EXPRESSION;
             ACT_ARGCODE[i] = CCode::CREATE(text, true);
             if (!ACT_ARGCODE[i]->COMPILE()) {
-                common::LOGERROR("COMPILATION ERROR in argument : " + std::to_string(i), "CAction.Compile");
+                common::LOGERROR("COMPILATION ERROR in argument : " + std::to_string(i) + "\r\n" + ERROR_PLACE_TEXT(),
+                                 "CAction.Compile");
                 return false;
             }
             if (ACT_ARGCODE[i]->I_KIND == CODE_CONSTANT) {

@@ -2,6 +2,7 @@
 #include "Run/Run_Command.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 
@@ -14,8 +15,10 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_SaveGame.h"
 #include "Run/Run_World.h"
+#include "SDL/SDL_Logger.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Bitmap.h"
+#include "Support/Support_File.h"
 #include "Support/Support_Stream.h"
 #include "Object/Object_Main.h"
 #include "Sprite/Sprite_Main.h"
@@ -413,11 +416,27 @@ void COMMAND_SCREENSHOT(const std::string& filename)
 
 std::string SCREENSHOT_FILENAME()
 {
+    std::string folder;
+    std::error_code ec;
+    if (const char* named = std::getenv(common::FILE_SCREENSHOTFOLDER);
+        named && *named && std::filesystem::is_directory(named, ec))
+        folder = std::string(named) + "/";
     for (std::int64_t n = 100;; ++n) {
-        std::string name = "screenshot" + std::to_string(n) + ".bmp";
-        std::error_code ec;
+        std::string name = folder + "screenshot" + std::to_string(n) + ".bmp";
         if (!std::filesystem::exists(name, ec)) return name;
     }
+}
+
+void COMMAND_SCREENSHOTKEY()
+{
+    const std::string name = SCREENSHOT_FILENAME();
+    // The name is the runner's own, in the game's folder or the one the editor named for
+    // screenshots: secure mode has no name of the game's to refuse.
+    const std::unique_ptr<common::CBitmap> picture = GR_D3D_SCREENSHOT_FULL();
+    if (!picture || !common::CStream(picture->saveBMP()).saveToFile(name)) return;
+    std::error_code ec;
+    const std::filesystem::path where = std::filesystem::absolute(name, ec);
+    common::LOGSTATUS("Screenshot saved as " + (ec ? name : where.string()), "Screenshot");
 }
 
 }  // namespace quon

@@ -58,8 +58,13 @@ void GRAPHICS_SAVE_PICTURE(const std::string& filename, std::string_view emptyMe
                            const std::function<std::unique_ptr<common::CBitmap>()>& take);
 // Writes a picture of the whole window to the file as a BMP, whatever the extension.
 void COMMAND_SCREENSHOT(const std::string& filename);
-// "screenshot" + n + ".bmp" with n the first number from 100 up whose file does not exist.
+// "screenshot" + n + ".bmp" with n the first number from 100 up whose file does not exist,
+// in the folder the editor named for screenshots (FILE_SCREENSHOTFOLDER) when it is there,
+// else in the current one.
 std::string SCREENSHOT_FILENAME();
+// The screenshot key: a picture of the whole window under SCREENSHOT_FILENAME, with the
+// place it went to in the log.
+void COMMAND_SCREENSHOTKEY();
 
 // The running room as motion planning sees it.
 IMotionWorld& COMMAND_MOTION_WORLD();

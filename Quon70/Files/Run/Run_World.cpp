@@ -307,7 +307,7 @@ void CRunWorld::LOADGAME(const std::string& fileName)
     COMMAND_LOADGAME(fileName);
 }
 
-void CRunWorld::SCREENSHOT() { COMMAND_SCREENSHOT(SCREENSHOT_FILENAME()); }
+void CRunWorld::SCREENSHOT() { COMMAND_SCREENSHOTKEY(); }
 
 void CRunWorld::performAll(std::int32_t type, std::int32_t number)
 {

@@ -1,6 +1,7 @@
 // Script_Main.cpp: reading and writing script text files.
 #include "Main/Script_Main.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Various.h"
 
 namespace vorge {
 
@@ -36,6 +38,16 @@ std::vector<std::string> linesOf(const std::string& text)
     }
     if (open) lines.push_back(std::move(line));
     return lines;
+}
+
+// Script text holds no control characters but tabs and line ends; anything else is another
+// kind of file, which would become scripts full of characters nobody can see.
+bool isText(std::string_view bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < ' ' && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F;
+    });
 }
 
 bool startsScript(const std::string& line) { return line.compare(0, kDefine.size(), kDefine) == 0; }
@@ -69,7 +81,13 @@ bool SCRIPT_IMPORT(const std::string& fname)
     common::CStream file;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fname, ec) || !file.loadFromFile(fname)) return false;
-    const std::vector<std::string> lines = linesOf(std::string(file.bytes().begin(), file.bytes().end()));
+    const std::string bytes(file.bytes().begin(), file.bytes().end());
+    if (!isText(bytes)) {
+        common::SHOWMESSAGE(messageWithFile("The file is not a text file; no script was imported from it.", fname),
+                            common::TDialogKind::Error);
+        return true;
+    }
+    const std::vector<std::string> lines = linesOf(bytes);
     std::size_t count = 0;
     for (const std::string& line : lines) count += startsScript(line) ? 1 : 0;
     if (count == 0) {

@@ -8,7 +8,8 @@
 namespace vorge {
 
 // Adds the file's scripts in file order: one under the scripts entry, more in a new group
-// named after the file. A file without scripts adds nothing and says so. False when the
+// named after the file. A file without scripts, or that is not text (control characters
+// other than tabs and line ends), adds nothing and says so. False when the
 // file cannot be read; scripts read before stay.
 bool SCRIPT_IMPORT(const std::string& fname);
 // Writes the scripts under NODE in tree order (a script item, a group or the scripts

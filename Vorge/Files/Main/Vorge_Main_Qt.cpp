@@ -39,6 +39,12 @@ void hideForTestRun()
 void showAfterTestRun()
 {
     SHELL_SHOWMAINFORM();
+    // The game's window had the keyboard; when it goes, nothing gives it back to the editor
+    // (a desktop without a window manager never does), and the user's next keys would be lost.
+    if (QWidget* form = MAINFORM()) {
+        form->raise();
+        form->activateWindow();
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Various.h"
 #include "Vorge/Vorge_Preferences.h"
 
 namespace vorge {
@@ -266,12 +267,47 @@ std::string STANDALONE_GAMEFILE(const std::string& bundle)
     return bundle + "/Contents/Resources/" + fs::path(bundle).filename().replace_extension(".v70").string();
 }
 
-std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool debug)
+namespace {
+
+// Makes FOLDER, where the bundle goes, when it is not there and the folder that would hold
+// it is; MADE tells whether it was made. What is wrong with it, in the user's terms, or ""
+// when it is ready.
+std::string prepareFolder(const fs::path& folder, bool& made)
 {
-    const int copied = copyBundle(editorsFolder() + "Quon70.app", bundle);
+    made = false;
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (fs::is_directory(status)) return {};
+    if (fs::exists(status))
+        return messageWithFile("Error Creating Stand-Alone: A file stands where the game's folder would be.",
+                               folder.string());
+    if (!fs::is_directory(folder.parent_path(), error))
+        return messageWithFile("Error Creating Stand-Alone: The game's folder cannot be made, as the folder that "
+                               "would hold it does not exist.",
+                               folder.string());
+    if (!fs::create_directory(folder, error))
+        return messageWithFile("Error Creating Stand-Alone: The game's folder cannot be made (" + error.message() + ").",
+                               folder.string());
+    made = true;
+    return {};
+}
+
+std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool debug)
+{
+    const std::string runner = editorsFolder() + "Quon70.app";
+    const int copied = copyBundle(runner, bundle);
     if (copied > 0) {
-        show("Failed to copy Quon70 from " + editorsFolder() + ". Error : " + std::to_string(copied) + ".");
-        return STANDALONE_NORUNNER;
+        // Only a runner that is not there is the runner's fault; anything else went wrong
+        // where the game was to be written, which is the user's to mend.
+        std::error_code error;
+        if (!fs::is_directory(runner, error)) {
+            show("Failed to copy Quon70 from " + editorsFolder() + ". Error : " + std::to_string(copied) + ".");
+            return STANDALONE_NORUNNER;
+        }
+        show(messageWithFile("Error Creating Stand-Alone: Cannot write the game into its folder (" +
+                                 std::generic_category().message(copied) + ").",
+                             folder.string()));
+        return STANDALONE_NOTARGET;
     }
     common::CStream stream;
     try {
@@ -302,6 +338,28 @@ std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool 
     return STANDALONE_OK;
 }
 
+}  // namespace
+
+std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool debug)
+{
+    std::error_code error;
+    const bool fresh = !fs::exists(fs::symlink_status(bundle, error));
+    const fs::path folder = fs::absolute(bundle, error).lexically_normal().parent_path();
+    bool madeFolder = false;
+    const std::string problem = prepareFolder(folder, madeFolder);
+    if (!problem.empty()) {
+        show(problem);
+        return STANDALONE_NOTARGET;
+    }
+    const std::int32_t code = buildBundle(bundle, folder, debug);
+    // A failed build leaves nothing half made where the user would look for the game.
+    if (code != STANDALONE_OK && fresh) {
+        fs::remove_all(bundle, error);
+        if (madeFolder) fs::remove(folder, error);
+    }
+    return code;
+}
+
 bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug)
 {
     const std::int32_t code = [&] {
@@ -313,6 +371,8 @@ bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFol
     case STANDALONE_NORUNNER: show("Error Creating Stand-Alone: Cannot find valid runner data."); break;
     case STANDALONE_NOPACKED: show("Error Creating Stand-Alone: Cannot find the required dlls."); break;
     case STANDALONE_NOBODY: show("Error Creating Stand-Alone: Cannot save the game data."); break;
+    // The builder said what is wrong with the place chosen for the game.
+    case STANDALONE_NOTARGET: break;
     default: show("Error Creating Stand-Alone: Cannot save the game file."); break;
     }
     return false;
@@ -508,8 +568,14 @@ bool RUNGAME(bool debug)
     log = log.has_parent_path() ? log.replace_extension(".log") : fs::path();
     if (!log.empty()) fs::remove(log, error);
     int status = 0;
-    // What the game writes by name, its screenshots among them, lands beside the project.
-    const bool started = common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait, &status);
+    // What the game writes by name, its screenshots among them, lands beside the project. A
+    // game never saved plays in the run's temporary folder, which goes with the editor: its
+    // screenshots go where the user keeps pictures.
+    std::vector<std::string> environment;
+    if (GAMEFILENAME.empty())
+        environment.push_back(std::string(common::FILE_SCREENSHOTFOLDER) + "=" + DESKTOP_PICTURESFOLDER());
+    const bool started =
+        common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait, &status, environment);
     if (!started) show("Failed to run the game :" + bundle);
     if (wait) {
         if (fs::is_regular_file(fs::symlink_status(bundle, error))) fs::remove(bundle, error);

@@ -33,6 +33,8 @@ enum : std::int32_t {
     STANDALONE_NORUNNER = 1,
     STANDALONE_NOPACKED = 2,
     STANDALONE_NOBODY = 3,
+    // The folder chosen for the bundle cannot be made or written; the message says why.
+    STANDALONE_NOTARGET = 4,
     STANDALONE_NOFILE = 5,
 };
 
@@ -42,6 +44,8 @@ std::string STANDALONE_GAMEFILE(const std::string& bundle);
 // at the bundle's top: the game's name, the bundle's own name without ".app".
 std::string STANDALONE_STARTNAME(const std::string& bundle);
 
+// Builds the bundle; its folder is made when missing, as long as the folder that would hold
+// it is there. A failed build removes what it made of a bundle that was not there before.
 std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string& workingFolder, bool debug);
 bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug);
 // The save dialog of Create Executable: a bundle named after the project, beside it; an

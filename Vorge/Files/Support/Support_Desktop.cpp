@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "Support/Support_File.h"
 
@@ -212,6 +213,34 @@ std::string DESKTOP_DATAHOME()
     if (!home.empty() && home.front() == '/') return home;
     const std::string user = environment("HOME");
     return user.empty() ? std::string() : user + "/.local/share";
+}
+
+std::string DESKTOP_PICTURESFOLDER()
+{
+    const std::string home = environment("HOME");
+    std::string config = environment("XDG_CONFIG_HOME");
+    if (config.empty() || config.front() != '/') config = home.empty() ? std::string() : home + "/.config";
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+    std::string folder;
+    std::istringstream lines(config.empty() ? std::string() : readText(config + "/user-dirs.dirs"));
+    for (std::string text; std::getline(lines, text);) {
+        std::string_view line(text);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (!line.starts_with(kKey)) continue;
+        line.remove_prefix(kKey.size());
+        // A shell word in double quotes: "$HOME/..." or an absolute path, backslashes quoting.
+        if (line.empty() || line.front() != '"') continue;
+        folder.clear();
+        for (std::size_t i = 1; i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            folder += line[i];
+        }
+        if (folder.starts_with("$HOME")) folder = home.empty() ? std::string() : home + folder.substr(5);
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::error_code error;
+    if (!folder.empty() && folder.front() == '/' && std::filesystem::is_directory(folder, error)) return folder;
+    return home;
 }
 
 std::vector<std::string> DESKTOP_DATAFOLDERS()

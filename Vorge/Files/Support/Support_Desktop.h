@@ -42,6 +42,11 @@ std::string DESKTOP_DEFAULTENTRY(const std::string& mimeType);
 // The program that entry's Exec line starts, found on the search path; "" on any failure.
 std::string DESKTOP_DEFAULTPROGRAM(const std::string& mimeType);
 
+// The user's pictures folder as the desktop's user folders name it (XDG_PICTURES_DIR in
+// user-dirs.dirs of the configuration home, $XDG_CONFIG_HOME or ~/.config) when that folder
+// is there; else the home folder; "" without either.
+std::string DESKTOP_PICTURESFOLDER();
+
 // The MIME type of the editor's projects and the desktop file id of its entry.
 inline constexpr const char* DESKTOP_PROJECTTYPE = "application/x-velmora-project";
 inline constexpr const char* DESKTOP_EDITORENTRY = "velmora.desktop";

@@ -359,6 +359,20 @@ TEST_F(TempFiles, AFileNameReachesTheProgramAsOneArgument)
     EXPECT_EQ(entries(scratch.path()), std::vector<std::string>{name});
 }
 
+// The program gets our environment with the entries given set in it, in place of ours of
+// the same name; without any it gets ours as it is.
+TEST_F(TempFiles, TheProgramGetsOurEnvironmentWithTheGivenEntriesSet)
+{
+    const CScopedEnv kept{"VELMORA_TEST_KEPT", "ours"};
+    const CScopedEnv replaced{"VELMORA_TEST_SET", "old"};
+    writeScript(scratch / "tell", "printf '%s|%s|%s' \"$VELMORA_TEST_KEPT\" \"$VELMORA_TEST_SET\" \"$VELMORA_TEST_NEW\" > \"$1\"");
+    ASSERT_TRUE(FILE_SHELLEXECUTE(scratch / "tell", scratch / "given", "", true, nullptr,
+                                  {"VELMORA_TEST_SET=new value", "VELMORA_TEST_NEW=="}));
+    EXPECT_EQ(readFile(scratch / "given"), "ours|new value|=");
+    ASSERT_TRUE(FILE_SHELLEXECUTE(scratch / "tell", scratch / "plain", "", true));
+    EXPECT_EQ(readFile(scratch / "plain"), "ours|old|");
+}
+
 TEST_F(TempFiles, StartFailuresReturnFalse)
 {
     EXPECT_FALSE(FILE_SHELLEXECUTE(scratch / "no-such-program", "x", "", true));

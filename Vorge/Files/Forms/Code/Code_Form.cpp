@@ -24,6 +24,16 @@ std::string CODE_CHECKREPORT(std::string_view text, std::int32_t& line)
            ": " + CODE_ERROR_DESCRIPTION;
 }
 
+std::string CODE_NOTFOUNDTEXT(std::string_view what)
+{
+    return " Cannot find \"" + std::string(what) + "\".";
+}
+
+std::string CODE_REPLACEDTEXT(std::int32_t count)
+{
+    return " Replaced " + std::to_string(count) + (count == 1 ? " occurrence." : " occurrences.");
+}
+
 std::string CODE_LFLINES(std::string_view text)
 {
     std::string out;

@@ -346,7 +346,7 @@ void TCodeWindow::check()
 {
     std::int32_t line = 0;
     const std::string report = CODE_CHECKREPORT(text->text(), line);
-    panels[2]->setText(QString::fromStdString(report));
+    panels[2]->setText(QString::fromStdString(report.empty() ? CODE_CHECKCLEAN : report));
     if (report.empty()) return;
     text->selectLine(line);
     text->setFocus();
@@ -403,12 +403,19 @@ void TCodeWindow::openReplace()
 bool TCodeWindow::search(const QString& what, bool matchCase, bool wholeWords)
 {
     if (what.isEmpty()) return false;
-    // From the caret (the end of the selection) downwards, without wrapping.
-    if (!text->findFirst(what, false, matchCase, wholeWords, false)) {
-        QApplication::beep();
-        return false;
+    // From the caret (the end of the selection) downwards; past the end once more from the
+    // start, which the status bar tells, as a user would not see the caret jump back.
+    if (text->findFirst(what, false, matchCase, wholeWords, false)) {
+        panels[2]->clear();
+        return true;
     }
-    return true;
+    if (text->findFirst(what, false, matchCase, wholeWords, false, true, 0, 0)) {
+        panels[2]->setText(CODE_SEARCHWRAPPED);
+        return true;
+    }
+    panels[2]->setText(QString::fromStdString(CODE_NOTFOUNDTEXT(what.toStdString())));
+    QApplication::beep();
+    return false;
 }
 
 bool TCodeWindow::searchAgain()
@@ -431,15 +438,18 @@ void TCodeWindow::replaceAll()
 {
     const QString what = replacer->findText->text();
     if (what.isEmpty()) return;
-    // From the caret to the end, as one step of undo.
-    int line = 0, index = 0;
-    text->lineIndexFromPosition(int(text->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART)), &line, &index);
+    // The whole text, wherever the caret stands, as one step of undo. Each search goes on
+    // after the last replacement, so a replacement holding WHAT is not replaced again.
+    std::int32_t count = 0;
     text->beginUndoAction();
     for (bool found = text->findFirst(what, false, replacer->matchCase->isChecked(), replacer->wholeWords->isChecked(),
-                                      false, true, line, index);
-         found; found = text->findNext())
+                                      false, true, 0, 0);
+         found; found = text->findNext()) {
         text->replace(replacer->replaceText->text());
+        ++count;
+    }
     text->endUndoAction();
+    panels[2]->setText(QString::fromStdString(count > 0 ? CODE_REPLACEDTEXT(count) : CODE_NOTFOUNDTEXT(what.toStdString())));
 }
 
 void TCodeWindow::loadFromFile()

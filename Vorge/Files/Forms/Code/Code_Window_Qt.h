@@ -84,7 +84,9 @@ public:
     void gotoLine();
     void openFind();
     void openReplace();
-    // Searches for the find dialog's text from the caret downwards, without wrapping.
+    // Searches for the find dialog's text from the caret downwards, and past the end once
+    // more from the start; the status bar says when it went on from the start or found
+    // nothing.
     bool searchAgain();
     void loadFromFile();
     void saveToFile();

@@ -20,12 +20,21 @@ TEST_F(Errors, ProgramAndExpressionTexts) {
     const Case cases[] = {
         {"x = ;", false, 5, "Error in code at line 1:\r   x = ;\r\rat position 5: M"},
         {"a\rbb\rccc", false, 4, "Error in code at line 2:\r   bb\r\rat position 2: M"},
-        {"a\rbb\rccc", false, 5, "Error in code at line 3:\r   bb\r\rat position 0: M"},  // at the CR
+        // At a line break: the end of the line it ends.
+        {"a\rbb\rccc", false, 5, "Error in code at line 2:\r   bb\r\rat position 3: M"},
         {"a\rbb\rccc", false, 8, "Error in code at line 3:\r   ccc\r\rat position 3: M"},
         {"x", false, 0, "Error in code at line 1:\r   x\r\rat position 1: M"},
         {"", false, 3, "Error in code at line 1:\r   \r\rat position 0: M"},
-        {"a\nb\nc", false, 5, "Error in code at line 1:\r   a\nb\nc\r\rat position 5: M"},
-        {"ab\r", false, 9, "Error in code at line 2:\r   ab\r\rat position 0: M"},
+        {"ab\r", false, 9, "Error in code at line 1:\r   ab\r\rat position 3: M"},
+        // Line feeds, as the editor's code windows hand the text over, and CR LF pairs break
+        // lines as a CR does: one line each.
+        {"a\nb\nc", false, 5, "Error in code at line 3:\r   c\r\rat position 1: M"},
+        {"hspeed = 1;\nif (x > ) { y = 1", false, 21, "Error in code at line 2:\r   if (x > ) { y = 1\r\rat position 9: M"},
+        {"a\r\nbb\r\nccc", false, 8, "Error in code at line 3:\r   ccc\r\rat position 1: M"},
+        {"a\r\nbb\r\nccc", false, 6, "Error in code at line 2:\r   bb\r\rat position 3: M"},  // at the CR
+        {"a\r\nbb\r\nccc", false, 7, "Error in code at line 2:\r   bb\r\rat position 3: M"},  // at its LF
+        {"a\n\r\nb\r\rc", false, 8, "Error in code at line 5:\r   c\r\rat position 1: M"},
+        {"\n\n", false, 2, "Error in code at line 2:\r   \r\rat position 1: M"},
         {"a +", true, 4, "Error in expression:a +\r position 3: M"},
         {"", true, 1, "Error in expression:\r position 0: M"},
     };

@@ -130,8 +130,8 @@ TEST_F(Parser, SyntaxErrors) {
         {"ext(1)", "1:6 Wrong number of arguments to function or script."},
         {"scr(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17)", "1:46 Wrong number of arguments to function or script."},
         {"min(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17)", "1:46 Wrong number of arguments to function or script."},
-        {"a = 1\r\n b = ", "2:6 Unexpected symbol in expression."},
-        {"a = 1\n\n b = ", "1:12 Unexpected symbol in expression."},
+        {"a = 1\r\n b = ", "2:5 Unexpected symbol in expression."},
+        {"a = 1\n\n b = ", "3:5 Unexpected symbol in expression."},
         {"a # b", "1:3 Unexpected symbol."},
         {"a = 'unclosed", "OK {a#-6 = 'unclosed'}"},
     };

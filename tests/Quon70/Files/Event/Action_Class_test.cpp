@@ -1,10 +1,12 @@
 // Reading and compiling actions, performing them, and the libraries' start code.
 #include <gtest/gtest.h>
 
+#include "Code/Code_Error.h"
 #include "Global/Run_Global.h"
 #include "Instance/Instance_Class.h"
 #include "Quon70/Files/Event/Event_TestTools.h"
 #include "Support/Support_Random.h"
+#include "TimeLine/TimeLine_Main.h"
 
 namespace quon::test {
 namespace {
@@ -303,12 +305,15 @@ TEST_F(EventTest, CompilationErrorsAreLoggedWithTheirPlace)
         const char* code;
         std::int32_t argKind;
         const char* arg;
-        const char* last;  // the last log entry: location, message
+        const char* last;  // the last log entry: location, message, up to the action's place
     };
+    OBJECTS().put(0, "obj_here", std::make_unique<CObject>());
+    ERROR_CONTEXT() = {.CURRENT_EVENT_TYPE = common::EV_STEP, .CURRENT_EVENT_NUMBER = 0, .CURRENT_OBJECT = 0,
+                       .CURRENT_ACTION_INDEX = 1};
     const Case cases[] = {
-        {"x = ;", 0, "1", "CAction.Compile: COMPILATION ERROR in code action."},
-        {"x = 1", 0, "1 +", "CAction.Compile: COMPILATION ERROR in argument : 1"},
-        {"x = 1", ARG_BOTH, "'a' +", "CAction.Compile: COMPILATION ERROR in argument : 1"},
+        {"x = ;", 0, "1", "CAction.Compile: COMPILATION ERROR in code action.\r\n"},
+        {"x = 1", 0, "1 +", "CAction.Compile: COMPILATION ERROR in argument : 1\r\n"},
+        {"x = 1", ARG_BOTH, "'a' +", "CAction.Compile: COMPILATION ERROR in argument : 1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -327,7 +332,8 @@ TEST_F(EventTest, CompilationErrorsAreLoggedWithTheirPlace)
         ASSERT_FALSE(log.entries().empty());
         // The compiler's own text comes first.
         EXPECT_EQ(log.entries().front().location, "Code_Report_Error");
-        EXPECT_EQ(log.entries().back().location + ": " + log.entries().back().message, c.last);
+        EXPECT_EQ(log.entries().back().location + ": " + log.entries().back().message,
+                  std::string(c.last) + "action number 2\r\nof  Step Event\r\nfor object obj_here");
     }
 }
 
@@ -343,9 +349,30 @@ TEST_F(EventTest, PreparationStopsAtTheFailingActionAndNamesIt)
     EXPECT_EQ(c.CURRENT_EVENT_TYPE, common::EV_ALARM);
     EXPECT_EQ(c.CURRENT_EVENT_NUMBER, 4);
     EXPECT_EQ(c.CURRENT_ACTION_INDEX, 2);
+    // The log names the action as a run error would: the user has to find it among many.
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_EQ(log.errors().back(), "CAction.Compile: COMPILATION ERROR in code action.\r\naction number 3\r\n"
+                                   "of Alarm Event for alarm 4\r\nfor object obj_bad");
     OBJECT_DATA(1)->CREATEEVENT(common::EV_ALARM, 4)->CLEAR();
     OBJECT_DATA(2)->CLEAR();
     EXPECT_TRUE(OBJECT_PREPARE());
+}
+
+TEST_F(EventTest, ATimeLinesActionThatDoesNotCompileIsNamedByItsMoment)
+{
+    auto t = std::make_unique<CTimeLine>();
+    t->ADDMOMENT(3);
+    t->ADDMOMENT(12);
+    t->GETEVENT(1)->ADDCODEACTION("x = 1;");
+    t->GETEVENT(1)->ADDCODEACTION("x = 1;\ny = ;");
+    TIMELINES().put(0, "tl_quiet", std::make_unique<CTimeLine>());
+    TIMELINES().put(1, "tl_wave", std::move(t));
+    testing_support::LogCapture log;
+    EXPECT_FALSE(TIMELINE_PREPARE());
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_EQ(log.errors().back(), "CAction.Compile: COMPILATION ERROR in code action.\r\naction number 2\r\n"
+                                   "at time step 12\r\nof time line tl_wave");
+    EXPECT_EQ(CODE_ERROR_STRING, "Error in code at line 2:\r   y = ;\r\rat position 5: Unexpected symbol in expression.");
 }
 
 TEST_F(EventTest, LibraryStartCode)

@@ -14,6 +14,7 @@
 #include "Room/Room_Class.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_World.h"
+#include "Support/Support_File.h"
 #include "support/LogCapture.h"
 #include "support/RunState.h"
 #include "support/ScratchFolder.h"
@@ -102,6 +103,39 @@ TEST(Screenshot, KeyNamesCountFromOneHundred)
     CRunWorld world;
     world.SCREENSHOT();
     EXPECT_EQ(firstBytes("screenshot102.bmp", 2), "BM");
+}
+
+// A game the editor runs without a saved project has no folder of its own that lasts: the
+// key's screenshots go to the folder the editor names, whatever the game's secure mode, and
+// the log says where each went. A named folder that is not there leaves them in the game's.
+TEST(Screenshot, TheKeysPicturesGoWhereTheEditorSaysAndTheLogSaysWhere)
+{
+    const CPictureWindow window;
+    ASSERT_TRUE(window.ready);
+    CInFolder here;
+    const testing_support::CScratchFolder pictures;
+    std::ofstream(pictures / "screenshot100.bmp") << "x";
+    testing_support::LogCapture log;
+    CRunWorld world;
+    {
+        const testing_support::CScopedEnv named{common::FILE_SCREENSHOTFOLDER, pictures.path()};
+        SECURE_MODE = true;
+        world.SCREENSHOT();
+        SECURE_MODE = false;
+    }
+    EXPECT_EQ(firstBytes(pictures / "screenshot101.bmp", 2), "BM");
+    EXPECT_FALSE(fs::exists("screenshot100.bmp"));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Screenshot saved as " + pictures / "screenshot101.bmp" +
+                                                    " @ Screenshot"});
+    log.clear();
+    {
+        const testing_support::CScopedEnv gone{common::FILE_SCREENSHOTFOLDER, pictures / "gone"};
+        world.SCREENSHOT();
+    }
+    EXPECT_EQ(firstBytes("screenshot100.bmp", 2), "BM");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Screenshot saved as " +
+                                                    (fs::current_path() / "screenshot100.bmp").string() +
+                                                    " @ Screenshot"});
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "support/EditorTree.h"
 #include "support/ScratchFolder.h"
@@ -89,7 +90,7 @@ TEST_F(ScriptFiles, OddFiles)
          {"k= #define x\n#Define y"}},
         {"empty lines after the define go, later ones stay", "#define e\n\n\n \nz\n\n", {"e= \nz\n"}},
         {"a define on the last line makes none", "#define p\nq\n#define last", {"p=q"}},
-        {"binary bytes are text like any other", "#define b\n\x01\xff\0x"s, {"b=\x01\xff\0x"s}},
+        {"tabs and bytes past ASCII are text", "#define b\n\tx = \"\xc3\xa9\xff\";"s, {"b=\tx = \"\xc3\xa9\xff\";"s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,6 +100,36 @@ TEST_F(ScriptFiles, OddFiles)
         if (!parent->children.empty() && RESOURCETREE_TYPE(parent->children[0].get()) == RTYPE_GROUP)
             parent = parent->children[0].get();
         EXPECT_EQ(scriptsUnder(parent), c.scripts);
+    }
+}
+
+// A file with control characters other than tabs and line ends is no script text: it is
+// refused whole, named in the message, and nothing of it is imported.
+TEST_F(ScriptFiles, AFileThatIsNotTextIsRefusedWhole)
+{
+    using namespace std::string_literals;
+    std::string random;
+    std::mt19937 bytes(82);
+    for (int i = 0; i < 4096; ++i) random += static_cast<char>(bytes() & 0xFF);
+    struct Case { const char* what; std::string text; };
+    const Case cases[] = {
+        {"random bytes after a define", "#define scr_bin\n" + random},
+        {"a NUL in the second of two scripts", "#define a\nx = 1;\n#define b\ny\0z\n"s},
+        {"an escape sequence", "#define a\n\x1b[31mx\n"},
+        {"a delete", "#define a\nx\x7f\n"},
+        {"a control character before the first define", "\x01\n#define a\nx\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        boxes->calls.clear();
+        const std::string path = fileOf("bin.vll", c.text);
+        EXPECT_TRUE(SCRIPT_IMPORT(path));
+        EXPECT_EQ(SCRIPT_NUMBER(), 0);
+        EXPECT_TRUE(SCRIPTROOT->children.empty());
+        ASSERT_EQ(boxes->calls.size(), 1u);
+        EXPECT_EQ(boxes->calls[0].text, "The file is not a text file; no script was imported from it.\n" + path);
+        EXPECT_EQ(boxes->calls[0].kind, common::TDialogKind::Error);
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "Background/Background_Class.h"
@@ -372,6 +374,44 @@ TEST_F(StandAlone, TheChosenIconTravelsWithTheProjectAndNeverIntoAnotherGame)
     EXPECT_EQ(shown.bitmap, builtIn.bitmap);
 }
 
+// A game chosen to go into a folder that is not there yet goes into that folder, made for
+// it, when the folder that would hold it is there. Otherwise the message says what is wrong
+// with the place chosen, naming it and none of the editor's own folders, and nothing is
+// made.
+TEST_F(StandAlone, ABundleGoesIntoANewFolderOrTheMessageSaysWhatIsWrongWithThePlace)
+{
+    EXPECT_TRUE(STANDALONE_BUILDREPLACING(games + "/New/Space.app", false));
+    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(games + "/New/Space.app")));
+    EXPECT_TRUE(messages().empty());
+
+    writeFile(games + "/taken", "x");
+    const std::string tooLong(300, 'x');
+    struct Case {
+        std::string bundle;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {games + "/No/Such/Space.app", "Error Creating Stand-Alone: The game's folder cannot be made, as the folder "
+                                       "that would hold it does not exist.\n" + games + "/No/Such"},
+        {games + "/taken/Space.app", "Error Creating Stand-Alone: A file stands where the game's folder would be.\n" +
+                                         games + "/taken"},
+        {games + "/taken/Sub/Space.app", "Error Creating Stand-Alone: The game's folder cannot be made, as the "
+                                         "folder that would hold it does not exist.\n" + games + "/taken/Sub"},
+        {games + "/" + tooLong + ".app",
+         "Error Creating Stand-Alone: Cannot write the game into its folder (File name too long).\n" + games},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bundle);
+        boxes->calls.clear();
+        EXPECT_FALSE(STANDALONE_BUILDREPLACING(c.bundle, false));
+        EXPECT_EQ(messages(), std::vector<std::string>{c.shown});
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(games)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"New", "taken"}));
+    }
+}
+
 TEST_F(StandAlone, AGameWithoutARoomIsNotRun)
 {
     RESOURCE_INIT();
@@ -428,6 +468,49 @@ TEST_F(StandAlone, ATestRunPlaysInTheProjectsFolder)
     ASSERT_NE(fs::current_path(), fs::path(games));
     EXPECT_TRUE(RUNGAME(false));
     EXPECT_EQ(testing_support::readFileText(root / "ran-in"), fs::canonical(games).string() + "\n");
+}
+
+// A game never saved plays in the run's temporary folder, which goes when the editor ends:
+// its runner is told to keep the key's screenshots in the user's pictures folder, as the
+// desktop's user folders name it, else in the home folder. A saved game keeps them beside
+// its project, and its runner is told nothing.
+TEST_F(StandAlone, ATestRunOfAGameNeverSavedKeepsItsScreenshotsWithTheUsersPictures)
+{
+    const std::string runner = root / "Quon70.app/Contents/MacOS/Quon70";
+    fs::remove(runner);
+    std::ofstream(runner) << "#!/bin/sh\nprintf '%s' \"${" << common::FILE_SCREENSHOTFOLDER << "-none}\" > \""
+                          << (root / "told") << "\"\n";
+    fs::permissions(runner, fs::perms::owner_all);
+    const std::string home = root / "home";
+    fs::create_directories(home + "/Bilder");
+    fs::create_directories(home + "/My \"Pictures\"");
+    const testing_support::CScopedEnv user{"HOME", home};
+    const testing_support::CScopedEnv config{"XDG_CONFIG_HOME", std::nullopt};
+    PREF_HIDEWAIT = true;
+    struct Case {
+        const char* what;
+        std::optional<std::string> userDirs;
+        std::string project;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"the pictures folder the desktop names", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                  "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "", home + "/Bilder"},
+        {"an absolute one, quoted", "XDG_PICTURES_DIR=\"" + home + "/My \\\"Pictures\\\"/\"\n", "",
+         home + "/My \"Pictures\""},
+        {"a pictures folder that is not there", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "", home},
+        {"no user folders", std::nullopt, "", home},
+        {"a saved game", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", games + "/Saved.vlk", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(home + "/.config/user-dirs.dirs");
+        if (c.userDirs) writeFile(home + "/.config/user-dirs.dirs", *c.userDirs);
+        GAMEFILENAME = c.project;
+        EXPECT_TRUE(RUNGAME(false));
+        EXPECT_EQ(testing_support::readFileText(root / "told"), c.told);
+    }
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST(StandAloneLog, TheErrorsOfARunnersLogAreItsMessages)

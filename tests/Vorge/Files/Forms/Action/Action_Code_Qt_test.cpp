@@ -206,7 +206,7 @@ TEST_F(CodeForm, TheStatusShowsTheCaretAndTheCheckShowsAndSelectsTheError)
         text().selectLine(3);
         type("c = 1;");
         body().action("Check the script for syntax errors")->trigger();
-        EXPECT_EQ(status(2), "");
+        EXPECT_EQ(status(2), " No syntax errors found.");
         CODEFORM().done(QDialog::Rejected);
     });
     boxes->answers = {common::TDialogButton::No};
@@ -300,7 +300,9 @@ TEST_F(CodeFormBody, GotoLineAsksForTheLineFromTheCaretsOne)
     EXPECT_EQ(window.edit()->caretLine(), 4);
 }
 
-TEST_F(CodeFormBody, SearchRunsFromTheCaretDownwardsWithoutWrapping)
+// Find goes on from the caret; past the end it goes on once from the start and says so in
+// the status bar, and it says when there is nothing to find.
+TEST_F(CodeFormBody, FindWrapsOnceSayingSoAndSaysWhenNothingIsFound)
 {
     TCodeWindow window(TCodeWindow::TKind::Code, nullptr);
     window.fill("abc Abc abc abcd");
@@ -314,12 +316,29 @@ TEST_F(CodeFormBody, SearchRunsFromTheCaretDownwardsWithoutWrapping)
     find->wholeWords->setChecked(true);
     ASSERT_TRUE(window.searchAgain());
     EXPECT_EQ(testing_support::selectionStart(*window.edit()), 8);
-    // "abcd" is no whole word, and the search does not wrap to the start.
-    EXPECT_FALSE(window.searchAgain());
+    EXPECT_EQ(window.status(2).toStdString(), "");
+    // "abcd" is no whole word: past the end, the first "abc" is found.
+    ASSERT_TRUE(window.searchAgain());
+    EXPECT_EQ(testing_support::selectionStart(*window.edit()), 0);
+    EXPECT_EQ(window.status(2).toStdString(), " Passed the end of the text; found from its start.");
+    ASSERT_TRUE(window.searchAgain());
     EXPECT_EQ(testing_support::selectionStart(*window.edit()), 8);
+    EXPECT_EQ(window.status(2).toStdString(), "");
 
-    // The selection becomes the replace dialog's find text; replacing all goes from the
-    // caret on, as one step of undo.
+    find->findText->setText("xyz");
+    EXPECT_FALSE(window.searchAgain());
+    EXPECT_EQ(window.status(2).toStdString(), " Cannot find \"xyz\".");
+    EXPECT_EQ(testing_support::selectionStart(*window.edit()), 8);
+}
+
+// Replace All replaces in the whole text wherever the caret stands, as one step of undo, and
+// says how many it replaced; a replacement that holds what is searched for is not searched
+// again.
+TEST_F(CodeFormBody, ReplaceAllReplacesInTheWholeTextAndSaysHowMany)
+{
+    TCodeWindow window(TCodeWindow::TKind::Code, nullptr);
+    window.fill("abc Abc abc abcd");
+    // The selection becomes the replace dialog's find text.
     testing_support::moveCaret(*window.edit(), testing_support::TCaretMove::Start);
     testing_support::moveCaret(*window.edit(), testing_support::TCaretMove::Right, true);
     window.action("Replace...")->trigger();
@@ -328,14 +347,35 @@ TEST_F(CodeFormBody, SearchRunsFromTheCaretDownwardsWithoutWrapping)
         if (d->replaceText) replace = d;
     ASSERT_NE(replace, nullptr);
     EXPECT_EQ(replace->findText->text(), "a");
-    replace->findText->setText("abc");
-    replace->replaceText->setText("X");
-    window.edit()->gotoLine(1);
-    testing_support::moveCaret(*window.edit(), testing_support::TCaretMove::Right);
-    replace->replaceAll();
-    EXPECT_EQ(window.edit()->text(), "abc X X Xd");
-    window.edit()->undo();
-    EXPECT_EQ(window.edit()->text(), "abc Abc abc abcd");
+    struct Case {
+        const char* text;
+        const char* find;
+        const char* with;
+        bool matchCase, wholeWords;
+        const char* result;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"abc Abc abc abcd", "abc", "X", true, true, "X Abc X abcd", " Replaced 2 occurrences."},
+        {"abc Abc abc abcd", "abc", "X", false, false, "X X X Xd", " Replaced 4 occurrences."},
+        {"a a", "a", "aa", true, false, "aa aa", " Replaced 2 occurrences."},
+        {"x = 1;", "x", "y", true, true, "y = 1;", " Replaced 1 occurrence."},
+        {"x = 1;", "z", "y", true, true, "x = 1;", " Cannot find \"z\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.find);
+        window.fill(c.text);
+        testing_support::moveCaret(*window.edit(), testing_support::TCaretMove::End);
+        replace->findText->setText(c.find);
+        replace->replaceText->setText(c.with);
+        replace->matchCase->setChecked(c.matchCase);
+        replace->wholeWords->setChecked(c.wholeWords);
+        replace->replaceAll();
+        EXPECT_EQ(window.edit()->text(), c.result);
+        EXPECT_EQ(window.status(2).toStdString(), c.said);
+        window.edit()->undo();
+        EXPECT_EQ(window.edit()->text(), c.text);
+    }
     window.closeDialogs();
     EXPECT_FALSE(replace->isVisible());
 }
