@@ -71,7 +71,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    common::LOG_INIT();
     int status = 1;
     {
         common::CTempFolderScope temp;

@@ -182,8 +182,9 @@ void FILE_START()
     if (s.started) return;
     s.started = true;
     s.random.seed(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    // The user's choice of temporary folder, as every program here takes it.
     std::string root;
-    if (const char* temp = std::getenv("temp")) root = std::string(temp).substr(0, 255);
+    if (const char* temp = std::getenv("TMPDIR")) root = std::string(temp).substr(0, 255);
     if (root.empty()) root = "/tmp";
     if (makeRunFolder(root) || makeRunFolder("/tmp") || makeRunFolder(currentFolder())) return;
     SHOWMESSAGE("Failed to create temp dir. This can cause serious problems with sounds, etc.", TDialogKind::Error);

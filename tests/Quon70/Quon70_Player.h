@@ -1,6 +1,6 @@
 // Quon70_Player.h: drives a built program, the runner playing a game or the editor: the
-// program runs as a child in a folder under the test display, its standard output comes
-// back through a pipe, keys, clicks and pointer moves reach its window through the X test
+// program runs as a child in a folder under the test display, its standard output and
+// error come back through a pipe, keys, clicks and pointer moves reach its window through the X test
 // extension, and what the window shows is read back as the program draws it.
 #pragma once
 #include <sys/types.h>
@@ -103,7 +103,7 @@ public:
     // it put there before the call counts too. Empty when the window is not shown or has
     // not drawn all of itself within the limit.
     common::CBitmap screenOfWindow();
-    // Everything the program wrote to its standard output so far.
+    // Everything the program wrote to its standard output and error so far.
     const std::string& output() const { return out; }
     // The program's process, and what another waiter needs to wake on the program: its
     // output pipe and the X connection (both -1 before it started). Whoever wakes on the

@@ -29,6 +29,7 @@
 #include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Class.h"
+#include "SDL/SDL_Logger.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Pictures.h"
 #include "Support/Support_Settings.h"
@@ -52,6 +53,8 @@ protected:
     {
         CEmptyTree::SetUp();
         fs::create_directories(config);
+        // The temporary folder of every program here, this test's own scratch folders too.
+        fs::create_directories(games / "tmp");
         common::CSettingsStore store;
         store.openKey(PREF_CURRENTKEY, true);
         store.writeBoolean("Advanced", true);
@@ -92,7 +95,7 @@ protected:
     testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
     testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
     // The editor's run folder, which holds its test runs' bundles while it runs.
-    testing_support::CScopedEnv temp{"temp", games / "tmp"};
+    testing_support::CScopedEnv temp{"TMPDIR", games / "tmp"};
 
     // The bundle of a test run of the running editor, named NAME (as "Rooms.app").
     fs::path testBundle(const std::string& name)
@@ -275,7 +278,7 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
     chord(editor, 0, XK_F5);
     ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
     ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
-    const std::string log = testing_support::readFileText(testBundle("Rooms.app") / "Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::LOG_PATH("Rooms"));
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(games / "Rooms.app"));
 
@@ -331,7 +334,7 @@ TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
     chord(editor, 0, XK_Escape);
     editor.useWindow(mainWindow);
     ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
-    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::LOG_PATH("Demo"));
     editor.close();
     EXPECT_EQ(editor.finish(), 0) << editor.output();
 

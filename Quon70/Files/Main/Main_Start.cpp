@@ -96,6 +96,8 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
         common::LOGERROR("Error: Game File does not exist.", "DoTheWork");
         return false;
     }
+    // Each game keeps a log of its own, which the editor reads after a test run.
+    common::LOG_INIT(common::LOG_GAMENAME(file));
     try {
         if (!LOADGAME(file)) return false;
     } catch (const std::exception&) {

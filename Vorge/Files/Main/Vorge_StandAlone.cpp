@@ -13,6 +13,7 @@
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "SDL/SDL_Logger.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
@@ -81,14 +82,22 @@ std::string testRunFolder(const std::string& projectFile)
 // The folder that holds the editor's bundle, and the runner bundle in it.
 std::string editorsFolder() { return EDITORSYSTEM().programFolder() + "../../../"; }
 
-// A recursive copy that keeps links and modes and removes nothing already there.
+// A recursive copy that keeps links and modes and removes nothing already there. Logs an
+// older runner left in its bundle stay behind: they hold other games' errors and the
+// maker's paths.
 int copyBundle(const std::string& source, const std::string& bundle)
 {
     std::error_code error;
     if (!fs::is_directory(source, error)) return ENOENT;
-    fs::copy(source, bundle,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
-             error);
+    constexpr auto options = fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing;
+    fs::create_directories(bundle, error);
+    for (fs::recursive_directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
+        const fs::path to = bundle / it->path().lexically_relative(source);
+        const fs::file_status status = it->symlink_status(error);
+        if (error) break;
+        if (fs::is_directory(status)) fs::create_directories(to, error);
+        else if (!(fs::is_regular_file(status) && it->path().extension() == ".log")) fs::copy(it->path(), to, options, error);
+    }
     return error ? (error.value() > 0 ? error.value() : 1) : 0;
 }
 
@@ -500,12 +509,10 @@ bool RUNGAME(bool debug)
     const bool wait = PREF_HIDEWAIT;
     const RTestRunWindows windows = testRunWindows();
     if (wait && windows.hide) windows.hide();
-    // The runner writes its log beside its program; a log left by an earlier run must not
-    // speak for this one.
+    // The runner keeps the game's log in the user's state folder, named after the game; a
+    // log left by an earlier run must not speak for this one.
     std::error_code error;
-    fs::path log = common::shellExecuteCommand("open", bundle).front();
-    // Only a bundle's own program has a log of the game; nothing else is touched.
-    log = log.has_parent_path() ? log.replace_extension(".log") : fs::path();
+    const fs::path log = common::LOG_PATH(common::LOG_GAMENAME(STANDALONE_GAMEFILE(bundle)));
     if (!log.empty()) fs::remove(log, error);
     int status = 0;
     // What the game writes by name, its screenshots among them, lands beside the project.

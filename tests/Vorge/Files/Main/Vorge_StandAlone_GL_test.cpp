@@ -17,6 +17,7 @@
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "SDL/SDL_Logger.h"
 #include "Option/Option_Main.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_File.h"
@@ -71,7 +72,7 @@ TEST_F(TestRun, AScriptErrorOfTheGameReachesTheRunnersLog)
     PREF_HIDEWAIT = true;
     GAMEFILENAME = games + "/Rooms.vlk";
     ASSERT_TRUE(RUNGAME(false));
-    const std::string log = testing_support::readFileText(common::FILE_TEMPDIR() + "/Rooms.app/Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::LOG_PATH("Rooms"));
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
 }
 
@@ -168,7 +169,7 @@ TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
     form.removeEventFilter(&recorder);
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hide", "show"}));
     EXPECT_TRUE(form.isVisible());
-    const std::string log = testing_support::readFileText(common::FILE_TEMPDIR() + "/Rooms.app/Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::LOG_PATH("Rooms"));
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
 }
 
