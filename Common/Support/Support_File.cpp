@@ -286,6 +286,15 @@ std::string FILE_BUNDLERESOURCES()
     return exe.parent_path().string() + "/../Resources/";
 }
 
+std::string FILE_BUNDLENAME()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path macOS = exe.parent_path(), contents = macOS.parent_path(), bundle = contents.parent_path();
+    if (ec || macOS.filename() != "MacOS" || contents.filename() != "Contents" || bundle.extension() != ".app") return {};
+    return bundle.stem().string();
+}
+
 std::string FILE_GETEMBEDDEDRESOURCE(std::string_view name)
 {
     const std::string path = FILE_BUNDLERESOURCES() + std::string(name);

@@ -94,6 +94,12 @@ public:
     // The window's icon as the window manager reads it: the _NET_WM_ICON property, else the
     // WM hints' icon pixmap with its mask; an empty picture without either.
     common::CBitmap windowIcon();
+    // The first picture of the window's _NET_WM_ICON property alone, as desktops read it now;
+    // empty without one.
+    common::CBitmap desktopIcon();
+    // A text property of the window ("WM_CLASS": the instance and the class, each ended by
+    // a zero byte), as it is stored; "" without it.
+    std::string windowText(const char* property);
     // Blocks until the program ends: its exit status, or -1 when a signal ended it or
     // it was still running at the limit (then it is killed).
     int finish();

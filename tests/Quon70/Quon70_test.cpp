@@ -4,10 +4,12 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,10 @@
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
 #include "Support/Support_Bitmap.h"
+#include "SDL/SDL_Logger.h"
 #include "Support/Support_Settings.h"
 #include "support/FileText.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -548,3 +552,102 @@ TEST_F(RunnerGame, GameChangesRoomAndEndsItself)
     for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show"})
         EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
 }
+
+namespace {
+
+// The runner's own options are answered on standard output without a window, a wrong one
+// on standard error; the game's errors go to standard error too, and to the game's log in
+// the user's state folder.
+TEST_F(RunnerGame, TheCommandLineIsAnsweredWithoutAWindowAndErrorsGoToStandardError)
+{
+    const testing_support::CScopedEnv noDisplay{"DISPLAY", std::nullopt};
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", scratch / "state"};
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        return testing_support::runProgram(QUON70_PROGRAM, arguments, scratch.path());
+    };
+    const testing_support::RProgramRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: quon70 [OPTION]... [GAME.v70 [ARGUMENT]...]\n")) << help.out;
+    EXPECT_NE(help.out.find("  -h, --help     show this help and exit\n"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(run({"-h"}).out, help.out);
+    const testing_support::RProgramRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("Quon70 [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+    const testing_support::RProgramRun wrong = run({"--fullscreen", "game.v70"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(wrong.err, "quon70: unknown option '--fullscreen'\nTry 'quon70 --help' for more information.\n");
+
+    const std::string missing = scratch / "missing.v70";
+    const testing_support::RProgramRun failed = run({missing});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("*** ERROR *** : @ "), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("MSG : Unable to load Game File : " + missing + " IN : LoadGame"), std::string::npos)
+        << failed.err;
+    EXPECT_EQ(failed.out.find("ERROR"), std::string::npos) << failed.out;
+    const std::string log = testing_support::readFileText(scratch / "state/velmora/missing.log");
+    EXPECT_NE(log.find("Unable to load Game File : " + missing), std::string::npos) << log;
+}
+
+// SIGINT, SIGTERM and SIGHUP end a game as it ends itself: its game end event runs, the
+// files it took out of itself go with its temporary folder, and the exit status says which
+// signal it was.
+TEST_F(RunnerGame, SignalsEndTheGameAsItEndsWithTheSignalsStatus)
+{
+    struct Case {
+        int signal;
+        int status;
+    };
+    const Case cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        testing_support::CScratchFolder folder;
+        std::filesystem::create_directories(folder / "tmp");
+        const testing_support::CScopedEnv temp{"TMPDIR", folder / "tmp"};
+        RScene scene{.create = "room_caption = \"ready\""};
+        scene.others = {rec::RObject{.events = {{7, 3, "f = file_text_open_write(\"ended.txt\"); file_text_close(f);"}}}};
+        scene.placed = {{0, 0, 1}};
+        gamewriter::RGame game = sceneGame(scene);
+        game.sections[gamewriter::SEC_DATAFILES] =
+            gamewriter::CountedList(620, {gamewriter::DataFileRecord({.fileName = "level.txt", .data = {'L'}})});
+        const fs::path file = fs::path(folder.path()) / "game.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(game, file.string()));
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, folder.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
+        ASSERT_TRUE(fs::exists(folder / "level.txt"));
+        ::kill(runner.processId(), c.signal);
+        EXPECT_EQ(runner.finish(), c.status) << runner.output();
+        EXPECT_TRUE(fs::exists(folder / "ended.txt"));
+        EXPECT_FALSE(fs::exists(folder / "level.txt"));
+        EXPECT_FALSE(testing_support::holdsRunFolder(folder / "tmp")) << "the run's temporary folder stayed";
+    }
+}
+
+// A signal while the runner asks for a game in its file dialog ends the dialog and the
+// runner, which cleans up as after a game.
+TEST_F(RunnerGame, ASignalEndsTheFileDialogAndTheRunner)
+{
+    // A bundle of the runner without a game, so that it asks for one.
+    const fs::path built = fs::path(QUON70_PROGRAM).parent_path().parent_path();
+    const fs::path bundle = fs::path(scratch.path()) / "Empty.app";
+    fs::create_directories(bundle / "Contents/MacOS");
+    fs::create_directories(bundle / "Contents/Resources");
+    for (const auto& entry : fs::directory_iterator(built / "Resources"))
+        if (entry.path().extension() != ".v70") fs::copy(entry.path(), bundle / "Contents/Resources" / entry.path().filename());
+    fs::copy_file(QUON70_PROGRAM, bundle / "Contents/MacOS/Quon70");
+    fs::create_directories(scratch / "tmp");
+    const testing_support::CScopedEnv temp{"TMPDIR", scratch / "tmp"};
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    testing_support::CProgramPlay runner((bundle / "Contents/MacOS/Quon70").string(), scratch.path(), {});
+    ASSERT_TRUE(runner.started());
+    ASSERT_TRUE(runner.waitForTitle("Open")) << runner.output();
+    ::kill(runner.processId(), SIGTERM);
+    EXPECT_EQ(runner.finish(), 143) << runner.output();
+    EXPECT_FALSE(testing_support::holdsRunFolder(scratch / "tmp")) << "the run's temporary folder stayed";
+    EXPECT_EQ(runner.output().find("Game File does not exist"), std::string::npos) << runner.output();
+}
+
+}  // namespace

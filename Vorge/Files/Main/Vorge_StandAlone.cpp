@@ -117,6 +117,16 @@ std::string_view asChars(const std::vector<std::uint8_t>& bytes)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Lets everyone run PATH.
+void makeProgram(const std::string& path)
+{
+    std::error_code error;
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec,
+                    error);
+    if (error) throw std::runtime_error("Cannot make " + path + " a program");
+}
+
 // What a desktop starts and shows at the bundle's top: a start program named after the
 // game, its desktop entry and its icon. The entry names both by their full paths, as
 // desktop entries must.
@@ -129,14 +139,13 @@ void writeDesktopFiles(const std::string& bundle, const std::vector<std::uint8_t
                  "#!/bin/sh\n"
                  "# Plays the game in this folder; the runner finds it in Contents/Resources.\n"
                  "exec \"$(dirname \"$0\")/Contents/MacOS/Quon70\" \"$@\"\n");
-    std::error_code error;
-    fs::permissions(start, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec,
-                    error);
-    if (error) throw std::runtime_error("Cannot make " + start + " a program");
+    makeProgram(start);
     const std::string icon = (top / (name + ".png")).string();
     writeOrThrow(icon, asChars(iconPng));
-    writeOrThrow((top / (name + ".desktop")).string(),
+    // The runner names its window's class after the bundle, so that task bars group the
+    // game's windows apart from other games' and show them with this entry.
+    const std::string entry = (top / (name + ".desktop")).string();
+    writeOrThrow(entry,
                  "[Desktop Entry]\n"
                  "Type=Application\n"
                  "Version=1.0\n"
@@ -144,7 +153,10 @@ void writeDesktopFiles(const std::string& bundle, const std::vector<std::uint8_t
                  "Exec=" + DESKTOP_VALUE(DESKTOP_EXECARGUMENT(start)) + "\n"
                  "Icon=" + DESKTOP_VALUE(icon) + "\n"
                  "Terminal=false\n"
-                 "Categories=Game;\n");
+                 "Categories=Game;\n"
+                 "StartupWMClass=" + DESKTOP_VALUE(fs::path(bundle).stem().string()) + "\n");
+    // File managers start only entries that are programs; others they call untrusted.
+    makeProgram(entry);
 }
 
 }  // namespace

@@ -337,6 +337,10 @@ TEST_F(StandAlone, TheBundlesTopHoldsAStartProgramItsDesktopEntryAndTheIcon)
     EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Name")), "My \"Space\" $1");
     EXPECT_EQ(DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Exec"))), std::vector<std::string>{start});
     EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Icon")), bundle + "/My \"Space\" $1.png");
+    // The runner's window is of the class the entry names, the bundle's name; the entry is
+    // a program, as file managers want before they start it.
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "StartupWMClass")), "My \"Space\" $1");
+    EXPECT_EQ(fs::status(entryPath).permissions() & fs::perms::all, fs::perms(0755));
     const std::vector<std::uint8_t> png = OPTION_ICONPNG();
     EXPECT_EQ(testing_support::readFileText(bundle + "/My \"Space\" $1.png"), std::string(png.begin(), png.end()));
 }
