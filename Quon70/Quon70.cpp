@@ -74,6 +74,7 @@ public:
     {
         return qt().chooseFolder(title, folder);
     }
+    bool showText(const common::RTextWindow& window) override { return qt().showText(window); }
 
 private:
     common::IDialogs& qt()

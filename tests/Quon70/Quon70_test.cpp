@@ -650,4 +650,101 @@ TEST_F(RunnerGame, ASignalEndsTheFileDialogAndTheRunner)
     EXPECT_EQ(runner.output().find("Game File does not exist"), std::string::npos) << runner.output();
 }
 
+// The game information, in a game that shows its caption and counts its steps in its title.
+gamewriter::RGame informedGame(const gamewriter::RHelp& help)
+{
+    RScene scene{.create = "room_caption = \"ready\""};
+    gamewriter::RGame game = sceneGame(scene);
+    game.sections[gamewriter::SEC_HELP] = gamewriter::HelpRecord(help);
+    return game;
+}
+
+gamewriter::Bytes textOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+// F1 shows the game information in the runner's own window, in the place, size and colour
+// the game gives it, with its caption; the game waits, and goes on once it is closed.
+TEST_F(RunnerGame, F1ShowsTheGameInformationInTheRunnersWindow)
+{
+    constexpr std::int32_t kInformationColour = 0x30C0E0;  // 0xBBGGRR
+    const fs::path file = write(informedGame(
+        {.color = kInformationColour, .caption = "How to play", .left = 40, .top = 30, .width = 320, .height = 200,
+         .text = textOf("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\f0\\fs40 Jump with the arrow keys.\\par}")}));
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
+    runner.key(XK_F1, true);
+    runner.key(XK_F1, false);
+    ASSERT_TRUE(runner.waitForTitle("How to play")) << runner.output();
+    const std::uint32_t colour = rgbOf(kInformationColour);
+    int text = 0;
+    const bool shown = runner.waitForPicture([&](const common::CBitmap& picture) {
+        if (picture.width() != 320 || picture.height() != 200 || picture.rgbAt(2, 2) != colour ||
+            picture.rgbAt(317, 197) != colour)
+            return false;
+        text = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 320; ++x) text += picture.rgbAt(x, y) != colour;
+        return text > 100;
+    });
+    EXPECT_TRUE(shown) << "a 320 x 200 window in the game's colour with the text on it; " << text << " text pixels";
+    runner.key(XK_Escape, true);
+    runner.key(XK_Escape, false);
+    ASSERT_TRUE(runner.returnTo("ready")) << runner.output();
+    // The Escape that closed the window did not end the game.
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    EXPECT_EQ(runner.output().find("Help_Show"), std::string::npos) << runner.output();
+}
+
+// Where no window can show it, the desktop's viewer gets the game information as a page;
+// where none can either, the player is told in the game, which goes on after.
+TEST_F(RunnerGame, F1WithoutAWindowOpensThePageOrTellsThePlayer)
+{
+    const fs::path file = write(informedGame(
+        {.caption = "Keys", .text = textOf("{\\rtf1\\ansi\\pard Fire with space.\\par}")}));
+    testing_support::CScratchFolder bin;
+    const testing_support::CScopedEnv path{"PATH", bin.path() + ":" + std::string(std::getenv("PATH"))};
+    struct Case {
+        int status;
+        bool told;
+    };
+    for (const Case& c : {Case{0, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.status);
+        // The viewer keeps the page it was given in the game's folder.
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\ncp \"$1\" '" << (scratch / "page.part") << "' && mv '"
+                                        << (scratch / "page.part") << "' '" << (scratch / "page.html")
+                                        << "'\nexit " << c.status << "\n";
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        fs::remove(scratch / "page.html");
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
+        const auto roomShown = [](bool shown) {
+            return [shown](const common::CBitmap& picture) {
+                return !picture.empty() && (picture.rgbAt(picture.width() / 2, picture.height() / 2) ==
+                                            rgbOf(kRoomColour)) == shown;
+            };
+        };
+        ASSERT_TRUE(runner.waitForPicture(roomShown(true))) << runner.output();
+        runner.key(XK_F1, true);
+        runner.key(XK_F1, false);
+        ASSERT_TRUE(runner.waitForFile("page.html")) << runner.output();
+        const std::string page = testing_support::readFileText(scratch / "page.html");
+        EXPECT_NE(page.find("<title>Keys</title>"), std::string::npos) << page;
+        EXPECT_NE(page.find("Fire with space."), std::string::npos) << page;
+        if (c.told) {
+            // The game's own message box stands over the room, and Return closes it.
+            EXPECT_TRUE(runner.waitForPicture(roomShown(false))) << runner.output();
+            runner.key(XK_Return, true);
+            runner.key(XK_Return, false);
+            EXPECT_TRUE(runner.waitForPicture(roomShown(true))) << runner.output();
+        }
+        runner.close();
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+        EXPECT_EQ(runner.output().find("Failed to open Help.html") != std::string::npos, c.told) << runner.output();
+    }
+}
+
 }  // namespace
