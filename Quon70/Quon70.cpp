@@ -1,10 +1,12 @@
-// Quon70: the runner's process entry. Builds the game over SDL, OpenGL and the widget
-// toolkit's boxes, plays the game named on the command line (or found in the bundle) and
-// exits with 0 after a game that ended normally, 1 when it could not be played.
+// Quon70: the runner's process entry. Answers the command line's own options, builds the
+// game over SDL, OpenGL and the widget toolkit's boxes, plays the game named on the command
+// line (or found in the bundle) and exits with 0 after a game that ended normally, 1 when
+// it could not be played, 128 and the signal's number when a signal ended it.
 #include <SDL.h>
 
 #include <QApplication>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,23 @@
 #include "Run/Run_Platform.h"
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_Clipboard_Qt.h"
+#include "Support/Support_CommandLine.h"
 #include "Support/Support_Dialog_Qt.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Signal.h"
+#include "Support/Support_Signal_Qt.h"
 
 namespace {
+
+constexpr common::RProgramText kProgram = {
+    "quon70", "Quon70", VELMORA_VERSION, "[GAME.v70 [ARGUMENT]...]",
+    "Plays a game data file of Velmora: the game named, else the one in the resources folder\n"
+    "of the bundle the program stands in, else one chosen in a file dialog. The arguments\n"
+    "after the game are the game's own.\n"
+    "\n"
+    "Exit status: 0 when the game ended as games end, 1 when it could not be found, read or\n"
+    "prepared, 2 for a wrong option, 128 and the number of the signal that ended it (130\n"
+    "after SIGINT, 143 after SIGTERM, 129 after SIGHUP)."};
 
 // The runner rarely needs the widget toolkit, so it starts only when a dialog or the
 // clipboard is first used; both share the one application object.
@@ -28,12 +43,15 @@ public:
         if (app) return;
         app = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName("Quon70 Game Player");
+        // A signal ends the toolkit's loops, a dialog's too, so that the game ends.
+        signalWatch.emplace([](int) { QCoreApplication::exit(1); });
     }
 
 private:
     int& argc;
     char** argv;
     std::unique_ptr<QApplication> app;
+    std::optional<common::CSignalNotifier> signalWatch;
 };
 
 class CLazyQtDialogs final : public common::IDialogs {
@@ -56,6 +74,7 @@ public:
     {
         return qt().chooseFolder(title, folder);
     }
+    bool showText(const common::RTextWindow& window) override { return qt().showText(window); }
 
 private:
     common::IDialogs& qt()
@@ -71,7 +90,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    common::LOG_INIT();
+    const common::RCommandLine line = common::COMMANDLINE_READ({argv + 1, argv + argc});
+    if (line.what != common::TCommandLine::Go) return common::COMMANDLINE_ANSWER(line, kProgram);
+    // Before SDL starts: it keeps handlers it finds instead of turning the signals into a
+    // window's close request.
+    common::SIGNAL_START();
     int status = 1;
     {
         common::CTempFolderScope temp;
@@ -84,10 +107,10 @@ int main(int argc, char** argv)
         platform.clipboard = std::make_unique<quon::CQtClipboard>([&app] { app.ensure(); });
         platform.loadScreen = std::make_unique<quon::CWindowLoadScreen>();
         quon::CGame game(std::move(platform));
-        const std::vector<std::string> arguments(argv + 1, argv + argc);
-        if (game.play(arguments)) status = 0;
+        if (game.play(line.arguments)) status = 0;
     }
     SDL_Quit();
     common::LOG_CLOSE();
+    if (const int signal = common::SIGNAL_CAUGHT()) status = common::SIGNAL_EXITSTATUS(signal);
     return status;
 }

@@ -1,27 +1,57 @@
-// Velmora: the editor's process entry. Names the application, makes the widget toolkit's
-// application and its dialogs, builds the editor and runs it until its main window closes;
-// the editor's shut-down runs before the toolkit goes.
+// Velmora: the editor's process entry. Answers the command line's own options, names the
+// application with its desktop entry and icon, makes the widget toolkit's application and
+// its dialogs, builds the editor and runs it until its main window closes or a signal ends
+// it; the editor's shut-down runs before the toolkit goes.
 #include <QApplication>
+#include <QIcon>
 #include <string>
 #include <vector>
 
 #include "Forms/Resource/Resource_Tree_Qt.h"
+#include "Support/Support_CommandLine.h"
 #include "Support/Support_Dialog_Qt.h"
 #include "Support/Support_EditorDialog_Qt.h"
+#include "Support/Support_Signal.h"
 #include "Main/Vorge_Main_Qt.h"
+
+namespace {
+
+constexpr common::RProgramText kProgram = {
+    "velmora", "Velmora", VELMORA_VERSION, "[PROJECT]",
+    "Makes games from sprites, sounds, backgrounds, objects and rooms, and plays them: the\n"
+    "editor opens the project named (a .vlk, .vl6 or .vld file), or an empty game.\n"
+    "The widget toolkit's own options (such as -style) are taken too.\n"
+    "\n"
+    "Exit status: 0 when the editor was closed, 2 for a wrong option, 128 and the number of\n"
+    "the signal that ended it (130 after SIGINT, 143 after SIGTERM, 129 after SIGHUP); a game\n"
+    "with unsaved changes is then kept in ~/.local/state/velmora/recovered."};
+
+std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    // Help and the version are answered before the toolkit starts, so that neither needs a
+    // display; an option nobody knows is said once the toolkit has taken out its own.
+    common::RCommandLine line = common::COMMANDLINE_READ(argumentsOf(argc, argv));
+    if (line.what == common::TCommandLine::Help || line.what == common::TCommandLine::Version)
+        return common::COMMANDLINE_ANSWER(line, kProgram);
+    common::SIGNAL_START();
     // Not the display name: the window system would add it to every window's title.
     QApplication::setApplicationName("Velmora for Mac");
+    // Desktops match the editor's windows with its entry by this name.
+    QGuiApplication::setDesktopFileName("velmora");
     QApplication app(argc, argv);
+    line = common::COMMANDLINE_READ(argumentsOf(argc, argv));
+    if (line.what != common::TCommandLine::Go) return common::COMMANDLINE_ANSWER(line, kProgram);
+    // The icon the desktop shows for the editor, which its bundle holds.
+    QApplication::setWindowIcon(QIcon(QApplication::applicationDirPath() + "/../Resources/Velmora.png"));
     common::DIALOGS_USEQT();
     vorge::EDITORDIALOGS_USEQT(vorge::RESOURCETREE_ICON);
-    // The toolkit took its own options out of the command line.
-    std::vector<std::string> arguments(argv + 1, argv + argc);
     int status = 0;
     {
-        vorge::CEditor editor(std::move(arguments));
+        vorge::CEditor editor(std::move(line.arguments));
         if (editor.start()) status = QApplication::exec();
     }
     return status;

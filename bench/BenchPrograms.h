@@ -179,6 +179,8 @@ public:
         temp.emplace();
         fib = readFile(folder / "b7.bm_fib.script");
         std::filesystem::create_directories(scratch);
+        // The runner keeps a log of each game it plays: here, not in the user's folders.
+        setenv("XDG_STATE_HOME", (scratch / "state").c_str(), 1);
     }
     ~CProgramBench()
     {

@@ -116,6 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (fuzz::folder + "/temp").c_str(), 1);
     setenv("VELMORA_CONFIG_DIR", (fuzz::folder + "/config").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a built tree (cpack -G DEB) and checks it as a fresh system
-# gets it: unpacked into a scratch root, both programs and their files in place and linked
-# to libraries the system has, the commands pointing at them, the editor's desktop entry
-# valid with its icon and the project type, and the package's dependencies named.
+# gets it: unpacked into a scratch root, both programs and their files in place, stripped
+# and linked to libraries the system has, the commands pointing at them with their manual
+# pages, the desktop entries valid with the icon in its sizes and the file types, the
+# package's copyright, changelog and dependencies; then lintian, when the system has it,
+# finds no error and no warning in it.
 #   bash tools/package_test.sh [build folder]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -30,6 +32,7 @@ for file in Velmora.app/Contents/MacOS/Velmora Quon70.app/Contents/MacOS/Quon70;
   if [ -x "$lib/$file" ] && ldd "$lib/$file" | grep -q "not found"; then
     problem "$file needs libraries the system lacks: $(ldd "$lib/$file" | grep 'not found' | tr -s ' \n' ' ')"
   fi
+  [ -x "$lib/$file" ] && file "$lib/$file" | grep -q "not stripped" && problem "$file is not stripped"
 done
 for file in Velmora.app/Contents/MacOS/dxdata Velmora.app/Contents/MacOS/fnames Velmora.app/Contents/MacOS/lib/move.lib \
             Velmora.app/Contents/MacOS/help/index.html Velmora.app/Contents/MacOS/help/functions.html \
@@ -45,19 +48,43 @@ for command in velmora:Velmora.app/Contents/MacOS/Velmora quon70:Quon70.app/Cont
   target=$(readlink -f "$root/usr/bin/$name" || true)
   [ "$target" = "$lib/${command#*:}" ] || problem "bin/$name leads to '$target'"
 done
-entry=$root/usr/share/applications/velmora.desktop
-if [ -f "$entry" ]; then
-  desktop-file-validate "$entry" || problem "the desktop entry is not valid"
-  grep -qx 'MimeType=application/x-velmora-project;' "$entry" || problem "the entry names no project type"
-else
-  problem "no desktop entry"
-fi
-[ -f "$root/usr/share/icons/hicolor/64x64/apps/velmora.png" ] || problem "no icon"
-grep -q '<glob pattern="\*.vlk"/>' "$root/usr/share/mime/packages/velmora.xml" 2>/dev/null || problem "no project type"
+for name in velmora quon70; do
+  [ -f "$root/usr/share/man/man1/$name.1.gz" ] || problem "no manual page of $name"
+done
+for entry in velmora.desktop:application/x-velmora-project quon70.desktop:application/x-velmora-game; do
+  path=$root/usr/share/applications/${entry%%:*}
+  if [ -f "$path" ]; then
+    desktop-file-validate "$path" || problem "the desktop entry ${entry%%:*} is not valid"
+    grep -qx "MimeType=${entry#*:};" "$path" || problem "${entry%%:*} names no ${entry#*:}"
+  else
+    problem "no desktop entry ${entry%%:*}"
+  fi
+done
+grep -qx 'NoDisplay=true' "$root/usr/share/applications/quon70.desktop" 2>/dev/null || problem "the runner's entry shows in menus"
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/velmora.png
+  file "$icon" 2>/dev/null | grep -q "PNG image data, $size x $size," || problem "no icon of $size x $size"
+done
+for glob in vlk vl6 v70; do
+  grep -q "<glob pattern=\"\\*.$glob\"/>" "$root/usr/share/mime/packages/velmora.xml" 2>/dev/null || problem "no file type of .$glob"
+done
+for doc in copyright changelog.gz; do
+  [ -f "$root/usr/share/doc/velmora/$doc" ] || problem "no $doc"
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libsdl1.2debian qt6-qpa-plugins xdg-utils; do
   case "$depends" in *"$needed"*) ;; *) problem "Depends lacks $needed: $depends" ;; esac
 done
+
+# Debian's own checks of a package: every error and warning counts.
+if command -v lintian >/dev/null; then
+  if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1; then
+    cat "$scratch/lintian.log" >&2
+    problem "lintian found errors or warnings"
+  fi
+else
+  echo "package: lintian is not installed; its checks are left out" >&2
+fi
 
 if [ "$problems" -gt 0 ]; then
   echo "package: $problems problems" >&2

@@ -1,9 +1,12 @@
 // SDL_Logger.cpp: the run's log file and its three kinds of entry.
 #include "SDL/SDL_Logger.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -31,19 +34,21 @@ Log& theLog()
     return log;
 }
 
-std::string executableLogPath()
+// The log of the program's own name, for entries made before any log was named.
+std::string programLogPath()
 {
     std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return {};
-    exe.replace_extension(".log");
-    return exe.string();
+    return LOG_PATH(exe.filename().string());
 }
 
 void openAt(Log& log, const std::string& path)
 {
     if (log.file) std::fclose(log.file);
-    log.file = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    log.file = nullptr;
+    if (!path.empty() && STATE_MAKEFOLDER(std::filesystem::path(path).parent_path().string()))
+        log.file = std::fopen(path.c_str(), "wbe");
     log.opened = true;
 }
 
@@ -61,10 +66,12 @@ void entry(TLogKind kind, std::string_view message, std::string_view location)
 {
     Log& log = theLog();
     std::lock_guard<std::mutex> guard(log.lock);
-    if (!log.opened) openAt(log, executableLogPath());
+    if (!log.opened) openAt(log, programLogPath());
     const std::string line = LOG_FORMAT(kind, timeOfDay(), message, location) + "\r\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    // Errors and warnings go where a terminal shows a program's errors.
+    std::FILE* echo = kind == TLogKind::Status ? stdout : stderr;
+    std::fwrite(line.data(), 1, line.size(), echo);
+    std::fflush(echo);
     if (log.file) {
         std::fwrite(line.data(), 1, line.size(), log.file);
         std::fflush(log.file);
@@ -74,11 +81,46 @@ void entry(TLogKind kind, std::string_view message, std::string_view location)
 
 }  // namespace
 
-void LOG_INIT()
+std::string STATE_FOLDER()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return std::string(state) + "/velmora";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/state/velmora";
+    return {};
+}
+
+bool STATE_MAKEFOLDER(const std::string& folder)
+{
+    if (folder.empty()) return false;
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string LOG_PATH(std::string_view name)
+{
+    const bool plain = !name.empty() && name != "." && name != ".." &&
+                       name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+    const std::string folder = STATE_FOLDER();
+    if (!plain || folder.empty()) return {};
+    return folder + "/" + std::string(name) + ".log";
+}
+
+std::string LOG_GAMENAME(std::string_view gameFile)
+{
+    return std::filesystem::path(gameFile).stem().string();
+}
+
+void LOG_INIT(std::string_view name)
 {
     Log& log = theLog();
     std::lock_guard<std::mutex> guard(log.lock);
-    openAt(log, executableLogPath());
+    openAt(log, LOG_PATH(name));
 }
 
 void LOG_INIT_AT(const std::string& path)

@@ -68,6 +68,7 @@ std::vector<std::string> IDialogs::openFiles(const RFileDialog& options)
 int IDialogs::popupMenu(const std::vector<std::string>&, int, int, bool) { return -1; }
 std::int64_t IDialogs::chooseColor(std::uint32_t) { return -1; }
 std::string IDialogs::chooseFolder(std::string_view, std::string_view) { return {}; }
+bool IDialogs::showText(const RTextWindow&) { return false; }
 
 bool DIALOG_NONINTERACTIVE()
 {

@@ -1,5 +1,5 @@
 // Support_Dialog.h: the one interface through which both programs show message boxes,
-// questions and file dialogs. The programs install a windowed implementation; without one,
+// questions, file dialogs and windows of text. The programs install a windowed implementation; without one,
 // or when VELMORA_NONINTERACTIVE is set, every box is logged and answered by its default.
 #pragma once
 #include <cstdint>
@@ -41,6 +41,19 @@ struct RFileDialog {
     bool bundles = false;
 };
 
+// A window of formatted text the caller waits on until the user closes it (the game
+// information): its caption, its text as an HTML page, its place and size, its look.
+struct RTextWindow {
+    std::string caption;
+    std::string html;
+    // -1 centres the window on that axis.
+    std::int32_t left = -1, top = -1;
+    std::int32_t width = 600, height = 400;
+    // 0xBBGGRR, as games keep colours.
+    std::int32_t background = 0xFFFFFF;
+    bool border = true, sizeable = true, onTop = false;
+};
+
 class IDialogs {
 public:
     virtual ~IDialogs() = default;
@@ -63,6 +76,9 @@ public:
     virtual std::int64_t chooseColor(std::uint32_t initial);
     // A folder selection starting at the folder; the chosen folder, or empty.
     virtual std::string chooseFolder(std::string_view title, std::string_view folder);
+    // Shows the text window until it is closed; false when no window could show it (so by
+    // default), and the caller finds another way.
+    virtual bool showText(const RTextWindow& window);
 };
 
 // Logs each box as a warning and answers it with its default; file dialogs are cancelled.

@@ -1,15 +1,21 @@
 // Support_Dialog_Qt.cpp: message boxes and file dialogs shown with Qt widgets.
 #include "Support/Support_Dialog_Qt.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QString>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 namespace common {
 
@@ -224,6 +230,37 @@ std::string CQtDialogs::chooseFolder(std::string_view title, std::string_view fo
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), toQt(title), toQt(folder),
                                              QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog)
         .toStdString();
+}
+
+bool CQtDialogs::showText(const RTextWindow& window)
+{
+    if (!canShow()) return headless.showText(window);
+    Qt::WindowFlags flags = Qt::Dialog;
+    flags |= window.border ? Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                           : Qt::FramelessWindowHint;
+    if (window.onTop) flags |= Qt::WindowStaysOnTopHint;
+    // A window without a border closes with Escape, as every dialog does.
+    QDialog dialog(QApplication::activeWindow(), flags);
+    dialog.setWindowTitle(toQt(window.caption));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QTextBrowser(&dialog);
+    text->setFrameShape(QFrame::NoFrame);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::Base, QColor(window.background & 0xFF, (window.background >> 8) & 0xFF,
+                                            (window.background >> 16) & 0xFF));
+    text->setPalette(palette);
+    text->setHtml(toQt(window.html));
+    layout->addWidget(text);
+    const QSize size(std::max(window.width, 1), std::max(window.height, 1));
+    dialog.resize(size);
+    if (!window.sizeable) dialog.setFixedSize(size);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, size.width(), size.height());
+    dialog.move(window.left >= 0 ? window.left : area.x() + (area.width() - size.width()) / 2,
+                window.top >= 0 ? window.top : area.y() + (area.height() - size.height()) / 2);
+    dialog.exec();
+    return true;
 }
 
 void DIALOGS_USEQT()

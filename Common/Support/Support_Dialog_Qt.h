@@ -19,6 +19,7 @@ public:
     int popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse) override;
     std::int64_t chooseColor(std::uint32_t initial) override;
     std::string chooseFolder(std::string_view title, std::string_view folder) override;
+    bool showText(const RTextWindow& window) override;
 
 private:
     CNonInteractiveDialogs headless;

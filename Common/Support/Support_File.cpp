@@ -183,8 +183,9 @@ void FILE_START()
     if (s.started) return;
     s.started = true;
     s.random.seed(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    // The user's choice of temporary folder, as every program here takes it.
     std::string root;
-    if (const char* temp = std::getenv("temp")) root = std::string(temp).substr(0, 255);
+    if (const char* temp = std::getenv("TMPDIR")) root = std::string(temp).substr(0, 255);
     if (root.empty()) root = "/tmp";
     if (makeRunFolder(root) || makeRunFolder("/tmp") || makeRunFolder(currentFolder())) return;
     SHOWMESSAGE("Failed to create temp dir. This can cause serious problems with sounds, etc.", TDialogKind::Error);
@@ -284,6 +285,15 @@ std::string FILE_BUNDLERESOURCES()
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return exe.parent_path().string() + "/../Resources/";
+}
+
+std::string FILE_BUNDLENAME()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path macOS = exe.parent_path(), contents = macOS.parent_path(), bundle = contents.parent_path();
+    if (ec || macOS.filename() != "MacOS" || contents.filename() != "Contents" || bundle.extension() != ".app") return {};
+    return bundle.stem().string();
 }
 
 std::string FILE_GETEMBEDDEDRESOURCE(std::string_view name)

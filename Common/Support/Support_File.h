@@ -51,6 +51,9 @@ std::string FILE_TEMPEXTENSION(std::string_view ext);
 std::string FILE_GETEMBEDDEDRESOURCE(std::string_view name);
 // That resources folder, ending in a slash.
 std::string FILE_BUNDLERESOURCES();
+// The name of the bundle that holds the program, its folder's name without ".app"; "" when
+// the program stands in no bundle.
+std::string FILE_BUNDLENAME();
 // The game icon in a bundle's resources folder: a PNG the editor writes when it builds the
 // bundle and the runner's window shows.
 inline constexpr const char* FILE_BUNDLEICON = "Quon70.png";

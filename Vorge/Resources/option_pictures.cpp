@@ -1,12 +1,14 @@
 // option_pictures.cpp: draws the game settings' built-in pictures (the loading image, the
 // progress bar's back and front, the game icon) and writes them as a C++ source the
 // editor is built with, the icon as "OptionIcon.ico" into the bundle's resources, and the
-// editor's own icon, which the desktop shows, as "Velmora.png" beside it.
+// editor's own icon, which the desktop shows, as "Velmora.png" beside it and in the sizes
+// of the icon theme.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -63,22 +65,32 @@ double fromSegment(double x, double y, double ax, double ay, double bx, double b
     return std::hypot(x - ax - t * dx, y - ay - t * dy);
 }
 
-// The editor's icon: a rounded green tile with a white V, clear at the corners.
-common::CBitmap editorIcon()
+// The editor's icon: a rounded green tile with a white V, clear at the corners, drawn on a
+// 64-pixel grid and sampled at the centres of SIDE pixels a row.
+common::CBitmap editorIcon(int side)
 {
-    constexpr int side = 64;
+    constexpr int grid = 64;
     common::CBitmap b(side, side, 32);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-            const int cx = std::max(std::abs(2 * x - 63) - 40, 0), cy = std::max(std::abs(2 * y - 63) - 40, 0);
+            const double px = (x + 0.5) * grid / side, py = (y + 0.5) * grid / side;
+            const double cx = std::fmax(std::fabs(2 * px - grid) - 40, 0), cy = std::fmax(std::fabs(2 * py - grid) - 40, 0);
             std::uint32_t argb = 0;
-            if (cx * cx + cy * cy <= 23 * 23) argb = 0xFF000000u | mix(0x40B070, 0x106040, y, side - 1);
-            const double px = x + 0.5, py = y + 0.5;
+            if (cx * cx + cy * cy <= 23 * 23) argb = 0xFF000000u | mix(0x40B070, 0x106040, int(py), grid - 1);
             if (argb && std::fmin(fromSegment(px, py, 17, 15, 32, 50), fromSegment(px, py, 47, 15, 32, 50)) <= 5.0)
                 argb = 0xFFF8F8F8u;
             b.setArgb(x, y, argb);
         }
     return b;
+}
+
+bool writePng(const common::CBitmap& picture, const std::string& path)
+{
+    TBytes bytes;
+    if (!common::PICTURE_SAVEPNG(picture, bytes)) return false;
+    std::ofstream png(path, std::ios::binary);
+    png.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(png);
 }
 
 void put32(TBytes& out, std::uint32_t v)
@@ -122,8 +134,8 @@ void writeArray(std::ofstream& out, const char* name, const TBytes& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: option_pictures <source to write> <resources folder>\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: option_pictures <source to write> <resources folder> [<icon folder> <size>...]\n");
         return 2;
     }
     const TBytes iconBytes = iconFile(icon());
@@ -137,9 +149,14 @@ int main(int argc, char** argv)
     source << "\n}  // namespace vorge\n";
     std::ofstream ico(std::string(argv[2]) + "/OptionIcon.ico", std::ios::binary);
     ico.write(reinterpret_cast<const char*>(iconBytes.data()), std::streamsize(iconBytes.size()));
-    TBytes editorPng;
-    if (!common::PICTURE_SAVEPNG(editorIcon(), editorPng)) return 1;
-    std::ofstream png(std::string(argv[2]) + "/Velmora.png", std::ios::binary);
-    png.write(reinterpret_cast<const char*>(editorPng.data()), std::streamsize(editorPng.size()));
-    return source && ico && png ? 0 : 1;
+    bool written = writePng(editorIcon(64), std::string(argv[2]) + "/Velmora.png");
+    // The icon theme's sizes, each in its folder.
+    for (int i = 4; i < argc; ++i) {
+        const int side = std::atoi(argv[i]);
+        const std::string folder = std::string(argv[3]) + "/" + argv[i] + "x" + argv[i];
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        written = written && side > 0 && writePng(editorIcon(side), folder + "/velmora.png");
+    }
+    return source && ico && written ? 0 : 1;
 }

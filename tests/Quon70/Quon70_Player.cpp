@@ -116,7 +116,9 @@ CProgramPlay::CProgramPlay(const std::string& program, const std::filesystem::pa
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // Both streams come back as a terminal shows them: the log's errors go to the second.
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
@@ -532,7 +534,7 @@ bool CProgramPlay::waitForTopLevelAt(int x, int y, int left, int top, int width,
 int CProgramPlay::displayConnection() const { return display == nullptr ? -1 : ConnectionNumber(display); }
 
 
-common::CBitmap CProgramPlay::windowIcon()
+common::CBitmap CProgramPlay::desktopIcon()
 {
     if (!display || !gameWindow) return {};
     Atom type = 0;
@@ -540,23 +542,43 @@ common::CBitmap CProgramPlay::windowIcon()
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom iconAtom = XInternAtom(display, "_NET_WM_ICON", False);
+    common::CBitmap icon;
     if (XGetWindowProperty(display, gameWindow, iconAtom, 0, 1 << 22, False, XA_CARDINAL, &type, &format, &count,
                            &after, &data) == Success &&
         data != nullptr && format == 32 && count >= 2) {
         // Xlib hands 32-bit items over as longs: width, height, then the ARGB pixels.
         const auto* words = reinterpret_cast<const unsigned long*>(data);
         const unsigned long w = words[0], h = words[1];
-        common::CBitmap icon;
         if (w > 0 && h > 0 && w <= 1024 && h <= 1024 && count >= 2 + w * h) {
             icon = common::CBitmap(int(w), int(h), 32);
             for (unsigned long y = 0; y < h; ++y)
                 for (unsigned long x = 0; x < w; ++x) icon.setArgb(int(x), int(y), std::uint32_t(words[2 + y * w + x]));
         }
-        XFree(data);
-        if (!icon.empty()) return icon;
-    } else if (data) {
-        XFree(data);
     }
+    if (data) XFree(data);
+    return icon;
+}
+
+std::string CProgramPlay::windowText(const char* property)
+{
+    if (!display || !gameWindow) return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, gameWindow, XInternAtom(display, property, False), 0, 1 << 16, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    return text;
+}
+
+common::CBitmap CProgramPlay::windowIcon()
+{
+    if (!display || !gameWindow) return {};
+    if (common::CBitmap icon = desktopIcon(); !icon.empty()) return icon;
     XWMHints* hints = XGetWMHints(display, gameWindow);
     if (!hints) return {};
     const Pixmap pixmap = (hints->flags & IconPixmapHint) ? hints->icon_pixmap : None;

@@ -1,6 +1,6 @@
 // Quon70_Player.h: drives a built program, the runner playing a game or the editor: the
-// program runs as a child in a folder under the test display, its standard output comes
-// back through a pipe, keys, clicks and pointer moves reach its window through the X test
+// program runs as a child in a folder under the test display, its standard output and
+// error come back through a pipe, keys, clicks and pointer moves reach its window through the X test
 // extension, and what the window shows is read back as the program draws it.
 #pragma once
 #include <sys/types.h>
@@ -100,6 +100,12 @@ public:
     // The window's icon as the window manager reads it: the _NET_WM_ICON property, else the
     // WM hints' icon pixmap with its mask; an empty picture without either.
     common::CBitmap windowIcon();
+    // The first picture of the window's _NET_WM_ICON property alone, as desktops read it now;
+    // empty without one.
+    common::CBitmap desktopIcon();
+    // A text property of the window ("WM_CLASS": the instance and the class, each ended by
+    // a zero byte), as it is stored; "" without it.
+    std::string windowText(const char* property);
     // Blocks until the program ends: its exit status, or -1 when a signal ended it or
     // it was still running at the limit (then it is killed).
     int finish();
@@ -109,7 +115,7 @@ public:
     // it put there before the call counts too. Empty when the window is not shown or has
     // not drawn all of itself within the limit.
     common::CBitmap screenOfWindow();
-    // Everything the program wrote to its standard output so far.
+    // Everything the program wrote to its standard output and error so far.
     const std::string& output() const { return out; }
     // The program's process, and what another waiter needs to wake on the program: its
     // output pipe and the X connection (both -1 before it started). Whoever wakes on the

@@ -7,6 +7,7 @@
 
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
+#include "SDL/SDL_Logger.h"
 #include "support/FileText.h"
 #include "support/ScratchFolder.h"
 
@@ -43,6 +44,8 @@ protected:
     testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
     testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
     testing_support::CScratchFolder scratch;
+    // The user's state folder, where the runner keeps each game's log.
+    testing_support::CScopedEnv state{"XDG_STATE_HOME", scratch / "state"};
 };
 
 TEST_F(RunnerProgram, PlaysTheGameFoundInItsBundle)
@@ -55,7 +58,9 @@ TEST_F(RunnerProgram, PlaysTheGameFoundInItsBundle)
     ASSERT_TRUE(gamewriter::WriteGameFile(game, (bundle / "Contents/Resources/game.v70").string()));
 
     ASSERT_EQ(run(bundle, scratch.path(), {}), 0);
-    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
+    // The log is the game's, in the user's state folder; nothing is written beside the program.
+    const std::string log = testing_support::readFileText(scratch / "state/velmora/game.log");
+    EXPECT_FALSE(fs::exists(bundle / "Contents/MacOS/Quon70.log"));
     EXPECT_NE(log.find("Loading Game File : " + (bundle / "Contents/MacOS/../Resources/game.v70").string()),
               std::string::npos)
         << log;
@@ -74,7 +79,7 @@ TEST_F(RunnerProgram, ArgumentNamesTheGame)
     const std::string missing = scratch / "missing.v70";
     // A game that cannot be played is a failure to whatever started the runner.
     ASSERT_EQ(run(bundle, scratch.path(), {missing}), 1);
-    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::LOG_PATH("missing"));
     EXPECT_NE(log.find("Unable to load Game File : " + missing + " IN : LoadGame"), std::string::npos) << log;
     EXPECT_EQ(log.find("game.v70"), std::string::npos) << log;
 }
@@ -87,7 +92,7 @@ TEST_F(RunnerProgram, DamagedGameEndsWithItsLogLine)
     std::ofstream(scratch / "cut.v70", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                                 std::streamsize(bytes.size()));
     ASSERT_EQ(run(bundle, scratch.path(), {scratch / "cut.v70"}), 1);
-    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::LOG_PATH("cut"));
     EXPECT_NE(log.find("Error: Cannot read the game file. IN : LoadGame"), std::string::npos) << log;
 }
 

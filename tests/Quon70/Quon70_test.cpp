@@ -4,10 +4,12 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,10 @@
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
 #include "Support/Support_Bitmap.h"
+#include "SDL/SDL_Logger.h"
 #include "Support/Support_Settings.h"
 #include "support/FileText.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -548,3 +552,199 @@ TEST_F(RunnerGame, GameChangesRoomAndEndsItself)
     for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show"})
         EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
 }
+
+namespace {
+
+// The runner's own options are answered on standard output without a window, a wrong one
+// on standard error; the game's errors go to standard error too, and to the game's log in
+// the user's state folder.
+TEST_F(RunnerGame, TheCommandLineIsAnsweredWithoutAWindowAndErrorsGoToStandardError)
+{
+    const testing_support::CScopedEnv noDisplay{"DISPLAY", std::nullopt};
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", scratch / "state"};
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        return testing_support::runProgram(QUON70_PROGRAM, arguments, scratch.path());
+    };
+    const testing_support::RProgramRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: quon70 [OPTION]... [GAME.v70 [ARGUMENT]...]\n")) << help.out;
+    EXPECT_NE(help.out.find("  -h, --help     show this help and exit\n"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(run({"-h"}).out, help.out);
+    const testing_support::RProgramRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("Quon70 [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+    const testing_support::RProgramRun wrong = run({"--fullscreen", "game.v70"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(wrong.err, "quon70: unknown option '--fullscreen'\nTry 'quon70 --help' for more information.\n");
+
+    const std::string missing = scratch / "missing.v70";
+    const testing_support::RProgramRun failed = run({missing});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("*** ERROR *** : @ "), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("MSG : Unable to load Game File : " + missing + " IN : LoadGame"), std::string::npos)
+        << failed.err;
+    EXPECT_EQ(failed.out.find("ERROR"), std::string::npos) << failed.out;
+    const std::string log = testing_support::readFileText(scratch / "state/velmora/missing.log");
+    EXPECT_NE(log.find("Unable to load Game File : " + missing), std::string::npos) << log;
+}
+
+// SIGINT, SIGTERM and SIGHUP end a game as it ends itself: its game end event runs, the
+// files it took out of itself go with its temporary folder, and the exit status says which
+// signal it was.
+TEST_F(RunnerGame, SignalsEndTheGameAsItEndsWithTheSignalsStatus)
+{
+    struct Case {
+        int signal;
+        int status;
+    };
+    const Case cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        testing_support::CScratchFolder folder;
+        std::filesystem::create_directories(folder / "tmp");
+        const testing_support::CScopedEnv temp{"TMPDIR", folder / "tmp"};
+        RScene scene{.create = "room_caption = \"ready\""};
+        scene.others = {rec::RObject{.events = {{7, 3, "f = file_text_open_write(\"ended.txt\"); file_text_close(f);"}}}};
+        scene.placed = {{0, 0, 1}};
+        gamewriter::RGame game = sceneGame(scene);
+        game.sections[gamewriter::SEC_DATAFILES] =
+            gamewriter::CountedList(620, {gamewriter::DataFileRecord({.fileName = "level.txt", .data = {'L'}})});
+        const fs::path file = fs::path(folder.path()) / "game.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(game, file.string()));
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, folder.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
+        ASSERT_TRUE(fs::exists(folder / "level.txt"));
+        ::kill(runner.processId(), c.signal);
+        EXPECT_EQ(runner.finish(), c.status) << runner.output();
+        EXPECT_TRUE(fs::exists(folder / "ended.txt"));
+        EXPECT_FALSE(fs::exists(folder / "level.txt"));
+        EXPECT_FALSE(testing_support::holdsRunFolder(folder / "tmp")) << "the run's temporary folder stayed";
+    }
+}
+
+// A signal while the runner asks for a game in its file dialog ends the dialog and the
+// runner, which cleans up as after a game.
+TEST_F(RunnerGame, ASignalEndsTheFileDialogAndTheRunner)
+{
+    // A bundle of the runner without a game, so that it asks for one.
+    const fs::path built = fs::path(QUON70_PROGRAM).parent_path().parent_path();
+    const fs::path bundle = fs::path(scratch.path()) / "Empty.app";
+    fs::create_directories(bundle / "Contents/MacOS");
+    fs::create_directories(bundle / "Contents/Resources");
+    for (const auto& entry : fs::directory_iterator(built / "Resources"))
+        if (entry.path().extension() != ".v70") fs::copy(entry.path(), bundle / "Contents/Resources" / entry.path().filename());
+    fs::copy_file(QUON70_PROGRAM, bundle / "Contents/MacOS/Quon70");
+    fs::create_directories(scratch / "tmp");
+    const testing_support::CScopedEnv temp{"TMPDIR", scratch / "tmp"};
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    testing_support::CProgramPlay runner((bundle / "Contents/MacOS/Quon70").string(), scratch.path(), {});
+    ASSERT_TRUE(runner.started());
+    ASSERT_TRUE(runner.waitForTitle("Open")) << runner.output();
+    ::kill(runner.processId(), SIGTERM);
+    EXPECT_EQ(runner.finish(), 143) << runner.output();
+    EXPECT_FALSE(testing_support::holdsRunFolder(scratch / "tmp")) << "the run's temporary folder stayed";
+    EXPECT_EQ(runner.output().find("Game File does not exist"), std::string::npos) << runner.output();
+}
+
+// The game information, in a game that shows its caption and counts its steps in its title.
+gamewriter::RGame informedGame(const gamewriter::RHelp& help)
+{
+    RScene scene{.create = "room_caption = \"ready\""};
+    gamewriter::RGame game = sceneGame(scene);
+    game.sections[gamewriter::SEC_HELP] = gamewriter::HelpRecord(help);
+    return game;
+}
+
+gamewriter::Bytes textOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+// F1 shows the game information in the runner's own window, in the place, size and colour
+// the game gives it, with its caption; the game waits, and goes on once it is closed.
+TEST_F(RunnerGame, F1ShowsTheGameInformationInTheRunnersWindow)
+{
+    constexpr std::int32_t kInformationColour = 0x30C0E0;  // 0xBBGGRR
+    const fs::path file = write(informedGame(
+        {.color = kInformationColour, .caption = "How to play", .left = 40, .top = 30, .width = 320, .height = 200,
+         .text = textOf("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\f0\\fs40 Jump with the arrow keys.\\par}")}));
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
+    runner.key(XK_F1, true);
+    runner.key(XK_F1, false);
+    ASSERT_TRUE(runner.waitForTitle("How to play")) << runner.output();
+    const std::uint32_t colour = rgbOf(kInformationColour);
+    int text = 0;
+    const bool shown = runner.waitForPicture([&](const common::CBitmap& picture) {
+        if (picture.width() != 320 || picture.height() != 200 || picture.rgbAt(2, 2) != colour ||
+            picture.rgbAt(317, 197) != colour)
+            return false;
+        text = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 320; ++x) text += picture.rgbAt(x, y) != colour;
+        return text > 100;
+    });
+    EXPECT_TRUE(shown) << "a 320 x 200 window in the game's colour with the text on it; " << text << " text pixels";
+    runner.key(XK_Escape, true);
+    runner.key(XK_Escape, false);
+    ASSERT_TRUE(runner.returnTo("ready")) << runner.output();
+    // The Escape that closed the window did not end the game.
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+    EXPECT_EQ(runner.output().find("Help_Show"), std::string::npos) << runner.output();
+}
+
+// Where no window can show it, the desktop's viewer gets the game information as a page;
+// where none can either, the player is told in the game, which goes on after.
+TEST_F(RunnerGame, F1WithoutAWindowOpensThePageOrTellsThePlayer)
+{
+    const fs::path file = write(informedGame(
+        {.caption = "Keys", .text = textOf("{\\rtf1\\ansi\\pard Fire with space.\\par}")}));
+    testing_support::CScratchFolder bin;
+    const testing_support::CScopedEnv path{"PATH", bin.path() + ":" + std::string(std::getenv("PATH"))};
+    struct Case {
+        int status;
+        bool told;
+    };
+    for (const Case& c : {Case{0, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.status);
+        // The viewer keeps the page it was given in the game's folder.
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\ncp \"$1\" '" << (scratch / "page.part") << "' && mv '"
+                                        << (scratch / "page.part") << "' '" << (scratch / "page.html")
+                                        << "'\nexit " << c.status << "\n";
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        fs::remove(scratch / "page.html");
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
+        const auto roomShown = [](bool shown) {
+            return [shown](const common::CBitmap& picture) {
+                return !picture.empty() && (picture.rgbAt(picture.width() / 2, picture.height() / 2) ==
+                                            rgbOf(kRoomColour)) == shown;
+            };
+        };
+        ASSERT_TRUE(runner.waitForPicture(roomShown(true))) << runner.output();
+        runner.key(XK_F1, true);
+        runner.key(XK_F1, false);
+        ASSERT_TRUE(runner.waitForFile("page.html")) << runner.output();
+        const std::string page = testing_support::readFileText(scratch / "page.html");
+        EXPECT_NE(page.find("<title>Keys</title>"), std::string::npos) << page;
+        EXPECT_NE(page.find("Fire with space."), std::string::npos) << page;
+        if (c.told) {
+            // The game's own message box stands over the room, and Return closes it.
+            EXPECT_TRUE(runner.waitForPicture(roomShown(false))) << runner.output();
+            runner.key(XK_Return, true);
+            runner.key(XK_Return, false);
+            EXPECT_TRUE(runner.waitForPicture(roomShown(true))) << runner.output();
+        }
+        runner.close();
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+        EXPECT_EQ(runner.output().find("Failed to open Help.html") != std::string::npos, c.told) << runner.output();
+    }
+}
+
+}  // namespace

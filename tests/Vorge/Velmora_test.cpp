@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <set>
 
 #include "Background/Background_Class.h"
@@ -29,6 +31,7 @@
 #include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Class.h"
+#include "SDL/SDL_Logger.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Pictures.h"
 #include "Support/Support_Settings.h"
@@ -37,6 +40,7 @@
 #include "support/EditorImages.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
 
@@ -52,6 +56,8 @@ protected:
     {
         CEmptyTree::SetUp();
         fs::create_directories(config);
+        // The temporary folder of every program here, this test's own scratch folders too.
+        fs::create_directories(games / "tmp");
         common::CSettingsStore store;
         store.openKey(PREF_CURRENTKEY, true);
         store.writeBoolean("Advanced", true);
@@ -92,7 +98,7 @@ protected:
     testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
     testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
     // The editor's run folder, which holds its test runs' bundles while it runs.
-    testing_support::CScopedEnv temp{"temp", games / "tmp"};
+    testing_support::CScopedEnv temp{"TMPDIR", games / "tmp"};
 
     // The bundle of a test run of the running editor, named NAME (as "Rooms.app").
     fs::path testBundle(const std::string& name)
@@ -275,7 +281,7 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
     chord(editor, 0, XK_F5);
     ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
     ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
-    const std::string log = testing_support::readFileText(testBundle("Rooms.app") / "Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::LOG_PATH("Rooms"));
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(games / "Rooms.app"));
 
@@ -331,7 +337,7 @@ TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
     chord(editor, 0, XK_Escape);
     editor.useWindow(mainWindow);
     ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
-    const std::string log = testing_support::readFileText(bundle / "Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::LOG_PATH("Demo"));
     editor.close();
     EXPECT_EQ(editor.finish(), 0) << editor.output();
 
@@ -924,6 +930,115 @@ TEST_F(LargeEditorProgram, ActionsShowTheirPicturesAndTheMotionDialogItsPressedD
     const CAction& saved = *OBJECT_DATA(0)->GETEVENTDIRECT(0, 0)->GETACTION(0);
     EXPECT_EQ(saved.ACT_ARGSTRING[0], "000101010");
     EXPECT_EQ(saved.ACT_ARGSTRING[1], "2");
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's own options are answered on standard output without a window, before any
+// display is asked for; a wrong one, once the toolkit took out its own, on standard error.
+TEST_F(EditorProgram, TheCommandLineIsAnsweredWithoutAWindow)
+{
+    {
+        const testing_support::CScopedEnv noDisplay{"DISPLAY", std::nullopt};
+        const testing_support::RProgramRun help = testing_support::runProgram(VELMORA_PROGRAM, {"--help"}, games.path());
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with("Usage: velmora [OPTION]... [PROJECT]\n")) << help.out;
+        EXPECT_NE(help.out.find("      --version  show the version and exit\n"), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "");
+        const testing_support::RProgramRun version =
+            testing_support::runProgram(VELMORA_PROGRAM, {"--version"}, games.path());
+        EXPECT_EQ(version.status, 0);
+        EXPECT_TRUE(std::regex_match(version.out, std::regex("Velmora [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+    }
+    const testing_support::RProgramRun wrong = testing_support::runProgram(VELMORA_PROGRAM, {"--verbose"}, games.path());
+    EXPECT_EQ(wrong.status, 2);
+    // The toolkit may have said something of its own first.
+    EXPECT_TRUE(wrong.err.ends_with("velmora: unknown option '--verbose'\nTry 'velmora --help' for more information.\n"))
+        << wrong.err;
+    EXPECT_EQ(wrong.out, "");
+}
+
+// A signal ends the editor as closing it does, without its questions: the preferences are
+// saved, the mark for the runner cleared and the temporary folder removed. A game with
+// unsaved changes is kept in the state folder, its project left as it was, and the next
+// start names the copy.
+TEST_F(EditorProgram, ASignalEndsTheEditorAsClosingDoesAndKeepsAnUnsavedGame)
+{
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const std::string project = writeProject("Rooms.vlk");
+    const std::string original = testing_support::readFileText(project);
+    const std::string kept = games / "state/velmora/recovered/Rooms.vlk";
+    struct Case {
+        int signal;
+        bool change;
+        int status;
+    };
+    for (const Case& c : {Case{SIGINT, false, 130}, Case{SIGTERM, true, 143}}) {
+        SCOPED_TRACE(c.signal);
+        {
+            common::CSettingsStore settings;
+            ASSERT_TRUE(settings.openKey(PREF_CURRENTKEY, true));
+            settings.deleteValue("FormWidth");
+        }
+        testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+        ASSERT_TRUE(editor.started());
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+        ASSERT_TRUE(testing_support::holdsRunFolder(games / "tmp"));
+        if (c.change) {
+            // A new script (Ctrl+Alt+C): the game has changes now.
+            editor.key(XK_Control_L, true);
+            chord(editor, XK_Alt_L, XK_c);
+            editor.key(XK_Control_L, false);
+            ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+        }
+        ::kill(editor.processId(), c.signal);
+        EXPECT_EQ(editor.finish(), c.status) << editor.output();
+        EXPECT_FALSE(testing_support::holdsRunFolder(games / "tmp")) << "the editor's temporary folder stayed";
+        common::CSettingsStore settings;
+        ASSERT_TRUE(settings.openKey(PREF_CURRENTKEY, false));
+        bool running = true;
+        EXPECT_TRUE(settings.readBoolean("VorgeRunning", running) && !running);
+        EXPECT_TRUE(settings.valueExists("FormWidth")) << "the preferences were not saved";
+        EXPECT_EQ(fs::exists(kept), c.change);
+        // Nothing asked the user anything, and the project is as it was.
+        EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
+        EXPECT_EQ(testing_support::readFileText(project), original);
+        EXPECT_FALSE(fs::exists(games / "Rooms.vb1"));
+    }
+    // The copy holds the game with its change.
+    ASSERT_TRUE(RESOURCE_LOAD(kept));
+    EXPECT_TRUE(SCRIPT_EXISTS(0));
+    EXPECT_TRUE(OBJECT_EXISTS(0));
+
+    // The next start names it, once.
+    for (const bool named : {true, false}) {
+        testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {});
+        ASSERT_TRUE(editor.started());
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: <new game>")) << editor.output();
+        editor.close();
+        EXPECT_EQ(editor.finish(), 0) << editor.output();
+        EXPECT_EQ(editor.output().find("The game was kept as:\n" + kept) != std::string::npos, named) << editor.output();
+    }
+}
+
+// The editor's window shows its icon where desktops read it now, and names the editor's
+// desktop entry for them.
+TEST_F(EditorProgram, TheWindowCarriesTheEditorsIconAndDesktopEntry)
+{
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: <new game>")) << editor.output();
+    const CBitmap icon = editor.desktopIcon();
+    ASSERT_FALSE(icon.empty()) << "no _NET_WM_ICON";
+    EXPECT_EQ(icon.width(), icon.height());
+    // Clear at the corners, opaque inside: the editor's own tile, not a blank picture.
+    EXPECT_EQ(icon.argbAt(0, 0) >> 24, 0u);
+    EXPECT_EQ(icon.argbAt(icon.width() / 2, icon.height() / 4) >> 24, 0xFFu);
+    EXPECT_TRUE(editor.windowText("WM_CLASS").starts_with(std::string("Velmora", 8))) << editor.windowText("WM_CLASS");
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
 }
 
 }  // namespace

@@ -47,4 +47,12 @@ CScopedEnv::~CScopedEnv()
         ::unsetenv(name.c_str());
 }
 
+bool holdsRunFolder(const std::string& folder)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().starts_with("vl_ttt_")) return true;
+    return false;
+}
+
 }  // namespace testing_support

@@ -48,4 +48,8 @@ private:
     std::optional<std::string> old;
 };
 
+// Whether FOLDER holds a temporary folder of a run of the programs ("vl_ttt_" and a number);
+// the widget toolkit may keep a folder of its own there too.
+bool holdsRunFolder(const std::string& folder);
+
 }  // namespace testing_support

@@ -91,6 +91,12 @@ std::string CScriptedDialogs::chooseFolder(std::string_view title, std::string_v
     return nextPath();
 }
 
+bool CScriptedDialogs::showText(const common::RTextWindow& window)
+{
+    textWindows.push_back(window);
+    return showsText;
+}
+
 CScopedDialogs::CScopedDialogs()
 {
     auto owned = std::make_unique<CScriptedDialogs>();

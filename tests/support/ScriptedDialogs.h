@@ -32,6 +32,8 @@ public:
     int popupMenu(const std::vector<std::string>& captions, int x, int y, bool atMouse) override;
     std::int64_t chooseColor(std::uint32_t initial) override;
     std::string chooseFolder(std::string_view title, std::string_view folder) override;
+    // Keeps the window and answers by SHOWSTEXT.
+    bool showText(const common::RTextWindow& window) override;
 
     std::deque<common::TDialogButton> answers;  // for message boxes, in order
     // For menus: the caption to choose (none there: dismissed); for colours, in order.
@@ -42,6 +44,9 @@ public:
     std::deque<std::vector<std::string>> fileLists;  // for dialogs of several files
     std::vector<common::RFileDialog> fileDialogs;  // what each file dialog started with
     std::vector<RDialogCall> calls;
+    // The text windows shown, and whether a window can be shown at all.
+    std::vector<common::RTextWindow> textWindows;
+    bool showsText = true;
     // The texts of the message boxes shown, in order.
     std::vector<std::string> messageTexts() const
     {

@@ -2,13 +2,17 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #endif
 
 #include <bit>
+#include <cstdlib>
+#include <vector>
 
 #include "Graphics/Graphics_OpenGLDevice.h"
+#include "Support/Support_File.h"
 
 namespace quon {
 
@@ -67,6 +71,27 @@ bool readWindow(int x, int y, int w, int h, int windowHeight, std::uint8_t* rgba
     XDestroyImage(image);
     return ok;
 }
+// The icon as desktops read it now; SDL 1.2 only sets the icon pixmap of the old hints.
+void setDesktopIcon(const common::CBitmap& picture)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+    // Its width, its height, then its pixels as 0xAARRGGBB, each in a long as Xlib wants
+    // 32-bit items.
+    std::vector<unsigned long> words;
+    words.reserve(2 + std::size_t(picture.width()) * std::size_t(picture.height()));
+    words.push_back(unsigned(picture.width()));
+    words.push_back(unsigned(picture.height()));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) words.push_back(picture.argbAt(x, y));
+    Display* display = info.info.x11.display;
+    info.info.x11.lock_func();
+    XChangeProperty(display, info.info.x11.wmwindow, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(words.data()), int(words.size()));
+    XFlush(display);
+    info.info.x11.unlock_func();
+}
 #endif
 
 class CSDLVideoSystem final : public CVideoSystem {
@@ -77,6 +102,10 @@ public:
     }
     bool initVideo() override
     {
+        // Task bars tell games apart, and find each game's desktop entry, by the window's
+        // class: the name of the game's bundle, as its entry's StartupWMClass says.
+        const std::string bundle = common::FILE_BUNDLENAME();
+        if (!bundle.empty()) setenv("SDL_VIDEO_X11_WMCLASS", bundle.c_str(), 0);
         started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         return started;
     }
@@ -93,6 +122,7 @@ public:
         if (!icon) return;
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
+        desktopIcon = picture;
     }
     std::string caption() override
     {
@@ -103,7 +133,12 @@ public:
     }
     SDL_Surface* setVideoMode(int w, int h, int bpp, std::uint32_t flags) override
     {
-        return SDL_SetVideoMode(w, h, bpp, flags);
+        SDL_Surface* screen = SDL_SetVideoMode(w, h, bpp, flags);
+#if defined(SDL_VIDEO_DRIVER_X11)
+        // A mode with another visual makes the window anew, which keeps only the old hints.
+        if (screen && !desktopIcon.empty()) setDesktopIcon(desktopIcon);
+#endif
+        return screen;
     }
     std::string error() override { return SDL_GetError(); }
     void enableKeyRepeat(int delay, int interval) override { SDL_EnableKeyRepeat(delay, interval); }
@@ -136,6 +171,7 @@ public:
 
 private:
     bool started = false;
+    common::CBitmap desktopIcon;
 };
 
 }  // namespace

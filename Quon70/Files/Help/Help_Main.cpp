@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "Help/Help_Record.h"
+#include "Help/Help_Rtf.h"
+#include "Modal/Support_Message.h"
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
 
 extern char** environ;
@@ -27,12 +29,35 @@ bool HELPOPT_BORDER = true;
 bool HELPOPT_SIZEABLE = true;
 bool HELPOPT_ONTOP = false;
 bool HELPOPT_MODAL = true;
+std::int32_t HELP_COLOR = 0xffffff;
 
 namespace {
 
 std::string viewer = "xdg-open";
 
-void failedToOpen() { common::LOGERROR("Failed to open Help.rtf ", "Help_Show"); }
+// The system colours a game's information may name, by their number: the tool-tip
+// background the editor gives new games, else the window colour.
+constexpr std::int32_t kSystemFlag = static_cast<std::int32_t>(0x80000000u);
+constexpr std::int32_t kToolTipBackground = 0x18;
+constexpr std::int32_t kToolTipColour = 0xE1FFFF;
+constexpr std::int32_t kWindowColour = 0xFFFFFF;
+
+// Opens the page with the viewer and waits, as the game waits for its information; false
+// when the viewer could not start or ended with a failure.
+bool showPage(const std::string& html)
+{
+    const std::string page = common::FILE_INFOLDER(common::FILE_TEMPDIR(), "Help.html");
+    const common::CStream bytes(std::vector<std::uint8_t>(html.begin(), html.end()));
+    if (page.empty() || !bytes.saveToFile(page)) return false;
+    std::vector<char*> argv = {const_cast<char*>(viewer.c_str()), const_cast<char*>(page.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, viewer.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    pid_t ended;
+    do ended = waitpid(pid, &status, 0);
+    while (ended < 0 && errno == EINTR);
+    return ended == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 }  // namespace
 
@@ -45,7 +70,7 @@ bool HELP_LOAD(common::CStream& stream)
     HELP_INIT();
     common::RHelpRecord help;
     if (!common::readGameRecord(stream, help)) return false;
-    // The background colour is not used by the system viewer.
+    HELP_COLOR = help.color;
     HELPOPT_MIMIC = help.mimic;
     HELPOPT_CAPTION = std::move(help.caption);
     HELPOPT_LEFT = help.left;
@@ -65,23 +90,32 @@ bool HELP_LOAD(common::CStream& stream)
     return true;
 }
 
+std::int32_t HELP_SHOWNCOLOR()
+{
+    if (!(HELP_COLOR & kSystemFlag)) return HELP_COLOR & 0xFFFFFF;
+    return (HELP_COLOR & ~kSystemFlag) == kToolTipBackground ? kToolTipColour : kWindowColour;
+}
+
 void HELP_SHOW()
 {
-    const std::string file = HELP_FILE();
-    std::vector<char*> argv = {const_cast<char*>(viewer.c_str()), const_cast<char*>(file.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, viewer.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        failedToOpen();
-        return;
-    }
-    // The game goes on; the viewer's exit is collected aside so it leaves no zombie.
-    std::thread([pid] {
-        int status = 0;
-        pid_t r;
-        do r = waitpid(pid, &status, 0);
-        while (r < 0 && errno == EINTR);
-        if (r != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failedToOpen();
-    }).detach();
+    common::CStream text;
+    common::RRtfDocument document;
+    // A text that is no rich text shows empty rather than not at all.
+    if (text.loadFromFile(HELP_FILE())) common::RTF_READ(text.chars(), document);
+    const std::int32_t colour = HELP_SHOWNCOLOR();
+    const common::RTextWindow window{.caption = HELPOPT_CAPTION,
+                                     .html = common::RTF_HTML(document, HELPOPT_CAPTION, colour),
+                                     .left = HELPOPT_LEFT,
+                                     .top = HELPOPT_TOP,
+                                     .width = HELPOPT_WIDTH,
+                                     .height = HELPOPT_HEIGHT,
+                                     .background = colour,
+                                     .border = HELPOPT_BORDER,
+                                     .sizeable = HELPOPT_SIZEABLE,
+                                     .onTop = HELPOPT_ONTOP};
+    if (common::DIALOGS().showText(window) || showPage(window.html)) return;
+    common::LOGERROR("Failed to open Help.html ", "Help_Show");
+    MESSAGE_SHOWMESSAGE(HELP_CANNOTSHOW, "", "OK", "");
 }
 
 bool HELP_LOADFILE(const std::string& fileName)

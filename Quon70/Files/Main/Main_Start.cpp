@@ -24,6 +24,7 @@
 #include "Sound/Sound_Main.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Signal.h"
 #include "TimeLine/TimeLine_Main.h"
 
 namespace quon {
@@ -93,9 +94,12 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
 {
     const std::string file = FINDGAMEFILE(arguments);
     if (file.empty()) {
-        common::LOGERROR("Error: Game File does not exist.", "DoTheWork");
+        // A signal that ended the file dialog chose no file: nothing is missing.
+        if (!common::SIGNAL_CAUGHT()) common::LOGERROR("Error: Game File does not exist.", "DoTheWork");
         return false;
     }
+    // Each game keeps a log of its own, which the editor reads after a test run.
+    common::LOG_INIT(common::LOG_GAMENAME(file));
     try {
         if (!LOADGAME(file)) return false;
     } catch (const std::exception&) {

@@ -12,6 +12,7 @@
 #include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Support/Support_Settings.h"
+#include "Support/Support_Signal.h"
 
 namespace quon {
 
@@ -228,7 +229,7 @@ void HIGHSCORE_SHOW(std::int32_t score)
     CVideoSystem* video = GRAPHICS_VIDEO();
     HIGHSCORE_SHOW_WITH(score, [video] {
         // Without a window nobody can close the table: it shows once.
-        if (video == nullptr) return TScoreEvent::Close;
+        if (video == nullptr || common::SIGNAL_CAUGHT()) return TScoreEvent::Close;
         SDL_Event e;
         if (!video->pollEvent(e)) return TScoreEvent::None;
         // A quit request only closes the table; the game goes on.

@@ -9,6 +9,7 @@
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Signal.h"
 
 namespace quon {
 
@@ -248,8 +249,9 @@ int MESSAGE_SHOWMESSAGE(std::string_view text, std::string_view label1, std::str
     {
         CUnicodeOn unicode(*video);
         SDL_Event e;
-        // The events after the one that ended the box stay queued for the game.
-        while (!box.done()) {
+        // The events after the one that ended the box stay queued for the game; a signal
+        // ends the box as it ends the game.
+        while (!box.done() && !common::SIGNAL_CAUGHT()) {
             while (!box.done() && video->pollEvent(e)) box.handle(e);
             drawFrame(labels, box, line);
             GRAPHICS_FLIP_SDL();

@@ -15,6 +15,7 @@
 #include "Option/Option_Main.h"
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_Random.h"
+#include "Support/Support_Signal.h"
 #include "Support/Support_Various.h"
 #include "Variable/Variable_Main.h"
 
@@ -267,6 +268,12 @@ void MAINLOOP(std::int64_t frameLimit)
     FPS = 0;
     for (std::int64_t frame = 0; RUN_RUNNING && !RUN_PAUSED; ++frame) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
+        // A signal from outside ends the game as the game ends itself, with its end events;
+        // nothing asks the player, who may not be there.
+        if (common::SIGNAL_CAUGHT()) {
+            RUN_RUNNING = false;
+            break;
+        }
         try {
             drainEvents();
             DOASTEP();

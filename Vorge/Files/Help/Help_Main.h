@@ -5,15 +5,25 @@
 #include <functional>
 #include <string>
 
+#include "Help/Help_Rtf.h"
 #include "Support/Support_Change.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
 
+// The rich text's document and its codec, which the runner shares.
+using common::RRtfDocument;
+using common::RRtfParagraph;
+using common::RRtfRun;
+using common::TRtfAlign;
+using common::RTF_APPEND;
+using common::RTF_READ;
+using common::RTF_WRITE;
+
 // The system's tool-tip background, as the platform's colour code.
 inline constexpr std::int32_t HELP_DEFAULTCOLOR = static_cast<std::int32_t>(0x80000018u);
 // An empty rich-text document: what a new game's information holds.
-inline constexpr const char* HELP_EMPTYTEXT = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20\\par}";
+inline constexpr const char* HELP_EMPTYTEXT = common::RTF_EMPTYTEXT;
 
 extern bool HELPOPT_MIMIC;
 extern std::string HELPOPT_CAPTION;

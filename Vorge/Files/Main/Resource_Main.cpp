@@ -421,19 +421,27 @@ bool RESOURCE_MERGE(const std::string& fileName)
     return merged;
 }
 
+namespace {
+
+// The open game's project bytes; false when a section could not be written.
+bool buildProject(common::CStream& stream)
+{
+    try {
+        return SAVEIT(stream);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool RESOURCE_SAVE(const std::string& fileName)
 {
     enum class TSaved { Done, NotBuilt, NotWritten };
     const TSaved result = [&fileName] {
         const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
         common::CStream stream;
-        bool built = false;
-        try {
-            built = SAVEIT(stream);
-        } catch (const std::exception&) {
-            built = false;
-        }
-        if (!built) return TSaved::NotBuilt;
+        if (!buildProject(stream)) return TSaved::NotBuilt;
         std::error_code error;
         if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
         return common::FILE_WRITEATOMIC(fileName, stream.chars()) ? TSaved::Done : TSaved::NotWritten;
@@ -449,6 +457,12 @@ bool RESOURCE_SAVE(const std::string& fileName)
     }
     RChangedFlags::clearAll();
     return true;
+}
+
+bool RESOURCE_SAVECOPY(const std::string& fileName)
+{
+    common::CStream stream;
+    return buildProject(stream) && common::FILE_WRITEATOMIC(fileName, stream.chars());
 }
 
 bool RESOURCE_CHANGED()

@@ -27,6 +27,9 @@ void RESOURCE_INIT();
 bool RESOURCE_LOAD(const std::string& fileName);
 bool RESOURCE_MERGE(const std::string& fileName);
 bool RESOURCE_SAVE(const std::string& fileName);
+// Writes the open game as a project file to FILENAME, and nothing else: no backup, no
+// message, its file name and changed state as they were. False when it was not written.
+bool RESOURCE_SAVECOPY(const std::string& fileName);
 // Whether the open game has changes to save: the change notice's one changed state.
 bool RESOURCE_CHANGED();
 

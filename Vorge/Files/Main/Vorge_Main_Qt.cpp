@@ -1,6 +1,9 @@
 // Vorge_Main_Qt.cpp: the editor's one wiring routine and its shut-down.
 #include "Main/Vorge_Main_Qt.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include "Forms/Background/Background_Form_Qt.h"
 #include "Forms/Extension/Extension_Form_Qt.h"
 #include "Forms/Font/Font_Form_Qt.h"
@@ -23,7 +26,9 @@
 #include "Forms/TimeLine/TimeLine_Form_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Forms/Vorge/Vorge_PreferencesForm_Qt.h"
+#include "Main/Vorge_Recovery.h"
 #include "Main/Vorge_StandAlone.h"
+#include "Support/Support_Signal.h"
 
 namespace vorge {
 
@@ -137,7 +142,20 @@ CEditor::~CEditor()
 bool CEditor::start()
 {
     form->show();
-    return !form->ending();
+    if (form->ending()) return false;
+    RECOVERY_NAME();
+    return true;
+}
+
+void CEditor::endBySignal(int signal)
+{
+    RECOVERY_KEEP();
+    const int status = common::SIGNAL_EXITSTATUS(signal);
+    // Every loop running ends now, the boxes' included; a main loop not yet started would
+    // forget that, so it is told again once it runs.
+    QCoreApplication::exit(status);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [status] { QCoreApplication::exit(status); },
+                              Qt::QueuedConnection);
 }
 
 }  // namespace vorge

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Support/Support_File.h"
+#include "Support/Support_Signal_Qt.h"
 #include "Main/Vorge_Form_Qt.h"
 
 namespace vorge {
@@ -22,10 +23,16 @@ public:
     CEditor& operator=(const CEditor&) = delete;
 
     TMainForm& mainForm() { return *form; }
-    // Shows the main window; false when its first show ended the program.
+    // Shows the main window, then names a game an earlier run kept; false when its first
+    // show ended the program.
     bool start();
 
 private:
+    // A signal ends the editor as closing it does, the questions left out: the game is
+    // kept when it has unsaved changes, and the main loop ends with the signal's status,
+    // also when it has yet to start.
+    void endBySignal(int signal);
+
     // Each part starts when made and ends when it goes, but the audio: the sound window
     // opens it on the first sound played, so that the editor's start loads no audio
     // library; it closes with the editor.
@@ -38,6 +45,9 @@ private:
         ~RPreferences();
     };
 
+    // First: a signal that comes while the rest starts (the mode question of a first start,
+    // say) is heard too.
+    common::CSignalNotifier signalWatch{[this](int signal) { endBySignal(signal); }};
     common::CTempFolderScope temp;
     RAudio audio;
     RPreferences preferences;

@@ -13,6 +13,7 @@
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "SDL/SDL_Logger.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
@@ -82,14 +83,23 @@ std::string testRunFolder(const std::string& projectFile)
 // The folder that holds the editor's bundle, and the runner bundle in it.
 std::string editorsFolder() { return EDITORSYSTEM().programFolder() + "../../../"; }
 
-// A recursive copy that keeps links and modes and removes nothing already there.
+// A recursive copy that keeps links and modes and removes nothing already there. Logs an
+// older runner left in its bundle stay behind: they hold other games' errors and the
+// maker's paths.
 int copyBundle(const std::string& source, const std::string& bundle)
 {
     std::error_code error;
     if (!fs::is_directory(source, error)) return ENOENT;
-    fs::copy(source, bundle,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
-             error);
+    constexpr auto options = fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing;
+    fs::create_directories(bundle, error);
+    if (error) return error.value() > 0 ? error.value() : 1;
+    for (fs::recursive_directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
+        const fs::path to = bundle / it->path().lexically_relative(source);
+        const fs::file_status status = it->symlink_status(error);
+        if (error) break;
+        if (fs::is_directory(status)) fs::create_directories(to, error);
+        else if (!(fs::is_regular_file(status) && it->path().extension() == ".log")) fs::copy(it->path(), to, options, error);
+    }
     return error ? (error.value() > 0 ? error.value() : 1) : 0;
 }
 
@@ -109,6 +119,16 @@ std::string_view asChars(const std::vector<std::uint8_t>& bytes)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Lets everyone run PATH.
+void makeProgram(const std::string& path)
+{
+    std::error_code error;
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec,
+                    error);
+    if (error) throw std::runtime_error("Cannot make " + path + " a program");
+}
+
 // What a desktop starts and shows at the bundle's top: a start program named after the
 // game, its desktop entry and its icon. The entry names both by their full paths, as
 // desktop entries must.
@@ -121,14 +141,13 @@ void writeDesktopFiles(const std::string& bundle, const std::vector<std::uint8_t
                  "#!/bin/sh\n"
                  "# Plays the game in this folder; the runner finds it in Contents/Resources.\n"
                  "exec \"$(dirname \"$0\")/Contents/MacOS/Quon70\" \"$@\"\n");
-    std::error_code error;
-    fs::permissions(start, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec,
-                    error);
-    if (error) throw std::runtime_error("Cannot make " + start + " a program");
+    makeProgram(start);
     const std::string icon = (top / (name + ".png")).string();
     writeOrThrow(icon, asChars(iconPng));
-    writeOrThrow((top / (name + ".desktop")).string(),
+    // The runner names its window's class after the bundle, so that task bars group the
+    // game's windows apart from other games' and show them with this entry.
+    const std::string entry = (top / (name + ".desktop")).string();
+    writeOrThrow(entry,
                  "[Desktop Entry]\n"
                  "Type=Application\n"
                  "Version=1.0\n"
@@ -136,7 +155,10 @@ void writeDesktopFiles(const std::string& bundle, const std::vector<std::uint8_t
                  "Exec=" + DESKTOP_VALUE(DESKTOP_EXECARGUMENT(start)) + "\n"
                  "Icon=" + DESKTOP_VALUE(icon) + "\n"
                  "Terminal=false\n"
-                 "Categories=Game;\n");
+                 "Categories=Game;\n"
+                 "StartupWMClass=" + DESKTOP_VALUE(fs::path(bundle).stem().string()) + "\n");
+    // File managers start only entries that are programs; others they call untrusted.
+    makeProgram(entry);
 }
 
 }  // namespace
@@ -560,12 +582,10 @@ bool RUNGAME(bool debug)
     const bool wait = PREF_HIDEWAIT;
     const RTestRunWindows windows = testRunWindows();
     if (wait && windows.hide) windows.hide();
-    // The runner writes its log beside its program; a log left by an earlier run must not
-    // speak for this one.
+    // The runner keeps the game's log in the user's state folder, named after the game; a
+    // log left by an earlier run must not speak for this one.
     std::error_code error;
-    fs::path log = common::shellExecuteCommand("open", bundle).front();
-    // Only a bundle's own program has a log of the game; nothing else is touched.
-    log = log.has_parent_path() ? log.replace_extension(".log") : fs::path();
+    const fs::path log = common::LOG_PATH(common::LOG_GAMENAME(STANDALONE_GAMEFILE(bundle)));
     if (!log.empty()) fs::remove(log, error);
     int status = 0;
     // What the game writes by name, its screenshots among them, lands beside the project. A
@@ -573,7 +593,7 @@ bool RUNGAME(bool debug)
     // screenshots go where the user keeps pictures.
     std::vector<std::string> environment;
     if (GAMEFILENAME.empty())
-        environment.push_back(std::string(common::FILE_SCREENSHOTFOLDER) + "=" + DESKTOP_PICTURESFOLDER());
+        environment.push_back(std::string(common::FILE_SCREENSHOTFOLDER) + "=" + DESKTOP_USERFOLDER("PICTURES"));
     const bool started =
         common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait, &status, environment);
     if (!started) show("Failed to run the game :" + bundle);

@@ -215,34 +215,6 @@ std::string DESKTOP_DATAHOME()
     return user.empty() ? std::string() : user + "/.local/share";
 }
 
-std::string DESKTOP_PICTURESFOLDER()
-{
-    const std::string home = environment("HOME");
-    std::string config = environment("XDG_CONFIG_HOME");
-    if (config.empty() || config.front() != '/') config = home.empty() ? std::string() : home + "/.config";
-    constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
-    std::string folder;
-    std::istringstream lines(config.empty() ? std::string() : readText(config + "/user-dirs.dirs"));
-    for (std::string text; std::getline(lines, text);) {
-        std::string_view line(text);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        if (!line.starts_with(kKey)) continue;
-        line.remove_prefix(kKey.size());
-        // A shell word in double quotes: "$HOME/..." or an absolute path, backslashes quoting.
-        if (line.empty() || line.front() != '"') continue;
-        folder.clear();
-        for (std::size_t i = 1; i < line.size() && line[i] != '"'; ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) ++i;
-            folder += line[i];
-        }
-        if (folder.starts_with("$HOME")) folder = home.empty() ? std::string() : home + folder.substr(5);
-    }
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    std::error_code error;
-    if (!folder.empty() && folder.front() == '/' && std::filesystem::is_directory(folder, error)) return folder;
-    return home;
-}
-
 std::vector<std::string> DESKTOP_DATAFOLDERS()
 {
     std::vector<std::string> folders;
@@ -397,24 +369,79 @@ std::string DESKTOP_DEFAULTPROGRAM(const std::string& mimeType)
     if (id.empty()) return {};
     const std::string entry = findEntry(id);
     if (entry.empty()) return {};
-    const std::vector<std::string> words = DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(readText(entry), "Exec")));
+    const std::string text = readText(entry);
+    // Started by the editor, a terminal program would have no terminal to show itself in.
+    if (DESKTOP_KEY(text, "Terminal") == "true") return {};
+    const std::vector<std::string> words = DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(text, "Exec")));
     if (words.empty()) return {};
     return DESKTOP_FINDPROGRAM(words.front());
 }
 
-std::string DESKTOP_EDITORENTRYTEXT(const std::string& program, const std::string& icon)
+std::string DESKTOP_USERFOLDER(std::string_view kind)
+{
+    const std::string home = environment("HOME");
+    if (home.empty() || home.front() != '/') return {};
+    std::string config = environment("XDG_CONFIG_HOME");
+    if (config.empty() || config.front() != '/') config = home + "/.config";
+    // Lines such as XDG_PICTURES_DIR="$HOME/Pictures": a full path, or one in the home.
+    const std::string key = "XDG_" + std::string(kind) + "_DIR=";
+    const std::string text = readText(config + "/user-dirs.dirs");
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + from, end - from);
+        from = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (!line.starts_with(key)) continue;
+        line.remove_prefix(key.size());
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"') break;
+        line = line.substr(1, line.size() - 2);
+        std::string folder;
+        for (std::size_t i = 0; i < line.size(); ++i) folder += line[i] == '\\' && i + 1 < line.size() ? line[++i] : line[i];
+        if (folder.starts_with("$HOME")) folder = home + folder.substr(5);
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        std::error_code error;
+        if (folder.starts_with('/') && std::filesystem::is_directory(folder, error)) return folder;
+        break;
+    }
+    return home;
+}
+
+namespace {
+
+// An application's entry for the user's own data folder: PROGRAM opens a file of TYPE.
+std::string applicationEntry(std::string_view name, std::string_view genericName, std::string_view comment,
+                             const std::string& program, const std::string& icon, std::string_view type,
+                             std::string_view categories, bool shown)
 {
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Version=1.0\n"
-           "Name=Velmora\n"
-           "GenericName=Game Editor\n"
-           "Comment=Make and play two-dimensional games\n"
+           "Name=" + std::string(name) + "\n"
+           "GenericName=" + std::string(genericName) + "\n"
+           "Comment=" + std::string(comment) + "\n"
            "Exec=" + DESKTOP_VALUE(DESKTOP_EXECARGUMENT(program)) + " %f\n"
            "Icon=" + DESKTOP_VALUE(icon) + "\n"
-           "Terminal=false\n"
-           "Categories=Development;\n"
-           "MimeType=" + std::string(DESKTOP_PROJECTTYPE) + ";\n";
+           "Terminal=false\n" +
+           (shown ? "" : "NoDisplay=true\n") +
+           "Categories=" + std::string(categories) + "\n"
+           "MimeType=" + std::string(type) + ";\n";
+}
+
+}  // namespace
+
+std::string DESKTOP_EDITORENTRYTEXT(const std::string& program, const std::string& icon)
+{
+    return applicationEntry("Velmora", "Game Editor", "Make and play two-dimensional games", program, icon,
+                            DESKTOP_PROJECTTYPE, "Development;", true);
+}
+
+std::string DESKTOP_RUNNERENTRYTEXT(const std::string& program, const std::string& icon)
+{
+    // A player of files: menus do not show it.
+    return applicationEntry("Quon70", "Game Player", "Play games made with Velmora", program, icon, DESKTOP_GAMETYPE,
+                            "Game;", false);
 }
 
 bool DESKTOP_EDITORINSTALLED()
@@ -429,32 +456,66 @@ bool DESKTOP_EDITORINSTALLED()
     return false;
 }
 
+namespace {
+
+// Whether the entry at PATH starts a program of a bundle (.../NAME.app/Contents/MacOS/NAME):
+// one an editor started from its bundle wrote, not the user.
+bool startsBundleProgram(const std::string& path, const std::string& name)
+{
+    const std::vector<std::string> words = DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(readText(path), "Exec")));
+    return !words.empty() && words.front().ends_with("/" + name + ".app/Contents/MacOS/" + name);
+}
+
+// Writes TEXT to PATH when it holds something else; whether it is there as TEXT after,
+// and in CHANGED whether it was written.
+bool writeWhenDifferent(const std::string& path, const std::string& text, bool& changed)
+{
+    changed = readText(path) != text;
+    if (!changed) return true;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return common::FILE_WRITEATOMIC(path, text);
+}
+
+void updateDatabases(const std::string& home, bool types, bool entries)
+{
+    std::string ignored;
+    if (types) DESKTOP_RUN({"update-mime-database", home + "/mime"}, ignored);
+    if (entries) DESKTOP_RUN({"update-desktop-database", home + "/applications"}, ignored);
+}
+
+}  // namespace
+
 bool DESKTOP_REGISTEREDITOR(const std::string& program, const std::string& mimeFile, const std::string& icon)
 {
     const std::string home = DESKTOP_DATAHOME();
-    if (home.empty() || DESKTOP_EDITORINSTALLED()) return true;
+    if (home.empty()) return true;
+    const std::string mimePath = home + "/mime/packages/velmora.xml";
+    const std::string editorPath = home + "/applications/" + DESKTOP_EDITORENTRY;
+    const std::string runnerPath = home + "/applications/" + DESKTOP_RUNNERENTRY;
+    std::error_code error;
+    if (DESKTOP_EDITORINSTALLED()) {
+        // What an editor of a bundle wrote would stand before the installed entries, and
+        // start a bundle that may be long gone.
+        if (!startsBundleProgram(editorPath, "Velmora")) return true;
+        std::filesystem::remove(editorPath, error);
+        if (startsBundleProgram(runnerPath, "Quon70")) std::filesystem::remove(runnerPath, error);
+        std::filesystem::remove(mimePath, error);
+        updateDatabases(home, true, true);
+        return true;
+    }
     const std::string mimeText = readText(mimeFile);
     if (mimeText.empty()) return false;
-    const std::string mimePath = home + "/mime/packages/velmora.xml";
-    const std::string entryPath = home + "/applications/" + DESKTOP_EDITORENTRY;
-    const std::string entryText = DESKTOP_EDITORENTRYTEXT(program, icon);
+    // The runner's bundle lies beside the editor's.
+    const std::string runner =
+        (std::filesystem::path(program).parent_path() / "../../../Quon70.app/Contents/MacOS/Quon70").lexically_normal().string();
     // Written only when different: the databases are rebuilt only then, not at every start.
-    const bool newType = readText(mimePath) != mimeText;
-    const bool newEntry = readText(entryPath) != entryText;
-    std::error_code error;
-    if (newType) {
-        std::filesystem::create_directories(home + "/mime/packages", error);
-        if (!common::FILE_WRITEATOMIC(mimePath, mimeText)) return false;
-        std::string ignored;
-        DESKTOP_RUN({"update-mime-database", home + "/mime"}, ignored);
-    }
-    if (newEntry) {
-        std::filesystem::create_directories(home + "/applications", error);
-        if (!common::FILE_WRITEATOMIC(entryPath, entryText)) return false;
-        std::string ignored;
-        DESKTOP_RUN({"update-desktop-database", home + "/applications"}, ignored);
-    }
-    return true;
+    bool newType = false, newEditor = false, newRunner = false;
+    const bool written = writeWhenDifferent(mimePath, mimeText, newType) &&
+                         writeWhenDifferent(editorPath, DESKTOP_EDITORENTRYTEXT(program, icon), newEditor) &&
+                         writeWhenDifferent(runnerPath, DESKTOP_RUNNERENTRYTEXT(runner, icon), newRunner);
+    updateDatabases(home, newType, newEditor || newRunner);
+    return written;
 }
 
 }  // namespace vorge

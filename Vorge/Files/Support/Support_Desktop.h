@@ -39,26 +39,35 @@ std::string DESKTOP_FINDPROGRAM(const std::string& program);
 // applications, then their defaults.list and mimeinfo.cache; the first named entry that is
 // there. "" when none is.
 std::string DESKTOP_DEFAULTENTRY(const std::string& mimeType);
-// The program that entry's Exec line starts, found on the search path; "" on any failure.
+// The program that entry's Exec line starts, found on the search path; "" on any failure,
+// and for a program that runs in a terminal, which no window of the editor can stand in for.
 std::string DESKTOP_DEFAULTPROGRAM(const std::string& mimeType);
+// The user's folder of KIND ("PICTURES", "MUSIC", "DOCUMENTS", ...) as the user-dirs.dirs
+// file of the configuration folder names it, when it exists; else the home folder; "" without
+// a home.
+std::string DESKTOP_USERFOLDER(std::string_view kind);
 
-// The user's pictures folder as the desktop's user folders name it (XDG_PICTURES_DIR in
-// user-dirs.dirs of the configuration home, $XDG_CONFIG_HOME or ~/.config) when that folder
-// is there; else the home folder; "" without either.
-std::string DESKTOP_PICTURESFOLDER();
-
-// The MIME type of the editor's projects and the desktop file id of its entry.
+// The MIME types of the editor's projects and of game data files, and the desktop file
+// ids of the editor's entry and of the runner's, which opens game data files and is not
+// shown in menus.
 inline constexpr const char* DESKTOP_PROJECTTYPE = "application/x-velmora-project";
+inline constexpr const char* DESKTOP_GAMETYPE = "application/x-velmora-game";
 inline constexpr const char* DESKTOP_EDITORENTRY = "velmora.desktop";
+inline constexpr const char* DESKTOP_RUNNERENTRY = "quon70.desktop";
 // The editor's desktop entry for a user's own data folder: PROGRAM opens projects, ICON is
 // the full path of its picture.
 std::string DESKTOP_EDITORENTRYTEXT(const std::string& program, const std::string& icon);
+// The runner's entry for a user's own data folder: PROGRAM plays game data files.
+std::string DESKTOP_RUNNERENTRYTEXT(const std::string& program, const std::string& icon);
 // Whether a system data folder (not the user's) holds the installed editor's entry.
 bool DESKTOP_EDITORINSTALLED();
-// Makes the desktop open projects with the editor at PROGRAM for this user, where no
-// installed editor does: the project type (the MIME description in MIMEFILE) and the
-// editor's entry go into the user's data folder, and the desktop's databases are brought
-// up to date when either changed. False when a file could not be written.
+// Makes the desktop open projects with the editor at PROGRAM, and game data files with the
+// runner whose bundle lies beside the editor's, for this user, where no installed editor
+// does: the file types (the MIME description in MIMEFILE) and both entries go into the
+// user's data folder, and the desktop's databases are brought up to date when anything
+// changed. Once an installed editor is there, the entries an editor of a bundle wrote there
+// go again, with the file types, so that they no longer stand before the installed ones.
+// False when a file could not be written.
 bool DESKTOP_REGISTEREDITOR(const std::string& program, const std::string& mimeFile, const std::string& icon);
 
 }  // namespace vorge

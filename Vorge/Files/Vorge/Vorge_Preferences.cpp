@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_Settings.h"
@@ -75,9 +76,10 @@ std::function<TDefault()> fixed(TDefault value)
     return [value] { return value; };
 }
 
-std::function<TDefault()> inProgramFolder(std::string folder)
+// The user's folder of a kind of file, which the dialogs start in until one is chosen.
+std::function<TDefault()> userFolder(std::string kind)
 {
-    return [folder] { return TDefault(EDITORSYSTEM().programFolder() + folder); };
+    return [kind] { return TDefault(DESKTOP_USERFOLDER(kind)); };
 }
 
 std::function<TDefault()> editorFor(std::string extension)
@@ -105,13 +107,13 @@ const std::vector<RPreference>& tableBeforeBounds()
         t.push_back({"RemoveOutside", &PREF_REMOVEOUTSIDE, fixed(true)});
         t.push_back({"RememberRoomSettings", &PREF_REMEMBERROOMSETTINGS, fixed(false)});
         t.push_back({"SpriteOrigin", &PREF_SPRITEORIGIN, fixed(true)});
-        t.push_back({"SoundDir", &PREF_SOUNDDIR, inProgramFolder("Sounds")});
-        t.push_back({"SpriteDir", &PREF_SPRITEDIR, inProgramFolder("Sprites")});
-        t.push_back({"BackgroundDir", &PREF_BACKGROUNDDIR, inProgramFolder("Backgrounds")});
-        t.push_back({"GameDir", &PREF_GAMEDIR, inProgramFolder("Examples")});
-        t.push_back({"ScriptDir", &PREF_SCRIPTDIR, inProgramFolder("Scripts")});
-        t.push_back({"TileDir", &PREF_TILEDIR, inProgramFolder("Tiles")});
-        t.push_back({"StripDir", &PREF_STRIPDIR, inProgramFolder("Strips")});
+        t.push_back({"SoundDir", &PREF_SOUNDDIR, userFolder("MUSIC")});
+        t.push_back({"SpriteDir", &PREF_SPRITEDIR, userFolder("PICTURES")});
+        t.push_back({"BackgroundDir", &PREF_BACKGROUNDDIR, userFolder("PICTURES")});
+        t.push_back({"GameDir", &PREF_GAMEDIR, userFolder("DOCUMENTS")});
+        t.push_back({"ScriptDir", &PREF_SCRIPTDIR, userFolder("DOCUMENTS")});
+        t.push_back({"TileDir", &PREF_TILEDIR, userFolder("PICTURES")});
+        t.push_back({"StripDir", &PREF_STRIPDIR, userFolder("PICTURES")});
         return t;
     }();
     return table;

@@ -66,7 +66,7 @@ std::vector<std::string> entries(const std::string& folder)
 class TempFiles : public ::testing::Test {
 protected:
     CScratchFolder scratch;
-    CScopedEnv temp{"temp", scratch.path()};
+    CScopedEnv temp{"TMPDIR", scratch.path()};
     CScopedDialogs dialogs;
 
     void TearDown() override { FILE_END(); }
@@ -109,7 +109,7 @@ TEST_F(TempFiles, RootsAreTriedInTurn)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.root);
-        CScopedEnv env("temp", row.temp);
+        CScopedEnv env("TMPDIR", row.temp);
         FILE_START();
         EXPECT_EQ(TEMPMAIN(), row.root);
         EXPECT_TRUE(std::regex_match(TEMPDIR(), std::regex(row.root + "/vl_ttt_[0-9]{1,5}")));
@@ -245,7 +245,7 @@ TEST_F(TempFiles, OldFoldersAreRemovedOnlyAfterTheQuestion)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         CScratchFolder root;
-        CScopedEnv env("temp", root.path());
+        CScopedEnv env("TMPDIR", root.path());
         const std::string outside = root / "outside.txt";
         writeFile(outside, "keep");
         std::vector<std::string> old;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Forms/Help/Help_Form.h"
-#include "Help/Help_Rtf.h"
+#include "Help/Help_Main.h"
 #include "Support/Support_Change.h"
 
 class QAction;

@@ -1,16 +1,17 @@
-// Game information: the record, its file in the temporary folder and the viewer.
+// Game information: the record, its file in the temporary folder, and its showing: in a
+// window of the dialogs, else as a page the viewer opens, else the player is told.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "GameWriter/GameWriter.h"
 #include "Help/Help_Main.h"
+#include "Help/Help_Rtf.h"
 #include "Support/Support_File.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedDialogs.h"
 
 namespace {
 
@@ -24,24 +25,33 @@ bool loadHelp(const RHelp& help)
     return HELP_LOAD(s);
 }
 
-// Waits a bounded time for something a background reaper does.
-template <class F>
-bool eventually(F done)
-{
-    for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
-}
+gamewriter::Bytes bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+constexpr std::string_view kText = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\f0\\fs24\\b Keys\\b0\\par\\pard Jump <up>\\par}";
 
 class HelpTest : public ::testing::Test {
 protected:
     void TearDown() override { HELP_SETVIEWER("xdg-open"); }
+    // A viewer that keeps its arguments, and the page it was given, in the temporary
+    // folder, and ends with STATUS.
+    std::string viewer(int status)
+    {
+        const fs::path program = fs::path(common::FILE_TEMPDIR()) / "viewer.sh";
+        std::ofstream(program) << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << folder("args.txt") << "'\ncp \"$1\" '"
+                               << folder("page.html") << "'\nexit " << status << "\n";
+        fs::permissions(program, fs::perms::owner_all);
+        return program.string();
+    }
+    std::string folder(const char* name) const { return common::FILE_TEMPDIR() + "/" + name; }
+
     common::CTempFolderScope temp;
+    testing_support::CScopedDialogs dialogs;
 };
 
 TEST_F(HelpTest, RecordIsReadAndItsTextWrittenToItsFile)
 {
-    ASSERT_TRUE(loadHelp(RHelp{.mimic = true, .caption = "About", .left = 5, .top = 6, .width = 7, .height = 8,
-                               .border = false, .sizeable = false, .onTop = true, .modal = false,
+    ASSERT_TRUE(loadHelp(RHelp{.color = 0x123456, .mimic = true, .caption = "About", .left = 5, .top = 6, .width = 7,
+                               .height = 8, .border = false, .sizeable = false, .onTop = true, .modal = false,
                                .text = {'{', '\\', 'r', 't', 'f', '}'}}));
     EXPECT_EQ(testing_support::readFileText(HELP_FILE()), "{\\rtf}");
     EXPECT_EQ(HELP_FILE(), common::FILE_TEMPDIR() + "/Help.rtf");
@@ -50,6 +60,7 @@ TEST_F(HelpTest, RecordIsReadAndItsTextWrittenToItsFile)
     EXPECT_EQ(HELPOPT_LEFT + HELPOPT_TOP + HELPOPT_WIDTH + HELPOPT_HEIGHT, 26);
     EXPECT_FALSE(HELPOPT_BORDER || HELPOPT_SIZEABLE || HELPOPT_MODAL);
     EXPECT_TRUE(HELPOPT_ONTOP);
+    EXPECT_EQ(HELP_COLOR, 0x123456);
 
     // An empty text still makes the file, replacing the older one.
     ASSERT_TRUE(loadHelp(RHelp{}));
@@ -61,34 +72,67 @@ TEST_F(HelpTest, RecordIsReadAndItsTextWrittenToItsFile)
     EXPECT_FALSE(HELP_LOADFILE(HELP_FILE() + ".none"));
 }
 
-TEST_F(HelpTest, ViewerGetsTheFileAsItsOneArgument)
+// The runner's own window shows the text as the settings describe the window; nothing else
+// is started.
+TEST_F(HelpTest, TheWindowShowsTheTextAsTheSettingsDescribeIt)
 {
-    ASSERT_TRUE(loadHelp(RHelp{.text = {'x'}}));
-    const fs::path out = fs::path(common::FILE_TEMPDIR()) / "args.txt";
-    const fs::path viewer = fs::path(common::FILE_TEMPDIR()) / "viewer.sh";
-    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << out.string() << ".part'\nmv '" << out.string()
-                          << ".part' '" << out.string() << "'\n";
-    fs::permissions(viewer, fs::perms::owner_all);
-    HELP_SETVIEWER(viewer.string());
+    ASSERT_TRUE(loadHelp(RHelp{.color = 0x80FF40, .caption = "How to play", .left = 10, .top = 20, .width = 300,
+                               .height = 200, .border = false, .sizeable = false, .onTop = true,
+                               .text = bytesOf(kText)}));
+    HELP_SETVIEWER(viewer(0));
     testing_support::LogCapture log;
     HELP_SHOW();
-    ASSERT_TRUE(eventually([&] { return fs::exists(out); }));
-    EXPECT_EQ(testing_support::readFileText(out), HELP_FILE() + "|");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(dialogs->textWindows.size(), 1u);
+    const common::RTextWindow& shown = dialogs->textWindows[0];
+    EXPECT_EQ(shown.caption, "How to play");
+    EXPECT_EQ(shown.left, 10);
+    EXPECT_EQ(shown.top, 20);
+    EXPECT_EQ(shown.width, 300);
+    EXPECT_EQ(shown.height, 200);
+    EXPECT_EQ(shown.background, 0x80FF40);
+    EXPECT_FALSE(shown.border || shown.sizeable);
+    EXPECT_TRUE(shown.onTop);
+    common::RRtfDocument document;
+    ASSERT_TRUE(common::RTF_READ(kText, document));
+    EXPECT_EQ(shown.html, common::RTF_HTML(document, "How to play", 0x80FF40));
+    EXPECT_FALSE(fs::exists(folder("args.txt")));
+    EXPECT_TRUE(log.entries().empty());
+
+    // The colour new games get in the editor, the system's tool-tip colour, is light yellow.
+    ASSERT_TRUE(loadHelp(RHelp{.color = static_cast<std::int32_t>(0x80000018u)}));
+    HELP_SHOW();
+    ASSERT_EQ(dialogs->textWindows.size(), 2u);
+    EXPECT_EQ(dialogs->textWindows[1].background, 0xE1FFFF);
+}
+
+// Where no window can be shown, the viewer gets the page and the game waits for it.
+TEST_F(HelpTest, WithoutAWindowTheViewerShowsThePage)
+{
+    dialogs->showsText = false;
+    ASSERT_TRUE(loadHelp(RHelp{.caption = "Keys", .text = bytesOf(kText)}));
+    HELP_SETVIEWER(viewer(0));
+    testing_support::LogCapture log;
+    HELP_SHOW();
+    EXPECT_EQ(testing_support::readFileText(folder("args.txt")), folder("Help.html") + "|");
+    const std::string page = testing_support::readFileText(folder("page.html"));
+    EXPECT_EQ(page, testing_support::readFileText(folder("Help.html")));
+    EXPECT_NE(page.find("<title>Keys</title>"), std::string::npos) << page;
+    EXPECT_NE(page.find("Jump &lt;up&gt;"), std::string::npos) << page;
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(HelpTest, FailingViewerIsLogged)
+// A viewer that fails, or none at all: the player is told, and the log says why.
+TEST_F(HelpTest, WhenNothingCanShowItThePlayerIsTold)
 {
-    const char* viewers[] = {"false", "/nonexistent/viewer"};
-    for (const char* v : viewers) {
+    dialogs->showsText = false;
+    ASSERT_TRUE(loadHelp(RHelp{.text = bytesOf(kText)}));
+    const std::string viewers[] = {viewer(3), "/nonexistent/viewer"};
+    for (const std::string& v : viewers) {
         SCOPED_TRACE(v);
         HELP_SETVIEWER(v);
         testing_support::LogCapture log;
         HELP_SHOW();
-        ASSERT_TRUE(eventually([&] { return !log.entries().empty(); }));
-        EXPECT_EQ(log.entries()[0].message, "Failed to open Help.rtf ");
-        EXPECT_EQ(log.entries()[0].location, "Help_Show");
+        ASSERT_EQ(log.errors(), std::vector<std::string>{"Help_Show: Failed to open Help.html "});
     }
 }
 

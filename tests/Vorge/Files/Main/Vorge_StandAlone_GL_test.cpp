@@ -1,7 +1,8 @@
 // Vorge_StandAlone_GL_test.cpp: test runs and a stand-alone game from the editor played by
 // the real runner program, in its own window under the test display: from the editor's
 // core, and from the main window, which hides while the game runs, as does the game
-// information window; and a stand-alone game started through its desktop entry.
+// information window; and a stand-alone game started through its desktop entry, whose
+// window shows the game's icon and class.
 #include "Main/Vorge_StandAlone.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "SDL/SDL_Logger.h"
 #include "Option/Option_Main.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_File.h"
@@ -71,7 +73,7 @@ TEST_F(TestRun, AScriptErrorOfTheGameReachesTheRunnersLog)
     PREF_HIDEWAIT = true;
     GAMEFILENAME = games + "/Rooms.vlk";
     ASSERT_TRUE(RUNGAME(false));
-    const std::string log = testing_support::readFileText(common::FILE_TEMPDIR() + "/Rooms.app/Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::LOG_PATH("Rooms"));
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
 }
 
@@ -141,9 +143,14 @@ TEST_F(TestRun, AStandAloneGameStartsFromItsDesktopEntryWithItsNameAndIcon)
     testing_support::CProgramPlay game(exec[0], games, {exec.begin() + 1, exec.end()});
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(game.waitForTitle("Iconic")) << game.output();
-    const common::CBitmap icon = game.windowIcon();
+    // The icon where desktops read it now, and the window's class the entry names, so that
+    // a task bar shows the game with its entry and apart from other games.
+    const common::CBitmap icon = game.desktopIcon();
     ASSERT_FALSE(icon.empty());
     EXPECT_EQ(icon.argbAt(icon.width() / 2, icon.height() / 2), kColour);
+    const std::string windowClass = DESKTOP_UNVALUE(DESKTOP_KEY(entry, "StartupWMClass"));
+    EXPECT_EQ(windowClass, "Iconic Game");
+    EXPECT_EQ(game.windowText("WM_CLASS"), windowClass + '\0' + windowClass + '\0');
     game.close();
     EXPECT_EQ(game.finish(), 0) << game.output();
 }
@@ -168,7 +175,7 @@ TEST_F(Editor, RunningTheGameHidesTheEditorUntilTheGameEnds)
     form.removeEventFilter(&recorder);
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hide", "show"}));
     EXPECT_TRUE(form.isVisible());
-    const std::string log = testing_support::readFileText(common::FILE_TEMPDIR() + "/Rooms.app/Contents/MacOS/Quon70.log");
+    const std::string log = testing_support::readFileText(common::LOG_PATH("Rooms"));
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
 }
 

@@ -19,6 +19,7 @@
 #include "Main/Resource_Main.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "SDL/SDL_Logger.h"
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_File.h"
@@ -338,6 +339,10 @@ TEST_F(StandAlone, TheBundlesTopHoldsAStartProgramItsDesktopEntryAndTheIcon)
     EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Name")), "My \"Space\" $1");
     EXPECT_EQ(DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Exec"))), std::vector<std::string>{start});
     EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Icon")), bundle + "/My \"Space\" $1.png");
+    // The runner's window is of the class the entry names, the bundle's name; the entry is
+    // a program, as file managers want before they start it.
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "StartupWMClass")), "My \"Space\" $1");
+    EXPECT_EQ(fs::status(entryPath).permissions() & fs::perms::all, fs::perms(0755));
     const std::vector<std::uint8_t> png = OPTION_ICONPNG();
     EXPECT_EQ(testing_support::readFileText(bundle + "/My \"Space\" $1.png"), std::string(png.begin(), png.end()));
 }
@@ -587,8 +592,11 @@ TEST_F(StandAlone, ATestRunThatFailsShowsTheRunnersErrors)
         writeFile(runner, "#!/bin/sh\n" + script);
         fs::permissions(runner, fs::perms::owner_all);
     };
-    standIn("printf '*** ERROR *** : @ 10:00:00 MSG : Failed to compile the scripts. IN : PrepareGame\\r\\n' "
-            "> \"$0.log\"\nexit 1\n");
+    // The runner writes the game's log into the user's state folder.
+    const std::string logs = common::STATE_FOLDER();
+    ASSERT_FALSE(logs.empty());
+    standIn("mkdir -p '" + logs + "' && printf '*** ERROR *** : @ 10:00:00 MSG : Failed to compile the scripts. IN : "
+            "PrepareGame\\r\\n' > '" + common::LOG_PATH("Broken") + "'\nexit 1\n");
     GAMEFILENAME = games + "/Broken.vlk";
     EXPECT_TRUE(RUNGAME(false));
     EXPECT_EQ(messages(), std::vector<std::string>{"Failed to compile the scripts."});
@@ -599,10 +607,11 @@ TEST_F(StandAlone, ATestRunThatFailsShowsTheRunnersErrors)
     GAMEFILENAME = games + "/Fine.vlk";
     EXPECT_TRUE(RUNGAME(false));
     EXPECT_EQ(messages().size(), 1u);
-    // A log beside the runner the bundle copies does not speak for a runner that failed
-    // without writing one.
+    // Neither the game's log of an earlier run nor a log beside the runner the bundle
+    // copies speaks for a runner that failed without writing one.
     standIn("kill -9 $$\n");
-    writeFile(runner + ".log", "*** ERROR *** : @ 10:00:00 MSG : Old. IN : PrepareGame\r\n");
+    writeFile(common::LOG_PATH("Killed"), "*** ERROR *** : @ 10:00:00 MSG : Old. IN : PrepareGame\r\n");
+    writeFile(runner + ".log", "*** ERROR *** : @ 10:00:00 MSG : Older. IN : PrepareGame\r\n");
     GAMEFILENAME = games + "/Killed.vlk";
     EXPECT_TRUE(RUNGAME(false));
     EXPECT_EQ(messages().back(), "The game ended with a failure (exit status -1).");
@@ -624,6 +633,20 @@ TEST_F(StandAlone, AGameHoldingEveryKindLoadsWhollyInTheRunner)
     testing_support::RRunnerGameCounts counts;
     ASSERT_TRUE(testing_support::loadRunnerGame(Bytes(text.begin(), text.end()), counts));
     EXPECT_EQ(counts, (testing_support::RRunnerGameCounts{1, 2, 1, 1, 1, 1, 1, 2, 2}));
+}
+
+// A runner that logged beside its program in its bundle, as older ones did, hands no log
+// on to the games made from its bundle.
+TEST_F(StandAlone, NoLogOfTheRunnersBundleTravelsIntoAGame)
+{
+    writeFile(root / "Quon70.app/Contents/MacOS/Quon70.log", "*** ERROR *** : @ 1 MSG : /home/maker/a.vlk IN : X\r\n");
+    writeFile(root / "Quon70.app/Contents/Resources/notes.log", "kept apart too");
+    const std::string bundle = games + "/Clean.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    EXPECT_TRUE(fs::exists(bundle + "/Contents/MacOS/Quon70"));
+    EXPECT_TRUE(fs::exists(bundle + "/Contents/Resources/CreatedWithVL.bmp"));
+    for (const auto& entry : fs::recursive_directory_iterator(bundle))
+        EXPECT_NE(entry.path().extension(), ".log") << entry.path();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Main/Vorge_Form.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/FileText.h"
+#include "support/Kept.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedEditorDialogs.h"
 
@@ -117,6 +118,12 @@ TEST_F(PrivateDesktop, TheDefaultProgramIsTheOneTheMimeDatabaseNames)
               "[Desktop Entry]\nType=Application\nName=Gone\nExec=velmora-no-such-program %f\n");
     writeFile(root / "config/mimeapps.list", "[Default Applications]\ntext/plain=velmora-test-gone.desktop\n");
     EXPECT_EQ(DESKTOP_DEFAULTPROGRAM("text/plain"), "");
+    // A program that runs in a terminal is never the editor's outside program.
+    writeFile(root / "data/applications/velmora-test-vi.desktop",
+              "[Desktop Entry]\nType=Application\nName=Vi\nExec=sh %F\nTerminal=true\nMimeType=text/plain;\n");
+    writeFile(root / "config/mimeapps.list", "[Default Applications]\ntext/plain=velmora-test-vi.desktop\n");
+    EXPECT_EQ(DESKTOP_DEFAULTENTRY("text/plain"), "velmora-test-vi.desktop");
+    EXPECT_EQ(DESKTOP_DEFAULTPROGRAM("text/plain"), "");
 }
 
 TEST(Desktop, OutsideEditorsDefaultToTheDesktopsProgramsForSoundsPicturesAndScripts)
@@ -158,9 +165,71 @@ TEST_F(PrivateDesktop, ProjectFilesAreOursForTheUserAfterTheEditorStartsWhereNot
     EXPECT_EQ(DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(testing_support::readFileText(entry), "Exec"))),
               std::vector<std::string>{program});
 
-    // Installed for the system, the editor leaves the user's folder alone.
-    fs::remove_all(root / "data");
+    // Game data files open in the runner beside the editor, whose entry menus do not show.
+    writeFile(root / "Games/Space.v70", "");
+    ASSERT_TRUE(DESKTOP_RUN({"xdg-mime", "query", "filetype", root / "Games/Space.v70"}, type));
+    EXPECT_EQ(type, std::string(DESKTOP_GAMETYPE) + "\n");
+    const std::string runnerEntry = root / "data/applications/quon70.desktop";
+    EXPECT_TRUE(DESKTOP_RUN({"desktop-file-validate", runnerEntry}, problems)) << problems;
+    const std::string runnerText = testing_support::readFileText(runnerEntry);
+    EXPECT_EQ(DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(runnerText, "Exec"))),
+              std::vector<std::string>{root / "Quon70.app/Contents/MacOS/Quon70"});
+    EXPECT_EQ(DESKTOP_KEY(runnerText, "NoDisplay"), "true");
+    EXPECT_EQ(DESKTOP_KEY(runnerText, "MimeType"), std::string(DESKTOP_GAMETYPE) + ";");
+    std::string opener;
+    ASSERT_TRUE(DESKTOP_RUN({"xdg-mime", "query", "default", DESKTOP_GAMETYPE}, opener));
+    EXPECT_EQ(opener, "quon70.desktop\n");
+
+    // Once an editor is installed for the system, what the bundle's editor wrote goes, and
+    // the installed entries and types are the ones the desktop finds.
     writeFile(root / "system/applications/velmora.desktop", "[Desktop Entry]\n");
     ASSOCIATEFILE(program);
-    EXPECT_FALSE(fs::exists(root / "data/applications/velmora.desktop"));
+    for (const char* written : {"applications/velmora.desktop", "applications/quon70.desktop", "mime/packages/velmora.xml"})
+        EXPECT_FALSE(fs::exists(root / ("data/" + std::string(written)))) << written;
+    // An entry of the user's own stays.
+    const std::string own = "[Desktop Entry]\nType=Application\nName=Mine\nExec=/opt/velmora/run %f\n";
+    writeFile(root / "data/applications/velmora.desktop", own);
+    ASSOCIATEFILE(program);
+    EXPECT_EQ(testing_support::readFileText(root / "data/applications/velmora.desktop"), own);
+}
+
+// The folders the editor's dialogs start in: the user's folders of their kinds, where they
+// are, else the home folder.
+TEST_F(PrivateDesktop, DialogsStartInTheUsersFolders)
+{
+    testing_support::CScopedEnv home{"HOME", root / "home"};
+    fs::create_directories(root / "home/Bilder");
+    fs::create_directories(root / "elsewhere/Music");
+    writeFile(root / "config/user-dirs.dirs", "# the user's folders\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                                              "XDG_MUSIC_DIR=\"" + root / "elsewhere/Music" + "\"\n"
+                                              "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\nXDG_VIDEOS_DIR=$HOME/Videos\n");
+    struct Case {
+        const char* kind;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"PICTURES", root / "home/Bilder"},
+        {"MUSIC", root / "elsewhere/Music"},
+        {"DOCUMENTS", root / "home"},  // named, but not there
+        {"VIDEOS", root / "home"},     // not quoted
+        {"DESKTOP", root / "home"},    // not named
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(DESKTOP_USERFOLDER(c.kind), c.folder);
+    }
+    // The preferences' folders for pictures, sounds and games take them as defaults.
+    using KeptFolder = testing_support::Kept<std::string>;
+    const KeptFolder kept[] = {KeptFolder(PREF_SPRITEDIR), KeptFolder(PREF_BACKGROUNDDIR), KeptFolder(PREF_SOUNDDIR),
+                               KeptFolder(PREF_GAMEDIR),   KeptFolder(PREF_SCRIPTDIR),     KeptFolder(PREF_TILEDIR),
+                               KeptFolder(PREF_STRIPDIR)};
+    PREFERENCES_DEFAULTS();
+    EXPECT_EQ(PREF_SPRITEDIR, root / "home/Bilder");
+    EXPECT_EQ(PREF_BACKGROUNDDIR, root / "home/Bilder");
+    EXPECT_EQ(PREF_SOUNDDIR, root / "elsewhere/Music");
+    EXPECT_EQ(PREF_GAMEDIR, root / "home");
+    fs::remove(root / "config/user-dirs.dirs");
+    EXPECT_EQ(DESKTOP_USERFOLDER("PICTURES"), root / "home");
+    testing_support::CScopedEnv noHome{"HOME", std::nullopt};
+    EXPECT_EQ(DESKTOP_USERFOLDER("PICTURES"), "");
 }

@@ -53,6 +53,9 @@ protected:
 
 TEST_F(Preferences, AnEmptyStoreGivesTheDefaults)
 {
+    // A home without folders for pictures or documents: the dialogs start in the home.
+    const CScopedEnv home{"HOME", folder.path()};
+    const CScopedEnv configHome{"XDG_CONFIG_HOME", std::nullopt};
     boxes->answers = {common::TDialogButton::Yes};
     PREFERENCES_LOAD();
     EXPECT_EQ(MAINKEY, PREF_OLDERKEY);
@@ -68,8 +71,8 @@ TEST_F(Preferences, AnEmptyStoreGivesTheDefaults)
     EXPECT_FALSE(PREF_WARNING);
     EXPECT_EQ(PREF_UNDOVALUE, 32);
     EXPECT_EQ(PREF_INDENTVALUE, 4);
-    EXPECT_EQ(PREF_SPRITEDIR, "/Applications/Velmora.app/Contents/MacOS/Sprites");
-    EXPECT_EQ(PREF_GAMEDIR, "/Applications/Velmora.app/Contents/MacOS/Examples");
+    EXPECT_EQ(PREF_SPRITEDIR, folder.path());
+    EXPECT_EQ(PREF_GAMEDIR, folder.path());
     EXPECT_EQ(PREF_CODEEDITOR, "");
     EXPECT_EQ(PREF_FORMLEFT, (1440 - 780) / 2);
     EXPECT_EQ(PREF_FORMTOP, (900 - 560) / 2);

@@ -1,13 +1,13 @@
-// Help_Rtf.cpp: reading and writing the game information's Rich Text Format.
+// Help_Rtf.cpp: reading and writing the game information's Rich Text Format, and writing
+// it as HTML.
 #include "Help/Help_Rtf.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <map>
 
-#include "Help/Help_Main.h"
-
-namespace vorge {
+namespace common {
 
 namespace {
 
@@ -579,7 +579,7 @@ bool RTF_READ(std::string_view bytes, RRtfDocument& doc)
 
 std::string RTF_WRITE(const RRtfDocument& doc)
 {
-    if (doc.empty()) return HELP_EMPTYTEXT;
+    if (doc.empty()) return RTF_EMPTYTEXT;
     std::vector<std::string> fonts;
     std::vector<std::int32_t> colors;
     for (const RRtfParagraph& p : doc.paragraphs)
@@ -642,4 +642,101 @@ std::string RTF_WRITE(const RRtfDocument& doc)
     return out;
 }
 
-}  // namespace vorge
+namespace {
+
+// TEXT as HTML text: markup characters as entities, lines broken inside a paragraph as
+// line breaks.
+void appendHtml(std::string& out, std::string_view text)
+{
+    constexpr std::string_view kLineBreakUtf8 = "\xE2\x80\xA8";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i).starts_with(kLineBreakUtf8)) {
+            out += "<br>";
+            i += kLineBreakUtf8.size() - 1;
+            continue;
+        }
+        switch (text[i]) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        case '\t': out += "&emsp;"; break;
+        default: out += text[i];
+        }
+    }
+}
+
+std::string cssColor(std::int32_t rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb) & 0xFFFFFFu);
+    return text;
+}
+
+// A font name inside a style attribute in single quotes: nothing in it may end either.
+std::string cssFont(std::string_view name)
+{
+    std::string out;
+    for (char c : name)
+        if (c != '\'' && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&' && c != ';') out += c;
+    return out;
+}
+
+std::string runStyle(const RRtfRun& run)
+{
+    std::string style;
+    if (!run.font.empty()) style += "font-family:'" + cssFont(run.font) + "';";
+    const std::int32_t size = std::clamp(run.size, kMinSize, kMaxSize);
+    style += "font-size:" + std::to_string(size / 2) + (size % 2 ? ".5" : "") + "pt;";
+    if (run.bold) style += "font-weight:bold;";
+    if (run.italic) style += "font-style:italic;";
+    if (run.underline) style += "text-decoration:underline;";
+    if (run.color >= 0) style += "color:" + cssColor(run.color) + ";";
+    if (run.background >= 0) style += "background-color:" + cssColor(run.background) + ";";
+    return style;
+}
+
+const char* alignStyle(TRtfAlign align)
+{
+    switch (align) {
+    case TRtfAlign::Center: return "center";
+    case TRtfAlign::Right: return "right";
+    case TRtfAlign::Justify: return "justify";
+    case TRtfAlign::Left: break;
+    }
+    return "left";
+}
+
+}  // namespace
+
+std::string RTF_HTML(const RRtfDocument& doc, std::string_view title, std::int32_t background)
+{
+    // The page's colours are BGR words as the game keeps them; the runs' are RGB.
+    const std::int32_t rgb = ((background & 0xFF) << 16) | (background & 0xFF00) | ((background >> 16) & 0xFF);
+    std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>";
+    appendHtml(out, title);
+    out += "</title></head>\n<body style=\"background-color:" + cssColor(rgb) + ";\">\n";
+    bool inList = false;
+    for (const RRtfParagraph& p : doc.paragraphs) {
+        if (p.bullet != inList) out += p.bullet ? "<ul>\n" : "</ul>\n";
+        inList = p.bullet;
+        out += std::string(p.bullet ? "<li" : "<p") + " style=\"margin:0;text-align:" + alignStyle(p.align) + ";\">";
+        bool text = false;
+        for (const RRtfRun& r : p.runs) {
+            if (r.text.empty()) continue;
+            out += "<span style=\"" + runStyle(r) + "\">";
+            appendHtml(out, r.text);
+            out += "</span>";
+            text = true;
+        }
+        // An empty paragraph keeps its line, as it does in the editor.
+        if (!text) out += "<br>";
+        out += p.bullet ? "</li>\n" : "</p>\n";
+    }
+    if (inList) out += "</ul>\n";
+    out += "</body></html>\n";
+    return out;
+}
+
+}  // namespace common

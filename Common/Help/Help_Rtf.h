@@ -1,14 +1,18 @@
 // Help_Rtf.h: the game information's rich text as a plain document, read from and written
-// to Rich Text Format bytes. The document holds what the information window edits:
-// paragraphs with alignment and bullets, and runs of text with their font, size, style and
-// colours. Whatever else a text holds (pictures, tables, styles) is skipped when read.
+// to Rich Text Format bytes, and written as HTML for the runner to show. The document holds
+// what the editor's information window edits: paragraphs with alignment and bullets, and
+// runs of text with their font, size, style and colours. Whatever else a text holds
+// (pictures, tables, styles) is skipped when read.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace vorge {
+namespace common {
+
+// An empty rich-text document: what a new game's information holds.
+inline constexpr const char* RTF_EMPTYTEXT = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20\\par}";
 
 // One stretch of text in one look. Text is UTF-8; U+2028 breaks a line inside the
 // paragraph and '\t' is a tab.
@@ -48,7 +52,10 @@ void RTF_APPEND(RRtfParagraph& paragraph, const RRtfRun& look, std::string_view 
 // False, with DOC empty, for bytes that are not Rich Text or nest too deep. A text that
 // ends early gives what was read up to there.
 bool RTF_READ(std::string_view bytes, RRtfDocument& doc);
-// The bytes of DOC; an empty document gives exactly HELP_EMPTYTEXT.
+// The bytes of DOC; an empty document gives exactly RTF_EMPTYTEXT.
 std::string RTF_WRITE(const RRtfDocument& doc);
+// DOC as a whole HTML page titled TITLE on a BACKGROUND colour (0xBBGGRR), every look of its
+// runs and paragraphs in their own style attributes, its text escaped.
+std::string RTF_HTML(const RRtfDocument& doc, std::string_view title, std::int32_t background);
 
-}  // namespace vorge
+}  // namespace common

@@ -6,10 +6,9 @@
 
 #include <random>
 
-#include "Help/Help_Main.h"
 #include "support/ImageRecords.h"
 
-using namespace vorge;
+using namespace common;
 
 namespace {
 
@@ -121,14 +120,14 @@ TEST(Rtf, RunsParagraphsAndEmptyLinesKeepTheirPlaces)
 
 TEST(Rtf, AnEmptyDocumentWritesTheEmptyText)
 {
-    EXPECT_EQ(RTF_WRITE(RRtfDocument{}), HELP_EMPTYTEXT);
+    EXPECT_EQ(RTF_WRITE(RRtfDocument{}), RTF_EMPTYTEXT);
     RRtfDocument one;
     one.paragraphs.emplace_back();
-    EXPECT_EQ(RTF_WRITE(one), HELP_EMPTYTEXT);
+    EXPECT_EQ(RTF_WRITE(one), RTF_EMPTYTEXT);
     // The empty text reads as one empty paragraph, and writes back the same bytes.
-    const RRtfDocument empty = read(HELP_EMPTYTEXT);
+    const RRtfDocument empty = read(RTF_EMPTYTEXT);
     EXPECT_TRUE(empty.empty());
-    EXPECT_EQ(RTF_WRITE(empty), HELP_EMPTYTEXT);
+    EXPECT_EQ(RTF_WRITE(empty), RTF_EMPTYTEXT);
 }
 
 TEST(Rtf, TextsOfOtherWritersShowTheirText)
@@ -265,4 +264,42 @@ TEST(Rtf, FuzzedTextsNeverCrash)
             EXPECT_TRUE(RTF_READ(RTF_WRITE(out), again));
         }
     }
+}
+
+// The page the runner shows: each look in its style, bullets as a list, empty paragraphs
+// kept, markup in the text and in font names never taken as markup, the page's colour
+// turned from the game's BGR into RGB.
+TEST(Rtf, TheHtmlPageCarriesEveryLookAndEscapesItsText)
+{
+    RRtfDocument doc;
+    RRtfParagraph title;
+    title.align = TRtfAlign::Center;
+    title.runs = {run("<Keys> & \"more\"", "It's\"<b>", 29)};
+    title.runs[0].bold = title.runs[0].italic = title.runs[0].underline = true;
+    title.runs[0].color = 0x102030;
+    title.runs[0].background = 0xFFEE00;
+    RRtfParagraph first, second;
+    first.bullet = second.bullet = true;
+    first.runs = {run("one\u2028two\tthree", "")};
+    second.runs = {run("last")};
+    second.align = TRtfAlign::Right;
+    doc.paragraphs = {title, RRtfParagraph{}, first, second, RRtfParagraph{}};
+    doc.paragraphs.back().runs = {run("end")};
+    doc.paragraphs.back().align = TRtfAlign::Justify;
+    EXPECT_EQ(RTF_HTML(doc, "A & <B>", 0x0000FF),
+              "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>A &amp; &lt;B&gt;</title></head>\n"
+              "<body style=\"background-color:#FF0000;\">\n"
+              "<p style=\"margin:0;text-align:center;\"><span style=\"font-family:'Itsb';font-size:14.5pt;"
+              "font-weight:bold;font-style:italic;text-decoration:underline;color:#102030;background-color:#FFEE00;\">"
+              "&lt;Keys&gt; &amp; &quot;more&quot;</span></p>\n"
+              "<p style=\"margin:0;text-align:left;\"><br></p>\n"
+              "<ul>\n"
+              "<li style=\"margin:0;text-align:left;\"><span style=\"font-size:10pt;\">one<br>two&emsp;three</span></li>\n"
+              "<li style=\"margin:0;text-align:right;\"><span style=\"font-family:'Arial';font-size:10pt;\">last</span></li>\n"
+              "</ul>\n"
+              "<p style=\"margin:0;text-align:justify;\"><span style=\"font-family:'Arial';font-size:10pt;\">end</span></p>\n"
+              "</body></html>\n");
+    EXPECT_EQ(RTF_HTML(RRtfDocument{}, "", 0xFFFFFF),
+              "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title></title></head>\n"
+              "<body style=\"background-color:#FFFFFF;\">\n</body></html>\n");
 }

@@ -1,0 +1,63 @@
+// Vorge_Recovery.cpp: the kept game's file and its note.
+#include "Main/Vorge_Recovery.h"
+
+#include <filesystem>
+
+#include "Main/Resource_Main.h"
+#include "SDL/SDL_Logger.h"
+#include "Support/Support_Dialog.h"
+#include "Support/Support_File.h"
+#include "Support/Support_Various.h"
+#include "Vorge/Vorge_Preferences.h"
+
+namespace vorge {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A name in FOLDER that nothing has: NAME.vlk, else NAME (2).vlk, NAME (3).vlk, ...
+std::string freeName(const std::string& folder, const std::string& name)
+{
+    std::error_code error;
+    for (int n = 1;; ++n) {
+        const std::string file = name + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".vlk";
+        const std::string path = common::FILE_INFOLDER(folder, file);
+        if (path.empty()) return {};
+        if (!fs::exists(fs::symlink_status(path, error))) return path;
+    }
+}
+
+}  // namespace
+
+std::string RECOVERY_FOLDER()
+{
+    const std::string state = common::STATE_FOLDER();
+    return state.empty() ? std::string() : state + "/recovered";
+}
+
+std::string RECOVERY_KEEP()
+{
+    if (!RESOURCE_CHANGED()) return {};
+    const std::string folder = RECOVERY_FOLDER();
+    if (folder.empty()) return {};
+    if (!common::STATE_MAKEFOLDER(folder)) return {};
+    const std::string name = GAMEFILENAME.empty() ? "game" : fs::path(GAMEFILENAME).stem().string();
+    const std::string path = freeName(folder, name);
+    if (path.empty() || !RESOURCE_SAVECOPY(path)) return {};
+    REG_WRITESTRING(RECOVERY_NOTE, path);
+    return path;
+}
+
+void RECOVERY_NAME()
+{
+    const std::string path = REG_READSTRING(RECOVERY_NOTE, "");
+    if (path.empty()) return;
+    REG_WRITESTRING(RECOVERY_NOTE, "");
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return;
+    common::SHOWMESSAGE(messageWithFile("Velmora was ended while the game had unsaved changes. The game was kept as:", path),
+                        common::TDialogKind::Information);
+}
+
+}  // namespace vorge

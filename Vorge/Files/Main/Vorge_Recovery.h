@@ -1,0 +1,22 @@
+// Vorge_Recovery.h: the open game kept when the editor is ended from outside (a signal)
+// with unsaved changes, and named to the user at the next start.
+#pragma once
+#include <string>
+
+namespace vorge {
+
+// Where the kept games go: "recovered" in the programs' state folder; "" without one.
+std::string RECOVERY_FOLDER();
+// Keeps the open game, when it has unsaved changes, as a project file in that folder,
+// named after its own project file (or "game") under a name no file there has, and notes
+// it for the next start. The open game, its file name, its changed state and its backups
+// stay as they are. The file written, or "" when nothing was changed or it could not be
+// written.
+std::string RECOVERY_KEEP();
+// Names the game an earlier run kept to the user, once; nothing when none was kept.
+void RECOVERY_NAME();
+
+// The note in the preferences' store.
+inline constexpr const char* RECOVERY_NOTE = "Recovered";
+
+}  // namespace vorge

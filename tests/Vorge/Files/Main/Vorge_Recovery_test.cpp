@@ -1,0 +1,90 @@
+// Vorge_Recovery_test.cpp: the game kept when a signal ends the editor with unsaved changes,
+// left as it was, and named once at the next start.
+#include "Main/Vorge_Recovery.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Main/Resource_Main.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
+#include "Support/Support_Various.h"
+#include "Vorge/Vorge_Preferences.h"
+#include "support/EditorTree.h"
+#include "support/ScratchFolder.h"
+
+using namespace vorge;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Recovery : public testing_support::CEmptyTree {
+protected:
+    void SetUp() override
+    {
+        CEmptyTree::SetUp();
+        RESOURCE_INIT();
+    }
+    void TearDown() override
+    {
+        RESOURCE_INIT();
+        GAMEFILENAME.clear();
+        CEmptyTree::TearDown();
+    }
+    testing_support::CScratchFolder root;
+    testing_support::CScopedEnv state{"XDG_STATE_HOME", root / "state"};
+    testing_support::CScopedEnv store{"VELMORA_CONFIG_DIR", root / "store"};
+};
+
+TEST_F(Recovery, AChangedGameIsKeptAsItIsAndNamedOnceAtTheNextStart)
+{
+    // Nothing changed: nothing kept, nothing named.
+    EXPECT_EQ(RECOVERY_KEEP(), "");
+    EXPECT_FALSE(fs::exists(root / "state/velmora/recovered"));
+
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE), "spr_hero");
+    GAMEFILENAME = root / "Space.vlk";
+    ASSERT_TRUE(RESOURCE_CHANGED());
+    const std::string kept = RECOVERY_KEEP();
+    EXPECT_EQ(kept, root / "state/velmora/recovered/Space.vlk");
+    // A second one takes a name of its own.
+    EXPECT_EQ(RECOVERY_KEEP(), root / "state/velmora/recovered/Space (2).vlk");
+    // The open game is as it was: its file, its changes, no project file or backup written.
+    EXPECT_EQ(GAMEFILENAME, root / "Space.vlk");
+    EXPECT_TRUE(RESOURCE_CHANGED());
+    EXPECT_FALSE(fs::exists(root / "Space.vlk"));
+    struct stat st {};
+    ASSERT_EQ(::stat((root / "state/velmora").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // The kept file is the game.
+    RESOURCE_INIT();
+    ASSERT_TRUE(RESOURCE_LOAD(kept));
+    EXPECT_EQ(resourceName(KIND_SPRITE, 0), "spr_hero");
+
+    // The last one kept is named.
+    RECOVERY_NAME();
+    EXPECT_EQ(boxes->messageTexts(),
+              std::vector<std::string>{messageWithFile("Velmora was ended while the game had unsaved changes. The "
+                                                       "game was kept as:",
+                                                       root / "state/velmora/recovered/Space (2).vlk")});
+    RECOVERY_NAME();
+    EXPECT_EQ(boxes->messageTexts().size(), 1u);
+}
+
+// A game never saved is kept as "game"; a note whose file is gone names nothing.
+TEST_F(Recovery, AnUnsavedGameIsKeptAsGameAndAMissingCopyIsNotNamed)
+{
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    const std::string kept = RECOVERY_KEEP();
+    EXPECT_EQ(kept, root / "state/velmora/recovered/game.vlk");
+    fs::remove(kept);
+    RECOVERY_NAME();
+    EXPECT_TRUE(boxes->messageTexts().empty());
+    EXPECT_EQ(REG_READSTRING(RECOVERY_NOTE, "none"), "");
+}
+
+}  // namespace
