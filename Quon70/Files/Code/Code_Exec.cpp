@@ -2,7 +2,7 @@
 // each node's handler directly, so a run does no lookups by name and no allocation for
 // its locals beyond their values: variables, calls, statements, `with`, assignments and
 // the entry points. The quick handlers for numbers live in Code_Numeric.
-#include "Code/Code_Exec.h"
+#include "Code/Face/Code_Exec.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Function.h"
 #include "Code/Code_Node.h"
 #include "Code/Code_Numeric.h"
 #include "Code/Code_Operator.h"
 #include "Code/Code_Prepare.h"
 #include "Code/Code_Symbols.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 #include "Extension/Extension_Main.h"
 #include "Instance/Instance_Class.h"
 #include "Instance/Instance_World.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "Code/Code_Function.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Function.h"
+#include "Code/Face/Code_Main.h"
 #include "Variable/Variable_Main.h"
 
 namespace quon {

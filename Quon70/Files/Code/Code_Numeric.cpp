@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "Code/Code_Exec.h"
+#include "Code/Face/Code_Exec.h"
 
 namespace quon {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Code/Code_Node.h"
 #include "Code/Code_Operator.h"
 #include "Code/Code_Symbols.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Code/Code_Symbols.h"
 
 namespace quon {

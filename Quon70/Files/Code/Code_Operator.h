@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Support/Support_Round.h"
 
 namespace quon {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 #include "Code/Code_Numeric.h"
 #include "Code/Code_Operator.h"  // ROUND_INT64
 #include "Code/Code_Symbols.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 #include "Support/Support_Stack.h"
 #include "Variable/Variable_Main.h"
 

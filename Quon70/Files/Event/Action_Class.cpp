@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Code_TestTools.h"
 
 namespace quon {
