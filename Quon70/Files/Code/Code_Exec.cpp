@@ -548,34 +548,35 @@ namespace {
 // at every level until the stack is spent).
 bool numbersGaveUp = false;
 
-// A call of a script that runs on numbers, found and checked as runCallee's are: on
-// numbers when every argument is a real without text, else, or when the numbers give
-// up, the ordinary way.
-[[gnu::noinline]] int callOnNumbers(XEnv& e, const XCallee& callee, ArgumentFrames& frames,
-                                   std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
+// What trying a call on numbers came to.
+enum class TOnNumbers : std::uint8_t {
+    ANSWERED,     // the numbers gave the call's result, and the frame was given back
+    NOT_NUMBERS,  // an argument is not a real without text: the ordinary run takes it
+    GAVE_UP,      // a step met what it cannot work out: the ordinary run from the start
+};
+
+// Tries a call of a script that runs on numbers, found and checked as runCallee's are.
+// Whatever it comes to, nothing of the ordinary run happens here: that runs from the
+// call itself, on the stack a call that never tried numbers takes, so that both run
+// equally deep and fail at the same place.
+[[gnu::noinline]] TOnNumbers callOnNumbers(XEnv& e, const XNumScript& script, ArgumentFrames& frames,
+                                           std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
 {
-    if (numbersGaveUp) return runCallee(e, callee, frames, args, count, out);
-    const XNumScript& script = *callee.numbers;
     double slots[MAX_ARGUMENTS];
     for (std::int32_t i = 0; i < count; ++i) {
-        if (args[i].KIND != VALUE_REAL || args[i].STR.holdsBuffer()) return runCallee(e, callee, frames, args, count, out);
+        if (args[i].KIND != VALUE_REAL || args[i].STR.holdsBuffer()) return TOnNumbers::NOT_NUMBERS;
         slots[i] = args[i].VAL;
     }
     for (std::int32_t i = count; i < script.arguments; ++i) slots[i] = 0.0;
     double result;
-    if (runOnNumbers(script, slots, result, e.stackLimit)) {
-        // As after the ordinary run of the script, which returned a real.
-        G_CODE_ERROR_OCCURED = false;
-        out.STR.clear();
-        out.KIND = VALUE_REAL;
-        out.VAL = result;
-        frames.give(args, count);
-        return OK;
-    }
-    numbersGaveUp = true;
-    const int status = runCallee(e, callee, frames, args, count, out);
-    numbersGaveUp = false;
-    return status;
+    if (!runOnNumbers(script, slots, result, e.stackLimit)) return TOnNumbers::GAVE_UP;
+    // As after the ordinary run of the script, which returned a real.
+    G_CODE_ERROR_OCCURED = false;
+    out.STR.clear();
+    out.KIND = VALUE_REAL;
+    out.VAL = result;
+    frames.give(args, count);
+    return TOnNumbers::ANSWERED;
 }
 
 // A call whose script is not the one it kept, or has no stack left, or whose arguments
@@ -614,8 +615,16 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     if (s == OK && calleeKept(n.callee) && CODE_STACK_FITS_ABOVE(e.stackLimit, n.callee.callBytes)) [[likely]] {
         const auto count = static_cast<std::int32_t>(n.items.size());
         const XNumScript* numbers = n.callee.numbers;
-        if (numbers && !numbers->refused) return callOnNumbers(e, n.callee, frames, args, count, out);
-        return runCallee(e, n.callee, frames, args, count, out);
+        bool gaveUp = false;
+        if (numbers && !numbers->refused && !numbersGaveUp) {
+            const TOnNumbers tried = callOnNumbers(e, *numbers, frames, args, count, out);
+            if (tried == TOnNumbers::ANSWERED) return OK;
+            gaveUp = tried == TOnNumbers::GAVE_UP;
+            numbersGaveUp = gaveUp;
+        }
+        const int status = runCallee(e, n.callee, frames, args, count, out);
+        if (gaveUp) numbersGaveUp = false;
+        return status;
     }
     return callScriptAgain(e, n, frames, args, s, out);
 }
