@@ -191,7 +191,7 @@ inline bool compareReals(double a, double b)
 {
     switch (op) {
     case SYM_MINUS: v = -v; return true;
-    case SYM_NOT: v = TRUTH(v) ? 0.0 : 1.0; return true;
+    case SYM_NOT: v = realNot(v); return true;
     case SYM_PLUS: return true;
     default: return false;
     }

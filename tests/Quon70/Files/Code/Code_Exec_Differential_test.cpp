@@ -906,6 +906,32 @@ TEST_F(ScriptsOnNumbers, RecursionWithoutEndNamesThePlaceTheOrdinaryRunNames)
     }
 }
 
+// `!` gives 1 only below 0.5, so NaN, which is not below it, gives 0 on every path: the
+// operator and its quick form, a subtree worked out on numbers, a loop and a script run
+// on numbers, and a constant the compiler folds; infinities give their side's value.
+TEST_F(ScriptsOnNumbers, NotOfNaNIsFalseOnEveryPath)
+{
+    script("n_not", "return !argument0");
+    ASSERT_TRUE(prepare());
+    const std::string nan = "var big, nan; big = 1; repeat (400) big *= 10; nan = big - big; ";
+    const std::string huge = "1" + std::string(400, '0');
+    const std::pair<std::string, const char*> cases[] = {
+        {nan + "return !nan", "0"},
+        {nan + "var r; r = !nan; return r", "0"},
+        {nan + "return !nan * 2 + 1", "1"},
+        {nan + "var i, s; s = 0; for (i = 0; i < 3; i += 1) s += !nan; return s", "0"},
+        {nan + "return n_not(nan) + n_not(big) * 10 + n_not(-big) * 100", "100"},
+        {nan + "return !big + !-big * 10", "10"},
+        // Reals past the largest are infinite, so the compiler folds the constant to NaN.
+        {"return !(" + huge + " - " + huge + ") + !" + huge + " * 10", "0"},
+    };
+    for (const auto& [program, result] : cases) {
+        SCOPED_TRACE(program);
+        EXPECT_EQ(run(program), std::string("ok:") + result);
+        compare(program);
+    }
+}
+
 // Which scripts run on numbers: those whose every path returns a number worked out from
 // arguments, constants and script calls; and a script that calls one that does not run
 // so stops trying once it has met it.
