@@ -878,7 +878,7 @@ void Builder::argumentBinary(XNode& n)
 
 void Builder::missingParts(XNode& n, std::size_t)
 {
-    const auto lacks = [&n](std::initializer_list<const XNode*> parts) {
+    const auto lacks = [](std::initializer_list<const XNode*> parts) {
         return std::find(parts.begin(), parts.end(), nullptr) != parts.end();
     };
     switch (n.kind) {
