@@ -269,6 +269,8 @@ TEST_F(Options, DamagedCountsAndRecordsFail)
     for (int round = 0; round < 400; ++round) {
         common::CStream in(testing_support::mutated(seed, random, round));
         // A record that fails leaves a new game's settings.
-        if (!OPTION_LOAD(in)) EXPECT_TRUE(OPTION_SETTINGS.constants.empty() && OPTION_SETTINGS.scale == -1);
+        if (!OPTION_LOAD(in)) {
+            EXPECT_TRUE(OPTION_SETTINGS.constants.empty() && OPTION_SETTINGS.scale == -1);
+        }
     }
 }
