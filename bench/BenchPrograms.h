@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 #include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Main/Main_Game.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Code/Code_Exec.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Main.h"
 #include "Instance/Instance_Class.h"
 
 namespace bench {

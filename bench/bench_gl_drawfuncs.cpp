@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BenchGL.h"
-#include "Code/Code_Exec.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Main.h"
 #include "Font/Font_Class.h"
 #include "Font/Graphics_Text.h"
 #include "Graphics/Graphics_Bitmap32.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Code/Code_Exec.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Main.h"
 #include "Instance/Instance_Class.h"
 #include "BenchScript.h"
 #include "Main/Main_Game.h"

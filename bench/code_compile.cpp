@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Main.h"
 #include "Main/Main_Tables.h"
 #include "Names/Names_Builtin.h"
 #include "Object/Object_Class.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchProcessor.h"
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 #include "Main/Main_Game.h"
 #include "Event/Event_Main.h"
 #include "Instance/Instance_ListWorld.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Code/Code_Exec.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Main.h"
 #include "Instance/Instance_Class.h"
 #include "BenchScript.h"
 #include "Main/Main_Game.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 #include "Main/Main_Game.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "Code/Code_Exec.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Main.h"
 #include "BenchRoom.h"
 #include "Main/Main_Game.h"
 #include "Object/Object_Main.h"

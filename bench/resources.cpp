@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "Code/Code_Exec.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Main.h"
 #include "Instance/Instance_Class.h"
 #include "Main/Main_Game.h"
 #include "Path/Path_Main.h"

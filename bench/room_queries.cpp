@@ -20,8 +20,8 @@
 
 #include "BenchProcessor.h"
 #include "BenchRoom.h"
-#include "Code/Code_Exec.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Main.h"
 #include "Global/Run_Global.h"
 #include "Instance/Instance_World.h"
 #include "Main/Main_Game.h"

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "GameWriter/GameRecords.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 #include "Main/Main_Game.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Main.h"

@@ -2,8 +2,8 @@
 // compile either succeeds or records its error.
 #include <string_view>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Main.h"
 #include "Fuzz_Main.h"
 #include "Fuzz_Runner.h"
 

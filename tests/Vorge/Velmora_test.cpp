@@ -561,7 +561,7 @@ TEST_F(EditorProgram, FindResourceOpensABackgroundWhoseNameFieldTakesTheKeys)
 TEST_F(EditorProgram, SettingsAndGameInformationFromTheMenuAreSaved)
 {
     RESOURCE_INIT();
-    ASSERT_FALSE(OPTION_FREEZE);
+    ASSERT_FALSE(OPTION_SETTINGS.freeze);
     const std::string project = games / "Settings.vlk";
     ASSERT_TRUE(RESOURCE_SAVE(project));
 
@@ -594,7 +594,7 @@ TEST_F(EditorProgram, SettingsAndGameInformationFromTheMenuAreSaved)
     EXPECT_EQ(editor.finish(), 0) << editor.output();
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
-    EXPECT_TRUE(OPTION_FREEZE);
+    EXPECT_TRUE(OPTION_SETTINGS.freeze);
     EXPECT_NE(HELP_TEXT.find("xyz"), std::string::npos) << HELP_TEXT;
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
 }

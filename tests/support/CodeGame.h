@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         CEmptyTree::SetUp();
-        vorge::OPTION_CONST_NAME = {"user_const"};
-        vorge::OPTION_CONST_VAL = {"3"};
-        vorge::OPTION_CONST_NUMB = 1;
+        vorge::OPTION_SETTINGS.constants = {{"user_const", "3"}};
         auto package = std::make_unique<vorge::CExtensionPackage>();
         package->S_NAME = "pkg";
         package->SETCINCLUDES(1);
@@ -46,9 +44,7 @@ protected:
     void TearDown() override
     {
         vorge::EXTENSION_CLEAR();
-        vorge::OPTION_CONST_NAME = constNames;
-        vorge::OPTION_CONST_VAL = constValues;
-        vorge::OPTION_CONST_NUMB = constCount;
+        vorge::OPTION_SETTINGS.constants = constants;
         CEmptyTree::TearDown();
     }
 
@@ -73,9 +69,7 @@ private:
         f.S_ARGCOUNT = count;
     }
 
-    std::vector<std::string> constNames = vorge::OPTION_CONST_NAME;
-    std::vector<std::string> constValues = vorge::OPTION_CONST_VAL;
-    std::int32_t constCount = vorge::OPTION_CONST_NUMB;
+    std::vector<std::pair<std::string, std::string>> constants = vorge::OPTION_SETTINGS.constants;
 };
 
 }  // namespace testing_support

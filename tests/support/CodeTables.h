@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Code/Code_Constant.h"
-#include "Code/Code_Function.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Constant.h"
+#include "Code/Face/Code_Function.h"
+#include "Code/Face/Code_Main.h"
 #include "Variable/Variable_Main.h"
 #include "support/Kept.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Main.h"
 #include "Event/Event_Main.h"
 #include "Font/Graphics_Text.h"
 #include "Global/Run_Global.h"

@@ -665,10 +665,10 @@ void makeProject()
     HELPOPT_CAPTION = "Velmora Demo";
     HELP_COLOR = bgr(0xFFF8E0);
     HELP_TEXT = kInformation;
-    OPTION_AUTHOR = "Velmora";
-    OPTION_VERSION = "1.0";
-    OPTION_INFORMATION = "A short platform game: run, jump, gather coins and reach the flag.";
-    OPTION_LASTCHANGED = kLastChanged;
+    OPTION_SETTINGS.author = "Velmora";
+    OPTION_SETTINGS.version = "1.0";
+    OPTION_SETTINGS.information = "A short platform game: run, jump, gather coins and reach the flag.";
+    OPTION_SETTINGS.lastChanged = kLastChanged;
 }
 
 std::string projectPath(const std::string& folder) { return (fs::path(folder) / "Demo.vlk").string(); }

@@ -1,10 +1,10 @@
 // Code_Constant.cpp: the constants: the built-in ones from the name table, in its order,
 // then the game's own.
-#include "Code/Code_Constant.h"
+#include "Code/Face/Code_Constant.h"
 
 #include <string>
 
-#include "Code/Code_Exec.h"
+#include "Code/Face/Code_Exec.h"
 #include "Instance/Instance_Class.h"
 #include "Names/Names_Builtin.h"
 #include "Option/Option_Main.h"

@@ -1,8 +1,9 @@
 // Code_Exec.cpp: the interpreter's walk. It runs the prepared nodes (Code_Prepare), calling
 // each node's handler directly, so a run does no lookups by name and no allocation for
 // its locals beyond their values: variables, calls, statements, `with`, assignments and
-// the entry points. The quick handlers for numbers live in Code_Numeric.
-#include "Code/Code_Exec.h"
+// the entry points. The quick handlers for numbers and both machines on numbers live in
+// Code_Numeric.
+#include "Code/Face/Code_Exec.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +11,14 @@
 #include <memory>
 #include <vector>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Function.h"
 #include "Code/Code_Node.h"
 #include "Code/Code_Numeric.h"
 #include "Code/Code_Operator.h"
 #include "Code/Code_Prepare.h"
 #include "Code/Code_Symbols.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 #include "Extension/Extension_Main.h"
 #include "Instance/Instance_Class.h"
 #include "Instance/Instance_World.h"
@@ -306,14 +307,7 @@ int xLocalIndexed(XEnv& e, const XNode& n, RValue& out)
 int xUnary(XEnv& e, const XNode& n, RValue& out)
 {
     if (int s = n.a->fn(e, *n.a, out)) return s;
-    if (out.KIND == VALUE_REAL) {
-        switch (n.op) {
-        case SYM_MINUS: out.VAL = -out.VAL; return OK;
-        case SYM_NOT: out.VAL = TRUTH(out.VAL) ? 0.0 : 1.0; return OK;
-        case SYM_PLUS: return OK;
-        default: break;
-        }
-    }
+    if (out.KIND == VALUE_REAL && realUnary(n.op, out.VAL)) return OK;
     return PERFORMUNARYOPERATION(*e.code, n.a->pos, n.op, out) ? OK : FAIL;
 }
 
@@ -484,14 +478,6 @@ inline bool runsStraight(const CCode& code)
     return code.I_EXEC && code.I_COMPILED && code.I_KIND != CODE_CONSTANT;
 }
 
-// The script a call found last, while nothing that could change what looking it up gives
-// has happened since: no code object compiled or destroyed, no prepared program
-// destroyed (CODE_GENERATION), and the game's lookup the same.
-inline bool calleeKept(const XCallee& callee)
-{
-    return callee.generation == CODE_GENERATION && callee.lookup == CODE_GAME_NAMES.SCRIPT_CODE;
-}
-
 // Looks the called script up, and keeps it in the call when it runs straight; null when
 // it does not (missing, constant or not prepared yet), for the general run to decide.
 [[gnu::noinline]] const XCallee* findCallee(const XNode& n)
@@ -505,10 +491,11 @@ inline bool calleeKept(const XCallee& callee)
     return &n.callee;
 }
 
-// The run on numbers of the script a call inside such a run makes, looking it up again
-// when it changed; null, and CALLER refused from now on when the script runs but not on
-// numbers. A script not prepared yet gives null alone: its first ordinary run prepares it.
-[[gnu::noinline]] const XNumScript* numbersCalled(const XNode& n, const XNumScript& caller)
+}  // namespace
+
+namespace exec {
+
+const XNumScript* numbersCalled(const XNode& n, const XNumScript& caller)
 {
     const XCallee* callee = calleeKept(n.callee) ? &n.callee : findCallee(n);
     if (!callee) return nullptr;
@@ -517,122 +504,7 @@ inline bool calleeKept(const XCallee& callee)
     return nullptr;
 }
 
-// Runs a script on numbers, ARGS holding its argument slots up to the last it reads; false
-// when a step met what it cannot work out, the call then being run the ordinary way from
-// its start (nothing a step does has effects).
-bool runOnNumbers(const XNumScript& script, const double* args, double& result, const char* stackLimit)
-{
-    if (!CODE_STACK_FITS_ABOVE(stackLimit, kCodeLevelBytes)) [[unlikely]]
-        return false;
-    // Each step jumps to the next one's code itself, as runSteps does.
-    static const void* const jumps[] = {
-        &&constant,     &&argument,      &&binary,          &&add,
-        &&sub,          &&mul,           &&addK,            &&subK,
-        &&mulK,         &&unary,         &&argumentAddK,    &&argumentSubK,
-        &&call,         &&jumpUnless,    &&unlessLess,      &&unlessGreater,
-        &&unlessLessEqual, &&unlessGreaterEqual, &&unlessEqual, &&unlessNotEqual,
-        &&jump,         &&ret,           &&retArgument};
-    static_assert(std::size(jumps) == XScriptStep::RETURN_ARGUMENT + 1);
-    // A call's arguments are the numbers on top, and the slots above them it does not pass
-    // read 0: room for all of them stays above the deepest stack.
-    double stack[2 * kScriptStack];
-    double* top = stack - 1;
-    const XScriptStep* const steps = script.steps.data();
-    const XScriptStep* o = steps;
-#define NEXT_SCRIPT_STEP goto* jumps[(++o)->kind]
-    goto* jumps[o->kind];
-constant:
-    *++top = o->value;
-    NEXT_SCRIPT_STEP;
-argument:
-    *++top = args[o->arg];
-    NEXT_SCRIPT_STEP;
-binary:
-    --top;
-    if (!realOp(o->arg, top[0], top[1], top[0])) return false;
-    NEXT_SCRIPT_STEP;
-add:
-    --top;
-    top[0] += top[1];
-    NEXT_SCRIPT_STEP;
-sub:
-    --top;
-    top[0] -= top[1];
-    NEXT_SCRIPT_STEP;
-mul:
-    --top;
-    top[0] *= top[1];
-    NEXT_SCRIPT_STEP;
-addK:
-    *top += o->value;
-    NEXT_SCRIPT_STEP;
-subK:
-    *top -= o->value;
-    NEXT_SCRIPT_STEP;
-mulK:
-    *top *= o->value;
-    NEXT_SCRIPT_STEP;
-argumentAddK:
-    *++top = args[o->arg] + o->value;
-    NEXT_SCRIPT_STEP;
-argumentSubK:
-    *++top = args[o->arg] - o->value;
-    NEXT_SCRIPT_STEP;
-unary:
-    // Unary plus leaves the number as it is.
-    if (o->arg == SYM_MINUS) *top = -*top;
-    else if (o->arg == SYM_NOT) *top = TRUTH(*top) ? 0.0 : 1.0;
-    NEXT_SCRIPT_STEP;
-call: {
-    const XNode& n = *o->call;
-    const XNumScript* called =
-        calleeKept(n.callee) && n.callee.numbers && !n.callee.numbers->refused ? n.callee.numbers
-                                                                                : numbersCalled(n, script);
-    if (!called) return false;
-    double* a = top + 1 - o->arg;
-    for (std::int32_t i = o->arg; i < called->arguments; ++i) a[i] = 0.0;
-    if (!runOnNumbers(*called, a, a[0], stackLimit)) return false;
-    top = a;
-    NEXT_SCRIPT_STEP;
-}
-jumpUnless:
-    if (!(*top-- > 0.5)) {
-        o = steps + o->arg;
-        goto* jumps[o->kind];
-    }
-    NEXT_SCRIPT_STEP;
-#define UNLESS_COMPARE(OP)                        \
-    if (!compareReals<OP>(*top--, o->value)) {    \
-        o = steps + o->arg;                       \
-        goto* jumps[o->kind];                     \
-    }                                             \
-    NEXT_SCRIPT_STEP
-unlessLess:
-    UNLESS_COMPARE(SYM_LESS);
-unlessGreater:
-    UNLESS_COMPARE(SYM_GREATER);
-unlessLessEqual:
-    UNLESS_COMPARE(SYM_LESS_EQUAL);
-unlessGreaterEqual:
-    UNLESS_COMPARE(SYM_GREATER_EQUAL);
-unlessEqual:
-    UNLESS_COMPARE(SYM_EQUAL);
-unlessNotEqual:
-    UNLESS_COMPARE(SYM_NOT_EQUAL);
-#undef UNLESS_COMPARE
-jump:
-    o = steps + o->arg;
-    goto* jumps[o->kind];
-ret:
-    result = *top;
-    return true;
-retArgument:
-    result = args[o->arg];
-    return true;
-#undef NEXT_SCRIPT_STEP
-}
-
-}  // namespace
+}  // namespace exec
 
 namespace {
 
@@ -676,34 +548,35 @@ namespace {
 // at every level until the stack is spent).
 bool numbersGaveUp = false;
 
-// A call of a script that runs on numbers, found and checked as runCallee's are: on
-// numbers when every argument is a real without text, else, or when the numbers give
-// up, the ordinary way.
-[[gnu::noinline]] int callOnNumbers(XEnv& e, const XCallee& callee, ArgumentFrames& frames,
-                                   std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
+// What trying a call on numbers came to.
+enum class TOnNumbers : std::uint8_t {
+    ANSWERED,     // the numbers gave the call's result, and the frame was given back
+    NOT_NUMBERS,  // an argument is not a real without text: the ordinary run takes it
+    GAVE_UP,      // a step met what it cannot work out: the ordinary run from the start
+};
+
+// Tries a call of a script that runs on numbers, found and checked as runCallee's are.
+// Whatever it comes to, nothing of the ordinary run happens here: that runs from the
+// call itself, on the stack a call that never tried numbers takes, so that both run
+// equally deep and fail at the same place.
+[[gnu::noinline]] TOnNumbers callOnNumbers(XEnv& e, const XNumScript& script, ArgumentFrames& frames,
+                                           std::array<RValue, MAX_ARGUMENTS>& args, std::int32_t count, RValue& out)
 {
-    if (numbersGaveUp) return runCallee(e, callee, frames, args, count, out);
-    const XNumScript& script = *callee.numbers;
     double slots[MAX_ARGUMENTS];
     for (std::int32_t i = 0; i < count; ++i) {
-        if (args[i].KIND != VALUE_REAL || args[i].STR.holdsBuffer()) return runCallee(e, callee, frames, args, count, out);
+        if (args[i].KIND != VALUE_REAL || args[i].STR.holdsBuffer()) return TOnNumbers::NOT_NUMBERS;
         slots[i] = args[i].VAL;
     }
     for (std::int32_t i = count; i < script.arguments; ++i) slots[i] = 0.0;
     double result;
-    if (runOnNumbers(script, slots, result, e.stackLimit)) {
-        // As after the ordinary run of the script, which returned a real.
-        G_CODE_ERROR_OCCURED = false;
-        out.STR.clear();
-        out.KIND = VALUE_REAL;
-        out.VAL = result;
-        frames.give(args, count);
-        return OK;
-    }
-    numbersGaveUp = true;
-    const int status = runCallee(e, callee, frames, args, count, out);
-    numbersGaveUp = false;
-    return status;
+    if (!runOnNumbers(script, slots, result, e.stackLimit)) return TOnNumbers::GAVE_UP;
+    // As after the ordinary run of the script, which returned a real.
+    G_CODE_ERROR_OCCURED = false;
+    out.STR.clear();
+    out.KIND = VALUE_REAL;
+    out.VAL = result;
+    frames.give(args, count);
+    return TOnNumbers::ANSWERED;
 }
 
 // A call whose script is not the one it kept, or has no stack left, or whose arguments
@@ -742,8 +615,16 @@ int xScriptCall(XEnv& e, const XNode& n, RValue& out)
     if (s == OK && calleeKept(n.callee) && CODE_STACK_FITS_ABOVE(e.stackLimit, n.callee.callBytes)) [[likely]] {
         const auto count = static_cast<std::int32_t>(n.items.size());
         const XNumScript* numbers = n.callee.numbers;
-        if (numbers && !numbers->refused) return callOnNumbers(e, n.callee, frames, args, count, out);
-        return runCallee(e, n.callee, frames, args, count, out);
+        bool gaveUp = false;
+        if (numbers && !numbers->refused && !numbersGaveUp) {
+            const TOnNumbers tried = callOnNumbers(e, *numbers, frames, args, count, out);
+            if (tried == TOnNumbers::ANSWERED) return OK;
+            gaveUp = tried == TOnNumbers::GAVE_UP;
+            numbersGaveUp = gaveUp;
+        }
+        const int status = runCallee(e, n.callee, frames, args, count, out);
+        if (gaveUp) numbersGaveUp = false;
+        return status;
     }
     return callScriptAgain(e, n, frames, args, s, out);
 }

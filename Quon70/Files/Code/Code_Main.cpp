@@ -1,14 +1,14 @@
 // Code_Main.cpp: the shared string, tree clearing, the code object's life and the
 // compile pipeline, the in-memory text scrambling and the name finders.
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 
 #include <utility>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Code/Code_Phase2.h"
 #include "Code/Code_Phase3.h"
 #include "Code/Code_Phase4.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {

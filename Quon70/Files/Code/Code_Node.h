@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "Code/Code_Function.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Function.h"
+#include "Code/Face/Code_Main.h"
 #include "Variable/Variable_Main.h"
 
 namespace quon {
@@ -21,41 +21,137 @@ inline constexpr int kFlatStack = 32;
 struct XNode;
 struct XProgram;
 
-// One step of a pure numeric subtree flattened into postfix order. The commonest
-// operators have steps of their own, and those ending in K take their right side from
-// value (a constant that cannot fail them), so that a step is one dispatch.
+// The lists of steps of the two machines on numbers: the loops' steps (XNumOp) and the
+// scripts' (XScriptStep). Each machine's kinds and its table of jumps are both made from
+// its one list, so a step has its kind and its code or neither, and no order of the rows
+// means anything: a step of a family (the arithmetic, the comparisons) is found by its
+// operator. Every consumer of a list takes its rows as X(KIND, ...).
+
+// The steps both machines take, each written once. CONSTANT pushes value; BINARY works
+// out the operator arg on the two numbers on top, or fails where the operator needs the
+// general path; UNARY the operator arg on the top. The arithmetic rows give the step, the
+// operator it works out and its result: of the number below the top (a) and the top (b),
+// or of the top (a) and the step's value (k).
+#define CODE_TWO_NUMBER_STEPS(X) \
+    X(ADD, SYM_PLUS, a + b)      \
+    X(SUB, SYM_MINUS, a - b)     \
+    X(MUL, SYM_TIMES, a * b)
+#define CODE_NUMBER_VALUE_STEPS(X) \
+    X(ADD_K, SYM_PLUS, a + k)      \
+    X(SUB_K, SYM_MINUS, a - k)     \
+    X(MUL_K, SYM_TIMES, a * k)
+#define CODE_SHARED_STEPS(X) \
+    X(CONSTANT)              \
+    X(BINARY)                \
+    X(UNARY)                 \
+    CODE_TWO_NUMBER_STEPS(X) \
+    CODE_NUMBER_VALUE_STEPS(X)
+
+// The loops' own steps with a value: divisions by it, which is never 0.
+#define CODE_LOOP_VALUE_STEPS(X)                 \
+    X(DIV_K, SYM_DIVIDE, a / k)                  \
+    X(IDIV_K, SYM_DIV, truncatedQuotient(a, k))  \
+    X(MOD_K, SYM_MOD, a - k * truncatedQuotient(a, k))
+
+// The steps that end a statement of a loop, each writing the local in slot arg: the top
+// stored into it, added to it, taken from it or multiplying it; value added to it; the
+// local in slot from added to it; and the element of the local array in slot from added
+// to it, at the local in slot index (ADD_ELEMENT), at that local when it is the counter
+// of an enclosing xForWhole kept whole within 0 .. 31999 (ADD_COUNTED), or at that row
+// and the column in the slot arg of the next step, which is never run (ADD_ELEMENT2, and
+// ADD_COUNTED2 at two such counters).
+#define CODE_LOOP_STATEMENT_STEPS(X) \
+    X(STORE)                         \
+    X(STORE_ADD)                     \
+    X(STORE_SUB)                     \
+    X(STORE_MUL)                     \
+    X(STORE_ADD_K)                   \
+    X(ADD_LOCAL)                     \
+    X(ADD_ELEMENT)                   \
+    X(ADD_COUNTED)                   \
+    X(ADD_ELEMENT2)                  \
+    X(ADD_COUNTED2)
+
+// The end of a pass: the local in slot arg compared with value by the operator, and the
+// next pass from the first step when the comparison holds (AGAIN); the same after adding
+// value to that local, as the pass's last statement or a for loop's step does, compared
+// with the value of the next step, which is never run (STEP).
+#define CODE_AGAIN_STEPS(X)                       \
+    X(AGAIN_LESS, SYM_LESS)                       \
+    X(AGAIN_GREATER, SYM_GREATER)                 \
+    X(AGAIN_LESS_EQUAL, SYM_LESS_EQUAL)           \
+    X(AGAIN_GREATER_EQUAL, SYM_GREATER_EQUAL)     \
+    X(AGAIN_EQUAL, SYM_EQUAL)                     \
+    X(AGAIN_NOT_EQUAL, SYM_NOT_EQUAL)
+#define CODE_STEP_AGAIN_STEPS(X)                  \
+    X(STEP_LESS, SYM_LESS)                        \
+    X(STEP_GREATER, SYM_GREATER)                  \
+    X(STEP_LESS_EQUAL, SYM_LESS_EQUAL)            \
+    X(STEP_GREATER_EQUAL, SYM_GREATER_EQUAL)      \
+    X(STEP_EQUAL, SYM_EQUAL)                      \
+    X(STEP_NOT_EQUAL, SYM_NOT_EQUAL)
+
+// Every step of a loop's run on numbers. LOCAL pushes the local in slot arg, failing when
+// it is not a real; LOCAL_BARE the same for a local that must hold a real without text,
+// read as (part of) an argument of CALL, which calls a built-in's form on reals on the
+// top arg numbers; COUNTER the counter of an enclosing counting loop that keeps it a real
+// without text (xForWhole), read without checks; END is the last step of every flattened
+// subtree; ELEMENT and ELEMENT2 read the element of the local array in slot arg at the
+// index (or the two) on top, in a loop on numbers (XNumLoop) alone.
+#define CODE_LOOP_STEPS(X)          \
+    CODE_SHARED_STEPS(X)            \
+    CODE_LOOP_VALUE_STEPS(X)        \
+    X(LOCAL)                        \
+    X(LOCAL_BARE)                   \
+    X(CALL)                         \
+    X(COUNTER)                      \
+    X(END)                          \
+    X(ELEMENT)                      \
+    X(ELEMENT2)                     \
+    CODE_LOOP_STATEMENT_STEPS(X)    \
+    CODE_AGAIN_STEPS(X)             \
+    CODE_STEP_AGAIN_STEPS(X)
+
+// To step arg unless the number taken from the top compares so with value.
+#define CODE_UNLESS_STEPS(X)                          \
+    X(UNLESS_LESS_K, SYM_LESS)                        \
+    X(UNLESS_GREATER_K, SYM_GREATER)                  \
+    X(UNLESS_LESS_EQUAL_K, SYM_LESS_EQUAL)            \
+    X(UNLESS_GREATER_EQUAL_K, SYM_GREATER_EQUAL)      \
+    X(UNLESS_EQUAL_K, SYM_EQUAL)                      \
+    X(UNLESS_NOT_EQUAL_K, SYM_NOT_EQUAL)
+
+// The argument in slot arg with value added or taken.
+#define CODE_ARGUMENT_VALUE_STEPS(X)   \
+    X(ARGUMENT_ADD_K, SYM_PLUS, a + k) \
+    X(ARGUMENT_SUB_K, SYM_MINUS, a - k)
+
+// Every step of a script's run on numbers. ARGUMENT pushes the argument in slot arg;
+// CALL is a script call of arg arguments, the numbers on top, call its node; JUMP_UNLESS
+// goes to step arg when the number taken from the top is not true, JUMP to step arg;
+// RETURN gives the number on top, RETURN_ARGUMENT the argument in slot arg.
+#define CODE_SCRIPT_STEPS(X)          \
+    CODE_SHARED_STEPS(X)              \
+    X(ARGUMENT)                       \
+    CODE_ARGUMENT_VALUE_STEPS(X)      \
+    X(CALL)                           \
+    X(JUMP_UNLESS)                    \
+    CODE_UNLESS_STEPS(X)              \
+    X(JUMP)                           \
+    X(RETURN)                         \
+    X(RETURN_ARGUMENT)
+
+#define CODE_STEP_KIND(KIND, ...) KIND,
+#define CODE_STEP_CASE(KIND, ...) case KIND:
+#define CODE_STEP_OF_OPERATOR(KIND, OPERATOR, ...) \
+    case OPERATOR: return KIND;
+
+// One step of a pure numeric subtree flattened into postfix order, or of a loop on
+// numbers. The commonest operators have steps of their own, and those ending in K take
+// their right side from value (a constant that cannot fail them), so that a step is one
+// dispatch.
 struct XNumOp {
-    enum Kind : std::int8_t {
-        CONSTANT, LOCAL, BINARY, UNARY,
-        ADD, SUB, MUL,
-        ADD_K, SUB_K, MUL_K, DIV_K, IDIV_K, MOD_K,
-        // A local that must hold a real without text, read as (part of) an argument of
-        // CALL, and a built-in's form on reals called on the top arg numbers.
-        LOCAL_BARE, CALL,
-        // The counter of an enclosing counting loop that keeps it a real without text
-        // (xForWhole): read without checks.
-        COUNTER,
-        END,  // the last step of every flattened subtree
-        // Steps of a loop run on numbers (XNumLoop) alone. ELEMENT and ELEMENT2 read the
-        // element of the local array in slot arg at the index (or the two) on top.
-        ELEMENT, ELEMENT2,
-        // The steps that end a statement, each writing the local in slot arg: the top
-        // stored into it, added to it, taken from it or multiplying it; value added to
-        // it; the local in slot from added to it; and the element of the local array in
-        // slot from added to it, at the local in slot index (ADD_ELEMENT), at that local
-        // when it is the counter of an enclosing xForWhole kept whole within 0 .. 31999
-        // (ADD_COUNTED), or at that row and the column in the slot arg of the next step,
-        // which is never run (ADD_ELEMENT2, and ADD_COUNTED2 at two such counters).
-        STORE, STORE_ADD, STORE_SUB, STORE_MUL, STORE_ADD_K, ADD_LOCAL, ADD_ELEMENT, ADD_COUNTED, ADD_ELEMENT2,
-        ADD_COUNTED2,
-        // The end of a pass: the local in slot arg compared with value, and the next pass
-        // from the first step when the comparison holds.
-        AGAIN_LESS, AGAIN_GREATER, AGAIN_LESS_EQUAL, AGAIN_GREATER_EQUAL, AGAIN_EQUAL, AGAIN_NOT_EQUAL,
-        // The same after adding value to that local, as the pass's last statement or a
-        // for loop's step does, compared with the value of the next step, which is never
-        // run.
-        STEP_LESS, STEP_GREATER, STEP_LESS_EQUAL, STEP_GREATER_EQUAL, STEP_EQUAL, STEP_NOT_EQUAL
-    } kind;
+    enum Kind : std::int8_t { CODE_LOOP_STEPS(CODE_STEP_KIND) } kind;
     std::int32_t arg;  // slot, operator code, or the number of a call's arguments
     union {
         double value;
@@ -105,18 +201,7 @@ struct XLeaf {
 // out (a script not run so, a division by 0, no stack left) simply hands the whole call
 // to the ordinary run, which gives the same value or reports the error.
 struct XScriptStep {
-    enum Kind : std::int8_t {
-        CONSTANT, ARGUMENT, BINARY, ADD, SUB, MUL, ADD_K, SUB_K, MUL_K, UNARY,
-        ARGUMENT_ADD_K, ARGUMENT_SUB_K,  // the argument in slot arg with value added or taken
-        CALL,         // a script call of arg arguments, the numbers on top; call is its node
-        JUMP_UNLESS,  // to step arg when the number taken from the top is not true
-        // To step arg unless the number taken from the top compares so with value.
-        UNLESS_LESS_K, UNLESS_GREATER_K, UNLESS_LESS_EQUAL_K, UNLESS_GREATER_EQUAL_K, UNLESS_EQUAL_K,
-        UNLESS_NOT_EQUAL_K,
-        JUMP,              // to step arg
-        RETURN,            // the number on top is the result
-        RETURN_ARGUMENT    // the argument in slot arg is the result
-    } kind;
+    enum Kind : std::int8_t { CODE_SCRIPT_STEPS(CODE_STEP_KIND) } kind;
     std::int32_t arg;  // argument slot, operator code, argument count or step
     union {
         double value;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "Code/Code_Exec.h"
+#include "Code/Face/Code_Exec.h"
 
 namespace quon {
 
@@ -149,17 +149,11 @@ const XNumOp* runSteps(XEnv& e, const XNumOp* steps, double& v)
 {
     // Each step jumps to the next one's code itself (labels as values, as GCC and Clang
     // offer), so that every kind of step has a jump of its own to predict; the top of
-    // the stack stays in a register, the rest below it in the array.
-    static const void* const jumps[] = {&&constant, &&local, &&binary, &&unary,     &&add,  &&sub,
-                                        &&mul,      &&addK,  &&subK,   &&mulK,      &&divK, &&idivK,
-                                        &&modK,     &&localBare, &&call, &&counter, &&end,
-                                        &&element,  &&element2, &&store, &&storeAdd, &&storeSub,
-                                        &&storeMul, &&storeAddK, &&addLocal, &&addElement, &&addCounted,
-                                        &&addElement2, &&addCounted2,
-                                        &&againLess, &&againGreater, &&againLessEqual, &&againGreaterEqual,
-                                        &&againEqual, &&againNotEqual, &&stepLess, &&stepGreater,
-                                        &&stepLessEqual, &&stepGreaterEqual, &&stepEqual, &&stepNotEqual};
-    static_assert(std::size(jumps) == XNumOp::STEP_NOT_EQUAL + 1);
+    // the stack stays in a register, the rest below it in the array. The table and the
+    // labels are made from the one list of steps.
+#define CODE_STEP_LABEL(KIND, ...) &&step_##KIND,
+    static const void* const jumps[] = {CODE_LOOP_STEPS(CODE_STEP_LABEL)};
+#undef CODE_STEP_LABEL
     // Nothing a step does moves the locals.
     RVariable* const locals = e.locals;
     // The passes of a loop of steps completed, given in V when a step fails.
@@ -170,70 +164,60 @@ const XNumOp* runSteps(XEnv& e, const XNumOp* steps, double& v)
     const XNumOp* o = steps;
 #define NEXT_STEP goto* jumps[(++o)->kind]
     goto* jumps[o->kind];
-constant:
+step_CONSTANT:
     stack[sp++] = top;
     top = o->value;
     NEXT_STEP;
-local: {
+step_BINARY:
+    if (!realOp(o->arg, stack[--sp], top, top)) goto failed;
+    NEXT_STEP;
+step_UNARY:
+    if (!realUnary(o->arg, top)) goto failed;
+    NEXT_STEP;
+#define TWO_NUMBERS(KIND, OPERATOR, RESULT) \
+    step_##KIND : {                         \
+        const double b = top;               \
+        const double a = stack[--sp];       \
+        top = RESULT;                       \
+        NEXT_STEP;                          \
+    }
+    CODE_TWO_NUMBER_STEPS(TWO_NUMBERS)
+#undef TWO_NUMBERS
+#define NUMBER_AND_VALUE(KIND, OPERATOR, RESULT) \
+    step_##KIND : {                              \
+        const double a = top;                    \
+        const double k = o->value;               \
+        top = RESULT;                            \
+        NEXT_STEP;                               \
+    }
+    CODE_NUMBER_VALUE_STEPS(NUMBER_AND_VALUE)
+    CODE_LOOP_VALUE_STEPS(NUMBER_AND_VALUE)
+#undef NUMBER_AND_VALUE
+step_LOCAL: {
     const RVariable& x = locals[o->arg];
     if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL) goto failed;
     stack[sp++] = top;
     top = x.SIMPLEVALUE.VAL;
     NEXT_STEP;
 }
-binary:
-    if (!realOp(o->arg, stack[--sp], top, top)) goto failed;
-    NEXT_STEP;
-unary:
-    if (o->arg == SYM_MINUS) top = -top;
-    else if (o->arg == SYM_NOT) top = TRUTH(top) ? 0.0 : 1.0;
-    else if (o->arg != SYM_PLUS) goto failed;
-    NEXT_STEP;
-add:
-    top = stack[--sp] + top;
-    NEXT_STEP;
-sub:
-    top = stack[--sp] - top;
-    NEXT_STEP;
-mul:
-    top = stack[--sp] * top;
-    NEXT_STEP;
-addK:
-    top = top + o->value;
-    NEXT_STEP;
-subK:
-    top = top - o->value;
-    NEXT_STEP;
-mulK:
-    top = top * o->value;
-    NEXT_STEP;
-divK:
-    top = top / o->value;
-    NEXT_STEP;
-idivK:
-    top = truncatedQuotient(top, o->value);
-    NEXT_STEP;
-modK:
-    top = top - o->value * truncatedQuotient(top, o->value);
-    NEXT_STEP;
-localBare: {
+step_LOCAL_BARE: {
     const RVariable& x = locals[o->arg];
     if (x.IND == kUnmade || x.SIMPLEVALUE.KIND != VALUE_REAL || x.SIMPLEVALUE.STR.holdsBuffer()) goto failed;
     stack[sp++] = top;
     top = x.SIMPLEVALUE.VAL;
     NEXT_STEP;
 }
-call:
+step_CALL:
     // The arguments are the numbers below the top and the top itself.
     stack[sp] = top;
     top = o->real(o->arg, &stack[sp - o->arg + 1]);
     sp -= o->arg - 1;
     NEXT_STEP;
-counter:
+step_COUNTER:
     stack[sp++] = top;
     top = locals[o->arg].SIMPLEVALUE.VAL;
     NEXT_STEP;
-element: {
+step_ELEMENT: {
     // The index on top; the array and its element are read in place.
     const std::int32_t i = indexOf(top);
     const RVariable& a = locals[o->arg];
@@ -242,7 +226,7 @@ element: {
     top = x->VAL;
     NEXT_STEP;
 }
-element2: {
+step_ELEMENT2: {
     const std::int32_t j = indexOf(top);
     const std::int32_t i = indexOf(stack[--sp]);
     const RVariable& a = locals[o->arg];
@@ -251,29 +235,29 @@ element2: {
     top = x->VAL;
     NEXT_STEP;
 }
-store:
+step_STORE:
     locals[o->arg].SIMPLEVALUE.VAL = top;
     top = stack[--sp];
     NEXT_STEP;
-storeAdd:
+step_STORE_ADD:
     locals[o->arg].SIMPLEVALUE.VAL += top;
     top = stack[--sp];
     NEXT_STEP;
-storeSub:
+step_STORE_SUB:
     locals[o->arg].SIMPLEVALUE.VAL -= top;
     top = stack[--sp];
     NEXT_STEP;
-storeMul:
+step_STORE_MUL:
     locals[o->arg].SIMPLEVALUE.VAL *= top;
     top = stack[--sp];
     NEXT_STEP;
-storeAddK:
+step_STORE_ADD_K:
     locals[o->arg].SIMPLEVALUE.VAL += o->value;
     NEXT_STEP;
-addLocal:
+step_ADD_LOCAL:
     locals[o->arg].SIMPLEVALUE.VAL += locals[o->from].SIMPLEVALUE.VAL;
     NEXT_STEP;
-addElement: {
+step_ADD_ELEMENT: {
     const std::int32_t i = indexOf(locals[o->index].SIMPLEVALUE.VAL);
     const RVariable& a = locals[o->from];
     const RValue* x = i >= 0 && a.IND != kUnmade ? elementAt(a, 0, i) : nullptr;
@@ -281,7 +265,7 @@ addElement: {
     locals[o->arg].SIMPLEVALUE.VAL += x->VAL;
     NEXT_STEP;
 }
-addCounted: {
+step_ADD_COUNTED: {
     const auto i = static_cast<std::int32_t>(locals[o->index].SIMPLEVALUE.VAL);
     const RVariable& a = locals[o->from];
     const RValue* x = a.IND != kUnmade ? elementAt(a, 0, i) : nullptr;
@@ -289,7 +273,7 @@ addCounted: {
     locals[o->arg].SIMPLEVALUE.VAL += x->VAL;
     NEXT_STEP;
 }
-addElement2: {
+step_ADD_ELEMENT2: {
     const std::int32_t i = indexOf(locals[o->index].SIMPLEVALUE.VAL);
     const std::int32_t j = indexOf(locals[o[1].arg].SIMPLEVALUE.VAL);
     const RVariable& a = locals[o->from];
@@ -299,7 +283,7 @@ addElement2: {
     ++o;
     NEXT_STEP;
 }
-addCounted2: {
+step_ADD_COUNTED2: {
     const auto i = static_cast<std::int32_t>(locals[o->index].SIMPLEVALUE.VAL);
     const auto j = static_cast<std::int32_t>(locals[o[1].arg].SIMPLEVALUE.VAL);
     const RVariable& a = locals[o->from];
@@ -309,51 +293,29 @@ addCounted2: {
     ++o;
     NEXT_STEP;
 }
-#define AGAIN(OP)                                                    \
-    if (!compareReals<OP>(locals[o->arg].SIMPLEVALUE.VAL, o->value)) \
-        goto end;                                                    \
-    ++passes;                                                        \
-    o = steps;                                                       \
+#define AGAIN(KIND, OPERATOR)                                                  \
+    step_##KIND : if (!compareReals<OPERATOR>(locals[o->arg].SIMPLEVALUE.VAL, o->value)) goto end; \
+    ++passes;                                                                  \
+    o = steps;                                                                 \
     goto* jumps[o->kind];
-againLess:
-    AGAIN(SYM_LESS)
-againGreater:
-    AGAIN(SYM_GREATER)
-againLessEqual:
-    AGAIN(SYM_LESS_EQUAL)
-againGreaterEqual:
-    AGAIN(SYM_GREATER_EQUAL)
-againEqual:
-    AGAIN(SYM_EQUAL)
-againNotEqual:
-    AGAIN(SYM_NOT_EQUAL)
+    CODE_AGAIN_STEPS(AGAIN)
 #undef AGAIN
-#define STEP(OP)                                            \
-    {                                                       \
-        double& counter = locals[o->arg].SIMPLEVALUE.VAL;   \
-        counter += o->value;                                \
-        if (!compareReals<OP>(counter, o[1].value)) goto end; \
-        ++passes;                                           \
-        o = steps;                                          \
-        goto* jumps[o->kind];                               \
+#define STEP_AGAIN(KIND, OPERATOR)                                    \
+    step_##KIND : {                                                   \
+        double& counter = locals[o->arg].SIMPLEVALUE.VAL;             \
+        counter += o->value;                                          \
+        if (!compareReals<OPERATOR>(counter, o[1].value)) goto end;   \
+        ++passes;                                                     \
+        o = steps;                                                    \
+        goto* jumps[o->kind];                                         \
     }
-stepLess:
-    STEP(SYM_LESS)
-stepGreater:
-    STEP(SYM_GREATER)
-stepLessEqual:
-    STEP(SYM_LESS_EQUAL)
-stepGreaterEqual:
-    STEP(SYM_GREATER_EQUAL)
-stepEqual:
-    STEP(SYM_EQUAL)
-stepNotEqual:
-    STEP(SYM_NOT_EQUAL)
-#undef STEP
+    CODE_STEP_AGAIN_STEPS(STEP_AGAIN)
+#undef STEP_AGAIN
 failed:
     v = passes;
     return o;
 #undef NEXT_STEP
+step_END:
 end:
     v = top;
     return nullptr;
@@ -385,13 +347,7 @@ bool numeric(XEnv& e, const XNode& n, double& v, const RValue*& leftmost)
         if (!numeric(e, *n.a, v, leftmost) || !numeric(e, *n.b, b, ignored)) return false;
         return realOp(n.op, v, b, v);
     }
-    if (n.fn == xUnary) {
-        if (!numeric(e, *n.a, v, leftmost)) return false;
-        if (n.op == SYM_MINUS) v = -v;
-        else if (n.op == SYM_NOT) v = TRUTH(v) ? 0.0 : 1.0;
-        else if (n.op != SYM_PLUS) return false;
-        return true;
-    }
+    if (n.fn == xUnary) return numeric(e, *n.a, v, leftmost) && realUnary(n.op, v);
     const RValue* x = directValue(e, n);
     if (!x || x->KIND != VALUE_REAL) return false;
     v = x->VAL;
@@ -434,7 +390,7 @@ namespace {
 {
     std::size_t k = 0;
     for (const XNumOp* o = loop.steps.data(); o != failed; ++o)
-        if (o->kind >= XNumOp::STORE) ++k;
+        if (endsStatement(o->kind)) ++k;
     if (k > 0) giveValue(out, e.locals[loop.written[k - 1]].SIMPLEVALUE);
     else if (ran) giveValue(out, e.locals[loop.written.back()].SIMPLEVALUE);
     for (std::size_t i = k; i < loop.body.size(); ++i) {
@@ -465,6 +421,102 @@ int runNumbers(XEnv& e, const XNumLoop& loop, RValue& out)
     // Each pass's last statement left its local's value in the result.
     giveValue(out, e.locals[loop.written.back()].SIMPLEVALUE);
     return OK;
+}
+
+bool runOnNumbers(const XNumScript& script, const double* args, double& result, const char* stackLimit)
+{
+    if (!CODE_STACK_FITS_ABOVE(stackLimit, kCodeLevelBytes)) [[unlikely]]
+        return false;
+    // Each step jumps to the next one's code itself, as runSteps does, from a table made
+    // from the one list of steps.
+#define CODE_STEP_LABEL(KIND, ...) &&step_##KIND,
+    static const void* const jumps[] = {CODE_SCRIPT_STEPS(CODE_STEP_LABEL)};
+#undef CODE_STEP_LABEL
+    // A call's arguments are the numbers on top, and the slots above them it does not pass
+    // read 0: room for all of them stays above the deepest stack.
+    double stack[2 * kScriptStack];
+    double* top = stack - 1;
+    const XScriptStep* const steps = script.steps.data();
+    const XScriptStep* o = steps;
+#define NEXT_SCRIPT_STEP goto* jumps[(++o)->kind]
+    goto* jumps[o->kind];
+step_CONSTANT:
+    *++top = o->value;
+    NEXT_SCRIPT_STEP;
+step_BINARY:
+    --top;
+    if (!realOp(o->arg, top[0], top[1], top[0])) return false;
+    NEXT_SCRIPT_STEP;
+step_UNARY:
+    if (!realUnary(o->arg, *top)) return false;
+    NEXT_SCRIPT_STEP;
+#define TWO_NUMBERS(KIND, OPERATOR, RESULT) \
+    step_##KIND : {                         \
+        --top;                              \
+        const double a = top[0];            \
+        const double b = top[1];            \
+        top[0] = RESULT;                    \
+        NEXT_SCRIPT_STEP;                   \
+    }
+    CODE_TWO_NUMBER_STEPS(TWO_NUMBERS)
+#undef TWO_NUMBERS
+#define NUMBER_AND_VALUE(KIND, OPERATOR, RESULT) \
+    step_##KIND : {                              \
+        const double a = *top;                   \
+        const double k = o->value;               \
+        *top = RESULT;                           \
+        NEXT_SCRIPT_STEP;                        \
+    }
+    CODE_NUMBER_VALUE_STEPS(NUMBER_AND_VALUE)
+#undef NUMBER_AND_VALUE
+step_ARGUMENT:
+    *++top = args[o->arg];
+    NEXT_SCRIPT_STEP;
+#define ARGUMENT_AND_VALUE(KIND, OPERATOR, RESULT) \
+    step_##KIND : {                                \
+        const double a = args[o->arg];             \
+        const double k = o->value;                 \
+        *++top = RESULT;                           \
+        NEXT_SCRIPT_STEP;                          \
+    }
+    CODE_ARGUMENT_VALUE_STEPS(ARGUMENT_AND_VALUE)
+#undef ARGUMENT_AND_VALUE
+step_CALL: {
+    const XNode& n = *o->call;
+    const XNumScript* called =
+        calleeKept(n.callee) && n.callee.numbers && !n.callee.numbers->refused ? n.callee.numbers
+                                                                                : numbersCalled(n, script);
+    if (!called) return false;
+    double* a = top + 1 - o->arg;
+    for (std::int32_t i = o->arg; i < called->arguments; ++i) a[i] = 0.0;
+    if (!runOnNumbers(*called, a, a[0], stackLimit)) return false;
+    top = a;
+    NEXT_SCRIPT_STEP;
+}
+step_JUMP_UNLESS:
+    if (!(*top-- > 0.5)) {
+        o = steps + o->arg;
+        goto* jumps[o->kind];
+    }
+    NEXT_SCRIPT_STEP;
+#define UNLESS_COMPARE(KIND, OPERATOR)                  \
+    step_##KIND : if (!compareReals<OPERATOR>(*top--, o->value)) { \
+        o = steps + o->arg;                             \
+        goto* jumps[o->kind];                           \
+    }                                                   \
+    NEXT_SCRIPT_STEP;
+    CODE_UNLESS_STEPS(UNLESS_COMPARE)
+#undef UNLESS_COMPARE
+step_JUMP:
+    o = steps + o->arg;
+    goto* jumps[o->kind];
+step_RETURN:
+    result = *top;
+    return true;
+step_RETURN_ARGUMENT:
+    result = args[o->arg];
+    return true;
+#undef NEXT_SCRIPT_STEP
 }
 
 }  // namespace exec

@@ -1,13 +1,14 @@
-// Code_Numeric.h: the interpreter's numeric fast paths, and what they share with its walk
-// (Code_Exec): the run statuses, values read in place (constants, locals, their array
-// elements, argument slots and user variables) and the operators on two reals. A quick
+// Code_Numeric.h: the interpreter's numeric fast paths, its two machines on numbers (the
+// loops' and the scripts'), and what they share with its walk (Code_Exec): the run
+// statuses, values read in place (constants, locals, their array elements, argument slots
+// and user variables) and the operators on reals. A quick
 // handler works on plain numbers where every value it meets is a real and leaves anything
 // else, errors included, to the general path, which gives the same result.
 #pragma once
 #include <cstdint>
 #include <string_view>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Code/Code_Node.h"
 #include "Code/Code_Operator.h"
 #include "Code/Code_Symbols.h"
@@ -185,6 +186,28 @@ inline bool compareReals(double a, double b)
     }
 }
 
+// The unary operators on a real; false when OP needs the full path (~).
+[[gnu::always_inline]] inline bool realUnary(std::int32_t op, double& v)
+{
+    switch (op) {
+    case SYM_MINUS: v = -v; return true;
+    case SYM_NOT: v = realNot(v); return true;
+    case SYM_PLUS: return true;
+    default: return false;
+    }
+}
+
+// Whether a step of a loop on numbers ends a statement of the loop's body.
+constexpr bool endsStatement(XNumOp::Kind kind)
+{
+    using enum XNumOp::Kind;
+    switch (kind) {
+    CODE_LOOP_STATEMENT_STEPS(CODE_STEP_CASE)
+        return true;
+    default: return false;
+    }
+}
+
 // Whether realOp works out OP on two reals at all (bit operators and the like take the
 // full path): it fails no other way on 1 and 1.
 inline bool realOperator(std::int32_t op)
@@ -353,6 +376,25 @@ inline int withLoopTest(XEnv& e, const XNode& c, const char* message, Run&& run)
 // Runs a loop on numbers (XNumLoop), its initial statement already run: a status, or
 // LOOP_PLAIN or LOOP_ON for the loop's handler to go on the general way.
 int runNumbers(XEnv& e, const XNumLoop& loop, RValue& out);
+
+// The script a call made within a script's run on numbers runs on numbers with, looking it
+// up again when it changed (Code_Exec); null, and CALLER refused from now on when the
+// script runs but not on numbers. A script not prepared yet gives null alone: its first
+// ordinary run prepares it.
+const XNumScript* numbersCalled(const XNode& n, const XNumScript& caller);
+
+// The script a call found on its last lookup, while nothing that could change what
+// looking it up gives has happened since: no code object compiled or destroyed, no
+// prepared program destroyed (CODE_GENERATION), and the game's lookup the same.
+inline bool calleeKept(const XCallee& callee)
+{
+    return callee.generation == CODE_GENERATION && callee.lookup == CODE_GAME_NAMES.SCRIPT_CODE;
+}
+
+// Runs a script on numbers, ARGS holding its argument slots up to the last it reads; false
+// when a step met what it cannot work out, the call then being run the ordinary way from
+// its start (nothing a step does has effects).
+bool runOnNumbers(const XNumScript& script, const double* args, double& result, const char* stackLimit);
 
 #pragma GCC visibility pop
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Code/Code_Symbols.h"
 
 namespace quon {
@@ -88,7 +88,7 @@ bool PERFORMUNARYOPERATION(const CCode& code, std::int32_t position, std::int32_
     if (value.KIND != VALUE_REAL)
         return fail(code, position, "Wrong type of arguments to unary operator.");
     switch (op) {
-    case SYM_NOT: value.VAL = boolean(!TRUTH(value.VAL)); return true;
+    case SYM_NOT: value.VAL = realNot(value.VAL); return true;
     case SYM_PLUS: return true;
     case SYM_MINUS: value.VAL = -value.VAL; return true;
     case SYM_BIT_NOT:

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Support/Support_Round.h"
 
 namespace quon {
@@ -21,6 +21,9 @@ bool PERFORMBINARYOPERATION(const CCode& code, std::int32_t position, std::int32
 std::int64_t ROUND_INT64(double x) noexcept;
 // A real counts as true from 0.5 up.
 inline bool TRUTH(double x) noexcept { return x >= 0.5; }
+// `!` of a real: 1 below 0.5, else 0. Not the opposite of TRUTH: NaN is neither 0.5 or more
+// nor below it, and gives 0.
+inline double realNot(double x) noexcept { return x < 0.5 ? 1.0 : 0.0; }
 
 // The quotient of div and mod, truncated toward zero, as a 32-bit integer would hold it
 // when it fits (so never -0), and the truncated real beyond that range or NaN. Inline

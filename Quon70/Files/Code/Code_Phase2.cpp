@@ -2,10 +2,10 @@
 // is a constant or resource when one is known, else a variable.
 #include "Code/Code_Phase2.h"
 
-#include "Code/Code_Constant.h"
-#include "Code/Code_Error.h"
-#include "Code/Code_Function.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Constant.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Function.h"
+#include "Code/Face/Code_Variable.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {

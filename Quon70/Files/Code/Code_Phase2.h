@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 
 namespace quon {
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Function.h"
 #include "Support/Support_Stack.h"
 
 namespace quon {

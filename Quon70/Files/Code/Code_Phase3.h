@@ -1,7 +1,7 @@
 // Code_Phase3.h: the parser. Resolved tokens become the tree of a program or of one
 // expression, by recursive descent with a depth limit.
 #pragma once
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 
 namespace quon {
 

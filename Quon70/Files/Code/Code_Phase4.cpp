@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Code/Code_Operator.h"
 #include "Support/Support_Limits.h"
 

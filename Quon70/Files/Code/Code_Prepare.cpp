@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 #include "Code/Code_Numeric.h"
 #include "Code/Code_Operator.h"  // ROUND_INT64
 #include "Code/Code_Symbols.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 #include "Support/Support_Stack.h"
 #include "Variable/Variable_Main.h"
 
@@ -37,21 +38,28 @@ std::int32_t binaryOf(std::int32_t assignOp)
     }
 }
 
-// Where comparison OP stands among <, >, <=, >=, == and != (the order of every family of
-// comparison steps); -1 for any other operator. A condition's `=` compares as `==`.
-int comparisonIndex(std::int32_t op)
-{
-    switch (op) {
-    case SYM_LESS: return 0;
-    case SYM_GREATER: return 1;
-    case SYM_LESS_EQUAL: return 2;
-    case SYM_GREATER_EQUAL: return 3;
-    case SYM_ASSIGN:
-    case SYM_EQUAL: return 4;
-    case SYM_NOT_EQUAL: return 5;
-    default: return -1;
+// The step of a machine on numbers that works out or compares by an operator, found by it
+// in the list of its family (Code_Node); NONE when the family has none. A condition's `=`
+// compares as `==`.
+#define STEP_BY_OPERATOR(NAME, STEP, LIST, NONE)         \
+    constexpr STEP::Kind NAME(std::int32_t op)           \
+    {                                                    \
+        using enum STEP::Kind;                           \
+        switch (op == SYM_ASSIGN ? SYM_EQUAL : op) {     \
+            LIST(CODE_STEP_OF_OPERATOR)                  \
+        default: return NONE;                            \
+        }                                                \
     }
-}
+STEP_BY_OPERATOR(loopTwoNumberStep, XNumOp, CODE_TWO_NUMBER_STEPS, BINARY)
+STEP_BY_OPERATOR(loopNumberValueStep, XNumOp, CODE_NUMBER_VALUE_STEPS, BINARY)
+STEP_BY_OPERATOR(loopValueStep, XNumOp, CODE_LOOP_VALUE_STEPS, BINARY)
+STEP_BY_OPERATOR(againStep, XNumOp, CODE_AGAIN_STEPS, END)
+STEP_BY_OPERATOR(stepAgainStep, XNumOp, CODE_STEP_AGAIN_STEPS, END)
+STEP_BY_OPERATOR(scriptTwoNumberStep, XScriptStep, CODE_TWO_NUMBER_STEPS, BINARY)
+STEP_BY_OPERATOR(scriptNumberValueStep, XScriptStep, CODE_NUMBER_VALUE_STEPS, BINARY)
+STEP_BY_OPERATOR(argumentValueStep, XScriptStep, CODE_ARGUMENT_VALUE_STEPS, BINARY)
+STEP_BY_OPERATOR(unlessStep, XScriptStep, CODE_UNLESS_STEPS, JUMP_UNLESS)
+#undef STEP_BY_OPERATOR
 
 // Builds the nodes of one tree into a program, noting how deep it goes and which locals
 // need slots.
@@ -102,17 +110,7 @@ public:
             break;
         default: n.fn = xBadExpression; break;
         }
-        markPure(n);
-        if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = binaryOpaque(n.op);
-        if (n.fn == xBinary && readsStore(*n.a) && isLeaf(*n.b)) {
-            n.fn = xBinaryStore;
-            n.right = leafOf(*n.b);
-            if (n.right.kind == XLeaf::CONSTANT && n.right.constant->KIND == VALUE_REAL)
-                n.fn = storeRealHandler(storeRead(*n.a), n.op);
-        }
-        if (n.fn == xBinary && n.leaves && n.left.kind == XLeaf::ARGUMENT && n.right.kind == XLeaf::CONSTANT &&
-            n.right.constant->KIND == VALUE_REAL)
-            n.fn = argumentConstant(n.op);
+        for (const ExpressionRewrite rewrite : kExpressionRewrites) rewrite(n);
         return &n;
     }
 
@@ -198,30 +196,42 @@ public:
             break;
         default: failWith(n, "Statement expected."); break;
         }
-        // Missing parts of a malformed tree fail at run time rather than crash.
-        if ((n.fn == xIf || n.fn == xWhile || n.fn == xRepeat || n.fn == xWith) && (!n.a || !n.b))
-            failWith(n, "Statement expected.");
-        if ((n.fn == xDo) && (!n.a || !n.b)) failWith(n, "Statement expected.");
-        if (n.fn == xFor && (!n.a || !n.b || !n.c || !n.d)) failWith(n, "Statement expected.");
-        if (n.fn == xFor && countsUp(*n.c)) n.fn = xForCount;
-        if (n.fn == xForCount) countWhole(n, firstRead);
-        if (n.fn == xIf && n.a->leaves) {
-            n.fn = ifCompare(*n.a);
-            // The comparison's sides, kept in the `if` itself: a pass reads them without
-            // going through the condition's node.
-            n.left = n.a->left;
-            n.right = n.a->right;
-        }
-        if ((n.fn == xReturn || n.fn == xSwitch) && !n.a) failWith(n, "(Sub-)expression expected.");
-        if (n.fn == xReturn) n.fn = returnOpaque(n.a->fn);
-        if (n.fn == xReturn && isLeaf(*n.a)) {
-            n.right = leafOf(*n.a);
-            n.fn = returnLeaf(n.right.kind);
-        }
+        for (const StatementRewrite rewrite : kStatementRewrites) (this->*rewrite)(n, firstRead);
         return &n;
     }
 
 private:
+    // What an expression node becomes once its parts are made and its handler chosen for
+    // its kind: these rewrites, in this order, each reading what the ones before it left.
+    using ExpressionRewrite = void (*)(XNode& n);
+    static void markPure(XNode& n);
+    static void opaqueBinary(XNode& n);
+    static void storeBinary(XNode& n);
+    static void argumentBinary(XNode& n);
+    static constexpr ExpressionRewrite kExpressionRewrites[] = {
+        markPure,        // whether it is reals only without effects, flattened if so
+        opaqueBinary,    // a binary of two sides that run, unless it is pure
+        storeBinary,     // a binary of a user variable and a leaf
+        argumentBinary,  // a binary of an argument slot and a real constant
+    };
+
+    // What a statement node becomes once its parts are made and its handler chosen for its
+    // kind: these rewrites, in this order, each reading what the ones before it left (the
+    // elements read from FIRSTREAD on are those of the statement's body).
+    using StatementRewrite = void (Builder::*)(XNode& n, std::size_t firstRead);
+    void missingParts(XNode& n, std::size_t firstRead);
+    void countingFor(XNode& n, std::size_t firstRead);
+    void comparingIf(XNode& n, std::size_t firstRead);
+    void fusedReturn(XNode& n, std::size_t firstRead);
+    static constexpr StatementRewrite kStatementRewrites[] = {
+        &Builder::missingParts,  // a malformed tree fails at run time rather than crash
+        &Builder::countingFor,   // a for loop counting a local up, then one whose counter stays whole
+        &Builder::comparingIf,   // an `if` comparing two leaves
+        &Builder::fusedReturn,   // `return` of a binary of two sides that run, or of a leaf
+    };
+
+    // Whether preparation made N fail when run: it holds its message.
+    static bool fails(const XNode& n) { return n.fn == xFail; }
     static bool isLeaf(const XNode& n) { return n.fn == xConstant || n.fn == xLocal || n.fn == xArgument; }
     // Neither a leaf nor a local element: nothing of it can be read in place.
     static bool opaque(const XNode& n) { return !isLeaf(n) && n.fn != xLocalIndexed; }
@@ -387,36 +397,16 @@ private:
         if (n.fn == xConstant || n.fn == xLocal) return true;
         return n.fn == xLocalIndexed && (!n.b || n.b->pure) && (!n.c || n.c->pure);
     }
-    static void markPure(XNode& n)
-    {
-        if (n.fn == xBinary) n.pure = n.a->pure && n.b->pure;
-        else if (n.fn == xUnary) n.pure = n.a->pure;
-        else if (n.fn == xBuiltinReal) n.pure = true;  // made flattened, of pure arguments
-        else n.pure = pureLeaf(n);
-        if (n.pure && (n.fn == xBinary || n.fn == xUnary)) flatten(n);
-    }
     // The step of a binary OP with a real constant K on its right, or BINARY.
     static XNumOp::Kind withConstant(std::int32_t op, double k)
     {
-        switch (op) {
-        case SYM_PLUS: return XNumOp::ADD_K;
-        case SYM_MINUS: return XNumOp::SUB_K;
-        case SYM_TIMES: return XNumOp::MUL_K;
+        const XNumOp::Kind shared = loopNumberValueStep(op);
+        if (shared != XNumOp::BINARY) return shared;
         // Division by a constant 0 keeps the general step, which fails.
-        case SYM_DIVIDE: return k != 0 ? XNumOp::DIV_K : XNumOp::BINARY;
-        case SYM_DIV: return k != 0 ? XNumOp::IDIV_K : XNumOp::BINARY;
-        case SYM_MOD: return k != 0 ? XNumOp::MOD_K : XNumOp::BINARY;
-        default: return XNumOp::BINARY;
-        }
+        return k != 0 ? loopValueStep(op) : XNumOp::BINARY;
     }
     // The step of a binary OP of two numbers on the stack.
-    static XNumOp::Kind plainStep(std::int32_t op)
-    {
-        return op == SYM_PLUS    ? XNumOp::ADD
-             : op == SYM_MINUS ? XNumOp::SUB
-             : op == SYM_TIMES ? XNumOp::MUL
-                               : XNumOp::BINARY;
-    }
+    static XNumOp::Kind plainStep(std::int32_t op) { return loopTwoNumberStep(op); }
     // The steps of a loop on numbers, built from a loop's statements and checked as they
     // are added; made false by anything a loop on numbers does not take.
     struct NumberSteps {
@@ -554,13 +544,6 @@ private:
             loop.written.push_back(slot);
         }
     };
-    // The last step of a loop on numbers for its comparison OP; END for any other operator.
-    static XNumOp::Kind again(std::int32_t op)
-    {
-        static_assert(XNumOp::AGAIN_NOT_EQUAL - XNumOp::AGAIN_LESS == 5);
-        const int c = comparisonIndex(op);
-        return c < 0 ? XNumOp::END : static_cast<XNumOp::Kind>(XNumOp::AGAIN_LESS + c);
-    }
     // Gives a while loop, or a counting for loop, a run on numbers when its condition
     // compares a local with a real constant and its body is assignments of numbers to
     // locals.
@@ -572,7 +555,7 @@ private:
         if (!cond.leaves || cond.left.kind != XLeaf::LOCAL || cond.right.kind != XLeaf::CONSTANT ||
             cond.right.constant->KIND != VALUE_REAL)
             return;
-        if (again(cond.op) == XNumOp::END) return;
+        if (againStep(cond.op) == XNumOp::END) return;
         NumberSteps steps;
         if (body.fn == xBlock) {
             for (const XNode* s : body.items) steps.statement(*s);
@@ -591,11 +574,10 @@ private:
         XNumOp& last = steps.loop.steps.back();
         if (last.kind == XNumOp::STORE_ADD_K && last.arg == cond.left.index) {
             // The counter's step and the test in one step, the limit in the next.
-            static_assert(XNumOp::STEP_NOT_EQUAL - XNumOp::STEP_LESS == XNumOp::AGAIN_NOT_EQUAL - XNumOp::AGAIN_LESS);
-            last.kind = static_cast<XNumOp::Kind>(again(steps.loop.compare) - XNumOp::AGAIN_LESS + XNumOp::STEP_LESS);
+            last.kind = stepAgainStep(steps.loop.compare);
             steps.loop.steps.push_back({XNumOp::CONSTANT, 0, cond.right.number});
         } else {
-            steps.loop.steps.push_back({again(steps.loop.compare), cond.left.index, cond.right.number});
+            steps.loop.steps.push_back({againStep(steps.loop.compare), cond.left.index, cond.right.number});
         }
         n.numbers = std::make_unique<const XNumLoop>(std::move(steps.loop));
         n.fn = whileLoop ? xWhileNumbers : n.fn == xForCount ? xForCountNumbers : xForWholeNumbers;
@@ -864,6 +846,87 @@ private:
     std::vector<ElementRead> elementReads;
 };
 
+void Builder::markPure(XNode& n)
+{
+    if (n.fn == xBinary) n.pure = n.a->pure && n.b->pure;
+    else if (n.fn == xUnary) n.pure = n.a->pure;
+    else if (n.fn == xBuiltinReal) n.pure = true;  // made flattened, of pure arguments
+    else n.pure = pureLeaf(n);
+    if (n.pure && (n.fn == xBinary || n.fn == xUnary)) flatten(n);
+}
+
+void Builder::opaqueBinary(XNode& n)
+{
+    if (n.fn == xBinary && !n.pure && opaque(*n.a) && opaque(*n.b)) n.fn = binaryOpaque(n.op);
+}
+
+void Builder::storeBinary(XNode& n)
+{
+    if (n.fn != xBinary || !readsStore(*n.a) || !isLeaf(*n.b)) return;
+    n.fn = xBinaryStore;
+    n.right = leafOf(*n.b);
+    if (n.right.kind == XLeaf::CONSTANT && n.right.constant->KIND == VALUE_REAL)
+        n.fn = storeRealHandler(storeRead(*n.a), n.op);
+}
+
+void Builder::argumentBinary(XNode& n)
+{
+    if (n.fn == xBinary && n.leaves && n.left.kind == XLeaf::ARGUMENT && n.right.kind == XLeaf::CONSTANT &&
+        n.right.constant->KIND == VALUE_REAL)
+        n.fn = argumentConstant(n.op);
+}
+
+void Builder::missingParts(XNode& n, std::size_t)
+{
+    const auto lacks = [](std::initializer_list<const XNode*> parts) {
+        return std::find(parts.begin(), parts.end(), nullptr) != parts.end();
+    };
+    switch (n.kind) {
+    case NODE_IF:
+    case NODE_WHILE:
+    case NODE_REPEAT:
+    case NODE_WITH:
+    case NODE_DO:
+        if (lacks({n.a, n.b})) failWith(n, "Statement expected.");
+        break;
+    case NODE_FOR:
+        if (lacks({n.a, n.b, n.c, n.d})) failWith(n, "Statement expected.");
+        break;
+    case NODE_RETURN:
+    case NODE_SWITCH:
+        if (lacks({n.a})) failWith(n, "(Sub-)expression expected.");
+        break;
+    default: break;
+    }
+}
+
+void Builder::countingFor(XNode& n, std::size_t firstRead)
+{
+    if (n.kind != NODE_FOR || fails(n) || !countsUp(*n.c)) return;
+    n.fn = xForCount;
+    countWhole(n, firstRead);
+}
+
+void Builder::comparingIf(XNode& n, std::size_t)
+{
+    if (n.kind != NODE_IF || fails(n) || !n.a->leaves) return;
+    n.fn = ifCompare(*n.a);
+    // The comparison's sides, kept in the `if` itself: a pass reads them without going
+    // through the condition's node.
+    n.left = n.a->left;
+    n.right = n.a->right;
+}
+
+void Builder::fusedReturn(XNode& n, std::size_t)
+{
+    if (n.kind != NODE_RETURN || fails(n)) return;
+    n.fn = returnOpaque(n.a->fn);
+    if (n.fn == xReturn && isLeaf(*n.a)) {
+        n.right = leafOf(*n.a);
+        n.fn = returnLeaf(n.right.kind);
+    }
+}
+
 // Builds a script's run on numbers (XNumScript) from its prepared statements; null when
 // it has locals, anything in it is not a number worked out from its arguments, or a path
 // through it ends without `return`.
@@ -921,19 +984,13 @@ private:
     std::size_t condition(const XNode* c)
     {
         const XNode* right = c && c->kind == NODE_BINARY ? c->b : nullptr;
-        const auto kind = c && realConstant(right) ? compareJump(c->op) : XScriptStep::JUMP_UNLESS;
+        const auto kind = c && realConstant(right) ? unlessStep(c->op) : XScriptStep::JUMP_UNLESS;
         if (kind == XScriptStep::JUMP_UNLESS) {
             expression(c);
             return add({XScriptStep::JUMP_UNLESS, 0, {0.0}}, -1);
         }
         expression(c->a);
         return add({kind, 0, {right->value.VAL}}, -1);
-    }
-    static XScriptStep::Kind compareJump(std::int32_t op)
-    {
-        static_assert(XScriptStep::UNLESS_NOT_EQUAL_K - XScriptStep::UNLESS_LESS_K == 5);
-        const int c = comparisonIndex(op);
-        return c < 0 ? XScriptStep::JUMP_UNLESS : static_cast<XScriptStep::Kind>(XScriptStep::UNLESS_LESS_K + c);
     }
     static bool realConstant(const XNode* n)
     {
@@ -964,28 +1021,23 @@ private:
             add({XScriptStep::UNARY, n.op, {0.0}}, 0);
         } else if (n.kind == NODE_BINARY && n.fn != xBadExpression && exec::realOperator(n.op)) {
             const XNode* right = n.b;
-            const bool plusMinus = n.op == SYM_PLUS || n.op == SYM_MINUS;
-            if (realConstant(right) && plusMinus && n.a && n.a->fn == xArgument) {
+            const bool constant = realConstant(right);
+            const XScriptStep::Kind ofArgument = constant ? argumentValueStep(n.op) : XScriptStep::BINARY;
+            if (ofArgument != XScriptStep::BINARY && n.a && n.a->fn == xArgument) {
                 // `argument0 - 1`, the commonest argument of a recursive call.
                 script.arguments = std::max(script.arguments, n.a->op + 1);
-                const auto kind = n.op == SYM_PLUS ? XScriptStep::ARGUMENT_ADD_K : XScriptStep::ARGUMENT_SUB_K;
-                add({kind, n.a->op, {right->value.VAL}}, 1);
+                add({ofArgument, n.a->op, {right->value.VAL}}, 1);
                 return;
             }
             expression(n.a);
-            if (realConstant(right) && (plusMinus || n.op == SYM_TIMES)) {
-                const auto kind = n.op == SYM_PLUS ? XScriptStep::ADD_K
-                                : n.op == SYM_MINUS ? XScriptStep::SUB_K
-                                                    : XScriptStep::MUL_K;
-                add({kind, n.op, {right->value.VAL}}, 0);
+            const XScriptStep::Kind withValue =
+                constant ? scriptNumberValueStep(n.op) : XScriptStep::BINARY;
+            if (withValue != XScriptStep::BINARY) {
+                add({withValue, n.op, {right->value.VAL}}, 0);
                 return;
             }
             expression(right);
-            const auto kind = n.op == SYM_PLUS ? XScriptStep::ADD
-                            : n.op == SYM_MINUS ? XScriptStep::SUB
-                            : n.op == SYM_TIMES ? XScriptStep::MUL
-                                                : XScriptStep::BINARY;
-            add({kind, n.op, {0.0}}, -1);
+            add({scriptTwoNumberStep(n.op), n.op, {0.0}}, -1);
         } else {
             refuse();
         }

@@ -1,7 +1,7 @@
 // Code_Prepare.h: the prepared form of a code object, built from its compiled tree the
 // first time it runs and kept with it.
 #pragma once
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Code/Code_Node.h"
 
 namespace quon {

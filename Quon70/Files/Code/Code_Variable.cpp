@@ -1,11 +1,11 @@
 // Code_Variable.cpp: the interned user variable names; ids never change during a run.
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Variable/Variable_Main.h"
 
 namespace quon {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Global/Run_Global.h"
 #include "Support/Support_File.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Function.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {

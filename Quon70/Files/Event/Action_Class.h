@@ -8,8 +8,8 @@
 #include <string>
 
 #include "Action/Action_Record.h"
-#include "Code/Code_Function.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Function.h"
+#include "Code/Face/Code_Main.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {

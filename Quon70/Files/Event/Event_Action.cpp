@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "Code/Code_Exec.h"
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Function.h"
 #include "Extension/Extension_Main.h"
 #include "Instance/Instance_Class.h"
 #include "Script/Script_Main.h"

@@ -1,7 +1,7 @@
 // Event_Class.cpp: action lists, their record and the skip table.
 #include "Event/Event_Class.h"
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 
 namespace quon {
 

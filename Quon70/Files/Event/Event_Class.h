@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Event/Action_Class.h"
 #include "Event/Event_Record.h"
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Exec.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Exec.h"
 #include "Event/Event_Action.h"
 #include "Event/Event_Name.h"
 #include "Instance/Instance_Class.h"

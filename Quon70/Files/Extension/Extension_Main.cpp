@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "Code/Code_Constant.h"
+#include "Code/Face/Code_Constant.h"
 #include "Extension/Extension_Record.h"
 #include "Support/Support_Section.h"
-#include "Code/Code_Error.h"
-#include "Code/Code_Exec.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Exec.h"
 #include "Extension/Support_DLL.h"
 #include "Global/Run_Global.h"
 #include "Instance/Instance_Class.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Extension/Extension_Class.h"
 
 namespace quon {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 
 namespace quon {
 

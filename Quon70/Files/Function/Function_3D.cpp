@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Function/Function_Main.h"
 #include "Global/Run_Global.h"
 #include "Graphics/Graphics_3D.h"

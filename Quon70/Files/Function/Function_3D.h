@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 
 namespace quon {
 

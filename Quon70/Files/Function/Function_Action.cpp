@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Background/Background_Main.h"
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Event/Event_Main.h"
 #include "Font/Graphics_Text.h"
 #include "Function/Function_Game.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 
 namespace quon {
 

@@ -1,7 +1,7 @@
 // Function_Data_Structures.cpp: the 110 data-structure built-ins over the six id tables.
 #include "Function/Function_Data_Structures.h"
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Function/Function_Main.h"
 
 namespace quon {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 #include "Function/Support_Data_Structures.h"
 
 namespace quon {

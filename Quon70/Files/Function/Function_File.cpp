@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "DataNew/DataNew_Main.h"
 #include "Function/Function_Main.h"
 #include "Global/Run_Global.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <new>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Function/Function_Main.h"
 #include "Global/Run_Global.h"
 #include "Graphics/Graphics_Transition.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <span>
 
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 
 namespace quon {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Background/Background_Main.h"
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Font/Graphics_Text.h"
 #include "Function/Function_Main.h"
 #include "Global/Run_Global.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Script/Script_Main.h"
 
 namespace quon {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Support/Support_Round.h"
 
 namespace quon {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Support/Support_Random.h"
 
 namespace quon {

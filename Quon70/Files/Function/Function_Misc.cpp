@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Exec.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Variable.h"
 #include "Event/Event_Main.h"
 #include "Function/Function_Main.h"
 #include "Script/Script_Main.h"

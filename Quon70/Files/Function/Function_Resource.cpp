@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Background/Background_Main.h"
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Event/Action_Class.h"
 #include "Font/Font_Main.h"
 #include "Function/Function_Main.h"

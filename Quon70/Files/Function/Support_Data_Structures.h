@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 
 namespace quon {
 

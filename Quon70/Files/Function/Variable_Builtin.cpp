@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "Background/Background_Class.h"
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Instance/Instance_Class.h"
 #include "Names/Names_Builtin.h"
 #include "Room/Room_Main.h"

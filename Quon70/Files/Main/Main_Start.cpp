@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "Code/Code_Constant.h"
+#include "Code/Face/Code_Constant.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Graphics/Graphics_Display.h"

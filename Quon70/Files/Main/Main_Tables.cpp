@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "Background/Background_Main.h"
-#include "Code/Code_Constant.h"
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Constant.h"
+#include "Code/Face/Code_Function.h"
 #include "Extension/Extension_Main.h"
 #include "Font/Font_Main.h"
 #include "Function/Function_3D.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Object/Object_Main.h"
 
 namespace quon {

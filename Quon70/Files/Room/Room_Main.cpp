@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Event/Event_Main.h"
 #include "Global/Run_Global.h"
 #include "Room/Room_Record.h"

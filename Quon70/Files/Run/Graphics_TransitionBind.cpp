@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Function.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Function.h"
+#include "Code/Face/Code_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Transition.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Event/Event_Main.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Instance/Instance_Class.h"

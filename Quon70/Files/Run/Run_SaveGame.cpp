@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Global/Run_Global.h"
 #include "Room/Room_Class.h"
 #include "Room/Room_Record.h"

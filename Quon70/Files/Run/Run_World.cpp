@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "Background/Background_Main.h"
-#include "Code/Code_Exec.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Main.h"
 #include "Event/Event_Action.h"
 #include "Event/Event_Main.h"
 #include "Instance/Instance_Class.h"

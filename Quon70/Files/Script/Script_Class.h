@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Support/Support_Stream.h"
 
 namespace common {

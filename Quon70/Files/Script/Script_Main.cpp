@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "Code/Code_Exec.h"
+#include "Code/Face/Code_Exec.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Code/Code_Exec.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Main.h"
 #include "Resource/Resource_Registry.h"
 #include "Script/Script_Class.h"
 #include "Script/Script_Record.h"

@@ -1,7 +1,7 @@
 // TimeLine_Class.cpp: the time-line record and the moment operations.
 #include "TimeLine/TimeLine_Class.h"
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Event/Event_Name.h"
 
 namespace quon {

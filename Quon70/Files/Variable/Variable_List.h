@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 
 namespace common {
 class CStream;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Support/Support_NameTable.h"
 #include "Variable/Variable_List.h"
 

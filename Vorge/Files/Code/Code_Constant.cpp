@@ -29,9 +29,8 @@ bool isBuiltin(std::string_view name)
 
 bool isUserConstant(std::string_view name)
 {
-    const auto count = std::min<std::size_t>(std::max(OPTION_CONST_NUMB, 0), OPTION_CONST_NAME.size());
-    return std::find(OPTION_CONST_NAME.begin(), OPTION_CONST_NAME.begin() + count, name) !=
-           OPTION_CONST_NAME.begin() + count;
+    const auto& constants = OPTION_SETTINGS.constants;
+    return std::any_of(constants.begin(), constants.end(), [name](const auto& c) { return c.first == name; });
 }
 
 }  // namespace

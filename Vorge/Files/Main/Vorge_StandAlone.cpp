@@ -350,8 +350,9 @@ std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool
         // original platform's own format is kept there as it is too.
         const std::vector<std::uint8_t> iconPng = OPTION_ICONPNG();
         writeOrThrow(bundle + "/Contents/Resources/" + common::FILE_BUNDLEICON, asChars(iconPng));
-        if (OPTION_ICON.size() >= 4 && std::string_view(reinterpret_cast<const char*>(OPTION_ICON.data()), 4) == "icns")
-            writeOrThrow(bundle + "/Contents/Resources/Quon70.icns", asChars(OPTION_ICON));
+        const std::vector<std::uint8_t>& icon = OPTION_SETTINGS.icon;
+        if (icon.size() >= 4 && std::string_view(reinterpret_cast<const char*>(icon.data()), 4) == "icns")
+            writeOrThrow(bundle + "/Contents/Resources/Quon70.icns", asChars(icon));
         writeDesktopFiles(bundle, iconPng);
     } catch (const std::exception& e) {
         show(std::string("Error : ") + e.what());

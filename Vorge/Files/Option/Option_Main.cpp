@@ -1,5 +1,7 @@
-// Option_Main.cpp: the game settings, their defaults, and their record.
+// Option_Main.cpp: the game settings, a new game's, and their records.
 #include "Option/Option_Main.h"
+
+#include <algorithm>
 
 #include "DataFile/DataFile_Main.h"
 #include "Graphics/Graphics_Picture.h"
@@ -8,56 +10,7 @@
 
 namespace vorge {
 
-bool OPTION_FULLSCREEN;
-bool OPTION_INTERPOLATE;
-bool OPTION_NOBORDER;
-bool OPTION_SHOWCURSOR;
-std::int32_t OPTION_SCALE;
-bool OPTION_SIZEABLE;
-bool OPTION_STAYONTOP;
-std::int32_t OPTION_WINDOWCOLOR;
-bool OPTION_CHANGERESOLUTION;
-std::int32_t OPTION_COLORDEPTH;
-std::int32_t OPTION_RESOLUTION;
-std::int32_t OPTION_FREQUENCY;
-bool OPTION_NOBUTTONS;
-bool OPTION_SYNC;
-bool OPTION_FREEZE;
-bool OPTION_SCREENKEY;
-bool OPTION_HELPKEY;
-bool OPTION_QUITKEY;
-bool OPTION_SAVEKEY;
-bool OPTION_SCREENSHOTKEY;
-bool OPTION_CLOSEESC;
-std::int32_t OPTION_PRIORITY;
-std::int32_t OPTION_SHOWPROGRESS;
-TBitmap24 OPTION_BACKIMAGE;
-TBitmap24 OPTION_FRONTIMAGE;
-bool OPTION_HASLOADIMAGE;
-TBitmap24 OPTION_LOADIMAGE;
-bool OPTION_LOADTRANSPARENT;
-std::int32_t OPTION_LOADALPHA;
-bool OPTION_SCALEPROGRESS;
-std::vector<std::uint8_t> OPTION_ICON;
-bool OPTION_DISPLAYERRORS;
-bool OPTION_WRITEERRORS;
-bool OPTION_ABORTERRORS;
-bool OPTION_VARIABLEERRORS;
-std::string OPTION_AUTHOR;
-std::string OPTION_VERSION;
-double OPTION_LASTCHANGED;
-std::string OPTION_INFORMATION;
-std::int32_t OPTION_CONST_NUMB;
-std::vector<std::string> OPTION_CONST_NAME;
-std::vector<std::string> OPTION_CONST_VAL;
-std::int32_t OPTION_VERSION_MAJOR;
-std::int32_t OPTION_VERSION_MINOR;
-std::int32_t OPTION_VERSION_RELEASE;
-std::int32_t OPTION_VERSION_BUILD;
-std::string OPTION_VERSION_COMPANY;
-std::string OPTION_VERSION_PRODUCT;
-std::string OPTION_VERSION_COPYRIGHT;
-std::string OPTION_VERSION_DESCRIPTION;
+RGameSettings OPTION_SETTINGS;
 bool OPTION_CHANGED;
 
 namespace {
@@ -70,13 +23,12 @@ constexpr std::int64_t kMinConstantBytes = 8;
 // A name of the old list of included files is at least its length.
 constexpr std::int64_t kMinNameBytes = 4;
 
-// What a record brings besides the settings: its constants and an old include list.
-struct RRecordLists {
-    std::vector<std::string> names, values;
-    bool hasOldFiles = false;
-    std::vector<std::string> oldFiles;
-    std::int32_t oldExportKind = 0;
-    bool oldOverwrite = false, oldRemoveEnd = false;
+// What an old record brings besides the settings: its list of included files.
+struct ROldFiles {
+    bool held = false;
+    std::vector<std::string> names;
+    std::int32_t exportKind = 0;
+    bool overwrite = false, removeEnd = false;
 };
 
 TBitmap24 decoded(const std::uint8_t* bytes, std::size_t size)
@@ -87,173 +39,150 @@ TBitmap24 decoded(const std::uint8_t* bytes, std::size_t size)
     return image;
 }
 
-// Reads one setting after another: with APPLY each lands in its global, else it is passed over.
-struct CSettingReader {
-    common::CStream& str;
-    bool apply;
-    void b(bool& global) const
-    {
-        const bool value = str.READBOOLEAN();
-        if (apply) global = value;
-    }
-    void i(std::int32_t& global) const
-    {
-        const std::int32_t value = str.READINTEGER();
-        if (apply) global = value;
-    }
-    void s(std::string& global) const
-    {
-        std::string value = str.READSTRING();
-        if (apply) global = std::move(value);
-    }
-    void image(TBitmap24& global) const
-    {
-        TBitmap24 value = BITMAP24_LOADFROMSTREAM(str);
-        if (apply) global = std::move(value);
-    }
-    void skipInteger() const { str.READINTEGER(); }
-    void skipBoolean() const { str.READBOOLEAN(); }
-};
+// A picture of a project record.
+TSettingPicture readPicture(common::CStream& str) { return BITMAP24_LOADFROMSTREAM(str); }
 
 // The window, the screen mode, the keys, the priority and freezing.
-void readWindowSettings(const CSettingReader& r, std::int32_t v)
+void readWindowSettings(common::CStream& str, std::int32_t v, RGameSettings& s)
 {
-    r.b(OPTION_FULLSCREEN);
-    if (v >= 600) r.b(OPTION_INTERPOLATE);
-    r.b(OPTION_NOBORDER);
-    r.b(OPTION_SHOWCURSOR);
-    r.i(OPTION_SCALE);
+    s.fullscreen = str.READBOOLEAN();
+    if (v >= 600) s.interpolate = str.READBOOLEAN();
+    s.noBorder = str.READBOOLEAN();
+    s.showCursor = str.READBOOLEAN();
+    s.scale = str.READINTEGER();
     if (v >= 540) {
-        r.b(OPTION_SIZEABLE);
-        r.b(OPTION_STAYONTOP);
-        r.i(OPTION_WINDOWCOLOR);
+        s.sizeable = str.READBOOLEAN();
+        s.stayOnTop = str.READBOOLEAN();
+        s.windowColor = str.READINTEGER();
     } else {
-        r.skipInteger();
-        r.skipBoolean();
+        str.READINTEGER();
+        str.READBOOLEAN();
     }
-    r.b(OPTION_CHANGERESOLUTION);
-    if (v < 540) r.skipBoolean();
-    for (std::int32_t* global : {&OPTION_COLORDEPTH, &OPTION_RESOLUTION, &OPTION_FREQUENCY}) {
-        r.i(*global);
+    s.changeResolution = str.READBOOLEAN();
+    if (v < 540) str.READBOOLEAN();
+    for (std::int32_t* setting : {&s.colorDepth, &s.resolution, &s.frequency}) {
+        *setting = str.READINTEGER();
         // Older screen settings meant other modes; they start unchanged.
-        if (v < 540 && r.apply) *global = 0;
+        if (v < 540) *setting = 0;
     }
     if (v < 540) {
-        r.skipBoolean();
-        r.skipBoolean();
+        str.READBOOLEAN();
+        str.READBOOLEAN();
     }
-    r.b(OPTION_NOBUTTONS);
-    if (v >= 542) r.b(OPTION_SYNC);
-    r.b(OPTION_SCREENKEY);
-    r.b(OPTION_HELPKEY);
-    r.b(OPTION_QUITKEY);
-    r.b(OPTION_SAVEKEY);
-    if (v >= 701) r.b(OPTION_SCREENSHOTKEY);
-    if (v >= 620) r.b(OPTION_CLOSEESC);
-    if (v >= 520) r.i(OPTION_PRIORITY);
+    s.noButtons = str.READBOOLEAN();
+    if (v >= 542) s.sync = str.READBOOLEAN();
+    s.screenKey = str.READBOOLEAN();
+    s.helpKey = str.READBOOLEAN();
+    s.quitKey = str.READBOOLEAN();
+    s.saveKey = str.READBOOLEAN();
+    if (v >= 701) s.screenshotKey = str.READBOOLEAN();
+    if (v >= 620) s.closeEsc = str.READBOOLEAN();
+    if (v >= 520) s.priority = str.READINTEGER();
     if (v < 540) {
-        r.skipBoolean();
-        r.skipBoolean();
+        str.READBOOLEAN();
+        str.READBOOLEAN();
     }
-    r.b(OPTION_FREEZE);
+    s.freeze = str.READBOOLEAN();
 }
 
 // The loading bar and image, and the game's icon.
-void readLoadingSettings(const CSettingReader& r, std::int32_t v)
+void readLoadingSettings(common::CStream& str, std::int32_t v, RGameSettings& s)
 {
-    std::int32_t progress = r.str.READINTEGER();
+    s.showProgress = str.READINTEGER();
     // Any other value would be written as shown but without its images, which the runner
     // would then misread; the default bar is the sound reading.
-    if (progress < PROGRESS_NONE || progress > PROGRESS_OWN) progress = PROGRESS_DEFAULT;
-    if (r.apply) OPTION_SHOWPROGRESS = progress;
-    if (progress == PROGRESS_OWN) {
-        r.image(OPTION_BACKIMAGE);
-        r.image(OPTION_FRONTIMAGE);
+    if (s.showProgress < PROGRESS_NONE || s.showProgress > PROGRESS_OWN) s.showProgress = PROGRESS_DEFAULT;
+    if (s.showProgress == PROGRESS_OWN) {
+        s.backImage = readPicture(str);
+        s.frontImage = readPicture(str);
     }
-    bool hasLoadImage = r.str.READBOOLEAN();
-    if (r.apply) OPTION_HASLOADIMAGE = hasLoadImage;
-    if (hasLoadImage) r.image(OPTION_LOADIMAGE);
+    s.hasLoadImage = str.READBOOLEAN();
+    if (s.hasLoadImage) s.loadImage = readPicture(str);
     if (v >= 510) {
-        r.b(OPTION_LOADTRANSPARENT);
-        r.i(OPTION_LOADALPHA);
-        r.b(OPTION_SCALEPROGRESS);
+        s.loadTransparent = str.READBOOLEAN();
+        s.loadAlpha = str.READINTEGER();
+        s.scaleProgress = str.READBOOLEAN();
     }
 
-    const std::int32_t iconSize = r.str.readCount(1);
-    if (r.apply) OPTION_ICON.assign(r.str.data() + r.str.position(), r.str.data() + r.str.position() + iconSize);
-    r.str.setPosition(r.str.position() + iconSize);
+    const std::int32_t iconSize = str.readCount(1);
+    s.icon.assign(str.data() + str.position(), str.data() + str.position() + iconSize);
+    str.setPosition(str.position() + iconSize);
 }
 
 // The error settings and the game's information.
-void readInfoSettings(const CSettingReader& r, std::int32_t v)
+void readInfoSettings(common::CStream& str, std::int32_t v, RGameSettings& s)
 {
-    r.b(OPTION_DISPLAYERRORS);
-    r.b(OPTION_WRITEERRORS);
-    r.b(OPTION_ABORTERRORS);
-    r.b(OPTION_VARIABLEERRORS);
-    r.s(OPTION_AUTHOR);
-    if (v < 700) {
-        const std::int32_t number = r.str.READINTEGER();
-        if (r.apply) OPTION_VERSION = std::to_string(number);
-    } else {
-        r.s(OPTION_VERSION);
-    }
-    const double lastChanged = r.str.READREAL();
-    if (r.apply) OPTION_LASTCHANGED = lastChanged;
-    r.s(OPTION_INFORMATION);
+    s.displayErrors = str.READBOOLEAN();
+    s.writeErrors = str.READBOOLEAN();
+    s.abortErrors = str.READBOOLEAN();
+    s.variableErrors = str.READBOOLEAN();
+    s.author = str.READSTRING();
+    s.version = v < 700 ? std::to_string(str.READINTEGER()) : str.READSTRING();
+    s.lastChanged = str.READREAL();
+    s.information = str.READSTRING();
 }
 
-// Reads the project record of VERSION (already read). With APPLY the settings land in
-// the globals, else they are passed over; the lists go to LISTS either way.
-void readRecord(common::CStream& str, std::int32_t v, bool apply, RRecordLists& lists)
+// Reads the project record of VERSION (already read) over S, a new game's settings; an old
+// record's list of included files goes to OLDFILES.
+void readRecord(common::CStream& str, std::int32_t v, RGameSettings& s, ROldFiles& oldFiles)
 {
-    const CSettingReader r{str, apply};
-    readWindowSettings(r, v);
-    readLoadingSettings(r, v);
-    readInfoSettings(r, v);
+    readWindowSettings(str, v, s);
+    readLoadingSettings(str, v, s);
+    readInfoSettings(str, v, s);
 
     if (v >= 530) {
         const std::int32_t count = str.readCount(kMinConstantBytes);
         for (std::int32_t k = 0; k < count; ++k) {
-            lists.names.push_back(str.READSTRING());
-            lists.values.push_back(str.READSTRING());
+            std::string name = str.READSTRING();
+            s.constants.emplace_back(std::move(name), str.READSTRING());
         }
     }
     if (v >= 702) {
-        r.i(OPTION_VERSION_MAJOR);
-        r.i(OPTION_VERSION_MINOR);
-        r.i(OPTION_VERSION_RELEASE);
-        r.i(OPTION_VERSION_BUILD);
-        r.s(OPTION_VERSION_COMPANY);
-        r.s(OPTION_VERSION_PRODUCT);
-        r.s(OPTION_VERSION_COPYRIGHT);
-        r.s(OPTION_VERSION_DESCRIPTION);
+        s.versionMajor = str.READINTEGER();
+        s.versionMinor = str.READINTEGER();
+        s.versionRelease = str.READINTEGER();
+        s.versionBuild = str.READINTEGER();
+        s.versionCompany = str.READSTRING();
+        s.versionProduct = str.READSTRING();
+        s.versionCopyright = str.READSTRING();
+        s.versionDescription = str.READSTRING();
     }
     if (v >= 541 && v < 620) {
-        lists.hasOldFiles = true;
+        oldFiles.held = true;
         const std::int32_t count = str.readCount(kMinNameBytes);
-        for (std::int32_t k = 0; k < count; ++k) lists.oldFiles.push_back(str.READSTRING());
-        lists.oldExportKind = str.READINTEGER();
-        lists.oldOverwrite = str.READBOOLEAN();
-        lists.oldRemoveEnd = str.READBOOLEAN();
+        for (std::int32_t k = 0; k < count; ++k) oldFiles.names.push_back(str.READSTRING());
+        oldFiles.exportKind = str.READINTEGER();
+        oldFiles.overwrite = str.READBOOLEAN();
+        oldFiles.removeEnd = str.READBOOLEAN();
     }
 }
 
-// The old settings' included files, appended to the list.
-void addOldFiles(const RRecordLists& lists)
+// Reads a project record of a version from OLDEST on into a new game's settings; false
+// for another version or damaged data.
+bool readProjectRecord(common::CStream& str, std::int32_t oldest, RGameSettings& s, ROldFiles& oldFiles)
 {
-    for (const std::string& name : lists.oldFiles) {
+    s = OPTION_NEWGAME();
+    const std::int32_t v = str.READINTEGER();
+    if (v < oldest || v > kVersion) return false;
+    readRecord(str, v, s, oldFiles);
+    return !str.failed();
+}
+
+// The old settings' included files, appended to the list.
+void addOldFiles(const ROldFiles& oldFiles)
+{
+    for (const std::string& name : oldFiles.names) {
         CDataFile& file = *DATAFILE_DATA(DATAFILE_ADDOLD(name));
-        if (lists.oldExportKind == 1) file.S_EXPORTACTION = DATAFILE_EXPORT_TEMP;
-        file.S_OVERWRITE = lists.oldOverwrite;
-        file.S_REMOVEEND = lists.oldRemoveEnd;
+        if (oldFiles.exportKind == 1) file.S_EXPORTACTION = DATAFILE_EXPORT_TEMP;
+        file.S_OVERWRITE = oldFiles.overwrite;
+        file.S_REMOVEEND = oldFiles.removeEnd;
     }
 }
 
 // A new game's settings from the start of the run.
 [[maybe_unused]] const bool initialised = (OPTION_INIT(), true);
 
-std::optional<CBitmap> gameImage(const CBitmap* own, TBitmap24 (*builtIn)())
+std::optional<CBitmap> gameImage(const TSettingPicture& own, TBitmap24 (*builtIn)())
 {
     if (own) return *own;
     const TBitmap24 image = builtIn();
@@ -276,154 +205,74 @@ bool OPTION_ISICON(const std::vector<std::uint8_t>& bytes)
 std::vector<std::uint8_t> OPTION_ICONPNG()
 {
     common::RPicture picture;
-    if (!common::PICTURE_LOAD(OPTION_ICON.data(), OPTION_ICON.size(), picture))
+    if (!common::PICTURE_LOAD(OPTION_SETTINGS.icon.data(), OPTION_SETTINGS.icon.size(), picture))
         common::PICTURE_LOAD(OPTION_ICON_ICO, OPTION_ICON_ICO_SIZE, picture);
     std::vector<std::uint8_t> png;
     common::PICTURE_SAVEPNG(picture.bitmap, png);
     return png;
 }
 
+RGameSettings OPTION_NEWGAME()
+{
+    RGameSettings s;
+    s.scale = -1;
+    s.windowColor = 0;
+    s.icon.assign(OPTION_ICON_ICO, OPTION_ICON_ICO + OPTION_ICON_ICO_SIZE);
+    s.lastChanged = EDITORSYSTEM().now();
+    return s;
+}
+
 void OPTION_INIT()
 {
-    OPTION_FULLSCREEN = false;
-    OPTION_INTERPOLATE = false;
-    OPTION_NOBORDER = false;
-    OPTION_SHOWCURSOR = true;
-    OPTION_SCALE = -1;
-    OPTION_SIZEABLE = false;
-    OPTION_STAYONTOP = false;
-    OPTION_WINDOWCOLOR = 0;
-    OPTION_CHANGERESOLUTION = false;
-    OPTION_COLORDEPTH = 0;
-    OPTION_RESOLUTION = 0;
-    OPTION_FREQUENCY = 0;
-    OPTION_NOBUTTONS = false;
-    OPTION_SYNC = false;
-    OPTION_FREEZE = false;
-    OPTION_SCREENKEY = true;
-    OPTION_HELPKEY = true;
-    OPTION_QUITKEY = true;
-    OPTION_SAVEKEY = true;
-    OPTION_SCREENSHOTKEY = true;
-    OPTION_CLOSEESC = true;
-    OPTION_PRIORITY = 0;
-    OPTION_SHOWPROGRESS = PROGRESS_DEFAULT;
-    OPTION_BACKIMAGE.reset();
-    OPTION_FRONTIMAGE.reset();
-    OPTION_HASLOADIMAGE = false;
-    OPTION_LOADIMAGE.reset();
-    OPTION_LOADTRANSPARENT = false;
-    OPTION_LOADALPHA = 255;
-    OPTION_SCALEPROGRESS = true;
-    OPTION_ICON.assign(OPTION_ICON_ICO, OPTION_ICON_ICO + OPTION_ICON_ICO_SIZE);
-    OPTION_DISPLAYERRORS = true;
-    OPTION_WRITEERRORS = false;
-    OPTION_ABORTERRORS = false;
-    OPTION_VARIABLEERRORS = false;
-    OPTION_AUTHOR.clear();
-    OPTION_VERSION = "100";
-    OPTION_LASTCHANGED = EDITORSYSTEM().now();
-    OPTION_INFORMATION.clear();
-    OPTION_CONST_NUMB = 0;
-    OPTION_CONST_NAME.clear();
-    OPTION_CONST_VAL.clear();
-    OPTION_VERSION_MAJOR = 1;
-    OPTION_VERSION_MINOR = 0;
-    OPTION_VERSION_RELEASE = 0;
-    OPTION_VERSION_BUILD = 0;
-    OPTION_VERSION_COMPANY.clear();
-    OPTION_VERSION_PRODUCT.clear();
-    OPTION_VERSION_COPYRIGHT.clear();
-    OPTION_VERSION_DESCRIPTION.clear();
+    OPTION_SETTINGS = OPTION_NEWGAME();
     OPTION_CHANGED = false;
 }
 
 bool OPTION_LOAD(common::CStream& str)
 {
+    RGameSettings read;
+    ROldFiles oldFiles;
+    const bool whole = readProjectRecord(str, kOldestVersion, read, oldFiles);
     OPTION_INIT();
-    RRecordLists lists;
-    const std::int32_t v = str.READINTEGER();
-    if (v < kOldestVersion || v > kVersion) return false;
-    readRecord(str, v, true, lists);
-    if (str.failed()) {
-        OPTION_INIT();
-        return false;
-    }
-    OPTION_CONST_NAME = std::move(lists.names);
-    OPTION_CONST_VAL = std::move(lists.values);
-    OPTION_CONST_NUMB = static_cast<std::int32_t>(OPTION_CONST_NAME.size());
+    if (!whole) return false;
+    OPTION_SETTINGS = std::move(read);
     // An old record's list replaces the included files; a newer one has none.
-    if (lists.hasOldFiles) {
+    if (oldFiles.held) {
         DATAFILE_INIT();
-        addOldFiles(lists);
+        addOldFiles(oldFiles);
     }
-    OPTION_CHANGED = false;
     return true;
 }
 
 bool OPTION_MERGE(common::CStream& str)
 {
-    RRecordLists lists;
-    const std::int32_t v = str.READINTEGER();
-    if (v < kOldestMergeVersion || v > kVersion) return false;
-    readRecord(str, v, false, lists);
-    if (str.failed()) return false;
-    for (std::size_t k = 0; k < lists.names.size(); ++k) {
-        const std::string& name = lists.names[k];
+    RGameSettings read;
+    ROldFiles oldFiles;
+    if (!readProjectRecord(str, kOldestMergeVersion, read, oldFiles)) return false;
+    std::vector<std::pair<std::string, std::string>>& constants = OPTION_SETTINGS.constants;
+    for (auto& constant : read.constants) {
+        const std::string& name = constant.first;
         if (name.empty()) continue;
-        bool present = false;
-        for (const std::string& have : OPTION_CONST_NAME) present = present || have == name;
-        if (present) continue;
-        OPTION_CONST_NAME.push_back(name);
-        OPTION_CONST_VAL.push_back(lists.values[k]);
-        ++OPTION_CONST_NUMB;
+        const bool present = std::any_of(constants.begin(), constants.end(),
+                                         [&name](const auto& have) { return have.first == name; });
+        if (!present) constants.push_back(std::move(constant));
     }
-    addOldFiles(lists);
+    addOldFiles(oldFiles);
     return true;
 }
 
-common::ROptionRecord OPTION_GAMERECORD()
+common::ROptionRecord OPTION_GAMERECORD(const RGameSettings& s)
 {
     common::ROptionRecord o;
-    o.fullscreen = OPTION_FULLSCREEN;
-    o.interpolate = OPTION_INTERPOLATE;
-    o.noBorder = OPTION_NOBORDER;
-    o.showCursor = OPTION_SHOWCURSOR;
-    o.scale = OPTION_SCALE;
-    o.sizeable = OPTION_SIZEABLE;
-    o.stayOnTop = OPTION_STAYONTOP;
-    o.windowColor = OPTION_WINDOWCOLOR;
-    o.changeResolution = OPTION_CHANGERESOLUTION;
-    o.colorDepth = OPTION_COLORDEPTH;
-    o.resolution = OPTION_RESOLUTION;
-    o.frequency = OPTION_FREQUENCY;
-    o.noButtons = OPTION_NOBUTTONS;
-    o.sync = OPTION_SYNC;
-    o.screenKey = OPTION_SCREENKEY;
-    o.helpKey = OPTION_HELPKEY;
-    o.quitKey = OPTION_QUITKEY;
-    o.saveKey = OPTION_SAVEKEY;
-    o.screenshotKey = OPTION_SCREENSHOTKEY;
-    o.closeEsc = OPTION_CLOSEESC;
-    o.priority = OPTION_PRIORITY;
-    o.freeze = OPTION_FREEZE;
+    static_cast<common::RGameOptions&>(o) = s;
     // The runner knows only shown or not: a shown bar always comes with two images.
-    o.showProgress = OPTION_SHOWPROGRESS != PROGRESS_NONE;
+    o.showProgress = s.showProgress != PROGRESS_NONE;
     if (o.showProgress) {
-        const bool own = OPTION_SHOWPROGRESS == PROGRESS_OWN;
-        o.backImage = gameImage(own ? OPTION_BACKIMAGE.get() : nullptr, OPTION_DEFAULTBACKIMAGE);
-        o.frontImage = gameImage(own ? OPTION_FRONTIMAGE.get() : nullptr, OPTION_DEFAULTFRONTIMAGE);
+        const bool own = s.showProgress == PROGRESS_OWN;
+        o.backImage = gameImage(own ? s.backImage : nullptr, OPTION_DEFAULTBACKIMAGE);
+        o.frontImage = gameImage(own ? s.frontImage : nullptr, OPTION_DEFAULTFRONTIMAGE);
     }
-    o.loadImage = gameImage(OPTION_HASLOADIMAGE ? OPTION_LOADIMAGE.get() : nullptr, OPTION_DEFAULTLOADIMAGE);
-    o.loadTransparent = OPTION_LOADTRANSPARENT;
-    o.loadAlpha = OPTION_LOADALPHA;
-    o.scaleProgress = OPTION_SCALEPROGRESS;
-    o.displayErrors = OPTION_DISPLAYERRORS;
-    o.writeErrors = OPTION_WRITEERRORS;
-    o.abortErrors = OPTION_ABORTERRORS;
-    o.variableErrors = OPTION_VARIABLEERRORS;
-    for (std::int32_t k = 0; k < OPTION_CONST_NUMB; ++k)
-        o.constants.emplace_back(OPTION_CONST_NAME[std::size_t(k)], OPTION_CONST_VAL[std::size_t(k)]);
+    o.loadImage = gameImage(s.hasLoadImage ? s.loadImage : nullptr, OPTION_DEFAULTLOADIMAGE);
     return o;
 }
 
@@ -433,63 +282,64 @@ bool OPTION_SAVE(common::CStream& str, bool forGame)
         common::writeGameRecord(str, OPTION_GAMERECORD());
         return true;
     }
+    const RGameSettings& s = OPTION_SETTINGS;
     str.WRITEINTEGER(kVersion);
-    str.WRITEBOOLEAN(OPTION_FULLSCREEN);
-    str.WRITEBOOLEAN(OPTION_INTERPOLATE);
-    str.WRITEBOOLEAN(OPTION_NOBORDER);
-    str.WRITEBOOLEAN(OPTION_SHOWCURSOR);
-    str.WRITEINTEGER(OPTION_SCALE);
-    str.WRITEBOOLEAN(OPTION_SIZEABLE);
-    str.WRITEBOOLEAN(OPTION_STAYONTOP);
-    str.WRITEINTEGER(OPTION_WINDOWCOLOR);
-    str.WRITEBOOLEAN(OPTION_CHANGERESOLUTION);
-    str.WRITEINTEGER(OPTION_COLORDEPTH);
-    str.WRITEINTEGER(OPTION_RESOLUTION);
-    str.WRITEINTEGER(OPTION_FREQUENCY);
-    str.WRITEBOOLEAN(OPTION_NOBUTTONS);
-    str.WRITEBOOLEAN(OPTION_SYNC);
-    str.WRITEBOOLEAN(OPTION_SCREENKEY);
-    str.WRITEBOOLEAN(OPTION_HELPKEY);
-    str.WRITEBOOLEAN(OPTION_QUITKEY);
-    str.WRITEBOOLEAN(OPTION_SAVEKEY);
-    str.WRITEBOOLEAN(OPTION_SCREENSHOTKEY);
-    str.WRITEBOOLEAN(OPTION_CLOSEESC);
-    str.WRITEINTEGER(OPTION_PRIORITY);
-    str.WRITEBOOLEAN(OPTION_FREEZE);
-    str.WRITEINTEGER(OPTION_SHOWPROGRESS);
-    if (OPTION_SHOWPROGRESS == PROGRESS_OWN) {
-        BITMAP24_SAVETOSTREAM(OPTION_BACKIMAGE.get(), str);
-        BITMAP24_SAVETOSTREAM(OPTION_FRONTIMAGE.get(), str);
+    str.WRITEBOOLEAN(s.fullscreen);
+    str.WRITEBOOLEAN(s.interpolate);
+    str.WRITEBOOLEAN(s.noBorder);
+    str.WRITEBOOLEAN(s.showCursor);
+    str.WRITEINTEGER(s.scale);
+    str.WRITEBOOLEAN(s.sizeable);
+    str.WRITEBOOLEAN(s.stayOnTop);
+    str.WRITEINTEGER(s.windowColor);
+    str.WRITEBOOLEAN(s.changeResolution);
+    str.WRITEINTEGER(s.colorDepth);
+    str.WRITEINTEGER(s.resolution);
+    str.WRITEINTEGER(s.frequency);
+    str.WRITEBOOLEAN(s.noButtons);
+    str.WRITEBOOLEAN(s.sync);
+    str.WRITEBOOLEAN(s.screenKey);
+    str.WRITEBOOLEAN(s.helpKey);
+    str.WRITEBOOLEAN(s.quitKey);
+    str.WRITEBOOLEAN(s.saveKey);
+    str.WRITEBOOLEAN(s.screenshotKey);
+    str.WRITEBOOLEAN(s.closeEsc);
+    str.WRITEINTEGER(s.priority);
+    str.WRITEBOOLEAN(s.freeze);
+    str.WRITEINTEGER(s.showProgress);
+    if (s.showProgress == PROGRESS_OWN) {
+        BITMAP24_SAVETOSTREAM(s.backImage.get(), str);
+        BITMAP24_SAVETOSTREAM(s.frontImage.get(), str);
     }
-    str.WRITEBOOLEAN(OPTION_HASLOADIMAGE);
-    if (OPTION_HASLOADIMAGE) BITMAP24_SAVETOSTREAM(OPTION_LOADIMAGE.get(), str);
-    str.WRITEBOOLEAN(OPTION_LOADTRANSPARENT);
-    str.WRITEINTEGER(OPTION_LOADALPHA);
-    str.WRITEBOOLEAN(OPTION_SCALEPROGRESS);
+    str.WRITEBOOLEAN(s.hasLoadImage);
+    if (s.hasLoadImage) BITMAP24_SAVETOSTREAM(s.loadImage.get(), str);
+    str.WRITEBOOLEAN(s.loadTransparent);
+    str.WRITEINTEGER(s.loadAlpha);
+    str.WRITEBOOLEAN(s.scaleProgress);
     // The project carries the icon it was loaded with, or the built-in one.
-    common::CStream icon(OPTION_ICON);
+    common::CStream icon(s.icon);
     str.WRITESTREAM(icon);
-    str.WRITEBOOLEAN(OPTION_DISPLAYERRORS);
-    str.WRITEBOOLEAN(OPTION_WRITEERRORS);
-    str.WRITEBOOLEAN(OPTION_ABORTERRORS);
-    str.WRITEBOOLEAN(OPTION_VARIABLEERRORS);
-    str.WRITESTRING(OPTION_AUTHOR);
-    str.WRITESTRING(OPTION_VERSION);
+    str.WRITEBOOLEAN(s.displayErrors);
+    str.WRITEBOOLEAN(s.writeErrors);
+    str.WRITEBOOLEAN(s.abortErrors);
+    str.WRITEBOOLEAN(s.variableErrors);
+    str.WRITESTRING(s.author);
+    str.WRITESTRING(s.version);
     str.WRITEREAL(EDITORSYSTEM().now());
-    str.WRITESTRING(OPTION_INFORMATION);
-    str.WRITEINTEGER(OPTION_CONST_NUMB);
-    for (std::int32_t k = 0; k < OPTION_CONST_NUMB; ++k) {
-        str.WRITESTRING(OPTION_CONST_NAME[std::size_t(k)]);
-        str.WRITESTRING(OPTION_CONST_VAL[std::size_t(k)]);
+    str.WRITESTRING(s.information);
+    str.WRITEINTEGER(static_cast<std::int32_t>(s.constants.size()));
+    for (const auto& [name, value] : s.constants) {
+        str.WRITESTRING(name);
+        str.WRITESTRING(value);
     }
-    str.WRITEINTEGER(OPTION_VERSION_MAJOR);
-    str.WRITEINTEGER(OPTION_VERSION_MINOR);
-    str.WRITEINTEGER(OPTION_VERSION_RELEASE);
-    str.WRITEINTEGER(OPTION_VERSION_BUILD);
-    str.WRITESTRING(OPTION_VERSION_COMPANY);
-    str.WRITESTRING(OPTION_VERSION_PRODUCT);
-    str.WRITESTRING(OPTION_VERSION_COPYRIGHT);
-    str.WRITESTRING(OPTION_VERSION_DESCRIPTION);
+    str.WRITEINTEGER(s.versionMajor);
+    str.WRITEINTEGER(s.versionMinor);
+    str.WRITEINTEGER(s.versionRelease);
+    str.WRITEINTEGER(s.versionBuild);
+    str.WRITESTRING(s.versionCompany);
+    str.WRITESTRING(s.versionProduct);
+    str.WRITESTRING(s.versionCopyright);
+    str.WRITESTRING(s.versionDescription);
     return true;
 }
 

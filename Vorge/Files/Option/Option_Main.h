@@ -1,7 +1,8 @@
-// Option_Main.h: the global game settings of the game being edited, as plain globals, and
-// their record: read from projects old and new, merged, written for projects and games.
+// Option_Main.h: the global game settings of the game being edited, held once, and their
+// record: read from projects old and new, merged, written for projects and games.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,76 +16,51 @@ inline constexpr std::int32_t PROGRESS_NONE = 0;
 inline constexpr std::int32_t PROGRESS_DEFAULT = 1;
 inline constexpr std::int32_t PROGRESS_OWN = 2;
 
-extern bool OPTION_FULLSCREEN;
-extern bool OPTION_INTERPOLATE;
-extern bool OPTION_NOBORDER;
-extern bool OPTION_SHOWCURSOR;
-// A positive value is a fixed scale in percent, -1 keeps the aspect ratio, 0 fills.
-extern std::int32_t OPTION_SCALE;
-extern bool OPTION_SIZEABLE;
-extern bool OPTION_STAYONTOP;
-extern std::int32_t OPTION_WINDOWCOLOR;
-extern bool OPTION_CHANGERESOLUTION;
-extern std::int32_t OPTION_COLORDEPTH;
-extern std::int32_t OPTION_RESOLUTION;
-extern std::int32_t OPTION_FREQUENCY;
-extern bool OPTION_NOBUTTONS;
-extern bool OPTION_SYNC;
-extern bool OPTION_FREEZE;
-// The keys the runner handles itself: F4 screen mode, F1 information, Esc ends, F5 and
-// F6 save and load, F2 a screenshot; the close button may act as Esc.
-extern bool OPTION_SCREENKEY;
-extern bool OPTION_HELPKEY;
-extern bool OPTION_QUITKEY;
-extern bool OPTION_SAVEKEY;
-extern bool OPTION_SCREENSHOTKEY;
-extern bool OPTION_CLOSEESC;
-extern std::int32_t OPTION_PRIORITY;
-extern std::int32_t OPTION_SHOWPROGRESS;
-// The own progress bar images, used with PROGRESS_OWN; none when not chosen.
-extern TBitmap24 OPTION_BACKIMAGE;
-extern TBitmap24 OPTION_FRONTIMAGE;
-extern bool OPTION_HASLOADIMAGE;
-extern TBitmap24 OPTION_LOADIMAGE;
-extern bool OPTION_LOADTRANSPARENT;
-extern std::int32_t OPTION_LOADALPHA;
-extern bool OPTION_SCALEPROGRESS;
-// The bytes of the game's icon file (PNG, ICO or ICNS), as the project carries them; the
-// built-in game icon for a new game.
-extern std::vector<std::uint8_t> OPTION_ICON;
-extern bool OPTION_DISPLAYERRORS;
-extern bool OPTION_WRITEERRORS;
-extern bool OPTION_ABORTERRORS;
-extern bool OPTION_VARIABLEERRORS;
-extern std::string OPTION_AUTHOR;
-extern std::string OPTION_VERSION;
-// Days since the end of 1899, as the record stores dates.
-extern double OPTION_LASTCHANGED;
-extern std::string OPTION_INFORMATION;
-extern std::int32_t OPTION_CONST_NUMB;
-extern std::vector<std::string> OPTION_CONST_NAME;
-extern std::vector<std::string> OPTION_CONST_VAL;
-extern std::int32_t OPTION_VERSION_MAJOR;
-extern std::int32_t OPTION_VERSION_MINOR;
-extern std::int32_t OPTION_VERSION_RELEASE;
-extern std::int32_t OPTION_VERSION_BUILD;
-extern std::string OPTION_VERSION_COMPANY;
-extern std::string OPTION_VERSION_PRODUCT;
-extern std::string OPTION_VERSION_COPYRIGHT;
-extern std::string OPTION_VERSION_DESCRIPTION;
+// A picture of the settings: never changed in place, so copies of the settings share it.
+using TSettingPicture = std::shared_ptr<const CBitmap>;
+
+// The global game settings of the game being edited: the options the game plays by, as
+// the game file holds them, and what the project alone keeps. A new game's settings are
+// OPTION_NEWGAME's, which differ from these defaults.
+struct RGameSettings : common::RGameOptions {
+    std::int32_t showProgress = PROGRESS_DEFAULT;
+    // The own progress bar images, used with PROGRESS_OWN; none when not chosen.
+    TSettingPicture backImage, frontImage;
+    bool hasLoadImage = false;
+    TSettingPicture loadImage;
+    // The bytes of the game's icon file (PNG, ICO or ICNS), as the project carries them.
+    std::vector<std::uint8_t> icon;
+    std::string author;
+    std::string version = "100";
+    // Days since the end of 1899, as the record stores dates.
+    double lastChanged = 0;
+    std::string information;
+    std::int32_t versionMajor = 1, versionMinor = 0, versionRelease = 0, versionBuild = 0;
+    std::string versionCompany, versionProduct, versionCopyright, versionDescription;
+
+    // Pictures are the same when they are the same picture.
+    bool operator==(const RGameSettings&) const = default;
+};
+
+// The settings of the game being edited.
+extern RGameSettings OPTION_SETTINGS;
 extern bool OPTION_CHANGED;
+
+// Every setting of a new game: the window keeps the aspect ratio on black, the icon is the
+// built-in one, and it was last changed now.
+RGameSettings OPTION_NEWGAME();
 
 // The built-in pictures, decoded.
 TBitmap24 OPTION_DEFAULTLOADIMAGE();
 TBitmap24 OPTION_DEFAULTBACKIMAGE();
 TBitmap24 OPTION_DEFAULTFRONTIMAGE();
-// The game icon as a PNG file, as the desktop and the runner's window show it: OPTION_ICON
-// decoded, or the built-in icon when it is no picture.
+// The game icon as a PNG file, as the desktop and the runner's window show it: the
+// settings' icon decoded, or the built-in icon when it is no picture.
 std::vector<std::uint8_t> OPTION_ICONPNG();
 // Whether BYTES are an icon the editor can show and build games with.
 bool OPTION_ISICON(const std::vector<std::uint8_t>& bytes);
 
-// Every setting of a new game.
+// The settings of a new game, unchanged.
 void OPTION_INIT();
 // Resets, then reads a project record of version 500 to 702; older records bring their
 // list of included files. False for another version or damaged data.
@@ -96,6 +72,6 @@ bool OPTION_MERGE(common::CStream& str);
 bool OPTION_SAVE(common::CStream& str, bool forGame);
 // The settings as the game holds them: a shown bar always comes with two pictures, and
 // a picture not chosen is the built-in one.
-common::ROptionRecord OPTION_GAMERECORD();
+common::ROptionRecord OPTION_GAMERECORD(const RGameSettings& settings = OPTION_SETTINGS);
 
 }  // namespace vorge

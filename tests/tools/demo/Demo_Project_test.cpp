@@ -167,7 +167,7 @@ TEST_F(DemoProject, TheProjectHoldsEveryKindAndSavesAgainToTheSameBytes)
         EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), line), paragraphs.end()) << line;
     ASSERT_GE(paragraphs.size(), 3u);
     EXPECT_EQ(paragraphs[2].rfind("Run through the meadow", 0), 0u) << paragraphs[2];
-    EXPECT_EQ(OPTION_LASTCHANGED, 45658.5);
+    EXPECT_EQ(OPTION_SETTINGS.lastChanged, 45658.5);
     // Each kind's resources lie in named groups.
     for (RTreeNode* root : {SPRITEROOT, SOUNDROOT, BACKGROUNDROOT, PATHROOT, SCRIPTROOT, FONTROOT, TIMELINEROOT,
                             OBJECTROOT, ROOMROOT}) {

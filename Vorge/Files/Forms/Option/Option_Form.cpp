@@ -15,7 +15,7 @@ namespace vorge {
 namespace {
 
 // The picked picture replaces IMAGE; one that cannot be read leaves the old image.
-bool readPicture(const std::string& file, TBitmap24& image)
+bool readPicture(const std::string& file, TSettingPicture& image)
 {
     if (file.empty()) return false;
     TBitmap24 read = BITMAP24_LOADFROMFILE(file);
@@ -41,136 +41,50 @@ bool readIcon(const std::string& file, std::vector<std::uint8_t>& icon)
 
 }  // namespace
 
-ROptionValues OPTIONFORM_FILL()
+ROptionEdit OPTIONFORM_FILL()
 {
-    ROptionValues v;
-    v.fullScreen = OPTION_FULLSCREEN;
-    v.interpolate = OPTION_INTERPOLATE;
-    v.noBorder = OPTION_NOBORDER;
-    v.showCursor = OPTION_SHOWCURSOR;
-    v.sizeable = OPTION_SIZEABLE;
-    v.stayOnTop = OPTION_STAYONTOP;
-    v.noButtons = OPTION_NOBUTTONS;
-    v.freeze = OPTION_FREEZE;
-    v.scaleKind = OPTION_SCALE > 0 ? TScaleKind::Fixed : OPTION_SCALE < 0 ? TScaleKind::Aspect : TScaleKind::Full;
-    v.scaleNumber = OPTION_SCALE > 0 ? OPTION_SCALE : 100;
-    v.windowColor = OPTION_WINDOWCOLOR;
-    v.changeResolution = OPTION_CHANGERESOLUTION;
-    v.colorDepth = OPTION_COLORDEPTH;
-    v.resolution = OPTION_RESOLUTION;
-    v.frequency = OPTION_FREQUENCY;
-    v.sync = OPTION_SYNC;
-    v.priority = OPTION_PRIORITY;
-    v.quitKey = OPTION_QUITKEY;
-    v.saveKey = OPTION_SAVEKEY;
-    v.helpKey = OPTION_HELPKEY;
-    v.screenKey = OPTION_SCREENKEY;
-    v.closeEsc = OPTION_CLOSEESC;
-    v.screenshotKey = OPTION_SCREENSHOTKEY;
-    v.versionMajor = OPTION_VERSION_MAJOR;
-    v.versionMinor = OPTION_VERSION_MINOR;
-    v.versionRelease = OPTION_VERSION_RELEASE;
-    v.versionBuild = OPTION_VERSION_BUILD;
-    v.company = OPTION_VERSION_COMPANY;
-    v.product = OPTION_VERSION_PRODUCT;
-    v.copyright = OPTION_VERSION_COPYRIGHT;
-    v.description = OPTION_VERSION_DESCRIPTION;
-    v.hasLoadImage = OPTION_HASLOADIMAGE;
-    v.loadTransparent = OPTION_LOADTRANSPARENT;
-    v.loadAlpha = OPTION_LOADALPHA;
-    v.showProgress = OPTION_SHOWPROGRESS;
-    v.scaleProgress = OPTION_SCALEPROGRESS;
-    v.gameId = GAME_ID;
-    const std::size_t count = std::min({static_cast<std::size_t>(std::max(OPTION_CONST_NUMB, 0)),
-                                        OPTION_CONST_NAME.size(), OPTION_CONST_VAL.size()});
-    for (std::size_t i = 0; i < count; ++i) v.constants.emplace_back(OPTION_CONST_NAME[i], OPTION_CONST_VAL[i]);
-    v.constants.emplace_back();
-    v.displayErrors = OPTION_DISPLAYERRORS;
-    v.writeErrors = OPTION_WRITEERRORS;
-    v.abortErrors = OPTION_ABORTERRORS;
-    v.variableErrors = OPTION_VARIABLEERRORS;
-    v.author = OPTION_AUTHOR;
-    v.version = OPTION_VERSION;
-    v.information = OPTION_INFORMATION;
-    v.lastChanged = OPTION_LASTCHANGEDTEXT(OPTION_LASTCHANGED);
-    return v;
+    ROptionEdit edit;
+    edit.settings = OPTION_SETTINGS;
+    edit.gameId = GAME_ID;
+    return edit;
 }
 
-void OPTIONFORM_APPLY(const ROptionValues& v)
+void OPTIONFORM_APPLY(ROptionEdit edited)
 {
-    OPTION_FULLSCREEN = v.fullScreen;
-    OPTION_INTERPOLATE = v.interpolate;
-    OPTION_NOBORDER = v.noBorder;
-    OPTION_SHOWCURSOR = v.showCursor;
-    OPTION_SIZEABLE = v.sizeable;
-    OPTION_STAYONTOP = v.stayOnTop;
-    OPTION_NOBUTTONS = v.noButtons;
-    OPTION_FREEZE = v.freeze;
-    switch (v.scaleKind) {
-    case TScaleKind::Fixed: OPTION_SCALE = v.scaleNumber; break;
-    case TScaleKind::Aspect: OPTION_SCALE = -1; break;
-    case TScaleKind::Full: OPTION_SCALE = 0; break;
-    }
-    OPTION_WINDOWCOLOR = v.windowColor;
-    OPTION_CHANGERESOLUTION = v.changeResolution;
-    OPTION_COLORDEPTH = v.colorDepth;
-    OPTION_RESOLUTION = v.resolution;
-    OPTION_FREQUENCY = v.frequency;
-    OPTION_SYNC = v.sync;
-    OPTION_PRIORITY = v.priority;
-    OPTION_QUITKEY = v.quitKey;
-    OPTION_SAVEKEY = v.saveKey;
-    OPTION_HELPKEY = v.helpKey;
-    OPTION_SCREENKEY = v.screenKey;
-    OPTION_CLOSEESC = v.closeEsc;
-    OPTION_SCREENSHOTKEY = v.screenshotKey;
-    OPTION_VERSION_MAJOR = v.versionMajor;
-    OPTION_VERSION_MINOR = v.versionMinor;
-    OPTION_VERSION_RELEASE = v.versionRelease;
-    OPTION_VERSION_BUILD = v.versionBuild;
-    OPTION_VERSION_COMPANY = v.company;
-    OPTION_VERSION_PRODUCT = v.product;
-    OPTION_VERSION_COPYRIGHT = v.copyright;
-    OPTION_VERSION_DESCRIPTION = v.description;
-
-    OPTION_HASLOADIMAGE = v.hasLoadImage;
-    if (v.hasLoadImage && !v.loadImageFile.empty() && !readPicture(v.loadImageFile, OPTION_LOADIMAGE))
-        OPTION_HASLOADIMAGE = false;
-    OPTION_LOADTRANSPARENT = v.loadTransparent;
-    OPTION_LOADALPHA = v.loadAlpha;
-    OPTION_SHOWPROGRESS = v.showProgress;
-    if (v.showProgress == PROGRESS_OWN) {
-        readPicture(v.backImageFile, OPTION_BACKIMAGE);
-        readPicture(v.frontImageFile, OPTION_FRONTIMAGE);
-    }
-    OPTION_SCALEPROGRESS = v.scaleProgress;
-
-    if (v.gameId != GAME_ID) {
-        GAME_ID = v.gameId;
-        GAME_GUID = RESOURCE_NEWGUID();
+    RGameSettings& s = edited.settings;
+    if (s.hasLoadImage && !edited.loadImageFile.empty() && !readPicture(edited.loadImageFile, s.loadImage))
+        s.hasLoadImage = false;
+    if (s.showProgress == PROGRESS_OWN) {
+        readPicture(edited.backImageFile, s.backImage);
+        readPicture(edited.frontImageFile, s.frontImage);
     }
     // The icon chosen becomes the game's own: the project carries its bytes, and every
     // bundle built from it shows it. A file that is no picture leaves the old icon.
-    if (!v.iconFile.empty()) readIcon(v.iconFile, OPTION_ICON);
-
-    OPTION_DISPLAYERRORS = v.displayErrors;
-    OPTION_WRITEERRORS = v.writeErrors;
-    OPTION_ABORTERRORS = v.abortErrors;
-    OPTION_VARIABLEERRORS = v.variableErrors;
-    OPTION_AUTHOR = v.author;
-    OPTION_VERSION = v.version;
-    OPTION_INFORMATION = v.information;
-
-    OPTION_CONST_NAME.clear();
-    OPTION_CONST_VAL.clear();
-    for (const auto& [name, value] : v.constants) {
-        if (name.empty()) continue;
-        OPTION_CONST_NAME.push_back(name);
-        OPTION_CONST_VAL.push_back(value);
+    if (!edited.iconFile.empty()) readIcon(edited.iconFile, s.icon);
+    std::erase_if(s.constants, [](const auto& constant) { return constant.first.empty(); });
+    OPTION_SETTINGS = std::move(s);
+    if (edited.gameId != GAME_ID) {
+        GAME_ID = edited.gameId;
+        GAME_GUID = RESOURCE_NEWGUID();
     }
-    OPTION_CONST_NUMB = static_cast<std::int32_t>(OPTION_CONST_NAME.size());
     OPTION_CHANGED = true;
     CHANGES().TELL(0, -1, TChange::Contents);
+}
+
+TScaleKind OPTIONFORM_SCALEKIND(std::int32_t scale)
+{
+    return scale > 0 ? TScaleKind::Fixed : scale < 0 ? TScaleKind::Aspect : TScaleKind::Full;
+}
+
+std::int32_t OPTIONFORM_SCALENUMBER(std::int32_t scale) { return scale > 0 ? scale : 100; }
+
+std::int32_t OPTIONFORM_SCALE(TScaleKind kind, std::int32_t number)
+{
+    switch (kind) {
+    case TScaleKind::Fixed: return number;
+    case TScaleKind::Aspect: return -1;
+    default: return 0;
+    }
 }
 
 std::string OPTION_LASTCHANGEDTEXT(double days)

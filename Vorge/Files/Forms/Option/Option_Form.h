@@ -1,6 +1,6 @@
-// Option_Form.h: the rules of the global game settings dialog: its values filled from the
-// settings and written back on OK, the pictures picked during one showing (read only on
-// OK), the constants grid, and the Include tab, which acts on the included files at once.
+// Option_Form.h: the rules of the global game settings dialog: a copy of the settings that
+// it edits and that OK makes the game's, the pictures picked during one showing (read only
+// on OK), and the Include tab, which acts on the included files at once.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -8,43 +8,30 @@
 #include <utility>
 #include <vector>
 
+#include "Option/Option_Main.h"
+
 namespace vorge {
 
 enum class TScaleKind : std::uint8_t { Fixed, Aspect, Full };
 
-// What the dialog shows; one field per control.
-struct ROptionValues {
-    bool fullScreen = false, interpolate = false, noBorder = false, showCursor = true, sizeable = false,
-         stayOnTop = false, noButtons = false, freeze = false;
-    TScaleKind scaleKind = TScaleKind::Aspect;
-    std::int32_t scaleNumber = 100;
-    std::int32_t windowColor = 0;
-    bool changeResolution = false;
-    std::int32_t colorDepth = 0, resolution = 0, frequency = 0;
-    bool sync = false;
-    std::int32_t priority = 0;
-    bool quitKey = true, saveKey = true, helpKey = true, screenKey = true, closeEsc = true, screenshotKey = true;
-    std::int32_t versionMajor = 1, versionMinor = 0, versionRelease = 0, versionBuild = 0;
-    std::string company, product, copyright, description;
-    bool hasLoadImage = false, loadTransparent = false;
-    std::int32_t loadAlpha = 255;
-    std::int32_t showProgress = 1;
-    bool scaleProgress = true;
+// What one showing of the dialog edits: a copy of the settings, the game's identifier, and
+// the files picked in this showing, empty when none was picked or the file did not exist.
+struct ROptionEdit {
+    RGameSettings settings;
     std::int32_t gameId = 0;
-    // The grid's rows under its title row: name and value.
-    std::vector<std::pair<std::string, std::string>> constants;
-    bool displayErrors = true, writeErrors = false, abortErrors = false, variableErrors = false;
-    std::string author, version, information;
-    std::string lastChanged;
-    // Files picked in this showing; empty when none was picked or the file did not exist.
     std::string loadImageFile, backImageFile, frontImageFile, iconFile;
 };
 
-// The settings as the dialog shows them; the grid ends with one empty row for a new entry.
-ROptionValues OPTIONFORM_FILL();
-// OK: everything back into the settings, the picked pictures read now; marks the settings
-// changed.
-void OPTIONFORM_APPLY(const ROptionValues& values);
+// A copy of the game's settings to edit.
+ROptionEdit OPTIONFORM_FILL();
+// OK: the edited copy becomes the game's settings, the picked pictures read now and the
+// constants without a name left out; marks the settings changed.
+void OPTIONFORM_APPLY(ROptionEdit edited);
+// The scale's kind and the number the fixed scale shows (100 unless the scale is fixed),
+// and the scale they make.
+TScaleKind OPTIONFORM_SCALEKIND(std::int32_t scale);
+std::int32_t OPTIONFORM_SCALENUMBER(std::int32_t scale);
+std::int32_t OPTIONFORM_SCALE(TScaleKind kind, std::int32_t number);
 // The date and time of a last-changed value (days since the end of 1899, UTC) in local time.
 std::string OPTION_LASTCHANGEDTEXT(double days);
 // A picked file is kept only when it exists.

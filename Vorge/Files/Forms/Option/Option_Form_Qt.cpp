@@ -374,7 +374,7 @@ void TOptionForm::showIcon()
     if (!iconFile.empty())
         image.load(toQt(iconFile));
     else
-        image.loadFromData(OPTION_ICON.data(), static_cast<int>(OPTION_ICON.size()));
+        image.loadFromData(filled.settings.icon.data(), static_cast<int>(filled.settings.icon.size()));
     icon->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image).scaled(32, 32, Qt::KeepAspectRatio));
 }
 
@@ -419,11 +419,12 @@ void TOptionForm::includeChangeClick()
     if (QListWidgetItem* item = includes->item(row)) item->setText(toQt(DATAFILE_NAME(row)));
 }
 
-void TOptionForm::fill(const ROptionValues& x)
+void TOptionForm::fill(const ROptionEdit& edit)
 {
-    filled = x;
+    filled = edit;
+    const RGameSettings& x = edit.settings;
     showAdvanced();
-    fullScreen->setChecked(x.fullScreen);
+    fullScreen->setChecked(x.fullscreen);
     interpolate->setChecked(x.interpolate);
     sizeable->setChecked(x.sizeable);
     stayOnTop->setChecked(x.stayOnTop);
@@ -431,10 +432,11 @@ void TOptionForm::fill(const ROptionValues& x)
     noButtons->setChecked(x.noButtons);
     showCursor->setChecked(x.showCursor);
     freeze->setChecked(x.freeze);
-    scaleFixed->setChecked(x.scaleKind == TScaleKind::Fixed);
-    scaleAspect->setChecked(x.scaleKind == TScaleKind::Aspect);
-    scaleFull->setChecked(x.scaleKind == TScaleKind::Full);
-    scaleNumber->setValue(x.scaleNumber);
+    const TScaleKind scaleKind = OPTIONFORM_SCALEKIND(x.scale);
+    scaleFixed->setChecked(scaleKind == TScaleKind::Fixed);
+    scaleAspect->setChecked(scaleKind == TScaleKind::Aspect);
+    scaleFull->setChecked(scaleKind == TScaleKind::Full);
+    scaleNumber->setValue(OPTIONFORM_SCALENUMBER(x.scale));
     windowColorValue = x.windowColor;
     showColor();
     changeResolution->setChecked(x.changeResolution);
@@ -454,10 +456,10 @@ void TOptionForm::fill(const ROptionValues& x)
     versionMinor->setValue(x.versionMinor);
     versionRelease->setValue(x.versionRelease);
     versionBuild->setValue(x.versionBuild);
-    company->setText(toQt(x.company));
-    product->setText(toQt(x.product));
-    copyright->setText(toQt(x.copyright));
-    description->setText(toQt(x.description));
+    company->setText(toQt(x.versionCompany));
+    product->setText(toQt(x.versionProduct));
+    copyright->setText(toQt(x.versionCopyright));
+    description->setText(toQt(x.versionDescription));
     hasLoadImage->setChecked(x.hasLoadImage);
     loadTransparent->setChecked(x.loadTransparent);
     loadAlpha->setValue(x.loadAlpha);
@@ -465,9 +467,12 @@ void TOptionForm::fill(const ROptionValues& x)
     backImage->setVisible(x.showProgress == 2);
     frontImage->setVisible(x.showProgress == 2);
     scaleProgress->setChecked(x.scaleProgress);
-    gameId->setValue(x.gameId);
+    gameId->setValue(edit.gameId);
+    // The grid ends with one empty row for a new entry.
+    std::vector<std::pair<std::string, std::string>> rows = x.constants;
+    rows.emplace_back();
     constants->setRowCount(0);
-    for (const auto& [name, value] : x.constants) {
+    for (const auto& [name, value] : rows) {
         const int row = constants->rowCount();
         constants->insertRow(row);
         constants->setItem(row, 0, new QTableWidgetItem(toQt(name)));
@@ -479,20 +484,21 @@ void TOptionForm::fill(const ROptionValues& x)
     variableErrors->setChecked(x.variableErrors);
     author->setText(toQt(x.author));
     version->setText(toQt(x.version));
-    lastChanged->setText(toQt(x.lastChanged));
+    lastChanged->setText(toQt(OPTION_LASTCHANGEDTEXT(x.lastChanged)));
     information->setPlainText(toQt(x.information));
-    loadImageFile = x.loadImageFile;
-    backImageFile = x.backImageFile;
-    frontImageFile = x.frontImageFile;
-    iconFile = x.iconFile;
+    loadImageFile = edit.loadImageFile;
+    backImageFile = edit.backImageFile;
+    frontImageFile = edit.frontImageFile;
+    iconFile = edit.iconFile;
     showIcon();
     fillIncludes();
 }
 
-ROptionValues TOptionForm::values() const
+ROptionEdit TOptionForm::values() const
 {
-    ROptionValues x;
-    x.fullScreen = fullScreen->isChecked();
+    ROptionEdit edit = filled;
+    RGameSettings& x = edit.settings;
+    x.fullscreen = fullScreen->isChecked();
     x.interpolate = interpolate->isChecked();
     x.sizeable = sizeable->isChecked();
     x.stayOnTop = stayOnTop->isChecked();
@@ -500,15 +506,16 @@ ROptionValues TOptionForm::values() const
     x.noButtons = noButtons->isChecked();
     x.showCursor = showCursor->isChecked();
     x.freeze = freeze->isChecked();
-    x.scaleKind = scaleFixed->isChecked() ? TScaleKind::Fixed : scaleFull->isChecked() ? TScaleKind::Full : TScaleKind::Aspect;
-    x.scaleNumber = scaleNumber->value();
+    const TScaleKind scaleKind =
+        scaleFixed->isChecked() ? TScaleKind::Fixed : scaleFull->isChecked() ? TScaleKind::Full : TScaleKind::Aspect;
+    x.scale = OPTIONFORM_SCALE(scaleKind, scaleNumber->value());
     x.windowColor = windowColorValue;
     x.changeResolution = changeResolution->isChecked();
-    x.colorDepth = checked(colorDepth, filled.colorDepth);
-    x.resolution = checked(resolution, filled.resolution);
-    x.frequency = checked(frequency, filled.frequency);
+    x.colorDepth = checked(colorDepth, x.colorDepth);
+    x.resolution = checked(resolution, x.resolution);
+    x.frequency = checked(frequency, x.frequency);
     x.sync = sync->isChecked();
-    x.priority = checked(priority, filled.priority);
+    x.priority = checked(priority, x.priority);
     x.quitKey = quitKey->isChecked();
     x.saveKey = saveKey->isChecked();
     x.helpKey = helpKey->isChecked();
@@ -519,16 +526,17 @@ ROptionValues TOptionForm::values() const
     x.versionMinor = versionMinor->value();
     x.versionRelease = versionRelease->value();
     x.versionBuild = versionBuild->value();
-    x.company = company->text().toStdString();
-    x.product = product->text().toStdString();
-    x.copyright = copyright->text().toStdString();
-    x.description = description->text().toStdString();
+    x.versionCompany = company->text().toStdString();
+    x.versionProduct = product->text().toStdString();
+    x.versionCopyright = copyright->text().toStdString();
+    x.versionDescription = description->text().toStdString();
     x.hasLoadImage = hasLoadImage->isChecked();
     x.loadTransparent = loadTransparent->isChecked();
     x.loadAlpha = loadAlpha->value();
-    x.showProgress = checked(progress, filled.showProgress);
+    x.showProgress = checked(progress, x.showProgress);
     x.scaleProgress = scaleProgress->isChecked();
-    x.gameId = gameId->value();
+    edit.gameId = gameId->value();
+    x.constants.clear();
     for (int row = 0; row < constants->rowCount(); ++row) {
         const auto cell = [&](int column) {
             const QTableWidgetItem* item = constants->item(row, column);
@@ -543,12 +551,11 @@ ROptionValues TOptionForm::values() const
     x.author = author->text().toStdString();
     x.version = version->text().toStdString();
     x.information = information->toPlainText().toStdString();
-    x.lastChanged = lastChanged->text().toStdString();
-    x.loadImageFile = loadImageFile;
-    x.backImageFile = backImageFile;
-    x.frontImageFile = frontImageFile;
-    x.iconFile = iconFile;
-    return x;
+    edit.loadImageFile = loadImageFile;
+    edit.backImageFile = backImageFile;
+    edit.frontImageFile = frontImageFile;
+    edit.iconFile = iconFile;
+    return edit;
 }
 
 bool TOptionForm::showForm()

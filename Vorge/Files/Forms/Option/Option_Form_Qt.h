@@ -1,5 +1,5 @@
-// Option_Form_Qt.h: the global game settings dialog: a fixed-size window of tabs over the
-// game's settings, filled on each showing and written back on OK.
+// Option_Form_Qt.h: the global game settings dialog: a fixed-size window of tabs over a
+// copy of the game's settings, made on each showing and made the game's on OK.
 #pragma once
 #include <QDialog>
 
@@ -26,10 +26,12 @@ public:
     explicit TOptionForm(QWidget* parent = nullptr);
     ~TOptionForm() override;
 
-    // Fills the controls, shows the dialog and on OK writes everything back; true on OK.
+    // Fills the controls with a copy of the settings, shows the dialog and on OK makes the
+    // edited copy the game's; true on OK.
     bool showForm();
-    void fill(const ROptionValues& values);
-    ROptionValues values() const;
+    void fill(const ROptionEdit& edit);
+    // The copy as the controls have edited it.
+    ROptionEdit values() const;
 
     QTabWidget* tabs = nullptr;
     // Graphics
@@ -86,8 +88,9 @@ private:
     void fillIncludes();
     void includeAddClick();
     void includeChangeClick();
-    // What the last fill showed; a group of buttons with none checked gives its value back.
-    ROptionValues filled;
+    // What the last fill showed, which the controls edit; a group of buttons with none
+    // checked gives its value back.
+    ROptionEdit filled;
     std::int32_t windowColorValue = 0;
     std::string loadImageFile, backImageFile, frontImageFile, iconFile;
 };

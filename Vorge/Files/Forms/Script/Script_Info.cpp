@@ -256,8 +256,7 @@ void CScriptInfo::COMPUTEALLFUNCTIONS()
 void CScriptInfo::COMPUTEALLCONSTANTS()
 {
     for (std::int32_t i = 0; i < CODE_CONSTANT_NUMBER(); ++i) ADDITEM(CODE_CONSTANT_NAME(i), INFO_NOTHING, -1, -1);
-    const std::size_t game = std::min(std::size_t(std::max(OPTION_CONST_NUMB, 0)), OPTION_CONST_NAME.size());
-    for (std::size_t i = 0; i < game; ++i) ADDITEM(OPTION_CONST_NAME[i], INFO_NOTHING, -1, -1);
+    for (const auto& constant : OPTION_SETTINGS.constants) ADDITEM(constant.first, INFO_NOTHING, -1, -1);
     SORTITEMS();
 }
 

@@ -1,6 +1,6 @@
 // Constants: the built-in ones, resource names before constants, the last definition of a
 // name winning, and user constants with their checks.
-#include "Code/Code_Constant.h"
+#include "Code/Face/Code_Constant.h"
 
 #include <gtest/gtest.h>
 

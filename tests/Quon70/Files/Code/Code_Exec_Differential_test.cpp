@@ -780,6 +780,12 @@ TEST_F(Differential, ScriptCallsLeaveTheCaller)
 // so (with locals, a bit operator, a path without `return`).
 class ScriptsOnNumbers : public Differential {
 protected:
+    // The prepared program of the game's script of that name.
+    static const XProgram& programOf(const std::string& name)
+    {
+        return CODE_PREPARED(**CODE_GAME_NAMES.SCRIPT_CODE(CODE_GAME_NAMES.SCRIPT_FIND(name)));
+    }
+
     void SetUp() override
     {
         Differential::SetUp();
@@ -844,6 +850,86 @@ TEST_F(ScriptsOnNumbers, RecursionWithoutEndIsReported)
         EXPECT_EQ(run(p), "error:Script recursion too deep.");
     }
     EXPECT_EQ(run("return n_fib(20)"), "ok:6765");
+}
+
+// A call that starts on numbers and gives up, the stack spent before the recursion ends,
+// runs the ordinary way as deep as a call that never tried numbers: the deepest recursion
+// the ordinary run reaches gives its result either way, and one level more fails either
+// way with the same error.
+TEST_F(ScriptsOnNumbers, ADeepRecursionGivesWhatTheOrdinaryRunGives)
+{
+    script("n_depth", "if argument0 <= 0 return 0; return 1 + n_depth(argument0 - 1)");
+    ASSERT_TRUE(prepare());
+    // Prepared before any run, as a script's first run prepares it on a stack of its own.
+    const XNumScript& numbers = *programOf("n_depth").numbers;
+    const auto call = [&](int depth) { return run("return n_depth(" + std::to_string(depth) + ")"); };
+    numbers.refused = true;
+    int deepest = 1;
+    for (int failing = 1 << 22; failing - deepest > 1;) {
+        const int depth = (deepest + failing) / 2;
+        (call(depth) == "ok:" + std::to_string(depth) ? deepest : failing) = depth;
+    }
+    const std::string tooDeep = call(deepest + 1);
+    const std::string place = lastError;
+    ASSERT_EQ(tooDeep, "error:Script recursion too deep.");
+    numbers.refused = false;
+    EXPECT_EQ(call(deepest), "ok:" + std::to_string(deepest));
+    EXPECT_EQ(call(deepest + 1), tooDeep);
+    EXPECT_EQ(lastError, place);
+}
+
+// A recursion without end through scripts that run on numbers names the same call in its
+// error whether the outermost call began on numbers or not: each of the scripts that call
+// each other in a ring names another, and the ring starts below a few levels of ordinary
+// calls, so that it meets the end of the stack at several places.
+TEST_F(ScriptsOnNumbers, RecursionWithoutEndNamesThePlaceTheOrdinaryRunNames)
+{
+    constexpr int ring = 5;
+    for (int i = 0; i < ring; ++i)
+        script("n_ring" + std::to_string(i),
+               "return n_ring" + std::to_string((i + 1) % ring) + "(argument0 + 1) + " + std::to_string(i));
+    script("below", "var t; t = argument0; if t > 0 return below(t - 1); return n_ring0(0)");
+    ASSERT_TRUE(prepare());
+    // Prepared before any run, as a script's first run prepares it on a stack of its own.
+    std::vector<const XNumScript*> numbers;
+    for (int i = 0; i < ring; ++i) numbers.push_back(programOf("n_ring" + std::to_string(i)).numbers.get());
+    programOf("below");
+    for (int levels = 0; levels < 8; ++levels) {
+        SCOPED_TRACE(levels);
+        const std::string call = "return below(" + std::to_string(levels) + ")";
+        for (const XNumScript* script : numbers) script->refused = false;
+        ASSERT_EQ(run(call), "error:Script recursion too deep.");
+        const std::string onNumbers = lastError;
+        for (const XNumScript* script : numbers) script->refused = true;
+        ASSERT_EQ(run(call), "error:Script recursion too deep.");
+        EXPECT_EQ(onNumbers, lastError);
+    }
+}
+
+// `!` gives 1 only below 0.5, so NaN, which is not below it, gives 0 on every path: the
+// operator and its quick form, a subtree worked out on numbers, a loop and a script run
+// on numbers, and a constant the compiler folds; infinities give their side's value.
+TEST_F(ScriptsOnNumbers, NotOfNaNIsFalseOnEveryPath)
+{
+    script("n_not", "return !argument0");
+    ASSERT_TRUE(prepare());
+    const std::string nan = "var big, nan; big = 1; repeat (400) big *= 10; nan = big - big; ";
+    const std::string huge = "1" + std::string(400, '0');
+    const std::pair<std::string, const char*> cases[] = {
+        {nan + "return !nan", "0"},
+        {nan + "var r; r = !nan; return r", "0"},
+        {nan + "return !nan * 2 + 1", "1"},
+        {nan + "var i, s; s = 0; for (i = 0; i < 3; i += 1) s += !nan; return s", "0"},
+        {nan + "return n_not(nan) + n_not(big) * 10 + n_not(-big) * 100", "100"},
+        {nan + "return !big + !-big * 10", "10"},
+        // Reals past the largest are infinite, so the compiler folds the constant to NaN.
+        {"return !(" + huge + " - " + huge + ") + !" + huge + " * 10", "0"},
+    };
+    for (const auto& [program, result] : cases) {
+        SCOPED_TRACE(program);
+        EXPECT_EQ(run(program), std::string("ok:") + result);
+        compare(program);
+    }
 }
 
 // Which scripts run on numbers: those whose every path returns a number worked out from

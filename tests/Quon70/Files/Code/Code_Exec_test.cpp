@@ -1,12 +1,12 @@
 // The interpreter: every statement kind, the designators, arrays, scripts and their
 // argument slots, built-in calls, the run errors and their texts, and the limits.
-#include "Code/Code_Exec.h"
+#include "Code/Face/Code_Exec.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <type_traits>
 
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 #include "Code_TestTools.h"
 #include "Exec_TestTools.h"
 #include "support/LogCapture.h"

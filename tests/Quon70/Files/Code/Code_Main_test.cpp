@@ -1,6 +1,6 @@
 // The code object: compile results and kinds, the text kept scrambled, a second compile,
 // the log lines of a failed phase, and the shared string.
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Code_TestTools.h"
 
 namespace quon {
@@ -115,6 +115,8 @@ TEST(Operator, Unary) {
     struct Case { std::int32_t op; RValue a; const char* result; };
     const Case cases[] = {
         {SYM_NOT, R(0.5), "0"}, {SYM_NOT, R(0.49), "1"}, {SYM_PLUS, R(-3), "-3"},
+        // Only a real below 0.5 gives 1: NaN is not below it.
+        {SYM_NOT, R(NAN), "0"}, {SYM_NOT, R(INFINITY), "0"}, {SYM_NOT, R(-INFINITY), "1"},
         {SYM_MINUS, R(5), "-5"}, {SYM_BIT_NOT, R(0), "-1"}, {SYM_BIT_NOT, R(2.5), "-3"},
         {SYM_BIT_NOT, R(1e300), "9.2233720368547758e+18"},
         {SYM_NOT, S("a"), "Wrong type of arguments to unary operator."},

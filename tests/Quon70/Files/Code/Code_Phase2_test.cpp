@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 #include "Code_TestTools.h"
 #include "Names/Names_Builtin.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Function.h"
-#include "Code/Code_Main.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Function.h"
+#include "Code/Face/Code_Main.h"
+#include "Code/Face/Code_Variable.h"
 #include "Main/Main_Tables.h"
 #include "Names/Names_Builtin.h"
 #include "support/Kept.h"

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <memory>
 
-#include "Code/Code_Error.h"
-#include "Code/Code_Function.h"
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Function.h"
+#include "Code/Face/Code_Main.h"
 #include "Code/Code_Operator.h"
 #include "Code/Code_Symbols.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Variable.h"
 #include "Instance/Instance_Class.h"
 #include "Instance/Instance_World.h"
 #include "Option/Option_Main.h"

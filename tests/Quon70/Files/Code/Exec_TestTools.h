@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Code/Code_Constant.h"
-#include "Code/Code_Error.h"
-#include "Code/Code_Exec.h"
-#include "Code/Code_Function.h"
-#include "Code/Code_Main.h"
-#include "Code/Code_Variable.h"
+#include "Code/Face/Code_Constant.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Function.h"
+#include "Code/Face/Code_Main.h"
+#include "Code/Face/Code_Variable.h"
 #include "Instance/Instance_ListWorld.h"
 #include "Main/Main_Tables.h"
 #include "Object/Object_Main.h"

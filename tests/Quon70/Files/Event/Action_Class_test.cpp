@@ -1,7 +1,7 @@
 // Reading and compiling actions, performing them, and the libraries' start code.
 #include <gtest/gtest.h>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Global/Run_Global.h"
 #include "Instance/Instance_Class.h"
 #include "Quon70/Files/Event/Event_TestTools.h"

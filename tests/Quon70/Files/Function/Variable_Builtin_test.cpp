@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 #include "Event/Event_Name.h"
 #include "Main/Main_Tables.h"
 #include "Object/Object_Main.h"

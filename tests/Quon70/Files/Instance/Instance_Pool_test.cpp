@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Instance/Instance_Pool.h"
 #include "Support/Support_Stream.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "GameWriter/GameRecords.h"
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Graphics/Graphics_3D_Model.h"

@@ -11,7 +11,7 @@
 #include "Main/Main_Load.h"
 #include "Main/Main_Screen.h"
 #include "Main/Main_Start.h"
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 #include "Main/Main_Tables.h"
 #include "Option/Option_Main.h"
 #include "Object/Object_Main.h"

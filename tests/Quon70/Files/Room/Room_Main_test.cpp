@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "support/LogCapture.h"
 #include "Room/Room_Main.h"
 #include "Event/Event_Main.h"

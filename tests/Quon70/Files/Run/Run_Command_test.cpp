@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "../Graphics/Graphics_Recorder.h"
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 #include "Global/Run_Global.h"
 #include "Instance/Instance_Class.h"
 #include "Room/Room_Class.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Background/Background_Main.h"
-#include "Code/Code_Constant.h"
+#include "Code/Face/Code_Constant.h"
 #include "DataNew/DataNew_Main.h"
 #include "Demo_Project.h"
 #include "Extension/Extension_Main.h"

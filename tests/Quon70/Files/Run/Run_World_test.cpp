@@ -6,7 +6,7 @@
 #include <random>
 #include <span>
 
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 #include "IO/IO_Main.h"
 #include "Main/Main_Game.h"
 #include "Quon70/Files/Event/Event_TestTools.h"

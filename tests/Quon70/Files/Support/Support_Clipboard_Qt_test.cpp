@@ -8,8 +8,8 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "Code/Code_Exec.h"
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Exec.h"
+#include "Code/Face/Code_Function.h"
 #include "Instance/Instance_Class.h"
 #include "support/Clipboard.h"
 

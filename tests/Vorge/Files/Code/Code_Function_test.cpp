@@ -208,8 +208,8 @@ TEST_F(CodeNamesGame, ConstantsAreResourcesForTheCheckAndUserConstantsForTheList
         EXPECT_EQ(CODE_CONSTANT_FIND_SIMPLE(c.name), c.listed);
     }
     EXPECT_EQ(sprite, 0);
-    // Only the first OPTION_CONST_NUMB names are the game's constants.
-    OPTION_CONST_NUMB = 0;
+    // The game's constants are those its settings hold now.
+    OPTION_SETTINGS.constants.clear();
     EXPECT_FALSE(CODE_CONSTANT_FIND_SIMPLE("user_const"));
 }
 

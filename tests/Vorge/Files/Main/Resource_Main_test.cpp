@@ -61,9 +61,7 @@ protected:
         for (RTreeNode* root : {SPRITEROOT, BACKGROUNDROOT, SCRIPTROOT, PATHROOT, ROOMROOT})
             RESOURCETREE_ADD(root, RTYPE_ITEM, root->data.RKIND);
         SCRIPT_DATA(0)->S_TEXT = "x = 1;";
-        OPTION_CONST_NUMB = 1;
-        OPTION_CONST_NAME = {"speed"};
-        OPTION_CONST_VAL = {"4"};
+        OPTION_SETTINGS.constants = {{"speed", "4"}};
         HELP_TEXT = "{\\rtf1 hello}";
         if (!withActors) return;
         RESOURCETREE_ADD(TIMELINEROOT, RTYPE_ITEM, KIND_TIMELINE);
@@ -81,9 +79,9 @@ protected:
         common::CStream s;
         s.WRITEINTEGER(GAME_ID);
         s.write(GAME_GUID.data(), 16);
-        for (std::int32_t i = 0; i < OPTION_CONST_NUMB; ++i) {
-            s.WRITESTRING(OPTION_CONST_NAME[i]);
-            s.WRITESTRING(OPTION_CONST_VAL[i]);
+        for (const auto& [name, value] : OPTION_SETTINGS.constants) {
+            s.WRITESTRING(name);
+            s.WRITESTRING(value);
         }
         EXPECT_TRUE(SOUND_SAVE(s, false) && SPRITE_SAVE(s, false) && BACKGROUND_SAVE(s, false) &&
                     PATH_SAVE(s, false) && SCRIPT_SAVE(s, false) && FONT_SAVE(s, false) &&
@@ -398,7 +396,7 @@ TEST_F(ProjectFile, ASelfMergeDoublesTheListsAndKeepsTheIdentity)
     EXPECT_EQ(GAME_ID, id);
     EXPECT_EQ(GAME_GUID, guid);
     EXPECT_EQ(HELP_TEXT, "{\\rtf1 mine}");
-    EXPECT_EQ(OPTION_CONST_NUMB, 1);
+    EXPECT_EQ(OPTION_SETTINGS.constants.size(), 1u);
     EXPECT_TRUE(RESOURCE_CHANGED());
 }
 

@@ -379,7 +379,7 @@ TEST_F(Editor, TheHiddenWindowsAreMadeOnTheirFirstOpeningAndWork)
     });
     form.action(TCommand::GlobalSettings)->trigger();
     ASSERT_NE(OPTIONFORM, nullptr);
-    EXPECT_EQ(OPTIONFORM_FILL().product, "Night Garden");
+    EXPECT_EQ(OPTION_SETTINGS.versionProduct, "Night Garden");
 
     const bool hideWait = PREF_HIDEWAIT;
     testing_support::whenOpen([&](QWidget* open) {

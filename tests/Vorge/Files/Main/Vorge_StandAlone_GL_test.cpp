@@ -127,7 +127,7 @@ TEST_F(TestRun, AStandAloneGameStartsFromItsDesktopEntryWithItsNameAndIcon)
     common::CBitmap picture(32, 32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) picture.setArgb(x, y, kColour);
-    ASSERT_TRUE(common::PICTURE_SAVEPNG(picture, OPTION_ICON));
+    ASSERT_TRUE(common::PICTURE_SAVEPNG(picture, OPTION_SETTINGS.icon));
 
     const std::string bundle = games + "/Iconic Game.app";
     ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);

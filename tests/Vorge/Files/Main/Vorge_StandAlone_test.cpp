@@ -308,7 +308,7 @@ TEST_F(StandAlone, FailuresShowTheirMessagesAndLeaveNoGameFile)
 TEST_F(StandAlone, AnIconOfTheOriginalFormatIsKeptByteForByteAndTheNameStaysText)
 {
     const std::string icon = std::string("icns\0\x01\xff", 7);
-    OPTION_ICON.assign(icon.begin(), icon.end());
+    OPTION_SETTINGS.icon.assign(icon.begin(), icon.end());
     const std::string bundle = games + "/Tom & <Jerry>.app";
     ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
     EXPECT_EQ(testing_support::readFileText(bundle + "/Contents/Resources/Quon70.icns"), icon);
@@ -355,9 +355,9 @@ TEST_F(StandAlone, TheChosenIconTravelsWithTheProjectAndNeverIntoAnotherGame)
     std::vector<std::uint8_t> chosen;
     ASSERT_TRUE(common::PICTURE_SAVEPNG(red, chosen));
     writeFile(root / "red.png", std::string(chosen.begin(), chosen.end()));
-    ROptionValues values = OPTIONFORM_FILL();
-    values.iconFile = root / "red.png";
-    OPTIONFORM_APPLY(values);
+    ROptionEdit edit = OPTIONFORM_FILL();
+    edit.iconFile = root / "red.png";
+    OPTIONFORM_APPLY(edit);
     ASSERT_TRUE(RESOURCE_SAVE(games + "/Red.vlk"));
     RESOURCE_INIT();
     ASSERT_TRUE(RESOURCE_LOAD(games + "/Red.vlk"));
@@ -375,7 +375,7 @@ TEST_F(StandAlone, TheChosenIconTravelsWithTheProjectAndNeverIntoAnotherGame)
     ASSERT_EQ(SAVESTANDALONE(games + "/New.app", "", false), STANDALONE_OK);
     ASSERT_TRUE(common::PICTURE_LOADFROMFILE(games + "/New.app/New.png", shown));
     common::RPicture builtIn;
-    ASSERT_TRUE(common::PICTURE_LOAD(OPTION_ICON.data(), OPTION_ICON.size(), builtIn));
+    ASSERT_TRUE(common::PICTURE_LOAD(OPTION_SETTINGS.icon.data(), OPTION_SETTINGS.icon.size(), builtIn));
     EXPECT_EQ(shown.bitmap, builtIn.bitmap);
 }
 

@@ -118,8 +118,8 @@ TEST_F(Options, TheDefaultsGameBlockIsWhatTheRunnerReads)
     EXPECT_EQ(read.after, (std::vector<std::int32_t>{0, 255, 1, 1, 0, 0, 0}));
     EXPECT_EQ(OPTION_DEFAULTLOADIMAGE()->width(), 332);
     EXPECT_EQ(OPTION_DEFAULTBACKIMAGE()->height(), 16);
-    ASSERT_GE(OPTION_ICON.size(), 6u);
-    EXPECT_EQ(std::vector<std::uint8_t>(OPTION_ICON.begin(), OPTION_ICON.begin() + 4),
+    ASSERT_GE(OPTION_SETTINGS.icon.size(), 6u);
+    EXPECT_EQ(std::vector<std::uint8_t>(OPTION_SETTINGS.icon.begin(), OPTION_SETTINGS.icon.begin() + 4),
               (std::vector<std::uint8_t>{0, 0, 1, 0}));
 }
 
@@ -128,10 +128,8 @@ TEST_F(Options, TheProgressBarInTheGameBlock)
     struct Case { std::int32_t progress; bool shown, images; };
     for (const Case c : {Case{0, false, false}, Case{1, true, true}, Case{2, true, true}}) {
         SCOPED_TRACE(c.progress);
-        OPTION_SHOWPROGRESS = c.progress;
-        OPTION_CONST_NAME = {"a"};
-        OPTION_CONST_VAL = {"1"};
-        OPTION_CONST_NUMB = 1;
+        OPTION_SETTINGS.showProgress = c.progress;
+        OPTION_SETTINGS.constants = {{"a", "1"}};
         common::CStream game;
         OPTION_SAVE(game, true);
         testing_support::RRunnerOptions read;
@@ -145,27 +143,27 @@ TEST_F(Options, TheProgressBarInTheGameBlock)
 
 TEST_F(Options, ProjectRecordsRoundTrip)
 {
-    OPTION_SHOWPROGRESS = 2;
-    OPTION_BACKIMAGE = BITMAP24_CREATECOLOR(5, 3, 0x0000FF);
-    OPTION_HASLOADIMAGE = true;
-    OPTION_LOADIMAGE = BITMAP24_CREATECOLOR(7, 2, 0x00FF00);
-    OPTION_SCREENSHOTKEY = false;
-    OPTION_VERSION_COPYRIGHT = "(c)";
-    OPTION_AUTHOR = "someone";
+    OPTION_SETTINGS.showProgress = 2;
+    OPTION_SETTINGS.backImage = BITMAP24_CREATECOLOR(5, 3, 0x0000FF);
+    OPTION_SETTINGS.hasLoadImage = true;
+    OPTION_SETTINGS.loadImage = BITMAP24_CREATECOLOR(7, 2, 0x00FF00);
+    OPTION_SETTINGS.screenshotKey = false;
+    OPTION_SETTINGS.versionCopyright = "(c)";
+    OPTION_SETTINGS.author = "someone";
     common::CStream s;
     OPTION_SAVE(s, false);
     s.setPosition(0);
     OPTION_INIT();
     ASSERT_TRUE(OPTION_LOAD(s));
     EXPECT_EQ(s.remaining(), 0);
-    EXPECT_EQ(OPTION_SHOWPROGRESS, 2);
-    ASSERT_NE(OPTION_BACKIMAGE, nullptr);
-    EXPECT_EQ(OPTION_BACKIMAGE->width(), 5);
-    EXPECT_EQ(OPTION_FRONTIMAGE, nullptr);
-    ASSERT_NE(OPTION_LOADIMAGE, nullptr);
-    EXPECT_FALSE(OPTION_SCREENSHOTKEY);
-    EXPECT_EQ(OPTION_VERSION_COPYRIGHT, "(c)");
-    EXPECT_EQ(OPTION_AUTHOR, "someone");
+    EXPECT_EQ(OPTION_SETTINGS.showProgress, 2);
+    ASSERT_NE(OPTION_SETTINGS.backImage, nullptr);
+    EXPECT_EQ(OPTION_SETTINGS.backImage->width(), 5);
+    EXPECT_EQ(OPTION_SETTINGS.frontImage, nullptr);
+    ASSERT_NE(OPTION_SETTINGS.loadImage, nullptr);
+    EXPECT_FALSE(OPTION_SETTINGS.screenshotKey);
+    EXPECT_EQ(OPTION_SETTINGS.versionCopyright, "(c)");
+    EXPECT_EQ(OPTION_SETTINGS.author, "someone");
     EXPECT_FALSE(OPTION_CHANGED);
 }
 
@@ -177,25 +175,25 @@ TEST_F(Options, OlderRecordsFollowTheirVersionRules)
         ASSERT_TRUE(OPTION_LOAD(s));
         EXPECT_EQ(s.remaining(), 0);
         // Before 540 the screen settings start unchanged and the window colour is not read.
-        EXPECT_EQ(OPTION_COLORDEPTH, v < 540 ? 0 : 3);
-        EXPECT_EQ(OPTION_FREQUENCY, v < 540 ? 0 : 3);
-        EXPECT_EQ(OPTION_WINDOWCOLOR, v < 540 ? 0 : 7);
-        EXPECT_EQ(OPTION_INTERPOLATE, v >= 600);
-        EXPECT_EQ(OPTION_SYNC, v >= 542);
-        EXPECT_EQ(OPTION_SCREENSHOTKEY, v < 701);
-        EXPECT_EQ(OPTION_PRIORITY, v >= 520 ? 2 : 0);
-        EXPECT_EQ(OPTION_LOADALPHA, v >= 510 ? 128 : 255);
-        EXPECT_EQ(OPTION_VERSION, v < 700 ? "123" : "2.0");
-        EXPECT_EQ(OPTION_VERSION_MAJOR, v >= 702 ? 2 : 1);
-        EXPECT_EQ(OPTION_ICON, (std::vector<std::uint8_t>{1, 2, 3}));
-        EXPECT_EQ(OPTION_LASTCHANGED, 45000.5);
+        EXPECT_EQ(OPTION_SETTINGS.colorDepth, v < 540 ? 0 : 3);
+        EXPECT_EQ(OPTION_SETTINGS.frequency, v < 540 ? 0 : 3);
+        EXPECT_EQ(OPTION_SETTINGS.windowColor, v < 540 ? 0 : 7);
+        EXPECT_EQ(OPTION_SETTINGS.interpolate, v >= 600);
+        EXPECT_EQ(OPTION_SETTINGS.sync, v >= 542);
+        EXPECT_EQ(OPTION_SETTINGS.screenshotKey, v < 701);
+        EXPECT_EQ(OPTION_SETTINGS.priority, v >= 520 ? 2 : 0);
+        EXPECT_EQ(OPTION_SETTINGS.loadAlpha, v >= 510 ? 128 : 255);
+        EXPECT_EQ(OPTION_SETTINGS.version, v < 700 ? "123" : "2.0");
+        EXPECT_EQ(OPTION_SETTINGS.versionMajor, v >= 702 ? 2 : 1);
+        EXPECT_EQ(OPTION_SETTINGS.icon, (std::vector<std::uint8_t>{1, 2, 3}));
+        EXPECT_EQ(OPTION_SETTINGS.lastChanged, 45000.5);
     }
     for (const std::int32_t v : {499, 703, 0}) {
         common::CStream s = recordOf(702);
         s.WRITEINTEGER(v);
         s.setPosition(0);
         EXPECT_FALSE(OPTION_LOAD(s));
-        EXPECT_EQ(OPTION_SCALE, -1);
+        EXPECT_EQ(OPTION_SETTINGS.scale, -1);
     }
 }
 
@@ -205,7 +203,7 @@ TEST_F(Options, AProgressValueOutsideItsRangeReadsAsTheDefaultBar)
         SCOPED_TRACE(progress);
         common::CStream s = recordOf(702, {.progress = progress});
         ASSERT_TRUE(OPTION_LOAD(s));
-        EXPECT_EQ(OPTION_SHOWPROGRESS, 1);
+        EXPECT_EQ(OPTION_SETTINGS.showProgress, 1);
         common::CStream game;
         OPTION_SAVE(game, true);
         testing_support::RRunnerOptions read;
@@ -216,16 +214,13 @@ TEST_F(Options, AProgressValueOutsideItsRangeReadsAsTheDefaultBar)
 
 TEST_F(Options, MergingAddsOnlyNewConstants)
 {
-    OPTION_CONST_NAME = {"B", "D"};
-    OPTION_CONST_VAL = {"b", "d"};
-    OPTION_CONST_NUMB = 2;
-    OPTION_SCALE = 50;
+    OPTION_SETTINGS.constants = {{"B", "b"}, {"D", "d"}};
+    OPTION_SETTINGS.scale = 50;
     common::CStream s = recordOf(702, {.constants = {"A", "1", "B", "2", "", "3", "C", "4"}});
     ASSERT_TRUE(OPTION_MERGE(s));
-    EXPECT_EQ(OPTION_CONST_NAME, (std::vector<std::string>{"B", "D", "A", "C"}));
-    EXPECT_EQ(OPTION_CONST_VAL, (std::vector<std::string>{"b", "d", "1", "4"}));
-    EXPECT_EQ(OPTION_CONST_NUMB, 4);
-    EXPECT_EQ(OPTION_SCALE, 50);
+    EXPECT_EQ(OPTION_SETTINGS.constants,
+              (std::vector<std::pair<std::string, std::string>>{{"B", "b"}, {"D", "d"}, {"A", "1"}, {"C", "4"}}));
+    EXPECT_EQ(OPTION_SETTINGS.scale, 50);
     common::CStream old = recordOf(599);
     EXPECT_FALSE(OPTION_MERGE(old));
 }
@@ -267,14 +262,15 @@ TEST_F(Options, DamagedCountsAndRecordsFail)
         for (int k = 0; k < 4; ++k) bytes[at + k] = std::uint8_t(std::uint32_t(c.patch) >> (8 * k));
         common::CStream damaged(bytes);
         EXPECT_FALSE(OPTION_LOAD(damaged));
-        EXPECT_EQ(OPTION_CONST_NUMB, 0);
+        EXPECT_TRUE(OPTION_SETTINGS.constants.empty());
     }
     const std::vector<std::uint8_t> seed = recordOf(600, {.progress = 2, .constants = {"A", "1"}, .oldFiles = {"x"}}).bytes();
     std::mt19937 random(19);
     for (int round = 0; round < 400; ++round) {
         common::CStream in(testing_support::mutated(seed, random, round));
-        if (OPTION_LOAD(in)) {
-            EXPECT_EQ(OPTION_CONST_NUMB, static_cast<std::int32_t>(OPTION_CONST_NAME.size()));
+        // A record that fails leaves a new game's settings.
+        if (!OPTION_LOAD(in)) {
+            EXPECT_TRUE(OPTION_SETTINGS.constants.empty() && OPTION_SETTINGS.scale == -1);
         }
     }
 }

@@ -69,14 +69,17 @@ protected:
     TOptionForm form;
 };
 
-TEST_F(OptionFormQt, OkWithoutEditsKeepsScaleIdGuidAndConstants)
+TEST_F(OptionFormQt, OkWithoutEditsKeepsEverySettingTheIdAndTheGuid)
 {
-    OPTION_SCALE = 150;
-    OPTION_VERSION_MINOR = 321;
-    OPTION_LOADALPHA = 200;
-    OPTION_CONST_NAME = {"a", "b", "c"};
-    OPTION_CONST_VAL = {"1", "2", "3"};
-    OPTION_CONST_NUMB = 3;
+    OPTION_SETTINGS.scale = 150;
+    OPTION_SETTINGS.versionMinor = 321;
+    OPTION_SETTINGS.loadAlpha = 200;
+    OPTION_SETTINGS.constants = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
+    OPTION_SETTINGS.author = "Me";
+    OPTION_SETTINGS.resolution = 3;
+    OPTION_SETTINGS.hasLoadImage = true;
+    OPTION_SETTINGS.loadImage = BITMAP24_CREATE(5, 5);
+    const RGameSettings settings = OPTION_SETTINGS;
     GAME_ID = 123456;
     const TGameGuid before = GAME_GUID;
     EXPECT_EQ(form.windowTitle(), "Global Game Settings");
@@ -90,10 +93,7 @@ TEST_F(OptionFormQt, OkWithoutEditsKeepsScaleIdGuidAndConstants)
         EXPECT_EQ(form.screenshotKey->text(), "Let <F2> ta&ke a screenshot of the game");
     }));
     EXPECT_TRUE(OPTION_CHANGED);
-    EXPECT_EQ(OPTION_SCALE, 150);
-    EXPECT_EQ(OPTION_VERSION_MINOR, 321);
-    EXPECT_EQ(OPTION_LOADALPHA, 200);
-    EXPECT_EQ(OPTION_CONST_NUMB, 3);
+    EXPECT_TRUE(OPTION_SETTINGS == settings);
     EXPECT_EQ(GAME_ID, 123456);
     EXPECT_EQ(GAME_GUID, before);
 }
@@ -107,16 +107,14 @@ TEST_F(OptionFormQt, CancelChangesNothing)
             form.scaleFull->setChecked(true);
         },
         false));
-    EXPECT_FALSE(OPTION_FULLSCREEN);
-    EXPECT_EQ(OPTION_SCALE, -1);
+    EXPECT_FALSE(OPTION_SETTINGS.fullscreen);
+    EXPECT_EQ(OPTION_SETTINGS.scale, -1);
     EXPECT_FALSE(OPTION_CHANGED);
 }
 
 TEST_F(OptionFormQt, ConstantsGrid)
 {
-    OPTION_CONST_NAME = {"a", "b", "c"};
-    OPTION_CONST_VAL = {"1", "2", "3"};
-    OPTION_CONST_NUMB = 3;
+    OPTION_SETTINGS.constants = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
     showWith([this] {
         form.constants->setItem(3, 0, new QTableWidgetItem("d"));
         form.constants->setItem(3, 1, new QTableWidgetItem("4"));
@@ -124,20 +122,19 @@ TEST_F(OptionFormQt, ConstantsGrid)
         EXPECT_EQ(form.constants->rowCount(), 5);
         form.constants->setItem(4, 1, new QTableWidgetItem("no name"));
     });
-    EXPECT_EQ(OPTION_CONST_NAME, (std::vector<std::string>{"a", "b", "c", "d"}));
-    EXPECT_EQ(OPTION_CONST_VAL, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(OPTION_SETTINGS.constants,
+              (std::vector<std::pair<std::string, std::string>>{{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}));
     showWith([this] {
         form.clearConstants->click();
         EXPECT_EQ(form.constants->rowCount(), 0);
     });
-    EXPECT_EQ(OPTION_CONST_NUMB, 0);
-    EXPECT_TRUE(OPTION_CONST_NAME.empty());
+    EXPECT_TRUE(OPTION_SETTINGS.constants.empty());
 }
 
 TEST_F(OptionFormQt, OwnProgressBarWithoutPickedImagesKeepsTheImages)
 {
-    OPTION_BACKIMAGE = BITMAP24_CREATE(7, 3);
-    OPTION_FRONTIMAGE = BITMAP24_CREATE(9, 3);
+    OPTION_SETTINGS.backImage = BITMAP24_CREATE(7, 3);
+    OPTION_SETTINGS.frontImage = BITMAP24_CREATE(9, 3);
     showWith([this] {
         EXPECT_TRUE(form.backImage->isHidden());
         form.progress[2]->setChecked(true);
@@ -147,10 +144,10 @@ TEST_F(OptionFormQt, OwnProgressBarWithoutPickedImagesKeepsTheImages)
         boxes->paths = {root / "none.png"};
         form.backImage->click();
     });
-    EXPECT_EQ(OPTION_SHOWPROGRESS, PROGRESS_OWN);
-    ASSERT_TRUE(OPTION_BACKIMAGE);
-    EXPECT_EQ(OPTION_BACKIMAGE->width(), 7);
-    EXPECT_EQ(OPTION_FRONTIMAGE->width(), 9);
+    EXPECT_EQ(OPTION_SETTINGS.showProgress, PROGRESS_OWN);
+    ASSERT_TRUE(OPTION_SETTINGS.backImage);
+    EXPECT_EQ(OPTION_SETTINGS.backImage->width(), 7);
+    EXPECT_EQ(OPTION_SETTINGS.frontImage->width(), 9);
     EXPECT_EQ(boxes->fileDialogs.at(0).filter, OPTION_PICTUREFILTER);
 }
 
@@ -189,15 +186,15 @@ TEST_F(OptionFormQt, ColourSwatchAndResolutionPanel)
         editor->choices = {0x123456};
         form.windowColor->click();
     });
-    EXPECT_TRUE(OPTION_CHANGERESOLUTION);
-    EXPECT_EQ(OPTION_RESOLUTION, 4);
-    EXPECT_EQ(OPTION_WINDOWCOLOR, 0x123456);
+    EXPECT_TRUE(OPTION_SETTINGS.changeResolution);
+    EXPECT_EQ(OPTION_SETTINGS.resolution, 4);
+    EXPECT_EQ(OPTION_SETTINGS.windowColor, 0x123456);
 }
 
 TEST_F(OptionFormQt, SimpleModeHidesTheAdvancedTabsAndGroups)
 {
     PREF_ADVANCED = false;
-    OPTION_PRIORITY = 2;
+    OPTION_SETTINGS.priority = 2;
     showWith([this] {
         std::vector<std::string> shown;
         for (int n = 0; n < form.tabs->count(); ++n)
@@ -206,7 +203,7 @@ TEST_F(OptionFormQt, SimpleModeHidesTheAdvancedTabsAndGroups)
         EXPECT_TRUE(form.priorityGroup->isHidden());
         EXPECT_TRUE(form.versionGroup->isHidden());
     });
-    EXPECT_EQ(OPTION_PRIORITY, 2);
+    EXPECT_EQ(OPTION_SETTINGS.priority, 2);
 }
 
 TEST_F(OptionFormQt, IncludeTabActsAtOnce)

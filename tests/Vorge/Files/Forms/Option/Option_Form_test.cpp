@@ -1,6 +1,6 @@
-// Option_Form_test.cpp: the global game settings dialog's rules without the window: OK
-// without edits, the game id and its GUID, the constants grid, the pictures read on OK,
-// the Include tab's rules and the last-changed text.
+// Option_Form_test.cpp: the global game settings dialog's rules without the window: the
+// copy it edits and OK, the scale shown, the game id and its GUID, the constants, the
+// pictures read on OK, the Include tab's rules and the last-changed text.
 #include "Forms/Option/Option_Form.h"
 
 #include <gtest/gtest.h>
@@ -42,34 +42,35 @@ protected:
 
 }  // namespace
 
-TEST_F(OptionForm, OkWithoutEditsKeepsEveryValueAndMarksChanged)
+TEST_F(OptionForm, EditsACopyThatOkMakesTheGamesAndMarksChanged)
 {
-    OPTION_SCALE = 150;
-    OPTION_VERSION_MAJOR = 123;
-    OPTION_VERSION_BUILD = 4567;
-    OPTION_COLORDEPTH = 2;
-    OPTION_PRIORITY = 2;
-    OPTION_LOADALPHA = 17;
-    OPTION_AUTHOR = "Me";
-    OPTION_CONST_NAME = {"a", "b", "c"};
-    OPTION_CONST_VAL = {"1", "2", "3"};
-    OPTION_CONST_NUMB = 3;
+    RGameSettings& settings = OPTION_SETTINGS;
+    settings.scale = 150;
+    settings.versionMajor = 123;
+    settings.versionBuild = 4567;
+    settings.colorDepth = 2;
+    settings.priority = 2;
+    settings.loadAlpha = 17;
+    settings.author = "Me";
+    settings.constants = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
+    settings.loadImage = BITMAP24_CREATE(5, 5);
+    const RGameSettings before = settings;
     GAME_ID = 123456;
-    const TGameGuid before = GAME_GUID;
+    const TGameGuid guidBefore = GAME_GUID;
     OPTIONFORM_APPLY(OPTIONFORM_FILL());
     EXPECT_TRUE(OPTION_CHANGED);
-    EXPECT_EQ(OPTION_SCALE, 150);
-    EXPECT_EQ(OPTION_VERSION_MAJOR, 123);
-    EXPECT_EQ(OPTION_VERSION_BUILD, 4567);
-    EXPECT_EQ(OPTION_COLORDEPTH, 2);
-    EXPECT_EQ(OPTION_PRIORITY, 2);
-    EXPECT_EQ(OPTION_LOADALPHA, 17);
-    EXPECT_EQ(OPTION_AUTHOR, "Me");
-    EXPECT_EQ(OPTION_CONST_NAME, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(OPTION_CONST_VAL, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(OPTION_CONST_NUMB, 3);
+    EXPECT_TRUE(OPTION_SETTINGS == before);
     EXPECT_EQ(GAME_ID, 123456);
-    EXPECT_EQ(GAME_GUID, before);
+    EXPECT_EQ(GAME_GUID, guidBefore);
+
+    // The copy is the dialog's until OK.
+    ROptionEdit edit = OPTIONFORM_FILL();
+    edit.settings.author = "You";
+    edit.settings.freeze = true;
+    EXPECT_EQ(OPTION_SETTINGS.author, "Me");
+    OPTIONFORM_APPLY(edit);
+    EXPECT_EQ(OPTION_SETTINGS.author, "You");
+    EXPECT_TRUE(OPTION_SETTINGS.freeze);
 }
 
 TEST_F(OptionForm, ScaleKindsAndTheNumberShown)
@@ -80,12 +81,9 @@ TEST_F(OptionForm, ScaleKindsAndTheNumberShown)
         std::int32_t number;
     };
     for (const Case c : {Case{150, TScaleKind::Fixed, 150}, Case{-1, TScaleKind::Aspect, 100}, Case{0, TScaleKind::Full, 100}}) {
-        OPTION_SCALE = c.scale;
-        const ROptionValues v = OPTIONFORM_FILL();
-        EXPECT_EQ(v.scaleKind, c.kind);
-        EXPECT_EQ(v.scaleNumber, c.number);
-        OPTIONFORM_APPLY(v);
-        EXPECT_EQ(OPTION_SCALE, c.scale);
+        EXPECT_EQ(OPTIONFORM_SCALEKIND(c.scale), c.kind);
+        EXPECT_EQ(OPTIONFORM_SCALENUMBER(c.scale), c.number);
+        EXPECT_EQ(OPTIONFORM_SCALE(c.kind, c.number), c.scale);
     }
 }
 
@@ -93,67 +91,63 @@ TEST_F(OptionForm, AnotherGameIdRenewsTheGuid)
 {
     GAME_ID = 123456;
     const TGameGuid before = GAME_GUID;
-    ROptionValues v = OPTIONFORM_FILL();
-    v.gameId = 654321;
-    OPTIONFORM_APPLY(v);
+    ROptionEdit edit = OPTIONFORM_FILL();
+    edit.gameId = 654321;
+    OPTIONFORM_APPLY(edit);
     EXPECT_EQ(GAME_ID, 654321);
     EXPECT_NE(GAME_GUID, before);
 }
 
-TEST_F(OptionForm, ConstantsGridRows)
+TEST_F(OptionForm, ConstantsWithoutANameAreLeftOut)
 {
-    OPTION_CONST_NAME = {"a", "b", "c"};
-    OPTION_CONST_VAL = {"1", "2", "3"};
-    OPTION_CONST_NUMB = 3;
-    ROptionValues v = OPTIONFORM_FILL();
-    ASSERT_EQ(v.constants.size(), 4u);
-    EXPECT_EQ(v.constants[3], (std::pair<std::string, std::string>{}));
-    v.constants[3] = {"d", "4"};
-    v.constants.push_back({"", "dropped"});
-    OPTIONFORM_APPLY(v);
-    EXPECT_EQ(OPTION_CONST_NUMB, 4);
-    EXPECT_EQ(OPTION_CONST_NAME, (std::vector<std::string>{"a", "b", "c", "d"}));
-    EXPECT_EQ(OPTION_CONST_VAL, (std::vector<std::string>{"1", "2", "3", "4"}));
-    v = OPTIONFORM_FILL();
-    v.constants.clear();
-    OPTIONFORM_APPLY(v);
-    EXPECT_EQ(OPTION_CONST_NUMB, 0);
-    EXPECT_TRUE(OPTION_CONST_NAME.empty());
+    using TConstants = std::vector<std::pair<std::string, std::string>>;
+    OPTION_SETTINGS.constants = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
+    ROptionEdit edit = OPTIONFORM_FILL();
+    ASSERT_EQ(edit.settings.constants.size(), 3u);
+    edit.settings.constants.push_back({"d", "4"});
+    edit.settings.constants.push_back({"", "dropped"});
+    OPTIONFORM_APPLY(edit);
+    EXPECT_EQ(OPTION_SETTINGS.constants, (TConstants{{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}));
+    edit = OPTIONFORM_FILL();
+    edit.settings.constants.clear();
+    OPTIONFORM_APPLY(edit);
+    EXPECT_TRUE(OPTION_SETTINGS.constants.empty());
 }
 
 TEST_F(OptionForm, PicturesAreReadOnOkAndAFailedReadKeepsTheOldImage)
 {
     const std::string good = jpeg("good.jpg", 6, 3);
     const std::string bad = testing_support::fileWith(root / "bad.jpg", {1, 2, 3, 4});
-    OPTION_BACKIMAGE = BITMAP24_CREATE(32, 16);
-    OPTION_FRONTIMAGE = BITMAP24_CREATE(32, 16);
-    OPTION_LOADIMAGE = BITMAP24_CREATE(5, 5);
-    const CBitmap* front = OPTION_FRONTIMAGE.get();
-    const CBitmap* loadImage = OPTION_LOADIMAGE.get();
+    RGameSettings& settings = OPTION_SETTINGS;
+    settings.backImage = BITMAP24_CREATE(32, 16);
+    settings.frontImage = BITMAP24_CREATE(32, 16);
+    settings.loadImage = BITMAP24_CREATE(5, 5);
+    const CBitmap* front = settings.frontImage.get();
+    const CBitmap* loadImage = settings.loadImage.get();
 
     // The own bar without picked images keeps the images it had.
-    ROptionValues v = OPTIONFORM_FILL();
-    v.showProgress = PROGRESS_OWN;
-    OPTIONFORM_APPLY(v);
-    EXPECT_EQ(OPTION_FRONTIMAGE->width(), 32);
+    ROptionEdit edit = OPTIONFORM_FILL();
+    edit.settings.showProgress = PROGRESS_OWN;
+    OPTIONFORM_APPLY(edit);
+    EXPECT_EQ(settings.frontImage->width(), 32);
 
-    v = OPTIONFORM_FILL();
-    v.backImageFile = good;
-    v.frontImageFile = bad;
-    v.hasLoadImage = true;
-    v.loadImageFile = bad;
-    OPTIONFORM_APPLY(v);
-    EXPECT_EQ(OPTION_BACKIMAGE->width(), 6);
-    EXPECT_EQ(OPTION_FRONTIMAGE.get(), front);
-    EXPECT_FALSE(OPTION_HASLOADIMAGE);
-    EXPECT_EQ(OPTION_LOADIMAGE.get(), loadImage);
+    edit = OPTIONFORM_FILL();
+    edit.backImageFile = good;
+    edit.frontImageFile = bad;
+    edit.settings.hasLoadImage = true;
+    edit.loadImageFile = bad;
+    OPTIONFORM_APPLY(edit);
+    EXPECT_EQ(settings.backImage->width(), 6);
+    EXPECT_EQ(settings.frontImage.get(), front);
+    EXPECT_FALSE(settings.hasLoadImage);
+    EXPECT_EQ(settings.loadImage.get(), loadImage);
 
-    v = OPTIONFORM_FILL();
-    v.hasLoadImage = true;
-    v.loadImageFile = good;
-    OPTIONFORM_APPLY(v);
-    EXPECT_TRUE(OPTION_HASLOADIMAGE);
-    EXPECT_EQ(OPTION_LOADIMAGE->height(), 3);
+    edit = OPTIONFORM_FILL();
+    edit.settings.hasLoadImage = true;
+    edit.loadImageFile = good;
+    OPTIONFORM_APPLY(edit);
+    EXPECT_TRUE(settings.hasLoadImage);
+    EXPECT_EQ(settings.loadImage->height(), 3);
 
     // Picked files that do not exist are forgotten at once.
     EXPECT_EQ(OPTIONFORM_PICKED(good), good);
@@ -162,21 +156,21 @@ TEST_F(OptionForm, PicturesAreReadOnOkAndAFailedReadKeepsTheOldImage)
 
 TEST_F(OptionForm, AChosenIconBecomesTheGamesOnOkWhenItIsAPicture)
 {
-    const std::vector<std::uint8_t> builtIn = OPTION_ICON;
-    ROptionValues v = OPTIONFORM_FILL();
-    OPTIONFORM_APPLY(v);
-    EXPECT_EQ(OPTION_ICON, builtIn);
+    const std::vector<std::uint8_t> builtIn = OPTION_SETTINGS.icon;
+    ROptionEdit edit = OPTIONFORM_FILL();
+    OPTIONFORM_APPLY(edit);
+    EXPECT_EQ(OPTION_SETTINGS.icon, builtIn);
     // A file that is no picture, or is not there, leaves the icon the game has.
     for (const std::string& file : {testing_support::fileWith(root / "text.ico", {'n', 'o', 'p', 'e'}), root / "none.png"}) {
         SCOPED_TRACE(file);
-        v.iconFile = file;
-        OPTIONFORM_APPLY(v);
-        EXPECT_EQ(OPTION_ICON, builtIn);
+        edit.iconFile = file;
+        OPTIONFORM_APPLY(edit);
+        EXPECT_EQ(OPTION_SETTINGS.icon, builtIn);
     }
     const std::string picture = jpeg("icon.jpg", 4, 4);
-    v.iconFile = picture;
-    OPTIONFORM_APPLY(v);
-    EXPECT_EQ(testing_support::readFileText(picture), std::string(OPTION_ICON.begin(), OPTION_ICON.end()));
+    edit.iconFile = picture;
+    OPTIONFORM_APPLY(edit);
+    EXPECT_EQ(testing_support::readFileText(picture), std::string(OPTION_SETTINGS.icon.begin(), OPTION_SETTINGS.icon.end()));
 }
 
 TEST_F(OptionForm, IncludeAddKeepsOnlyANamedOrLoadedFile)

@@ -121,8 +121,7 @@ TEST_F(ScriptInfoForm, ARepeatedRequestAndTheRefreshButtonRecompute)
 {
     TScriptInfoForm* form = SCRIPTINFO_SHOWALLCONSTANTS();
     EXPECT_FALSE(lines(form).contains("new_const"));
-    OPTION_CONST_NAME.push_back("new_const");
-    ++OPTION_CONST_NUMB;
+    OPTION_SETTINGS.constants.emplace_back("new_const", "1");
     EXPECT_EQ(SCRIPTINFO_SHOWALLCONSTANTS(), form);
     EXPECT_TRUE(lines(form).contains("new_const"));
 

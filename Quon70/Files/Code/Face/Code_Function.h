@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Names/Names_Builtin.h"
 #include "Support/Support_NameTable.h"
 

@@ -1,5 +1,5 @@
 // Code_Error.cpp: error texts with line, column and source line, and the action prefix.
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 
 #include "Event/Event_Name.h"
 #include "SDL/SDL_Logger.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Support/Support_NameTable.h"
 
 namespace quon {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "Code/Code_Main.h"
+#include "Code/Face/Code_Main.h"
 #include "Support/Support_Stack.h"
 
 namespace quon {

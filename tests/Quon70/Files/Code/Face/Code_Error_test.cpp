@@ -1,10 +1,10 @@
 // Error texts: line, column and source line of compile errors, the expression form,
 // the first-error rule, and the action prefix of errors shown during events.
-#include "Code/Code_Error.h"
+#include "Code/Face/Code_Error.h"
 
 #include <gtest/gtest.h>
 
-#include "Code_TestTools.h"
+#include "Quon70/Files/Code/Code_TestTools.h"
 #include "Event/Event_Name.h"
 #include "Object/Object_Main.h"
 #include "TimeLine/TimeLine_Main.h"

@@ -1,5 +1,5 @@
 // Code_Function.cpp: the built-in function table and the one lookup of function names.
-#include "Code/Code_Function.h"
+#include "Code/Face/Code_Function.h"
 
 namespace quon {
 
