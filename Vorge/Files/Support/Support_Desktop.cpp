@@ -283,18 +283,25 @@ std::string lowered(std::string text)
     return text;
 }
 
+// The lines of TEXT, without their line feeds.
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
+
 // The desktop file ids a list names for MIMETYPE in GROUP, in their order.
 std::vector<std::string> listedEntries(const std::string& path, std::string_view group, const std::string& mimeType)
 {
     const std::string text = readText(path);
     std::vector<std::string> ids;
     bool inGroup = false;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + from, end - from);
-        from = end + 1;
+    for (std::string_view line : linesOf(text)) {
         if (line.starts_with('[')) {
             inGroup = line.starts_with(group);
             continue;
@@ -386,12 +393,7 @@ std::string DESKTOP_USERFOLDER(std::string_view kind)
     // Lines such as XDG_PICTURES_DIR="$HOME/Pictures": a full path, or one in the home.
     const std::string key = "XDG_" + std::string(kind) + "_DIR=";
     const std::string text = readText(config + "/user-dirs.dirs");
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + from, end - from);
-        from = end + 1;
+    for (std::string_view line : linesOf(text)) {
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         if (!line.starts_with(key)) continue;
         line.remove_prefix(key.size());
