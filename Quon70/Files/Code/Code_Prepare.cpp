@@ -426,7 +426,7 @@ private:
         }
         void local(std::int32_t slot)
         {
-            push({XNumOp::COUNTER, slot, 0}, 1);
+            push({XNumOp::COUNTER, slot, {0}}, 1);
             check(slot);
         }
         // A local or a real constant, as an index.
@@ -434,7 +434,7 @@ private:
         {
             if (l.kind == XLeaf::LOCAL) local(l.index);
             else if (l.kind == XLeaf::CONSTANT && l.constant->KIND == VALUE_REAL)
-                push({XNumOp::CONSTANT, 0, l.number}, 1);
+                push({XNumOp::CONSTANT, 0, {l.number}}, 1);
             else
                 ok = false;
         }
@@ -444,30 +444,30 @@ private:
         {
             if (!ok) return;
             if (x.fn == xConstant && x.value.KIND == VALUE_REAL) {
-                push({XNumOp::CONSTANT, 0, x.value.VAL}, 1);
+                push({XNumOp::CONSTANT, 0, {x.value.VAL}}, 1);
             } else if (x.fn == xLocal) {
                 local(x.slot);
             } else if (x.fn == xLocalIndexed && x.leafIndex) {
                 leaf(x.left);
                 if (x.c) leaf(x.right);
-                push({x.c ? XNumOp::ELEMENT2 : XNumOp::ELEMENT, x.slot, 0}, x.c ? -1 : 0);
+                push({x.c ? XNumOp::ELEMENT2 : XNumOp::ELEMENT, x.slot, {0}}, x.c ? -1 : 0);
             } else if (x.fn == xBinary) {
                 expression(*x.a);
                 const XNode& right = *x.b;
                 const bool constant = right.fn == xConstant && right.value.KIND == VALUE_REAL;
                 const XNumOp::Kind fused = constant ? withConstant(x.op, right.value.VAL) : XNumOp::BINARY;
                 if (fused != XNumOp::BINARY) {
-                    push({fused, x.op, right.value.VAL}, 0);
+                    push({fused, x.op, {right.value.VAL}}, 0);
                     return;
                 }
                 expression(right);
-                push({plainStep(x.op), x.op, 0}, -1);
+                push({plainStep(x.op), x.op, {0}}, -1);
             } else if (x.fn == xUnary) {
                 expression(*x.a);
-                push({XNumOp::UNARY, x.op, 0}, 0);
+                push({XNumOp::UNARY, x.op, {0}}, 0);
             } else if (x.fn == xBuiltinReal) {
                 for (const XNode* a : x.items) expression(*a);
-                XNumOp call{XNumOp::CALL, static_cast<std::int32_t>(x.items.size()), 0};
+                XNumOp call{XNumOp::CALL, static_cast<std::int32_t>(x.items.size()), {0}};
                 call.real = x.real;
                 // The call puts the top number below its arguments.
                 push(call, 1);
@@ -494,9 +494,9 @@ private:
             const std::int32_t slot = s.slot;
             if ((s.op == SYM_PLUS || s.op == SYM_MINUS) && s.b->fn == xConstant && s.b->value.KIND == VALUE_REAL) {
                 // x - k is x + -k.
-                push({XNumOp::STORE_ADD_K, slot, s.op == SYM_PLUS ? s.b->value.VAL : -s.b->value.VAL}, 0);
+                push({XNumOp::STORE_ADD_K, slot, {s.op == SYM_PLUS ? s.b->value.VAL : -s.b->value.VAL}}, 0);
             } else if (s.op == SYM_PLUS && s.b->fn == xLocal) {
-                XNumOp add{XNumOp::ADD_LOCAL, slot, 0};
+                XNumOp add{XNumOp::ADD_LOCAL, slot, {0}};
                 add.from = s.b->slot;
                 push(add, 0);
                 check(s.b->slot);
@@ -505,7 +505,7 @@ private:
                 // An enclosing xForWhole has made the read of its counter's element one
                 // whose index needs no checks.
                 const bool counted = s.fn == aLocalElementCounted<SYM_PLUS>;
-                XNumOp add{counted ? XNumOp::ADD_COUNTED : XNumOp::ADD_ELEMENT, slot, 0};
+                XNumOp add{counted ? XNumOp::ADD_COUNTED : XNumOp::ADD_ELEMENT, slot, {0}};
                 add.from = s.b->slot;
                 add.index = s.b->left.index;
                 push(add, 0);
@@ -515,29 +515,29 @@ private:
                 // Enclosing xForWhole loops have made the read of their counters' element
                 // one whose indexes need no checks.
                 const bool counted = s.fn == aLocalElementCounted2<SYM_PLUS>;
-                XNumOp add{counted ? XNumOp::ADD_COUNTED2 : XNumOp::ADD_ELEMENT2, slot, 0};
+                XNumOp add{counted ? XNumOp::ADD_COUNTED2 : XNumOp::ADD_ELEMENT2, slot, {0}};
                 add.from = s.b->slot;
                 add.index = s.b->left.index;
                 push(add, 0);
                 // The column's slot, in a step that never runs.
-                push({XNumOp::CONSTANT, s.b->right.index, 0}, 0);
+                push({XNumOp::CONSTANT, s.b->right.index, {0}}, 0);
                 check(s.b->left.index);
                 check(s.b->right.index);
             } else if (s.op == 0) {
                 if (!plainValue(*s.b)) ok = false;
                 expression(*s.b);
-                push({XNumOp::STORE, slot, 0}, -1);
+                push({XNumOp::STORE, slot, {0}}, -1);
             } else if (s.op == SYM_PLUS || s.op == SYM_MINUS || s.op == SYM_TIMES) {
                 expression(*s.b);
                 const XNumOp::Kind store = s.op == SYM_PLUS    ? XNumOp::STORE_ADD
                                          : s.op == SYM_MINUS ? XNumOp::STORE_SUB
                                                              : XNumOp::STORE_MUL;
-                push({store, slot, 0}, -1);
+                push({store, slot, {0}}, -1);
             } else {
                 local(slot);
                 expression(*s.b);
-                push({XNumOp::BINARY, s.op, 0}, -1);
-                push({XNumOp::STORE, slot, 0}, -1);
+                push({XNumOp::BINARY, s.op, {0}}, -1);
+                push({XNumOp::STORE, slot, {0}}, -1);
             }
             check(slot);
             loop.body.push_back(&s);
@@ -566,7 +566,7 @@ private:
         steps.check(cond.left.index);
         if (!whileLoop) {
             steps.check(n.c->slot);
-            steps.push({XNumOp::STORE_ADD_K, n.c->slot, n.c->b->value.VAL}, 0);
+            steps.push({XNumOp::STORE_ADD_K, n.c->slot, {n.c->b->value.VAL}}, 0);
         }
         steps.loop.counter = cond.left.index;
         steps.loop.compare = cond.op == SYM_ASSIGN ? SYM_EQUAL : cond.op;
@@ -575,9 +575,9 @@ private:
         if (last.kind == XNumOp::STORE_ADD_K && last.arg == cond.left.index) {
             // The counter's step and the test in one step, the limit in the next.
             last.kind = stepAgainStep(steps.loop.compare);
-            steps.loop.steps.push_back({XNumOp::CONSTANT, 0, cond.right.number});
+            steps.loop.steps.push_back({XNumOp::CONSTANT, 0, {cond.right.number}});
         } else {
-            steps.loop.steps.push_back({againStep(steps.loop.compare), cond.left.index, cond.right.number});
+            steps.loop.steps.push_back({againStep(steps.loop.compare), cond.left.index, {cond.right.number}});
         }
         n.numbers = std::make_unique<const XNumLoop>(std::move(steps.loop));
         n.fn = whileLoop ? xWhileNumbers : n.fn == xForCount ? xForCountNumbers : xForWholeNumbers;
@@ -599,17 +599,17 @@ private:
                     return;
                 }
                 if (ops.empty()) first = &x.value;
-                ops.push_back({XNumOp::CONSTANT, 0, x.value.VAL});
+                ops.push_back({XNumOp::CONSTANT, 0, {x.value.VAL}});
                 most = std::max(most, ++depth);
             } else if (x.fn == xLocal) {
                 if (ops.empty() && calls > 0) first = &kPlainReal;
-                ops.push_back({calls > 0 ? XNumOp::LOCAL_BARE : XNumOp::LOCAL, x.slot, 0});
+                ops.push_back({calls > 0 ? XNumOp::LOCAL_BARE : XNumOp::LOCAL, x.slot, {0}});
                 most = std::max(most, ++depth);
             } else if (x.fn == xBuiltinReal) {
                 ++calls;
                 for (const XNode* a : x.items) self(self, *a);
                 --calls;
-                XNumOp call{XNumOp::CALL, static_cast<std::int32_t>(x.items.size()), 0};
+                XNumOp call{XNumOp::CALL, static_cast<std::int32_t>(x.items.size()), {0}};
                 call.real = x.real;
                 ops.push_back(call);
                 // The call puts the top number below its arguments.
@@ -622,22 +622,22 @@ private:
                 const double k = constant ? right.value.VAL : 0;
                 const XNumOp::Kind fused = constant ? withConstant(x.op, k) : XNumOp::BINARY;
                 if (fused != XNumOp::BINARY) {
-                    ops.push_back({fused, x.op, k});
+                    ops.push_back({fused, x.op, {k}});
                     return;
                 }
                 self(self, right);
-                ops.push_back({plainStep(x.op), x.op, 0});
+                ops.push_back({plainStep(x.op), x.op, {0}});
                 --depth;
             } else if (x.fn == xUnary) {
                 self(self, *x.a);
-                ops.push_back({XNumOp::UNARY, x.op, 0});
+                ops.push_back({XNumOp::UNARY, x.op, {0}});
             } else {
                 ok = false;
             }
         };
         walk(walk, n);
         if (!ok || most > kFlatStack) return;
-        ops.push_back({XNumOp::END, 0, 0});
+        ops.push_back({XNumOp::END, 0, {0}});
         n.flat = std::move(ops);
         n.flatFirst = first;
     }

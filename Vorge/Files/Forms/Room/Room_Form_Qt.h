@@ -100,11 +100,6 @@ private:
     QMenu* show = nullptr;
     QSpinBox* snapX = nullptr;
     QSpinBox* snapY = nullptr;
-    QToolButton* isometricButton = nullptr;
-    QToolButton* sortX = nullptr;
-    QToolButton* sortY = nullptr;
-    QToolButton* lockAll = nullptr;
-    QToolButton* unlockAll = nullptr;
 
     // Objects tab.
     QLineEdit* objectName = nullptr;
