@@ -185,7 +185,7 @@ bool CProgramPlay::waitForFile(std::string_view name)
     for (;;) {
         readFolderEvents();
         if (writtenFiles.contains(std::string(name))) return true;
-        if (outputClosed) return false;
+        if (outputClosed || TClock::now() >= deadline) return false;
         pollfd fds[2] = {{outFd, POLLIN, 0}, {folderWatch, POLLIN, 0}};
         const int n = poll(fds, 2, millisecondsUntil(deadline));
         if (n == 0) return false;
@@ -198,6 +198,9 @@ bool CProgramPlay::waitForInput(TClock::time_point deadline, bool watchDisplay)
 {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {watchDisplay ? ConnectionNumber(display) : -1, POLLIN, 0}};
     for (;;) {
+        // Past the limit there is no more waiting, however busy the program keeps the pipe
+        // or the display: a poll without a timeout would find something there every time.
+        if (TClock::now() >= deadline) return false;
         const int n = poll(fds, 2, millisecondsUntil(deadline));
         if (n > 0) return true;
         if (n == 0 || errno != EINTR) return false;
