@@ -133,36 +133,7 @@ Bytes PackedBlock(const Bytes& head, std::int64_t zeros)
 Bytes OptionsBlock(const ROptions& o)
 {
     common::ROptionRecord r;
-    static_cast<common::RGameOptions&>(r) = {.fullscreen = o.fullscreen,
-                                             .interpolate = o.interpolate,
-                                             .noBorder = o.noBorder,
-                                             .showCursor = o.showCursor,
-                                             .scale = o.scale,
-                                             .sizeable = o.sizeable,
-                                             .stayOnTop = o.stayOnTop,
-                                             .windowColor = o.windowColor,
-                                             .changeResolution = o.changeResolution,
-                                             .colorDepth = o.colorDepth,
-                                             .resolution = o.resolution,
-                                             .frequency = o.frequency,
-                                             .noButtons = o.noButtons,
-                                             .sync = o.sync,
-                                             .screenKey = o.screenKey,
-                                             .helpKey = o.helpKey,
-                                             .quitKey = o.quitKey,
-                                             .saveKey = o.saveKey,
-                                             .screenshotKey = o.screenshotKey,
-                                             .closeEsc = o.closeEsc,
-                                             .priority = o.priority,
-                                             .freeze = o.freeze,
-                                             .loadTransparent = o.loadTransparent,
-                                             .loadAlpha = o.loadAlpha,
-                                             .scaleProgress = o.scaleProgress,
-                                             .displayErrors = o.displayErrors,
-                                             .writeErrors = o.writeErrors,
-                                             .abortErrors = o.abortErrors,
-                                             .variableErrors = o.variableErrors,
-                                             .constants = o.constants};
+    static_cast<common::RGameOptions&>(r) = o;
     r.showProgress = o.showProgress;
     // A picture not given is the editor's built-in one, as in every game it builds, or
     // else none, which only hand-made files have.
@@ -457,7 +428,9 @@ RGame GameOfEverySection()
 {
     static const common::CBitmap image(3, 2, 24);
     RGame g;
-    g.options = OptionsBlock({.backImage = &image, .loadImage = &image, .constants = {{"k", "1"}}});
+    ROptions options{.backImage = &image, .loadImage = &image};
+    options.constants = {{"k", "1"}};
+    g.options = OptionsBlock(options);
     g.preFiller = {7, 8};
     g.postFiller = {9};
     g.sections[SEC_EXTENSIONS] = CountedList(

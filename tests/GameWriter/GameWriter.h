@@ -19,28 +19,14 @@ namespace gamewriter {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The global game options with their defaults; images are written only when given.
-struct ROptions {
+// The global game options with their defaults (the settings every game holds, and the
+// record's version and progress bar); images are written only when given.
+struct ROptions : common::RGameOptions {
     std::int32_t version = 702;
-    bool fullscreen = false, interpolate = false, noBorder = false, showCursor = true;
-    std::int32_t scale = 100;
-    bool sizeable = false, stayOnTop = false;
-    std::int32_t windowColor = 0xffffff;
-    bool changeResolution = false;
-    std::int32_t colorDepth = 0, resolution = 0, frequency = 0;
-    bool noButtons = false, sync = false;
-    bool screenKey = true, helpKey = true, quitKey = true, saveKey = true, screenshotKey = true, closeEsc = true;
-    std::int32_t priority = 0;
-    bool freeze = false;
     bool showProgress = true;
     const common::CBitmap* backImage = nullptr;
     const common::CBitmap* frontImage = nullptr;
     const common::CBitmap* loadImage = nullptr;
-    bool loadTransparent = false;
-    std::int32_t loadAlpha = 255;
-    bool scaleProgress = true;
-    bool displayErrors = true, writeErrors = false, abortErrors = false, variableErrors = false;
-    std::vector<std::pair<std::string, std::string>> constants;  // name, value text
     // Pictures not given are the editor's built-in ones, as in every game it builds;
     // otherwise they are left out, which only hand-made files do.
     bool builtInPictures = false;

@@ -199,10 +199,12 @@ TEST_F(LoadGameTest, PendingKindsAcceptOnlyEmptySlots)
 TEST_F(LoadGameTest, OptionsAreReadAndResetByTheNextBlock)
 {
     common::CBitmap back(4, 2, 24), load(3, 3, 24);
-    gamewriter::ROptions o{.fullscreen = true, .scale = 50, .windowColor = 0x123456, .changeResolution = true,
-                           .colorDepth = 2, .resolution = 3, .frequency = 4, .sync = true, .quitKey = false,
-                           .priority = 2, .backImage = &back, .loadImage = &load, .loadAlpha = 7,
-                           .variableErrors = true, .constants = {{"a", "1"}, {"b", "\"x\""}}};
+    gamewriter::ROptions o{{.fullscreen = true, .scale = 50, .windowColor = 0x123456, .changeResolution = true,
+                            .colorDepth = 2, .resolution = 3, .frequency = 4, .sync = true, .quitKey = false,
+                            .priority = 2, .loadAlpha = 7, .variableErrors = true,
+                            .constants = {{"a", "1"}, {"b", "\"x\""}}}};
+    o.backImage = &back;
+    o.loadImage = &load;
     common::CStream first(gamewriter::OptionsBlock(o));
     ASSERT_TRUE(OPTION_LOAD(first));
     EXPECT_EQ(first.remaining(), 0);
