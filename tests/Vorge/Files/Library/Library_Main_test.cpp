@@ -412,6 +412,44 @@ TEST_F(Libraries, StandardSetOffersEveryActionFunctionWithItsArguments)
                                                     ACT_CODE, ACT_SEPARATOR}));
 }
 
+// Applies-to is offered only where a dialog lets the user choose it: an action that acts
+// on an instance opens a dialog with the choice, one that acts on the game has none.
+TEST_F(Libraries, StandardAppliesToIsChosenInADialogOrNotOffered)
+{
+    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+    LIBRARY_INIT_STANDARD();
+    ASSERT_GT(LIBRARY_COUNT(), 0);
+    // The argument, motion, code and text dialogs show the choice.
+    const std::set<std::int32_t> choosing = {0, 2, 5, 6};
+    std::map<std::string, const CActionDefinition*> byFunction;
+    for (std::int32_t i = 0; i < LIBRARY_COUNT(); ++i)
+        for (const auto& d : LIBRARY_FIND(i)->S_ACTIONS) {
+            if (d->S_APPLYTO) EXPECT_TRUE(choosing.count(d->S_INTERFACE)) << d->S_NAME;
+            if (d->S_EXETYPE == EXE_FUNCTION) byFunction[d->S_FUNCTIONNAME] = d.get();
+        }
+
+    struct Case {
+        const char* function;
+        bool appliesTo;
+    };
+    const Case cases[] = {
+        {"action_kill_object", true},       {"action_move_start", true},       {"action_reverse_xdir", true},
+        {"action_reverse_ydir", true},      {"action_path_end", true},         {"action_end_game", false},
+        {"action_restart_game", false},     {"action_if_previous_room", false}, {"action_if_next_room", false},
+        {"action_show_info", false},        {"action_inherited", false},       {"action_highscore_clear", false},
+        {"action_partsyst_destroy", false}, {"action_partsyst_clear", false},  {"action_cd_stop", false},
+        {"action_cd_pause", false},         {"action_cd_resume", false},       {"action_cd_present", false},
+        {"action_cd_playing", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        ASSERT_TRUE(byFunction.count(c.function));
+        const CActionDefinition& d = *byFunction[c.function];
+        EXPECT_EQ(d.S_APPLYTO, c.appliesTo);
+        if (c.appliesTo) EXPECT_EQ(d.S_INTERFACE, 0);
+    }
+}
+
 // Each standard action shows a picture of its own: none is the square in the colours of its
 // number that an action without a picture gets, and no two of a library look alike.
 TEST_F(Libraries, StandardActionsShowPicturesOfTheirOwn)
