@@ -319,6 +319,16 @@ void CORRECTMDIPOSITION(QWidget* form)
     window->move(place.left, place.top);
 }
 
+QSize SHELL_AREAROOM()
+{
+    const RShell& s = shell();
+    if (!s.mainForm) return {};
+    const int treeWidth = s.treePanel ? s.treePanel->width() : 0;
+    const int treeTop = s.treePanel ? s.treePanel->mapTo(s.mainForm, QPoint(0, 0)).y() : 0;
+    return SHELL_FITINSIDE(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), {}, s.mainForm->width(), s.mainForm->height(),
+                           treeWidth, treeTop);
+}
+
 void SHELL_HIDEMAINFORM()
 {
     if (QWidget* form = MAINFORM()) form->hide();

@@ -43,6 +43,9 @@ void SHELL_TOFRONT(QWidget* form);
 // Moves a window (or the sub-window holding it) back inside the area right of the tree,
 // shrinking one that is larger than the area as far as it can; a maximised one stays. Every editor window calls it when shown.
 void CORRECTMDIPOSITION(QWidget* form);
+// The room a window has inside the area right of the tree, as CORRECTMDIPOSITION leaves it;
+// an empty size when there is no main window.
+QSize SHELL_AREAROOM();
 
 // The size a window of SIZE takes inside the limits below: at most the room they leave,
 // at least LEAST, the least its layout takes.

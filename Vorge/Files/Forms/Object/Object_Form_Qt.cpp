@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -101,7 +102,115 @@ void shrinkable(QPushButton* name)
     name->setStyleSheet("text-align: left;");
 }
 
+// Moves the palette between its two places as the window's width crosses the width at
+// which it fits beside the columns: beside them its tabs run down its side, under the
+// lists along its top.
+class CPaletteFold final : public QObject {
+public:
+    CPaletteFold(QWidget* window, QTabWidget* palette, QBoxLayout* beside, QBoxLayout* under,
+                 std::function<int()> unfolded, bool& folded)
+        : QObject(window), window(window), palette(palette), beside(beside), under(under),
+          unfolded(std::move(unfolded)), folded(folded)
+    {
+        window->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window && event->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const bool fold = window->width() < unfolded();
+        if (fold == folded && placed) return;
+        placed = true;
+        folded = fold;
+        beside->removeWidget(palette);
+        under->removeWidget(palette);
+        palette->setTabPosition(fold ? QTabWidget::North : QTabWidget::East);
+        // Under the lists the palette shares the height with them.
+        // Under them it takes their width; beside them the width of its grid.
+        palette->setSizePolicy(fold ? QSizePolicy::Preferred : QSizePolicy::Maximum, QSizePolicy::Expanding);
+        if (fold) under->addWidget(palette, 1);
+        else beside->addWidget(palette);
+    }
+
+    QWidget* window;
+    QTabWidget* palette;
+    QBoxLayout* beside;
+    QBoxLayout* under;
+    std::function<int()> unfolded;
+    bool& folded;
+    bool placed = false;
+};
+
 }  // namespace
+
+void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first, QWidget* events, QWidget* actions,
+                              const RColumnWidths& wanted, bool firstGivesFirst)
+{
+    // Narrow margins and gaps leave the lists the room their texts need.
+    const QMargins margins = row->contentsMargins();
+    row->setContentsMargins(4, margins.top(), 4, margins.bottom());
+    row->setSpacing(4);
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setHandleWidth(4);
+    auto* lists = new QSplitter(Qt::Horizontal);
+    lists->setHandleWidth(4);
+    auto* middle = new QWidget;
+    auto* middleLayout = new QVBoxLayout(middle);
+    middleLayout->setContentsMargins(0, 0, 0, 0);
+    middleLayout->addWidget(lists, 1);
+    split->addWidget(first);
+    split->addWidget(middle);
+    lists->addWidget(events);
+    lists->addWidget(actions);
+    row->addWidget(split, 1);
+    const int handle = split->handleWidth();
+    const int eventsLeast = events->minimumSizeHint().width();
+    const RPane columns[] = {{first->minimumSizeHint().width(), [wanted] { return *wanted.first; }},
+                             {eventsLeast + handle + TActionList::LEASTWIDTH,
+                              [wanted, handle] { return *wanted.events + handle + *wanted.actions; }}};
+    SHELL_SHAREPANES(split, {std::begin(columns), std::end(columns)},
+                     firstGivesFirst ? std::vector<int>{0, 1} : std::vector<int>{1, 0});
+    const RPane listPanes[] = {{eventsLeast, [wanted] { return *wanted.events; }},
+                               {TActionList::LEASTWIDTH, [wanted] { return *wanted.actions; }}};
+    SHELL_SHAREPANES(lists, {std::begin(listPanes), std::end(listPanes)}, {1, 0});
+    around = row->contentsMargins().left() + row->contentsMargins().right() + row->spacing() + 2 * handle;
+    // The palette stays beside the lists while FIRST, given way as far as it gives, leaves
+    // the actions the room to show 25 characters.
+    const int firstLeast = first->minimumSizeHint().width();
+    new CPaletteFold(
+        window, ACTIONPAGES, row, middleLayout,
+        [this, wanted, firstLeast, firstGivesFirst] {
+            return around + (firstGivesFirst ? firstLeast : *wanted.first) + *wanted.events + readableWidth() +
+                   paletteWidth();
+        },
+        folded);
+}
+
+int CActionListPanel::openingWidth(const RColumnWidths& wanted) const
+{
+    return around + *wanted.first + *wanted.events + *wanted.actions + paletteWidth();
+}
+
+int CActionListPanel::paletteWidth() const
+{
+    return std::max(ACTIONPAGES->sizeHint().width(), ACTIONPAGES->minimumSizeHint().width());
+}
+
+int CActionListPanel::readableWidth() const
+{
+    // As the lines draw them: the text 30 pixels in; a frame and a scroll bar around them.
+    const int text = ACTIONLIST->fontMetrics().horizontalAdvance(QString("Set the vertical speed to"));
+    return 30 + text + 2 * ACTIONLIST->frameWidth() +
+           ACTIONLIST->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ACTIONLIST) + 4;
+}
 
 CActionListPanel::CActionListPanel(QWidget* window, TActionList::TFamily family, bool multiSelect, bool anyButton,
                                    CActionListRules& listRules)
@@ -285,7 +394,7 @@ QVBoxLayout* TObjectForm::buildLeftColumn()
     shrinkable(SPRITENAME);
     SPRITEMENU = new QToolButton;
     SPRITEMENU->setArrowType(Qt::DownArrow);
-    spriteRow->addWidget(SPRITEIMG);
+    // The name has the box's width beside its menu button; the picture stands by the buttons.
     spriteRow->addWidget(SPRITENAME, 1);
     spriteRow->addWidget(SPRITEMENU);
     sprite->addLayout(spriteRow);
@@ -294,6 +403,7 @@ QVBoxLayout* TObjectForm::buildLeftColumn()
     NEWSPRITEBTN->setToolTip("Create a new sprite for this object");
     EDITSPRITEBTN = new QPushButton("Edit");
     EDITSPRITEBTN->setToolTip("Edit the sprite for this object");
+    spriteButtons->addWidget(SPRITEIMG);
     spriteButtons->addWidget(NEWSPRITEBTN);
     spriteButtons->addWidget(EDITSPRITEBTN);
     sprite->addLayout(spriteButtons);
@@ -389,37 +499,23 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     actionColumn->addWidget(new QLabel("Actions:"));
     actionColumn->addWidget(panel->ACTIONLIST, 1);
 
-    auto* row = new QHBoxLayout(this);
-    // Four columns share the window: narrow margins and gaps leave the lists the room their
-    // texts need.
-    const QMargins margins = row->contentsMargins();
-    row->setContentsMargins(4, margins.top(), 4, margins.bottom());
-    row->setSpacing(4);
-    auto* split = new QSplitter(Qt::Horizontal);
-    split->setHandleWidth(4);
-    const auto column = [split](QVBoxLayout* layout) {
+    const auto column = [](QVBoxLayout* layout) {
         auto* holder = new QWidget;
         // The window's own margins frame the columns.
         layout->setContentsMargins(0, 0, 0, 0);
         holder->setLayout(layout);
         // Buttons need no more than their captions: the width goes to the lists.
         SHELL_COMPACTBUTTONS(holder);
-        split->addWidget(holder);
         return holder;
     };
     QWidget* leftColumn = column(left);
     QWidget* eventColumn = column(events);
-    column(actionColumn);
-    row->addWidget(split, 1);
-    row->addWidget(panel->ACTIONPAGES);
-    // The properties get the width that shows their names, the events that of their names
-    // and the actions that of their texts. Where the window is narrower the properties give
-    // way first, down to what their controls need, then the actions, then the events.
-    const int leftLeast = leftColumn->minimumSizeHint().width();
-    const RPane panes[] = {{leftLeast, [this, leftColumn, leftLeast] { return propertiesWidth(*leftColumn, leftLeast); }},
-                           {eventColumn->minimumSizeHint().width(), [this] { return SHELL_LISTWIDTH(*EVENTLIST); }},
-                           {TActionList::LEASTWIDTH, [this] { return actionsWidth(); }}};
-    shares = SHELL_SHAREPANES(split, {std::begin(panes), std::end(panes)}, {0, 2, 1});
+    // The properties get the width that shows the sprite's name, the events that of their
+    // names and the actions that of their texts, each as the window opens. Where the window
+    // is narrower the actions give way first, then the events, then the properties.
+    FILLINPROPERTIES();
+    propertiesWanted = leftColumn->minimumSizeHint().width();
+    panel->layOut(this, new QHBoxLayout(this), leftColumn, eventColumn, column(actionColumn), wanted, false);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());
@@ -469,25 +565,11 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     connect(DELETEEVENTBTN, &QPushButton::clicked, this, &TObjectForm::DELETEEVENT);
     connect(DELETEEVENTITEM, &QAction::triggered, this, &TObjectForm::DELETEEVENT);
 
-    FILLINPROPERTIES();
     FILLINEVENTS();
-    // The window opens wide enough for all of that where the area lets it: the columns'
-    // widths and what lies around them (the palette, the margins).
-    const int around = sizeHint().width() - split->sizeHint().width();
-    resize(std::max(minimumWidth(), around + propertiesWidth(*leftColumn, leftLeast) + SHELL_LISTWIDTH(*EVENTLIST) +
-                                        actionsWidth() + 2 * split->handleWidth()),
-           std::max(minimumHeight(), sizeHint().height()));
-}
-
-int TObjectForm::propertiesWidth(const QWidget& column, int least) const
-{
-    // The names take what the column has beside its other controls: the column shows them
-    // whole when it grows by what the most cut of them lacks.
-    if (column.width() < least) return least;
-    int lacking = INT_MIN;
-    for (const QPushButton* name : {SPRITENAME, PARENTNAME, MASKNAME})
-        if (name->isVisibleTo(this)) lacking = std::max(lacking, name->sizeHint().width() - name->width());
-    return lacking == INT_MIN ? least : std::max(least, column.width() + lacking);
+    eventsWanted = std::max(eventColumn->minimumSizeHint().width(), SHELL_LISTWIDTH(*EVENTLIST));
+    actionsWanted = std::max(int(TActionList::LEASTWIDTH), actionsWidth());
+    // The window opens wide enough for all of that where the area lets it.
+    resize(std::max(minimumWidth(), panel->openingWidth(wanted)), std::max(minimumHeight(), sizeHint().height()));
 }
 
 int TObjectForm::actionsWidth() const
@@ -525,6 +607,9 @@ void TObjectForm::FILLINPROPERTIES()
 void TObjectForm::FILLINSPRITEINFO()
 {
     SPRITENAME->setText(text(props.SPRITETEXT()));
+    // The sprite's name shows whole up to the width of a long name, past which it is cut.
+    SPRITENAME->setMinimumWidth(
+        std::min(SPRITENAME->sizeHint().width(), SPRITENAME->fontMetrics().horizontalAdvance(QString(24, 'n'))));
     const bool shown = props.HASSPRITE();
     SPRITEIMG->setVisible(shown);
     EDITSPRITEBTN->setVisible(shown);
@@ -546,7 +631,6 @@ void TObjectForm::FILLINEVENTS()
     EVENTLIST->setCurrentRow(props.SELECTED);
     filling = false;
     panel->FILLINACTIONS();
-    SHELL_SHARE(shares);
 }
 
 void TObjectForm::ADDEVENT()

@@ -4,6 +4,7 @@
 // palette clicks, which the time-line editor shares; and the maker the object list uses.
 #pragma once
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "Forms/Action/Action_List_Qt.h"
@@ -11,6 +12,8 @@
 #include "Forms/Resource/Resource_Form_Qt.h"
 
 class QAction;
+class QBoxLayout;
+class QHBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -25,7 +28,6 @@ class QVBoxLayout;
 
 namespace vorge {
 
-class CPaneShares;
 
 // A window with an action list; a drag between lists finds the rules of the list it left
 // through it.
@@ -33,6 +35,13 @@ class IActionListOwner {
 public:
     virtual ~IActionListOwner() = default;
     virtual CActionListRules& ACTIONRULES() = 0;
+};
+
+// The widths an editor window's three columns want, kept by the window.
+struct RColumnWidths {
+    const int* first;
+    const int* events;
+    const int* actions;
 };
 
 // The action list of an editor window with its menu and keys, what a drop or a palette
@@ -56,6 +65,22 @@ public:
     // once the drag has ended.
     void DROPPED(const RActionDrag& drag, int line, int yInLine);
 
+    // Lays WINDOW's columns out in ROW: FIRST (the properties, or the moments' commands),
+    // the events and the actions, each wanting the width WANTED gives as the window opens
+    // (what WANTED points to lives as long as the window); where the window is narrower the actions give
+    // way first, then the events, and FIRST before them when FIRSTGIVESFIRST. The palette
+    // stands beside the columns; a window too narrow for it beside actions that show 25
+    // characters of their texts folds it under the events and the actions.
+    void layOut(QWidget* window, QHBoxLayout* row, QWidget* first, QWidget* events, QWidget* actions,
+                const RColumnWidths& wanted, bool firstGivesFirst);
+    // The width the window opens at to give every column what it wants.
+    int openingWidth(const RColumnWidths& wanted) const;
+    bool paletteFolded() const { return folded; }
+    // The least width at which the action list shows the first 25 characters of a text.
+    int readableWidth() const;
+    // The width the palette takes beside the columns.
+    int paletteWidth() const;
+
     // The menu's commands, as its items and keys run them.
     void EDITVALUES();
     void CUT();
@@ -76,6 +101,9 @@ private:
 
     CActionListRules& rules;
     const bool anyButton;
+    bool folded = false;
+    // The window's margins and gaps around the columns.
+    int around = 0;
 };
 
 class TObjectForm final : public TPropertiesForm, public IActionListOwner {
@@ -121,9 +149,6 @@ protected:
 private:
     QVBoxLayout* buildLeftColumn();
     QVBoxLayout* buildEventColumn();
-    // The width at which the properties' COLUMN shows the sprite, parent and mask names
-    // whole, at least LEAST.
-    int propertiesWidth(const QWidget& column, int least) const;
     // The width at which the action list shows the texts of every event whole.
     int actionsWidth() const;
     // Runs an edit handler; a change it stored shows the properties again.
@@ -131,7 +156,10 @@ private:
 
     CObjectProperties props;
     std::unique_ptr<CActionListPanel> panel;
-    CPaneShares* shares = nullptr;
+    // The widths the columns want, taken when the window opens: they stay while the user
+    // edits, and the same object opens with the same columns.
+    int propertiesWanted = 0, eventsWanted = 0, actionsWanted = 0;
+    const RColumnWidths wanted{&propertiesWanted, &eventsWanted, &actionsWanted};
     bool filling = false;
 };
 

@@ -204,7 +204,9 @@ TRoomForm::TRoomForm(std::int32_t index) : core(std::make_unique<CRoomEditor>(in
 {
     setWindowTitle("Room Properties");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(800, 560);
+    // The room is the work: the window takes the whole area where it opens in one.
+    const QSize room = SHELL_AREAROOM();
+    resize(room.isEmpty() ? QSize(800, 560) : room);
     setMinimumSize(420, 300);
     core->imageChanged = [this] {
         if (imageWidget) imageWidget->update();
@@ -430,8 +432,10 @@ QWidget* TRoomForm::buildSettingsTab()
 {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
-    // A label goes over its field where the page is narrower than the two side by side.
-    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    // Each label stands over its field: the page is as narrow as its fields, and no row
+    // wraps by a width the layout guessed before the page was shown (a wrapped row could
+    // end with no height, its field gone).
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     roomName = new QLineEdit;
     roomName->setObjectName("roomName");
     roomName->setToolTip("The name of the room");

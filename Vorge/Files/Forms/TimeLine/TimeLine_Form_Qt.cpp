@@ -111,30 +111,20 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     actionColumn->addWidget(new QLabel("Actions:"));
     actionColumn->addWidget(panel->ACTIONLIST, 1);
 
-    auto* row = new QHBoxLayout(this);
-    auto* split = new QSplitter(Qt::Horizontal);
-    split->setHandleWidth(4);
     SHELL_COMPACTBUTTONS(leftPanel);
-    split->addWidget(leftPanel);
     auto* momentColumn = new QWidget;
     moments->setContentsMargins(0, 0, 0, 0);
     momentColumn->setLayout(moments);
-    split->addWidget(momentColumn);
     auto* actionHolder = new QWidget;
     actionColumn->setContentsMargins(0, 0, 0, 0);
     actionHolder->setLayout(actionColumn);
-    split->addWidget(actionHolder);
-    row->addWidget(split, 1);
-    row->addWidget(panel->ACTIONPAGES);
     // The name and the buttons get their panel's width of 200 pixels, the moments the width
-    // of a step's line and the actions that of their texts. Where the window is narrower
-    // the panel gives way first, down to what its name field and buttons need, then the
-    // actions.
-    const int momentWidth = widthListing(*EVENTLIST, "Step 99999");
-    const RPane panes[] = {{leftPanel->minimumSizeHint().width(), [] { return kPanelWidth; }},
-                           {momentWidth, [momentWidth] { return momentWidth; }},
-                           {TActionList::LEASTWIDTH, [this] { return actionsWidth(); }}};
-    shares = SHELL_SHAREPANES(split, {std::begin(panes), std::end(panes)}, {0, 2});
+    // of a step's line and the actions that of their texts as the window opens. Where the
+    // window is narrower the panel gives way first, down to what its name field and buttons
+    // need, then the actions.
+    panelWanted = kPanelWidth;
+    momentsWanted = widthListing(*EVENTLIST, "Step 99999");
+    panel->layOut(this, new QHBoxLayout(this), leftPanel, momentColumn, actionHolder, wanted, true);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());
@@ -174,6 +164,7 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     NAMEEDIT->setText(QString::fromStdString(TIMELINE_NAME(props.INDEX)));
     filling = false;
     FILLINMOMENTS();
+    actionsWanted = std::max(int(TActionList::LEASTWIDTH), actionsWidth());
 }
 
 int TTimeLineForm::actionsWidth() const
@@ -199,7 +190,6 @@ void TTimeLineForm::FILLINMOMENTS()
     EVENTLIST->setCurrentRow(props.SELECTED);
     filling = false;
     panel->FILLINACTIONS();
-    SHELL_SHARE(shares);
 }
 
 void TTimeLineForm::CLOSED()

@@ -47,7 +47,9 @@ private:
 
     CTimeLineProperties props;
     std::unique_ptr<CActionListPanel> panel;
-    CPaneShares* shares = nullptr;
+    // The widths the columns want; the actions' are taken as the window opens.
+    int panelWanted = 0, momentsWanted = 0, actionsWanted = 0;
+    const RColumnWidths wanted{&panelWanted, &momentsWanted, &actionsWanted};
     bool filling = false;
 };
 

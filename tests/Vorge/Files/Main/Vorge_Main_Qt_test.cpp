@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
@@ -52,6 +53,8 @@
 #include "Forms/Vorge/Vorge_PreferencesForm_Qt.h"
 #include "TimeLine/TimeLine_Main.h"
 #include "Event/Event_Class.h"
+#include "Demo_Project.h"
+#include "Forms/Action/Action_List_Qt.h"
 #include "support/EditorProgram.h"
 
 using namespace vorge;
@@ -340,6 +343,111 @@ TEST_F(Editor, TheObjectsActionsShowTheirTextsAtTheDefaultSize)
     sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The action lists of the demo's player and of its waves at the main window's default size,
+// in either mode: every line shows at least the first 25 characters of its text, the
+// player's sprite name shows whole, and the columns stay where they are while the user adds
+// events and actions, and where they were when the object opens again.
+class DemoAtTheDefaultSize : public Editor, public ::testing::WithParamInterface<bool> {
+protected:
+    bool advancedAtStart() const override { return GetParam(); }
+};
+
+// Whether every line of ACTIONS (showing EVENT) shows the first 25 characters of its text.
+void checkReadable(const TActionList& actions, const CEvent& event)
+{
+    ASSERT_EQ(actions.count(), event.E_NUMBER());
+    for (std::int32_t i = 0; i < event.E_NUMBER(); ++i) {
+        bool bold = false, italic = false;
+        const QString text = QString::fromStdString(ACTION_LISTTEXT(*event.GETACTION(i), bold, italic)).left(25);
+        SCOPED_TRACE(text.toStdString());
+        QFont font = actions.font();
+        font.setBold(bold);
+        font.setItalic(italic);
+        EXPECT_GE(actions.viewport()->width(), 30 + ACTION_INDENT(event, i) + QFontMetrics(font).horizontalAdvance(text))
+            << "the action list is " << actions.viewport()->width() << " pixels wide";
+    }
+}
+
+// The left edges and widths of the event and action lists in their window.
+std::vector<int> columnsOf(QWidget* window, const QWidget& events, const QWidget& actions)
+{
+    return {events.mapTo(window, QPoint(0, 0)).x(), events.width(), actions.mapTo(window, QPoint(0, 0)).x(),
+            actions.width()};
+}
+
+TEST_P(DemoAtTheDefaultSize, ActionTextsAndTheSpriteNameShow)
+{
+    TMainForm& form = start();
+    form.resize(780, 560);
+    demo::makeProject();
+    QApplication::sendPostedEvents();
+    const std::int32_t player = OBJECT_FIND("obj_player");
+    ASSERT_GE(player, 0);
+    const auto open = [&] {
+        OBJECT_EDITPROPERTIES(player);
+        QApplication::sendPostedEvents();
+        auto* window = dynamic_cast<TObjectForm*>(form.area()->activeSubWindow()->widget());
+        EXPECT_NE(window, nullptr);
+        return window;
+    };
+    TObjectForm* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SPRITENAME->text(), "spr_player_right");
+    EXPECT_GE(window->SPRITENAME->width(), window->SPRITENAME->sizeHint().width());
+    const TActionList& actions = *window->actions().ACTIONLIST;
+    ASSERT_GT(window->EVENTLIST->count(), 3);
+    for (int row = 0; row < window->EVENTLIST->count(); ++row) {
+        SCOPED_TRACE(window->EVENTLIST->item(row)->text().toStdString());
+        window->EVENTLIST->setCurrentRow(row);
+        ASSERT_NE(window->rules().ACTIONS.THEEVENT, nullptr);
+        checkReadable(actions, *window->rules().ACTIONS.THEEVENT);
+    }
+    EXPECT_EQ(faultsOf(form.area()->activeSubWindow()), std::vector<std::string>{});
+
+    const std::vector<int> opened = columnsOf(window, *window->EVENTLIST, actions);
+    // An event with a long name and an action with a long text change nothing.
+    ASSERT_TRUE(window->rules().ADDCHOSENEVENT(common::EV_COLLISION, OBJECT_FIND("obj_scores")));
+    window->FILLINEVENTS();
+    CAction* code = window->rules().ACTIONS.THEEVENT->ADD(3, 107);
+    ASSERT_NE(code, nullptr);
+    code->ACT_ARGSTRING[0] = "x = 1;";
+    window->actions().FILLINACTIONS();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(columnsOf(window, *window->EVENTLIST, actions), opened);
+    form.area()->activeSubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The object opens again as it opened before, whatever it holds.
+    window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(columnsOf(window, *window->EVENTLIST, *window->actions().ACTIONLIST), opened);
+    form.area()->activeSubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The waves' moments in the time-line editor.
+    const std::int32_t waves = TIMELINE_FIND("tl_waves");
+    ASSERT_GE(waves, 0);
+    TIMELINE_EDITPROPERTIES(waves);
+    QApplication::sendPostedEvents();
+    auto* line = dynamic_cast<TTimeLineForm*>(form.area()->activeSubWindow()->widget());
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(line->EVENTLIST->count(), 1);
+    for (int row = 0; row < line->EVENTLIST->count(); ++row) {
+        SCOPED_TRACE(line->EVENTLIST->item(row)->text().toStdString());
+        line->EVENTLIST->setCurrentRow(row);
+        ASSERT_NE(line->rules().ACTIONS.THEEVENT, nullptr);
+        checkReadable(*line->actions().ACTIONLIST, *line->rules().ACTIONS.THEEVENT);
+    }
+    EXPECT_EQ(faultsOf(form.area()->activeSubWindow()), std::vector<std::string>{});
+    form.area()->activeSubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DemoAtTheDefaultSize, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& advanced) {
+                             return advanced.param ? "Advanced" : "Simple";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(MainWindowSizes, WindowsWhole, ::testing::Values(QSize(780, 560), QSize(1024, 768)),
                          [](const ::testing::TestParamInfo<QSize>& size) {
