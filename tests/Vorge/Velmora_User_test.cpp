@@ -465,6 +465,9 @@ std::vector<RWindowRow> everyWindow()
          // Where the area has room, the window opens at 741 x 383 with its panel of the name
          // and the buttons 200 pixels wide.
          [](CEditorUser& user, const RWorkPlace& place) {
+             // At the default size the actions get the width that shows the picture and 25
+             // characters of a text.
+             if (!place.large) EXPECT_GE(user.see("Time Line Properties", "list", "Actions").width, 190);
              if (!place.large) return;
              EXPECT_GE(place.window.width, 741);
              EXPECT_GE(place.window.height, 383);
@@ -478,6 +481,9 @@ std::vector<RWindowRow> everyWindow()
          // In a main window of the screen's size every event's name and every action's text
          // shows whole.
          [](CEditorUser& user, const RWorkPlace& place) {
+             // At the default size the actions get the width that shows the picture and 25
+             // characters of a text.
+             if (!place.large) EXPECT_GE(user.see("Object Properties", "list", "Actions").width, 190);
              if (!place.large) return;
              checkLinesWhole(user, "Object Properties", "Events");
              checkLinesWhole(user, "Object Properties", "Actions");
@@ -495,6 +501,9 @@ std::vector<RWindowRow> everyWindow()
          [](CEditorUser& user, const RWorkPlace& place) {
              checkRoomShown(user, place.large);
              checkTabsWhole(user, CEditorUser::kMainTitle, "Room Properties");
+             // The room is the work: the window opens at the area's size.
+             EXPECT_GE(place.window.width, place.area.width - 16);
+             EXPECT_GE(place.window.height, place.area.height - 16);
          }},
         {"Game Information", keys(XK_Control_L, XK_Alt_L, XK_i),
          buttons({"Close saving changes", "Options", "Print"}),
@@ -535,14 +544,15 @@ std::vector<RWindowRow> everyWindow()
 }
 
 // A control the user can work: showing, at least 12 x 12 pixels, inside its window, and the
-// one a click at its centre reaches.
+// one a click at its centre reaches (for a list, the list or one of its lines).
 void checkWorkable(CEditorUser& user, const std::string& caption, const RControl& window, const RControl& control)
 {
     EXPECT_GE(control.width, 12);
     EXPECT_GE(control.height, 12);
     EXPECT_TRUE(control.inside(window)) << control.x << "," << control.y << " " << control.width << "x" << control.height;
     const std::optional<RControl> reached = user.screen.at(caption, control.centreX(), control.centreY());
-    EXPECT_TRUE(reached && reached->role == control.role && reached->name == control.name)
+    const bool itsLine = reached && control.role == "list" && reached->role == "list item" && reached->inside(control);
+    EXPECT_TRUE(reached && (itsLine || (reached->role == control.role && reached->name == control.name)))
         << "a click reaches " << (reached ? reached->role + " '" + reached->name + "'" : "nothing");
 }
 
@@ -650,6 +660,15 @@ TEST_F(EditorUser, ANewRoomGetsTheRoomInSimpleMode)
         user.click(CEditorUser::kMainTitle, "push button", "Create a room");
         checkRoomShown(user, large);
         checkTabsWhole(user, CEditorUser::kMainTitle, "Room Properties");
+        // The settings tab shows every field of simple mode.
+        user.click("Room Properties", "page tab", "settings");
+        const RControl window = user.see("Room Properties", "frame", "Room Properties");
+        for (const auto& [role, name] : of("text", {"Name:", "Caption for the room :"}) +
+                                            of("spin button", {"Width:", "Height:", "Speed:"})) {
+            SCOPED_TRACE(role + " '" + name + "'");
+            checkWorkable(user, "Room Properties", window, user.see("Room Properties", role, name));
+        }
+        user.click("Room Properties", "page tab", "objects");
         user.click("Room Properties", "push button", "Close the form, saving the changes");
         ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle));
         user.chord(XK_Control_L, XK_q);

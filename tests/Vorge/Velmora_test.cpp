@@ -295,6 +295,41 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
 }
 
+// Three test runs of one game play one bundle under the game's name, replaced each time,
+// and leave one log in the state folder, the game's.
+TEST_F(EditorProgram, TestRunsOfOneGameShareOneBundleAndOneLog)
+{
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const std::string project = writeProject("Rooms.vlk");
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+    const auto namesIn = [](const fs::path& folder) {
+        std::set<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error)) names.insert(entry.path().filename());
+        return names;
+    };
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        chord(editor, 0, XK_F5);
+        ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+        ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
+        const fs::path bundle = testBundle("Rooms.app");
+        ASSERT_FALSE(bundle.empty());
+        EXPECT_EQ(namesIn(bundle.parent_path()), std::set<std::string>{"Rooms.app"});
+    }
+    const fs::path log = common::LOG_PATH("Rooms");
+    ASSERT_FALSE(log.empty());
+    std::set<std::string> logs;
+    for (const std::string& name : namesIn(log.parent_path()))
+        if (fs::path(name).extension() == ".log") logs.insert(name);
+    EXPECT_EQ(logs, std::set<std::string>{"Rooms.log"});
+    EXPECT_NE(testing_support::readFileText(log).find("Unexisting room number: 99"), std::string::npos);
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+}
+
 // At the first start the editor asks for its mode; Return answers as the question advises a
 // beginner, and the editor opens in simple mode.
 TEST_F(EditorProgram, ReturnAtTheFirstStartsQuestionChoosesSimpleMode)

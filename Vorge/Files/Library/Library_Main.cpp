@@ -114,8 +114,9 @@ bool LIBRARY_SAVE_INITCODE(common::CStream& stream, bool /*forGame: both files h
     return true;
 }
 
-std::vector<RPalettePage> LIBRARY_PALETTE(bool advanced)
+std::vector<RPalettePage> LIBRARY_PALETTE(bool advanced, std::int32_t columns)
 {
+    columns = std::max(columns, std::int32_t(1));
     std::vector<RPalettePage> pages;
     for (std::int32_t l = 0; l < LIBRARY_COUNT(); ++l) {
         const CActionLibrary& library = *LIBRARY_FIND(l);
@@ -124,8 +125,8 @@ std::vector<RPalettePage> LIBRARY_PALETTE(bool advanced)
         page.caption = library.S_CAPTION;
         std::int32_t top = 0, column = 0;
         const auto nextCell = [&] {
-            if (column == PALETTE_COLUMNS - 1) top += PALETTE_CELL;
-            column = (column + 1) % PALETTE_COLUMNS;
+            if (column == columns - 1) top += PALETTE_CELL;
+            column = (column + 1) % columns;
         };
         for (const auto& d : library.S_ACTIONS) {
             if (d->S_HIDDEN || d->S_KIND == ACT_NOTPLACED) continue;
@@ -139,7 +140,7 @@ std::vector<RPalettePage> LIBRARY_PALETTE(bool advanced)
                 RPaletteItem bevel;
                 bevel.kind = RPaletteItem::TKind::Bevel;
                 bevel.y = top + 6;
-                bevel.width = PALETTE_COLUMNS * PALETTE_CELL - 8;
+                bevel.width = columns * PALETTE_CELL - 8;
                 bevel.height = 4;
                 page.items.push_back(bevel);
                 RPaletteItem label;

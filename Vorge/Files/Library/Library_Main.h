@@ -60,8 +60,8 @@ struct RPalettePage {
     std::vector<RPaletteItem> items;
 };
 
-// The pages of the loaded libraries in table order; advanced libraries and definitions
-// only in advanced mode, hidden definitions never.
-std::vector<RPalettePage> LIBRARY_PALETTE(bool advanced);
+// The pages of the loaded libraries in table order, COLUMNS buttons to a row; advanced
+// libraries and definitions only in advanced mode, hidden definitions never.
+std::vector<RPalettePage> LIBRARY_PALETTE(bool advanced, std::int32_t columns = PALETTE_COLUMNS);
 
 }  // namespace vorge

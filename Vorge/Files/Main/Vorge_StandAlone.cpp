@@ -416,16 +416,16 @@ std::string asideOf(const std::string& path)
 
 }  // namespace
 
-bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug)
+bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug, const std::string& workingFolder)
 {
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(target, error))) return STANDALONESAVEFILE(target, "", debug);
+    if (!fs::exists(fs::symlink_status(target, error))) return STANDALONESAVEFILE(target, workingFolder, debug);
     // The old bundle (or file) stands aside until the new one is complete: a failed build
     // leaves it as it was.
     const std::string aside = asideOf(target);
     fs::rename(target, aside, error);
-    if (error) return STANDALONESAVEFILE(target, "", debug);
-    if (STANDALONESAVEFILE(target, "", debug)) {
+    if (error) return STANDALONESAVEFILE(target, workingFolder, debug);
+    if (STANDALONESAVEFILE(target, workingFolder, debug)) {
         fs::remove_all(aside, error);
         return true;
     }
@@ -466,17 +466,12 @@ std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug)
     if (temp.empty()) return {};
     const std::string name = projectFile.empty() ? "game" : fs::path(projectFile).stem().string();
     const std::string folder = testRunFolder(projectFile);
-    std::string path = temp + "/" + name + ".app";
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(path, error))) {
-        // An existing bundle is never overwritten or removed.
-        if (fs::is_directory(fs::symlink_status(path, error)) || !fs::remove(path, error))
-            path = common::FILE_TEMPFILE(".app");
-    }
-    if (path.empty()) return {};
+    const std::string path = temp + "/" + name + ".app";
+    // The run's own folder holds nothing but its test runs: the game's earlier bundle is
+    // replaced (a game still running from it plays on from what it has open).
     const bool built = [&] {
         const CBusyCursor busy;
-        return STANDALONESAVEFILE(path, folder, debug);
+        return STANDALONE_BUILDREPLACING(path, debug, folder);
     }();
     return built ? path : std::string();
 }

@@ -51,15 +51,17 @@ bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFol
 // The save dialog of Create Executable: a bundle named after the project, beside it; an
 // existing bundle is chosen as the one to replace.
 common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile);
-// Builds at TARGET; something already there stands aside meanwhile and is removed once the
-// new bundle is complete, or put back when the build failed.
-bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug);
+// Builds at TARGET (the game working in WORKINGFOLDER, or beside its bundle); something
+// already there stands aside meanwhile and is removed once the new bundle is complete, or
+// put back when the build failed.
+bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug, const std::string& workingFolder = "");
 // The save dialog's filter of a stand-alone game.
 inline constexpr const char* STANDALONE_FILTER = "Executables (*.app)";
 // Asks where to put the bundle, then builds it without debugging.
 void STANDALONE_CREATE_NORMAL(const std::string& projectFile);
 // Builds a test bundle in the run's temporary folder, named after the project (or "game"),
-// or under a fresh name when one is there already. Its path, or "" when the build failed.
+// in place of the game's earlier test bundle: every run of a game has the game's name, its
+// window's and its log's. Its path, or "" when the build failed.
 std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug);
 // Whether any room exists: a game needs one to run.
 bool STANDALONE_HASROOM();

@@ -200,7 +200,8 @@ bool CImageEditor::GOTONEXT(std::int32_t direction)
 
 void CImageEditor::CLOSESAVING()
 {
-    SAVECHANGES = true;
+    // Nothing changed is nothing saved: the caller's image, and its game, stay as they were.
+    SAVECHANGES = ISCHANGED;
     NEXTACTION = 0;
 }
 

@@ -96,9 +96,9 @@ void TPaletteButton::mouseReleaseEvent(QMouseEvent* event)
     if (handler && rect().contains(event->position().toPoint())) handler(*this, event->button());
 }
 
-void LIBRARY_CREATE_PANEL(QTabWidget* pages, const TPaletteHandler& handler)
+void LIBRARY_CREATE_PANEL(QTabWidget* pages, const TPaletteHandler& handler, int columns)
 {
-    for (const RPalettePage& page : LIBRARY_PALETTE(PREF_ADVANCED)) {
+    for (const RPalettePage& page : LIBRARY_PALETTE(PREF_ADVANCED, columns)) {
         auto* sheet = new QWidget;
         // The grid's extent: the sheet is never smaller, so that no button is cut off.
         QSize extent(0, 0);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Forms/Graphics/Graphics_SimpleImage_Qt.h"
+#include "Library/Library_Main.h"
 
 class QMimeData;
 class QTabWidget;
@@ -57,9 +58,10 @@ private:
     bool pressed = false;
 };
 
-// Fills PAGES with the palette of the loaded libraries (advanced ones in advanced mode);
-// every button calls HANDLER when a mouse button is released over it.
-void LIBRARY_CREATE_PANEL(QTabWidget* pages, const TPaletteHandler& handler);
+// Fills PAGES with the palette of the loaded libraries (advanced ones in advanced mode),
+// COLUMNS buttons to a row; every button calls HANDLER when a mouse button is released
+// over it.
+void LIBRARY_CREATE_PANEL(QTabWidget* pages, const TPaletteHandler& handler, int columns = PALETTE_COLUMNS);
 // Hides PAGES and removes every page with its buttons.
 void LIBRARY_DESTROY_PANEL(QTabWidget* pages);
 

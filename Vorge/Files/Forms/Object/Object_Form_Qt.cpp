@@ -12,13 +12,16 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 #include "Forms/Action/Action_Form_Qt.h"
@@ -102,52 +105,39 @@ void shrinkable(QPushButton* name)
     name->setStyleSheet("text-align: left;");
 }
 
-// Moves the palette between its two places as the window's width crosses the width at
-// which it fits beside the columns: beside them its tabs run down its side, under the
-// lists along its top.
+// Folds the palette (FOLD true) or unfolds it as the window's width crosses the width at
+// which it fits beside the columns.
 class CPaletteFold final : public QObject {
 public:
-    CPaletteFold(QWidget* window, QTabWidget* palette, QBoxLayout* beside, QBoxLayout* under,
-                 std::function<int()> unfolded, bool& folded)
-        : QObject(window), window(window), palette(palette), beside(beside), under(under),
-          unfolded(std::move(unfolded)), folded(folded)
+    CPaletteFold(QWidget* window, std::function<int()> unfolded, std::function<void(bool)> fold)
+        : QObject(window), window(window), unfolded(std::move(unfolded)), fold(std::move(fold))
     {
         window->installEventFilter(this);
-        place();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window && event->type() == QEvent::Resize) place();
+        if (watched == window && event->type() == QEvent::Resize) {
+            const bool folding = window->width() < unfolded();
+            if (folding != folded) {
+                folded = folding;
+                fold(folding);
+            }
+        }
         return false;
     }
 
 private:
-    void place()
-    {
-        const bool fold = window->width() < unfolded();
-        if (fold == folded && placed) return;
-        placed = true;
-        folded = fold;
-        beside->removeWidget(palette);
-        under->removeWidget(palette);
-        palette->setTabPosition(fold ? QTabWidget::North : QTabWidget::East);
-        // Under the lists the palette shares the height with them.
-        // Under them it takes their width; beside them the width of its grid.
-        palette->setSizePolicy(fold ? QSizePolicy::Preferred : QSizePolicy::Maximum, QSizePolicy::Expanding);
-        if (fold) under->addWidget(palette, 1);
-        else beside->addWidget(palette);
-    }
-
     QWidget* window;
-    QTabWidget* palette;
-    QBoxLayout* beside;
-    QBoxLayout* under;
     std::function<int()> unfolded;
-    bool& folded;
-    bool placed = false;
+    std::function<void(bool)> fold;
+    bool folded = false;
 };
+
+// Under the lists the palette's rows hold this many buttons, so that a page needs little
+// height.
+constexpr int kFoldedColumns = 9;
 
 }  // namespace
 
@@ -165,7 +155,7 @@ void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first,
     auto* middle = new QWidget;
     auto* middleLayout = new QVBoxLayout(middle);
     middleLayout->setContentsMargins(0, 0, 0, 0);
-    middleLayout->addWidget(lists, 1);
+    middleLayout->addWidget(lists, 3);
     split->addWidget(first);
     split->addWidget(middle);
     lists->addWidget(events);
@@ -182,21 +172,43 @@ void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first,
                                {TActionList::LEASTWIDTH, [wanted] { return *wanted.actions; }}};
     SHELL_SHAREPANES(lists, {std::begin(listPanes), std::end(listPanes)}, {1, 0});
     around = row->contentsMargins().left() + row->contentsMargins().right() + row->spacing() + 2 * handle;
+    row->addWidget(ACTIONPAGES);
+    besideWidth = paletteWidth();
     // The palette stays beside the lists while FIRST, given way as far as it gives, leaves
     // the actions the room to show 25 characters.
     const int firstLeast = first->minimumSizeHint().width();
     new CPaletteFold(
-        window, ACTIONPAGES, row, middleLayout,
+        window,
         [this, wanted, firstLeast, firstGivesFirst] {
             return around + (firstGivesFirst ? firstLeast : *wanted.first) + *wanted.events + readableWidth() +
-                   paletteWidth();
+                   besideWidth;
         },
-        folded);
+        [this, row, middleLayout](bool fold) {
+            folded = fold;
+            row->removeWidget(ACTIONPAGES);
+            middleLayout->removeWidget(ACTIONPAGES);
+            // Beside the lists its tabs run down its side and it keeps the width of its grid;
+            // under them its tabs run along its top, its rows are long and it takes their
+            // width and two fifths of their height, its pages scrolling.
+            ACTIONPAGES->setTabPosition(fold ? QTabWidget::North : QTabWidget::East);
+            ACTIONPAGES->setSizePolicy(fold ? QSizePolicy::Preferred : QSizePolicy::Maximum,
+                                       fold ? QSizePolicy::Ignored : QSizePolicy::Expanding);
+            RECREATEACTIONPANEL();
+            // Folded, every page shows at least half its grid: scrolled to its top and to its
+            // bottom it has shown every button.
+            int tallest = 0;
+            for (int i = 0; i < ACTIONPAGES->count(); ++i)
+                if (auto* page = qobject_cast<QScrollArea*>(ACTIONPAGES->widget(i)); page && page->widget())
+                    tallest = std::max(tallest, page->widget()->minimumHeight());
+            ACTIONPAGES->setMinimumHeight(fold ? ACTIONPAGES->tabBar()->sizeHint().height() + (tallest + 1) / 2 + 8 : 0);
+            if (fold) middleLayout->addWidget(ACTIONPAGES, 2);
+            else row->addWidget(ACTIONPAGES);
+        });
 }
 
 int CActionListPanel::openingWidth(const RColumnWidths& wanted) const
 {
-    return around + *wanted.first + *wanted.events + *wanted.actions + paletteWidth();
+    return around + *wanted.first + *wanted.events + *wanted.actions + besideWidth;
 }
 
 int CActionListPanel::paletteWidth() const
@@ -281,9 +293,12 @@ void CActionListPanel::showAndSelect(std::int32_t line)
 void CActionListPanel::RECREATEACTIONPANEL()
 {
     LIBRARY_DESTROY_PANEL(ACTIONPAGES);
-    LIBRARY_CREATE_PANEL(ACTIONPAGES, [this](TPaletteButton& button, Qt::MouseButton which) {
-        PALETTERELEASED(button.libraryId(), button.actionId(), which);
-    });
+    LIBRARY_CREATE_PANEL(
+        ACTIONPAGES,
+        [this](TPaletteButton& button, Qt::MouseButton which) {
+            PALETTERELEASED(button.libraryId(), button.actionId(), which);
+        },
+        folded ? kFoldedColumns : PALETTE_COLUMNS);
     // The lines draw from the definitions, which may have changed.
     ACTIONLIST->viewport()->update();
 }
@@ -567,7 +582,7 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
 
     FILLINEVENTS();
     eventsWanted = std::max(eventColumn->minimumSizeHint().width(), SHELL_LISTWIDTH(*EVENTLIST));
-    actionsWanted = std::max(int(TActionList::LEASTWIDTH), actionsWidth());
+    actionsWanted = std::max({int(TActionList::LEASTWIDTH), panel->readableWidth(), actionsWidth()});
     // The window opens wide enough for all of that where the area lets it.
     resize(std::max(minimumWidth(), panel->openingWidth(wanted)), std::max(minimumHeight(), sizeHint().height()));
 }

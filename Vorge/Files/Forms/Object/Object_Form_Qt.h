@@ -102,8 +102,8 @@ private:
     CActionListRules& rules;
     const bool anyButton;
     bool folded = false;
-    // The window's margins and gaps around the columns.
-    int around = 0;
+    // The window's margins and gaps around the columns, and the palette's width beside them.
+    int around = 0, besideWidth = 0;
 };
 
 class TObjectForm final : public TPropertiesForm, public IActionListOwner {

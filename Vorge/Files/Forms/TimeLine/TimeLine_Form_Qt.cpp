@@ -12,6 +12,7 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Support/Support_Shell_Qt.h"
 
@@ -164,7 +165,7 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     NAMEEDIT->setText(QString::fromStdString(TIMELINE_NAME(props.INDEX)));
     filling = false;
     FILLINMOMENTS();
-    actionsWanted = std::max(int(TActionList::LEASTWIDTH), actionsWidth());
+    actionsWanted = std::max({int(TActionList::LEASTWIDTH), panel->readableWidth(), actionsWidth()});
 }
 
 int TTimeLineForm::actionsWidth() const

@@ -233,7 +233,7 @@ TEST_F(StandAlone, TwoBuildsDifferButHoldTheSameSections)
     EXPECT_EQ(a.substr(0, 12), b.substr(0, 12));
 }
 
-TEST_F(StandAlone, ATestRunBuildsInTheRunsFolderNeverWhereTheGamesOwnBundleGoes)
+TEST_F(StandAlone, ATestRunBuildsInTheRunsFolderUnderTheGamesNameNeverWhereItsOwnBundleGoes)
 {
     const std::string first = STANDALONE_CREATE_TEST(games + "/Space.vlk", false);
     EXPECT_EQ(first, common::FILE_TEMPDIR() + "/Space.app");
@@ -245,13 +245,16 @@ TEST_F(StandAlone, ATestRunBuildsInTheRunsFolderNeverWhereTheGamesOwnBundleGoes)
     EXPECT_TRUE(offered.bundles);
     EXPECT_FALSE(fs::exists(games + "/Space.app"));
 
+    // The next run of the same game replaces its bundle under the same name; nothing else
+    // is left in the run's folder.
+    writeFile(first + "/Contents/Resources/left over.txt", "old");
     const std::string second = STANDALONE_CREATE_TEST(games + "/Space.vlk", false);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(fs::path(second).parent_path(), fs::path(common::FILE_TEMPDIR()));
-    EXPECT_EQ(fs::path(second).extension(), ".app");
+    EXPECT_EQ(second, first);
     EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(second)));
-    EXPECT_TRUE(fs::exists(STANDALONE_GAMEFILE(first)));
-    fs::remove_all(second);
+    EXPECT_FALSE(fs::exists(second + "/Contents/Resources/left over.txt"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(common::FILE_TEMPDIR())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"Space.app"});
     fs::remove_all(first);
     EXPECT_TRUE(messages().empty());
 }

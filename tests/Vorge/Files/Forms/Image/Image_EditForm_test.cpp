@@ -199,6 +199,14 @@ TEST_F(ImageEdit, ClosingAsksOnlyAboutChanges)
     editor.CLOSESAVING();
     EXPECT_TRUE(editor.CLOSEQUERY());
     EXPECT_TRUE(dialogs->calls.empty());
+    EXPECT_TRUE(editor.SAVECHANGES);
+    // Closing with saving after no change saves nothing, so that the image's owner stays
+    // unchanged.
+    open(4, 4);
+    editor.CLOSESAVING();
+    EXPECT_TRUE(editor.CLOSEQUERY());
+    EXPECT_FALSE(editor.SAVECHANGES);
+    EXPECT_TRUE(dialogs->calls.empty());
     open(4, 4);
     editor.CLEAR();
     dialogs->answers = {common::TDialogButton::No};

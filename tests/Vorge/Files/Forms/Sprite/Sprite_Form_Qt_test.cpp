@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -19,7 +20,9 @@
 #include <QSpinBox>
 
 #include "Forms/Resource/Resource_Form_Qt.h"
+#include "Main/Resource_Main.h"
 #include "Resource/Resource_Kinds.h"
+#include "Support/Support_Change.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorImages.h"
@@ -184,6 +187,27 @@ TEST_F(SpriteForm, OkClosesWithoutAskingAndKeepsTheChanges)
     EXPECT_TRUE(dialogs->messageTexts().empty());
     EXPECT_EQ(SPRITES.FORM(id), nullptr);
     EXPECT_TRUE(SPRITE_DATA(id)->TRANSP);
+}
+
+// The sprite editor closed with OK and the window closed with OK, nothing changed in
+// either: the game stays as it was and nothing asks.
+TEST_F(SpriteForm, OkInTheSpriteEditorWithoutAChangeLeavesTheGameUnchanged)
+{
+    TSpriteForm& form = open(8, 8, 2);
+    CHANGES().CHANGED = false;
+    bool shown = false;
+    testing_support::whenOpen([&](QWidget* editor) {
+        shown = true;
+        for (QAction* a : editor->findChildren<QAction*>())
+            if (a->text() == "C&lose saving changes") a->trigger();
+    });
+    form.EDITBTN->click();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(form.rules().ISCHANGED());
+    form.OKBTN->click();
+    EXPECT_TRUE(dialogs->messageTexts().empty());
+    EXPECT_FALSE(SPRITES.CHANGED);
+    EXPECT_FALSE(RESOURCE_CHANGED());
 }
 
 TEST_F(SpriteForm, ANewGameTakesTheWindowAway)
