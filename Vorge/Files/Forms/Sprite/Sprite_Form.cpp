@@ -20,6 +20,17 @@ constexpr int kCrossArm = 32;
 TBitmap24 SPRITE_FORMPICTURE(const CSprite& sprite, std::int32_t index, bool showOrigin)
 {
     TBitmap24 shown = sprite.GETBITMAPDD(index);
+    if (shown && sprite.TRANSP) {
+        // The user sees what transparency takes away: the checker shows through.
+        const TBitmap24 image = sprite.GETBITMAPDI(index);
+        for (int y = 0; y < shown->height(); ++y)
+            for (int x = 0; x < shown->width(); ++x) {
+                const bool light = (x / SPRITE_CHECKERSIDE + y / SPRITE_CHECKERSIDE) % 2 == 0;
+                const auto grey = std::uint8_t((light ? SPRITE_CHECKERLIGHT : SPRITE_CHECKERDARK) & 0xFF);
+                BITMAP24_SETPIXEL(*shown, x, y, TRGB{grey, grey, grey});
+            }
+        if (image) BITMAP24_DRAW(*shown, 0, 0, *image, true);
+    }
     if (!shown || !showOrigin) return shown;
     const int x = sprite.XORIG, y = sprite.YORIG;
     BITMAP24_XORLINE(*shown, x - kCrossArm, y, x + kCrossArm, y, kPen);

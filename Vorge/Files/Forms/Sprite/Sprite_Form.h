@@ -14,9 +14,13 @@ namespace vorge {
 // The origin and box fields hold 0 to this.
 inline constexpr std::int32_t SPRITE_FIELDMOST = 1920;
 
-// Sub-image INDEX over its transparent colour; with SHOWORIGIN a cross through the origin,
-// 32 pixels each way, and the outline of the bounding box, drawn in exclusive-or white.
-// None for an index without an image.
+// Sub-image INDEX as the game draws it: a transparent sprite over a checker of
+// SPRITE_CHECKERLIGHT and SPRITE_CHECKERDARK squares (greys) that shows through its transparent
+// colour, any other whole; with SHOWORIGIN a cross through the origin, 32 pixels each way,
+// and the outline of the bounding box, drawn in exclusive-or white. None for an index
+// without an image.
+inline constexpr TGraphicsColor SPRITE_CHECKERLIGHT = 0xFFFFFF, SPRITE_CHECKERDARK = 0xC0C0C0;
+inline constexpr int SPRITE_CHECKERSIDE = 8;
 TBitmap24 SPRITE_FORMPICTURE(const CSprite& sprite, std::int32_t index, bool showOrigin);
 
 // The edges of the bounding box as its fields name them.

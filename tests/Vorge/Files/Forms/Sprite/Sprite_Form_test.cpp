@@ -115,6 +115,32 @@ TEST_F(SpriteForm, ThePictureCrossesTheOriginAndOutlinesTheBoxInExclusiveOr)
     EXPECT_EQ(colourAt(*window.PICTURE(), 5, 6), 0u);
 }
 
+// The picture shows what the game draws: a transparent sprite's colour of its bottom-left
+// pixel lets the checker through, everything else stays; without transparency all of it
+// shows.
+TEST_F(SpriteForm, ThePictureOfATransparentSpriteShowsTheCheckerThroughItsTransparentColour)
+{
+    // A block whose bottom-left pixel is its own colour, with a line of mortar across.
+    const std::int32_t id = addSprite(20, 20, 1, kRed);
+    CSprite& sprite = *SPRITE_DATA(id);
+    TBitmap24 block = BITMAP24_CREATECOLOR(20, 20, kRed);
+    for (int x = 0; x < 20; ++x) BITMAP24_SETPIXEL(*block, x, 5, TRGB{0xFF, 0, 0});
+    sprite.CLEARIMAGES();
+    sprite.ADDBITMAP(block.get());
+    CSpriteProperties window(id);
+    PREF_ADVANCED = false;
+
+    EXPECT_EQ(colourAt(*window.PICTURE(), 0, 19), kRed);
+    ASSERT_TRUE(window.TRANSPARENT(true));
+    const TBitmap24 picture = window.PICTURE();
+    EXPECT_EQ(colourAt(*picture, 0, 0), SPRITE_CHECKERLIGHT);
+    EXPECT_EQ(colourAt(*picture, SPRITE_CHECKERSIDE, 0), SPRITE_CHECKERDARK);
+    EXPECT_EQ(colourAt(*picture, SPRITE_CHECKERSIDE, SPRITE_CHECKERSIDE), SPRITE_CHECKERLIGHT);
+    EXPECT_EQ(colourAt(*picture, 3, 5), kBlue);
+    ASSERT_TRUE(window.TRANSPARENT(false));
+    EXPECT_EQ(colourAt(*window.PICTURE(), 0, 0), kRed);
+}
+
 TEST_F(SpriteForm, ThePictureMovesTheOriginOnlyWhenItShowsIt)
 {
     const std::int32_t id = addSprite(40, 40, 1);
