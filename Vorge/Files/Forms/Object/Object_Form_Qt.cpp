@@ -142,7 +142,7 @@ constexpr int kFoldedColumns = 9;
 }  // namespace
 
 void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first, QWidget* events, QWidget* actions,
-                              const RColumnWidths& wanted, bool firstGivesFirst)
+                              const RColumnWidths& wanted)
 {
     // Narrow margins and gaps leave the lists the room their texts need.
     const QMargins margins = row->contentsMargins();
@@ -166,8 +166,7 @@ void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first,
     const RPane columns[] = {{first->minimumSizeHint().width(), [wanted] { return *wanted.first; }},
                              {eventsLeast + handle + TActionList::LEASTWIDTH,
                               [wanted, handle] { return *wanted.events + handle + *wanted.actions; }}};
-    SHELL_SHAREPANES(split, {std::begin(columns), std::end(columns)},
-                     firstGivesFirst ? std::vector<int>{0, 1} : std::vector<int>{1, 0});
+    SHELL_SHAREPANES(split, {std::begin(columns), std::end(columns)}, {0, 1});
     const RPane listPanes[] = {{eventsLeast, [wanted] { return *wanted.events; }},
                                {TActionList::LEASTWIDTH, [wanted] { return *wanted.actions; }}};
     SHELL_SHAREPANES(lists, {std::begin(listPanes), std::end(listPanes)}, {1, 0});
@@ -179,10 +178,7 @@ void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first,
     const int firstLeast = first->minimumSizeHint().width();
     new CPaletteFold(
         window,
-        [this, wanted, firstLeast, firstGivesFirst] {
-            return around + (firstGivesFirst ? firstLeast : *wanted.first) + *wanted.events + readableWidth() +
-                   besideWidth;
-        },
+        [this, wanted, firstLeast] { return around + firstLeast + *wanted.events + readableWidth() + besideWidth; },
         [this, row, middleLayout](bool fold) {
             folded = fold;
             row->removeWidget(ACTIONPAGES);
@@ -525,12 +521,13 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     };
     QWidget* leftColumn = column(left);
     QWidget* eventColumn = column(events);
-    // The properties get the width that shows the sprite's name, the events that of their
-    // names and the actions that of their texts, each as the window opens. Where the window
-    // is narrower the actions give way first, then the events, then the properties.
+    // The properties get the width that shows their names, the events that of their names
+    // and the actions that of their texts, each as the window opens. Where the window is
+    // narrower the properties give way first, down to what their controls and the sprite's
+    // name need, then the actions, then the events.
     FILLINPROPERTIES();
     propertiesWanted = leftColumn->minimumSizeHint().width();
-    panel->layOut(this, new QHBoxLayout(this), leftColumn, eventColumn, column(actionColumn), wanted, false);
+    panel->layOut(this, new QHBoxLayout(this), leftColumn, eventColumn, column(actionColumn), wanted);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());

@@ -67,12 +67,12 @@ public:
 
     // Lays WINDOW's columns out in ROW: FIRST (the properties, or the moments' commands),
     // the events and the actions, each wanting the width WANTED gives as the window opens
-    // (what WANTED points to lives as long as the window); where the window is narrower the actions give
-    // way first, then the events, and FIRST before them when FIRSTGIVESFIRST. The palette
-    // stands beside the columns; a window too narrow for it beside actions that show 25
-    // characters of their texts folds it under the events and the actions.
+    // (what WANTED points to lives as long as the window); where the window is narrower
+    // FIRST gives way first, down to its least, then the actions, then the events. The
+    // palette stands beside the columns; a window too narrow for it beside actions that show
+    // 25 characters of their texts folds it under the events and the actions.
     void layOut(QWidget* window, QHBoxLayout* row, QWidget* first, QWidget* events, QWidget* actions,
-                const RColumnWidths& wanted, bool firstGivesFirst);
+                const RColumnWidths& wanted);
     // The width the window opens at to give every column what it wants.
     int openingWidth(const RColumnWidths& wanted) const;
     bool paletteFolded() const { return folded; }
