@@ -1,12 +1,15 @@
 // Support_Shell_Qt.cpp: the main window's services to the editor windows.
 #include "Support/Support_Shell_Qt.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <algorithm>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -317,6 +320,14 @@ void CORRECTMDIPOSITION(QWidget* form)
     const RWindowPlace place = SHELL_PLACEINSIDE(window->x(), window->y(), window->width(), window->height(),
                                                  s.mainForm->width(), s.mainForm->height(), treeWidth, treeTop);
     window->move(place.left, place.top);
+}
+
+void SHELL_FONTBOX(QComboBox* box, int characters)
+{
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(characters);
+    box->view()->setTextElideMode(Qt::ElideRight);
+    if (QLineEdit* field = box->lineEdit()) field->setCursorPosition(0);
 }
 
 QSize SHELL_AREAROOM()

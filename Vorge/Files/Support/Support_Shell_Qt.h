@@ -11,6 +11,7 @@
 #include "Support/Support_Pictures.h"
 
 class QBoxLayout;
+class QComboBox;
 class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
@@ -43,6 +44,9 @@ void SHELL_TOFRONT(QWidget* form);
 // Moves a window (or the sub-window holding it) back inside the area right of the tree,
 // shrinking one that is larger than the area as far as it can; a maximised one stays. Every editor window calls it when shown.
 void CORRECTMDIPOSITION(QWidget* form);
+// A box of font names keeps the width of CHARACTERS characters whatever fonts are installed;
+// a longer name is cut with dots, in the box and in its list.
+void SHELL_FONTBOX(QComboBox* box, int characters);
 // The room a window has inside the area right of the tree, as CORRECTMDIPOSITION leaves it;
 // an empty size when there is no main window.
 QSize SHELL_AREAROOM();

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "Support/Support_Shell_Qt.h"
+
 namespace vorge {
 
 namespace {
@@ -80,6 +82,7 @@ TFontForm::TFontForm(std::int32_t index) : props(index, common::FONT_FAMILIES())
     auto* fontLabel = new QLabel("Font:");
     FONTLIST = new QComboBox;
     for (const std::string& family : props.FAMILIES) FONTLIST->addItem(QString::fromStdString(family));
+    SHELL_FONTBOX(FONTLIST, 16);
     fontLabel->setBuddy(FONTLIST);
     grid->addWidget(fontLabel, 1, 0);
     grid->addWidget(FONTLIST, 1, 1);

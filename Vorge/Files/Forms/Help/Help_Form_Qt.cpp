@@ -278,6 +278,7 @@ void THelpForm::makeToolBar()
     bar->addAction(actions[THelpCommand::Print]);
     bar->addSeparator();
     fontNames = new QFontComboBox(bar);
+    SHELL_FONTBOX(fontNames, 14);
     bar->addWidget(fontNames);
     fontSize = new QSpinBox(bar);
     fontSize->setRange(1, 1638);

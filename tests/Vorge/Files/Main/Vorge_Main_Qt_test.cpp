@@ -11,6 +11,8 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -162,10 +164,68 @@ struct RWindow {
     bool modal;
 };
 
+// The bytes of FONT, a TrueType file, under the family name FAMILY: a name table of its own
+// goes at the file's end and the table directory points to it.
+QByteArray renamedFont(QByteArray font, const QString& family)
+{
+    const auto get16 = [&](int at) { return (std::uint8_t(font[at]) << 8) | std::uint8_t(font[at + 1]); };
+    const auto put = [](QByteArray& out, std::uint32_t value, int bytes) {
+        for (int b = bytes - 1; b >= 0; --b) out.append(char((value >> (8 * b)) & 0xFF));
+    };
+    const std::pair<int, QString> names[] = {
+        {1, family}, {2, "Regular"}, {4, family + " Regular"}, {6, "LongFamily-Regular"}};
+    QByteArray table, strings;
+    put(table, 0, 2);
+    put(table, std::size(names), 2);
+    put(table, 6 + 12 * std::size(names), 2);
+    for (const auto& [id, text] : names) {
+        QByteArray utf16;
+        for (const QChar c : text) put(utf16, c.unicode(), 2);
+        for (const std::uint32_t field : {3u, 1u, 0x409u, std::uint32_t(id), std::uint32_t(utf16.size()),
+                                          std::uint32_t(strings.size())})
+            put(table, field, 2);
+        strings += utf16;
+    }
+    table += strings;
+    while (font.size() % 4) font.append('\0');
+    const std::uint32_t offset = std::uint32_t(font.size());
+    font += table;
+    for (int i = 0, count = get16(4); i < count; ++i) {
+        const int entry = 12 + 16 * i;
+        if (font.mid(entry, 4) != "name") continue;
+        QByteArray place;
+        put(place, offset, 4);
+        put(place, std::uint32_t(table.size()), 4);
+        font.replace(entry + 8, 8, place);
+    }
+    return font;
+}
+
+// A font of the user's own whose family's name is long, installed while the test runs.
+class CLongFamily {
+public:
+    static constexpr const char* kFamily = "Velmora Test Family With A Name Longer Than Any Installed";
+    CLongFamily()
+    {
+        QFile source("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+        id = QFontDatabase::addApplicationFontFromData(renamedFont(source.readAll(), kFamily));
+        EXPECT_GE(id, 0);
+        EXPECT_TRUE(QFontDatabase::families().contains(kFamily));
+    }
+    ~CLongFamily() { QFontDatabase::removeApplicationFont(id); }
+
+private:
+    int id = -1;
+};
+
 class WindowsWhole : public Editor, public ::testing::WithParamInterface<QSize> {};
 
+// Every window at both sizes, with a font of a long family name among the installed ones:
+// no window's layout follows the names of the fonts there are.
 TEST_P(WindowsWhole, EveryWindowOpensWholeInsideTheArea)
 {
+    const CLongFamily longFamily;
     TMainForm& form = start();
     form.resize(GetParam());
     QApplication::sendPostedEvents();
