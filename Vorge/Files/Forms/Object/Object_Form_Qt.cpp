@@ -212,12 +212,17 @@ int CActionListPanel::paletteWidth() const
     return std::max(ACTIONPAGES->sizeHint().width(), ACTIONPAGES->minimumSizeHint().width());
 }
 
+int CActionListPanel::listWidth(int lines) const
+{
+    // A frame and a scroll bar around the lines.
+    return lines + 2 * ACTIONLIST->frameWidth() +
+           ACTIONLIST->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ACTIONLIST) + 4;
+}
+
 int CActionListPanel::readableWidth() const
 {
-    // As the lines draw them: the text 30 pixels in; a frame and a scroll bar around them.
-    const int text = ACTIONLIST->fontMetrics().horizontalAdvance(QString("Set the vertical speed to"));
-    return 30 + text + 2 * ACTIONLIST->frameWidth() +
-           ACTIONLIST->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ACTIONLIST) + 4;
+    // As the lines draw them: the text 30 pixels in.
+    return listWidth(30 + ACTIONLIST->fontMetrics().horizontalAdvance(QString("Set the vertical speed to")));
 }
 
 CActionListPanel::CActionListPanel(QWidget* window, TActionList::TFamily family, bool multiSelect, bool anyButton,
@@ -414,6 +419,11 @@ QVBoxLayout* TObjectForm::buildLeftColumn()
     NEWSPRITEBTN->setToolTip("Create a new sprite for this object");
     EDITSPRITEBTN = new QPushButton("Edit");
     EDITSPRITEBTN->setToolTip("Edit the sprite for this object");
+    // Narrow margins and gaps: the box is no wider than the column needs for its other
+    // controls.
+    const QMargins around = sprite->contentsMargins();
+    sprite->setContentsMargins(4, around.top(), 4, around.bottom());
+    spriteButtons->setSpacing(2);
     spriteButtons->addWidget(SPRITEIMG);
     spriteButtons->addWidget(NEWSPRITEBTN);
     spriteButtons->addWidget(EDITSPRITEBTN);
@@ -591,7 +601,7 @@ int TObjectForm::actionsWidth() const
         for (const REventLine& line : props.ELIST)
             if (const CEvent* event = object->GETEVENTDIRECT(line.type, line.number))
                 widest = std::max(widest, panel->ACTIONLIST->widthShowing(*event));
-    return widest;
+    return panel->listWidth(widest);
 }
 
 template <class Edit> void TObjectForm::edit(Edit change)
@@ -620,8 +630,13 @@ void TObjectForm::FILLINSPRITEINFO()
 {
     SPRITENAME->setText(text(props.SPRITETEXT()));
     // The sprite's name shows whole up to the width of a long name, past which it is cut.
-    SPRITENAME->setMinimumWidth(
-        std::min(SPRITENAME->sizeHint().width(), SPRITENAME->fontMetrics().horizontalAdvance(QString(24, 'n'))));
+    // (A button's own least width is that of a caption button, wider than a short name.)
+    // Without a sprite the box may cut what it says.
+    const QFontMetrics metrics = SPRITENAME->fontMetrics();
+    SPRITENAME->setMinimumWidth(props.HASSPRITE() ? std::min({SPRITENAME->sizeHint().width(),
+                                                              metrics.horizontalAdvance(SPRITENAME->text()) + 10,
+                                                              metrics.horizontalAdvance(QString(24, 'n'))})
+                                                  : 40);
     const bool shown = props.HASSPRITE();
     SPRITEIMG->setVisible(shown);
     EDITSPRITEBTN->setVisible(shown);

@@ -78,6 +78,8 @@ public:
     bool paletteFolded() const { return folded; }
     // The least width at which the action list shows the first 25 characters of a text.
     int readableWidth() const;
+    // The width of the action list whose lines are LINES pixels wide.
+    int listWidth(int lines) const;
     // The width the palette takes beside the columns.
     int paletteWidth() const;
 

@@ -174,7 +174,7 @@ int TTimeLineForm::actionsWidth() const
     for (std::int32_t i = 0; i < props.COUNT(); ++i)
         if (const CEvent* moment = props.THEDATA->GETEVENT(i))
             widest = std::max(widest, panel->ACTIONLIST->widthShowing(*moment));
-    return widest;
+    return panel->listWidth(widest);
 }
 
 void TTimeLineForm::command(bool (CTimeLineProperties::*run)())
