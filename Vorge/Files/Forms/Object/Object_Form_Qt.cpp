@@ -138,6 +138,8 @@ private:
 // Under the lists the palette's rows hold this many buttons, so that a page needs little
 // height.
 constexpr int kFoldedColumns = 9;
+// The object window's height where the area has room for it.
+constexpr int kOpeningHeight = 520;
 
 }  // namespace
 
@@ -590,8 +592,10 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     FILLINEVENTS();
     eventsWanted = std::max(eventColumn->minimumSizeHint().width(), SHELL_LISTWIDTH(*EVENTLIST));
     actionsWanted = std::max({int(TActionList::LEASTWIDTH), panel->readableWidth(), actionsWidth()});
-    // The window opens wide enough for all of that where the area lets it.
-    resize(std::max(minimumWidth(), panel->openingWidth(wanted)), std::max(minimumHeight(), sizeHint().height()));
+    // The window opens wide enough for all of that where the area lets it, and tall enough
+    // for the lists to show a few lines over a folded palette.
+    const int tall = std::min(SHELL_AREAROOM().height(), kOpeningHeight);
+    resize(std::max(minimumWidth(), panel->openingWidth(wanted)), std::max({minimumHeight(), sizeHint().height(), tall}));
 }
 
 int TObjectForm::actionsWidth() const
