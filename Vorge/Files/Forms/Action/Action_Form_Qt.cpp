@@ -73,11 +73,12 @@ TActionForm::TActionForm()
         const std::size_t r = std::size_t(i);
         labels[r] = new QLabel(values);
         labels[r]->setObjectName(QString("ValueText%1").arg(i));
-        labels[r]->setGeometry(0, y + 3, 110, 20);
+        // Wide enough for the longest argument names ("maximum distance").
+        labels[r]->setGeometry(0, y + 3, 130, 20);
         fields[r] = new QLineEdit(values);
         labels[r]->setBuddy(fields[r]);
         fields[r]->setObjectName(QString("ValueVal%1").arg(i));
-        fields[r]->setGeometry(115, y, 210, 22);
+        fields[r]->setGeometry(135, y, 190, 22);
         fields[r]->setAutoFillBackground(true);
         fields[r]->installEventFilter(this);
         menus[r] = menuButton(values);

@@ -176,11 +176,13 @@ void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first,
     row->addWidget(ACTIONPAGES);
     besideWidth = paletteWidth();
     // The palette stays beside the lists while FIRST, given way as far as it gives, leaves
-    // the actions the room to show 25 characters.
+    // the actions the room to show their texts whole, and at least 25 characters of them.
     const int firstLeast = first->minimumSizeHint().width();
     new CPaletteFold(
         window,
-        [this, wanted, firstLeast] { return around + firstLeast + *wanted.events + readableWidth() + besideWidth; },
+        [this, wanted, firstLeast] {
+            return around + firstLeast + *wanted.events + std::max(readableWidth(), *wanted.actions) + besideWidth;
+        },
         [this, row, middleLayout](bool fold) {
             folded = fold;
             row->removeWidget(ACTIONPAGES);

@@ -70,7 +70,8 @@ public:
     // (what WANTED points to lives as long as the window); where the window is narrower
     // FIRST gives way first, down to its least, then the actions, then the events. The
     // palette stands beside the columns; a window too narrow for it beside actions that show
-    // 25 characters of their texts folds it under the events and the actions.
+    // their texts whole (and at least 25 characters of them) folds it under the events and
+    // the actions.
     void layOut(QWidget* window, QHBoxLayout* row, QWidget* first, QWidget* events, QWidget* actions,
                 const RColumnWidths& wanted);
     // The width the window opens at to give every column what it wants.
