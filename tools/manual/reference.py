@@ -138,9 +138,14 @@ def problems(names_path, descriptions_path, required):
     groups, constants, variables = read_names(names_path)
     entries = read_descriptions(descriptions_path)
     known = {"function": {}, "constant": {}, "variable": {}}
+    # A function the runner calls with more arguments than the editor checks and names has
+    # meanings for those too; its extra arguments go by any name.
+    open_ended = set()
     for _, functions in groups:
-        for function, _, arguments, _ in functions:
+        for function, count, arguments, _ in functions:
             known["function"][function] = argument_names(arguments)
+            if count < 0 or count > len(known["function"][function]):
+                open_ended.add(function)
     for name, _ in constants:
         known["constant"][name] = []
     for name, _, _ in variables:
@@ -158,7 +163,7 @@ def problems(names_path, descriptions_path, required):
                 found.append(f"{where}: no such {kind} in the name table")
                 continue
             for argument, meaning in entry["arguments"]:
-                if kind != "function" or argument not in known[kind][name]:
+                if kind != "function" or (argument not in known[kind][name] and name not in open_ended):
                     found.append(f"{where}: no argument '{argument}'")
                 elif not meaning:
                     found.append(f"{where}: argument '{argument}' says nothing")
