@@ -61,8 +61,9 @@ TEST(Manual, EveryLinkOfEveryPageLeadsToAPageAndAPlaceThatExist)
             EXPECT_TRUE(placesOf[page].count(target.substr(hash + 1))) << "no such place";
         }
     }
-    // Contents, getting started, the windows, actions, the language, functions, about.
-    EXPECT_EQ(pages, 7u);
+    // Contents, getting started, the windows, the events, how a game runs, actions, the
+    // language, functions, about.
+    EXPECT_EQ(pages, 9u);
 }
 
 TEST(Manual, TheFunctionReferenceNamesEveryBuiltInName)
