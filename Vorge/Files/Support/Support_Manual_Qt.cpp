@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
@@ -51,7 +53,43 @@ public:
     void show(TManualPage page) { browser->setSource(QUrl::fromLocalFile(QString::fromStdString(MANUAL_PATH(page)))); }
     QTextBrowser* browser;
 
+    // A modal window takes the input of every window but its own: opened over one (the code
+    // window of an action), the help window becomes that window's, so that it stands over it
+    // and answers while the modal window waits; it goes back to OWNER when that one closes.
+    void belongTo(QWidget* modal, QWidget* owner)
+    {
+        home = owner;
+        QWidget* wanted = modal ? modal : owner;
+        if (parentWidget() == wanted) return;
+        if (parentWidget() && parentWidget() != home) parentWidget()->removeEventFilter(this);
+        moveTo(wanted);
+        if (modal) modal->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Before the modal window hides what it holds: the help window stays open.
+        if (watched == parentWidget() && watched != home && event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            moveTo(home);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
 private:
+    // A new parent hides the window; it comes back where it stood.
+    void moveTo(QWidget* parent)
+    {
+        const bool shown = isVisible();
+        const QRect place = geometry();
+        setParent(parent, windowFlags());
+        if (!shown) return;
+        setGeometry(place);
+        QWidget::show();
+    }
+
+    QPointer<QWidget> home;
     void showTitle()
     {
         const QString page = browser->documentTitle();
@@ -77,6 +115,7 @@ bool MANUAL_SHOW(TManualPage page)
     }
     THelpWindow* window = openWindow();
     if (!window) window = new THelpWindow(MAINFORM());
+    window->belongTo(QApplication::activeModalWidget(), MAINFORM());
     window->show(page);
     window->QWidget::show();
     window->raise();

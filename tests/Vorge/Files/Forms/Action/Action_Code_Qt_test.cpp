@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
@@ -211,6 +213,66 @@ TEST_F(CodeForm, TheStatusShowsTheCaretAndTheCheckShowsAndSelectsTheError)
     });
     boxes->answers = {common::TDialogButton::No};
     ACTION_SHOWCODEFORM(code, who, "Code", false, true);
+}
+
+// Typing checks the code by itself once the typing pauses: the first error's line is
+// marked (its background shows it) and its message stands in the status bar, with the caret
+// left where it was typed; the next key takes both away until the next pause. Plain text is
+// never checked.
+TEST_F(CodeForm, APauseInTypingChecksTheCodeAndMarksTheErrorsLine)
+{
+    std::string code = "a = 1;\nb = 2;\nc = 3;";
+    std::int32_t who = -1;
+    whenOpen([](QWidget*) {
+        QSignalSpy checked(body().checkTimer(), &QTimer::timeout);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::End);
+        type(" #");
+        EXPECT_EQ(status(2), "");
+        EXPECT_EQ(text().errorLine(), 0);
+        ASSERT_TRUE(checked.wait(5000));
+        EXPECT_EQ(status(2), " ERROR at line 3 pos 8: Unexpected symbol.");
+        EXPECT_EQ(text().errorLine(), 3);
+        EXPECT_FALSE(text().hasSelection());
+        EXPECT_EQ(text().caretLine(), 3);
+        EXPECT_EQ(text().caretColumn(), 9);
+        // The marked line's background, right of its text, is the error colour; the line
+        // above keeps the text's.
+        using B = QsciScintillaBase;
+        const int lineHeight = int(text().SendScintilla(B::SCI_TEXTHEIGHT, 0UL));
+        const QImage image = text().viewport()->grab().toImage();
+        const int x = image.width() - 20;
+        EXPECT_EQ(image.pixelColor(x, 2 * lineHeight + lineHeight / 2), CODEEDIT_ERRORCOLOUR);
+        EXPECT_NE(image.pixelColor(x, lineHeight + lineHeight / 2), CODEEDIT_ERRORCOLOUR);
+
+        // The next key takes the message and the mark away at once.
+        type("1");
+        EXPECT_EQ(status(2), "");
+        EXPECT_EQ(text().errorLine(), 0);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::Left);
+        text().SendScintilla(B::SCI_DELETEBACK);
+        ASSERT_TRUE(checked.wait(5000));
+        EXPECT_EQ(text().text(), "a = 1;\nb = 2;\nc = 3; 1");
+        EXPECT_EQ(status(2), " ERROR at line 3 pos 8: Assignment operator expected.");
+        EXPECT_EQ(text().errorLine(), 3);
+
+        text().selectLine(3);
+        type("c = 3;");
+        ASSERT_TRUE(checked.wait(5000));
+        EXPECT_EQ(status(2), "");
+        EXPECT_EQ(text().errorLine(), 0);
+        CODEFORM().done(QDialog::Rejected);
+    });
+    boxes->answers = {common::TDialogButton::No};
+    ACTION_SHOWCODEFORM(code, who, "Code", false, true);
+
+    std::string plain = "some # text";
+    whenOpen([](QWidget*) {
+        type("#");
+        EXPECT_FALSE(body().checkTimer()->isActive());
+        CODEFORM().done(QDialog::Rejected);
+    });
+    boxes->answers = {common::TDialogButton::No};
+    ACTION_SHOWCODEFORM(plain, who, "Text", false, false);
 }
 
 // The window is reused for the next piece of code: what the check said of the last one
