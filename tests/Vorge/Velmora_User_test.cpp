@@ -1006,9 +1006,10 @@ TEST_F(EditorUser, ACodeErrorIsNamedByItsActionAndShownAtItsLine)
 
 // The code window checks what is typed once the typing pauses: the first error's place and
 // message show in its status line without the check button, and the next key takes them
-// away. Its help button opens the manual over it, and the manual answers the keys while the
-// code window waits: a link followed with Tab and Return. It stays open when the code window
-// closes, and the script window has the same button.
+// away, here for good as the code is then right. Its help button opens the manual over it,
+// and the manual answers the keys while the code window waits: a link followed with Tab and
+// Return. The script window has the same button. (The manual is closed before the screen is
+// read again: its index of every name makes reading the screen slow.)
 TEST_F(EditorUser, TheCodeWindowChecksWhileTypingAndTheManualAnswersOverIt)
 {
     answeredTheFirstQuestion();
@@ -1024,35 +1025,29 @@ TEST_F(EditorUser, TheCodeWindowChecksWhileTypingAndTheManualAnswersOverIt)
     user.program.type("x = ;");
     const std::string error = " ERROR at line 1 pos 5: Unexpected symbol in expression.";
     user.see("Execute code", "label", error);
+    user.chord(0, XK_Left);
     user.program.type("1");
     EXPECT_TRUE(user.screen.waitUntil([&] { return !user.screen.find("Execute code", "label", error); }))
         << user.screen.describe("Execute code");
 
+    // With the caret on no name, the button opens the manual's contents.
+    user.chord(0, XK_End);
     user.click("Execute code", "push button", "Show the help file");
     ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Contents")) << user.program.output();
-    // The manual has the keyboard: Tab and Return follow its first link.
     user.chord(0, XK_Tab);
     user.chord(0, XK_Return);
     ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Getting started")) << user.program.output();
-
-    // The manual stands over the code window, which its close button closes, keeping the code.
+    user.program.close();
     ASSERT_TRUE(user.program.returnTo("Execute code")) << user.program.output();
-    user.program.close();
-    user.click("", "push button", "Yes");
-    EXPECT_TRUE(user.screen.waitUntil([&] { return !user.screen.find("Execute code", "dialog", "Execute code"); }))
-        << user.screen.describe();
+    user.click("Execute code", "push button", "OK, Save changes");
     user.see("Object Properties", "list item", "Execute a piece of code");
-    user.see("", "filler", "Velmora Help: Getting started");
-    ASSERT_TRUE(user.program.returnTo("Velmora Help")) << user.program.output();
-    user.program.close();
-    EXPECT_TRUE(user.screen.waitUntil([&] { return !user.screen.find("", "filler", "Velmora Help: Getting started"); }))
-        << user.screen.describe();
-
-    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.click("Object Properties", "push button", "OK");
+
+    // The caret stands on the script's first name, whose entry the button shows.
     user.findResource("scr_go");
     user.click("Script Properties", "push button", "Show the help file");
-    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Contents")) << user.program.output();
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Function reference")) << user.program.output();
+    user.program.close();
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.chord(XK_Control_L, XK_q);
     user.click("", "push button", "No");

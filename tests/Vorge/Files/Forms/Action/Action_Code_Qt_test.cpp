@@ -394,6 +394,33 @@ TEST_F(CodeForm, F1AndTheHelpButtonOpenTheEntryOfTheNameAtTheCaret)
     EXPECT_TRUE(boxes->calls.empty());
 }
 
+// The manual opened over the waiting code window belongs to it, so that it takes input
+// while the code window waits; it stays open, where it stood, once the code window closes.
+TEST_F(CodeForm, TheManualOpenedOverTheCodeWindowOutlivesIt)
+{
+    editor.system().folder = std::filesystem::path(VORGE_MANUAL).parent_path().string() + "/";
+    std::string code = "x = 1;";
+    std::int32_t who = -1;
+    QRect place;
+    whenOpen([&place](QWidget*) {
+        body().action("Show the help file")->trigger();
+        ASSERT_NE(MANUAL_BROWSER(), nullptr);
+        QWidget* manual = MANUAL_BROWSER()->window();
+        EXPECT_EQ(manual->parentWidget(), &CODEFORM());
+        EXPECT_TRUE(manual->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &CODEFORM());
+        place = manual->geometry();
+        CODEFORM().done(QDialog::Rejected);
+    });
+    EXPECT_FALSE(ACTION_SHOWCODEFORM(code, who, "Code", false, true));
+    ASSERT_NE(MANUAL_BROWSER(), nullptr);
+    QWidget* manual = MANUAL_BROWSER()->window();
+    EXPECT_NE(manual->parentWidget(), &CODEFORM());
+    EXPECT_TRUE(manual->isVisible());
+    EXPECT_EQ(manual->geometry(), place);
+    delete manual;
+}
+
 using CodeFormBody = CodeForm;
 
 TEST_F(CodeFormBody, GotoLineAsksForTheLineFromTheCaretsOne)
