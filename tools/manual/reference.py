@@ -40,7 +40,9 @@ class TableError(Exception):
 def read_names(path):
     """Groups in table order with their functions, then constants and variables."""
     groups, constants, variables = [], [], []
-    for raw in open(path, encoding="utf-8"):
+    with open(path, encoding="utf-8") as f:
+        lines = f.readlines()
+    for raw in lines:
         line = raw.strip()
         if not line or line.startswith("#"):
             continue
@@ -76,7 +78,9 @@ def read_descriptions(path):
     entries = {kind: {} for kind in KINDS}
     section = None
     entry = None
-    for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+    with open(path, encoding="utf-8") as f:
+        lines = f.readlines()
+    for number, raw in enumerate(lines, 1):
         line = raw.rstrip("\n").rstrip()
         where = f"{path}:{number}"
         if line.startswith("# ---- ") and line.endswith(" ----"):
@@ -183,7 +187,9 @@ def anchor(text):
 
 def read_calls(path):
     calls = {}
-    for raw in open(path, encoding="utf-8"):
+    with open(path, encoding="utf-8") as f:
+        lines = f.readlines()
+    for raw in lines:
         line = raw.rstrip("\n")
         if "(" in line:
             calls.setdefault(line[:line.index("(")], line)
@@ -325,65 +331,152 @@ def functions_page(names_path, descriptions_path, fnames_path):
     return page("Function reference", "".join(out))
 
 
+# What an argument of each kind takes, as its row of the action's dialog offers it.
+ARGUMENT_KINDS = {
+    0: "a value: a number, a text in quotes, a variable or any expression",
+    1: "a text, taken as it is written",
+    2: "a text as it is written, or an expression when it starts with a quote",
+    3: "true or false",
+    4: "a choice of the menu",
+    5: "a sprite",
+    6: "a sound",
+    7: "a background",
+    8: "a path",
+    9: "a script",
+    10: "an object",
+    11: "a room",
+    12: "a font",
+    13: "a colour",
+    14: "a time line",
+    15: "a font of the system, with its size and style",
+}
+
+# What each choice of the standard actions' menus does, by the menu's choices.
+MENU_CHOICES = {
+    ("horizontal", "vertical", "both"): [
+        "across the left and right edges of the room", "across the top and bottom edges",
+        "across all four edges"],
+    ("solid", "all"): ["only solid instances count", "every instance counts"],
+    ("solid only", "all"): ["only solid instances count", "every instance counts"],
+    ("equal", "smaller", "larger"): [
+        "yes when the value is equal to the number", "yes when the value is smaller than the number",
+        "yes when the value is larger than the number"],
+    ("none", "left", "right", "middle"): [
+        "yes while no button is held", "yes while the left button is held or in the step it is released",
+        "the same for the right button", "the same for the middle button"],
+    ("mixed", "changing"): [
+        "each particle takes its own mix of the two colours and keeps it",
+        "each particle's colour goes from the first colour to the second over its life"],
+    ("filled", "outline"): ["drawn filled", "only its outline is drawn"],
+    ("left", "centre", "right"): [
+        "the text starts at the x it is drawn at", "each line is centred on that x", "each line ends at that x"],
+    ("toggle", "window", "full screen"): [
+        "switches between a window and the full screen", "the game plays in a window",
+        "the game fills the screen"],
+    ("below", "above"): ["drawn behind the instances", "drawn in front of the instances"],
+}
+
+# The interfaces of an action's dialog: none opens at all, the motion dialog with its
+# arrows, and the code window.
+INTERFACE_NONE, INTERFACE_MOTION, INTERFACE_CODE = 1, 2, 5
+
+
+def argument_caption(argument, n):
+    return argument["name"] or f"argument {n + 1}"
+
+
 def action_text(text, arguments):
-    """A list or hint text with its codes turned into words."""
+    """A hint text read as the object window reads it for an action as it comes from the
+    palette: applying to itself, not relative, NOT not ticked, each argument by its name.
+    A # breaks the line."""
+    text = text.replace("@FB", "").replace("@FI", "")
+    text = text.replace("@r", "").replace("@w", "").replace("@N", "")
     out, i = [], 0
     while i < len(text):
         c = text[i]
-        if c == "@" and i + 1 < len(text):
-            code = text[i + 1]
-            if code.isdigit():
-                n = int(code)
-                name = arguments[n] if n < len(arguments) else f"argument {n}"
-                out.append(f"<i>{html.escape(name)}</i>")
-                i += 2
-                continue
-            if code == "w":
-                i += 2
-                continue
-            if code == "r":
-                out.append("(relative) ")
-                i += 2
-                continue
-            if code == "N":
-                out.append("not ")
-                i += 2
-                continue
-            if code == "F" and i + 2 < len(text):
-                i += 3
-                continue
-        out.append(html.escape(c))
+        if c == "@" and i + 1 < len(text) and text[i + 1].isdigit():
+            n = int(text[i + 1])
+            name = argument_caption(arguments[n], n) if n < len(arguments) else f"argument {n + 1}"
+            out.append(f"<i>{html.escape(name)}</i>")
+            i += 2
+            continue
+        out.append("<br>" if c == "#" else html.escape(c))
         i += 1
     return "".join(out).strip()
 
 
-def actions_page(library_path):
+def read_libraries(library_path):
+    """The standard libraries in the order of the palette's tabs, which load by file name,
+    each with its parts under their separators and their actions."""
     libraries = []
     action = None
-    for raw in open(library_path, encoding="utf-8"):
+    with open(library_path, encoding="utf-8") as f:
+        lines = f.readlines()
+    for raw in lines:
         line = raw.rstrip("\n")
         if not line or line.startswith("#"):
             continue
         fields = line.split("|")
         if fields[0] == "library":
-            libraries.append({"caption": fields[3].capitalize(), "advanced": fields[4] == "1", "parts": []})
+            libraries.append({"file": fields[1], "caption": fields[3].capitalize(), "parts": []})
         elif fields[0] == "separator":
             libraries[-1]["parts"].append((fields[2], []))
         elif fields[0] == "action":
-            action = {"name": fields[9], "hint": fields[11], "question": fields[4] == "1",
-                      "applies": fields[5] == "1", "relative": fields[6] == "1", "arguments": []}
+            interface = int(fields[3])
+            action = {"id": fields[1], "name": fields[9], "hint": fields[11], "interface": interface,
+                      "question": fields[4] == "1", "applies": fields[5] == "1",
+                      "relative": fields[6] == "1", "arguments": []}
             if not libraries[-1]["parts"]:
                 libraries[-1]["parts"].append(("", []))
             libraries[-1]["parts"][-1][1].append(action)
         elif fields[0] == "arg":
-            action["arguments"].append(fields[1])
+            action["arguments"].append({"name": fields[1], "kind": int(fields[2]), "menu": fields[4:]})
+    libraries.sort(key=lambda library: library["file"])
+    return libraries
+
+
+def offers(action):
+    """What the action's dialog offers: applies to, relative, NOT."""
+    interface = action["interface"]
+    applies = interface in (INTERFACE_MOTION, INTERFACE_CODE) or (interface != INTERFACE_NONE and action["applies"])
+    relative = interface == INTERFACE_MOTION or (interface not in (INTERFACE_NONE, INTERFACE_CODE) and action["relative"])
+    negated = action["question"] and interface not in (INTERFACE_NONE, INTERFACE_MOTION, INTERFACE_CODE)
+    return applies, relative, negated
+
+
+def argument_rows(action):
+    if action["interface"] == INTERFACE_CODE:
+        return ["<tr><td><i>code</i></td><td>the code, written in the code window that opens "
+                "when the action is placed or double-clicked</td></tr>"]
+    rows = []
+    for n, argument in enumerate(action["arguments"]):
+        meaning = ARGUMENT_KINDS.get(argument["kind"], "a value")
+        if argument["kind"] == 4:
+            choices = [c for c in argument["menu"] if c]
+            explained = MENU_CHOICES.get(tuple(choices), [])
+            items = []
+            for k, choice in enumerate(choices):
+                item = f"<b>{html.escape(choice)}</b>"
+                if k < len(explained):
+                    item += f": {html.escape(explained[k])}"
+                items.append(item)
+            meaning += ": " + "; ".join(items)
+        rows.append(f"<tr><td><i>{html.escape(argument_caption(argument, n))}</i></td><td>{meaning}</td></tr>")
+    return rows
+
+
+def actions_page(library_path):
+    libraries = read_libraries(library_path)
     out = ["<p>The actions of the standard libraries, one tab of the object window's palette for "
            "each library, in the order the palette shows them. Drag an action into an event's list "
-           "to add it; double-click it in the list to change its arguments. Where an action offers "
-           "<em>Applies to</em>, it can act on the instance itself, on the other instance of a "
-           "collision, or on every instance of an object; an action offering <em>Relative</em> adds "
-           "its values to the current ones instead of setting them. A question action runs the next "
-           "action (or block) only when its answer is yes; <em>NOT</em> turns the answer round.</p>\n",
+           "to add it; double-click it in the list to change its arguments. Each action below reads "
+           "as the list shows it for an action just placed, with its arguments in italics where the "
+           "list shows their values. Where an action's dialog offers <em>Applies to</em>, it can act "
+           "on the instance itself, on the other instance of a collision, or on every instance of an "
+           "object; where it offers <em>Relative</em>, its values are added to the current ones "
+           "instead of replacing them. A question action runs the next action (or block) only when "
+           "its answer is yes; where its dialog offers <em>NOT</em>, ticking it turns the answer "
+           "round and the list then reads \"not\" in the question.</p>\n",
            "<ul class=\"groups\">\n"]
     for library in libraries:
         out.append(f"<li><a href=\"#{anchor(library['caption'])}\">{html.escape(library['caption'])}</a></li>\n")
@@ -395,16 +488,31 @@ def actions_page(library_path):
                 out.append(f"<h3>{html.escape(part)}</h3>\n")
             out.append("<dl class=\"actions\">\n")
             for a in actions:
-                flags = [f for f, on in (("question", a["question"]), ("applies to", a["applies"]),
-                                         ("relative", a["relative"])) if on]
+                applies, relative, negated = offers(a)
+                flags = [f for f, on in (("question", a["question"]), ("NOT", negated),
+                                         ("applies to", applies), ("relative", relative)) if on]
                 extra = f" <span class=\"flags\">({', '.join(flags)})</span>" if flags else ""
-                out.append(f"<dt>{html.escape(a['name'])}{extra}</dt>\n<dd>{action_text(a['hint'], a['arguments'])}")
-                if a["arguments"]:
-                    names = ", ".join(html.escape(n) for n in a["arguments"])
-                    out.append(f"<br><span class=\"arguments\">Arguments: {names}</span>")
+                out.append(f"<dt id=\"a-{anchor(library['caption'])}-{a['id']}\">{html.escape(a['name'])}{extra}</dt>\n"
+                           f"<dd><span class=\"reads\">{action_text(a['hint'], a['arguments'])}</span>")
+                rows = argument_rows(a)
+                if rows:
+                    out.append("\n<table class=\"arguments\" cellpadding=\"2\">" + "".join(rows) + "</table>")
                 out.append("</dd>\n")
             out.append("</dl>\n")
     return page("The action libraries", "".join(out))
+
+
+def menus_unexplained(library_path):
+    """The menus of the standard actions whose choices the page cannot explain."""
+    found = []
+    for library in read_libraries(library_path):
+        for _, actions in library["parts"]:
+            for a in actions:
+                for argument in a["arguments"]:
+                    choices = tuple(c for c in argument["menu"] if c)
+                    if argument["kind"] == 4 and len(MENU_CHOICES.get(choices, [])) != len(choices):
+                        found.append(f"{a['name']}: the menu {'|'.join(choices)} of {argument['name']} is not explained")
+    return found
 
 
 def index_source(names_path, descriptions_path):

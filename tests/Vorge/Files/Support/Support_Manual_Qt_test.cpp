@@ -1,12 +1,17 @@
 // Support_Manual_Qt_test.cpp: the help window offscreen: it opens on the page asked for,
 // titled by it, follows the manual's links and goes back; a manual that is not there is said
 // to be missing and opens no window. Its index holds every built-in name, and its Find field
-// goes to a name's entry as the name is typed.
+// goes to a name's entry as the name is typed. The keys and menu paths the pages name are
+// the editor's.
 #include "Support/Support_Manual_Qt.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -15,8 +20,14 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
+#include "Forms/Code/Code_Window_Qt.h"
+#include "Forms/Option/Option_Form_Qt.h"
+#include "Main/Vorge_Form_Qt.h"
 #include "Names/Names_Editor.h"
+#include "support/EditorProgram.h"
+#include "support/FileText.h"
 
 #include "support/QtDialogTest.h"
 #include "support/ScriptedDialogs.h"
@@ -171,4 +182,78 @@ TEST_F(HelpWindow, ANameShownByItsWordOpensItsEntryAndAnyOtherWordTheIndex)
     EXPECT_FALSE(MANUAL_SHOW_NAME("instance_create"));
     EXPECT_EQ(MANUAL_BROWSER(), nullptr);
     EXPECT_EQ(boxes->calls.size(), 1u);
+}
+
+namespace {
+
+using EditorManual = testing_support::CEditorProgramTest;
+
+QString plainCaption(QString caption)
+{
+    caption.remove('&');
+    if (caption.endsWith("...")) caption.chop(3);
+    return caption.trimmed();
+}
+
+// Every menu path of the main window whose items show: "Velmora > Preferences".
+void menuPaths(const QString& at, QMenu* menu, std::set<QString>& out)
+{
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        const QString path = at + " > " + plainCaption(a->text());
+        if (a->menu())
+            menuPaths(path, a->menu(), out);
+        else
+            out.insert(path);
+    }
+}
+
+}  // namespace
+
+// Every key the manual's pages name is one the editor's menus or code windows answer, a key
+// the game settings give the game, or a key held while working the mouse; every menu path
+// they name leads to an item the main window shows.
+TEST_F(EditorManual, EveryKeyAndMenuPathThePagesNameIsThere)
+{
+    TMainForm& main = start();
+    std::set<QString> paths;
+    for (QAction* a : main.menuBar()->actions())
+        if (a->menu() && a->isVisible()) menuPaths(plainCaption(a->text()), a->menu(), paths);
+    std::vector<QKeySequence> keys;
+    for (QAction* a : main.findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts()) keys.push_back(k);
+    TCodeWindow code(TCodeWindow::TKind::Code, nullptr);
+    for (QAction* a : code.findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts()) keys.push_back(k);
+    // The keys the game settings let a game handle, as their boxes name them: "<F1>".
+    TOptionForm settings;
+    std::set<QString> gameKeys;
+    for (QCheckBox* box : settings.findChildren<QCheckBox*>()) {
+        const QRegularExpression named("<([A-Za-z0-9]+)>");
+        for (auto m = named.globalMatch(box->text()); m.hasNext();) gameKeys.insert(m.next().captured(1));
+    }
+    EXPECT_EQ(gameKeys, (std::set<QString>{"Esc", "F1", "F2", "F4", "F5", "F6"}));
+    const std::set<QString> held = {"Shift", "Ctrl", "Alt"};
+
+    std::size_t named = 0;
+    const QRegularExpression kbd("<kbd>([^<]*)</kbd>"), menu("<b>([^<]*&gt;[^<]*)</b>");
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(VORGE_MANUAL)) {
+        if (entry.path().extension() != ".html") continue;
+        const QString page = QString::fromStdString(testing_support::readFileText(entry.path().string()));
+        for (auto m = kbd.globalMatch(page); m.hasNext();) {
+            const QString key = m.next().captured(1);
+            SCOPED_TRACE(entry.path().filename().string() + ": " + key.toStdString());
+            ++named;
+            const QKeySequence sequence(key, QKeySequence::PortableText);
+            const bool answered = std::find(keys.begin(), keys.end(), sequence) != keys.end();
+            EXPECT_TRUE(answered || gameKeys.count(key) || held.count(key));
+        }
+        for (auto m = menu.globalMatch(page); m.hasNext();) {
+            const QString path = m.next().captured(1).replace("&gt;", ">");
+            SCOPED_TRACE(entry.path().filename().string() + ": " + path.toStdString());
+            ++named;
+            EXPECT_TRUE(paths.count(path));
+        }
+    }
+    EXPECT_GT(named, 20u);
 }
