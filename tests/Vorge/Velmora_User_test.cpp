@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <set>
@@ -795,6 +797,54 @@ TEST_F(EditorUser, AGameFromNothing)
     EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].Y, 32);
 }
 
+// The editing preferences of Scripts and Code, set in the Preferences window, act in the
+// script window opened next: with an indent amount of 2, no automatic indentation, smart
+// tabs, undo not grouped and one step of undo, a new line starts at the margin, Tab goes
+// to the indent of the line above and then to the next multiple of 2, and two undos take
+// back one typed letter.
+TEST_F(EditorUser, TheCodeEditorPreferencesActInTheScriptWindow)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    user.click(main, "menu item", "Velmora");
+    user.click(main, "menu item", "Preferences...");
+    user.click("Preferences", "page tab", "Scripts and Code");
+    user.typeInto("Preferences", "spin button", "Number of undo:", "1");
+    user.typeInto("Preferences", "spin button", "Indent amount:", "2");
+    user.click("Preferences", "check box", "Group undo operations");
+    user.click("Preferences", "check box", "Automatic indentation");
+    user.click("Preferences", "check box", "Smart tabs");
+    user.click("Preferences", "push button", "OK");
+    EXPECT_TRUE(user.screen.waitUntil([&] { return !user.screen.find("Preferences", "dialog", "Preferences"); }))
+        << user.screen.describe();
+    ASSERT_FALSE(HasFailure());
+
+    user.findResource("scr_go");
+    const RControl text = user.see("Script Properties", "text", "");
+    user.program.clickOnScreen(text.centreX(), text.centreY());
+    user.chord(XK_Control_L, XK_a);
+    user.program.type("  x = 1;");
+    user.chord(0, XK_Return);
+    user.chord(0, XK_Tab);
+    user.program.type("yz");
+    user.chord(XK_Control_L, XK_z);
+    user.chord(XK_Control_L, XK_z);
+    user.chord(0, XK_Tab);
+    user.program.type("w");
+    user.click("Script Properties", "push button", "OK, Save changes");
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_s);
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    ASSERT_TRUE(SCRIPT_EXISTS(0));
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "  x = 1;\n  y w");
+}
+
 // The road that once wiped the game information: with the main window at the screen's size,
 // the demo's sprite, object (maximised), script and room opened by Find Resource and closed
 // with their OK buttons; F5 and Escape in the game. The information the editor then shows,
@@ -975,6 +1025,56 @@ TEST_F(EditorUser, ACodeErrorIsNamedByItsActionAndShownAtItsLine)
     EXPECT_EQ(user.finish(), 0) << user.program.output();
 }
 
+// The code window checks what is typed once the typing pauses: the first error's place and
+// message show in its status line without the check button, and the next key takes them
+// away, here for good as the code is then right. Its help button opens the manual over it,
+// and the manual answers the keys while the code window waits: a link followed with Tab and
+// Return. The script window has the same button. (The manual is closed before the screen is
+// read again: its index of every name makes reading the screen slow.)
+TEST_F(EditorUser, TheCodeWindowChecksWhileTypingAndTheManualAnswersOverIt)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    user.findResource("obj_ball");
+    user.see("Object Properties", "list item", "Create");
+    user.click("Object Properties", "page tab", "control");
+    user.click("Object Properties", "filler", "Execute code", 3);
+    user.see("Execute code", "dialog", "Execute code");
+    user.program.type("x = ;");
+    const std::string error = " ERROR at line 1 pos 5: Unexpected symbol in expression.";
+    user.see("Execute code", "label", error);
+    user.chord(0, XK_Left);
+    user.program.type("1");
+    EXPECT_TRUE(user.screen.waitUntil([&] { return !user.screen.find("Execute code", "label", error); }))
+        << user.screen.describe("Execute code");
+
+    // With the caret on no name, the button opens the manual's contents.
+    user.chord(0, XK_End);
+    user.click("Execute code", "push button", "Show the help file");
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Contents")) << user.program.output();
+    user.chord(0, XK_Tab);
+    user.chord(0, XK_Return);
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Getting started")) << user.program.output();
+    user.program.close();
+    ASSERT_TRUE(user.program.returnTo("Execute code")) << user.program.output();
+    user.click("Execute code", "push button", "OK, Save changes");
+    user.see("Object Properties", "list item", "Execute a piece of code");
+    user.click("Object Properties", "push button", "OK");
+
+    // The caret stands on the script's first name, whose entry the button shows.
+    user.findResource("scr_go");
+    user.click("Script Properties", "push button", "Show the help file");
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Function reference")) << user.program.output();
+    user.program.close();
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    user.click("", "push button", "No");
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+}
+
 // Create Executable into a folder that is not there yet makes the folder and builds the game
 // in it; into a folder whose own folder is missing too, the box says what is wrong with the
 // place, naming it (and none of the editor's own folders), and nothing is made.
@@ -1042,3 +1142,60 @@ TEST_F(EditorUser, TheMainWindowHasTheKeyboardAgainAfterATestRun)
 }
 
 }  // namespace
+
+// The help window as a programmer uses it: Help > Contents with its keys, the name typed into
+// Find goes to its entry letter by letter; in a script's window F1 on a name opens that name's
+// entry. Where VELMORA_SHOTS names a folder, the picture of the help window having found the
+// name is kept there.
+TEST_F(EditorUser, TheHelpWindowFindsANameAsItIsTypedAndF1OpensTheEntryOfTheNameAtTheCaret)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    user.chord(XK_Control_L, XK_Shift_L, XK_h);
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Contents")) << user.program.output();
+    user.typeInto("Velmora Help", "text", "Find:", "instance_cre");
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Function reference")) << user.program.output();
+    // The index shows the name found with its group, and the Find field lies in the window.
+    // (The index holds every name: reading the window through the accessibility bus takes
+    // seconds, so it is read once.)
+    const std::vector<RControl> shown = user.screen.controls("Velmora Help");
+    const auto showing = [&](std::string_view role, std::string_view name) {
+        return std::find_if(shown.begin(), shown.end(),
+                            [&](const RControl& c) { return c.role == role && c.name == name; });
+    };
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].name, "Velmora Help: Function reference");
+    EXPECT_NE(showing("table cell", "instance_create"), shown.end());
+    EXPECT_NE(showing("table cell", "Game"), shown.end());
+    ASSERT_NE(showing("text", "Find:"), shown.end());
+    EXPECT_TRUE(showing("text", "Find:")->inside(shown[0]));
+    if (const char* shots = std::getenv("VELMORA_SHOTS"); shots && user.program.lookAt("Velmora Help")) {
+        const common::CBitmap picture = user.program.picture();
+        const std::vector<std::uint8_t> bmp = picture.saveBMP();
+        std::ofstream(fs::path(shots) / "help-window-find.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    }
+
+    // Closed, the help window opens again at F1 in the script's window with the caret after
+    // "y", typed at the end of the text, at the variable's entry.
+    ASSERT_TRUE(user.program.returnTo("Velmora Help")) << user.program.output();
+    user.program.close();
+    ASSERT_TRUE(user.screen.waitUntil([&] { return user.screen.controls("Velmora Help").empty(); }));
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.findResource("scr_go");
+    user.click("Script Properties", "text", "");
+    user.program.type(" y");
+    // The status bar shows the caret after the typed "y" before F1 goes.
+    user.see("Script Properties", "label", "   1/1:   9");
+    user.chord(0, XK_F1);
+    // The word at the caret takes the window to the reference; without one it would open at
+    // the contents.
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Function reference")) << user.program.output();
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    user.click("", "push button", "No");
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+}

@@ -29,6 +29,7 @@
 #include "Forms/Code/Code_Form.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Manual_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Support/Support_Various.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -40,6 +41,8 @@ namespace {
 
 // Ctrl+P is key character 16.
 const QKeySequence kHelpReplaceKey(Qt::CTRL | Qt::Key_P);
+// The manual's entry of the name at the caret.
+const QKeySequence kManualKey(Qt::Key_F1);
 
 }  // namespace
 
@@ -114,11 +117,8 @@ TCodeWindow::TCodeWindow(TKind kind, QWidget* parent) : QWidget(parent), kind(ki
     button(TOOLBAR_GOTOLINE, script ? "Go to a given line" : "Go to a particular line", &TCodeWindow::gotoLine);
     bar->addSeparator();
     checkButton = button(TOOLBAR_CHECK, "Check the script for syntax errors", &TCodeWindow::check);
-    if (!script) {
-        bar->addSeparator();
-        QAction* helpButton = button(TOOLBAR_HELP, "Show the help file", nullptr);
-        connect(helpButton, &QAction::triggered, this, [] { CONTENTS1CLICK(); });
-    }
+    bar->addSeparator();
+    button(TOOLBAR_HELP, "Show the help file", &TCodeWindow::showHelp);
 
     text = new TCodeEdit;
     help = new QListWidget;
@@ -180,9 +180,20 @@ TCodeWindow::TCodeWindow(TKind kind, QWidget* parent) : QWidget(parent), kind(ki
     connect(helpKey, &QAction::triggered, this, [this] { REPLACEFUNCTIONHELP(); });
     addAction(helpKey);
 
+    auto* manualKey = new QAction(this);
+    manualKey->setShortcut(kManualKey);
+    manualKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    text->leaveKey(kManualKey);
+    connect(manualKey, &QAction::triggered, this, &TCodeWindow::showHelp);
+    addAction(manualKey);
+
     timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &TCodeWindow::timerTick);
     timer->start(100);
+    checkPause = new QTimer(this);
+    checkPause->setSingleShot(true);
+    checkPause->setInterval(CODEWINDOW_CHECKPAUSE);
+    connect(checkPause, &QTimer::timeout, this, &TCodeWindow::checkQuietly);
     updateButtons();
 }
 
@@ -239,6 +250,15 @@ void TCodeWindow::buildMenu()
     });
 }
 
+void TCodeWindow::showHelp()
+{
+    const std::string word = text->wordAtCaret().text;
+    if (word.empty())
+        CONTENTS1CLICK();
+    else
+        MANUAL_SHOW_NAME(word);
+}
+
 void TCodeWindow::addResourceCommand(std::function<void()> open)
 {
     QAction* a = new QAction("Resource Properties...", menu);
@@ -289,6 +309,9 @@ void TCodeWindow::setCodeMode(bool on)
 {
     codeOn = on;
     checkButton->setVisible(on);
+    if (on) return;
+    checkPause->stop();
+    text->markError(0);
 }
 
 void TCodeWindow::fill(const std::string& newText)
@@ -302,6 +325,8 @@ void TCodeWindow::fill(const std::string& newText)
     text->setCursorPosition(0, 0);
     UPDATING = false;
     // The new text has not been checked: what a check said of the last one goes.
+    checkPause->stop();
+    text->markError(0);
     panels[2]->clear();
     updateButtons();
     DOCOLOR = OLDCOLORCODE = PREF_COLORCODE;
@@ -314,6 +339,11 @@ void TCodeWindow::textChanged()
 {
     if (UPDATING) return;
     if (changed) changed();
+    // What the last check said is about a text that is no more; the new one is checked
+    // once the typing pauses.
+    text->markError(0);
+    panels[2]->clear();
+    if (codeOn) checkPause->start();
     showStatus();
     updateButtons();
     SHOWFUNCTIONHELP();
@@ -344,12 +374,24 @@ void TCodeWindow::updateButtons()
 
 void TCodeWindow::check()
 {
+    checkPause->stop();
     std::int32_t line = 0;
     const std::string report = CODE_CHECKREPORT(text->text(), line);
     panels[2]->setText(QString::fromStdString(report.empty() ? CODE_CHECKCLEAN : report));
+    text->markError(report.empty() ? 0 : line);
     if (report.empty()) return;
     text->selectLine(line);
     text->setFocus();
+}
+
+void TCodeWindow::checkQuietly()
+{
+    if (!codeOn) return;
+    std::int32_t line = 0;
+    const std::string report = CODE_CHECKREPORT(text->text(), line);
+    // The caret stays where the user types: the line is marked, not selected.
+    panels[2]->setText(QString::fromStdString(report));
+    text->markError(report.empty() ? 0 : line);
 }
 
 void TCodeWindow::gotoLine()
