@@ -646,7 +646,9 @@ namespace {
 
 // TEXT as HTML text: markup characters as entities, lines broken inside a paragraph as
 // line breaks.
-void appendHtml(std::string& out, std::string_view text)
+// A tab stays a tab in the text (KEEPTABS), where the paragraph's white space is kept, so
+// that columns line up at the tab stops as in the editor; elsewhere it is a wide space.
+void appendHtml(std::string& out, std::string_view text, bool keepTabs = false)
 {
     constexpr std::string_view kLineBreakUtf8 = "\xE2\x80\xA8";
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -661,7 +663,7 @@ void appendHtml(std::string& out, std::string_view text)
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&#39;"; break;
-        case '\t': out += "&emsp;"; break;
+        case '\t': out += keepTabs ? "\t" : "&emsp;"; break;
         default: out += text[i];
         }
     }
@@ -721,12 +723,13 @@ std::string RTF_HTML(const RRtfDocument& doc, std::string_view title, std::int32
     for (const RRtfParagraph& p : doc.paragraphs) {
         if (p.bullet != inList) out += p.bullet ? "<ul>\n" : "</ul>\n";
         inList = p.bullet;
-        out += std::string(p.bullet ? "<li" : "<p") + " style=\"margin:0;text-align:" + alignStyle(p.align) + ";\">";
+        out += std::string(p.bullet ? "<li" : "<p") + " style=\"margin:0;white-space:pre-wrap;text-align:" +
+               alignStyle(p.align) + ";\">";
         bool text = false;
         for (const RRtfRun& r : p.runs) {
             if (r.text.empty()) continue;
             out += "<span style=\"" + runStyle(r) + "\">";
-            appendHtml(out, r.text);
+            appendHtml(out, r.text, true);
             out += "</span>";
             text = true;
         }

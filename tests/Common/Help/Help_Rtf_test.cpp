@@ -289,15 +289,15 @@ TEST(Rtf, TheHtmlPageCarriesEveryLookAndEscapesItsText)
     EXPECT_EQ(RTF_HTML(doc, "A & <B>", 0x0000FF),
               "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>A &amp; &lt;B&gt;</title></head>\n"
               "<body style=\"background-color:#FF0000;\">\n"
-              "<p style=\"margin:0;text-align:center;\"><span style=\"font-family:'Itsb';font-size:14.5pt;"
+              "<p style=\"margin:0;white-space:pre-wrap;text-align:center;\"><span style=\"font-family:'Itsb';font-size:14.5pt;"
               "font-weight:bold;font-style:italic;text-decoration:underline;color:#102030;background-color:#FFEE00;\">"
               "&lt;Keys&gt; &amp; &quot;more&quot;</span></p>\n"
-              "<p style=\"margin:0;text-align:left;\"><br></p>\n"
+              "<p style=\"margin:0;white-space:pre-wrap;text-align:left;\"><br></p>\n"
               "<ul>\n"
-              "<li style=\"margin:0;text-align:left;\"><span style=\"font-size:10pt;\">one<br>two&emsp;three</span></li>\n"
-              "<li style=\"margin:0;text-align:right;\"><span style=\"font-family:'Arial';font-size:10pt;\">last</span></li>\n"
+              "<li style=\"margin:0;white-space:pre-wrap;text-align:left;\"><span style=\"font-size:10pt;\">one<br>two\tthree</span></li>\n"
+              "<li style=\"margin:0;white-space:pre-wrap;text-align:right;\"><span style=\"font-family:'Arial';font-size:10pt;\">last</span></li>\n"
               "</ul>\n"
-              "<p style=\"margin:0;text-align:justify;\"><span style=\"font-family:'Arial';font-size:10pt;\">end</span></p>\n"
+              "<p style=\"margin:0;white-space:pre-wrap;text-align:justify;\"><span style=\"font-family:'Arial';font-size:10pt;\">end</span></p>\n"
               "</body></html>\n");
     EXPECT_EQ(RTF_HTML(RRtfDocument{}, "", 0xFFFFFF),
               "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title></title></head>\n"
