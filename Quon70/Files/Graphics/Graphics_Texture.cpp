@@ -318,18 +318,24 @@ bool GR_TEXTURE_FILL(std::int32_t id, const SDL_Surface* surface)
     return false;
 }
 
-bool GR_TEXTURE_FILL(std::int32_t id, const std::uint32_t* words)
+std::vector<std::uint8_t> GR_TEXTURE_RGBA(const std::uint32_t* words, std::int32_t w, std::int32_t h)
 {
-    RTexture* t = live(id);
-    if (!t || !words) return false;
-    std::vector<std::uint8_t> rgba(std::size_t(t->W) * t->H * 4);
-    for (std::size_t i = 0, n = std::size_t(t->W) * t->H; i < n; ++i) {
+    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+    for (std::size_t i = 0, n = std::size_t(w) * h; i < n; ++i) {
         const std::uint32_t c = words[i];
         rgba[4 * i + 0] = std::uint8_t(c >> 16);
         rgba[4 * i + 1] = std::uint8_t(c >> 8);
         rgba[4 * i + 2] = std::uint8_t(c);
         rgba[4 * i + 3] = std::uint8_t(c >> 24);
     }
+    return rgba;
+}
+
+bool GR_TEXTURE_FILL(std::int32_t id, const std::uint32_t* words)
+{
+    RTexture* t = live(id);
+    if (!t || !words) return false;
+    const std::vector<std::uint8_t> rgba = GR_TEXTURE_RGBA(words, t->W, t->H);
     return upload(*t, rgba.data(), t->W * 4, 4, gl::RGBA, gl::RGBA);
 }
 

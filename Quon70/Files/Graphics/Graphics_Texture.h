@@ -56,6 +56,8 @@ std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool render
 bool GR_TEXTURE_FILL(std::int32_t id, const SDL_Surface* surface);
 // Uploads W x H pixel words 0xAARRGGBB.
 bool GR_TEXTURE_FILL(std::int32_t id, const std::uint32_t* words);
+// The bytes red, green, blue, alpha of w x h pixel words 0xAARRGGBB, as they are uploaded.
+std::vector<std::uint8_t> GR_TEXTURE_RGBA(const std::uint32_t* words, std::int32_t w, std::int32_t h);
 std::int32_t GR_TEXTURE_CREATE_DIRECT(const common::CBitmap32* image, std::int32_t keptId = -1);
 std::int32_t GR_TEXTURE_CREATE_BYTES(std::int32_t w, std::int32_t h, const std::uint8_t* bytes,
                                      std::int32_t keptId = -1);

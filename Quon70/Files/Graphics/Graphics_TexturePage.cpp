@@ -116,15 +116,7 @@ bool upload(const RPage& page, const common::CBitmap32& image, std::int32_t x, s
             std::int32_t ht)
 {
     const std::int32_t w = image.WIDTH(), h = image.HEIGHT();
-    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
-    const std::uint32_t* words = image.DATA();
-    for (std::size_t i = 0, n = std::size_t(w) * h; i < n; ++i) {
-        const std::uint32_t c = words[i];
-        rgba[4 * i + 0] = std::uint8_t(c >> 16);
-        rgba[4 * i + 1] = std::uint8_t(c >> 8);
-        rgba[4 * i + 2] = std::uint8_t(c);
-        rgba[4 * i + 3] = std::uint8_t(c >> 24);
-    }
+    const std::vector<std::uint8_t> rgba = GR_TEXTURE_RGBA(image.DATA(), w, h);
     std::vector<std::uint8_t> enlarged;
     const std::uint8_t* texels = rgba.data();
     if (wt != w || ht != h) {
