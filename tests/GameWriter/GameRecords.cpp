@@ -96,7 +96,7 @@ Bytes room(const RRoom& r)
                              .colour = r.color,
                              .code = r.code};
     for (const RPlaced& p : r.instances)
-        made.instances.push_back({.x = p.x, .y = p.y, .object = p.object, .id = p.id, .code = ""});
+        made.instances.push_back({.x = p.x, .y = p.y, .object = p.object, .id = p.id, .code = p.code});
     return bytesOf(made);
 }
 

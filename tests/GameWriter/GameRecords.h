@@ -38,6 +38,8 @@ Bytes object(const RObject& o);
 
 struct RPlaced {
     std::int32_t x, y, object, id;
+    // The instance's creation code.
+    std::string code = "";
 };
 
 struct RRoom {

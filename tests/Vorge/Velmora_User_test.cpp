@@ -776,6 +776,54 @@ TEST_F(EditorUser, AGameFromNothing)
     EXPECT_EQ(ROOM_DATA(0)->R_INSTANCE[0].Y, 32);
 }
 
+// The editing preferences of Scripts and Code, set in the Preferences window, act in the
+// script window opened next: with an indent amount of 2, no automatic indentation, smart
+// tabs, undo not grouped and one step of undo, a new line starts at the margin, Tab goes
+// to the indent of the line above and then to the next multiple of 2, and two undos take
+// back one typed letter.
+TEST_F(EditorUser, TheCodeEditorPreferencesActInTheScriptWindow)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    user.click(main, "menu item", "Velmora");
+    user.click(main, "menu item", "Preferences...");
+    user.click("Preferences", "page tab", "Scripts and Code");
+    user.typeInto("Preferences", "spin button", "Number of undo:", "1");
+    user.typeInto("Preferences", "spin button", "Indent amount:", "2");
+    user.click("Preferences", "check box", "Group undo operations");
+    user.click("Preferences", "check box", "Automatic indentation");
+    user.click("Preferences", "check box", "Smart tabs");
+    user.click("Preferences", "push button", "OK");
+    EXPECT_TRUE(user.screen.waitUntil([&] { return !user.screen.find("Preferences", "dialog", "Preferences"); }))
+        << user.screen.describe();
+    ASSERT_FALSE(HasFailure());
+
+    user.findResource("scr_go");
+    const RControl text = user.see("Script Properties", "text", "");
+    user.program.clickOnScreen(text.centreX(), text.centreY());
+    user.chord(XK_Control_L, XK_a);
+    user.program.type("  x = 1;");
+    user.chord(0, XK_Return);
+    user.chord(0, XK_Tab);
+    user.program.type("yz");
+    user.chord(XK_Control_L, XK_z);
+    user.chord(XK_Control_L, XK_z);
+    user.chord(0, XK_Tab);
+    user.program.type("w");
+    user.click("Script Properties", "push button", "OK, Save changes");
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_s);
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    ASSERT_TRUE(SCRIPT_EXISTS(0));
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "  x = 1;\n  y w");
+}
+
 // The road that once wiped the game information: with the main window at the screen's size,
 // the demo's sprite, object (maximised), script and room opened by Find Resource and closed
 // with their OK buttons; F5 and Escape in the game. The information the editor then shows,

@@ -408,6 +408,8 @@ void TMainForm::applyModeSwitch()
 void TMainForm::refreshFileMenu()
 {
     applyMode();
+    // With the recent games not shown the menu holds no item for them at all.
+    actions[TCommand::Recent]->setVisible(PREF_SHOWRECENT);
     for (int i = 0; i < static_cast<int>(recentItems.size()); ++i) {
         const std::string caption = recentCaption(i);
         recentItems[static_cast<std::size_t>(i)]->setVisible(!caption.empty());

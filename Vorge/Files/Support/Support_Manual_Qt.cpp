@@ -1,12 +1,20 @@
 // Support_Manual_Qt.cpp: the help window: the manual's pages in a browser with the usual
-// back, forward and contents commands; its title names the page shown.
+// back, forward and contents commands; its title names the page shown. Beside the pages
+// stands the index of every built-in name, alphabetical with its group, and above it the
+// Find field, which goes to a name as it is typed.
 #include "Support/Support_Manual_Qt.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -20,14 +28,16 @@ namespace {
 
 constexpr const char* kWindowName = "HelpWindow";
 
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
 class THelpWindow final : public QWidget {
 public:
     explicit THelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     {
         setObjectName(kWindowName);
         setAttribute(Qt::WA_DeleteOnClose);
-        resize(760, 560);
-        setMinimumSize(320, 240);
+        resize(920, 600);
+        setMinimumSize(480, 300);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* tools = new QToolBar(this);
@@ -44,14 +54,104 @@ public:
         connect(browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
         connect(browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
         connect(browser, &QTextBrowser::sourceChanged, this, [this] { showTitle(); });
+
+        auto* names = new QWidget(this);
+        auto* side = new QVBoxLayout(names);
+        side->setContentsMargins(4, 4, 0, 4);
+        find = new QLineEdit(names);
+        find->setObjectName("HelpFind");
+        find->setPlaceholderText("Name of a function, constant or variable");
+        find->setClearButtonEnabled(true);
+        auto* label = new QLabel("&Find:", names);
+        label->setBuddy(find);
+        index = new QTreeWidget(names);
+        index->setObjectName("HelpIndex");
+        index->setColumnCount(2);
+        index->setHeaderLabels({"Name", "Group"});
+        index->setRootIsDecorated(false);
+        index->setUniformRowHeights(true);
+        index->setAllColumnsShowFocus(true);
+        fillIndex();
+        side->addWidget(label);
+        side->addWidget(find);
+        side->addWidget(index, 1);
+
+        auto* split = new QSplitter(Qt::Horizontal, this);
+        split->addWidget(names);
+        split->addWidget(browser);
+        split->setStretchFactor(1, 1);
+        split->setCollapsible(1, false);
+        split->setSizes({280, 640});
         layout->addWidget(tools);
-        layout->addWidget(browser, 1);
+        layout->addWidget(split, 1);
+
+        connect(find, &QLineEdit::textEdited, this, [this](const QString& typed) { goTo(typed); });
+        connect(find, &QLineEdit::returnPressed, this, [this] { showCurrent(); });
+        connect(index, &QTreeWidget::itemClicked, this, [this] { showCurrent(); });
+        connect(index, &QTreeWidget::itemActivated, this, [this] { showCurrent(); });
+        // The arrow and page keys move through the index while the Find field has the focus.
+        find->installEventFilter(this);
     }
 
     void show(TManualPage page) { browser->setSource(QUrl::fromLocalFile(QString::fromStdString(MANUAL_PATH(page)))); }
+
+    // Selects the index's row for TYPED and shows its entry; false when no name fits.
+    bool goTo(const QString& typed)
+    {
+        const std::string wanted = typed.trimmed().toStdString();
+        const std::int32_t row = MANUAL_NAME_FIND(wanted);
+        if (row < 0) return false;
+        QTreeWidgetItem* item = index->topLevelItem(row);
+        index->setCurrentItem(item);
+        index->scrollToItem(item, QAbstractItemView::PositionAtTop);
+        showCurrent();
+        return true;
+    }
+
+    void showCurrent()
+    {
+        QTreeWidgetItem* item = index->currentItem();
+        if (!item) return;
+        const RManualName& name = MANUAL_NAMES()[static_cast<std::size_t>(index->indexOfTopLevelItem(item))];
+        const std::string_view entry = name.entry;
+        const std::size_t hash = entry.find('#');
+        QUrl url = QUrl::fromLocalFile(QString::fromStdString(MANUAL_FOLDER()) + text(entry.substr(0, hash)));
+        if (hash != std::string_view::npos) url.setFragment(text(entry.substr(hash + 1)));
+        browser->setSource(url);
+    }
+
     QTextBrowser* browser;
+    QLineEdit* find;
+    QTreeWidget* index;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == find && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+                QKeyEvent copy(QEvent::KeyPress, key, static_cast<QKeyEvent*>(event)->modifiers());
+                QApplication::sendEvent(index, &copy);
+                showCurrent();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
 
 private:
+    void fillIndex()
+    {
+        QList<QTreeWidgetItem*> rows;
+        for (const RManualName& name : MANUAL_NAMES())
+            rows.append(new QTreeWidgetItem(QStringList{text(name.name), text(name.group)}));
+        index->addTopLevelItems(rows);
+        index->resizeColumnToContents(1);
+        index->header()->setStretchLastSection(false);
+        index->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        index->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    }
+
     void showTitle()
     {
         const QString page = browser->documentTitle();
@@ -66,21 +166,48 @@ THelpWindow* openWindow()
     return nullptr;
 }
 
-}  // namespace
-
-bool MANUAL_SHOW(TManualPage page)
+// The open help window, or a new one once the manual is there; none when it is not.
+THelpWindow* usableWindow(TManualPage page)
 {
     const std::string problem = MANUAL_CHECK(page);
     if (!problem.empty()) {
         common::SHOWMESSAGE(problem, common::TDialogKind::Error);
-        return false;
+        return nullptr;
     }
     THelpWindow* window = openWindow();
-    if (!window) window = new THelpWindow(MAINFORM());
-    window->show(page);
+    if (!window) {
+        window = new THelpWindow(MAINFORM());
+        window->show(page);
+    }
+    return window;
+}
+
+void bringForward(THelpWindow* window)
+{
     window->QWidget::show();
     window->raise();
     window->activateWindow();
+}
+
+}  // namespace
+
+bool MANUAL_SHOW(TManualPage page)
+{
+    THelpWindow* window = usableWindow(page);
+    if (!window) return false;
+    window->show(page);
+    bringForward(window);
+    return true;
+}
+
+bool MANUAL_SHOW_NAME(std::string_view word)
+{
+    THelpWindow* window = usableWindow(TManualPage::Contents);
+    if (!window) return false;
+    const QString typed = text(word);
+    window->find->setText(typed);
+    window->goTo(typed);
+    bringForward(window);
     return true;
 }
 
@@ -88,6 +215,18 @@ QTextBrowser* MANUAL_BROWSER()
 {
     THelpWindow* window = openWindow();
     return window ? window->browser : nullptr;
+}
+
+QLineEdit* MANUAL_FIND()
+{
+    THelpWindow* window = openWindow();
+    return window ? window->find : nullptr;
+}
+
+QTreeWidget* MANUAL_INDEX()
+{
+    THelpWindow* window = openWindow();
+    return window ? window->index : nullptr;
 }
 
 }  // namespace vorge

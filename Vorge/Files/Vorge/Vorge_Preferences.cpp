@@ -31,8 +31,10 @@ bool PREF_COLORCODE;
 std::array<std::int32_t, 16> PREF_COLORS;
 std::string PREF_FONTNAME;
 std::int32_t PREF_FONTSIZE;
-bool PREF_GROUPUNDO, PREF_AUTOMATICINDENT, PREF_SMARTTABS;
-std::int32_t PREF_UNDOVALUE, PREF_INDENTVALUE;
+// The code control reads these at every key; until the preferences are read they hold
+// their defaults, as the control must work in a program that never reads them.
+bool PREF_GROUPUNDO = true, PREF_AUTOMATICINDENT = true, PREF_SMARTTABS = false;
+std::int32_t PREF_UNDOVALUE = 32, PREF_INDENTVALUE = 4;
 bool PREF_CODEEDITORINTERNAL;
 std::string PREF_CODEEDITOR;
 bool PREF_FUNCTIONHELP, PREF_IMAGEEDITORINTERNAL;

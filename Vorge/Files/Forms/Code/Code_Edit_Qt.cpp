@@ -23,8 +23,11 @@ namespace {
 
 using TBase = QsciScintillaBase;
 
-// Tabs are typed as spaces up to the next multiple of this.
-constexpr int kTabWidth = 4;
+// The indent amount of the preferences; a tab stop of no width would not move the caret.
+int indentAmount()
+{
+    return std::max(1, PREF_INDENTVALUE);
+}
 
 // The margins of the gutter, left to right, and the markers of the middle two.
 enum TMargin : int { MARGIN_NUMBERS = 0, MARGIN_MARKS = 1, MARGIN_CHANGES = 2, MARGIN_FOLDS = 3, MARGIN_COUNT = 4 };
@@ -178,9 +181,8 @@ TCodeEdit::TCodeEdit(QWidget* parent) : QsciScintilla(parent), colouring(new CCo
     setUtf8(true);
     setEolMode(EolUnix);
     setLexer(colouring);
-    setAutoIndent(true);
     setIndentationsUseTabs(false);
-    setTabWidth(kTabWidth);
+    followPreferences();
     setBraceMatching(SloppyBraceMatch);
     setMatchedBraceBackgroundColor(QColor(0xB0, 0xD8, 0xFF));
     setUnmatchedBraceForegroundColor(Qt::red);
@@ -214,6 +216,10 @@ TCodeEdit::TCodeEdit(QWidget* parent) : QsciScintilla(parent), colouring(new CCo
     });
     connect(this, &QsciScintilla::linesChanged, this, &TCodeEdit::fitNumberMargin);
     connect(this, &QsciScintilla::textChanged, this, &TCodeEdit::changesPending);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int modificationType, const char*, int, int, int, int, int, int, int) {
+                noteModified(modificationType);
+            });
     applyPreferenceFont();
     setText(std::string());
 }
@@ -321,6 +327,40 @@ void TCodeEdit::replaceWord(const RCaretWord& word, const std::string& text)
 void TCodeEdit::clearUndo()
 {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    undoSteps = 0;
+}
+
+void TCodeEdit::undo()
+{
+    undoSteps = std::min(undoSteps, std::max(0, PREF_UNDOVALUE));
+    if (!canUndo()) return;
+    QsciScintilla::undo();
+    --undoSteps;
+    reportCaret();
+}
+
+void TCodeEdit::redo()
+{
+    if (!canRedo()) return;
+    QsciScintilla::redo();
+    undoSteps = std::min(undoSteps + 1, std::max(0, PREF_UNDOVALUE));
+    reportCaret();
+}
+
+void TCodeEdit::noteModified(int modificationType)
+{
+    // Undo and redo themselves start no step; a change of the user's after an undo starts
+    // one, and the component then forgets what could be redone.
+    if ((modificationType & SC_PERFORMED_USER) && (modificationType & SC_STARTACTION))
+        undoSteps = std::min(undoSteps + 1, std::max(0, PREF_UNDOVALUE));
+}
+
+void TCodeEdit::followPreferences()
+{
+    const int width = indentAmount();
+    if (tabWidth() != width) setTabWidth(width);
+    if (indentationWidth() != width) setIndentationWidth(width);
+    if (autoIndent() != PREF_AUTOMATICINDENT) setAutoIndent(PREF_AUTOMATICINDENT);
 }
 
 void TCodeEdit::pastePlain()
@@ -455,10 +495,17 @@ bool TCodeEdit::event(QEvent* event)
 
 void TCodeEdit::keyPressEvent(QKeyEvent* event)
 {
+    followPreferences();
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const RSystemKey* system = systemKeyOf(event);
-    switch (system ? system->command : QsciCommand::Command(0)) {
+    QsciCommand::Command command = system ? system->command : QsciCommand::Command(0);
+    // The component's other keys for undo and redo count the steps too.
+    if (!system)
+        if (const QsciCommand* bound = standardCommands()->boundTo(event->key() | int(mods));
+            bound && (bound->command() == QsciCommand::Undo || bound->command() == QsciCommand::Redo))
+            command = bound->command();
+    switch (command) {
     case QsciCommand::Undo: undo(); break;
     case QsciCommand::Redo: redo(); break;
     case QsciCommand::SelectionCut: cut(); break;
@@ -468,9 +515,15 @@ void TCodeEdit::keyPressEvent(QKeyEvent* event)
     case QsciCommand::SelectAll: selectAll(); break;
     default:
         if (event->key() == Qt::Key_Tab && mods == Qt::NoModifier && !hasSelectedText())
-            smartTab();
+            tab();
         else
             QsciScintilla::keyPressEvent(event);
+        // Ungrouped, what this key changed is a step of undo of its own: the next change
+        // may not join it.
+        if (!PREF_GROUPUNDO) {
+            SendScintilla(SCI_BEGINUNDOACTION);
+            SendScintilla(SCI_ENDUNDOACTION);
+        }
         break;
     }
     reportCaret();
@@ -486,15 +539,15 @@ void TCodeEdit::reportCaret()
     emit cursorPositionChanged(line, index);
 }
 
-void TCodeEdit::smartTab()
+void TCodeEdit::tab()
 {
-    // To the indent of the nearest line above with text when that lies further right,
-    // else to the next tab stop; in spaces.
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long virtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL);
     const long column = SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(caret)) + virtualSpace;
-    long target = (column / kTabWidth + 1) * kTabWidth;
-    for (long line = SendScintilla(SCI_LINEFROMPOSITION, caret) - 1; line >= 0; --line) {
+    const long width = indentAmount();
+    long target = (column / width + 1) * width;
+    // The nearest line above with text; empty lines count for nothing.
+    for (long line = SendScintilla(SCI_LINEFROMPOSITION, caret) - 1; PREF_SMARTTABS && line >= 0; --line) {
         if (SendScintilla(SCI_GETLINEINDENTPOSITION, line) == SendScintilla(SCI_GETLINEENDPOSITION, line)) continue;
         const long indent = SendScintilla(SCI_GETLINEINDENTATION, line);
         if (indent > column) target = indent;

@@ -2,10 +2,11 @@
 // component. The component gives the editing: drag-and-drop of selections, undo that takes
 // back a run of typing at once, the caret past the line end, insert and overwrite, bracket
 // highlighting on both brackets, folding, and a gutter of margins. On top of it stand the
-// system's editing keystrokes, the preferences' font, tabs typed as spaces up to the
-// indent of the line above, the text given back without trailing spaces, the marks and
-// change markers of the gutter, and our own colouring as the component's lexer, which also
-// gives the folds by the braces.
+// system's editing keystrokes, the preferences' font and editing (indent amount, automatic
+// indentation, smart tabs, grouped undo and the number of undo steps), tabs typed as
+// spaces, the text given back without trailing spaces, the marks and change markers of the
+// gutter, and our own colouring as the component's lexer, which also gives the folds by the
+// braces.
 #pragma once
 #include <Qsci/qscilexercustom.h>
 #include <Qsci/qsciscintilla.h>
@@ -81,7 +82,11 @@ public:
     // Puts TEXT in place of WORD and the caret after it.
     void replaceWord(const RCaretWord& word, const std::string& text);
     bool insertMode() const { return !overwriteMode(); }
-    bool canUndo() const { return isUndoAvailable(); }
+    // Undo goes back as many steps as the preferences' number of undo allows; with undo
+    // grouped off, each key's change is a step of its own.
+    void undo() override;
+    void redo() override;
+    bool canUndo() const { return undoSteps > 0 && isUndoAvailable(); }
     bool canRedo() const { return isRedoAvailable(); }
     void clearUndo();
     bool hasSelection() const { return hasSelectedText(); }
@@ -110,7 +115,14 @@ protected:
 
 private:
     void bindSystemKeystrokes();
-    void smartTab();
+    // The indent amount and automatic indentation as the preferences hold them now: read
+    // at every key, so each open code window follows a change of the preferences at once.
+    void followPreferences();
+    // Tab without a selection: with smart tabs to the indent of the line above where that
+    // lies further right, else to the next multiple of the indent amount; in spaces.
+    void tab();
+    // Counts the steps of undo as the component starts them.
+    void noteModified(int modificationType);
     void fitNumberMargin();
     void changesPending();
     void markChanges();
@@ -124,6 +136,9 @@ private:
     std::vector<std::string_view> originalLines;
     bool marksPending = false;
     long reportedCaret = -1;
+    // The steps an undo may still take back: one more with each new step, at most the
+    // preferences' number; one less with each undo.
+    int undoSteps = 0;
 };
 
 }  // namespace vorge

@@ -29,6 +29,7 @@
 #include "Forms/Code/Code_Form.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Manual_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Support/Support_Various.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -40,6 +41,8 @@ namespace {
 
 // Ctrl+P is key character 16.
 const QKeySequence kHelpReplaceKey(Qt::CTRL | Qt::Key_P);
+// The manual's entry of the name at the caret.
+const QKeySequence kManualKey(Qt::Key_F1);
 
 }  // namespace
 
@@ -116,8 +119,7 @@ TCodeWindow::TCodeWindow(TKind kind, QWidget* parent) : QWidget(parent), kind(ki
     checkButton = button(TOOLBAR_CHECK, "Check the script for syntax errors", &TCodeWindow::check);
     if (!script) {
         bar->addSeparator();
-        QAction* helpButton = button(TOOLBAR_HELP, "Show the help file", nullptr);
-        connect(helpButton, &QAction::triggered, this, [] { CONTENTS1CLICK(); });
+        button(TOOLBAR_HELP, "Show the help file", &TCodeWindow::showHelp);
     }
 
     text = new TCodeEdit;
@@ -180,6 +182,13 @@ TCodeWindow::TCodeWindow(TKind kind, QWidget* parent) : QWidget(parent), kind(ki
     connect(helpKey, &QAction::triggered, this, [this] { REPLACEFUNCTIONHELP(); });
     addAction(helpKey);
 
+    auto* manualKey = new QAction(this);
+    manualKey->setShortcut(kManualKey);
+    manualKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    text->leaveKey(kManualKey);
+    connect(manualKey, &QAction::triggered, this, &TCodeWindow::showHelp);
+    addAction(manualKey);
+
     timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &TCodeWindow::timerTick);
     timer->start(100);
@@ -237,6 +246,15 @@ void TCodeWindow::buildMenu()
     connect(menu, &QMenu::aboutToHide, this, [this] {
         for (QAction* a : {undoItem, redoItem, cutItem, copyItem, pasteItem, deleteItem}) a->setEnabled(true);
     });
+}
+
+void TCodeWindow::showHelp()
+{
+    const std::string word = text->wordAtCaret().text;
+    if (word.empty())
+        CONTENTS1CLICK();
+    else
+        MANUAL_SHOW_NAME(word);
 }
 
 void TCodeWindow::addResourceCommand(std::function<void()> open)

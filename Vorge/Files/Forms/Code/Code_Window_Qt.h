@@ -98,6 +98,10 @@ public:
     void REPLACEFUNCTIONHELP();
     // Closes the find and replace dialogs; every close of the owner does it.
     void closeDialogs();
+    // The manual's entry of the built-in name at the caret (F1 and the help button); the
+    // contents without a name there, and for any other word the help window's index at the
+    // names that start with it.
+    void showHelp();
     // The script window's F4 item after Print.
     void addResourceCommand(std::function<void()> open);
 

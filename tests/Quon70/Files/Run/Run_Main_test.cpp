@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Graphics/Graphics_WindowSettings.h"
 #include "IO/IO_Main.h"
 #include "Global/Run_Global.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedDialogs.h"
 #include "support/RunState.h"
 
 namespace quon {
@@ -368,6 +373,44 @@ TEST_F(MainLoop, SpecialKeysActOncePerPress)
         EXPECT_EQ(NEW_ROOM, c.request);
         EXPECT_EQ(IO_KEY_LAST_GET(), c.command.empty() && c.request == NEW_ROOM_NONE ? c.key : 0);
     }
+    GAME_ID = 0;
+    NEW_ROOM = NEW_ROOM_NONE;
+}
+
+// The keys the manual's page on how a game runs says every game handles itself each do their
+// work while the settings let them (the key is taken, not left for the game's events), and no
+// other function key is taken.
+TEST_F(MainLoop, TheKeysTheManualSaysAGameHandlesItselfAreTheRunnersOwn)
+{
+    testing_support::CScopedDialogs dialogs;
+    dialogs->showsText = true;
+    const std::string page = testing_support::readFileText(std::string(VELMORA_MANUAL_SOURCE) + "/running.html");
+    const std::size_t section = page.find("<h2 id=\"keys\">");
+    ASSERT_NE(section, std::string::npos);
+    const std::string text = page.substr(section, page.find("<h2", section + 1) - section);
+    const std::regex kbd("<kbd>([^<]*)</kbd>");
+    std::set<std::int32_t> named;
+    for (std::sregex_iterator it(text.begin(), text.end(), kbd), end; it != end; ++it) {
+        const std::string key = (*it)[1];
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(key == "Esc" || std::regex_match(key, std::regex("F([1-9]|1[0-2])")));
+        named.insert(key == "Esc" ? 27 : 111 + std::stoi(key.substr(1)));
+    }
+    EXPECT_EQ(named.size(), 6u);
+    GAME_ID = 42;
+    // The other function keys stand in the set negated: the game's own.
+    for (std::int32_t key = 112; key <= 123; ++key)
+        if (!named.count(key)) named.insert(-key);
+    const bool fullScreen = GR_WINDOW_GET_FULLSCREEN();
+    for (const std::int32_t entry : named) {
+        const std::int32_t key = std::abs(entry);
+        SCOPED_TRACE(key);
+        NEW_ROOM = NEW_ROOM_NONE;
+        IO_KEY_LAST_SET(key);
+        HANDLESPECIALKEYS();
+        EXPECT_EQ(IO_KEY_LAST_GET() == 0, entry > 0);
+    }
+    GR_WINDOW_SET_FULLSCREEN(fullScreen);
     GAME_ID = 0;
     NEW_ROOM = NEW_ROOM_NONE;
 }

@@ -56,6 +56,7 @@
 #include "Forms/Vorge/Vorge_PreferencesForm.h"
 #include "Main/Vorge_StandAlone.h"
 #include "support/EditorProgram.h"
+#include "support/Kept.h"
 
 using namespace vorge;
 using common::TDialogButton;
@@ -416,6 +417,25 @@ TEST_F(Editor, QuitAsksAboutChangesAndCancelKeepsTheEditor)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(messages(), (std::vector<std::string>{"Game has been changed. Save Changes?",
                                                     "Game has been changed. Save Changes?"}));
+}
+
+TEST_F(Editor, TheRecentGamesShowInTheFileMenuOnlyWhenThePreferenceSaysSo)
+{
+    TMainForm& form = start();
+    testing_support::Kept<bool> showRecent{PREF_SHOWRECENT};
+    testing_support::Kept<std::array<std::string, PREF_RECENTCOUNT>> recent{PREF_RECENTFILES};
+    PREF_RECENTFILES[0] = root / "First.vlk";
+    QMenu* file = form.menu("&File");
+    for (const bool show : {false, true}) {
+        SCOPED_TRACE(show);
+        PREF_SHOWRECENT = show;
+        emit file->aboutToShow();
+        const std::vector<std::string> items = shown(file);
+        EXPECT_EQ(std::count(items.begin(), items.end(), "Open &Recent"), show ? 1 : 0);
+    }
+    const QMenu* games = form.action(TCommand::Recent)->menu();
+    ASSERT_NE(games, nullptr);
+    EXPECT_EQ(shown(games), std::vector<std::string>{"&1 First.vlk"});
 }
 
 TEST_F(Editor, TheWindowMenuListsTheOpenWindows)

@@ -1,14 +1,33 @@
 // Support_Manual_Qt_test.cpp: the help window offscreen: it opens on the page asked for,
 // titled by it, follows the manual's links and goes back; a manual that is not there is said
-// to be missing and opens no window.
+// to be missing and opens no window. Its index holds every built-in name, and its Find field
+// goes to a name's entry as the name is typed. The keys and menu paths the pages name are
+// the editor's.
 #include "Support/Support_Manual_Qt.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <filesystem>
+#include <map>
+#include <set>
+
+#include "Forms/Code/Code_Window_Qt.h"
+#include "Forms/Option/Option_Form_Qt.h"
+#include "Main/Vorge_Form_Qt.h"
+#include "Names/Names_Editor.h"
+#include "support/EditorProgram.h"
+#include "support/FileText.h"
 
 #include "support/QtDialogTest.h"
 #include "support/ScriptedDialogs.h"
@@ -59,4 +78,182 @@ TEST_F(HelpWindow, AManualThatIsNotThereIsSaidToBeMissing)
     ASSERT_EQ(boxes->calls.size(), 1u);
     EXPECT_EQ(boxes->calls[0].text,
               "Cannot open the help file /nowhere/Velmora.app/Contents/MacOS/help/index.html: it is not there.");
+}
+
+namespace {
+
+// The text of the line at the top of the browser's view: the entry it was brought to.
+QString topLine(QTextBrowser& browser)
+{
+    return browser.cursorForPosition(QPoint(4, 4)).block().text();
+}
+
+}  // namespace
+
+TEST_F(HelpWindow, TheIndexListsEveryNameAlphabeticallyWithItsGroup)
+{
+    editor.system().folder = std::filesystem::path(VORGE_MANUAL).parent_path().string() + "/";
+    ASSERT_TRUE(MANUAL_SHOW(TManualPage::Contents));
+    QTreeWidget* index = MANUAL_INDEX();
+    ASSERT_NE(index, nullptr);
+    // The runner's functions and those only the editor knows, the constants and the variables.
+    std::size_t names = std::size(common::BUILTIN_FUNCTIONS) + std::size(common::BUILTIN_CONSTANTS) +
+                        std::size(common::BUILTIN_VARIABLES);
+    for (const common::RBuiltinFunctionName& f : common::EDITOR_FUNCTIONS)
+        if (common::BUILTIN_INDEX(common::BUILTIN_FUNCTIONS, f.name) < 0) ++names;
+    ASSERT_EQ(index->topLevelItemCount(), static_cast<int>(names));
+    for (int row = 1; row < index->topLevelItemCount(); ++row)
+        ASSERT_LE(index->topLevelItem(row - 1)->text(0).toLower(), index->topLevelItem(row)->text(0).toLower());
+    // A function, a constant and a variable, each with the group it stands in.
+    const std::map<QString, QString> groups = {{"draw_sprite", "Graphics"}, {"vk_left", "Interaction"},
+                                               {"alarm", "Game"}, {"ds_list_add", "Data Structures"}};
+    for (const auto& [name, group] : groups) {
+        const QList<QTreeWidgetItem*> found = index->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        EXPECT_EQ(found[0]->text(1), group) << name.toStdString();
+    }
+}
+
+TEST_F(HelpWindow, FindGoesToANameAsItIsTypedAndTheArrowsMoveOn)
+{
+    editor.system().folder = std::filesystem::path(VORGE_MANUAL).parent_path().string() + "/";
+    ASSERT_TRUE(MANUAL_SHOW(TManualPage::Contents));
+    QLineEdit* find = MANUAL_FIND();
+    QTreeWidget* index = MANUAL_INDEX();
+    QTextBrowser* browser = MANUAL_BROWSER();
+    ASSERT_TRUE(find && index && browser);
+    browser->window()->show();
+    // Each letter goes further: the first name starting with what is typed so far, a
+    // variable, then functions, its entry at the top of the page.
+    const std::vector<std::pair<const char*, const char*>> steps = {
+        {"sp", "v-speed"}, {"r", "f-sprite_add"}, {"ite_s", "f-sprite_save"}, {"et_b", "f-sprite_set_bbox"}};
+    QString typed;
+    for (const auto& [keys, entry] : steps) {
+        QTest::keyClicks(find, keys);
+        typed += keys;
+        SCOPED_TRACE(typed.toStdString());
+        const QString name = QString(entry).mid(2);
+        ASSERT_NE(index->currentItem(), nullptr);
+        EXPECT_EQ(index->currentItem()->text(0), name);
+        EXPECT_EQ(browser->source().fileName(), "functions.html");
+        EXPECT_EQ(browser->source().fragment(), entry);
+        EXPECT_TRUE(topLine(*browser).startsWith(name)) << topLine(*browser).toStdString();
+    }
+    EXPECT_EQ(browser->window()->windowTitle(), "Velmora Help: Function reference");
+
+    // Down goes to the next name; a constant and a variable have entries of their own.
+    QTest::keyClick(find, Qt::Key_Down);
+    EXPECT_EQ(index->currentItem()->text(0), "sprite_set_bbox_mode");
+    EXPECT_EQ(browser->source().fragment(), "f-sprite_set_bbox_mode");
+    find->clear();
+    QTest::keyClicks(find, "vk_esc");
+    EXPECT_EQ(browser->source().fragment(), "c-vk_escape");
+    EXPECT_TRUE(topLine(*browser).startsWith("vk_escape = 27")) << topLine(*browser).toStdString();
+    find->clear();
+    QTest::keyClicks(find, "view_xv");
+    EXPECT_EQ(browser->source().fragment(), "v-view_xview");
+    EXPECT_TRUE(topLine(*browser).startsWith("view_xview[0 to 7]")) << topLine(*browser).toStdString();
+
+    // Text that no name holds leaves the index where it was.
+    QTest::keyClicks(find, "zzz");
+    EXPECT_EQ(index->currentItem()->text(0), "view_xview");
+    // A part of a name inside it finds the name too.
+    find->clear();
+    QTest::keyClicks(find, "bbox_mo");
+    EXPECT_EQ(index->currentItem()->text(0), "sprite_get_bbox_mode");
+    EXPECT_TRUE(boxes->calls.empty());
+}
+
+TEST_F(HelpWindow, ANameShownByItsWordOpensItsEntryAndAnyOtherWordTheIndex)
+{
+    editor.system().folder = std::filesystem::path(VORGE_MANUAL).parent_path().string() + "/";
+    ASSERT_TRUE(MANUAL_SHOW_NAME("instance_create"));
+    QTextBrowser* browser = MANUAL_BROWSER();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->source().fragment(), "f-instance_create");
+    EXPECT_EQ(MANUAL_FIND()->text(), "instance_create");
+    // A word of the game's own that starts no name leaves the page shown.
+    ASSERT_TRUE(MANUAL_SHOW_NAME("my_counter"));
+    EXPECT_EQ(browser->source().fragment(), "f-instance_create");
+    EXPECT_EQ(MANUAL_FIND()->text(), "my_counter");
+
+    editor.system().folder = "/nowhere/Velmora.app/Contents/MacOS/";
+    delete browser->window();
+    EXPECT_FALSE(MANUAL_SHOW_NAME("instance_create"));
+    EXPECT_EQ(MANUAL_BROWSER(), nullptr);
+    EXPECT_EQ(boxes->calls.size(), 1u);
+}
+
+namespace {
+
+using EditorManual = testing_support::CEditorProgramTest;
+
+QString plainCaption(QString caption)
+{
+    caption.remove('&');
+    if (caption.endsWith("...")) caption.chop(3);
+    return caption.trimmed();
+}
+
+// Every menu path of the main window whose items show: "Velmora > Preferences".
+void menuPaths(const QString& at, QMenu* menu, std::set<QString>& out)
+{
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        const QString path = at + " > " + plainCaption(a->text());
+        if (a->menu())
+            menuPaths(path, a->menu(), out);
+        else
+            out.insert(path);
+    }
+}
+
+}  // namespace
+
+// Every key the manual's pages name is one the editor's menus or code windows answer, a key
+// the game settings give the game, or a key held while working the mouse; every menu path
+// they name leads to an item the main window shows.
+TEST_F(EditorManual, EveryKeyAndMenuPathThePagesNameIsThere)
+{
+    TMainForm& main = start();
+    std::set<QString> paths;
+    for (QAction* a : main.menuBar()->actions())
+        if (a->menu() && a->isVisible()) menuPaths(plainCaption(a->text()), a->menu(), paths);
+    std::vector<QKeySequence> keys;
+    for (QAction* a : main.findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts()) keys.push_back(k);
+    TCodeWindow code(TCodeWindow::TKind::Code, nullptr);
+    for (QAction* a : code.findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts()) keys.push_back(k);
+    // The keys the game settings let a game handle, as their boxes name them: "<F1>".
+    TOptionForm settings;
+    std::set<QString> gameKeys;
+    for (QCheckBox* box : settings.findChildren<QCheckBox*>()) {
+        const QRegularExpression named("<([A-Za-z0-9]+)>");
+        for (auto m = named.globalMatch(box->text()); m.hasNext();) gameKeys.insert(m.next().captured(1));
+    }
+    EXPECT_EQ(gameKeys, (std::set<QString>{"Esc", "F1", "F2", "F4", "F5", "F6"}));
+    const std::set<QString> held = {"Shift", "Ctrl", "Alt"};
+
+    std::size_t named = 0;
+    const QRegularExpression kbd("<kbd>([^<]*)</kbd>"), menu("<b>([^<]*&gt;[^<]*)</b>");
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(VORGE_MANUAL)) {
+        if (entry.path().extension() != ".html") continue;
+        const QString page = QString::fromStdString(testing_support::readFileText(entry.path().string()));
+        for (auto m = kbd.globalMatch(page); m.hasNext();) {
+            const QString key = m.next().captured(1);
+            SCOPED_TRACE(entry.path().filename().string() + ": " + key.toStdString());
+            ++named;
+            const QKeySequence sequence(key, QKeySequence::PortableText);
+            const bool answered = std::find(keys.begin(), keys.end(), sequence) != keys.end();
+            EXPECT_TRUE(answered || gameKeys.count(key) || held.count(key));
+        }
+        for (auto m = menu.globalMatch(page); m.hasNext();) {
+            const QString path = m.next().captured(1).replace("&gt;", ">");
+            SCOPED_TRACE(entry.path().filename().string() + ": " + path.toStdString());
+            ++named;
+            EXPECT_TRUE(paths.count(path));
+        }
+    }
+    EXPECT_GT(named, 20u);
 }

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "support/Kept.h"
 #include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
+#include "Support/Support_Manual_Qt.h"
 
 using namespace vorge;
 using testing_support::whenOpen;
@@ -281,6 +283,53 @@ TEST_F(CodeForm, WithoutFunctionHelpTheListIsHiddenAndStaysEmpty)
     EXPECT_EQ(window.helpList()->count(), 0);
     window.REPLACEFUNCTIONHELP();
     EXPECT_EQ(window.edit()->text(), "draw");
+}
+
+// F1, or the help button, opens the manual at the entry of the built-in name at the caret:
+// a function, a variable, a constant; on another word the help window's index goes to the
+// names that start with it, and where no word is, the contents show.
+TEST_F(CodeForm, F1AndTheHelpButtonOpenTheEntryOfTheNameAtTheCaret)
+{
+    editor.system().folder = std::filesystem::path(VORGE_MANUAL).parent_path().string() + "/";
+    std::string code = "speed = point_distance(x, y, 0, 0);\nif keyboard_check(vk_left) dir";
+    std::int32_t who = -1;
+    whenOpen([](QWidget*) {
+        const auto caretAt = [](const char* word, int into) {
+            const std::string whole = text().text();
+            testing_support::setCaret(text(), long(whole.find(word)) + into);
+        };
+        const auto shown = [] {
+            QTextBrowser* browser = MANUAL_BROWSER();
+            return browser ? browser->source().fileName() + "#" + browser->source().fragment() : QString();
+        };
+        // F1 is the window's, wherever the focus is inside it.
+        QAction* f1 = nullptr;
+        for (QAction* a : body().actions())
+            if (a->shortcut() == QKeySequence(Qt::Key_F1)) f1 = a;
+        ASSERT_NE(f1, nullptr);
+        EXPECT_EQ(f1->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+        caretAt("point_distance", 5);
+        f1->trigger();
+        EXPECT_EQ(shown(), "functions.html#f-point_distance");
+        caretAt("speed", 2);
+        f1->trigger();
+        EXPECT_EQ(shown(), "functions.html#v-speed");
+        caretAt("vk_left", 7);
+        body().action("Show the help file")->trigger();
+        EXPECT_EQ(shown(), "functions.html#c-vk_left");
+        // "dir" is no name: the index goes to the first that starts with it.
+        caretAt("dir", 3);
+        f1->trigger();
+        EXPECT_EQ(MANUAL_FIND()->text(), "dir");
+        EXPECT_EQ(shown(), "functions.html#v-direction");
+        caretAt(";\n", 1);
+        f1->trigger();
+        EXPECT_EQ(shown(), "index.html#");
+        delete MANUAL_BROWSER()->window();
+        body().action("OK, Save changes")->trigger();
+    });
+    EXPECT_FALSE(ACTION_SHOWCODEFORM(code, who, "Code", false, true));
+    EXPECT_TRUE(boxes->calls.empty());
 }
 
 using CodeFormBody = CodeForm;

@@ -1,6 +1,6 @@
 // Code_Edit_Qt_test.cpp: the code control: the caret's place, insert and overwrite, undo
-// and redo, the system's editing keystrokes, indenting, the preferences' font, and the
-// colour coding as it is drawn.
+// and redo, the system's editing keystrokes, indenting, the preferences' font and editing,
+// and the colour coding as it is drawn.
 #include "Forms/Code/Code_Edit_Qt.h"
 
 #include <gtest/gtest.h>
@@ -197,17 +197,6 @@ TEST_F(CodeEdit, TheOptionsOfTheTextControl)
              EXPECT_FALSE(edit.changeMarked(0));
              EXPECT_TRUE(edit.changeMarked(1));
          }},
-        {"a smart tab indents to the line above",
-         [](TCodeEdit& edit) {
-             edit.setText("        x = 1;\n\n");
-             edit.setCursorPosition(2, 0);
-             // The empty line between counts for nothing.
-             pressKey(&edit, Qt::Key_Tab);
-             typeText(&edit, "y");
-             pressKey(&edit, Qt::Key_Tab);
-             typeText(&edit, "z");
-             EXPECT_EQ(edit.text(), "        x = 1;\n\n        y   z");
-         }},
         {"trailing spaces are gone from the text given back",
          [](TCodeEdit& edit) {
              edit.setText("a = 1;   \n\tb = 2;\t \n");
@@ -229,16 +218,6 @@ TEST_F(CodeEdit, TheOptionsOfTheTextControl)
              typeText(&edit, "x");
              EXPECT_EQ(edit.text(), "ab   x\nabcdef");
          }},
-        {"a grouped undo takes back a typed word at once",
-         [](TCodeEdit& edit) {
-             edit.setText("a = ");
-             edit.clearUndo();
-             testing_support::moveCaret(edit, testing_support::TCaretMove::End);
-             typeText(&edit, "word");
-             edit.undo();
-             EXPECT_EQ(edit.text(), "a =");
-             EXPECT_FALSE(edit.canUndo());
-         }},
         {"a click in the marks margin sets and takes away a mark",
          [](TCodeEdit& edit) {
              edit.setText("a\nb");
@@ -257,6 +236,124 @@ TEST_F(CodeEdit, TheOptionsOfTheTextControl)
         TCodeEdit edit;
         edit.resize(400, 200);
         option.check(edit);
+    }
+}
+
+// The preferences of the Scripts and Code tab, each changed while the control is open:
+// the next key follows it.
+TEST_F(CodeEdit, TheEditingPreferencesActAtTheNextKey)
+{
+    testing_support::Kept<std::int32_t> indent{PREF_INDENTVALUE}, undoValue{PREF_UNDOVALUE};
+    testing_support::Kept<bool> autoIndent{PREF_AUTOMATICINDENT}, smartTabs{PREF_SMARTTABS}, group{PREF_GROUPUNDO};
+    struct Case {
+        const char* name;
+        std::int32_t indent, undo;
+        bool autoIndent, smartTabs, group;
+        std::function<void(TCodeEdit&)> check;
+    };
+    // Undo pressed N times, as a user presses Ctrl+Z; the text after it.
+    const auto undone = [](TCodeEdit& edit, int times) {
+        for (int i = 0; i < times; ++i) pressKey(&edit, 'Z', Qt::ControlModifier);
+        return edit.text();
+    };
+    const Case cases[] = {
+        {"tab stops lie at multiples of the indent amount", 3, 32, true, false, true,
+         [](TCodeEdit& edit) {
+             edit.setText("        x = 1;\n");
+             edit.setCursorPosition(1, 0);
+             pressKey(&edit, Qt::Key_Tab);
+             typeText(&edit, "ab");
+             pressKey(&edit, Qt::Key_Tab);
+             typeText(&edit, "c");
+             // Without smart tabs the line above does not count.
+             EXPECT_EQ(edit.text(), "        x = 1;\n   ab c");
+         }},
+        {"a smart tab goes to the indent of the line above", 4, 32, true, true, true,
+         [](TCodeEdit& edit) {
+             edit.setText("        x = 1;\n\n");
+             edit.setCursorPosition(2, 0);
+             // The empty line between counts for nothing.
+             pressKey(&edit, Qt::Key_Tab);
+             typeText(&edit, "y");
+             pressKey(&edit, Qt::Key_Tab);
+             typeText(&edit, "z");
+             EXPECT_EQ(edit.text(), "        x = 1;\n\n        y   z");
+         }},
+        {"a selection is indented by the indent amount", 2, 32, true, false, true,
+         [](TCodeEdit& edit) {
+             edit.setText("a\nb");
+             edit.selectAll();
+             pressKey(&edit, Qt::Key_Tab);
+             EXPECT_EQ(edit.text(), "  a\n  b");
+         }},
+        {"automatic indentation keeps the indent on a new line", 4, 32, true, false, true,
+         [](TCodeEdit& edit) {
+             edit.setText("   if (a)");
+             testing_support::moveCaret(edit, testing_support::TCaretMove::End);
+             typeText(&edit, "\nb");
+             EXPECT_EQ(edit.text(), "   if (a)\n   b");
+         }},
+        {"without automatic indentation a new line starts at the margin", 4, 32, false, false, true,
+         [](TCodeEdit& edit) {
+             edit.setText("   if (a)");
+             testing_support::moveCaret(edit, testing_support::TCaretMove::End);
+             typeText(&edit, "\nb");
+             EXPECT_EQ(edit.text(), "   if (a)\nb");
+         }},
+        {"grouped, an undo takes back a typed word", 4, 32, true, false, true,
+         [&undone](TCodeEdit& edit) {
+             edit.setText("a = ");
+             edit.clearUndo();
+             testing_support::moveCaret(edit, testing_support::TCaretMove::End);
+             typeText(&edit, "word");
+             EXPECT_EQ(undone(edit, 1), "a =");
+             EXPECT_FALSE(edit.canUndo());
+         }},
+        {"ungrouped, an undo takes back one key", 4, 32, true, false, false,
+         [&undone](TCodeEdit& edit) {
+             edit.setText("a = ");
+             edit.clearUndo();
+             testing_support::moveCaret(edit, testing_support::TCaretMove::End);
+             typeText(&edit, "word");
+             EXPECT_EQ(undone(edit, 1), "a = wor");
+             EXPECT_EQ(undone(edit, 2), "a = w");
+             EXPECT_TRUE(edit.canUndo());
+         }},
+        {"undo goes back no more steps than the number of undo", 4, 2, true, false, false,
+         [&undone](TCodeEdit& edit) {
+             edit.setText("");
+             edit.clearUndo();
+             typeText(&edit, "abcd");
+             EXPECT_EQ(undone(edit, 5), "ab");
+             EXPECT_FALSE(edit.canUndo());
+             // Redo brings the steps back, and they can be undone again.
+             edit.redo();
+             EXPECT_EQ(edit.text(), "abc");
+             // The component's other key for undo counts as well.
+             pressKey(&edit, Qt::Key_Backspace, Qt::AltModifier);
+             EXPECT_EQ(edit.text(), "ab");
+             EXPECT_FALSE(edit.canUndo());
+         }},
+        {"with no undo nothing is taken back", 4, 0, true, false, true,
+         [&undone](TCodeEdit& edit) {
+             edit.setText("");
+             edit.clearUndo();
+             typeText(&edit, "ab");
+             EXPECT_FALSE(edit.canUndo());
+             EXPECT_EQ(undone(edit, 1), "ab");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The control is open before the preferences change.
+        TCodeEdit edit;
+        edit.resize(400, 200);
+        PREF_INDENTVALUE = c.indent;
+        PREF_UNDOVALUE = c.undo;
+        PREF_AUTOMATICINDENT = c.autoIndent;
+        PREF_SMARTTABS = c.smartTabs;
+        PREF_GROUPUNDO = c.group;
+        c.check(edit);
     }
 }
 
