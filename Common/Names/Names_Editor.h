@@ -1,7 +1,6 @@
 // Names_Editor.h: the editor's table of built-in functions, made by the build from
 // builtin_names.tbl like the runner's: its groups in the editor's order, without the
-// names only the runner has, with those only the editor knows, and with the editor's
-// own argument counts where they differ.
+// names only the runner has (old games' actions), with the runner's argument counts.
 #pragma once
 #include "Names/Names_Builtin.h"
 

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "Background/Background_Main.h"
+#include "Code/Face/Code_Error.h"
+#include "Code/Face/Code_Main.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Class.h"
 #include "Font/Font_Main.h"
@@ -181,6 +183,20 @@ bool loadRunnerGame(const std::vector<std::uint8_t>& gameFile, RRunnerGameCounts
                             quon::PATH_NUMBER(),   quon::SCRIPT_NUMBER(),   quon::FONT_NUMBER(),
                             quon::TIMELINE_NUMBER(), quon::OBJECT_NUMBER(), quon::ROOM_NUMBER()};
     return true;
+}
+
+std::vector<std::string> runnerCompileErrors(const std::vector<std::string>& programs)
+{
+    quon::CGame game;
+    std::vector<std::string> errors;
+    errors.reserve(programs.size());
+    for (const std::string& text : programs) {
+        quon::G_CODE_ERROR_OCCURED = false;
+        quon::CCode code(text, false);
+        errors.push_back(code.COMPILE() ? std::string() : quon::CODE_ERROR_STRING);
+    }
+    quon::G_CODE_ERROR_OCCURED = false;
+    return errors;
 }
 
 }  // namespace testing_support

@@ -1004,6 +1004,56 @@ TEST_F(EditorUser, ACodeErrorIsNamedByItsActionAndShownAtItsLine)
     EXPECT_EQ(user.finish(), 0) << user.program.output();
 }
 
+// The code window checks what is typed once the typing pauses: the first error's place and
+// message show in its status line without the check button, and the next key takes them
+// away, here for good as the code is then right. Its help button opens the manual over it,
+// and the manual answers the keys while the code window waits: a link followed with Tab and
+// Return. The script window has the same button. (The manual is closed before the screen is
+// read again: its index of every name makes reading the screen slow.)
+TEST_F(EditorUser, TheCodeWindowChecksWhileTypingAndTheManualAnswersOverIt)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    user.findResource("obj_ball");
+    user.see("Object Properties", "list item", "Create");
+    user.click("Object Properties", "page tab", "control");
+    user.click("Object Properties", "filler", "Execute code", 3);
+    user.see("Execute code", "dialog", "Execute code");
+    user.program.type("x = ;");
+    const std::string error = " ERROR at line 1 pos 5: Unexpected symbol in expression.";
+    user.see("Execute code", "label", error);
+    user.chord(0, XK_Left);
+    user.program.type("1");
+    EXPECT_TRUE(user.screen.waitUntil([&] { return !user.screen.find("Execute code", "label", error); }))
+        << user.screen.describe("Execute code");
+
+    // With the caret on no name, the button opens the manual's contents.
+    user.chord(0, XK_End);
+    user.click("Execute code", "push button", "Show the help file");
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Contents")) << user.program.output();
+    user.chord(0, XK_Tab);
+    user.chord(0, XK_Return);
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Getting started")) << user.program.output();
+    user.program.close();
+    ASSERT_TRUE(user.program.returnTo("Execute code")) << user.program.output();
+    user.click("Execute code", "push button", "OK, Save changes");
+    user.see("Object Properties", "list item", "Execute a piece of code");
+    user.click("Object Properties", "push button", "OK");
+
+    // The caret stands on the script's first name, whose entry the button shows.
+    user.findResource("scr_go");
+    user.click("Script Properties", "push button", "Show the help file");
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Function reference")) << user.program.output();
+    user.program.close();
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    user.click("", "push button", "No");
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+}
+
 // Create Executable into a folder that is not there yet makes the folder and builds the game
 // in it; into a folder whose own folder is missing too, the box says what is wrong with the
 // place, naming it (and none of the editor's own folders), and nothing is made.

@@ -106,4 +106,8 @@ struct RRunnerGameCounts {
 // runner refuses it. The runner's registries are left empty afterwards.
 bool loadRunnerGame(const std::vector<std::uint8_t>& gameFile, RRunnerGameCounts& out);
 
+// Each program text through the runner's own compiler, in a game with its built-ins and
+// nothing else: "" for a text it takes, else its error text.
+std::vector<std::string> runnerCompileErrors(const std::vector<std::string>& programs);
+
 }  // namespace testing_support

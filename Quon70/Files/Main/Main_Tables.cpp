@@ -22,6 +22,7 @@
 #include "Function/Function_Interaction.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
+#include "Function/Function_Multiplayer.h"
 #include "Function/Function_Particles.h"
 #include "Function/Function_Resource.h"
 #include "Function/Function_Sound.h"
@@ -44,8 +45,8 @@ namespace {
 // every built-in its id.
 constexpr std::span<const RBuiltinHandler> (*kFamilies[])() = {
     D3D_FUNCTIONS,      ACTION_FUNCTIONS, DS_FUNCTIONS,     FILE_FUNCTIONS,     GAME_FUNCTIONS,
-    GRAPHICS_FUNCTIONS, INTERACTION_FUNCTIONS, MATH_FUNCTIONS, MISC_FUNCTIONS, PARTICLE_FUNCTIONS,
-    RESOURCE_FUNCTIONS, SOUND_FUNCTIONS,
+    GRAPHICS_FUNCTIONS, INTERACTION_FUNCTIONS, MATH_FUNCTIONS, MISC_FUNCTIONS, MULTIPLAYER_FUNCTIONS,
+    PARTICLE_FUNCTIONS, RESOURCE_FUNCTIONS, SOUND_FUNCTIONS,
 };
 
 // A resource name stands for its index: the kinds are tried in this order, and the first

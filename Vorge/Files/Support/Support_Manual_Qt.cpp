@@ -6,11 +6,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -124,9 +126,27 @@ public:
     QLineEdit* find;
     QTreeWidget* index;
 
+    // A modal window takes the input of every window but its own: opened over one (the code
+    // window of an action), the help window becomes that window's, so that it stands over it
+    // and answers while the modal window waits; it goes back to OWNER when that one closes.
+    void belongTo(QWidget* modal, QWidget* owner)
+    {
+        home = owner;
+        QWidget* wanted = modal ? modal : owner;
+        if (parentWidget() == wanted) return;
+        if (parentWidget() && parentWidget() != home) parentWidget()->removeEventFilter(this);
+        moveTo(wanted);
+        if (modal) modal->installEventFilter(this);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Before the modal window hides what it holds: the help window stays open.
+        if (watched == parentWidget() && watched != home && event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            moveTo(home);
+        }
         if (watched == find && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
@@ -140,6 +160,19 @@ protected:
     }
 
 private:
+    // A new parent hides the window; it comes back where it stood.
+    void moveTo(QWidget* parent)
+    {
+        const bool shown = isVisible();
+        const QRect place = geometry();
+        setParent(parent, windowFlags());
+        if (!shown) return;
+        setGeometry(place);
+        QWidget::show();
+    }
+
+    QPointer<QWidget> home;
+
     void fillIndex()
     {
         QList<QTreeWidgetItem*> rows;
@@ -184,6 +217,7 @@ THelpWindow* usableWindow(TManualPage page)
 
 void bringForward(THelpWindow* window)
 {
+    window->belongTo(QApplication::activeModalWidget(), MAINFORM());
     window->QWidget::show();
     window->raise();
     window->activateWindow();

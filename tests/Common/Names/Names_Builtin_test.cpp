@@ -12,7 +12,7 @@ namespace {
 
 TEST(BuiltinNames, FunctionTableIsCompleteWithoutTwins)
 {
-    EXPECT_EQ(std::size(BUILTIN_FUNCTIONS), 1208u);
+    EXPECT_EQ(std::size(BUILTIN_FUNCTIONS), 1237u);
     std::set<std::string_view> seen;
     for (const RBuiltinFunctionName& f : BUILTIN_FUNCTIONS) {
         EXPECT_TRUE(seen.insert(f.name).second) << f.name;
@@ -56,6 +56,7 @@ TEST(BuiltinNames, UnitsComeInRegistrationOrder)
         {"Function_Interaction", 92, "show_message", "show_text"},
         {"Function_Math", 60, "is_real", "string_count"},
         {"Function_Misc", 94, "event_perform", "date_is_today"},
+        {"Function_Multiplayer", 29, "mplay_init_ipx", "mplay_ipaddress"},
         {"Function_Particles", 82, "part_type_create", "effect_clear"},
         {"Function_Resource", 167, "sprite_name", "room_tile_clear"},
         {"Function_Sound", 42, "sound_play", "MCI_command"},

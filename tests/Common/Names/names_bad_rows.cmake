@@ -10,7 +10,7 @@ set(head "# a table\n\ngroup Game 1\n")
 set(cases
   "function move_random 2"                              "argument names in parentheses"
   "function move_random (a, b)"                         "function is"
-  "function move_random 2 editor=3 extra (a, b)"        "function is"
+  "function move_random 2 runner-only extra (a, b)"     "function is"
   "function move_random two (a, b)"                     "argument count"
   "function move_random 2 (a)"                          "1 argument names for 2"
   "function move_random 2 (a, b, c)"                    "3 argument names for 2"
@@ -19,6 +19,7 @@ set(cases
   "function min -1 (a, b)"                              "..."
   "function move_random 2 (a, ..., b)"                  "must come last"
   "function move_random 2 sometimes (a, b)"             "unknown mark"
+  "function move_random 2 editor=3 (a, b)"              "unknown mark"
   "function 2move 2 (a, b)"                             "bad name"
   "constant pi"                                         "constant is"
   "constant pi 3 4"                                     "constant is"
@@ -63,15 +64,15 @@ if(result EQUAL 0 OR NOT message MATCHES "bad.tbl:1: a function outside any grou
   message(FATAL_ERROR "a function outside any group: ${result}: ${message}")
 endif()
 
-# A good table: the runner's rows in line order, the editor's by group place with its own
-# marks and counts, and the help lines in the editor's order.
-file(WRITE "${WORK}/good.tbl" "group B 2\nfunction b_run 4 editor=3 (p, q, r)\nfunction b_old 1 runner-only (x)\n"
-                              "group A 1\nfunction a_any -1 (first, ...)\nfunction a_net 0 editor-only ()\n")
+# A good table: the runner's rows in line order, the editor's by group place without the
+# runner's own, and the help lines in the editor's order.
+file(WRITE "${WORK}/good.tbl" "group B 2\nfunction b_run 3 (p, q, r)\nfunction b_old 1 runner-only (x)\n"
+                              "group A 1\nfunction a_any -1 (first, ...)\nfunction a_net 0 ()\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -DIN=${WORK}/good.tbl -DOUT=${WORK}/good.inc -DFNAMES=${WORK}/fnames
                         -P ${GENERATOR} RESULT_VARIABLE result ERROR_VARIABLE message)
 file(READ "${WORK}/good.inc" inc)
 file(READ "${WORK}/fnames" fnames)
-string(FIND "${inc}" "#define VELMORA_BUILTIN_FUNCTIONS \\\n    {\"b_run\", 4}, \\\n    {\"b_old\", 1}, \\\n    {\"a_any\", -1},\n" runner)
+string(FIND "${inc}" "#define VELMORA_BUILTIN_FUNCTIONS \\\n    {\"b_run\", 3}, \\\n    {\"b_old\", 1}, \\\n    {\"a_any\", -1}, \\\n    {\"a_net\", 0},\n" runner)
 string(FIND "${inc}" "#define VELMORA_EDITOR_FUNCTIONS \\\n    {\"a_any\", -1}, \\\n    {\"a_net\", 0}, \\\n    {\"b_run\", 3},\n" editor)
 if(NOT result EQUAL 0 OR runner EQUAL -1 OR editor EQUAL -1
    OR NOT fnames STREQUAL "a_any(first, ...)\na_net()\nb_run(p, q, r)\n")

@@ -33,6 +33,8 @@ int indentAmount()
 enum TMargin : int { MARGIN_NUMBERS = 0, MARGIN_MARKS = 1, MARGIN_CHANGES = 2, MARGIN_FOLDS = 3, MARGIN_COUNT = 4 };
 constexpr int kMarkMarker = 0;
 constexpr int kChangeMarker = 1;
+// The line of the first error the check found, shown by its background.
+constexpr int kErrorMarker = 2;
 
 // A block this deep or deeper folds as one of this depth.
 constexpr int kMaxFoldDepth = TBase::SC_FOLDLEVELNUMBERMASK - TBase::SC_FOLDLEVELBASE;
@@ -206,6 +208,8 @@ TCodeEdit::TCodeEdit(QWidget* parent) : QsciScintilla(parent), colouring(new CCo
     setMarginWidth(MARGIN_CHANGES, 4);
     markerDefine(FullRectangle, kChangeMarker);
     setMarkerBackgroundColor(QColor(0xF0, 0xC0, 0x00), kChangeMarker);
+    markerDefine(Background, kErrorMarker);
+    setMarkerBackgroundColor(CODEEDIT_ERRORCOLOUR, kErrorMarker);
     setFolding(BoxedTreeFoldStyle, MARGIN_FOLDS);
     // A little room between the gutter and the first letter of a line.
     SendScintilla(SCI_SETMARGINLEFT, 0UL, 4L);
@@ -431,6 +435,18 @@ void TCodeEdit::toggleMark(int line)
         markerDelete(line, kMarkMarker);
     else
         markerAdd(line, kMarkMarker);
+}
+
+void TCodeEdit::markError(std::int32_t line)
+{
+    markerDeleteAll(kErrorMarker);
+    if (line >= 1 && line <= lineCount()) markerAdd(line - 1, kErrorMarker);
+}
+
+std::int32_t TCodeEdit::errorLine() const
+{
+    const int line = markerFindNext(0, 1u << kErrorMarker);
+    return line < 0 ? 0 : line + 1;
 }
 
 bool TCodeEdit::changeMarked(int line)

@@ -20,6 +20,9 @@
 
 namespace vorge {
 
+// The background of the line that holds the first error the check found.
+inline const QColor CODEEDIT_ERRORCOLOUR{0xFF, 0xC8, 0xC8};
+
 // Colours the text line by line with the game's names and the preferences' colours while
 // colouring is on, and as plain text while it is off; either way it sets the fold levels
 // by the depth of braces outside comments and strings.
@@ -108,6 +111,11 @@ public:
     bool hasMark(int line) const;
     void toggleMark(int line);
     bool changeMarked(int line);
+    // Marks LINE (from 1) as the one with the first error, in place of any marked before;
+    // 0 takes the mark away. The line the mark stands on, 0 for none; it moves with the
+    // text.
+    void markError(std::int32_t line);
+    std::int32_t errorLine() const;
 
 protected:
     bool event(QEvent* event) override;

@@ -117,10 +117,8 @@ TCodeWindow::TCodeWindow(TKind kind, QWidget* parent) : QWidget(parent), kind(ki
     button(TOOLBAR_GOTOLINE, script ? "Go to a given line" : "Go to a particular line", &TCodeWindow::gotoLine);
     bar->addSeparator();
     checkButton = button(TOOLBAR_CHECK, "Check the script for syntax errors", &TCodeWindow::check);
-    if (!script) {
-        bar->addSeparator();
-        button(TOOLBAR_HELP, "Show the help file", &TCodeWindow::showHelp);
-    }
+    bar->addSeparator();
+    button(TOOLBAR_HELP, "Show the help file", &TCodeWindow::showHelp);
 
     text = new TCodeEdit;
     help = new QListWidget;
@@ -192,6 +190,10 @@ TCodeWindow::TCodeWindow(TKind kind, QWidget* parent) : QWidget(parent), kind(ki
     timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &TCodeWindow::timerTick);
     timer->start(100);
+    checkPause = new QTimer(this);
+    checkPause->setSingleShot(true);
+    checkPause->setInterval(CODEWINDOW_CHECKPAUSE);
+    connect(checkPause, &QTimer::timeout, this, &TCodeWindow::checkQuietly);
     updateButtons();
 }
 
@@ -307,6 +309,9 @@ void TCodeWindow::setCodeMode(bool on)
 {
     codeOn = on;
     checkButton->setVisible(on);
+    if (on) return;
+    checkPause->stop();
+    text->markError(0);
 }
 
 void TCodeWindow::fill(const std::string& newText)
@@ -320,6 +325,8 @@ void TCodeWindow::fill(const std::string& newText)
     text->setCursorPosition(0, 0);
     UPDATING = false;
     // The new text has not been checked: what a check said of the last one goes.
+    checkPause->stop();
+    text->markError(0);
     panels[2]->clear();
     updateButtons();
     DOCOLOR = OLDCOLORCODE = PREF_COLORCODE;
@@ -332,6 +339,11 @@ void TCodeWindow::textChanged()
 {
     if (UPDATING) return;
     if (changed) changed();
+    // What the last check said is about a text that is no more; the new one is checked
+    // once the typing pauses.
+    text->markError(0);
+    panels[2]->clear();
+    if (codeOn) checkPause->start();
     showStatus();
     updateButtons();
     SHOWFUNCTIONHELP();
@@ -362,12 +374,24 @@ void TCodeWindow::updateButtons()
 
 void TCodeWindow::check()
 {
+    checkPause->stop();
     std::int32_t line = 0;
     const std::string report = CODE_CHECKREPORT(text->text(), line);
     panels[2]->setText(QString::fromStdString(report.empty() ? CODE_CHECKCLEAN : report));
+    text->markError(report.empty() ? 0 : line);
     if (report.empty()) return;
     text->selectLine(line);
     text->setFocus();
+}
+
+void TCodeWindow::checkQuietly()
+{
+    if (!codeOn) return;
+    std::int32_t line = 0;
+    const std::string report = CODE_CHECKREPORT(text->text(), line);
+    // The caret stays where the user types: the line is marked, not selected.
+    panels[2]->setText(QString::fromStdString(report));
+    text->markError(report.empty() ? 0 : line);
 }
 
 void TCodeWindow::gotoLine()

@@ -23,6 +23,9 @@ class QToolBar;
 
 namespace vorge {
 
+// How long the typing must pause before the code is checked by itself, in milliseconds.
+inline constexpr int CODEWINDOW_CHECKPAUSE = 600;
+
 // The dialogs that load code from a file and write it to one.
 inline constexpr const char* CODEWINDOW_TEXTFILTER = "Text Files (*.txt);;All Files (*)";
 
@@ -41,8 +44,7 @@ public:
 
 class TCodeWindow final : public QWidget {
 public:
-    // The script window's body has its own hints, the name box and the resource command,
-    // and no help button.
+    // The script window's body has its own hints, the name box and the resource command.
     enum class TKind { Code, Script };
     TCodeWindow(TKind kind, QWidget* parent);
 
@@ -80,7 +82,14 @@ public:
     void timerTick();
     void showStatus();
     void updateButtons();
+    // The check button: the first error's line selected and marked, its place and message
+    // in the status bar, or what a clean check says.
     void check();
+    // The check once typing pauses: the first error's line marked and its message in the
+    // status bar, the caret left where it is; nothing said of a clean text.
+    void checkQuietly();
+    // The timer that runs checkQuietly once the typing pauses.
+    QTimer* checkTimer() const { return checkPause; }
     void gotoLine();
     void openFind();
     void openReplace();
@@ -128,6 +137,7 @@ private:
     QLabel* panels[3];
     QMenu* menu;
     QTimer* timer;
+    QTimer* checkPause;
     TCodeSearchDialog* finder = nullptr;
     TCodeSearchDialog* replacer = nullptr;
     std::string lastFile;

@@ -71,8 +71,12 @@ TScriptForm::TScriptForm(std::int32_t index) : THESCRIPT(SCRIPTS.DATA(index)), k
     name->setToolTip("The name of the script");
     name->setMaximumWidth(200);
     label->setBuddy(name);
-    window->toolBar()->addWidget(label);
-    window->toolBar()->addWidget(name);
+    // The name has a tool bar row of its own under the code window's, so that a narrow
+    // window hides none of the buttons.
+    auto* nameBar = new QToolBar;
+    nameBar->addWidget(label);
+    nameBar->addWidget(name);
+    if (auto* rows = qobject_cast<QBoxLayout*>(window->layout())) rows->insertWidget(1, nameBar);
     connect(name, &QLineEdit::textChanged, this, &TScriptForm::nameChanged);
 
     auto* layout = new QVBoxLayout(this);

@@ -8,11 +8,14 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "Code/Code_Check.h"
 #include "Code/Code_Constant.h"
 #include "Code/Code_Variable.h"
 #include "Names/Names_Editor.h"
 #include "support/CodeGame.h"
+#include "support/RunnerReadback.h"
 
 using namespace vorge;
 
@@ -32,7 +35,7 @@ TEST(CodeNames, TablesHoldTheEditorsCountsWhileTheRunnersStays)
     EXPECT_EQ(CODE_CONSTANT_NUMBER(), 288);
     EXPECT_EQ(VARIABLE_GLOBAL_NUMBER(), 102);
     EXPECT_EQ(VARIABLE_LOCAL_NUMBER(), 49);
-    EXPECT_EQ(std::size(common::BUILTIN_FUNCTIONS), 1208u);
+    EXPECT_EQ(std::size(common::BUILTIN_FUNCTIONS), 1237u);
 }
 
 // The groups follow one another in the editor's order; each is known by its first and
@@ -70,32 +73,65 @@ TEST(CodeNames, FunctionGroupsComeInTheEditorsOrder)
     EXPECT_EQ(start, CODE_FUNCTION_NUMBER());
 }
 
-// Every name the two programs share has the runner's count, except the two the editor
-// counts its own way; the editor lacks eight of the runner's action names, and only the
-// multiplayer names are its own.
-TEST(CodeNames, EditorTableDiffersFromTheRunnersOnlyWhereMarked)
+// Every name the editor knows the runner knows with the same count; the runner alone keeps
+// eight action names of old games.
+TEST(CodeNames, EditorTableIsTheRunnersWithoutItsOldActions)
 {
-    std::set<std::string> editorOnly;
     std::set<std::string> seen;
     for (std::int32_t i = 0; i < CODE_FUNCTION_NUMBER(); ++i) {
         const std::string name = CODE_FUNCTION_NAME(i);
         EXPECT_TRUE(seen.insert(name).second) << name;
         const std::int32_t runner = common::BUILTIN_INDEX(common::BUILTIN_FUNCTIONS, name);
-        if (runner < 0) {
-            editorOnly.insert(name);
-            continue;
-        }
-        if (name == "action_path" || name == "action_highscore_show") continue;
+        ASSERT_GE(runner, 0) << name;
         EXPECT_EQ(CODE_FUNCTION_GETARGUMENTS(i), common::BUILTIN_FUNCTIONS[runner].argumentCount) << name;
     }
-    EXPECT_EQ(editorOnly.size(), 29u);
-    for (const std::string& name : editorOnly) EXPECT_EQ(name.rfind("mplay_", 0), 0u) << name;
     std::set<std::string> runnerOnly;
     for (const auto& f : common::BUILTIN_FUNCTIONS)
         if (!seen.contains(std::string(f.name))) runnerOnly.insert(std::string(f.name));
     EXPECT_EQ(runnerOnly, (std::set<std::string>{"action_path_old", "action_set_sprite", "action_draw_font",
                                                  "action_draw_font_old", "action_fill_color", "action_line_color",
                                                  "action_highscore", "action_parttype_create_old"}));
+}
+
+// What the check passes the game plays: every built-in name, called with every number of
+// arguments the editor's check accepts, is taken by the runner's own compiler too. Counts
+// the check refuses are tried as well, so a name whose count the check gets wrong shows.
+TEST_F(CodeNamesGame, EveryCallTheCheckAcceptsTheRunnerCompiles)
+{
+    std::vector<std::string> programs;
+    std::vector<std::string> calls;
+    std::size_t refused = 0;
+    for (std::int32_t i = 0; i < CODE_FUNCTION_NUMBER(); ++i) {
+        const std::string name = CODE_FUNCTION_NAME(i);
+        std::string arguments;
+        for (int count = 0; count <= 16; ++count) {
+            const std::string program = "x = " + name + "(" + arguments + ");";
+            arguments += count == 0 ? "1" : ", 1";
+            if (!CODE_SYNTAX_CHECK_PROGRAM(program)) {
+                ++refused;
+                continue;
+            }
+            programs.push_back(program);
+            calls.push_back(name + " with " + std::to_string(count));
+        }
+    }
+    const std::vector<std::string> errors = testing_support::runnerCompileErrors(programs);
+    ASSERT_EQ(errors.size(), programs.size());
+    std::size_t accepted = 0;
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        EXPECT_EQ(errors[i], "") << calls[i];
+        accepted += errors[i].empty();
+    }
+    // Each fixed count once, any number of arguments from none to sixteen.
+    EXPECT_EQ(programs.size(), 1219u + 10u * 17u);
+    EXPECT_GT(refused, 0u);
+    EXPECT_EQ(accepted, programs.size());
+    // Where the two tables used to differ, the check now refuses the count the game refuses.
+    for (const char* wrong : {"x = action_path(path0, 0, 0);", "x = action_highscore_show(0, 0, 0, 0, 0, 0);"}) {
+        SCOPED_TRACE(wrong);
+        EXPECT_FALSE(CODE_SYNTAX_CHECK_PROGRAM(wrong));
+        EXPECT_EQ(CODE_ERROR_DESCRIPTION, "Wrong number of arguments to function or script.");
+    }
 }
 
 TEST(CodeNames, NamesOutOfRangeGiveFixedTexts)
@@ -139,8 +175,8 @@ TEST_F(CodeNamesGame, ArgumentCountsByIdRange)
         EXPECT_TRUE(CODE_FUNCTION_FIND(name, id)) << name;
         return CODE_FUNCTION_GETARGUMENTS(id);
     };
-    EXPECT_EQ(builtin("action_path"), 3);
-    EXPECT_EQ(builtin("action_highscore_show"), 6);
+    EXPECT_EQ(builtin("action_path"), 4);
+    EXPECT_EQ(builtin("action_highscore_show"), 5);
     EXPECT_EQ(builtin("mplay_init_serial"), 5);
     EXPECT_EQ(builtin("min"), -1);
     EXPECT_EQ(builtin("random"), 1);
@@ -240,7 +276,7 @@ TEST(CodeNames, HelpFileHoldsOneLinePerEditorFunction)
         }
     }
     EXPECT_TRUE(seen.contains("draw_sprite(sprite, subimg, x, y)"));
-    EXPECT_TRUE(seen.contains("action_path(path, speed, end_action)"));
+    EXPECT_TRUE(seen.contains("action_path(path, speed, end_action, absolute)"));
     EXPECT_TRUE(seen.contains("choose(val1, val2, ...)"));
     EXPECT_TRUE(seen.contains("mplay_init_ipx()"));
 }

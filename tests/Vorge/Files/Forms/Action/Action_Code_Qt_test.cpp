@@ -12,7 +12,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
@@ -215,6 +217,66 @@ TEST_F(CodeForm, TheStatusShowsTheCaretAndTheCheckShowsAndSelectsTheError)
     ACTION_SHOWCODEFORM(code, who, "Code", false, true);
 }
 
+// Typing checks the code by itself once the typing pauses: the first error's line is
+// marked (its background shows it) and its message stands in the status bar, with the caret
+// left where it was typed; the next key takes both away until the next pause. Plain text is
+// never checked.
+TEST_F(CodeForm, APauseInTypingChecksTheCodeAndMarksTheErrorsLine)
+{
+    std::string code = "a = 1;\nb = 2;\nc = 3;";
+    std::int32_t who = -1;
+    whenOpen([](QWidget*) {
+        QSignalSpy checked(body().checkTimer(), &QTimer::timeout);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::End);
+        type(" #");
+        EXPECT_EQ(status(2), "");
+        EXPECT_EQ(text().errorLine(), 0);
+        ASSERT_TRUE(checked.wait(5000));
+        EXPECT_EQ(status(2), " ERROR at line 3 pos 8: Unexpected symbol.");
+        EXPECT_EQ(text().errorLine(), 3);
+        EXPECT_FALSE(text().hasSelection());
+        EXPECT_EQ(text().caretLine(), 3);
+        EXPECT_EQ(text().caretColumn(), 9);
+        // The marked line's background, right of its text, is the error colour; the line
+        // above keeps the text's.
+        using B = QsciScintillaBase;
+        const int lineHeight = int(text().SendScintilla(B::SCI_TEXTHEIGHT, 0UL));
+        const QImage image = text().viewport()->grab().toImage();
+        const int x = image.width() - 20;
+        EXPECT_EQ(image.pixelColor(x, 2 * lineHeight + lineHeight / 2), CODEEDIT_ERRORCOLOUR);
+        EXPECT_NE(image.pixelColor(x, lineHeight + lineHeight / 2), CODEEDIT_ERRORCOLOUR);
+
+        // The next key takes the message and the mark away at once.
+        type("1");
+        EXPECT_EQ(status(2), "");
+        EXPECT_EQ(text().errorLine(), 0);
+        testing_support::moveCaret(text(), testing_support::TCaretMove::Left);
+        text().SendScintilla(B::SCI_DELETEBACK);
+        ASSERT_TRUE(checked.wait(5000));
+        EXPECT_EQ(text().text(), "a = 1;\nb = 2;\nc = 3; 1");
+        EXPECT_EQ(status(2), " ERROR at line 3 pos 8: Assignment operator expected.");
+        EXPECT_EQ(text().errorLine(), 3);
+
+        text().selectLine(3);
+        type("c = 3;");
+        ASSERT_TRUE(checked.wait(5000));
+        EXPECT_EQ(status(2), "");
+        EXPECT_EQ(text().errorLine(), 0);
+        CODEFORM().done(QDialog::Rejected);
+    });
+    boxes->answers = {common::TDialogButton::No};
+    ACTION_SHOWCODEFORM(code, who, "Code", false, true);
+
+    std::string plain = "some # text";
+    whenOpen([](QWidget*) {
+        type("#");
+        EXPECT_FALSE(body().checkTimer()->isActive());
+        CODEFORM().done(QDialog::Rejected);
+    });
+    boxes->answers = {common::TDialogButton::No};
+    ACTION_SHOWCODEFORM(plain, who, "Text", false, false);
+}
+
 // The window is reused for the next piece of code: what the check said of the last one
 // does not stand over a text that has no error.
 TEST_F(CodeForm, TheNextCodeOpensWithoutTheLastCheckResult)
@@ -330,6 +392,33 @@ TEST_F(CodeForm, F1AndTheHelpButtonOpenTheEntryOfTheNameAtTheCaret)
     });
     EXPECT_FALSE(ACTION_SHOWCODEFORM(code, who, "Code", false, true));
     EXPECT_TRUE(boxes->calls.empty());
+}
+
+// The manual opened over the waiting code window belongs to it, so that it takes input
+// while the code window waits; it stays open, where it stood, once the code window closes.
+TEST_F(CodeForm, TheManualOpenedOverTheCodeWindowOutlivesIt)
+{
+    editor.system().folder = std::filesystem::path(VORGE_MANUAL).parent_path().string() + "/";
+    std::string code = "x = 1;";
+    std::int32_t who = -1;
+    QRect place;
+    whenOpen([&place](QWidget*) {
+        body().action("Show the help file")->trigger();
+        ASSERT_NE(MANUAL_BROWSER(), nullptr);
+        QWidget* manual = MANUAL_BROWSER()->window();
+        EXPECT_EQ(manual->parentWidget(), &CODEFORM());
+        EXPECT_TRUE(manual->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &CODEFORM());
+        place = manual->geometry();
+        CODEFORM().done(QDialog::Rejected);
+    });
+    EXPECT_FALSE(ACTION_SHOWCODEFORM(code, who, "Code", false, true));
+    ASSERT_NE(MANUAL_BROWSER(), nullptr);
+    QWidget* manual = MANUAL_BROWSER()->window();
+    EXPECT_NE(manual->parentWidget(), &CODEFORM());
+    EXPECT_TRUE(manual->isVisible());
+    EXPECT_EQ(manual->geometry(), place);
+    delete manual;
 }
 
 using CodeFormBody = CodeForm;
