@@ -233,6 +233,10 @@ const RFact kFacts[] = {
      "pb = path_add(); path_add_point(pb, 50, 60, 100); path_add_point(pb, 150, 60, 100);"
      "with (mv) path_start(other.pb, 4, 0, 1); r = string(mv.x) + ',' + string(mv.y) + ',' + string(mv.path_index == pb)",
      "50,60,1"},
+    {"action_path's fourth argument 1 puts the path where it stands, 0 starts it at the instance",
+     "with (mv) { path_end(); x = 7; y = 8; action_path(other.pb, 4, 0, 0); t = string(x); path_end();"
+     "action_path(other.pb, 4, 0, 1); t += ',' + string(x) + ',' + string(y) }; r = mv.t",
+     "7,50,60"},
     {"path_end", "with (mv) path_end(); r = mv.path_index", "-1"},
 
     // Resources.
@@ -357,6 +361,10 @@ const RFact kFacts[] = {
      "01011"},
     {"models start at id 0, a missing file loads nothing",
      "mo = d3d_model_create(); r = string(mo) + string(d3d_model_load(mo, 'nofile.d3d'))", "00"},
+    {"the multiplayer functions take their arguments, do nothing and return 0",
+     "r = string(mplay_init_tcpip('host')) + string(mplay_connect_status()) + string(mplay_session_create('s', 2, 'me'))"
+     " + string(mplay_ipaddress())",
+     "0000"},
     {"there is no CD", "r = string(cd_present()) + string(action_cd_present()) + '[' + MCI_command('play') + ']'",
      "00[]"},
 };

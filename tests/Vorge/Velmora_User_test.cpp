@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <set>
@@ -1121,3 +1123,60 @@ TEST_F(EditorUser, TheMainWindowHasTheKeyboardAgainAfterATestRun)
 }
 
 }  // namespace
+
+// The help window as a programmer uses it: Help > Contents with its keys, the name typed into
+// Find goes to its entry letter by letter; in a script's window F1 on a name opens that name's
+// entry. Where VELMORA_SHOTS names a folder, the picture of the help window having found the
+// name is kept there.
+TEST_F(EditorUser, TheHelpWindowFindsANameAsItIsTypedAndF1OpensTheEntryOfTheNameAtTheCaret)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    user.chord(XK_Control_L, XK_Shift_L, XK_h);
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Contents")) << user.program.output();
+    user.typeInto("Velmora Help", "text", "Find:", "instance_cre");
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Function reference")) << user.program.output();
+    // The index shows the name found with its group, and the Find field lies in the window.
+    // (The index holds every name: reading the window through the accessibility bus takes
+    // seconds, so it is read once.)
+    const std::vector<RControl> shown = user.screen.controls("Velmora Help");
+    const auto showing = [&](std::string_view role, std::string_view name) {
+        return std::find_if(shown.begin(), shown.end(),
+                            [&](const RControl& c) { return c.role == role && c.name == name; });
+    };
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].name, "Velmora Help: Function reference");
+    EXPECT_NE(showing("table cell", "instance_create"), shown.end());
+    EXPECT_NE(showing("table cell", "Game"), shown.end());
+    ASSERT_NE(showing("text", "Find:"), shown.end());
+    EXPECT_TRUE(showing("text", "Find:")->inside(shown[0]));
+    if (const char* shots = std::getenv("VELMORA_SHOTS"); shots && user.program.lookAt("Velmora Help")) {
+        const common::CBitmap picture = user.program.picture();
+        const std::vector<std::uint8_t> bmp = picture.saveBMP();
+        std::ofstream(fs::path(shots) / "help-window-find.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    }
+
+    // Closed, the help window opens again at F1 in the script's window with the caret after
+    // "y", typed at the end of the text, at the variable's entry.
+    ASSERT_TRUE(user.program.returnTo("Velmora Help")) << user.program.output();
+    user.program.close();
+    ASSERT_TRUE(user.screen.waitUntil([&] { return user.screen.controls("Velmora Help").empty(); }));
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.findResource("scr_go");
+    user.click("Script Properties", "text", "");
+    user.program.type(" y");
+    // The status bar shows the caret after the typed "y" before F1 goes.
+    user.see("Script Properties", "label", "   1/1:   9");
+    user.chord(0, XK_F1);
+    // The word at the caret takes the window to the reference; without one it would open at
+    // the contents.
+    ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Function reference")) << user.program.output();
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    user.click("", "push button", "No");
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+}

@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -32,17 +33,17 @@ constexpr const char* kWindowName = "HelpWindow";
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-class THelpWindow final : public QWidget {
+// A main window of its own, so that the desktop and assistive technology take it for one.
+class THelpWindow final : public QMainWindow {
 public:
-    explicit THelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+    explicit THelpWindow(QWidget* owner) : QMainWindow(owner, Qt::Window)
     {
         setObjectName(kWindowName);
         setAttribute(Qt::WA_DeleteOnClose);
         resize(920, 600);
         setMinimumSize(480, 300);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* tools = new QToolBar(this);
+        auto* tools = new QToolBar("Help", this);
+        tools->setMovable(false);
         browser = new QTextBrowser(this);
         browser->setOpenLinks(true);
         browser->setOpenExternalLinks(false);
@@ -84,8 +85,8 @@ public:
         split->setStretchFactor(1, 1);
         split->setCollapsible(1, false);
         split->setSizes({280, 640});
-        layout->addWidget(tools);
-        layout->addWidget(split, 1);
+        addToolBar(tools);
+        setCentralWidget(split);
 
         connect(find, &QLineEdit::textEdited, this, [this](const QString& typed) { goTo(typed); });
         connect(find, &QLineEdit::returnPressed, this, [this] { showCurrent(); });
@@ -156,7 +157,7 @@ protected:
                 return true;
             }
         }
-        return QWidget::eventFilter(watched, event);
+        return QMainWindow::eventFilter(watched, event);
     }
 
 private:

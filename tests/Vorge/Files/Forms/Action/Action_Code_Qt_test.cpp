@@ -373,7 +373,7 @@ TEST_F(CodeForm, F1AndTheHelpButtonOpenTheEntryOfTheNameAtTheCaret)
         caretAt("point_distance", 5);
         f1->trigger();
         EXPECT_EQ(shown(), "functions.html#f-point_distance");
-        caretAt("speed", 2);
+        caretAt("speed", 0);
         f1->trigger();
         EXPECT_EQ(shown(), "functions.html#v-speed");
         caretAt("vk_left", 7);
