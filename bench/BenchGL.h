@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -59,6 +62,95 @@ inline RGradient gradientTexture()
         for (int x = 0; x < 64; ++x) image.SETPIXEL(x, y, 0xFF000000u | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 4) << 8);
     const std::int32_t id = quon::GR_TEXTURE_CREATE_DIRECT(&image);
     return {id, static_cast<unsigned>(quon::TEX_TEXTURES()[id].TEX)};
+}
+
+// The device in force, with its draw calls counted: every call passes through to it.
+class CCountingDevice final : public quon::CGraphicsDevice {
+public:
+    explicit CCountingDevice(std::unique_ptr<quon::CGraphicsDevice> inner) : in(std::move(inner)) {}
+    long draws = 0;
+
+    void enable(unsigned cap) override { in->enable(cap); }
+    void disable(unsigned cap) override { in->disable(cap); }
+    void blendFunc(unsigned s, unsigned d) override { in->blendFunc(s, d); }
+    void frontFace(unsigned mode) override { in->frontFace(mode); }
+    void shadeModel(unsigned mode) override { in->shadeModel(mode); }
+    void depthFunc(unsigned func) override { in->depthFunc(func); }
+    void alphaFunc(unsigned func, float ref) override { in->alphaFunc(func, ref); }
+    void hint(unsigned target, unsigned mode) override { in->hint(target, mode); }
+    void clearColor(float r, float g, float b, float a) override { in->clearColor(r, g, b, a); }
+    void clearDepth(double depth) override { in->clearDepth(depth); }
+    void clear(unsigned mask) override { in->clear(mask); }
+    void viewport(int x, int y, int w, int h) override { in->viewport(x, y, w, h); }
+    void scissor(int x, int y, int w, int h) override { in->scissor(x, y, w, h); }
+    void matrixMode(unsigned mode) override { in->matrixMode(mode); }
+    void loadIdentity() override { in->loadIdentity(); }
+    void loadMatrix(const float* m) override { in->loadMatrix(m); }
+    void fogi(unsigned name, int value) override { in->fogi(name, value); }
+    void fogf(unsigned name, float value) override { in->fogf(name, value); }
+    void fogColor(const float* rgba) override { in->fogColor(rgba); }
+    unsigned genTexture() override { return in->genTexture(); }
+    void deleteTexture(unsigned name) override { in->deleteTexture(name); }
+    bool isTexture(unsigned name) override { return in->isTexture(name); }
+    void bindTexture(unsigned target, unsigned name) override { in->bindTexture(target, name); }
+    void texParameter(unsigned target, unsigned name, int value) override { in->texParameter(target, name, value); }
+    void texImage(unsigned target, unsigned internalFormat, int w, int h, unsigned format,
+                  const void* pixels) override
+    {
+        in->texImage(target, internalFormat, w, h, format, pixels);
+    }
+    void texSubImage(unsigned target, int x, int y, int w, int h, unsigned format, const void* pixels) override
+    {
+        in->texSubImage(target, x, y, w, h, format, pixels);
+    }
+    int maxTextureSize() override { return in->maxTextureSize(); }
+    unsigned getError() override { return in->getError(); }
+    std::string errorText(unsigned code) override { return in->errorText(code); }
+    bool hasExtension(const char* name) override { return in->hasExtension(name); }
+    unsigned genFramebuffer() override { return in->genFramebuffer(); }
+    void deleteFramebuffer(unsigned name) override { in->deleteFramebuffer(name); }
+    void bindFramebuffer(unsigned name) override { in->bindFramebuffer(name); }
+    unsigned boundFramebuffer() override { return in->boundFramebuffer(); }
+    unsigned genRenderbuffer() override { return in->genRenderbuffer(); }
+    void deleteRenderbuffer(unsigned name) override { in->deleteRenderbuffer(name); }
+    void bindRenderbuffer(unsigned name) override { in->bindRenderbuffer(name); }
+    unsigned attachRenderTarget(unsigned texture, unsigned renderbuffer, int w, int h) override
+    {
+        return in->attachRenderTarget(texture, renderbuffer, w, h);
+    }
+    void draw(unsigned mode, const quon::RDeviceVertex* v, int count, bool textured) override
+    {
+        ++draws;
+        in->draw(mode, v, count, textured);
+    }
+    void drawNormal(unsigned mode, const quon::RDeviceVertexNormal* v, int count, bool textured) override
+    {
+        ++draws;
+        in->drawNormal(mode, v, count, textured);
+    }
+    void light(int index, bool on) override { in->light(index, on); }
+    void lightParameter(int index, unsigned name, const float* values) override
+    {
+        in->lightParameter(index, name, values);
+    }
+    void readPixels(int x, int y, int w, int h, std::uint8_t* rgba) override { in->readPixels(x, y, w, h, rgba); }
+    void readPresented(int x, int y, int w, int h, std::uint8_t* rgba) override
+    {
+        in->readPresented(x, y, w, h, rgba);
+    }
+    void flush() override { in->flush(); }
+
+private:
+    std::unique_ptr<quon::CGraphicsDevice> in;
+};
+
+// Puts a counting device over the GL context in force and answers it.
+inline CCountingDevice& countDraws()
+{
+    auto device = std::make_unique<CCountingDevice>(quon::GRAPHICS_MAKE_GL_DEVICE());
+    CCountingDevice& counter = *device;
+    quon::GR_CONTEXT().setDevice(std::move(device));
+    return counter;
 }
 
 // Our frames per second over the minimal loop's, printed as one line. The two loops

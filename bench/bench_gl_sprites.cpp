@@ -1,11 +1,13 @@
 // bench_gl_sprites: frames per second drawing N 32 x 32 sprites from one 64 x 64
 // texture through the runner's texture drawing, against a minimal OpenGL loop that
-// binds the texture once and draws all quads from one client vertex array.
+// binds the texture once and draws all quads from one client vertex array; then a room
+// of 20,000 instances of 8 sprites played through the main loop, counting its draw calls.
 // Run under a display: xvfb-run -a build/bench/bench_gl_sprites
 #include <GL/gl.h>
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -14,6 +16,11 @@
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Texture.h"
+#include "Main/Main_Game.h"
+#include "Object/Object_Main.h"
+#include "Room/Room_Main.h"
+#include "Run/Run_Main.h"
+#include "Sprite/Sprite_Main.h"
 
 using namespace quon;
 
@@ -26,11 +33,49 @@ struct Sprite {
     float x, y;
 };
 
+constexpr int kRoomInstances = 20000, kRoomSprites = 8;
+constexpr double kRoomSeconds = 3;
+
+// A room of 640 x 480 with kRoomInstances instances of kRoomSprites objects in random
+// order, each object showing a 16 x 16 sprite of its own, all inside the view; played
+// as fast as the loop goes.
+void makeSpriteRoom()
+{
+    for (std::int32_t s = 0; s < kRoomSprites; ++s) {
+        auto sprite = std::make_unique<CSprite>();
+        sprite->I_W = sprite->I_H = 16;
+        common::CBitmap32 image(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                image.SETPIXEL(x, y, 0xFF000000u | std::uint32_t(s * 30 + x * 4) << 16 | std::uint32_t(y * 12) << 8 | 0x40);
+        sprite->I_BITMAPS.push_back(std::move(image));
+        sprite->I_NUMB = 1;
+        sprite->I_BBOX = {0, 0, 15, 15};
+        sprite->I_COLCHECK = false;
+        sprite->INITTEXTURE();
+        SPRITES().put(s, "sprite" + std::to_string(s), std::move(sprite));
+        auto object = std::make_unique<CObject>();
+        object->O_SPRITEINDEX = s;
+        OBJECTS().put(s, "object" + std::to_string(s), std::move(object));
+    }
+    ROOM_INIT();
+    auto room = std::make_unique<CRoom>();
+    room->R_WIDTH = 640;
+    room->R_HEIGHT = 480;
+    room->R_SPEED = 1000000;
+    std::mt19937 rng(20000);
+    for (int i = 0; i < kRoomInstances; ++i)
+        room->ADDINSTANCE(double(rng() % 624), double(rng() % 464), std::int32_t(rng() % kRoomSprites));
+    ROOMS().put(0, "room0", std::move(room));
+    ROOMLIST = {0};
+}
+
 
 }  // namespace
 
 int main()
 {
+    CGame game;
     if (!bench_gl::openWindow()) return 1;
     const bench_gl::RGradient gradient = bench_gl::gradientTexture();
     const std::int32_t tex = gradient.id;
@@ -82,7 +127,28 @@ int main()
         minRatio = std::min(minRatio, bench_gl::ratioToRawGL("sprites", n, ours, raw, kRounds, kSecondsPerSlice));
     }
     GR_TEXTURE_FREE(tex);
-    GRAPHICS_SET_VIDEO(nullptr);
     std::printf("min_ratio_vs_raw_gl=%.3f\n", minRatio);
+
+    makeSpriteRoom();
+    NEW_ROOM = NEW_ROOM_NONE;
+    RUN_RUNNING = true;
+    STARTGAME();
+    MAINLOOP(2);  // the room started and drawn once, its textures made
+    bench_gl::CCountingDevice& counter = bench_gl::countDraws();
+    long steps = 0;
+    const auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
+    while (RUN_RUNNING && (seconds < kRoomSeconds || steps < 10)) {
+        MAINLOOP(1);
+        ++steps;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (!RUN_RUNNING || counter.draws == 0) {
+        std::printf("the room did not play\n");
+        return 1;
+    }
+    std::printf("draw_calls_per_step_20k=%.1f\n", double(counter.draws) / double(steps));
+    std::printf("steps_per_s_20k=%.1f\n", double(steps) / seconds);
+    RUN_ENDGAME();
     return 0;
 }

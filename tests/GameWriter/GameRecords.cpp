@@ -41,8 +41,17 @@ common::RActionRecord codeAction(const std::string& code)
 
 Bytes solidSprite(std::int32_t w, std::int32_t h, std::uint32_t argb, std::int32_t images)
 {
-    common::CBitmap32 image(w, h);
-    std::fill(image.WORDS().begin(), image.WORDS().end(), 0xFF000000u | (argb & 0xFFFFFFu));
+    return coloursSprite(w, h, std::vector(static_cast<std::size_t>(images), argb));
+}
+
+Bytes coloursSprite(std::int32_t w, std::int32_t h, const std::vector<std::uint32_t>& argbs)
+{
+    std::vector<common::CBitmap32> images;
+    for (std::uint32_t argb : argbs) {
+        common::CBitmap32 image(w, h);
+        std::fill(image.WORDS().begin(), image.WORDS().end(), 0xFF000000u | (argb & 0xFFFFFFu));
+        images.push_back(std::move(image));
+    }
     return bytesOf(common::RSpriteRecord{.width = w,
                                          .height = h,
                                          .box = {.left = 0, .top = 0, .right = w - 1, .bottom = h - 1},
@@ -53,7 +62,7 @@ Bytes solidSprite(std::int32_t w, std::int32_t h, std::uint32_t argb, std::int32
                                          .precise = false,
                                          .xOrigin = 0,
                                          .yOrigin = 0,
-                                         .images = std::vector(static_cast<std::size_t>(images), image)});
+                                         .images = std::move(images)});
 }
 
 Bytes codeEvent(const std::string& code) { return bytesOf(common::REventRecord{.actions = {codeAction(code)}}); }

@@ -18,6 +18,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A sprite of IMAGES w x h images filled with one colour (0xAARRGGBB, opaque), origin at
 // the top left, its box the whole image.
 Bytes solidSprite(std::int32_t w, std::int32_t h, std::uint32_t argb, std::int32_t images = 1);
+// The same with one image for each colour, in order.
+Bytes coloursSprite(std::int32_t w, std::int32_t h, const std::vector<std::uint32_t>& argbs);
 
 // An event of one code action.
 Bytes codeEvent(const std::string& code);

@@ -43,6 +43,8 @@ public:
     void bindTexture(unsigned, unsigned) override {}
     void texParameter(unsigned, unsigned, int) override {}
     void texImage(unsigned, unsigned, int, int, unsigned, const void*) override {}
+    void texSubImage(unsigned, int, int, int, int, unsigned, const void*) override {}
+    int maxTextureSize() override { return 0; }
     unsigned getError() override { return gl::NO_ERROR; }
     std::string errorText(unsigned) override { return {}; }
     bool hasExtension(const char*) override { return false; }

@@ -86,6 +86,11 @@ public:
     // Pixels in rows from the first; null allocates storage only.
     virtual void texImage(unsigned target, unsigned internalFormat, int w, int h, unsigned format,
                           const void* pixels) = 0;
+    // Replaces a w x h rectangle of the bound texture from (x, y) on with pixels in rows
+    // from the first.
+    virtual void texSubImage(unsigned target, int x, int y, int w, int h, unsigned format, const void* pixels) = 0;
+    // The largest side of a texture the driver takes.
+    virtual int maxTextureSize() = 0;
     virtual unsigned getError() = 0;
     virtual std::string errorText(unsigned code) = 0;
 

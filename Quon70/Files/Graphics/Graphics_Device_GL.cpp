@@ -94,6 +94,16 @@ public:
     {
         glTexImage2D(target, 0, GLint(internalFormat), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
     }
+    void texSubImage(unsigned target, int x, int y, int w, int h, unsigned format, const void* pixels) override
+    {
+        glTexSubImage2D(target, 0, x, y, w, h, format, GL_UNSIGNED_BYTE, pixels);
+    }
+    int maxTextureSize() override
+    {
+        GLint side = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+        return side;
+    }
     unsigned getError() override { return glGetError(); }
     std::string errorText(unsigned code) override
     {

@@ -1,10 +1,12 @@
 // Graphics_Texture.cpp: texture table, upload with power-of-two enlargement, render
-// targets, and the textured quads, batched per texture by the render context.
+// targets, and the textured quads of whole textures and of images on texture pages,
+// batched per texture by the render context.
 #include "Graphics/Graphics_Texture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "Graphics/Graphics_3D.h"
@@ -12,6 +14,7 @@
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Support.h"
+#include "Graphics/Graphics_TexturePage.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {
@@ -80,17 +83,46 @@ void bindForDraw(RTexture& t)
     }
 }
 
-// Texture coordinates of an image point: images fill their texture; render targets
-// hold their picture bottom row first in the lower left corner.
-inline void texCoord(const RTexture& t, double px, double py, float& u, float& v)
+// What a draw samples: a texture, and where an image's pixel (px, py) lies in it, at
+// texel (x0 + px * xn / xd, y0 + py * yn / yd) of its pw x ph. An image fills its own
+// texture; render targets hold their picture bottom row first in the lower left corner;
+// an image on a page fills the texels its own texture would have, enlarged alike.
+struct RSampled {
+    RTexture* texture;
+    double w, h;  // the image's size in pixels
+    double x0, y0, xn, xd, yn, yd, pw, ph;
+};
+
+RSampled whole(RTexture& t)
 {
-    if (t.ISRENDERTARGET) {
-        u = float(px / t.WT);
-        v = float((t.H - py) / t.HT);
-    } else {
-        u = float(px / t.W);
-        v = float(py / t.H);
-    }
+    const double w = t.W, h = t.H;
+    if (t.ISRENDERTARGET) return {&t, w, h, 0, h, 1, 1, -1, 1, double(t.WT), double(t.HT)};
+    return {&t, w, h, 0, 0, w, w, h, h, w, h};
+}
+
+std::optional<RSampled> onPage(const RPageImage& image)
+{
+    RTexture* page = GR_TEXTURE_PAGE_TEXTURE(image);
+    if (!page || image.w < 1 || image.h < 1) return std::nullopt;
+    return RSampled{page,
+                    double(image.w),
+                    double(image.h),
+                    double(image.x),
+                    double(image.y),
+                    double(image.wt),
+                    double(image.w),
+                    double(image.ht),
+                    double(image.h),
+                    double(page->WT),
+                    double(page->HT)};
+}
+
+// The same arithmetic for every kind: a whole texture's coordinates come out as px / W
+// exactly, and an image's far edge on a page as its last texel's far side exactly.
+inline void texCoord(const RSampled& s, double px, double py, float& u, float& v)
+{
+    u = float((s.x0 + px * s.xn / s.xd) / s.pw);
+    v = float((s.y0 + py * s.yn / s.yd) / s.ph);
 }
 
 // Sends one quad with the blend pair in force; blending is switched on for it and the
@@ -116,7 +148,7 @@ inline RDeviceVertex vertex(double x, double y, std::uint32_t colour, float u, f
 
 // The quad of corner offsets (left, top)-(right, bottom) about (x, y), turned by angle,
 // sampling the image rectangle (sx1, sy1)-(sx2, sy2), with four corner colours.
-void placeQuad(const RTexture& t, double x, double y, double left, double top, double right, double bottom,
+void placeQuad(const RSampled& t, double x, double y, double left, double top, double right, double bottom,
                double angle, double sx1, double sy1, double sx2, double sy2, std::uint32_t c1, std::uint32_t c2,
                std::uint32_t c3, std::uint32_t c4)
 {
@@ -187,6 +219,7 @@ void GR_TEXTURE_INIT()
 {
     textures.clear();
     used = 0;
+    GR_TEXTURE_PAGES_INIT();
 }
 
 bool GR_TEXTURE_EXISTS(std::int32_t id) { return live(id) != nullptr; }
@@ -285,18 +318,24 @@ bool GR_TEXTURE_FILL(std::int32_t id, const SDL_Surface* surface)
     return false;
 }
 
-bool GR_TEXTURE_FILL(std::int32_t id, const std::uint32_t* words)
+std::vector<std::uint8_t> GR_TEXTURE_RGBA(const std::uint32_t* words, std::int32_t w, std::int32_t h)
 {
-    RTexture* t = live(id);
-    if (!t || !words) return false;
-    std::vector<std::uint8_t> rgba(std::size_t(t->W) * t->H * 4);
-    for (std::size_t i = 0, n = std::size_t(t->W) * t->H; i < n; ++i) {
+    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+    for (std::size_t i = 0, n = std::size_t(w) * h; i < n; ++i) {
         const std::uint32_t c = words[i];
         rgba[4 * i + 0] = std::uint8_t(c >> 16);
         rgba[4 * i + 1] = std::uint8_t(c >> 8);
         rgba[4 * i + 2] = std::uint8_t(c);
         rgba[4 * i + 3] = std::uint8_t(c >> 24);
     }
+    return rgba;
+}
+
+bool GR_TEXTURE_FILL(std::int32_t id, const std::uint32_t* words)
+{
+    RTexture* t = live(id);
+    if (!t || !words) return false;
+    const std::vector<std::uint8_t> rgba = GR_TEXTURE_RGBA(words, t->W, t->H);
     return upload(*t, rgba.data(), t->W * 4, 4, gl::RGBA, gl::RGBA);
 }
 
@@ -363,6 +402,8 @@ void GR_TEXTURE_RELEASE(std::int32_t id)
 void GR_TEXTURE_RELEASE_OWNED()
 {
     for (const RTextureOwner& owner : GR_TEXTURE_OWNERS) owner.release();
+    // Images on pages are placed again as they are next drawn.
+    GR_TEXTURE_PAGES_RELEASE();
 }
 
 void GR_TEXTURE_RENEW_OWNED()
@@ -409,6 +450,7 @@ void GR_TEXTURE_NOTE_BOUND_FILTER(bool linear)
     const unsigned bound = GR_CONTEXT().boundTexture2D();
     for (std::int32_t i = 0; i < used; ++i)
         if (textures[i].USED && static_cast<unsigned>(textures[i].TEX) == bound) textures[i].linearApplied = linear;
+    GR_TEXTURE_PAGES_NOTE_BOUND_FILTER(bound, linear);
 }
 
 bool GR_D3D_SETRENDERTARGET(std::int32_t id)
@@ -492,102 +534,70 @@ void DRAWIT_COLOR(double x1, double y1, double x2, double y2, double x3, double 
     emit(q);
 }
 
-void GR_TEXTURE_DRAW_SIMPLE(std::int32_t id, double x, double y)
+namespace {
+
+// The quads of the draws below, over whatever they sample.
+void drawSimple(const RSampled& t, double x, double y)
 {
-    RTexture* t = live(id);
-    if (!t) return;
-    bindForDraw(*t);
+    bindForDraw(*t.texture);
     const std::uint32_t white = 0xFFFFFFFFu;
-    placeQuad(*t, x, y, 0, 0, t->W, t->H, 0, 0, 0, t->W, t->H, white, white, white, white);
+    placeQuad(t, x, y, 0, 0, t.w, t.h, 0, 0, 0, t.w, t.h, white, white, white, white);
 }
 
-void GR_TEXTURE_DRAW(std::int32_t id, double xorig, double yorig, double x, double y, double xscale, double yscale,
-                     double angle, common::TGraphicsColor colour, double alpha)
+void draw(const RSampled& t, double xorig, double yorig, double x, double y, double xscale, double yscale,
+          double angle, common::TGraphicsColor colour, double alpha)
 {
-    RTexture* t = live(id);
-    if (!t) return;
     const std::uint32_t c = common::GR_COLOR_TO_D3DCOLOR(colour, alpha);
-    bindForDraw(*t);
+    bindForDraw(*t.texture);
     const double left = -xscale * xorig, top = -yscale * yorig;
-    placeQuad(*t, x, y, left, top, left + xscale * t->W, top + yscale * t->H, angle, 0, 0, t->W, t->H, c, c, c, c);
+    placeQuad(t, x, y, left, top, left + xscale * t.w, top + yscale * t.h, angle, 0, 0, t.w, t.h, c, c, c, c);
 }
 
-void GR_TEXTURE_DRAW_PART(std::int32_t id, double left, double top, double width, double height, double x,
-                          double y, double xscale, double yscale, double angle, common::TGraphicsColor colour,
-                          double alpha)
+void drawPart(const RSampled& t, double left, double top, double width, double height, double x, double y,
+              double xscale, double yscale, double angle, common::TGraphicsColor colour, double alpha)
 {
-    RTexture* t = live(id);
-    if (!t) return;
     const std::uint32_t c = common::GR_COLOR_TO_D3DCOLOR(colour, alpha);
-    bindForDraw(*t);
+    bindForDraw(*t.texture);
     // Unturned parts sample half a pixel inside so neighbouring texels do not bleed in.
     const double inset = std::fabs(angle) < 0.01 ? 0.5 : 0.0;
-    placeQuad(*t, x, y, 0, 0, width * xscale, height * yscale, angle, left + inset, top + inset,
+    placeQuad(t, x, y, 0, 0, width * xscale, height * yscale, angle, left + inset, top + inset,
               left + width - inset, top + height - inset, c, c, c, c);
 }
 
-CTexturePartRun::CTexturePartRun(std::int32_t id, common::TGraphicsColor colour, double alpha) : texture(live(id))
+void drawPartColor(const RSampled& t, double left, double top, double width, double height, double x, double y,
+                   double xscale, double yscale, double angle, common::TGraphicsColor c1, common::TGraphicsColor c2,
+                   common::TGraphicsColor c3, common::TGraphicsColor c4, double alpha)
 {
-    if (texture) this->colour = common::GR_COLOR_TO_D3DCOLOR(colour, alpha);
-}
-
-void CTexturePartRun::draw(double left, double top, double width, double height, double x, double y)
-{
-    if (!bound) {
-        bindForDraw(*texture);
-        bound = true;
-    }
-    // placeQuad's unturned quad, half a pixel inside the part as GR_TEXTURE_DRAW_PART samples.
-    float u1, v1, u2, v2;
-    texCoord(*texture, left + 0.5, top + 0.5, u1, v1);
-    texCoord(*texture, left + width - 0.5, top + height - 0.5, u2, v2);
-    const RDeviceVertex q[4] = {vertex(x, y, colour, u1, v1), vertex(x + width, y, colour, u2, v1),
-                                vertex(x + width, y + height, colour, u2, v2), vertex(x, y + height, colour, u1, v2)};
-    // Nothing changes the state between the parts of a run: once the first went out with
-    // blending on, the others join the batch as emit would add them.
-    if (blending) {
-        GR_CONTEXT().quad(q);
-        return;
-    }
-    emit(q);
-    blending = GR_CONTEXT().isEnabled(gl::BLEND);
-}
-
-void GR_TEXTURE_DRAW_PART_COLOR(std::int32_t id, double left, double top, double width, double height, double x,
-                                double y, double xscale, double yscale, double angle, common::TGraphicsColor c1,
-                                common::TGraphicsColor c2, common::TGraphicsColor c3, common::TGraphicsColor c4,
-                                double alpha)
-{
-    RTexture* t = live(id);
-    if (!t) return;
-    bindForDraw(*t);
-    placeQuad(*t, x, y, 0, 0, width * xscale, height * yscale, angle, left, top, left + width, top + height,
+    bindForDraw(*t.texture);
+    placeQuad(t, x, y, 0, 0, width * xscale, height * yscale, angle, left, top, left + width, top + height,
               common::GR_COLOR_TO_D3DCOLOR(c1, alpha), common::GR_COLOR_TO_D3DCOLOR(c2, alpha),
               common::GR_COLOR_TO_D3DCOLOR(c3, alpha), common::GR_COLOR_TO_D3DCOLOR(c4, alpha));
 }
 
-void GR_TEXTURE_DRAW_TILED(std::int32_t id, double xorig, double yorig, double x, double y, double xscale,
-                           double yscale, bool htiled, bool vtiled, double areaX, double areaY, double areaW,
-                           double areaH, common::TGraphicsColor colour, double alpha)
+// Tiles sample no further than the image's edge; a texture of its own is clamped there
+// (a page's images have their border).
+void drawTiled(const RSampled& t, bool clamp, double xorig, double yorig, double x, double y, double xscale, double yscale,
+               bool htiled, bool vtiled, double areaX, double areaY, double areaW, double areaH,
+               common::TGraphicsColor colour, double alpha)
 {
-    RTexture* t = live(id);
-    if (!t) return;
     // Positions that are not numbers cannot be placed (and would not convert to ints).
     for (double v : {x, y, xscale, yscale, areaX, areaY, areaW, areaH})
         if (!std::isfinite(v) || std::fabs(v) > 1e9) return;
-    const auto tw = static_cast<std::int64_t>(std::nearbyint(t->W * xscale));
-    const auto th = static_cast<std::int64_t>(std::nearbyint(t->H * yscale));
+    const auto tw = static_cast<std::int64_t>(std::nearbyint(t.w * xscale));
+    const auto th = static_cast<std::int64_t>(std::nearbyint(t.h * yscale));
     if (tw < 1 || th < 1) return;
     CRenderContext& ctx = GR_CONTEXT();
-    bindForDraw(*t);
-    ctx.texParameter(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, gl::CLAMP_TO_EDGE);
-    ctx.texParameter(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, gl::CLAMP_TO_EDGE);
+    bindForDraw(*t.texture);
+    if (clamp) {
+        ctx.texParameter(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, gl::CLAMP_TO_EDGE);
+        ctx.texParameter(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, gl::CLAMP_TO_EDGE);
+    }
     const std::uint32_t c = common::GR_COLOR_TO_D3DCOLOR(colour, alpha);
     const double left = -xscale * xorig, top = -yscale * yorig;
-    const double right = left + xscale * t->W, bottom = top + yscale * t->H;
+    const double right = left + xscale * t.w, bottom = top + yscale * t.h;
     float u1, v1, u2, v2;
-    texCoord(*t, 0, 0, u1, v1);
-    texCoord(*t, t->W, t->H, u2, v2);
+    texCoord(t, 0, 0, u1, v1);
+    texCoord(t, t.w, t.h, u2, v2);
 
     auto start = [](double pos, std::int64_t size, bool tiled, double areaStart) {
         auto k = static_cast<std::int64_t>(std::nearbyint(pos));
@@ -611,6 +621,108 @@ void GR_TEXTURE_DRAW_TILED(std::int32_t id, double xorig, double yorig, double x
         if (!htiled) break;
         k += tw;
     }
+}
+
+}  // namespace
+
+void GR_TEXTURE_DRAW_SIMPLE(std::int32_t id, double x, double y)
+{
+    if (RTexture* t = live(id)) drawSimple(whole(*t), x, y);
+}
+
+void GR_TEXTURE_DRAW_SIMPLE(const RPageImage& image, double x, double y)
+{
+    if (const auto t = onPage(image)) drawSimple(*t, x, y);
+}
+
+void GR_TEXTURE_DRAW(std::int32_t id, double xorig, double yorig, double x, double y, double xscale, double yscale,
+                     double angle, common::TGraphicsColor colour, double alpha)
+{
+    if (RTexture* t = live(id)) draw(whole(*t), xorig, yorig, x, y, xscale, yscale, angle, colour, alpha);
+}
+
+void GR_TEXTURE_DRAW(const RPageImage& image, double xorig, double yorig, double x, double y, double xscale,
+                     double yscale, double angle, common::TGraphicsColor colour, double alpha)
+{
+    if (const auto t = onPage(image)) draw(*t, xorig, yorig, x, y, xscale, yscale, angle, colour, alpha);
+}
+
+void GR_TEXTURE_DRAW_PART(std::int32_t id, double left, double top, double width, double height, double x,
+                          double y, double xscale, double yscale, double angle, common::TGraphicsColor colour,
+                          double alpha)
+{
+    if (RTexture* t = live(id))
+        drawPart(whole(*t), left, top, width, height, x, y, xscale, yscale, angle, colour, alpha);
+}
+
+void GR_TEXTURE_DRAW_PART(const RPageImage& image, double left, double top, double width, double height, double x,
+                          double y, double xscale, double yscale, double angle, common::TGraphicsColor colour,
+                          double alpha)
+{
+    if (const auto t = onPage(image)) drawPart(*t, left, top, width, height, x, y, xscale, yscale, angle, colour, alpha);
+}
+
+CTexturePartRun::CTexturePartRun(std::int32_t id, common::TGraphicsColor colour, double alpha) : texture(live(id))
+{
+    if (texture) this->colour = common::GR_COLOR_TO_D3DCOLOR(colour, alpha);
+}
+
+void CTexturePartRun::draw(double left, double top, double width, double height, double x, double y)
+{
+    if (!bound) {
+        bindForDraw(*texture);
+        bound = true;
+    }
+    // placeQuad's unturned quad, half a pixel inside the part as GR_TEXTURE_DRAW_PART samples.
+    const RSampled t = whole(*texture);
+    float u1, v1, u2, v2;
+    texCoord(t, left + 0.5, top + 0.5, u1, v1);
+    texCoord(t, left + width - 0.5, top + height - 0.5, u2, v2);
+    const RDeviceVertex q[4] = {vertex(x, y, colour, u1, v1), vertex(x + width, y, colour, u2, v1),
+                                vertex(x + width, y + height, colour, u2, v2), vertex(x, y + height, colour, u1, v2)};
+    // Nothing changes the state between the parts of a run: once the first went out with
+    // blending on, the others join the batch as emit would add them.
+    if (blending) {
+        GR_CONTEXT().quad(q);
+        return;
+    }
+    emit(q);
+    blending = GR_CONTEXT().isEnabled(gl::BLEND);
+}
+
+void GR_TEXTURE_DRAW_PART_COLOR(std::int32_t id, double left, double top, double width, double height, double x,
+                                double y, double xscale, double yscale, double angle, common::TGraphicsColor c1,
+                                common::TGraphicsColor c2, common::TGraphicsColor c3, common::TGraphicsColor c4,
+                                double alpha)
+{
+    if (RTexture* t = live(id))
+        drawPartColor(whole(*t), left, top, width, height, x, y, xscale, yscale, angle, c1, c2, c3, c4, alpha);
+}
+
+void GR_TEXTURE_DRAW_PART_COLOR(const RPageImage& image, double left, double top, double width, double height,
+                                double x, double y, double xscale, double yscale, double angle,
+                                common::TGraphicsColor c1, common::TGraphicsColor c2, common::TGraphicsColor c3,
+                                common::TGraphicsColor c4, double alpha)
+{
+    if (const auto t = onPage(image))
+        drawPartColor(*t, left, top, width, height, x, y, xscale, yscale, angle, c1, c2, c3, c4, alpha);
+}
+
+void GR_TEXTURE_DRAW_TILED(std::int32_t id, double xorig, double yorig, double x, double y, double xscale,
+                           double yscale, bool htiled, bool vtiled, double areaX, double areaY, double areaW,
+                           double areaH, common::TGraphicsColor colour, double alpha)
+{
+    if (RTexture* t = live(id))
+        drawTiled(whole(*t), true, xorig, yorig, x, y, xscale, yscale, htiled, vtiled, areaX, areaY, areaW, areaH, colour,
+                  alpha);
+}
+
+void GR_TEXTURE_DRAW_TILED(const RPageImage& image, double xorig, double yorig, double x, double y, double xscale,
+                           double yscale, bool htiled, bool vtiled, double areaX, double areaY, double areaW,
+                           double areaH, common::TGraphicsColor colour, double alpha)
+{
+    if (const auto t = onPage(image))
+        drawTiled(*t, false, xorig, yorig, x, y, xscale, yscale, htiled, vtiled, areaX, areaY, areaW, areaH, colour, alpha);
 }
 
 void GR_TEXTURE_DRAW_SIMPLE(const SDL_Surface* surface, double x, double y)

@@ -1,6 +1,7 @@
-// Graphics_Texture.h: the texture table (every GL texture of the runner, power-of-two
-// sized, free slots reused lowest first, render targets with framebuffer objects) and
-// the textured quads that draw sprites, backgrounds, glyphs and surfaces.
+// Graphics_Texture.h: the texture table (every GL texture of the runner but the texture
+// pages, power-of-two sized, free slots reused lowest first, render targets with
+// framebuffer objects) and the textured quads that draw sprites, backgrounds, glyphs and
+// surfaces.
 #pragma once
 #include <SDL.h>
 
@@ -55,6 +56,8 @@ std::int32_t GR_TEXTURE_CREATE_EMPTY(std::int32_t w, std::int32_t h, bool render
 bool GR_TEXTURE_FILL(std::int32_t id, const SDL_Surface* surface);
 // Uploads W x H pixel words 0xAARRGGBB.
 bool GR_TEXTURE_FILL(std::int32_t id, const std::uint32_t* words);
+// The bytes red, green, blue, alpha of w x h pixel words 0xAARRGGBB, as they are uploaded.
+std::vector<std::uint8_t> GR_TEXTURE_RGBA(const std::uint32_t* words, std::int32_t w, std::int32_t h);
 std::int32_t GR_TEXTURE_CREATE_DIRECT(const common::CBitmap32* image, std::int32_t keptId = -1);
 std::int32_t GR_TEXTURE_CREATE_BYTES(std::int32_t w, std::int32_t h, const std::uint8_t* bytes,
                                      std::int32_t keptId = -1);
@@ -96,6 +99,8 @@ void GR_TEXTURE_NOTE_BOUND_FILTER(bool linear);
 void GR_TEXTURE_ENLARGE(const std::uint8_t* src, int w, int h, int srcPitch, int bpp, int wt, int ht,
                         std::uint8_t* dst);
 
+struct RPageImage;
+
 // Quad emitters: corners top-left, top-right, bottom-right, bottom-left; colour words
 // 0xAARRGGBB. The caller has bound the texture.
 void DRAWIT_SIMPLE(double x1, double y1, double x2, double y2, double u1, double v1, double u2, double v2,
@@ -106,17 +111,29 @@ void DRAWIT_COLOR(double x1, double y1, double x2, double y2, double x3, double 
                   double u1, double v1, double u2, double v2, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3,
                   std::uint32_t c4);
 
-// Angles in radians, counter-clockwise on the screen.
+// Angles in radians, counter-clockwise on the screen. Each draw takes a texture of the
+// table, or an image on a texture page (Graphics_TexturePage), which draws as the image's
+// own texture would; a stale place draws nothing.
 void GR_TEXTURE_DRAW_SIMPLE(std::int32_t id, double x, double y);
+void GR_TEXTURE_DRAW_SIMPLE(const RPageImage& image, double x, double y);
 void GR_TEXTURE_DRAW(std::int32_t id, double xorig, double yorig, double x, double y, double xscale, double yscale,
                      double angle, common::TGraphicsColor colour, double alpha);
+void GR_TEXTURE_DRAW(const RPageImage& image, double xorig, double yorig, double x, double y, double xscale,
+                     double yscale, double angle, common::TGraphicsColor colour, double alpha);
 void GR_TEXTURE_DRAW_PART(std::int32_t id, double left, double top, double width, double height, double x,
+                          double y, double xscale, double yscale, double angle, common::TGraphicsColor colour,
+                          double alpha);
+void GR_TEXTURE_DRAW_PART(const RPageImage& image, double left, double top, double width, double height, double x,
                           double y, double xscale, double yscale, double angle, common::TGraphicsColor colour,
                           double alpha);
 void GR_TEXTURE_DRAW_PART_COLOR(std::int32_t id, double left, double top, double width, double height, double x,
                                 double y, double xscale, double yscale, double angle, common::TGraphicsColor c1,
                                 common::TGraphicsColor c2, common::TGraphicsColor c3, common::TGraphicsColor c4,
                                 double alpha);
+void GR_TEXTURE_DRAW_PART_COLOR(const RPageImage& image, double left, double top, double width, double height,
+                                double x, double y, double xscale, double yscale, double angle,
+                                common::TGraphicsColor c1, common::TGraphicsColor c2, common::TGraphicsColor c3,
+                                common::TGraphicsColor c4, double alpha);
 // Parts of one texture drawn one after another unscaled, unturned and in one colour (a
 // line of glyphs). Each part lands as GR_TEXTURE_DRAW_PART at scale 1 and angle 0 puts
 // it; the texture is looked up and the colour made once for the run, and the texture is
@@ -134,6 +151,9 @@ private:
     bool bound = false, blending = false;
 };
 void GR_TEXTURE_DRAW_TILED(std::int32_t id, double xorig, double yorig, double x, double y, double xscale,
+                           double yscale, bool htiled, bool vtiled, double areaX, double areaY, double areaW,
+                           double areaH, common::TGraphicsColor colour, double alpha);
+void GR_TEXTURE_DRAW_TILED(const RPageImage& image, double xorig, double yorig, double x, double y, double xscale,
                            double yscale, bool htiled, bool vtiled, double areaX, double areaY, double areaW,
                            double areaH, common::TGraphicsColor colour, double alpha);
 void GR_TEXTURE_DRAW_SIMPLE(const SDL_Surface* surface, double x, double y);

@@ -1,4 +1,5 @@
-// Sprite_Class.cpp: the sprite record, bounding box, collision masks and textures.
+// Sprite_Class.cpp: the sprite record, bounding box, collision masks, page places and
+// textures.
 #include "Sprite/Sprite_Class.h"
 
 #include <algorithm>
@@ -144,11 +145,13 @@ void CSprite::FREEMASK()
 }
 
 // Without a renderer (before the window opens) the entries stay -1; the start-up's
-// texture pass makes them. Without preloading, only ids a game kept through a mode change
-// are filled at once; the others wait for their first use, so images never drawn cost no
-// texture memory.
+// texture pass sets them. Only ids a game kept through a mode change are filled at once;
+// the others wait for their first use, so the first room starts without making every
+// image's texture and images never drawn cost no texture memory. Images are drawn from
+// the texture pages, where they are placed as they are first drawn.
 void CSprite::INITTEXTURE()
 {
+    freePages();
     // Ids kept through a mode change get their images back, as games store them; the
     // others are given up before any is made.
     std::vector<std::int32_t> ids(static_cast<std::size_t>(I_NUMB), -1);
@@ -158,12 +161,29 @@ void CSprite::INITTEXTURE()
     }
     I_TEX = std::move(ids);
     if (!GR_CONTEXT().hasDevice()) return;
+    pageImages.resize(I_BITMAPS.size());
     for (std::size_t i = 0; i < I_BITMAPS.size(); ++i) {
-        if (!I_PRELOAD && I_TEX[i] < 0)
+        if (I_TEX[i] < 0)
             I_TEX[i] = SPRITE_TEXTURE_ON_USE;
         else
             makeTexture(i);
     }
+}
+
+const RPageImage* CSprite::paged(std::int32_t ind) const
+{
+    if (I_NUMB <= 0) return nullptr;
+    const std::size_t i = static_cast<std::size_t>(wrap(ind));
+    if (i >= pageImages.size() || i >= I_BITMAPS.size()) return nullptr;
+    RPageImage& place = pageImages[i];
+    if (!GR_TEXTURE_PAGE_CURRENT(place) && !GR_TEXTURE_PAGE_PLACE(I_BITMAPS[i], place)) return nullptr;
+    return place.page >= 0 ? &place : nullptr;
+}
+
+void CSprite::freePages()
+{
+    for (RPageImage& place : pageImages) GR_TEXTURE_PAGE_FREE(place);
+    pageImages.clear();
 }
 
 void CSprite::makeTexture(std::size_t i) const
@@ -176,6 +196,7 @@ void CSprite::makeTexture(std::size_t i) const
 
 void CSprite::FREETEXTURE()
 {
+    freePages();
     for (std::int32_t& tex : I_TEX) {
         if (tex >= 0 && GR_CONTEXT().hasDevice()) GR_TEXTURE_FREE(tex);
         tex = -1;

@@ -1,6 +1,7 @@
 // Sprite_Class.h: CSprite, the runner's sprite: sub-images of one size, an origin, a
-// bounding box with its mode, per-pixel collision masks and one texture per sub-image;
-// its drawing, its precise collision tests and its run-time changes.
+// bounding box with its mode, per-pixel collision masks, and per sub-image a place on the
+// texture pages and a texture of its own, each made when first needed; its drawing, its
+// precise collision tests and its run-time changes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Graphics/Graphics_Bitmap32.h"
+#include "Graphics/Graphics_TexturePage.h"
 #include "Support/Support_Color.h"
 #include "Support/Support_Rect.h"
 
@@ -47,8 +49,9 @@ public:
     bool I_TRANSP = true;
     bool I_SMOOTH = false;
     bool I_PRELOAD = true;
-    // Without preloading, an image's texture is made when it is first asked for (drawn):
-    // until then its entry is SPRITE_TEXTURE_ON_USE.
+    // An image's own texture is made when it is first asked for (its id, or a draw of an
+    // image too large for a page, or one whose part reaches past its edge): until then its
+    // entry is SPRITE_TEXTURE_ON_USE.
     mutable std::vector<std::int32_t> I_TEX;
 
     void CLEAR();
@@ -129,6 +132,20 @@ public:
 
 private:
     void remake();
+    // Image IND's place on the texture pages, placed there when first drawn; null when the
+    // image draws from its own texture (too large for a page) or nothing can draw.
+    const RPageImage* paged(std::int32_t ind) const;
+    // Draws image IND with DRAW, given its page place when it has one and ON_PAGE allows,
+    // else its own texture's id.
+    template <class Draw>
+    void drawWith(std::int32_t ind, bool onPage, const Draw& draw) const
+    {
+        if (const RPageImage* place = onPage ? paged(ind) : nullptr)
+            draw(*place);
+        else
+            draw(GETTEXTURE(ind));
+    }
+    void freePages();
     // Uploads image I into its texture entry, keeping the entry's id when it has one.
     void makeTexture(std::size_t i) const;
     void takeOptions(bool precise, bool transp, bool smooth, bool preload, std::int32_t xo, std::int32_t yo);
@@ -136,6 +153,7 @@ private:
     // Per sub-image, column by column, one byte per pixel: a pair of overlapping boxes
     // reads only the bytes of the overlap.
     std::vector<std::uint8_t> I_COLMASK;
+    mutable std::vector<RPageImage> pageImages;
 };
 
 }  // namespace quon

@@ -126,6 +126,24 @@ public:
         }
         note("texImage " + std::to_string(internalFormat) + " " + std::to_string(w) + " " + std::to_string(h));
     }
+    // Rectangles replaced in textures: the texture bound, where, and the pixels (RGBA).
+    struct RSubUpload {
+        unsigned texture;
+        int x, y, w, h;
+        std::vector<std::uint8_t> pixels;
+    };
+    std::vector<RSubUpload> subUploads;
+    int maxSide = 1024;
+    void texSubImage(unsigned, int x, int y, int w, int h, unsigned format, const void* pixels) override
+    {
+        const int bpp = format == gl::RGBA ? 4 : 3;
+        if (failUploads) pendingError = 0x0505;
+        const auto* p = static_cast<const std::uint8_t*>(pixels);
+        subUploads.push_back({bound, x, y, w, h, std::vector<std::uint8_t>(p, p + std::size_t(w) * h * bpp)});
+        note("texSubImage " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+             std::to_string(h));
+    }
+    int maxTextureSize() override { return maxSide; }
     unsigned getError() override
     {
         const unsigned e = pendingError;

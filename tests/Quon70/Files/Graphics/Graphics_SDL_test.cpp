@@ -99,7 +99,8 @@ TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
     BACKGROUNDS().put(0, "bg", std::move(background));
     SPRITE_INITTEXTURES();
     BACKGROUND_INITTEXTURES();
-    ASSERT_GE(SPRITE_DATA(0)->I_TEX[0], 0);
+    // A sprite image's own texture is made when its id is asked for, as a game does.
+    ASSERT_GE(SPRITE_DATA(0)->GETTEXTURE(0), 0);
     ASSERT_GE(BACKGROUND_DATA(0)->I_TEX, 0);
 
     // Same size at another depth: nothing happens.

@@ -107,9 +107,9 @@ TEST_F(StartTest, PreparationRunsEveryStepInOrder)
         "80 Preparing sounds", "90 Preparing graphics", "95 Initialise Input", "100 Ready", "clear",
     };
     EXPECT_EQ(screen.calls, steps);
-    // The actions were compiled and the sprite has its texture.
+    // The actions were compiled; the sprite's image waits for its first use to be uploaded.
     EXPECT_TRUE(OBJECT_DATA(0)->GETEVENTDIRECT(3, 0)->E_ACTIONS[0]->ACT_CODECODE->I_COMPILED);
-    EXPECT_GE(SPRITE_DATA(0)->I_TEX[0], 0);
+    EXPECT_EQ(SPRITE_DATA(0)->I_TEX[0], SPRITE_TEXTURE_ON_USE);
     EXPECT_TRUE(common::G_AUDIOMANAGER);
     ENDGAME();
     EXPECT_FALSE(common::G_AUDIOMANAGER);

@@ -1,9 +1,11 @@
 // Sprites and their textures drawn through the real OpenGL device (run under xvfb):
-// the origin places the image, stretched and part draws ignore it.
+// the origin places the image, stretched and part draws ignore it, and sprites whose
+// images lie on different texture pages still cover each other in drawing order.
 #include <gtest/gtest.h>
 
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Texture.h"
+#include "Graphics/Graphics_TexturePage.h"
 #include "Sprite/Sprite_Class.h"
 #include "support/GLFrame.h"
 
@@ -112,4 +114,56 @@ TEST_F(GLSprite, TurnedSpriteCollidesWhereItIsDrawn)
     EXPECT_GT(solid, 100);  // the bar is on the screen: about 16 x 8 pixels
     EXPECT_TRUE(s.PRECISECOLLISIONPOINT(0, TRect{}, x0, y0, 1, 1, 45, x0 + 8, y0 - 4));
     EXPECT_FALSE(s.PRECISECOLLISIONPOINT(0, TRect{}, x0, y0, 1, 1, 45, x0 + 8, y0 + 4));
+}
+
+// Pages of 64 hold nine 16 x 16 images (18 x 18 with their border): the twelve images of
+// three sprites (one of two images) lie on two pages. Each order draws its images one
+// after another, each 4 pixels right of the one before, over the same spot: every strip
+// must show the image drawn there last, whichever page it came from.
+TEST_F(GLSprite, DrawingOrderHoldsAcrossTexturePages)
+{
+    GR_TEXTURE_PAGES_LIMIT(64);
+    GR_TEXTURE_PAGES_RELEASE();
+    std::vector<common::TGraphicsColor> colours;
+    for (std::uint32_t i = 0; i < 12; ++i) colours.push_back(0x101010 * (i + 2) ^ (i % 3 == 0 ? 0xF00000 : 0x0000F0) ^ (i * 0x1300));
+    CSprite sprites[3];
+    for (int k = 0; k < 3; ++k) {
+        CSprite& s = sprites[k];
+        s.I_W = s.I_H = 16;
+        for (int i = 0; i < 4; ++i) s.I_BITMAPS.push_back(common::CBitmap32::CREATECOLOR(16, 16, colours[std::size_t(k * 4 + i)]));
+        s.I_NUMB = 4;
+        s.INITTEXTURE();
+    }
+    // Every image drawn once places them in this order: sprite 0's four and sprite 1's
+    // first five on the first page, the rest on the second.
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 4; ++i) sprites[k].DRAWSIMPLE(i, 0, 0);
+    ASSERT_EQ(GR_TEXTURE_PAGES_COUNT(), 2);
+
+    struct Step {
+        int sprite, image;
+    };
+    const std::vector<std::vector<Step>> orders = {
+        {{0, 0}, {2, 3}, {0, 1}, {2, 2}, {0, 2}},
+        {{2, 0}, {2, 0}, {0, 3}, {0, 3}, {2, 1}, {1, 0}},
+        {{1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 3}, {2, 3}, {0, 0}},
+        {{2, 3}, {2, 2}, {2, 1}, {2, 0}, {1, 3}, {1, 2}, {1, 1}, {1, 0}, {0, 3}},
+    };
+    for (const std::vector<Step>& order : orders) {
+        SCOPED_TRACE(&order - orders.data());
+        GR_DRAW_CLEAR(0);
+        for (std::size_t n = 0; n < order.size(); ++n)
+            sprites[order[n].sprite].DRAWSIMPLE(order[n].image, 100 + 4 * double(n), 200);
+        for (std::size_t n = 0; n < order.size(); ++n) {
+            const common::TGraphicsColor want = colours[std::size_t(order[n].sprite * 4 + order[n].image)];
+            EXPECT_EQ(GR_D3D_GETPIXEL(101 + 4 * int(n), 205), want) << n;
+            EXPECT_EQ(GR_D3D_GETPIXEL(103 + 4 * int(n), 214), want) << n;
+        }
+        // The last image shows whole past the others.
+        const Step& last = order.back();
+        EXPECT_EQ(GR_D3D_GETPIXEL(100 + 4 * int(order.size() - 1) + 15, 200),
+                  colours[std::size_t(last.sprite * 4 + last.image)]);
+    }
+    GR_TEXTURE_PAGES_LIMIT(0);
+    GR_TEXTURE_PAGES_RELEASE();
 }

@@ -89,9 +89,10 @@ TEST_F(SpriteRegistryTest, AddAndReplaceFromFiles)
     EXPECT_EQ(SPRITE_NAME(1), "");
 }
 
-// With preloading a sprite's images are uploaded as it is made; without, each image is
-// uploaded when it is first used, and once.
-TEST_F(SpriteRegistryTest, WithoutPreloadingAnImageIsUploadedOnItsFirstUse)
+// Nothing of a sprite is uploaded as it is made, preloading or not: an image's own texture
+// is made when its id is first asked for, and its place on a texture page when it is first
+// drawn, each once.
+TEST_F(SpriteRegistryTest, AnImageIsUploadedOnItsFirstUse)
 {
     test::CRecordingDevice& device = test::freshGraphics();
     std::vector<testing_support::RGifFrameSpec> frames;
@@ -101,22 +102,29 @@ TEST_F(SpriteRegistryTest, WithoutPreloadingAnImageIsUploadedOnItsFirstUse)
     for (const bool preload : {true, false}) {
         SCOPED_TRACE(preload);
         device.uploads.clear();
+        device.subUploads.clear();
         const std::int32_t id = SPRITE_ADD(gif, 1, true, false, false, preload, 0, 0);
         ASSERT_GE(id, 0);
         const CSprite& sprite = *SPRITE_DATA(id);
         ASSERT_EQ(sprite.I_NUMB, 3);
-        EXPECT_EQ(device.uploads.size(), preload ? 3u : 0u);
+        EXPECT_TRUE(device.uploads.empty());
+        EXPECT_TRUE(device.subUploads.empty());
         const std::int32_t texture = sprite.GETTEXTURE(1);
         EXPECT_TRUE(GR_TEXTURE_EXISTS(texture));
         EXPECT_EQ(sprite.GETTEXTURE(1), texture);
-        ASSERT_EQ(device.uploads.size(), preload ? 3u : 1u);
+        ASSERT_EQ(device.uploads.size(), 1u);
         // The second frame, whose first two pixels are white, and the third not yet.
         const std::vector<std::uint8_t>& pixels = device.uploads.back();
-        if (!preload) {
-            ASSERT_EQ(pixels.size(), 16u);
-            EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 8), std::vector<std::uint8_t>(8, 255));
-            EXPECT_NE(std::vector<std::uint8_t>(pixels.begin() + 8, pixels.begin() + 12), std::vector<std::uint8_t>(4, 255));
-        }
+        ASSERT_EQ(pixels.size(), 16u);
+        EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 8), std::vector<std::uint8_t>(8, 255));
+        EXPECT_NE(std::vector<std::uint8_t>(pixels.begin() + 8, pixels.begin() + 12), std::vector<std::uint8_t>(4, 255));
+        // Drawn twice, the frame goes onto a page once: 4 x 1 inside a border of one texel.
+        sprite.DRAWSIMPLE(2, 0, 0);
+        sprite.DRAWSIMPLE(2, 10, 0);
+        ASSERT_EQ(device.subUploads.size(), 1u);
+        EXPECT_EQ(device.subUploads[0].w, 6);
+        EXPECT_EQ(device.subUploads[0].h, 3);
+        EXPECT_EQ(device.uploads.size(), 1u);
         SPRITE_DELETE(id);
     }
 }
