@@ -119,6 +119,26 @@ TEST_F(ActionFormQt, RowsShowAndStoreTheirValues)
     EXPECT_TRUE(action.ACT_RELATIVE);
 }
 
+// The longest argument names of the standard actions show whole beside their fields, and an
+// action without arguments that applies to an instance shows only the applies-to choice.
+TEST_F(ActionFormQt, LongArgumentNamesShowWholeAndAnActionWithoutArgumentsOffersAppliesTo)
+{
+    CAction action = actionWith({{"direction", 0, "", ""}, {"maximum distance", 0, "", ""}}, {"direction", "0"});
+    EXPECT_TRUE(edit(action, true, [](TActionForm& form) {
+        const QLabel& name = *form.valueText(1);
+        EXPECT_EQ(name.text(), "maximum distance");
+        EXPECT_GE(name.width(), name.fontMetrics().horizontalAdvance(name.text()));
+        EXPECT_LE(name.x() + name.width(), form.valueVal(1)->x());
+    }));
+    CAction kill = actionWith({}, {});
+    EXPECT_TRUE(edit(kill, true, [](TActionForm& form) {
+        EXPECT_FALSE(form.valueVal(0)->isVisible());
+        EXPECT_TRUE(form.whoBox()->isVisible());
+        form.whoOther()->click();
+    }));
+    EXPECT_EQ(kill.ACT_WHO, -2);
+}
+
 TEST_F(ActionFormQt, MenusAndTypingChangeTheValues)
 {
     const std::int32_t wall = OBJECT_ADD();
