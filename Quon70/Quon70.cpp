@@ -1,5 +1,5 @@
 // Quon70: the runner's process entry. Answers the command line's own options, builds the
-// game over SDL, OpenGL and the widget toolkit's boxes, plays the game named on the command
+// game over SDL, OpenGL and the widget toolkit's boxes (the error box among them), plays the game named on the command
 // line (or found in the bundle) and exits with 0 after a game that ended normally, 1 when
 // it could not be played, 128 and the signal's number when a signal ended it.
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Code/Face/Code_ErrorBox_Qt.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Main/Main_Game.h"
 #include "Run/Run_Platform.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
         platform.dialogs = std::make_unique<CLazyQtDialogs>(app);
         platform.clipboard = std::make_unique<quon::CQtClipboard>([&app] { app.ensure(); });
         platform.loadScreen = std::make_unique<quon::CWindowLoadScreen>();
+        platform.errorBox = std::make_unique<quon::CQtErrorBox>([&app] { app.ensure(); });
         quon::CGame game(std::move(platform));
         if (game.play(line.arguments)) status = 0;
     }

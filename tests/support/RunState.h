@@ -1,7 +1,7 @@
 // RunState.h (header only: only the runner's tests include it): the run-wide values that
 // scripts, events, room requests, text drawing and the main loop write, put back as they
-// were when the scope goes, with the input back to nothing held and the mouse at the
-// window's corner. A fixture that plays, scripts or draws text holds one, so the next test
+// were when the scope goes, with the input back to nothing held, the mouse at the
+// window's corner and no error ending the game. A fixture that plays, scripts or draws text holds one, so the next test
 // starts clean.
 #pragma once
 #include <array>
@@ -33,6 +33,7 @@ public:
     // The input has no snapshot; no test expects keys still held from another.
     ~RunStateScope()
     {
+        quon::ERROR_RUN_RESET();
         quon::GR_TRANSITION_SETSTEPS(transitionSteps);
         quon::IO_INIT();
     }

@@ -15,7 +15,8 @@
 namespace quon {
 namespace {
 
-bool pending() { return NEW_ROOM != -1; }
+// A room request, or an error that ends the game: the event's remaining actions wait.
+bool pending() { return NEW_ROOM != -1 || ERROR_GAME_ENDING; }
 
 CAction& actionAt(const CEvent& event, std::int32_t i) { return *event.E_ACTIONS[static_cast<std::size_t>(i)]; }
 

@@ -81,9 +81,13 @@ void clearGame()
 RBuilt GAME_BUILD(RPlatform& platform)
 {
     RBuilt built{.video = platform.video != nullptr, .clock = platform.clock != nullptr,
-                 .dialogs = platform.dialogs != nullptr, .clipboard = platform.clipboard != nullptr};
+                 .dialogs = platform.dialogs != nullptr, .clipboard = platform.clipboard != nullptr,
+                 .errorBox = platform.errorBox != nullptr};
     // The platform: boxes, audio, the window, the load screen, the clock and the clipboard.
     if (built.dialogs) common::DIALOGS_SET(std::move(platform.dialogs));
+    if (built.errorBox) ERROR_SET_BOX(std::move(platform.errorBox));
+    // No answer to an error box of an earlier game holds for this one.
+    ERROR_RUN_RESET();
     common::SOUND_START();
     if (built.video) GRAPHICS_SET_VIDEO(std::move(platform.video));
     LOAD_SETSCREEN(platform.loadScreen.get());
@@ -111,6 +115,8 @@ void GAME_TEARDOWN(const RBuilt& built)
     LOAD_SETSCREEN(nullptr);
     if (built.video) GRAPHICS_SET_VIDEO(nullptr);
     common::SOUND_END();
+    ERROR_RUN_RESET();
+    if (built.errorBox) ERROR_SET_BOX(nullptr);
     if (built.dialogs) common::DIALOGS_SET(nullptr);
 }
 

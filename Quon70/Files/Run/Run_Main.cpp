@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "Code/Face/Code_Error.h"
 #include "Extension/Extension_Main.h"
 #include "Global/Run_Global.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -33,7 +34,8 @@ IEventSource* theEvents = nullptr;
 
 IRunWorld* world() { return theWorld; }
 
-bool requestPending() { return NEW_ROOM != NEW_ROOM_NONE; }
+// An error that ends the game counts as a request: no room request made after it can undo it.
+bool requestPending() { return NEW_ROOM != NEW_ROOM_NONE || ERROR_GAME_ENDING; }
 
 void drainEvents()
 {
@@ -77,6 +79,10 @@ void drainEvents()
 // Acts on the pending request; false when the loop must stop.
 bool actOnRequest()
 {
+    if (ERROR_GAME_ENDING) {
+        RUN_RUNNING = false;
+        return false;
+    }
     switch (NEW_ROOM) {
     case NEW_ROOM_NONE:
         return true;
@@ -178,6 +184,8 @@ void STARTGAME()
 
 void RUN_ENDGAME()
 {
+    // An error that ended the game stops no end event: the game ends as games end.
+    ERROR_GAME_ENDING = false;
     if (IRunWorld* w = world(); w && roomStarted) {
         w->ENDROOM(true);
         w->freeRooms();

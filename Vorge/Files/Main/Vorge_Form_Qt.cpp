@@ -395,13 +395,14 @@ void TMainForm::applyMode()
         if (commandAdvancedOnly(command)) line->setVisible(PREF_ADVANCED);
     for (const auto& [button, command] : toolButtons)
         if (commandAdvancedOnly(command)) button->setVisible(PREF_ADVANCED && commandOffered(command));
+    // Scripts belong to advanced mode, from the first start on as after a switch.
+    scriptsMenu->menuAction()->setVisible(PREF_ADVANCED);
     actions[TCommand::AdvancedMode]->setChecked(PREF_ADVANCED);
 }
 
 void TMainForm::applyModeSwitch()
 {
     applyMode();
-    scriptsMenu->menuAction()->setVisible(PREF_ADVANCED);
     CREATEEXTENSIONMENUITEMS();
 }
 

@@ -27,6 +27,7 @@
 #include "Vorge/Vorge_Preferences.h"
 #include "Forms/Vorge/Vorge_PreferencesForm_Qt.h"
 #include "Main/Vorge_Recovery.h"
+#include "Main/Vorge_RunErrors_Qt.h"
 #include "Main/Vorge_StandAlone.h"
 #include "Support/Support_Signal.h"
 
@@ -96,7 +97,8 @@ CEditor::CEditor(std::vector<std::string> arguments)
     RESOURCETREE_SETEDITOR(KIND_OPTIONS, OPTION_EDITPROPERTIES);
     RESOURCETREE_SETEDITOR(KIND_EXTENSIONS, EXTENSION_EDITPROPERTIES);
     form->commands.preferences = PREFERENCES_SHOWFORM;
-    STANDALONE_SETTESTRUNWINDOWS({hideForTestRun, showAfterTestRun});
+    STANDALONE_SETTESTRUNWINDOWS(
+        {hideForTestRun, showAfterTestRun, [](const std::vector<RRunError>& errors) { RUNERRORS_SHOW(errors); }});
     SCRIPTS.setFormMaker(SCRIPT_FORMMAKER);
     // The Scripts menu's information lists.
     form->commands.showResourceNames = [] { SCRIPTINFO_SHOWNAMESSORTED(); };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "DataFile/DataFile_Main.h"
@@ -560,6 +561,88 @@ std::string STANDALONE_LOGERRORS(std::string_view log)
     return text;
 }
 
+std::vector<RRunError> STANDALONE_RUNERRORS(std::string_view log)
+{
+    constexpr std::string_view kHead = "*** ERROR *** : @ ", kMessage = " MSG : ";
+    constexpr std::string_view kReporter = " IN : Error_Show";
+    constexpr std::string_view kHeads[] = {kHead, "STATUS INFO : @ ", "=== WARNING === : @ "};
+    // The entries of the reporter: an entry starts a line with its head and goes on over
+    // the lines that follow up to the next head; its place ends its last line.
+    std::vector<std::string> texts;
+    bool inError = false;
+    for (std::size_t start = 0; start < log.size();) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string_view::npos) end = log.size();
+        std::string_view line = log.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        bool headed = false;
+        for (std::string_view head : kHeads) headed = headed || line.starts_with(head);
+        if (headed) {
+            inError = line.starts_with(kHead);
+            if (!inError) continue;
+            const std::size_t message = line.find(kMessage);
+            texts.emplace_back(message == std::string_view::npos ? std::string_view()
+                                                                 : line.substr(message + kMessage.size()));
+        } else if (inError) {
+            texts.back().append("\n").append(line);
+        }
+    }
+    std::vector<RRunError> errors;
+    for (std::string& text : texts) {
+        if (!text.ends_with(kReporter)) continue;
+        text.resize(text.size() - kReporter.size());
+        std::replace(text.begin(), text.end(), '\r', '\n');
+        RRunError e;
+        e.text = text;
+        const auto after = [](std::string_view line, std::string_view head) {
+            return line.starts_with(head) ? std::optional<std::string_view>(line.substr(head.size())) : std::nullopt;
+        };
+        const auto number = [](std::string_view digits) {
+            std::int32_t n = 0;
+            for (char c : digits) {
+                if (c < '0' || c > '9' || n > 100000000) break;
+                n = n * 10 + (c - '0');
+            }
+            return n;
+        };
+        std::string_view rest = text;
+        std::string_view last;
+        while (!rest.empty()) {
+            const std::size_t cut = rest.find('\n');
+            std::string_view line = rest.substr(0, cut);
+            rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+            if (!line.empty()) last = line;
+            if (line.ends_with(':') && (line.starts_with("for object ") || line.starts_with("of time line ")))
+                line.remove_suffix(1);
+            if (auto v = after(line, "action number ")) e.action = number(*v);
+            else if (auto v = after(line, "at time step ")) e.step = number(*v);
+            else if (auto v = after(line, "for object ")) e.object = *v;
+            else if (auto v = after(line, "of time line ")) e.timeLine = *v;
+            else if (auto v = after(line, "of ")) { if (e.event.empty() && e.action > 0) e.event = *v; }
+            else if (auto v = after(line, "Error in code at line ")) { if (e.line == 0) e.line = number(*v); }
+        }
+        e.message = last;
+        errors.push_back(std::move(e));
+    }
+    return errors;
+}
+
+std::string STANDALONE_ERRORPLACE(const RRunError& error)
+{
+    std::string place;
+    // The plain step's name starts with the blank of its empty word.
+    const std::string_view event = std::string_view(error.event).substr(std::min(error.event.find_first_not_of(' '), error.event.size()));
+    if (!error.object.empty())
+        place = error.object + (event.empty() ? "" : ", " + std::string(event));
+    else if (!error.timeLine.empty())
+        place = error.timeLine + ", step " + std::to_string(error.step);
+    if (place.empty()) return place;
+    if (error.action > 0) place += ", action " + std::to_string(error.action);
+    if (error.line > 0) place += ", line " + std::to_string(error.line);
+    return place;
+}
+
 std::string STANDALONE_RUNFAILURE(int status, std::string_view log)
 {
     const std::string errors = STANDALONE_LOGERRORS(log);
@@ -597,8 +680,12 @@ bool RUNGAME(bool debug)
         if (fs::is_regular_file(fs::symlink_status(bundle, error))) fs::remove(bundle, error);
         if (windows.show) windows.show();
         std::string text;
-        if (started && status != 0)
-            show(STANDALONE_RUNFAILURE(status, !log.empty() && readFile(log.string(), text) ? text : ""));
+        const bool read = !log.empty() && readFile(log.string(), text);
+        if (started && status != 0) show(STANDALONE_RUNFAILURE(status, read ? text : ""));
+        // What the game met while it ran, however it ended, in a window of its own.
+        if (started && read && windows.errors)
+            if (const std::vector<RRunError> errors = STANDALONE_RUNERRORS(text); !errors.empty())
+                windows.errors(errors);
     }
     return started;
 }

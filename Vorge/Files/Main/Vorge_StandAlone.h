@@ -65,12 +65,33 @@ void STANDALONE_CREATE_NORMAL(const std::string& projectFile);
 std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug);
 // Whether any room exists: a game needs one to run.
 bool STANDALONE_HASROOM();
+// An error the game met while it ran, as the runner's log names it: the whole text with
+// its lines broken by "\n", and its place where the text names one.
+struct RRunError {
+    std::string text;
+    std::string object;    // the object whose event ran, "" for a time line
+    std::string event;     // that event's name, as "Step Event"
+    std::string timeLine;  // the time line whose moment ran, "" for an object
+    std::int32_t step = -1;    // the time line's step
+    std::int32_t action = 0;   // the action, from 1; 0 where none is named
+    std::int32_t line = 0;     // the line of the action's code, from 1; 0 where none is named
+    std::string message;   // the last line of the text: what went wrong
+};
+// The errors the runner reported while the game ran (the entries of its error reporter),
+// in the order met.
+std::vector<RRunError> STANDALONE_RUNERRORS(std::string_view log);
+// The place of an error in the editor's words: "obj_ball, Step Event, action 1, line 3", or
+// "tl_intro, step 20, action 1"; "" where the error names none.
+std::string STANDALONE_ERRORPLACE(const RRunError& error);
+
 // What the front does around a test run it waits for: HIDE puts the editor's windows out
 // of the way once the bundle is built, SHOW brings the main window back after the game,
-// also when it failed to start. Without them nothing is hidden.
+// also when it failed to start, and ERRORS shows the errors the game met while it ran,
+// however it ended. Without them nothing is hidden and the errors are not shown.
 struct RTestRunWindows {
     void (*hide)() = nullptr;
     void (*show)() = nullptr;
+    void (*errors)(const std::vector<RRunError>& errors) = nullptr;
 };
 void STANDALONE_SETTESTRUNWINDOWS(const RTestRunWindows& windows);
 RTestRunWindows STANDALONE_TESTRUNWINDOWS();

@@ -1,7 +1,11 @@
 // Code_Error.cpp: error texts with line, column and source line, and the action prefix.
 #include "Code/Face/Code_Error.h"
 
+#include <fstream>
+
+#include "Code/Face/Code_ErrorBox.h"
 #include "Event/Event_Name.h"
+#include "Option/Option_Main.h"
 #include "SDL/SDL_Logger.h"
 
 namespace quon {
@@ -19,6 +23,38 @@ std::size_t breakLength(const std::string& text, std::size_t i) {
     if (text[i] != CR)
         return 0;
     return i + 1 < text.size() && text[i + 1] == LF ? 2 : 1;
+}
+
+// Where the errors of a run go besides the log, and what the player said of them.
+struct RErrorRoute {
+    std::unique_ptr<IErrorBox> box;
+    TErrorListener listener;
+    bool ignoreAll = false;
+    // An error ended the game: it said why, and no box shows after it.
+    bool ended = false;
+};
+
+RErrorRoute& route()
+{
+    static RErrorRoute r;
+    return r;
+}
+
+IErrorBox& errorBox()
+{
+    static CUnattendedErrorBox unattended;
+    IErrorBox* installed = route().box.get();
+    return installed ? *installed : unattended;
+}
+
+// Appends the error to game_errors.log in the working folder, one line each of its own
+// lines and a blank line after it. A file that cannot be written is noted in the log.
+void writeErrorFile(std::string_view text)
+{
+    std::ofstream file(ERROR_FILENAME, std::ios::binary | std::ios::app);
+    file << ERRORBOX_TEXT(text) << "\n\n";
+    file.flush();
+    if (!file) common::LOGWARNING(std::string("Could not write the error to ") + ERROR_FILENAME, "Error_Show");
 }
 
 }  // namespace
@@ -76,7 +112,51 @@ RErrorContext& ERROR_CONTEXT() {
     return context;
 }
 
-void ERROR_SHOW(std::string_view text, bool /*fatal*/) { common::LOGERROR(text, "Error_Show"); }
+std::unique_ptr<IErrorBox> ERROR_SET_BOX(std::unique_ptr<IErrorBox> box)
+{
+    std::unique_ptr<IErrorBox> previous = std::move(route().box);
+    route().box = std::move(box);
+    return previous;
+}
+
+TErrorListener ERROR_SET_LISTENER(TErrorListener listener)
+{
+    TErrorListener previous = std::move(route().listener);
+    route().listener = std::move(listener);
+    return previous;
+}
+
+void ERROR_RUN_RESET()
+{
+    route().ignoreAll = false;
+    route().ended = false;
+    ERROR_GAME_ENDING = false;
+}
+
+void ERROR_SHOW(std::string_view text, bool fatal)
+{
+    common::LOGERROR(text, "Error_Show");
+    if (OPTION_WRITEERRORS) writeErrorFile(text);
+    RErrorRoute& r = route();
+    bool ends = fatal || OPTION_ABORTERRORS;
+    if (r.listener) {
+        r.listener(text, fatal);
+    } else if (!r.ended && (fatal || (OPTION_DISPLAYERRORS && !r.ignoreAll))) {
+        switch (errorBox().ask(text, fatal)) {
+        case TErrorAnswer::Ignore:
+            break;
+        case TErrorAnswer::IgnoreAll:
+            r.ignoreAll = true;
+            break;
+        case TErrorAnswer::EndGame:
+            ends = true;
+            break;
+        }
+    }
+    if (!ends) return;
+    r.ended = true;
+    ERROR_GAME_ENDING = true;
+}
 
 std::string ERROR_PLACE_TEXT() {
     const RErrorContext& c = ERROR_CONTEXT();

@@ -1,9 +1,11 @@
 // Code_Error.h: the one reporter of script problems. Compile and run errors become a text
 // with line, column and source line; errors of built-in functions and actions are prefixed
-// with the action being performed. Everything goes to the log; no error stops the game.
+// with the action being performed. Every error goes to the log; the game's error settings
+// add the error box, the file game_errors.log and the end of the game.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,7 +35,41 @@ RErrorContext& ERROR_CONTEXT();
 
 inline constexpr std::int32_t TIMELINE_EVENT_TYPE = 100000;
 
-// Writes the text to the log as an error entry; fatal has no effect: the game goes on.
+// What the player answered the error box.
+enum class TErrorAnswer { Ignore, IgnoreAll, EndGame };
+
+// The box that shows an error over the game; the game waits for its answer. A fatal
+// error's box offers only the end of the game.
+class IErrorBox {
+public:
+    virtual ~IErrorBox() = default;
+    virtual TErrorAnswer ask(std::string_view text, bool fatal) = 0;
+};
+// Installs the box (none: the one that answers without a player, Code_ErrorBox) and returns
+// the one it replaces.
+std::unique_ptr<IErrorBox> ERROR_SET_BOX(std::unique_ptr<IErrorBox> box);
+
+// Takes every error in place of the box while a debug run shows them in a window of its
+// own; nothing waits for it. Empty: errors go to the box as the game's settings say. Returns
+// the one it replaces.
+using TErrorListener = std::function<void(std::string_view text, bool fatal)>;
+TErrorListener ERROR_SET_LISTENER(TErrorListener listener);
+
+// Set once an error ends the game (a fatal one, the answer End the game, or any error when
+// the game aborts on errors): the running event stops and the main loop ends the game after
+// the step; the game's end clears it so that the end events run. Errors after the one that
+// ended the game are logged and written, but no box shows.
+inline bool ERROR_GAME_ENDING = false;
+// Forgets the answer Ignore all and the ending, for the next game.
+void ERROR_RUN_RESET();
+// The file in the working folder that "Write error messages" appends to.
+inline constexpr const char* ERROR_FILENAME = "game_errors.log";
+
+// Every error of the run passes here: it goes to the log, to game_errors.log when the game
+// writes errors, to the debug run's listener or else to the box (when the game displays
+// errors and the player has not chosen Ignore all; a fatal error always, since it ends the
+// game and the player must learn why), and ends the game when it is fatal, when the player
+// ends it or when the game aborts on errors.
 void ERROR_SHOW(std::string_view text, bool fatal);
 // The action being performed as the texts name it: "action number " N, then CR LF and
 // "of " the event, CR LF, "for object " the object, or for a time line's moment "at time

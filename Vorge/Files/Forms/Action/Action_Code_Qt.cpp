@@ -1,6 +1,8 @@
 // Action_Code_Qt.cpp: the modal code window.
 #include "Forms/Action/Action_Code_Qt.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -142,6 +144,7 @@ bool TCodeForm::edit(std::string& text, std::int32_t& whoValue, const std::strin
     SAVECHANGES = false;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    if (lineNext > 0) window->edit()->selectLine(std::exchange(lineNext, 0));
     window->edit()->setFocus();
     exec();
     if (!SAVECHANGES || !ISCHANGED) return false;

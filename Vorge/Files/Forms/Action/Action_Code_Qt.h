@@ -34,11 +34,17 @@ public:
     std::int32_t GETWHO() const;
     // One use of the window; see ACTION_SHOWCODEFORM.
     bool edit(std::string& text, std::int32_t& who, const std::string& caption, bool showWho, bool isCode);
+    // The next use opens with LINE (from 1) selected, as where an error of a run stands;
+    // the use after it starts at the top again.
+    void showLineNext(std::int32_t line) { lineNext = line; }
     // Any close asks first when something changed and was not kept.
     void done(int result) override;
 
     bool ISCHANGED = false;
     bool SAVECHANGES = false;
+
+private:
+    std::int32_t lineNext = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,12 +1,16 @@
 // Background_Form_Qt.cpp: the background window's widgets.
 #include "Forms/Background/Background_Form_Qt.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -126,9 +130,28 @@ void TBackgroundForm::FILLINFORM()
     TILEYOFFVALUE->setValue(background->I_TILEYOFF);
     TILEHSEPVALUE->setValue(background->I_TILEHSEP);
     TILEVSEPVALUE->setValue(background->I_TILEVSEP);
+    const bool tilesWereShown = TILEPROPERTYGROUP->isVisibleTo(this);
     TILEPROPERTYGROUP->setVisible(props.tilesShown());
     filling = false;
+    if (props.tilesShown() && !tilesWereShown) growToFit();
     FILLINPICTURE();
+}
+
+void TBackgroundForm::growToFit()
+{
+    // The sub-window of the main window's area, which does not grow with what it holds by
+    // itself; a window of its own does.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub) return;
+    layout()->activate();
+    const int wanted = sub->minimumSizeHint().height();
+    if (sub->height() >= wanted) return;
+    // Within the area where it can: the window moves up rather than reach below it.
+    if (const QMdiArea* area = sub->mdiArea()) {
+        const int room = area->viewport()->height();
+        if (sub->y() + wanted > room) sub->move(sub->x(), std::max(0, room - wanted));
+    }
+    sub->resize(sub->width(), wanted);
 }
 
 void TBackgroundForm::FILLINPICTURE()

@@ -39,6 +39,9 @@ protected:
     void CLOSED() override;
 
 private:
+    // The window grows to hold the tile fields whole once they show.
+    void growToFit();
+
     CBackgroundProperties props;
     bool filling = false;
 };

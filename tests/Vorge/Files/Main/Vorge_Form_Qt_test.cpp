@@ -187,8 +187,8 @@ TEST_F(SimpleEditor, SimpleModeHidesTheAdvancedPartsUntilTheSwitch)
                        TCommand::ExtensionPackages, TCommand::Publish, TCommand::Merge, TCommand::FindResource,
                        TCommand::ObjectInformation, TCommand::CreateGroup, TCommand::SortByName})
         EXPECT_FALSE(form.action(c)->isVisible()) << static_cast<int>(c);
-    // Shown in both modes until the mode switch.
-    EXPECT_TRUE(form.menu("&Scripts")->menuAction()->isVisible());
+    // Scripts belong to advanced mode from the first start on.
+    EXPECT_FALSE(form.menu("&Scripts")->menuAction()->isVisible());
     std::vector<std::string> entries;
     for (const auto& top : THETREE.top) entries.push_back(top->caption);
     EXPECT_EQ(entries, (std::vector<std::string>{"Sprites", "Sounds", "Backgrounds", "Objects", "Rooms",
@@ -204,6 +204,7 @@ TEST_F(SimpleEditor, SimpleModeHidesTheAdvancedPartsUntilTheSwitch)
     EXPECT_FALSE(form.action(TCommand::Publish)->isVisible());
     EXPECT_TRUE(form.action(TCommand::CreatePath)->isVisible());
     EXPECT_EQ(THETREE.top.size(), 12u);
+    EXPECT_TRUE(form.menu("&Scripts")->menuAction()->isVisible());
     form.action(TCommand::AdvancedMode)->trigger();
     EXPECT_FALSE(form.menu("&Scripts")->menuAction()->isVisible());
     EXPECT_TRUE(messages().empty());

@@ -621,6 +621,92 @@ TEST_F(StandAlone, ATestRunThatFailsShowsTheRunnersErrors)
     STANDALONE_SETTESTRUNWINDOWS({});
 }
 
+// The errors the game met while it ran are the entries of the runner's error reporter, each
+// with the place its text names; the compiler's entries and other notes are not among them.
+TEST(RunErrors, EachErrorOfTheRunWithItsPlace)
+{
+    const std::string log =
+        "STATUS INFO : @ 1 MSG : Ready. IN : Load\r\n"
+        "*** ERROR *** : @ 1 MSG : Error in code at line 2:\r   y = nosuch;\r\rat position 5: Unknown variable nosuch "
+        "IN : Code_Report_Error\r\n"
+        "*** ERROR *** : @ 1 MSG : ERROR in\r\naction number 3\r\nof  Step Event\r\nfor object obj_ball:\r\n\r\n"
+        "Error in code at line 2:\r   y = nosuch;\r\rat position 5: Unknown variable nosuch IN : Error_Show\r\n"
+        "*** ERROR *** : @ 2 MSG : ERROR in\r\naction number 1\r\nat time step 25\r\nof time line tl_intro:\r\n\r\n"
+        "Sprite does not exist. IN : Error_Show\r\n"
+        "*** ERROR *** : @ 3 MSG : FATAL ERROR in\r\naction number 2\r\nof Other Event: Room Start\r\nfor object "
+        "obj_ctl:\r\n\r\nMoving to next room after the last room. IN : Error_Show\r\n"
+        "*** ERROR *** : @ 4 MSG : COMPILATION ERROR in string to be executed\rError in code at line 1:\r   x =\r\r"
+        "at position 4: Unexpected end. IN : Error_Show\r\n";
+    const std::vector<RRunError> errors = STANDALONE_RUNERRORS(log);
+    struct Row {
+        const char *object, *event, *timeLine;
+        std::int32_t step, action, line;
+        const char *message, *place;
+    };
+    const Row rows[] = {
+        {"obj_ball", " Step Event", "", -1, 3, 2, "at position 5: Unknown variable nosuch",
+         "obj_ball, Step Event, action 3, line 2"},
+        {"", "", "tl_intro", 25, 1, 0, "Sprite does not exist.", "tl_intro, step 25, action 1"},
+        {"obj_ctl", "Other Event: Room Start", "", -1, 2, 0, "Moving to next room after the last room.",
+         "obj_ctl, Other Event: Room Start, action 2"},
+        {"", "", "", -1, 0, 1, "at position 4: Unexpected end.", ""},
+    };
+    ASSERT_EQ(errors.size(), std::size(rows));
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        SCOPED_TRACE(rows[i].message);
+        const RRunError& e = errors[i];
+        EXPECT_EQ(e.object, rows[i].object);
+        EXPECT_EQ(e.event, rows[i].event);
+        EXPECT_EQ(e.timeLine, rows[i].timeLine);
+        EXPECT_EQ(e.step, rows[i].step);
+        EXPECT_EQ(e.action, rows[i].action);
+        EXPECT_EQ(e.line, rows[i].line);
+        EXPECT_EQ(e.message, rows[i].message);
+        EXPECT_EQ(STANDALONE_ERRORPLACE(e), rows[i].place);
+    }
+    EXPECT_EQ(errors[0].text, "ERROR in\naction number 3\nof  Step Event\nfor object obj_ball:\n\nError in code at line "
+                              "2:\n   y = nosuch;\n\nat position 5: Unknown variable nosuch");
+}
+
+// A test run that ends well but met errors hands them to the front, which shows them in a
+// window of their own; a run without errors hands nothing.
+TEST_F(StandAlone, ATestRunThatEndsWellReportsItsErrors)
+{
+    static std::vector<RRunError> reported;
+    static int reports = 0;
+    reported.clear();
+    reports = 0;
+    STANDALONE_SETTESTRUNWINDOWS({nullptr, nullptr, [](const std::vector<RRunError>& errors) {
+                                      reported = errors;
+                                      ++reports;
+                                  }});
+    PREF_HIDEWAIT = true;
+    const std::string runner = root / "Quon70.app/Contents/MacOS/Quon70";
+    const std::string logs = common::STATE_FOLDER();
+    ASSERT_FALSE(logs.empty());
+    const auto standIn = [&](const std::string& script) {
+        fs::remove(runner);
+        writeFile(runner, "#!/bin/sh\n" + script);
+        fs::permissions(runner, fs::perms::owner_all);
+    };
+    standIn("mkdir -p '" + logs + "' && printf '*** ERROR *** : @ 1 MSG : ERROR in\\r\\naction number 1\\r\\nof Step "
+            "Event\\r\\nfor object obj_a:\\r\\n\\r\\nBad. IN : Error_Show\\r\\n' > '" + common::LOG_PATH("Erring") +
+            "'\nexit 0\n");
+    GAMEFILENAME = games + "/Erring.vlk";
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(reports, 1);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(STANDALONE_ERRORPLACE(reported[0]), "obj_a, Step Event, action 1");
+    EXPECT_EQ(reported[0].message, "Bad.");
+
+    standIn("exit 0\n");
+    GAMEFILENAME = games + "/Fine.vlk";
+    EXPECT_TRUE(RUNGAME(false));
+    EXPECT_EQ(reports, 1);
+    STANDALONE_SETTESTRUNWINDOWS({});
+}
+
 TEST_F(StandAlone, AGameHoldingEveryKindLoadsWhollyInTheRunner)
 {
     for (RTreeNode* kind : {SOUNDROOT, SPRITEROOT, BACKGROUNDROOT, PATHROOT, SCRIPTROOT, FONTROOT, TIMELINEROOT,

@@ -4,11 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "Code/Face/Code_ErrorBox.h"
 #include "Quon70/Files/Code/Code_TestTools.h"
 #include "Event/Event_Name.h"
 #include "Object/Object_Main.h"
+#include "Option/Option_Main.h"
 #include "TimeLine/TimeLine_Main.h"
+#include "support/FileText.h"
+#include "support/Kept.h"
 #include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 
 namespace quon {
 namespace {
@@ -81,6 +90,178 @@ TEST_F(Errors, ActionPrefix) {
     c = saved;
     OBJECT_INIT();
     TIMELINE_INIT();
+}
+
+// A box that records what it was asked and gives the answers in turn.
+class CRecordedBox final : public IErrorBox {
+public:
+    explicit CRecordedBox(std::vector<TErrorAnswer> answers) : answers(std::move(answers)) {}
+    TErrorAnswer ask(std::string_view text, bool fatal) override
+    {
+        asked.push_back({std::string(text), fatal});
+        const TErrorAnswer answer = next < answers.size() ? answers[next] : TErrorAnswer::Ignore;
+        ++next;
+        return answer;
+    }
+    struct RAsked {
+        std::string text;
+        bool fatal;
+    };
+    std::vector<RAsked> asked;
+
+private:
+    std::vector<TErrorAnswer> answers;
+    std::size_t next = 0;
+};
+
+// The game's three error settings, the box installed for one test, and the run's answers
+// forgotten before and after it.
+class ErrorSettings : public ::testing::Test {
+protected:
+    ErrorSettings() { ERROR_RUN_RESET(); }
+    ~ErrorSettings() override
+    {
+        ERROR_SET_BOX(nullptr);
+        ERROR_RUN_RESET();
+    }
+    CRecordedBox& install(std::vector<TErrorAnswer> answers)
+    {
+        auto box = std::make_unique<CRecordedBox>(std::move(answers));
+        CRecordedBox& kept = *box;
+        ERROR_SET_BOX(std::move(box));
+        return kept;
+    }
+    testing_support::CInFolder here;
+    testing_support::Kept<bool> display{OPTION_DISPLAYERRORS}, write{OPTION_WRITEERRORS}, abort{OPTION_ABORTERRORS};
+};
+
+// Three errors in a row under each setting and answer: what the box was asked, what
+// game_errors.log holds and whether the game ends. Every error is logged whatever the
+// settings.
+TEST_F(ErrorSettings, EachSettingShowsWritesAndEndsAsItSays)
+{
+    using A = TErrorAnswer;
+    struct Case {
+        const char* name;
+        bool display, write, abort, fatalSecond;
+        std::vector<A> answers;
+        std::size_t boxes;
+        const char* file;  // nullptr: no file
+        bool ends;
+    };
+    const Case cases[] = {
+        {"none", false, false, false, false, {}, 0, nullptr, false},
+        {"display, ignore", true, false, false, false, {A::Ignore, A::Ignore, A::Ignore}, 3, nullptr, false},
+        {"display, ignore all", true, false, false, false, {A::IgnoreAll}, 1, nullptr, false},
+        {"display, end", true, false, false, false, {A::EndGame}, 1, nullptr, true},
+        {"write", false, true, false, false, {}, 0, "e1\na\n\ne2\n\ne3\n\n", false},
+        {"abort", false, false, true, false, {}, 0, nullptr, true},
+        {"display and abort", true, false, true, false, {A::Ignore}, 1, nullptr, true},
+        {"write and abort", false, true, true, false, {}, 0, "e1\na\n\ne2\n\ne3\n\n", true},
+        // A fatal error shows its box even where errors are not displayed, and after Ignore all.
+        {"none, fatal", false, false, false, true, {}, 1, nullptr, true},
+        {"display, ignore all, fatal", true, false, false, true, {A::IgnoreAll}, 2, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ERROR_FILENAME);
+        ERROR_RUN_RESET();
+        OPTION_DISPLAYERRORS = c.display;
+        OPTION_WRITEERRORS = c.write;
+        OPTION_ABORTERRORS = c.abort;
+        CRecordedBox& box = install(c.answers);
+        testing_support::LogCapture log;
+        ERROR_SHOW("e1\ra", false);
+        ERROR_SHOW("e2", c.fatalSecond);
+        ERROR_SHOW("e3", false);
+        EXPECT_EQ(log.errors(), (std::vector<std::string>{"Error_Show: e1\ra", "Error_Show: e2", "Error_Show: e3"}));
+        EXPECT_EQ(box.asked.size(), c.boxes);
+        if (!box.asked.empty()) {
+            EXPECT_EQ(box.asked[0].text, c.display ? "e1\ra" : "e2");
+            EXPECT_EQ(box.asked.back().fatal, c.fatalSecond);
+        }
+        if (c.file)
+            EXPECT_EQ(testing_support::readFileText(ERROR_FILENAME), c.file);
+        else
+            EXPECT_FALSE(std::filesystem::exists(ERROR_FILENAME));
+        EXPECT_EQ(ERROR_GAME_ENDING, c.ends);
+    }
+}
+
+// The file keeps what earlier runs wrote: each error is added at its end.
+TEST_F(ErrorSettings, TheFileIsAppendedTo)
+{
+    OPTION_DISPLAYERRORS = false;
+    OPTION_WRITEERRORS = true;
+    OPTION_ABORTERRORS = false;
+    std::ofstream(ERROR_FILENAME, std::ios::binary) << "earlier\n\n";
+    ERROR_SHOW("ERROR in\r\naction number 1\r\n:\r\n\r\nbad", false);
+    EXPECT_EQ(testing_support::readFileText(ERROR_FILENAME), "earlier\n\nERROR in\naction number 1\n:\n\nbad\n\n");
+}
+
+// While a debug run listens, every error goes to it and no box shows; the settings still
+// write and end as they say.
+TEST_F(ErrorSettings, AListenerTakesTheErrorsInPlaceOfTheBox)
+{
+    OPTION_DISPLAYERRORS = true;
+    OPTION_WRITEERRORS = false;
+    OPTION_ABORTERRORS = false;
+    CRecordedBox& box = install({});
+    std::vector<std::pair<std::string, bool>> heard;
+    ERROR_SET_LISTENER([&](std::string_view text, bool fatal) { heard.emplace_back(std::string(text), fatal); });
+    ERROR_SHOW("one", false);
+    EXPECT_FALSE(ERROR_GAME_ENDING);
+    ERROR_SHOW("two", true);
+    ERROR_SET_LISTENER(nullptr);
+    EXPECT_TRUE(box.asked.empty());
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, bool>>{{"one", false}, {"two", true}}));
+    EXPECT_TRUE(ERROR_GAME_ENDING);
+}
+
+// Without a box of the program's, the box answers by itself: with the answer a test names,
+// logging what it would show, else with Ignore; a fatal error's answer is the end.
+TEST_F(ErrorSettings, TheUnattendedBoxLogsAndTakesTheNamedAnswer)
+{
+    struct Case {
+        const char* named;  // nullptr: unset
+        bool fatal;
+        TErrorAnswer answer;
+        const char* said;  // nullptr: nothing logged, as no test answers
+    };
+    const Case cases[] = {
+        {nullptr, false, TErrorAnswer::Ignore, nullptr},
+        {"Ignore all", false, TErrorAnswer::IgnoreAll, "Ignore all"},
+        {"End the game", false, TErrorAnswer::EndGame, "End the game"},
+        {"nonsense", false, TErrorAnswer::Ignore, "Ignore"},
+        {"Ignore", true, TErrorAnswer::EndGame, "End the game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named ? c.named : "unset");
+        testing_support::CScopedEnv answer{ERRORBOX_ANSWER_VARIABLE, c.named ? std::optional<std::string>(c.named)
+                                                                            : std::nullopt};
+        testing_support::LogCapture log;
+        CUnattendedErrorBox box;
+        EXPECT_EQ(box.ask("ERROR in\r\nx:\r\rbad", c.fatal), c.answer);
+        if (!c.said) {
+            EXPECT_TRUE(log.lines().empty());
+            continue;
+        }
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{"Error box: ERROR in\nx:\n\nbad\nAnswered: " + std::string(c.said) +
+                                            " @ Error_Box"}));
+    }
+}
+
+// The box's buttons: all three for an error, the end alone for a fatal one.
+TEST(ErrorBox, ButtonsByKind)
+{
+    ASSERT_EQ(ERRORBOX_BUTTONCOUNT(false), 3u);
+    EXPECT_STREQ(ERRORBOX_BUTTON(false, 0).text, "Ignore");
+    EXPECT_STREQ(ERRORBOX_BUTTON(false, 1).text, "Ignore all");
+    EXPECT_STREQ(ERRORBOX_BUTTON(false, 2).text, "End the game");
+    ASSERT_EQ(ERRORBOX_BUTTONCOUNT(true), 1u);
+    EXPECT_STREQ(ERRORBOX_BUTTON(true, 0).text, "End the game");
+    EXPECT_EQ(ERRORBOX_BUTTON(true, 0).answer, TErrorAnswer::EndGame);
 }
 
 }  // namespace

@@ -6,13 +6,18 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "Forms/Resource/Resource_Form_Qt.h"
 #include "Resource/Resource_Kinds.h"
+#include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorImages.h"
 #include "support/Kept.h"
@@ -77,6 +82,67 @@ TEST_F(BackgroundForm, TheGridFollowsTheTileFieldsAtOnce)
     EXPECT_EQ(at(12, 5), QColor(Qt::white));
     EXPECT_EQ(BACKGROUND_DATA(id)->I_TILEWIDTH, 12);
     EXPECT_TRUE(f.rules().ISCHANGED());
+}
+
+// The window as the main window's area holds it, in a main window of the editor's default
+// size (780 x 560).
+class BackgroundInArea : public testing_support::CQtAppTest {
+protected:
+    void SetUp() override
+    {
+        RESOURCELISTS_INIT();
+        main.resize(780, 560);
+        auto* centre = new QWidget(&main);
+        auto* layout = new QHBoxLayout(centre);
+        auto* tree = new QWidget(centre);
+        tree->setFixedWidth(180);
+        area = new QMdiArea(centre);
+        layout->addWidget(tree);
+        layout->addWidget(area);
+        main.setCentralWidget(centre);
+        SHELL_SETMAINFORM(&main, area, tree);
+        main.show();
+        BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
+    }
+    void TearDown() override
+    {
+        BACKGROUNDS.setFormMaker(nullptr);
+        RESOURCELISTS_INIT();
+        SHELL_SETMAINFORM(nullptr, nullptr, nullptr);
+    }
+    Kept<bool> advanced{PREF_ADVANCED};
+    testing_support::CScopedDialogs dialogs;
+    QMainWindow main;
+    QMdiArea* area = nullptr;
+};
+
+// Use as tile set shows the tile fields in the window at the size it opened with: the window
+// grows to hold each field whole at its height, within the area.
+TEST_F(BackgroundInArea, TheTileFieldsShowWholeAtTheDefaultSize)
+{
+    PREF_ADVANCED = true;
+    const std::int32_t id = BACKGROUND_ADD();
+    BACKGROUND_SETNAME(id, "tiles");
+    BACKGROUND_DATA(id)->ASSIGNBITMAP(BITMAP24_CREATECOLOR(64, 64, 0).get());
+    BACKGROUND_EDITPROPERTIES(id);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* sub = area->subWindowList().front();
+    auto& form = *static_cast<TBackgroundForm*>(sub->widget());
+    QApplication::processEvents();
+    form.TILESETCHECK->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.TILEPROPERTYGROUP->isVisible());
+    for (QSpinBox* field : {form.TILEWIDTHVALUE, form.TILEHEIGHTVALUE, form.TILEXOFFVALUE, form.TILEYOFFVALUE,
+                            form.TILEHSEPVALUE, form.TILEVSEPVALUE}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QRect inForm(field->mapTo(&form, QPoint(0, 0)), field->size());
+        EXPECT_TRUE(form.rect().contains(inForm));
+        EXPECT_GE(field->height(), field->minimumSizeHint().height());
+    }
+    const QRect okInForm(form.OKBTN->mapTo(&form, QPoint(0, 0)), form.OKBTN->size());
+    EXPECT_TRUE(form.rect().contains(okInForm));
+    EXPECT_GE(form.OKBTN->height(), form.OKBTN->minimumSizeHint().height());
+    EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()));
 }
 
 TEST_F(BackgroundForm, ClosingAChangedWindowAsksAndNoRestores)
