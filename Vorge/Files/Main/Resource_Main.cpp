@@ -20,6 +20,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Main.h"
+#include "Support/Support_Aside.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
@@ -451,31 +452,38 @@ bool buildProject(common::CStream& stream)
 
 bool RESOURCE_SAVE(const std::string& fileName)
 {
-    enum class TSaved { Done, NotBuilt, NotWritten, Declined };
+    enum class TSaved { Done, NotBuilt, NotWritten };
+    // Asked on the window's thread, before the writing goes aside.
+    common::RWriteOptions options;
+    if (isReadOnly(fileName)) {
+        if (common::SHOWMESSAGE(messageWithFile("The file is read-only. Replace it anyway?", fileName),
+                                common::TDialogKind::Confirmation, common::DB_YES | common::DB_NO,
+                                common::TDialogButton::No) != common::TDialogButton::Yes)
+            return false;
+        options.readOnly = common::TReadOnly::Replace;
+    }
+    TSaved result = TSaved::NotBuilt;
     common::RFileWrite written;
-    const TSaved result = [&fileName, &written] {
+    {
         const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
-        common::CStream stream;
-        if (!buildProject(stream)) return TSaved::NotBuilt;
-        common::RWriteOptions options;
-        if (isReadOnly(fileName)) {
-            if (common::SHOWMESSAGE(messageWithFile("The file is read-only. Replace it anyway?", fileName),
-                                    common::TDialogKind::Confirmation, common::DB_YES | common::DB_NO,
-                                    common::TDialogButton::No) != common::TDialogButton::Yes)
-                return TSaved::Declined;
-            options.readOnly = common::TReadOnly::Replace;
-        }
-        common::CFileReplace out(fileName, options);
-        out.write(stream.chars());
-        written = out.complete();
-        if (!written) return TSaved::NotWritten;
-        // The new project is whole on the disk: only now do the backups move up, so that a
-        // save that fails leaves every backup as it was.
-        std::error_code error;
-        if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
-        written = out.commit();
-        return written ? TSaved::Done : TSaved::NotWritten;
-    }();
+        // Off the window's thread: the windows go on repainting, and edits wait until the
+        // game is written.
+        RUNASIDE([&fileName, &result, &written, &options] {
+            common::CStream stream;
+            if (!buildProject(stream)) return;
+            common::CFileReplace out(fileName, options);
+            out.write(stream.chars());
+            written = out.complete();
+            result = TSaved::NotWritten;
+            if (!written) return;
+            // The new project is whole on the disk: only now do the backups move up, so
+            // that a save that fails leaves every backup as it was.
+            std::error_code error;
+            if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
+            written = out.commit();
+            if (written) result = TSaved::Done;
+        });
+    }
     if (result == TSaved::NotBuilt) {
         show("Error Saving: Internal error. The game has not been saved!");
         return false;
@@ -485,7 +493,6 @@ bool RESOURCE_SAVE(const std::string& fileName)
              "). The game has not been saved!Try saving your work under a different name.");
         return false;
     }
-    if (result == TSaved::Declined) return false;
     RChangedFlags::clearAll();
     return true;
 }
