@@ -13,6 +13,7 @@
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_Change.h"
 #include "Support/Support_Dialog.h"
+#include "Support/Support_PackGroups.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
@@ -124,12 +125,23 @@ public:
     {
         out.WRITEINTEGER(Kind::version);
         out.WRITEINTEGER(count);
-        for (std::int32_t i = 0; i < count; ++i) {
-            const RSlot& slot = slotList[i];
-            out.WRITEBOOLEAN(slot.item != nullptr);
-            if (!slot.item) continue;
-            out.WRITESTRING(slot.name);
-            if (!resourceSaveItem(*slot.item, out, forGame)) return false;
+        if constexpr (requires(const TItem& t, RPackScratch& scratch) { t.packImage(0, forGame, scratch); }) {
+            const auto itemAt = [&](std::int32_t i) { return slotList[i].item.get(); };
+            if (!SAVE_PACKEDGROUPS(count, forGame, itemAt, [&](std::int32_t i, const RPackedImage* packed) {
+                    out.WRITEBOOLEAN(slotList[i].item != nullptr);
+                    if (!slotList[i].item) return true;
+                    out.WRITESTRING(slotList[i].name);
+                    return slotList[i].item->savePacked(out, forGame, packed);
+                }))
+                return false;
+        } else {
+            for (std::int32_t i = 0; i < count; ++i) {
+                const RSlot& slot = slotList[i];
+                out.WRITEBOOLEAN(slot.item != nullptr);
+                if (!slot.item) continue;
+                out.WRITESTRING(slot.name);
+                if (!resourceSaveItem(*slot.item, out, forGame)) return false;
+            }
         }
         Kind::writeTail(out);
         return true;
