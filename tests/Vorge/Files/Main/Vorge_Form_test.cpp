@@ -581,8 +581,9 @@ TEST_F(MainForm, AFailedSaveAsKeepsTheNameAndTheRecentList)
     const std::string unwritable = folder / "gone/Space.vlk";
     boxes->paths = {unwritable};
     EXPECT_FALSE(saveGameAs());
-    EXPECT_EQ(messages(), std::vector<std::string>{"Error Saving: Cannot create the file. The game has not been "
-                                                   "saved!Try saving your work under a different name."});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Error Saving: Cannot create the file (No such file or directory). "
+                                                   "The game has not been saved!Try saving your work under a different "
+                                                   "name."});
     EXPECT_EQ(GAMEFILENAME, old);
     EXPECT_EQ(PREF_RECENTFILES[0], old);
     EXPECT_EQ(PREF_RECENTFILES[1], "");
