@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Code/Face/Code_ErrorBox_Qt.h"
+#include "Debug/Debug_Form_Qt.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Main/Main_Game.h"
 #include "Run/Run_Platform.h"
@@ -108,6 +109,11 @@ int main(int argc, char** argv)
         platform.clipboard = std::make_unique<quon::CQtClipboard>([&app] { app.ensure(); });
         platform.loadScreen = std::make_unique<quon::CWindowLoadScreen>();
         platform.errorBox = std::make_unique<quon::CQtErrorBox>([&app] { app.ensure(); });
+        // A debug run's window is the user's to work, whether boxes are answered or not.
+        platform.debugWindow = [&app](quon::CDebugSession& session) -> std::unique_ptr<quon::IDebugView> {
+            app.ensure();
+            return std::make_unique<quon::TDebugForm>(session);
+        };
         quon::CGame game(std::move(platform));
         if (game.play(line.arguments)) status = 0;
     }

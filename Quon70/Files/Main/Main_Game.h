@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Code/Face/Code_Error.h"
+#include "Debug/Debug_Form.h"
 #include "Graphics/Graphics_SDL.h"
 #include "Main/Main_Screen.h"
 #include "Run/Run_Main.h"
@@ -20,7 +21,8 @@ namespace quon {
 // start: no window, the standard library's steady clock, the non-interactive boxes, a
 // clipboard inside the run); no
 // events means no window events, no load screen one that draws nothing, no error box the
-// one that answers without a player.
+// one that answers without a player, no debug window maker a debug run without a window
+// (its session alone).
 struct RPlatform {
     std::unique_ptr<CVideoSystem> video;
     std::unique_ptr<IEventSource> events;
@@ -29,11 +31,13 @@ struct RPlatform {
     std::unique_ptr<CLoadScreen> loadScreen;
     std::unique_ptr<IClipboard> clipboard;
     std::unique_ptr<IErrorBox> errorBox;
+    TDebugViewMaker debugWindow;
 };
 
 // The parts of the platform a build installed, for the teardown to take down.
 struct RBuilt {
-    bool video = false, clock = false, dialogs = false, clipboard = false, errorBox = false;
+    bool video = false, clock = false, dialogs = false, clipboard = false, errorBox = false,
+         debugWindow = false;
 };
 
 // Sets up every area of the runner over the platform, which must outlive the game.

@@ -2,10 +2,15 @@
 #include "Main/Main_Start.h"
 
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "Code/Face/Code_Constant.h"
+#include "Code/Face/Code_Error.h"
 #include "DataNew/DataNew_Main.h"
+#include "Debug/Debug_Form.h"
 #include "Extension/Extension_Main.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_Display.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -60,6 +65,30 @@ bool prepareSounds()
     return SOUND_PREPARE();
 }
 
+// The debug run's session with its window for as long as the game plays, the main loop
+// told of it; nothing in any other run.
+class CDebugRun {
+public:
+    // While a debug run lasts, the run's errors go to its window instead of boxes.
+    explicit CDebugRun(bool debug) : session(DEBUG_OPEN(debug))
+    {
+        RUN_SET_DEBUG(session.get());
+        if (session)
+            previous = ERROR_SET_LISTENER([this](std::string_view text, bool) { session->addError(text); });
+    }
+    ~CDebugRun()
+    {
+        if (session) ERROR_SET_LISTENER(std::move(previous));
+        RUN_SET_DEBUG(nullptr);
+    }
+    CDebugRun(const CDebugRun&) = delete;
+    CDebugRun& operator=(const CDebugRun&) = delete;
+
+private:
+    std::unique_ptr<CDebugSession> session;
+    TErrorListener previous;
+};
+
 bool readyScreen()
 {
     LOAD_SCREEN().CLEARSCREEN();
@@ -109,7 +138,10 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
     }
     try {
         if (!PREPAREGAME()) return false;
-        RUN_START();
+        {
+            const CDebugRun debug(DEBUGMODE);
+            RUN_START();
+        }
         ENDGAME();
     } catch (const std::exception& e) {
         common::LOGERROR(std::string("Unexpected error occured when running the game. Error : ") + e.what(),

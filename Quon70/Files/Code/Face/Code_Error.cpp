@@ -57,7 +57,16 @@ void writeErrorFile(std::string_view text)
     if (!file) common::LOGWARNING(std::string("Could not write the error to ") + ERROR_FILENAME, "Error_Show");
 }
 
+// The innermost quiet scope, if any.
+CQuietErrors* quietErrors = nullptr;
+
 }  // namespace
+
+CQuietErrors::CQuietErrors() : outer(quietErrors) { quietErrors = this; }
+
+CQuietErrors::~CQuietErrors() { quietErrors = outer; }
+
+bool CQuietErrors::active() { return quietErrors != nullptr; }
 
 std::string CODE_ERROR_TEXT(const CCode& code, std::int32_t position, std::string_view message) {
     const std::string text = code.GETTEXT();
@@ -104,7 +113,8 @@ void CODE_REPORT_ERROR(const CCode& code, std::int32_t position, std::string_vie
         return;
     G_CODE_ERROR_OCCURED = true;
     CODE_ERROR_STRING = CODE_ERROR_TEXT(code, position, message);
-    common::LOGERROR(CODE_ERROR_STRING, "Code_Report_Error");
+    if (!quietErrors)
+        common::LOGERROR(CODE_ERROR_STRING, "Code_Report_Error");
 }
 
 RErrorContext& ERROR_CONTEXT() {
@@ -135,6 +145,11 @@ void ERROR_RUN_RESET()
 
 void ERROR_SHOW(std::string_view text, bool fatal)
 {
+    // A watch of a debug run keeps its own error: it is neither logged nor shown as the game's.
+    if (quietErrors) {
+        if (quietErrors->shown.empty()) quietErrors->shown = text;
+        return;
+    }
     common::LOGERROR(text, "Error_Show");
     if (OPTION_WRITEERRORS) writeErrorFile(text);
     RErrorRoute& r = route();
