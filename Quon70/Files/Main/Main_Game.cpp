@@ -1,6 +1,8 @@
 // Main_Game.cpp: the runner's areas, set up in one list, bottom layer first.
 #include "Main/Main_Game.h"
 
+#include <string>
+
 #include "Background/Background_Main.h"
 #include "DataNew/DataNew_Main.h"
 #include "Extension/Extension_Main.h"
@@ -84,7 +86,10 @@ RBuilt GAME_BUILD(RPlatform& platform)
                  .dialogs = platform.dialogs != nullptr, .clipboard = platform.clipboard != nullptr};
     // The platform: boxes, audio, the window, the load screen, the clock and the clipboard.
     if (built.dialogs) common::DIALOGS_SET(std::move(platform.dialogs));
-    common::SOUND_START();
+    // A device that cannot be opened is named once the game's log is open, as the game's
+    // sounds are prepared.
+    std::string noSound;
+    common::SOUND_OPEN(noSound);
     if (built.video) GRAPHICS_SET_VIDEO(std::move(platform.video));
     LOAD_SETSCREEN(platform.loadScreen.get());
     if (built.clock) TIMING_SET_SOURCE(std::move(platform.clock));
