@@ -18,6 +18,7 @@
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Main.h"
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_Aside.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
@@ -445,14 +446,19 @@ bool buildProject(common::CStream& stream)
 bool RESOURCE_SAVE(const std::string& fileName)
 {
     enum class TSaved { Done, NotBuilt, NotWritten };
-    const TSaved result = [&fileName] {
+    TSaved result = TSaved::NotBuilt;
+    {
         const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
-        common::CStream stream;
-        if (!buildProject(stream)) return TSaved::NotBuilt;
-        std::error_code error;
-        if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
-        return common::FILE_WRITEATOMIC(fileName, stream.chars()) ? TSaved::Done : TSaved::NotWritten;
-    }();
+        // Off the window's thread: the windows go on repainting, and edits wait until the
+        // game is written.
+        RUNASIDE([&fileName, &result] {
+            common::CStream stream;
+            if (!buildProject(stream)) return;
+            std::error_code error;
+            if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
+            result = common::FILE_WRITEATOMIC(fileName, stream.chars()) ? TSaved::Done : TSaved::NotWritten;
+        });
+    }
     if (result == TSaved::NotBuilt) {
         show("Error Saving: Internal error. The game has not been saved!");
         return false;
