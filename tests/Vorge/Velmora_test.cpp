@@ -1061,6 +1061,34 @@ TEST_F(EditorProgram, SIGHUPIgnoredAtTheStartLeavesTheEditorGoingOn)
     EXPECT_EQ(editor->finish(), 0) << editor->output();
 }
 
+// A signal that finds the state folder unable to take the unsaved game keeps it beside its
+// project, leaves the project as it was, and says where on standard error.
+TEST_F(EditorProgram, ASignalKeepsTheGameBesideItsProjectWhenTheStateFolderCannotTakeIt)
+{
+    std::ofstream(games / "plain") << "x";
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "plain"};
+    const std::string project = writeProject("Rooms.vlk");
+    const std::string original = testing_support::readFileText(project);
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+    // A new script (Ctrl+Alt+C): the game has changes now.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_c);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+    ::kill(editor.processId(), SIGTERM);
+    EXPECT_EQ(editor.finish(), 143) << editor.output();
+    const std::string kept = games / "Rooms (recovered).vlk";
+    EXPECT_NE(editor.output().find("velmora: the game had unsaved changes and was kept as " + kept + "\n"),
+              std::string::npos)
+        << editor.output();
+    EXPECT_EQ(testing_support::readFileText(project), original);
+    ASSERT_TRUE(RESOURCE_LOAD(kept));
+    EXPECT_TRUE(SCRIPT_EXISTS(0));
+    EXPECT_TRUE(OBJECT_EXISTS(0));
+}
+
 // A signal ends the editor as closing it does, without its questions: the preferences are
 // saved, the mark for the runner cleared and the temporary folder removed. A game with
 // unsaved changes is kept in the state folder, its project left as it was, and the next

@@ -583,11 +583,11 @@ TEST_F(MainForm, AFailedSaveAsKeepsTheNameAndTheRecentList)
     boxes->paths = {unwritable};
     testing_support::LogCapture log;
     EXPECT_FALSE(saveGameAs());
-    EXPECT_EQ(messages(), std::vector<std::string>{"Error Saving: Cannot create the file. The game has not been "
-                                                   "saved!Try saving your work under a different name."});
+    const std::string said = "Error Saving: Cannot create the file (No such file or directory). The game has not been "
+                             "saved!Try saving your work under a different name.";
+    EXPECT_EQ(messages(), std::vector<std::string>{said});
     // Said on standard error and in the editor's log too.
-    EXPECT_EQ(log.errors(), std::vector<std::string>{"Project: Error Saving: Cannot create the file. The game has not "
-                                                     "been saved!Try saving your work under a different name."});
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"Project: " + said});
     EXPECT_EQ(GAMEFILENAME, old);
     EXPECT_EQ(PREF_RECENTFILES[0], old);
     EXPECT_EQ(PREF_RECENTFILES[1], "");
