@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Debug/Debug_Form_Qt.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Main/Main_Game.h"
 #include "Run/Run_Platform.h"
@@ -165,6 +166,11 @@ int main(int argc, char** argv)
         platform.dialogs = std::make_unique<CLazyQtDialogs>(app);
         platform.clipboard = std::make_unique<quon::CQtClipboard>([&app] { app.ensure(); });
         platform.loadScreen = std::make_unique<quon::CWindowLoadScreen>();
+        // A debug run's window is the user's to work, whether boxes are answered or not.
+        platform.debugWindow = [&app](quon::CDebugSession& session) -> std::unique_ptr<quon::IDebugView> {
+            app.ensure();
+            return std::make_unique<quon::TDebugForm>(session);
+        };
         quon::CGame game(std::move(platform));
         if (game.play(line.arguments)) status = 0;
     }

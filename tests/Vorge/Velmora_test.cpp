@@ -295,6 +295,33 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
 }
 
+// F6 runs the game with the debug window beside it; closing the game's window ends both and
+// brings the editor back.
+TEST_F(EditorProgram, F6RunsTheGameWithItsDebugWindow)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "rm_watched");
+    ROOM_DATA(0)->R_CAPTION = "watched";
+    ROOM_DATA(0)->ADD(16, 16, 0);
+    const std::string project = games / "Watched.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    RESOURCE_INIT();
+
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Watched.vlk")) << editor.output();
+    const unsigned long mainWindow = editor.window();
+    chord(editor, 0, XK_F6);
+    ASSERT_TRUE(editor.waitForTitle("Debug")) << editor.output();
+    ASSERT_TRUE(editor.waitForTitle("watched")) << editor.output();
+    editor.close();
+    editor.useWindow(mainWindow);
+    ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+}
+
 // Three test runs of one game play one bundle under the game's name, replaced each time,
 // and leave one log in the state folder, the game's.
 TEST_F(EditorProgram, TestRunsOfOneGameShareOneBundleAndOneLog)

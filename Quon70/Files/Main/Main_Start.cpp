@@ -6,7 +6,9 @@
 
 #include "Code/Face/Code_Constant.h"
 #include "DataNew/DataNew_Main.h"
+#include "Debug/Debug_Form.h"
 #include "Extension/Extension_Main.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_Display.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -63,6 +65,19 @@ bool prepareSounds()
     return SOUND_PREPARE();
 }
 
+// The debug run's session with its window for as long as the game plays, the main loop
+// told of it; nothing in any other run.
+class CDebugRun {
+public:
+    explicit CDebugRun(bool debug) : session(DEBUG_OPEN(debug)) { RUN_SET_DEBUG(session.get()); }
+    ~CDebugRun() { RUN_SET_DEBUG(nullptr); }
+    CDebugRun(const CDebugRun&) = delete;
+    CDebugRun& operator=(const CDebugRun&) = delete;
+
+private:
+    std::unique_ptr<CDebugSession> session;
+};
+
 bool readyScreen()
 {
     LOAD_SCREEN().CLEARSCREEN();
@@ -112,7 +127,10 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
     }
     try {
         if (!PREPAREGAME()) return false;
-        RUN_START();
+        {
+            const CDebugRun debug(DEBUGMODE);
+            RUN_START();
+        }
         ENDGAME();
     } catch (const std::exception& e) {
         common::LOGERROR(std::string("Unexpected error occured when running the game. Error : ") + e.what(),
