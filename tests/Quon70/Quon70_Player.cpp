@@ -578,6 +578,13 @@ std::string CProgramPlay::windowText(const char* property)
     return text;
 }
 
+unsigned long CProgramPlay::transientFor()
+{
+    if (!display || !gameWindow) return 0;
+    Window over = 0;
+    return XGetTransientForHint(display, gameWindow, &over) ? over : 0;
+}
+
 common::CBitmap CProgramPlay::windowIcon()
 {
     if (!display || !gameWindow) return {};

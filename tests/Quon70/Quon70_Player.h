@@ -106,6 +106,9 @@ public:
     // A text property of the window ("WM_CLASS": the instance and the class, each ended by
     // a zero byte), as it is stored; "" without it.
     std::string windowText(const char* property);
+    // The window the window is transient for (WM_TRANSIENT_FOR): the one it stands over;
+    // 0 without one.
+    unsigned long transientFor();
     // Blocks until the program ends: its exit status, or -1 when a signal ended it or
     // it was still running at the limit (then it is killed).
     int finish();

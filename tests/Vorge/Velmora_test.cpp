@@ -1020,6 +1020,72 @@ TEST_F(EditorProgram, TheCommandLineIsAnsweredWithoutAWindow)
     EXPECT_TRUE(wrong.err.ends_with("velmora: unknown option '--verbose'\nTry 'velmora --help' for more information.\n"))
         << wrong.err;
     EXPECT_EQ(wrong.out, "");
+    // An option nobody knows needs no display to be answered, on any platform.
+    for (const char* platform : {"xcb", "offscreen"}) {
+        SCOPED_TRACE(platform);
+        const testing_support::CScopedEnv noDisplay{"DISPLAY", std::nullopt};
+        const testing_support::CScopedEnv qpa{"QT_QPA_PLATFORM", platform};
+        const testing_support::RProgramRun bogus = testing_support::runProgram(VELMORA_PROGRAM, {"--bogus"}, games.path());
+        EXPECT_EQ(bogus.status, 2);
+        EXPECT_EQ(bogus.err, "velmora: unknown option '--bogus'\nTry 'velmora --help' for more information.\n");
+        EXPECT_EQ(bogus.out, "");
+    }
+}
+
+// A project that cannot be read is said in a box, and on standard error and in the
+// editor's log as well, where it stays once the box is gone.
+TEST_F(EditorProgram, ALoadFailureGoesToStandardErrorAndTheLog)
+{
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const std::string missing = games / "Missing.vlk";
+    const std::string damaged = games / "Damaged.vlk";
+    std::ofstream(damaged) << "not a project";
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {missing, "Cannot find the file."},
+        {damaged, "Error Loading " + damaged + " : File seems to be corrupted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {c.file});
+        ASSERT_TRUE(editor.started());
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: <new game>")) << editor.output();
+        editor.close();
+        EXPECT_EQ(editor.finish(), 0) << editor.output();
+        EXPECT_NE(editor.output().find("*** ERROR *** : @ "), std::string::npos) << editor.output();
+        const std::size_t said = editor.output().find("MSG : " + c.message);
+        ASSERT_NE(said, std::string::npos) << editor.output();
+        EXPECT_NE(editor.output().find(c.file), std::string::npos) << editor.output();
+        EXPECT_NE(editor.output().find(" IN : Project", said), std::string::npos) << editor.output();
+        const std::string log = testing_support::readFileText(games / "state/velmora/Velmora.log");
+        const std::size_t logged = log.find("MSG : " + c.message);
+        ASSERT_NE(logged, std::string::npos) << log;
+        EXPECT_NE(log.find(" IN : Project", logged), std::string::npos) << log;
+    }
+}
+
+// SIGHUP ignored when the editor starts (nohup) stays ignored: the editor goes on after it
+// and is closed as ever.
+TEST_F(EditorProgram, SIGHUPIgnoredAtTheStartLeavesTheEditorGoingOn)
+{
+    struct RIgnored {
+        RIgnored() { before = std::signal(SIGHUP, SIG_IGN); }
+        ~RIgnored() { std::signal(SIGHUP, before); }
+        sighandler_t before;
+    };
+    std::optional<testing_support::CProgramPlay> editor;
+    {
+        const RIgnored ignored;
+        editor.emplace(VELMORA_PROGRAM, games.path(), std::vector<std::string>{});
+    }
+    ASSERT_TRUE(editor->started());
+    ASSERT_TRUE(editor->waitForTitle("Velmora for Mac OS X: <new game>")) << editor->output();
+    ::kill(editor->processId(), SIGHUP);
+    editor->close();
+    EXPECT_EQ(editor->finish(), 0) << editor->output();
 }
 
 // A signal that finds the state folder unable to take the unsaved game keeps it beside its

@@ -1,6 +1,8 @@
 // Main_Game.cpp: the runner's areas, set up in one list, bottom layer first.
 #include "Main/Main_Game.h"
 
+#include <string>
+
 #include "Background/Background_Main.h"
 #include "DataNew/DataNew_Main.h"
 #include "Debug/Debug_Form.h"
@@ -90,7 +92,10 @@ RBuilt GAME_BUILD(RPlatform& platform)
     if (built.errorBox) ERROR_SET_BOX(std::move(platform.errorBox));
     // No answer to an error box of an earlier game holds for this one.
     ERROR_RUN_RESET();
-    common::SOUND_START();
+    // A device that cannot be opened is named once the game's log is open, as the game's
+    // sounds are prepared.
+    std::string noSound;
+    common::SOUND_OPEN(noSound);
     if (built.video) GRAPHICS_SET_VIDEO(std::move(platform.video));
     LOAD_SETSCREEN(platform.loadScreen.get());
     if (built.clock) TIMING_SET_SOURCE(std::move(platform.clock));

@@ -2,6 +2,7 @@
 #include "Main/Main_Start.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -59,9 +60,11 @@ struct RStep {
 
 bool prepareSounds()
 {
-    // The device opened at start; when that failed, this second attempt raises the mixer's error.
-    if (!common::G_AUDIOMANAGER)
-        common::G_AUDIOMANAGER = std::make_unique<common::TSDLAudioManager>(22050, 0x8010, 2, 1024);
+    // A device that could not be opened at start is tried once more. Without one the game
+    // plays silently to its end, its sounds loaded but playing nothing, and its log (the
+    // game's own by now) says once why and what would give sound.
+    std::string why;
+    if (!common::SOUND_OPEN(why)) common::LOGWARNING("The game plays without sound. " + why, "PrepareGame");
     return SOUND_PREPARE();
 }
 

@@ -20,6 +20,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Main.h"
+#include "SDL/SDL_Logger.h"
 #include "Support/Support_Aside.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
@@ -41,7 +42,13 @@ constexpr std::int32_t kFirstWithFonts = 540;
 constexpr std::int32_t kFirstWithOldValue = 600;
 constexpr std::int32_t kFirstWithPackages = 620;
 
-void show(const std::string& text) { common::SHOWMESSAGE(text, common::TDialogKind::Error); }
+// A project that cannot be loaded, merged or saved is said in a box, and on standard error
+// and in the editor's log, where it stays once the box is closed.
+void show(const std::string& text)
+{
+    common::LOGERROR(text, "Project");
+    common::SHOWMESSAGE(text, common::TDialogKind::Error);
+}
 
 int chance(int n) { return EDITORSYSTEM().random(n); }
 

@@ -64,6 +64,10 @@ std::string RECOVERY_KEEP()
     const std::string name = GAMEFILENAME.empty() ? "game" : fs::path(GAMEFILENAME).stem().string();
     for (const std::string& path : placesFor(name)) {
         if (!RESOURCE_SAVECOPY(path)) continue;
+        // The note goes where the next start reads it: under the key the preferences are
+        // saved to on the way out, which a store that held only the older key (a new
+        // store's first session too) does not read from yet.
+        MAINKEY = PREF_CURRENTKEY;
         REG_WRITESTRING(RECOVERY_NOTE, path);
         return path;
     }

@@ -125,4 +125,26 @@ TEST_F(Recovery, AGameTheStateFolderCannotTakeGoesBesideItsProjectElseToTempElse
     EXPECT_FALSE(fs::exists(root / "project/Space.vlk"));
 }
 
+// A new store's first session keeps its game where the next start looks: the preferences
+// were read from no key at all, and are saved under the current one on the way out.
+TEST_F(Recovery, AGameKeptInANewStoresFirstSessionIsNamedAtTheNextStart)
+{
+    ASSERT_FALSE(fs::exists(root / "store"));
+    PREFERENCES_LOAD();
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    const std::string kept = RECOVERY_KEEP();
+    ASSERT_EQ(kept, root / "state/velmora/recovered/game.vlk");
+    PREFERENCES_END();
+    const std::size_t asked = boxes->messageTexts().size();
+
+    PREFERENCES_LOAD();
+    RECOVERY_NAME();
+    const std::vector<std::string> shown = boxes->messageTexts();
+    ASSERT_GT(shown.size(), asked);
+    EXPECT_EQ(shown.back(), messageWithFile("Velmora was ended while the game had unsaved changes. The game was kept as:",
+                                            kept));
+    MAINKEY = PREF_CURRENTKEY;
+    PREFERENCES_DEFAULTS();
+}
+
 }  // namespace
