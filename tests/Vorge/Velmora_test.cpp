@@ -415,6 +415,8 @@ TEST_F(EditorProgram, CreateExecutableAfterATestRunBuildsTheGamesBundleAndReplac
 {
     const std::string project = writeProject("Space.vlk");
     const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    // The editor's boxes are the user's to answer; the game's fatal error box ends its run.
+    const testing_support::CScopedEnv answer{"VELMORA_ERROR_ANSWER", std::optional<std::string>("End the game")};
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
     ASSERT_TRUE(editor.started());
     const std::string title = "Velmora for Mac OS X: Space.vlk";
