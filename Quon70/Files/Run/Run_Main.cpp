@@ -14,6 +14,7 @@
 #include "IO/IO_Main.h"
 #include "Option/Option_Main.h"
 #include "SDL/SDL_Logger.h"
+#include "Sound/Sound_Class.h"
 #include "Support/Support_Random.h"
 #include "Support/Support_Signal.h"
 #include "Support/Support_Various.h"
@@ -25,11 +26,30 @@ namespace {
 
 constexpr std::int32_t kOtherEvent = 7;
 constexpr std::int32_t kCloseButton = 30;
+constexpr std::int32_t kEscape = 27;
 // The game started no room (its extensions failed): nothing to step or draw.
 bool roomStarted = false;
 
 IRunWorld* theWorld = nullptr;
 IEventSource* theEvents = nullptr;
+
+// What the window events left for the loop between frames.
+struct RWindowState {
+    bool focused = true;
+    // The close button pressed Esc, released after the step that saw it.
+    bool escapeHeld = false;
+};
+RWindowState windowState;
+
+// Steps and sound stop while a freezing game's window has no keyboard focus.
+bool frozen() { return OPTION_FREEZE && !windowState.focused; }
+
+void setFocus(bool focused)
+{
+    const bool wasFrozen = frozen();
+    windowState.focused = focused;
+    if (frozen() != wasFrozen && common::G_AUDIOMANAGER) common::G_AUDIOMANAGER->HOLD(frozen());
+}
 
 IRunWorld* world() { return theWorld; }
 
@@ -44,8 +64,18 @@ void drainEvents()
         using K = RWindowEvent::EKind;
         switch (e.kind) {
         case K::Active:
+            if (e.focus >= 0) setFocus(e.focus == 1);
+            break;
+        case K::Resize:
+            GR_WINDOW_RESIZED(e.x, e.y);
             break;
         case K::Quit:
+            // As the Esc key: the game's Esc events, and its end only where Esc ends it.
+            if (OPTION_CLOSEESC) {
+                KEYDOWNEVENT(kEscape, 0);
+                windowState.escapeHeld = true;
+                break;
+            }
             if (world() && roomStarted) world()->performAll(kOtherEvent, kCloseButton);
             RUN_RUNNING = false;
             break;
@@ -145,7 +175,12 @@ void logLoopFailure(const char* message)
 
 IRunWorld* RUN_SET_WORLD(IRunWorld* world) { return std::exchange(theWorld, world); }
 
-IEventSource* RUN_SET_EVENTS(IEventSource* events) { return std::exchange(theEvents, events); }
+IEventSource* RUN_SET_EVENTS(IEventSource* events)
+{
+    // Another source is another window, with the focus it starts with.
+    windowState = RWindowState{};
+    return std::exchange(theEvents, events);
+}
 
 std::string QUICKSAVE_NAME() { return "_save" + std::to_string(GAME_ID) + ".sav"; }
 
@@ -276,7 +311,13 @@ void MAINLOOP(std::int64_t frameLimit)
         }
         try {
             drainEvents();
+            // Frozen, the window keeps the last frame and the game waits at its pace.
+            if (frozen()) {
+                pace(p);
+                continue;
+            }
             DOASTEP();
+            if (std::exchange(windowState.escapeHeld, false)) KEYUPEVENT(kEscape);
             pace(p);
             if (!requestPending() && DRAW_AUTOMATIC) {
                 GR_D3D_FINISH_FRAME();
