@@ -4,12 +4,26 @@
 // cannot avoid, zlib over the same image blocks plus the same bytes read or written raw;
 // the game build a test run makes against the runner's own load of that game; then the
 // resource tree's first paint, a Find Resource of the last name and Check All Scripts.
+// On the clock: a save after one change, the longest the event loop waits during a save
+// made as the main window makes it, and a test run's first build after an open; and the
+// editor's peak memory through an open, a save, a test run's build and Create Executable,
+// in a process of its own.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -29,6 +43,7 @@
 #include "Forms/Script/Script_Info.h"
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_EditorDialog.h"
+#include "Support/Support_EditorDialog_Qt.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Stream.h"
 #include "Main/Vorge_Form.h"
@@ -41,7 +56,7 @@ using namespace vorge;
 
 namespace {
 
-constexpr int kSprites = 2000, kFrames = 4, kSpriteSide = 32;
+constexpr int kSprites = 2000, kFrames = 4, kSpriteSide = 64;
 constexpr int kObjects = 500, kEventsPerObject = 5, kScripts = 1000, kRooms = 200, kInstances = 50000;
 constexpr int kScriptLines = 20;
 constexpr int kRounds = 3;
@@ -166,6 +181,92 @@ private:
     std::string name;
 };
 
+double wallSeconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// One pixel of one sprite changed, as an edit in the image editor changes it.
+void changeOnePixel(int round)
+{
+    CSprite* sprite = SPRITE_DATA(SPRITE_FIND("spr_image" + std::to_string(137 + round)));
+    sprite->BITMAPS[1].row(5)[7] ^= 0x40;
+}
+
+// The largest resident size the process has had, in MiB (the kernel's high-water mark).
+double peakMb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+// What the editor goes through with the project at FILE, as a user does: it opens it,
+// saves after a change, builds a test run and a stand-alone game. Prints its peak memory.
+int peakRun(const std::string& file)
+{
+    if (!RESOURCE_LOAD(file)) return 1;
+    changeOnePixel(0);
+    if (!RESOURCE_SAVE(file)) return 1;
+    for (const char* build : {".run.v70", ".app.v70"}) {
+        common::CStream game;
+        if (!buildGame(game)) return 1;
+        if (!common::FILE_WRITEATOMIC(file + build, view(game.bytes()))) return 1;
+    }
+    std::printf("%.1f\n", peakMb());
+    return 0;
+}
+
+// This program run again on FILE with "peak": its peak memory in MiB, or -1.
+double peakOfChild(const char* self, const std::string& file)
+{
+    const std::string out = file + ".peak";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> args{const_cast<char*>(self), const_cast<char*>("peak"), const_cast<char*>(file.c_str()),
+                            nullptr};
+    pid_t pid = -1;
+    const bool started = posix_spawn(&pid, self, &actions, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (!started || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    std::ifstream in(out);
+    double mb = -1;
+    in >> mb;
+    return mb;
+}
+
+// The save the main window's Save command makes, while a timer asks the event loop to
+// turn every millisecond: the longest the loop went without turning, in milliseconds.
+double saveStallMs()
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, worst = 0;
+    bool saving = false, saved = false;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (saving) worst = std::max(worst, now - last);
+        last = now;
+    });
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {
+        saving = true;
+        last = clock.elapsed();
+        saved = saveGame();
+        worst = std::max(worst, clock.elapsed() - last);
+        saving = false;
+        loop.quit();
+    });
+    tick.start();
+    loop.exec();
+    return saved ? double(worst) : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -175,10 +276,11 @@ int main(int argc, char** argv)
     common::CTempFolderScope temp;
     PREF_BACKUP = false;
     CODE_HELP_INIT();
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only == "peak" && argc > 2) return peakRun(argv[2]);
     std::vector<std::vector<std::uint8_t>> blocks;
     makeGame(blocks);
     const std::string file = common::FILE_TEMPDIR() + "/scale.vlk";
-    const std::string only = argc > 1 ? argv[1] : "";
     if (only == "build" || only == "runner" || only == "open" || only == "save") {
         // One of them alone, once, for counting instructions.
         if (!RESOURCE_SAVE(file)) return 1;
@@ -236,6 +338,32 @@ int main(int argc, char** argv)
     check.INFOTYPE = INFO_SCRIPTSERRORS;
     const double checkMs = bench::bestMs(kRounds, [&] { check.COMPUTEINFO(); });
 
+    // On the clock, after an open: a test run's first build, and saves after one change.
+    RBest firstBuild, saveAfterChange;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!RESOURCE_LOAD(file)) return 1;
+        auto t = std::chrono::steady_clock::now();
+        common::CStream game;
+        if (!buildGame(game)) return 1;
+        common::FILE_WRITEATOMIC(file + ".game", view(game.bytes()));
+        firstBuild.take(wallSeconds(t));
+        changeOnePixel(round);
+        t = std::chrono::steady_clock::now();
+        if (!RESOURCE_SAVE(file)) return 1;
+        saveAfterChange.take(wallSeconds(t));
+    }
+    // The main window's Save, with the editor's own dialogs, after one change.
+    EDITORDIALOGS_USEQT({});
+    GAMEFILENAME = file;
+    double stallMs = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        changeOnePixel(round);
+        const double ms = saveStallMs();
+        if (ms < 0) return 1;
+        stallMs = std::min(stallMs, ms);
+    }
+    const double peak = peakOfChild("/proc/self/exe", file);
+
     std::printf("resources: %d sprites of %d frames %dx%d, %d objects of %d events, %d scripts, %d rooms of %d instances "
                 "in all\n",
                 kSprites, kFrames, kSpriteSide, kSpriteSide, kObjects, kEventsPerObject, kScripts, kRooms, kInstances);
@@ -256,6 +384,10 @@ int main(int argc, char** argv)
     std::printf("editor_tree_paint_ms=%.2f\n", treePaintMs);
     std::printf("editor_find_resource_ms=%.2f\n", findMs);
     std::printf("editor_check_scripts_ms=%.1f\n", checkMs);
+    std::printf("editor_save_s=%.3f\n", saveAfterChange.value);
+    std::printf("editor_save_max_stall_ms=%.0f\n", stallMs);
+    std::printf("first_test_run_build_s=%.3f\n", firstBuild.value);
+    std::printf("editor_peak_mb=%.0f\n", peak);
     RESOURCE_INIT();
     return 0;
 }

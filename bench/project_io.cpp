@@ -1,6 +1,7 @@
 // project_io: saving and loading a large project, and building its game data file, each
 // set against the work it cannot avoid: zlib over the same image blocks plus the same
 // bytes written or read raw, and the runner's own load of the game it built.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -95,21 +96,25 @@ int main()
     const std::string file = common::FILE_TEMPDIR() + "/bench.vlk";
 
     benchproject::RFileTimes files;
-    RBest build, runner;
+    RBest build, runner, buildWall, runnerWall;
     std::vector<std::vector<std::uint8_t>> packed;
     std::int64_t gameBytes = 0;
     for (int round = 0; round < kRounds; ++round) {
         if (!benchproject::timeSaveAndOpen(file, blocks, packed, files)) return 1;
 
+        const auto wall = std::chrono::steady_clock::now();
         std::clock_t t = std::clock();
         common::CStream game;
         common::writeGameHead(game, {.options = vorge::OPTION_GAMERECORD(), .packedName = vorge::GAMEDATA_PACKEDNAME});
         if (!vorge::PACKGAME(game)) return 1;
         build.take(seconds(t));
+        buildWall.take(std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
         gameBytes = game.size();
 
-        const double loaded = benchrunner::loadSeconds(game.bytes());
+        double loadedWall = 0;
+        const double loaded = benchrunner::loadSeconds(game.bytes(), &loadedWall);
         if (loaded >= 0) runner.take(loaded);
+        if (loaded >= 0) runnerWall.take(loadedWall);
     }
     std::printf("resources: %d sprites of %d frames %dx%d, %d backgrounds %dx%d, %d objects, %d rooms of %d instances\n",
                 kSprites, kFrames, kSpriteSide, kSpriteSide, kBackgrounds, kBackgroundSide, kBackgroundSide, kObjects,
@@ -117,14 +122,15 @@ int main()
     std::printf("project %.1f MiB, game %.1f MiB\n", files.projectBytes / 1048576.0, gameBytes / 1048576.0);
     std::printf("save %.3f s, zlib + raw write %.3f s\n", files.save.value, files.rawSave.value);
     std::printf("load %.3f s, zlib + raw read %.3f s\n", files.open.value, files.rawOpen.value);
-    std::printf("game build %.3f s\n", build.value);
-    if (runner.value < 1e29) std::printf("runner load %.3f s\n", runner.value);
+    std::printf("game build %.3f s (%.3f s on the clock)\n", build.value, buildWall.value);
+    if (runner.value < 1e29) std::printf("runner load %.3f s (%.3f s on the clock)\n", runner.value, runnerWall.value);
     std::printf("project_io_ratio_vs_raw=%.3f\n", (files.save.value + files.open.value) / (files.rawSave.value + files.rawOpen.value));
     vorge::RESOURCE_INIT();
     if (runner.value > 1e29) {
         std::printf("the runner refused the game\n");
         return 1;
     }
-    std::printf("game_build_ratio_vs_runner_load=%.3f\n", build.value / runner.value);
+    // On the clock: the build packs on every core, which processor time would add up.
+    std::printf("game_build_ratio_vs_runner_load=%.3f\n", buildWall.value / runnerWall.value);
     return 0;
 }

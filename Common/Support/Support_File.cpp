@@ -239,36 +239,9 @@ std::string FILE_INFOLDER(std::string_view folder, std::string_view name)
 
 bool FILE_WRITEATOMIC(const std::string& path, std::string_view bytes, const TFileWriteStep& step)
 {
-    if (path.empty()) return false;
-    // Beside the target, so that the rename stays on one file system and replaces in one step.
-    std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool written = true;
-    std::size_t done = 0;
-    while (written && done < bytes.size()) {
-        const long n = step ? step(fd, bytes.data() + done, bytes.size() - done)
-                            : static_cast<long>(::write(fd, bytes.data() + done, bytes.size() - done));
-        if (n < 0 && errno == EINTR && !step) continue;
-        if (n <= 0) written = false;
-        else done += static_cast<std::size_t>(n);
-    }
-    // The data must be on the disk before the name points to it, or a crash could leave an
-    // empty file where the old one was.
-    written = written && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Makes the rename itself last across a crash.
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    RWriteOptions options;
+    options.step = step;
+    return static_cast<bool>(FILE_REPLACE(path, bytes, options));
 }
 
 std::string FILE_TEMPEXTENSION(std::string_view ext)

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Support/Support_FileWrite.h"
+
 namespace common {
 
 // Makes the run's temporary folder; the programs call it at start, before anything uses
@@ -37,13 +39,7 @@ std::string FILE_TEMPFILE(std::string_view ext);
 // NAME is one plain component (not empty, not ".", without "/", "\\", ".." or NUL), so
 // that the file stays inside FOLDER; otherwise, or without a folder, "" (no file opens).
 std::string FILE_INFOLDER(std::string_view folder, std::string_view name);
-// One write of up to n bytes to an open file: the count written, or -1 on an error, as
-// ::write does. Tests pass one that fails part-way.
-using TFileWriteStep = std::function<long(int fd, const void* bytes, std::size_t n)>;
-// Replaces the file at PATH by BYTES so that a failure or a crash at any point leaves either
-// the old file, byte for byte, or the new one: a temporary file beside the target is
-// written, flushed to the disk and renamed over it; on failure it is removed. Without a
-// step, ::write does the writing.
+// FILE_REPLACE for callers that need only to know whether the file was replaced.
 bool FILE_WRITEATOMIC(const std::string& path, std::string_view bytes, const TFileWriteStep& step = {});
 // EXT when it is a dot and 1 to TEMPFILE_EXTENSION_MAX_CHARS letters or digits, else "".
 std::string FILE_TEMPEXTENSION(std::string_view ext);

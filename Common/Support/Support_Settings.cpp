@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Support/Support_FileWrite.h"
+
 namespace common {
 
 namespace {
@@ -176,19 +178,6 @@ bool readWhole(const std::string& path, std::string& out)
         }
         out.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-bool writeWhole(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 enum class TLoad { Read, Unreadable, Damaged };
@@ -503,22 +492,12 @@ template <class Edit> bool CSettingsStore::commit(Edit edit)
         return true;
     }
 
-    const std::string temporary = path + ".tmp";
-    {
-        CFileHandle out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (out.fd < 0) return false;
-        if (!writeWhole(out.fd, SETTINGS_FORMAT(contents)) || ::fsync(out.fd) != 0) {
-            ::unlink(temporary.c_str());
-            return false;
-        }
-    }
-    // The file now holds exactly the contents; only another writer's change reads it again.
-    const RFileStamp written = stampOf(temporary);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    stamp = written;
+    RWriteOptions privately;
+    privately.newFileMode = 0600;
+    if (!FILE_REPLACE(path, SETTINGS_FORMAT(contents), privately)) return false;
+    // The file now holds exactly the contents (no other writer gets past the lock); only
+    // another writer's change reads it again.
+    stamp = stampOf(path);
     return true;
 }
 

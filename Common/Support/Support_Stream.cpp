@@ -15,6 +15,7 @@
 
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_Bitmap.h"
+#include "Support/Support_FileWrite.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -384,12 +385,14 @@ bool CStream::loadFromFile(const std::string& path)
     return true;
 }
 
+RFileWrite CStream::writeToFile(const std::string& path) const
+{
+    return FILE_REPLACE(path, std::string_view(reinterpret_cast<const char*>(buf.data()), buf.size()));
+}
+
 bool CStream::saveToFile(const std::string& path) const
 {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(reinterpret_cast<const char*>(buf.data()), static_cast<std::streamsize>(buf.size()));
-    return static_cast<bool>(f);
+    return static_cast<bool>(writeToFile(path));
 }
 
 bool CStream::need(std::int64_t n)

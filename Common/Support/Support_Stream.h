@@ -15,6 +15,8 @@
 
 namespace common {
 
+struct RFileWrite;  // Support_FileWrite.h
+
 class CBitmap;
 class CFastDeflation;
 
@@ -99,6 +101,8 @@ public:
         if (!why) why = reason;
     }
     bool loadFromFile(const std::string& path);
+    // Replaces the file at PATH by the stream's bytes, whole or not at all.
+    RFileWrite writeToFile(const std::string& path) const;
     bool saveToFile(const std::string& path) const;
 
     std::int32_t READINTEGER();

@@ -7,7 +7,8 @@
 namespace benchrunner {
 
 // Loads the game through the runner's own loader; the seconds of processor time it took,
-// or a negative value when the runner refused the file.
-double loadSeconds(const std::vector<std::uint8_t>& gameFile);
+// or a negative value when the runner refused the file. WALLSECONDS, when given, gets the
+// seconds it took on the clock.
+double loadSeconds(const std::vector<std::uint8_t>& gameFile, double* wallSeconds = nullptr);
 
 }  // namespace benchrunner

@@ -62,7 +62,7 @@ bool CDataFile::EXPORTIT(const std::string& fileName)
     if (fs::exists(fileName, ec) && !S_OVERWRITE) return false;
     if (held.empty()) {
         if (!common::CStream().saveToFile(fileName)) return false;
-    } else if (!fs::copy_file(held, fileName, fs::copy_options::overwrite_existing, ec)) {
+    } else if (!common::FILE_COPYREPLACE(held, fileName)) {
         return false;
     }
     const std::string full = absolutePath(fileName);

@@ -24,6 +24,7 @@
 #include "Function/Function_Main.h"
 #include "Global/Run_Global.h"
 #include "Support/Support_File.h"
+#include "Support/Support_FileWrite.h"
 #include "Support/Support_IniFile.h"
 #include "Support/Support_Settings.h"
 
@@ -509,9 +510,9 @@ RValue F_FILECOPY(FILE_ARGS)
     const std::string from = a[0].STR.str(), to = a[1].STR.str();
     if (SECURE_MODE_REFUSES(from) || SECURE_MODE_REFUSES(to))
         return fail("In Secure mode you cannot copy file " + from + " to " + to);
-    // Copying a file onto itself fails here instead of emptying it.
-    std::error_code ec;
-    if (usable(from) && usable(to)) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    // Copying a file onto itself fails here instead of emptying it, and a copy that fails
+    // part-way leaves the file it was to replace.
+    if (usable(from) && usable(to)) common::FILE_COPYREPLACE(from, to);
     return none();
 }
 

@@ -9,6 +9,7 @@
 #include "Room/Room_Record.h"
 #include "Run/Run_DrawRoom.h"
 #include "Run/Run_World.h"
+#include "Support/Support_FileWrite.h"
 #include "Support/Support_Stream.h"
 #include "Variable/Variable_Main.h"
 
@@ -129,7 +130,9 @@ void COMMAND_SAVEGAME(const std::string& filename)
     }
     common::CStream out;
     SAVEGAME_WRITE(out, RUN_ROOM_LIST);
-    if (!out.saveToFile(filename)) ERROR_SHOW_ACTION("Failed to save game to file " + filename, false);
+    // The earlier save under this name stays whole until the new one is complete.
+    if (const common::RFileWrite written = out.writeToFile(filename); !written)
+        ERROR_SHOW_ACTION(common::FILE_WRITEFAILURE("Failed to save game to file " + filename, written), false);
 }
 
 void COMMAND_LOADGAME(const std::string& filename)

@@ -1,16 +1,15 @@
 // Support_IniFile.cpp: settings files for games, read whole and written whole.
 #include "Support/Support_IniFile.h"
 
+#include "Support/Support_FileWrite.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace quon {
@@ -240,31 +239,11 @@ bool CIniFile::deleteSection(std::string_view section)
     return removed == 0 || save();
 }
 
-// A crash or a full disk in the middle leaves the old file whole: the new text goes to a
-// file beside it, which then replaces it in one step.
+// A crash or a full disk in the middle leaves the old file whole.
 bool CIniFile::save() const
 {
     if (file.empty()) return false;
-    const std::size_t slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
-    std::string temp = folder + (slash == std::string::npos ? "/" : "") + ".ini.XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    struct stat old {};
-    ::fchmod(fd, ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    const std::string text = format();
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    const bool written = done == text.size() && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return static_cast<bool>(common::FILE_REPLACE(file, format()));
 }
 
 }  // namespace quon

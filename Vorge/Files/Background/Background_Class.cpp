@@ -45,6 +45,7 @@ void CBackground::ASSIGN(const CBackground& other)
     W = other.W;
     H = other.H;
     if (other.BITMAP) BITMAP = std::make_unique<CBitmap>(*other.BITMAP);
+    kept = other.kept;
     TRANSP = other.TRANSP;
     I_SMOOTH = other.I_SMOOTH;
     I_PRELOAD = other.I_PRELOAD;
@@ -194,7 +195,7 @@ bool CBackground::readRecord(common::CStream& str)
     if (!BITMAP24_SIZEFITS(W, H, 1)) return false;
     if (str.READBOOLEAN()) {
         // An image promised and not there would leave a game record the runner refuses.
-        BITMAP = BITMAP24_LOADFROMSTREAM(str, BITMAP24_BLOCKBYTES(W, H));
+        BITMAP = BITMAP24_LOADKEPT(str, BITMAP24_BLOCKBYTES(W, H), kept);
         // So would an image of another size than the record says.
         if (!BITMAP || BITMAP->width() != W || BITMAP->height() != H) return false;
     }
@@ -204,8 +205,47 @@ bool CBackground::readRecord(common::CStream& str)
 
 bool CBackground::SAVETOSTREAM(common::CStream& str, bool forGame) const
 {
+    RPackScratch scratch;
+    RPackedImage image;
+    if (packCount(forGame) > 0) image = packImage(0, forGame, scratch);
+    return savePacked(str, forGame, &image);
+}
+
+std::size_t CBackground::packCount(bool) const
+{
+    return BITMAP ? 1 : 0;
+}
+
+RPackedImage CBackground::packImage(std::size_t, bool forGame, RPackScratch& scratch) const
+{
     if (forGame) {
-        common::writeGameRecord(str, gameRecord());
+        // Never kept: the game's picture is made from the image at each build.
+        scratch.image.ASSIGNBITMAP24(BITMAP.get(), TRANSP, I_SMOOTH);
+        scratch.stream.clear();
+        scratch.image.SAVETOSTREAM(scratch.stream, common::PACK_FAST);
+        return {{{}, std::make_shared<const std::vector<std::uint8_t>>(scratch.stream.bytes())}, true};
+    }
+    const RImagePrint print = BITMAP24_FINGERPRINT(*BITMAP);
+    if (kept.bytes && kept.print == print) return {kept, false};
+    return {{print, std::make_shared<const std::vector<std::uint8_t>>(BITMAP24_PACKBLOCK(BITMAP.get()))}, true};
+}
+
+bool CBackground::savePacked(common::CStream& str, bool forGame, const RPackedImage* images) const
+{
+    const auto writeImage = [&] {
+        const std::vector<std::uint8_t>& bytes = *images[0].block.bytes;
+        str.write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    };
+    if (forGame) {
+        // The game record's fields, as common::writeGameRecord writes them.
+        str.WRITEINTEGER(common::BACKGROUND_RECORD_VERSION);
+        str.WRITEINTEGER(W);
+        str.WRITEINTEGER(H);
+        str.WRITEBOOLEAN(TRANSP);
+        str.WRITEBOOLEAN(I_SMOOTH);
+        str.WRITEBOOLEAN(I_PRELOAD);
+        str.WRITEBOOLEAN(BITMAP != nullptr);
+        if (BITMAP) writeImage();
         return true;
     }
     str.WRITEINTEGER(kVersion);
@@ -218,7 +258,11 @@ bool CBackground::SAVETOSTREAM(common::CStream& str, bool forGame) const
     for (const std::int32_t v : {I_TILEWIDTH, I_TILEHEIGHT, I_TILEXOFF, I_TILEYOFF, I_TILEHSEP, I_TILEVSEP})
         str.WRITEINTEGER(v);
     str.WRITEBOOLEAN(BITMAP != nullptr);
-    if (BITMAP) BITMAP24_SAVETOSTREAM(BITMAP.get(), str);
+    if (!BITMAP) return true;
+    writeImage();
+    // What was written is what the next save may write again.
+    kept = images[0].block;
+    if (images[0].fresh) ++packedBlocks;
     return true;
 }
 

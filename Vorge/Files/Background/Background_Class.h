@@ -54,11 +54,23 @@ public:
     // the tile set settings stay in the project.
     common::RBackgroundRecord gameRecord() const;
 
+    // SAVETOSTREAM in two steps, as sprites have them (see CSprite): the image, when there
+    // is one, packed by packImage on any thread, then the record written by savePacked.
+    std::size_t packCount(bool forGame) const;
+    RPackedImage packImage(std::size_t i, bool forGame, RPackScratch& scratch) const;
+    bool savePacked(common::CStream& str, bool forGame, const RPackedImage* images) const;
+    // How many project blocks this background has packed anew, rather than written as kept.
+    std::int64_t packedBlockCount() const { return packedBlocks; }
+
 private:
     bool readRecord(common::CStream& str);
     // Made on first drawing, dropped with the image.
     const CBitmap& shown() const;
     mutable TBitmap24 DDBITMAP;
+    // The image's project block last read or written; a changed image has another
+    // fingerprint. Copies share it.
+    mutable RKeptBlock kept;
+    mutable std::int64_t packedBlocks = 0;
 };
 
 }  // namespace vorge

@@ -75,6 +75,7 @@ void CSprite::ASSIGN(const CSprite& other)
     XORIG = other.XORIG;
     YORIG = other.YORIG;
     BITMAPS = other.BITMAPS;
+    kept = other.kept;
 }
 
 TBitmap24 CSprite::GETBITMAPDI(std::int32_t i) const
@@ -204,9 +205,10 @@ bool CSprite::readRecord(common::CStream& str)
     if (!BITMAP24_SIZEFITS(W, H, count)) return false;
     const std::int64_t most = BITMAP24_BLOCKBYTES(W, H);
     BITMAPS.reserve(count);
+    kept.assign(static_cast<std::size_t>(count), {});
     for (std::int32_t i = 0; i < count; ++i) {
         // Everything that uses a sprite relies on W x H sub-images.
-        TBitmap24 image = BITMAP24_LOADFROMSTREAM(str, most);
+        TBitmap24 image = BITMAP24_LOADKEPT(str, most, kept[static_cast<std::size_t>(i)]);
         if (!image || image->width() != W || image->height() != H) return false;
         BITMAPS.push_back(std::move(*image));
     }
@@ -217,8 +219,52 @@ bool CSprite::readRecord(common::CStream& str)
 
 bool CSprite::SAVETOSTREAM(common::CStream& str, bool forGame) const
 {
+    RPackScratch scratch;
+    std::vector<RPackedImage> images(packCount(forGame));
+    for (std::size_t i = 0; i < images.size(); ++i) images[i] = packImage(i, forGame, scratch);
+    return savePacked(str, forGame, images.data());
+}
+
+std::size_t CSprite::packCount(bool) const
+{
+    return BITMAPS.size();
+}
+
+const RKeptBlock* CSprite::keptFor(std::size_t i, const RImagePrint& print) const
+{
+    if (i < kept.size() && kept[i].bytes && kept[i].print == print) return &kept[i];
+    // Images moved by the sprite editor keep their blocks too.
+    for (const RKeptBlock& block : kept)
+        if (block.bytes && block.print == print) return &block;
+    return nullptr;
+}
+
+RPackedImage CSprite::packImage(std::size_t i, bool forGame, RPackScratch& scratch) const
+{
+    const CBitmap& image = BITMAPS[i];
     if (forGame) {
-        writeGameRecord(str);
+        // Never kept: the game's pictures are made from the images at each build.
+        scratch.image.ASSIGNBITMAP24(&image, TRANSP, I_SMOOTH);
+        scratch.stream.clear();
+        common::writeGameRecordImage(scratch.stream, scratch.image);
+        return {{{}, std::make_shared<const std::vector<std::uint8_t>>(scratch.stream.bytes())}, true};
+    }
+    const RImagePrint print = BITMAP24_FINGERPRINT(image);
+    if (const RKeptBlock* block = keptFor(i, print)) return {*block, false};
+    return {{print, std::make_shared<const std::vector<std::uint8_t>>(BITMAP24_PACKBLOCK(&image))}, true};
+}
+
+bool CSprite::savePacked(common::CStream& str, bool forGame, const RPackedImage* images) const
+{
+    const auto writeImages = [&] {
+        for (std::size_t i = 0; i < BITMAPS.size(); ++i) {
+            const std::vector<std::uint8_t>& bytes = *images[i].block.bytes;
+            str.write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        }
+    };
+    if (forGame) {
+        common::writeGameRecordHead(str, gameRecordHead(), static_cast<std::int32_t>(BITMAPS.size()));
+        writeImages();
         return true;
     }
     str.WRITEINTEGER(kVersion);
@@ -231,7 +277,13 @@ bool CSprite::SAVETOSTREAM(common::CStream& str, bool forGame) const
     str.WRITEINTEGER(XORIG);
     str.WRITEINTEGER(YORIG);
     str.WRITEINTEGER(NUMB);
-    for (const CBitmap& image : BITMAPS) BITMAP24_SAVETOSTREAM(&image, str);
+    writeImages();
+    // What was written is what the next save may write again.
+    kept.resize(BITMAPS.size());
+    for (std::size_t i = 0; i < BITMAPS.size(); ++i) {
+        kept[i] = images[i].block;
+        if (images[i].fresh) ++packedBlocks;
+    }
     return true;
 }
 
@@ -257,53 +309,6 @@ common::RSpriteRecord CSprite::gameRecordHead() const
                                  .xOrigin = XORIG,
                                  .yOrigin = YORIG,
                                  .images = {}};
-}
-
-namespace {
-
-// Everything a sprite's game record is made from, as one key: equal keys, equal records.
-std::string packedKey(const CSprite& sprite)
-{
-    std::size_t pixels = 0;
-    for (const CBitmap& image : sprite.BITMAPS) pixels += image.bytes().size() + 12;
-    std::string key;
-    key.reserve(64 + pixels);
-    const auto put = [&key](std::int32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    for (const std::int32_t v : {sprite.W, sprite.H, sprite.BBOX.left, sprite.BBOX.right, sprite.BBOX.bottom,
-                                 sprite.BBOX.top, sprite.BBOXMODE, sprite.XORIG, sprite.YORIG,
-                                 std::int32_t(sprite.TRANSP), std::int32_t(sprite.I_SMOOTH), std::int32_t(sprite.I_PRELOAD),
-                                 std::int32_t(sprite.COLCHECK), std::int32_t(sprite.BITMAPS.size())})
-        put(v);
-    for (const CBitmap& image : sprite.BITMAPS) {
-        put(image.width());
-        put(image.height());
-        put(image.bitsPerPixel());
-        key.append(reinterpret_cast<const char*>(image.bytes().data()), image.bytes().size());
-    }
-    return key;
-}
-
-}  // namespace
-
-void CSprite::writeGameRecord(common::CStream& out) const
-{
-    std::string key = packedKey(*this);
-    if (PACKED && PACKED->key == key) {
-        out.write(PACKED->bytes.data(), static_cast<std::int64_t>(PACKED->bytes.size()));
-        return;
-    }
-    // Packed straight into the game, then kept from there. The images are converted one
-    // after the other in one picture's room, as gameRecord() would convert them.
-    const std::int64_t start = out.position();
-    common::writeGameRecordHead(out, gameRecordHead(), static_cast<std::int32_t>(BITMAPS.size()));
-    common::CBitmap32 converted;
-    for (const CBitmap& image : BITMAPS) {
-        converted.ASSIGNBITMAP24(&image, TRANSP, I_SMOOTH);
-        common::writeGameRecordImage(out, converted);
-    }
-    const std::uint8_t* first = out.data() + start;
-    PACKED = std::make_shared<const RPacked>(
-        RPacked{std::move(key), std::vector<std::uint8_t>(first, first + (out.position() - start))});
 }
 
 }  // namespace vorge

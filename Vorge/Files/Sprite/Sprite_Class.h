@@ -58,21 +58,28 @@ public:
     // What the game record holds: the images at 32 bits, transparent and smoothed as set.
     common::RSpriteRecord gameRecord() const;
 
+    // SAVETOSTREAM in two steps, so that a list packs the pictures of many sprites on every
+    // core: each of the packCount pictures packed by packImage (which only reads, and may run
+    // on any thread), then the record written with them by savePacked. A project picture
+    // unchanged since it was read or last written keeps its block.
+    std::size_t packCount(bool forGame) const;
+    RPackedImage packImage(std::size_t i, bool forGame, RPackScratch& scratch) const;
+    bool savePacked(common::CStream& str, bool forGame, const RPackedImage* images) const;
+    // How many project blocks this sprite has packed anew, rather than written as kept.
+    std::int64_t packedBlockCount() const { return packedBlocks; }
+
 private:
-    // The game record last written, by everything it was made from (the sizes, box, origin
-    // and flags, and every pixel of every image): a game build writes it again while the
-    // sprite is unchanged instead of packing the images anew. A copy shares it; any change
-    // makes the key differ, so a changed sprite is always packed.
-    struct RPacked {
-        std::string key;
-        std::vector<std::uint8_t> bytes;
-    };
     bool readRecord(common::CStream& str);
     // gameRecord() without its images.
     common::RSpriteRecord gameRecordHead() const;
-    void writeGameRecord(common::CStream& out) const;
+    // The kept block of an image of this fingerprint, first looked for at its own index;
+    // none when no kept block holds it.
+    const RKeptBlock* keptFor(std::size_t i, const RImagePrint& print) const;
     mutable TBitmap24 DDBITMAP;
-    mutable std::shared_ptr<const RPacked> PACKED;
+    // The project blocks last read or written, by image; images that changed since have
+    // another fingerprint. A save replaces them by the blocks it wrote.
+    mutable std::vector<RKeptBlock> kept;
+    mutable std::int64_t packedBlocks = 0;
 };
 
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -196,6 +197,77 @@ TBitmap24 BITMAP24_LOADFROMSTREAM(common::CStream& str, std::int64_t most)
     std::string error;
     if (!image->loadBMP(file->data(), file->bytes().size(), error) || image->empty()) return nullptr;
     if (image->bitsPerPixel() != 24) image = BITMAP24_CREATECOPY(image.get());
+    return image;
+}
+
+namespace {
+
+// The second byte of the zlib header at the level project blocks are written with.
+constexpr std::uint8_t kDefaultLevelFlags = 0x9C;
+
+std::uint64_t mix(std::uint64_t v)
+{
+    v ^= v >> 31;
+    v *= 0x7FB5D329728EA185ull;
+    v ^= v >> 27;
+    v *= 0x81DADEF4BC2DD44Dull;
+    return v ^ (v >> 33);
+}
+
+}  // namespace
+
+RImagePrint BITMAP24_FINGERPRINT(const CBitmap& image)
+{
+    // Two lanes of different odd multipliers over every 8 bytes, each step a bijection of
+    // its state, then mixed with the length and the shape.
+    std::uint64_t a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+    const std::vector<std::uint8_t>& bytes = image.bytes();
+    const std::uint8_t* p = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        a = (a ^ v) * 0x9E3779B97F4A7C15ull;
+        a ^= a >> 29;
+        b = (b + v) * 0xC2B2AE3D27D4EB4Full;
+        b ^= b >> 32;
+    }
+    std::uint64_t tail = 0;
+    if (n > i) std::memcpy(&tail, p + i, n - i);
+    const std::uint64_t shape = std::uint64_t(std::uint32_t(image.width())) << 32 ^
+                                std::uint64_t(std::uint32_t(image.height())) << 8 ^ std::uint64_t(image.bitsPerPixel());
+    return RImagePrint{mix(a ^ mix(tail ^ n)) ^ shape, mix(b ^ mix(tail + shape)) ^ n};
+}
+
+std::vector<std::uint8_t> BITMAP24_PACKBLOCK(const CBitmap* image)
+{
+    common::CStream block;
+    BITMAP24_SAVETOSTREAM(image, block);
+    // A copy of just its bytes: the stream keeps room for the worst the packing could give.
+    return std::vector<std::uint8_t>(block.bytes());
+}
+
+TBitmap24 BITMAP24_LOADKEPT(common::CStream& str, std::int64_t most, RKeptBlock& kept)
+{
+    kept = {};
+    const std::int64_t from = str.position();
+    if (str.READINTEGER() == kNoImage) return nullptr;
+    const std::unique_ptr<common::CStream> file = str.READSTREAMC(most);
+    if (str.failed()) return nullptr;
+    auto image = std::make_unique<CBitmap>();
+    std::string error;
+    if (!image->loadBMP(file->data(), file->bytes().size(), error) || image->empty()) return nullptr;
+    if (image->bitsPerPixel() != 24) return BITMAP24_CREATECOPY(image.get());
+    // Kept only when the save would write the same: the same BMP file, packed at the same
+    // level, and the stream's bytes all in memory where they were read.
+    const std::int64_t to = str.position();
+    const std::vector<std::uint8_t>& in = str.bytes();
+    if (static_cast<std::int64_t>(in.size()) != str.size() || to - from < 10 || in[from + 9] != kDefaultLevelFlags ||
+        image->saveBMP() != file->bytes())
+        return image;
+    kept.print = BITMAP24_FINGERPRINT(*image);
+    kept.bytes = std::make_shared<const std::vector<std::uint8_t>>(in.begin() + from, in.begin() + to);
     return image;
 }
 

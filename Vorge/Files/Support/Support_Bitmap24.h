@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics/Graphics_Picture.h"
 #include "Support/Support_Bitmap.h"
 #include "Support/Support_Color.h"
@@ -92,6 +93,38 @@ void BITMAP24_SAVETOSTREAM(const CBitmap* image, common::CStream& str);
 // None for the -1 marker and for a block that is damaged or would inflate past MOST bytes
 // (the caller's bound on its images); a damaged or short block also fails the stream.
 TBitmap24 BITMAP24_LOADFROMSTREAM(common::CStream& str, std::int64_t most = common::INFLATE_BLOCK_MAX_BYTES);
+// A 128-bit fingerprint of an image's size, depth and pixels: images that differ have
+// different ones but for a chance far below that of a failing memory.
+struct RImagePrint {
+    std::uint64_t a = 0, b = 0;
+    bool operator==(const RImagePrint&) const = default;
+};
+RImagePrint BITMAP24_FINGERPRINT(const CBitmap& image);
+
+// An image's block as BITMAP24_SAVETOSTREAM wrote it, or a reader found it, kept with the
+// fingerprint of the image it holds: while the image is unchanged the block is written
+// again as it is. Blocks never change once made, so copies of a resource share them.
+struct RKeptBlock {
+    RImagePrint print;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+};
+// One packed picture of a record: an image block (FRESH when it was packed now rather than
+// kept) or, for a game record, its 32-bit image record.
+struct RPackedImage {
+    RKeptBlock block;
+    bool fresh = false;
+};
+// What one thread packs with, kept from picture to picture: the fast packer the stream
+// holds and the room of the 32-bit image.
+struct RPackScratch {
+    common::CStream stream;
+    common::CBitmap32 image;
+};
+// The bytes BITMAP24_SAVETOSTREAM writes of an image.
+std::vector<std::uint8_t> BITMAP24_PACKBLOCK(const CBitmap* image);
+// BITMAP24_LOADFROMSTREAM that also gives the block as it was read, when it is what
+// BITMAP24_SAVETOSTREAM would write of the image it holds; otherwise KEPT stays empty.
+TBitmap24 BITMAP24_LOADKEPT(common::CStream& str, std::int64_t most, RKeptBlock& kept);
 // The most bytes the BMP file of a w x h image of any depth takes; a bound for the reader.
 std::int64_t BITMAP24_BLOCKBYTES(std::int32_t w, std::int32_t h);
 // Whether COUNT images of w x h may be read: sides a game image may have, and together no

@@ -302,7 +302,8 @@ TEST_F(SettingsStore, AFailedWriteReportsFalseAndChangesNothing)
 {
     {
         // The new file cannot be made where it should go, with or without an old file.
-        const std::string temporary = folder / (SETTINGS_FILENAME(TSettingsRoot::CurrentUser) + ".tmp");
+        const std::string temporary =
+        folder / (SETTINGS_FILENAME(TSettingsRoot::CurrentUser) + ".tmp" + std::to_string(::getpid()));
         std::filesystem::create_directory(temporary);
         CSettingsStore store;
         EXPECT_FALSE(store.writeInteger("New", 2));
@@ -334,7 +335,8 @@ TEST_F(SettingsStore, WritingTheSameValueLeavesTheFileAlone)
     ASSERT_TRUE(store.writeString("Name", "same"));
     ASSERT_TRUE(store.writeInteger("Count", 4));
     const std::string text = fileText();
-    const std::string temporary = folder / (SETTINGS_FILENAME(TSettingsRoot::CurrentUser) + ".tmp");
+    const std::string temporary =
+        folder / (SETTINGS_FILENAME(TSettingsRoot::CurrentUser) + ".tmp" + std::to_string(::getpid()));
     std::filesystem::create_directory(temporary);
     EXPECT_TRUE(store.writeString("Name", "same"));
     EXPECT_TRUE(store.writeInteger("Count", 4));

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -81,6 +82,17 @@ TEST_F(DemoProject, TwoRunsOfTheGeneratorWriteTheSameBytes)
         EXPECT_GT(bytes.size(), 10000u) << part(first);
         EXPECT_TRUE(bytes == testing_support::readFileText(part(second))) << part(first);
     }
+}
+
+// The demo's project holds the bytes it was saved to before any block was kept.
+TEST_F(DemoProject, TheProjectKeepsTheBytesOfEarlierSaves)
+{
+    ASSERT_EQ(generate({VELMORA_EDITOR_FOLDER, scratch.path()}, scratch / "run.txt").status, 0);
+    const std::string bytes = testing_support::readFileText(demo::projectPath(scratch.path()));
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    char digest[40];
+    std::snprintf(digest, sizeof digest, "%zu:%08lx", bytes.size(), static_cast<unsigned long>(crc));
+    EXPECT_STREQ(digest, "132247:f163ca2b");
 }
 
 TEST_F(DemoProject, TheProjectHoldsEveryKindAndSavesAgainToTheSameBytes)

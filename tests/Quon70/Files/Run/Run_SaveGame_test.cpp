@@ -210,7 +210,8 @@ TEST_F(SavedGames, SecureModeRefusesFolders)
     log.clear();
     COMMAND_SAVEGAME("missing/folder/a.sav");
     EXPECT_EQ(log.messages(),
-              std::vector<std::string>{ERROR_ACTION_TEXT("Failed to save game to file missing/folder/a.sav", false)});
+              std::vector<std::string>{ERROR_ACTION_TEXT(
+                  "Failed to save game to file missing/folder/a.sav: No such file or directory", false)});
 }
 
 TEST_F(SavedGames, FuzzedFilesNeverChangeTheGame)

@@ -7,12 +7,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <zlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "DataFile/DataFile_Main.h"
 #include "Extension/Extension_Main.h"
 #include "Help/Help_Main.h"
+#include "Main/Vorge_StandAlone.h"
 #include "Option/Option_Main.h"
 #include "Script/Script_Class.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -610,6 +613,103 @@ TEST_F(ProjectFile, DamagedFilesNeverCrashLoadOrMerge)
         if (!RESOURCE_MERGE(path)) { EXPECT_EQ(fingerprint(), before); }
         RESOURCE_INIT();
     }
+}
+
+// A machine whose chance and clock stand still: a game saves to the same bytes each time.
+class CStillMachine final : public IEditorSystem {
+public:
+    int screenWidth() override { return 1440; }
+    int screenHeight() override { return 900; }
+    int random(int n) override { return n > 0 ? n / 3 : 0; }
+    std::string programFolder() override { return "/Applications/Velmora.app/Contents/MacOS/"; }
+    double now() override { return 45658.25; }
+};
+
+// The size and CRC-32 of some bytes, as the goldens below hold them.
+std::string digest(const Bytes& bytes)
+{
+    const uLong crc = crc32(0, bytes.data(), static_cast<uInt>(bytes.size()));
+    char text[40];
+    std::snprintf(text, sizeof text, "%zu:%08lx", bytes.size(), static_cast<unsigned long>(crc));
+    return text;
+}
+
+// A larger game than makeGame's: sprites of several sizes, frame counts and flags, with
+// pictures of smooth colours and noise, backgrounds, objects with code and rooms of many
+// instances.
+void makeLargeGame()
+{
+    std::mt19937 noise(1234);
+    for (int i = 0; i < 90; ++i) {
+        CSprite* sprite = SPRITE_DATA(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE)->data.INDEX);
+        const int side = 8 + (i % 5) * 12;
+        for (int f = 0; f <= i % 4; ++f) {
+            TBitmap24 image = BITMAP24_CREATE(side, side + i % 3);
+            for (int y = 0; y < image->height(); ++y)
+                for (int x = 0; x < side; ++x) {
+                    std::uint8_t* p = image->row(y) + 3 * x;
+                    p[0] = std::uint8_t(x * 5 + i);
+                    p[1] = std::uint8_t(y * 3 + f * 40);
+                    p[2] = std::uint8_t((x ^ y) + (noise() & 7));
+                }
+            sprite->ADDBITMAP(image.get());
+        }
+        sprite->TRANSP = i % 2 == 0;
+        sprite->I_SMOOTH = i % 3 == 0;
+        sprite->XORIG = i % 7;
+    }
+    for (int i = 0; i < 4; ++i) {
+        TBitmap24 image = BITMAP24_CREATE(100 + i, 60);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 3 * (100 + i); ++x) image->row(y)[x] = std::uint8_t(x / 3 + y + (noise() & 3));
+        BACKGROUND_DATA(RESOURCETREE_ADD(BACKGROUNDROOT, RTYPE_ITEM, KIND_BACKGROUND)->data.INDEX)
+            ->ASSIGNBITMAP(image.get());
+    }
+    for (int i = 0; i < 30; ++i) {
+        CObject& object = *OBJECT_DATA(RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT)->data.INDEX);
+        object.O_SPRITEINDEX = i;
+        object.GETEVENTDIRECT(0, 0)->ADD(0, 0)->ACT_CODESTRING = "speed = " + std::to_string(i) + ";";
+    }
+    for (int i = 0; i < 5; ++i) {
+        CRoom& room = *ROOM_DATA(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM)->data.INDEX);
+        for (int k = 0; k < 300; ++k) room.ADD(16 * (k % 30), 16 * (k / 30), (i + k) % 30);
+    }
+}
+
+// The game data body of the open game, its frame fixed.
+Bytes builtGame()
+{
+    common::RBodyFrame frame;
+    frame.seed = 31;
+    frame.before = {5, 6};
+    frame.after = {7};
+    common::CStream game;
+    EXPECT_TRUE(packGame(game, frame));
+    return game.bytes();
+}
+
+// The project and game files a large game saved to before any block was kept, as saved
+// from the model, as saved again after it was read back, and after one pixel of one frame
+// changed. Saves that write kept blocks must give the very same bytes.
+TEST_F(ProjectFile, ALargeGameSavesAndBuildsToTheSameBytesAsBefore)
+{
+    struct RStill {
+        std::unique_ptr<IEditorSystem> before = EDITORSYSTEM_SET(std::make_unique<CStillMachine>());
+        ~RStill() { EDITORSYSTEM_SET(std::move(before)); }
+    } still;
+    makeLargeGame();
+    GAME_ID = 777;
+    for (std::size_t i = 0; i < GAME_GUID.size(); ++i) GAME_GUID[i] = static_cast<std::uint8_t>(i * 17);
+    const Bytes first = saved();
+    EXPECT_EQ(digest(first), "912260:9c012d2c");
+    EXPECT_EQ(digest(builtGame()), "1028175:f312f0a4");
+    ASSERT_TRUE(RESOURCE_LOAD(fileWith("large.vlk", first)));
+    EXPECT_EQ(digest(saved()), digest(first));
+    EXPECT_EQ(digest(builtGame()), "1028175:f312f0a4");
+    SPRITE_DATA(17)->BITMAPS[1].row(3)[10] ^= 0x20;
+    BACKGROUND_DATA(2)->BITMAP->row(5)[7] ^= 0x01;
+    EXPECT_EQ(digest(saved()), "912260:5592a9c5");
+    EXPECT_EQ(digest(builtGame()), "1028175:b8b99635");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 #include "Graphics/Graphics_Bitmap32.h"
@@ -356,5 +358,177 @@ TEST_F(Sprites, TheGameSectionReadsBackThroughTheRunner)
         ASSERT_TRUE(sprite.SAVETOSTREAM(alone, true));
         common::writeGameRecord(whole, sprite.gameRecord());
         EXPECT_EQ(alone.bytes(), whole.bytes());
+    }
+}
+
+namespace {
+
+TBitmap24 noisy(int w, int h, std::mt19937& noise)
+{
+    TBitmap24 image = BITMAP24_CREATE(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 3 * w; ++x) image->row(y)[x] = static_cast<std::uint8_t>(x + y + (noise() & 15));
+    return image;
+}
+
+// The sprite section as written before any block was kept: every image packed anew, in
+// the project flavour, or converted and packed as the whole game record, in the game's.
+common::CStream sectionPackedAnew(bool forGame)
+{
+    common::CStream s;
+    s.WRITEINTEGER(400);
+    s.WRITEINTEGER(SPRITE_NUMBER());
+    for (std::int32_t i = 0; i < SPRITE_NUMBER(); ++i) {
+        s.WRITEBOOLEAN(SPRITE_EXISTS(i));
+        if (!SPRITE_EXISTS(i)) continue;
+        s.WRITESTRING(SPRITE_NAME(i));
+        const CSprite& sprite = *SPRITE_DATA(i);
+        if (forGame) {
+            common::writeGameRecord(s, sprite.gameRecord());
+            continue;
+        }
+        for (const std::int32_t v : {542, sprite.W, sprite.H, sprite.BBOX.left, sprite.BBOX.right, sprite.BBOX.bottom,
+                                     sprite.BBOX.top})
+            s.WRITEINTEGER(v);
+        s.WRITEBOOLEAN(sprite.TRANSP);
+        s.WRITEBOOLEAN(sprite.I_SMOOTH);
+        s.WRITEBOOLEAN(sprite.I_PRELOAD);
+        s.WRITEINTEGER(sprite.BBOXMODE);
+        s.WRITEBOOLEAN(sprite.COLCHECK);
+        s.WRITEINTEGER(sprite.XORIG);
+        s.WRITEINTEGER(sprite.YORIG);
+        s.WRITEINTEGER(sprite.NUMB);
+        for (const CBitmap& image : sprite.BITMAPS) BITMAP24_SAVETOSTREAM(&image, s);
+    }
+    return s;
+}
+
+std::vector<std::int64_t> packedCounts()
+{
+    std::vector<std::int64_t> counts;
+    for (std::int32_t i = 0; i < SPRITE_NUMBER(); ++i)
+        counts.push_back(SPRITE_EXISTS(i) ? SPRITE_DATA(i)->packedBlockCount() : -1);
+    return counts;
+}
+
+}  // namespace
+
+// Sprites made in the editor pack every image at their first save; sprites read from a
+// project keep the blocks they were read with. After a change only the images that
+// changed are packed again, and every save holds the bytes of packing all anew.
+TEST_F(Sprites, ASaveRepacksOnlyTheImagesThatChanged)
+{
+    std::mt19937 noise(5);
+    for (int i = 0; i < 7; ++i) {
+        const std::int32_t id = SPRITE_ADD();
+        for (int f = 0; f < 3; ++f) SPRITE_DATA(id)->ADDBITMAP(noisy(9 + i, 7, noise).get());
+        SPRITE_DATA(id)->I_SMOOTH = i % 2 == 1;
+    }
+    SPRITE_DELETE(4);
+    common::CStream first;
+    ASSERT_TRUE(SPRITE_SAVE(first, false));
+    EXPECT_EQ(first.bytes(), sectionPackedAnew(false).bytes());
+    EXPECT_EQ(packedCounts(), (std::vector<std::int64_t>{3, 3, 3, 3, -1, 3, 3}));
+    common::CStream again;
+    ASSERT_TRUE(SPRITE_SAVE(again, false));
+    EXPECT_EQ(again.bytes(), first.bytes());
+    EXPECT_EQ(packedCounts(), (std::vector<std::int64_t>{3, 3, 3, 3, -1, 3, 3}));
+
+    first.setPosition(0);
+    ASSERT_TRUE(SPRITE_LOAD(first));
+    const std::int32_t copy = SPRITE_DUPLICATE(2);
+    const std::vector<std::int64_t> none{0, 0, 0, 0, -1, 0, 0, 0};
+    EXPECT_EQ(packedCounts(), none);
+    const struct {
+        const char* change;
+        std::function<void(CSprite&)> make;
+        std::int64_t packed;
+    } cases[] = {
+        {"nothing", [](CSprite&) {}, 0},
+        {"one pixel of the middle image", [](CSprite& s) { s.BITMAPS[1].row(2)[4] ^= 1; }, 1},
+        {"the origin and the flags", [](CSprite& s) {
+             s.XORIG = 3;
+             s.SETTRANSPARENT(false);
+             s.I_SMOOTH = true;
+         }, 0},
+        {"the images in another order", [](CSprite& s) { std::swap(s.BITMAPS[0], s.BITMAPS[2]); }, 0},
+        {"an image more, a copy", [&](CSprite& s) { s.ADDBITMAP(&s.BITMAPS[0]); }, 0},
+        {"an image more, a new one", [&](CSprite& s) { s.ADDBITMAP(noisy(s.W, s.H, noise).get()); }, 1},
+        {"the images cleared and added again", [](CSprite& s) {
+             const std::vector<CBitmap> images = s.BITMAPS;
+             s.CLEARIMAGES();
+             for (const CBitmap& image : images) s.ADDBITMAP(&image);
+         }, 0},
+        {"every image", [](CSprite& s) {
+             for (CBitmap& image : s.BITMAPS) image.row(0)[0] ^= 0x80;
+         }, 5},
+    };
+    std::int64_t packed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make(*SPRITE_DATA(2));
+        packed += c.packed;
+        common::CStream saved;
+        ASSERT_TRUE(SPRITE_SAVE(saved, false));
+        EXPECT_EQ(saved.bytes(), sectionPackedAnew(false).bytes());
+        std::vector<std::int64_t> expected = none;
+        expected[2] = packed;
+        EXPECT_EQ(packedCounts(), expected);
+        common::CStream game;
+        ASSERT_TRUE(SPRITE_SAVE(game, true));
+        EXPECT_EQ(game.bytes(), sectionPackedAnew(true).bytes());
+        EXPECT_EQ(packedCounts(), expected);
+    }
+    EXPECT_EQ(SPRITE_DATA(copy)->packedBlockCount(), 0);
+}
+
+// A block read from a project is kept only when the save would write the same: one packed
+// at another level, or a BMP file of another depth, is packed anew at the next save.
+TEST_F(Sprites, BlocksTheSaveWouldWriteOtherwiseAreNotKept)
+{
+    std::mt19937 noise(8);
+    const TBitmap24 image = noisy(6, 5, noise);
+    struct Case {
+        const char* block;
+        std::function<void(common::CStream&)> write;
+        std::int64_t packed;
+    };
+    const Case cases[] = {
+        {"as saved", [&](common::CStream& s) { BITMAP24_SAVETOSTREAM(image.get(), s); }, 0},
+        {"packed fast", [&](common::CStream& s) {
+             s.WRITEINTEGER(10);
+             common::CStream file(image->saveBMP());
+             s.WRITESTREAMC(file, common::PACK_FAST);
+         }, 1},
+        {"a 32-bit BMP file", [&](common::CStream& s) {
+             common::CBitmap deep(6, 5, 32);
+             for (int y = 0; y < 5; ++y)
+                 for (int x = 0; x < 6; ++x) deep.setArgb(x, y, 0xFF000000u | image->rgbAt(x, y));
+             s.WRITEINTEGER(10);
+             common::CStream file(deep.saveBMP());
+             s.WRITESTREAMC(file);
+         }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        reset();
+        RRecord r;
+        r.w = 6;
+        r.h = 5;
+        r.count = 1;
+        common::CStream s = recordOf(r);
+        s.setPosition(s.size());
+        c.write(s);
+        s.setPosition(0);
+        CSprite sprite;
+        ASSERT_TRUE(sprite.LOADFROMSTREAM(s));
+        ASSERT_EQ(sprite.BITMAPS.size(), 1u);
+        EXPECT_EQ(sprite.BITMAPS[0], *image);
+        common::CStream saved, plain;
+        ASSERT_TRUE(sprite.SAVETOSTREAM(saved, false));
+        EXPECT_EQ(sprite.packedBlockCount(), c.packed);
+        BITMAP24_SAVETOSTREAM(image.get(), plain);
+        const std::vector<std::uint8_t>& bytes = saved.bytes();
+        EXPECT_TRUE(std::equal(plain.bytes().rbegin(), plain.bytes().rend(), bytes.rbegin()));
     }
 }

@@ -1,0 +1,272 @@
+// Tests of replacing a user's file whole or not at all: faults of the system met in a child
+// process (a file size limit standing for a full disk, a folder the writer may not write),
+// permission bits, links, and the temporary files of killed writes.
+#include "Support/Support_FileWrite.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/ScratchFolder.h"
+
+using namespace common;
+using testing_support::CScratchFolder;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writePlain(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Runs WRITE in a child process after SETUP and gives back the error number it met (0: the
+// file was replaced). Limits and a changed user stay in the child.
+int inChild(const std::function<void()>& setup, const std::function<RFileWrite()>& write)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        setup();
+        ::_exit(write().error & 0xff);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void fullDiskAfter(rlim_t bytes)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// A user who may not write the folder: an ordinary user loses the write bits, and a test
+// run as root becomes nobody, for whom the bits count.
+void mayNotWrite(const std::string& folder)
+{
+    ::chmod(folder.c_str(), 0555);
+    if (::geteuid() == 0 && ::setuid(kNobody) != 0) ::_exit(99);
+}
+
+}  // namespace
+
+TEST(FileReplace, AFaultKeepsTheOldFileWholeAndLeavesNoTemporaryFile)
+{
+    const std::string big(200000, 'n');
+    struct Row {
+        const char* what;
+        bool earlier;
+        std::function<void(const std::string& folder)> setup;
+        int error;
+    };
+    const Row rows[] = {
+        {"disk full over an earlier file", true, [](const std::string&) { fullDiskAfter(45056); }, EFBIG},
+        {"disk full without an earlier file", false, [](const std::string&) { fullDiskAfter(45056); }, EFBIG},
+        {"disk full before the first byte", true, [](const std::string&) { fullDiskAfter(0); }, EFBIG},
+        {"folder that may not be written", true, mayNotWrite, EACCES},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CScratchFolder folder;
+        ::chmod(folder.path().c_str(), 0777);
+        const std::string target = folder / "g.sav";
+        const std::string old(41600, 'o');
+        if (row.earlier) writePlain(target, old);
+        const int error = inChild([&] { row.setup(folder.path()); }, [&] { return FILE_REPLACE(target, big); });
+        ::chmod(folder.path().c_str(), 0777);
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(namesIn(folder.path()), row.earlier ? std::vector<std::string>{"g.sav"} : std::vector<std::string>{});
+        if (row.earlier) {
+            EXPECT_EQ(readAll(target), old);
+        }
+    }
+}
+
+TEST(FileReplace, TheCauseIsTheSystemsOwnWords)
+{
+    struct Row {
+        int error;
+        const char* line;
+    };
+    const Row rows[] = {
+        {ENOSPC, "Failed to save game to file g.sav: No space left on device"},
+        {EACCES, "Failed to save game to file g.sav: Permission denied"},
+        {EROFS, "Failed to save game to file g.sav: Read-only file system"},
+        {0, "Failed to save game to file g.sav"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(FILE_WRITEFAILURE("Failed to save game to file g.sav", RFileWrite{row.error}), row.line);
+}
+
+TEST(FileReplace, AWriteThatTakesNothingIsAFullDisk)
+{
+    CScratchFolder folder;
+    const std::string target = folder / "a.txt";
+    writePlain(target, "old");
+    RWriteOptions options;
+    options.step = [](int, const void*, std::size_t) -> long { return 0; };
+    EXPECT_EQ(FILE_REPLACE(target, "new", options).cause(), "No space left on device");
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"a.txt"});
+}
+
+TEST(FileReplace, KeepsThePermissionBitsOfTheFileItReplaces)
+{
+    CScratchFolder folder;
+    const std::string target = folder / "game.vlk";
+    for (unsigned mode : {0600u, 0640u, 0664u, 0700u}) {
+        SCOPED_TRACE(mode);
+        writePlain(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        ASSERT_TRUE(FILE_REPLACE(target, "new"));
+        EXPECT_EQ(modeOf(target), mode);
+        EXPECT_EQ(readAll(target), "new");
+    }
+    // A new file gets the bits asked for, less the process's mask.
+    const mode_t mask = ::umask(022);
+    RWriteOptions privately;
+    privately.newFileMode = 0600;
+    EXPECT_TRUE(FILE_REPLACE(folder / "new.ini", "x", privately));
+    EXPECT_TRUE(FILE_REPLACE(folder / "new.txt", "x"));
+    ::umask(mask);
+    EXPECT_EQ(modeOf(folder / "new.ini"), 0600u);
+    EXPECT_EQ(modeOf(folder / "new.txt"), 0644u);
+}
+
+TEST(FileReplace, AReadOnlyFileIsReplacedOnlyWhenAskedTo)
+{
+    CScratchFolder folder;
+    const std::string target = folder / "game.vlk";
+    writePlain(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    EXPECT_EQ(FILE_REPLACE(target, "new").error, EACCES);
+    EXPECT_EQ(readAll(target), "old");
+    RWriteOptions replace;
+    replace.readOnly = TReadOnly::Replace;
+    EXPECT_TRUE(FILE_REPLACE(target, "new", replace));
+    EXPECT_EQ(readAll(target), "new");
+    EXPECT_EQ(modeOf(target), 0444u);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"game.vlk"});
+}
+
+TEST(FileReplace, WritesThroughALink)
+{
+    CScratchFolder folder;
+    writePlain(folder / "real.txt", "old");
+    std::filesystem::create_symlink("real.txt", folder / "link.txt");
+    ASSERT_TRUE(FILE_REPLACE(folder / "link.txt", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.txt"));
+    EXPECT_EQ(readAll(folder / "real.txt"), "new");
+}
+
+TEST(FileReplace, TheNextWriteRemovesWhatAKilledWriteLeft)
+{
+    CScratchFolder folder;
+    const std::string target = folder / "game.vlk";
+    writePlain(target, "old");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        CFileReplace out(target);
+        out.write(std::string(100000, 'x'));
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string left = target + ".tmp" + std::to_string(child);
+    ASSERT_EQ(namesIn(folder.path()), (std::vector<std::string>{"game.vlk", "game.vlk.tmp" + std::to_string(child)}));
+    EXPECT_EQ(readAll(target), "old");
+    // The temporary file of a writer still running is its own and stays.
+    const std::string running = target + ".tmp" + std::to_string(::getppid());
+    writePlain(running, "busy");
+    ASSERT_TRUE(FILE_REPLACE(target, "new"));
+    EXPECT_EQ(readAll(target), "new");
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(running));
+}
+
+TEST(FileReplace, AWriterGivenUpRemovesItsTemporaryFile)
+{
+    CScratchFolder folder;
+    const std::string target = folder / "game.vlk";
+    writePlain(target, "old");
+    {
+        CFileReplace out(target);
+        EXPECT_TRUE(out.write("half"));
+    }
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"game.vlk"});
+}
+
+// Completed, the new bytes are safe beside the old file, which stays until the commit.
+TEST(FileReplace, ACompletedWriteLeavesTheTargetUntilTheCommit)
+{
+    CScratchFolder folder;
+    const std::string target = folder / "game.vlk";
+    writePlain(target, "old");
+    CFileReplace out(target);
+    ASSERT_TRUE(out.write("new"));
+    ASSERT_TRUE(out.complete());
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_FALSE(out.write("more"));
+    EXPECT_EQ(out.commit().error, EBADF);
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"game.vlk"});
+    CFileReplace again(target);
+    ASSERT_TRUE(again.write("new"));
+    ASSERT_TRUE(again.complete());
+    ASSERT_TRUE(again.commit());
+    EXPECT_EQ(readAll(target), "new");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"game.vlk"});
+}
+
+TEST(FileReplace, ACopyNamesTheFileItCouldNotRead)
+{
+    CScratchFolder folder;
+    writePlain(folder / "from.bin", std::string(300000, 'c'));
+    writePlain(folder / "to.bin", "old");
+    ASSERT_TRUE(FILE_COPYREPLACE(folder / "from.bin", folder / "to.bin"));
+    EXPECT_EQ(readAll(folder / "to.bin"), std::string(300000, 'c'));
+    EXPECT_EQ(FILE_COPYREPLACE(folder / "missing.bin", folder / "to.bin").cause(), "No such file or directory");
+    // Onto itself the file stays as it is.
+    EXPECT_FALSE(FILE_COPYREPLACE(folder / "to.bin", folder / "to.bin"));
+    EXPECT_EQ(readAll(folder / "to.bin"), std::string(300000, 'c'));
+    const int error = inChild([] { fullDiskAfter(4096); },
+                              [&] { return FILE_COPYREPLACE(folder / "from.bin", folder / "to.bin"); });
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"from.bin", "to.bin"}));
+}

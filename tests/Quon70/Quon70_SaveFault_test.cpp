@@ -1,0 +1,82 @@
+// A game that saves itself where the save cannot be made: a full disk (a file size limit,
+// with the signal of going past it ignored, as a full disk only makes writes fail) or a save
+// its owner made read-only. The runner says why and keeps any earlier save byte for byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "GameWriter/GameRecords.h"
+#include "GameWriter/GameWriter.h"
+#include "Quon70/Quon70_Player.h"
+#include "support/FileText.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace rec = quon::records;
+
+// The file size limit of the full disk, in the 512-byte blocks the shell counts: 45,056 bytes.
+constexpr int kFullDiskBlocks = 88;
+
+// One object saves a game of more than the limit holds, then says so in the caption.
+gamewriter::RGame savingGame()
+{
+    gamewriter::RGame game;
+    game.gameId = 4343;
+    rec::RObject saver;
+    saver.events = {{0, 0, "global.big = string_repeat('x', 200000); game_save('g.sav'); room_caption = 'saved';"}};
+    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(saver)}));
+    rec::RRoom room{.caption = "", .width = 64, .height = 48, .speed = 60, .color = 0x603010};
+    room.instances.push_back({0, 0, 0, 100001});
+    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    return game;
+}
+
+}  // namespace
+
+TEST(RunnerSaveFault, AFailedSaveKeepsTheEarlierSaveAndSaysWhy)
+{
+    struct Row {
+        const char* what;
+        bool earlier;
+        bool readOnly;
+        bool fullDisk;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"full disk over an earlier save", true, false, true, "Failed to save game to file g.sav: File too large"},
+        {"full disk without an earlier save", false, false, true, "Failed to save game to file g.sav: File too large"},
+        {"read-only earlier save", true, true, false, "Failed to save game to file g.sav: Permission denied"},
+    };
+    const std::string earlier(41600, 'e');
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing_support::CScratchFolder scratch;
+        const fs::path game = fs::path(scratch.path()) / "game.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(savingGame(), game.string()));
+        const fs::path save = fs::path(scratch.path()) / "g.sav";
+        if (row.earlier) std::ofstream(save, std::ios::binary) << earlier;
+        if (row.readOnly) fs::permissions(save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        // The limit and the ignored signal reach the runner through the shell that starts it.
+        const std::string limit = row.fullDisk ? "ulimit -f " + std::to_string(kFullDiskBlocks) + "; " : "";
+        testing_support::CProgramPlay runner(
+            "/bin/sh", scratch.path(), {"-c", limit + "trap '' XFSZ; exec \"$0\" \"$1\"", QUON70_PROGRAM, game.string()});
+        ASSERT_TRUE(runner.started());
+        ASSERT_TRUE(runner.waitForTitle("saved")) << runner.output();
+        runner.close();
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+        EXPECT_NE(runner.output().find(row.told), std::string::npos) << runner.output();
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(scratch.path())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, row.earlier ? (std::vector<std::string>{"g.sav", "game.v70"}) : std::vector<std::string>{"game.v70"});
+        if (row.earlier) {
+            EXPECT_EQ(testing_support::readFileText(save.string()), earlier);
+        }
+    }
+}
