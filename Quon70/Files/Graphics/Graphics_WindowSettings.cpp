@@ -190,7 +190,9 @@ bool GR_WINDOW_START(const RWindowStart& start)
 
 void GR_WINDOW_RESIZED(std::int32_t w, std::int32_t h)
 {
-    if (window.WIND_FULLSCREEN || window.WIND_BUSYCHANGING || w < 1 || h < 1) return;
+    // SDL reports every size the window server confirms, also the passing ones of the
+    // game's own size changes: only a window the player may resize takes them.
+    if (!window.WIND_SIZEABLE || window.WIND_FULLSCREEN || window.WIND_BUSYCHANGING || w < 1 || h < 1) return;
     GR_WINDOW_SET_SIZE(w, h);
 }
 

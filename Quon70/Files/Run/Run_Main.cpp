@@ -36,6 +36,9 @@ IEventSource* theEvents = nullptr;
 // What the window events left for the loop between frames.
 struct RWindowState {
     bool focused = true;
+    // The close button asked for Esc: it is pressed after the step of the frame that saw
+    // the request, so that keys the game already took are acted on first.
+    bool escapeAsked = false;
     // The close button pressed Esc, released after the step that saw it.
     bool escapeHeld = false;
 };
@@ -59,6 +62,10 @@ void drainEvents()
 {
     IEventSource* source = theEvents;
     if (!source) return;
+    if (std::exchange(windowState.escapeAsked, false)) {
+        KEYDOWNEVENT(kEscape, 0);
+        windowState.escapeHeld = true;
+    }
     RWindowEvent e;
     while (source->poll(e)) {
         using K = RWindowEvent::EKind;
@@ -72,8 +79,7 @@ void drainEvents()
         case K::Quit:
             // As the Esc key: the game's Esc events, and its end only where Esc ends it.
             if (OPTION_CLOSEESC) {
-                KEYDOWNEVENT(kEscape, 0);
-                windowState.escapeHeld = true;
+                windowState.escapeAsked = true;
                 break;
             }
             if (world() && roomStarted) world()->performAll(kOtherEvent, kCloseButton);

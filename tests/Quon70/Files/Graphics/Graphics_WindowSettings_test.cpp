@@ -360,7 +360,12 @@ TEST(WindowStart, FullScreenBothWaysAndTheSwapInterval)
     EXPECT_EQ(v.modes, want);
     EXPECT_NE(v.modeFlags[0] & SDL_FULLSCREEN, 0u);
     EXPECT_EQ(v.modeFlags[1] & SDL_FULLSCREEN, 0u);
-    // The player's new size is the window's; full screen keeps the desktop's.
+    // A window the player may not resize keeps its size; one the player may takes the new
+    // size; full screen keeps the desktop's.
+    v.modes.clear();
+    GR_WINDOW_RESIZED(400, 300);
+    EXPECT_TRUE(v.modes.empty());
+    GR_WINDOW_SET_SIZEABLE(true);
     GR_WINDOW_RESIZED(400, 300);
     EXPECT_EQ(v.modes.back(), "400x300x32");
     GR_WINDOW_SET_FULLSCREEN(true);
