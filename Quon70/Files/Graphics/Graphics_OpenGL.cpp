@@ -250,9 +250,10 @@ void GR_D3D_SET_REGION(std::int32_t width, std::int32_t height)
 void GR_D3D_SET_VIEW_PORT(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
     CGraphicsDevice& dev = GR_CONTEXT().device();
-    const std::int32_t rw = GR_WINDOW_GET_REGION_WIDTH(), rh = GR_WINDOW_GET_REGION_HEIGHT();
+    // The region drawn into, which the room sets together with the window's.
+    const std::int32_t rw = settings.REGION_WIDTH, rh = settings.REGION_HEIGHT;
     const std::int32_t wh = GR_WINDOW_GET_HEIGHT();
-    const RRegionPlace place = GR_WINDOW_REGION_PLACE();
+    const RRegionPlace place = GR_WINDOW_REGION_PLACE(rw, rh);
     // A surface's rectangles are its own; the region's go where the window shows it.
     if (CURRENTTARGET() < 0 && place.w > 0 && place.h > 0) {
         const double sx = place.w / rw, sy = place.h / rh;
@@ -272,7 +273,7 @@ void GR_D3D_SET_VIEW_PORT(std::int32_t x, std::int32_t y, std::int32_t w, std::i
 void GR_D3D_CLEAR_OUTSIDE_REGION(std::int32_t colour)
 {
     const std::int32_t ww = GR_WINDOW_GET_WIDTH(), wh = GR_WINDOW_GET_HEIGHT();
-    const RRegionPlace place = GR_WINDOW_REGION_PLACE();
+    const RRegionPlace place = GR_WINDOW_REGION_PLACE(settings.REGION_WIDTH, settings.REGION_HEIGHT);
     if (CURRENTTARGET() >= 0 || ww <= 0 || wh <= 0) return;
     if (place.x <= 0 && place.y <= 0 && place.x + place.w >= ww && place.y + place.h >= wh) return;
     CRenderContext& ctx = GR_CONTEXT();

@@ -219,11 +219,11 @@ RRegionPlace GR_REGION_PLACE(std::int32_t ww, std::int32_t wh, std::int32_t rw, 
     return {lx + x * f, ly + y * f, w * f, h * f};
 }
 
-RRegionPlace GR_WINDOW_REGION_PLACE()
+RRegionPlace GR_WINDOW_REGION_PLACE(std::int32_t rw, std::int32_t rh)
 {
     const bool screen = window.WIND_FULLSCREEN;
-    return GR_REGION_PLACE(GR_WINDOW_GET_WIDTH(), GR_WINDOW_GET_HEIGHT(), window.WIND_REGIONWIDTH,
-                           window.WIND_REGIONHEIGHT, window.WIND_REGIONSCALE, screen ? window.WIND_SCREENWIDTH : 0,
+    return GR_REGION_PLACE(GR_WINDOW_GET_WIDTH(), GR_WINDOW_GET_HEIGHT(), rw, rh, window.WIND_REGIONSCALE,
+                           screen ? window.WIND_SCREENWIDTH : 0,
                            screen ? window.WIND_SCREENHEIGHT : 0);
 }
 

@@ -41,8 +41,8 @@ struct RRegionPlace {
 // placed in a screen of that size, and the screen shown in the window as large as it fits.
 RRegionPlace GR_REGION_PLACE(std::int32_t ww, std::int32_t wh, std::int32_t rw, std::int32_t rh, double scale,
                              std::int32_t sw = 0, std::int32_t sh = 0);
-// The same for the current window and settings.
-RRegionPlace GR_WINDOW_REGION_PLACE();
+// The same for the current window and settings, for a region of RW x RH drawn into it.
+RRegionPlace GR_WINDOW_REGION_PLACE(std::int32_t rw, std::int32_t rh);
 // The size of the screen full screen stands for; 0 x 0 for the desktop's.
 void GR_WINDOW_SET_SCREEN_SIZE(std::int32_t w, std::int32_t h);
 

@@ -93,6 +93,8 @@ void CWindowLoadScreen::DISPLAYPROGRESS(int value, const std::string& caption)
     const int screenH = G_SCREEN ? G_SCREEN->h : 0;
     // Without a loading image the bar lies along the bottom of the whole window.
     int x0 = 0, y0 = 0, imageW = screenW, imageH = screenH;
+    // Each showing starts from the black window: a translucent image shows over it once.
+    if (OPTION_LOADALPHA < 255) GR_DRAW_CLEAR(0);
     if (const SDL_Surface* image = surfaces->G_IMGLOAD.get()) {
         imageW = image->w;
         imageH = image->h;

@@ -84,7 +84,7 @@ TEST(LoadingScreenGL, TransparentTranslucentImageAndTheBarAtItsOwnSize)
         {"translucent with alpha 128 over the black window", false, 128, true,
          {{280, 220, 0x000080}, {330, 220, 0x800000}}},
         {"the bar at its own size: the back 10 wide, half the front", false, 255, false,
-         {{280, 235, 0x0000FF}, {284, 235, 0x00FF00}, {287, 235, 0x00FF00}, {290, 235, 0xFF0000}}},
+         {{280, 235, 0x0000FF}, {284, 235, 0x00FF00}, {287, 235, 0x00FF00}, {290, 235, 0x0000FF}, {330, 235, 0xFF0000}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
