@@ -5,12 +5,17 @@
 #include <SDL.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Debug/Debug_Form_Qt.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Main/Main_Game.h"
 #include "Main/Main_Version.h"
@@ -24,6 +29,12 @@
 #include "Support/Support_Signal_Qt.h"
 #include "Support/Support_Stream.h"
 
+// Last: the X11 headers define macros that the headers above do not expect.
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
+#endif
+
 namespace {
 
 constexpr common::RProgramText kProgram = {
@@ -36,6 +47,49 @@ constexpr common::RProgramText kProgram = {
     "prepared, 2 for a wrong option, 128 and the number of the signal that ended it (130\n"
     "after SIGINT, 143 after SIGTERM, 129 after SIGHUP)."};
 
+// The runner's own windows (its boxes, the game information) belong to the game for the
+// desktop: as they are shown they take the class of the game's window, which the game's
+// desktop entry names, and stand over the game's window, so that task bars show them with
+// the game and window managers keep them above it.
+class CGameWindows final : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // A window is made before it is shown and mapped after: what it carries is set here.
+        if (event->type() == QEvent::Show)
+            if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow()) mark(*widget);
+        return false;
+    }
+
+private:
+    void mark(QWidget& widget)
+    {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        QWindow* shown = widget.windowHandle();
+        if (!x11 || !shown) return;
+        if (!windowClass.empty()) {
+            XClassHint hint{windowClass.data(), windowClass.data()};
+            XSetClassHint(x11->display(), static_cast<::Window>(widget.winId()), &hint);
+            XFlush(x11->display());
+        }
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+        // The game's window is made anew when its mode needs another visual.
+        const WId gameId = static_cast<WId>(info.info.x11.wmwindow);
+        if (!game || game->winId() != gameId) game.reset(QWindow::fromWinId(gameId));
+        if (game && shown != game.get()) shown->setTransientParent(game.get());
+#else
+        (void)widget;
+#endif
+    }
+
+    // The game's window is named after its bundle; outside one the toolkit's name stays.
+    std::string windowClass = common::FILE_BUNDLENAME();
+    std::unique_ptr<QWindow> game;
+};
+
 // The runner rarely needs the widget toolkit, so it starts only when a dialog or the
 // clipboard is first used; both share the one application object.
 class CLazyQtApplication {
@@ -46,6 +100,11 @@ public:
         if (app) return;
         app = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName("Quon70 Game Player");
+        // The game's icon, which its window shows too; a bundle without one keeps the toolkit's.
+        const QIcon icon(QString::fromStdString(common::FILE_BUNDLERESOURCES() + common::FILE_BUNDLEICON));
+        if (!icon.isNull()) QApplication::setWindowIcon(icon);
+        windows = std::make_unique<CGameWindows>();
+        app->installEventFilter(windows.get());
         // A signal ends the toolkit's loops, a dialog's too, so that the game ends.
         signalWatch.emplace([](int) { QCoreApplication::exit(1); });
     }
@@ -54,6 +113,7 @@ private:
     int& argc;
     char** argv;
     std::unique_ptr<QApplication> app;
+    std::unique_ptr<CGameWindows> windows;
     std::optional<common::CSignalNotifier> signalWatch;
 };
 
@@ -117,6 +177,11 @@ int main(int argc, char** argv)
         platform.dialogs = std::make_unique<CLazyQtDialogs>(app);
         platform.clipboard = std::make_unique<quon::CQtClipboard>([&app] { app.ensure(); });
         platform.loadScreen = std::make_unique<quon::CWindowLoadScreen>();
+        // A debug run's window is the user's to work, whether boxes are answered or not.
+        platform.debugWindow = [&app](quon::CDebugSession& session) -> std::unique_ptr<quon::IDebugView> {
+            app.ensure();
+            return std::make_unique<quon::TDebugForm>(session);
+        };
         quon::CGame game(std::move(platform));
         if (game.play(line.arguments)) status = 0;
     }

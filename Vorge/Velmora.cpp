@@ -4,7 +4,10 @@
 // it; the editor's shut-down runs before the toolkit goes.
 #include <QApplication>
 #include <QIcon>
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Forms/Resource/Resource_Tree_Qt.h"
@@ -28,14 +31,29 @@ constexpr common::RProgramText kProgram = {
 
 std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
+// Whether the widget toolkit takes OPTION out of the command line itself: its own options and
+// those of its X11 platform, with one dash or two, a value after "=" or in the next word.
+bool toolkitOption(std::string_view option)
+{
+    if (option.starts_with("--")) option.remove_prefix(1);
+    option = option.substr(0, option.find('='));
+    static constexpr std::string_view kOptions[] = {
+        "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qmljsdebugger", "-qwindowgeometry",
+        "-qwindowicon", "-qwindowtitle", "-reverse", "-session", "-style", "-stylesheet", "-widgetcount",
+        "-testability", "-display", "-geometry", "-title", "-name", "-visual", "-nograb", "-dograb", "-sync"};
+    return std::find(std::begin(kOptions), std::end(kOptions), option) != std::end(kOptions);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Help and the version are answered before the toolkit starts, so that neither needs a
-    // display; an option nobody knows is said once the toolkit has taken out its own.
+    // Help, the version and an option nobody knows are answered before the toolkit starts,
+    // so that none needs a display; an option that may be the toolkit's is judged once the
+    // toolkit has taken out its own.
     common::RCommandLine line = common::COMMANDLINE_READ(argumentsOf(argc, argv));
-    if (line.what == common::TCommandLine::Help || line.what == common::TCommandLine::Version)
+    if (line.what != common::TCommandLine::Go &&
+        !(line.what == common::TCommandLine::Wrong && toolkitOption(line.wrong)))
         return common::COMMANDLINE_ANSWER(line, kProgram);
     common::SIGNAL_START();
     // Not the display name: the window system would add it to every window's title.

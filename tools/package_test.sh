@@ -37,7 +37,8 @@ done
 for file in Velmora.app/Contents/MacOS/dxdata Velmora.app/Contents/MacOS/fnames Velmora.app/Contents/MacOS/lib/move.lib \
             Velmora.app/Contents/MacOS/help/index.html Velmora.app/Contents/MacOS/help/functions.html \
             Velmora.app/Contents/Resources/OptionIcon.ico Velmora.app/Contents/Resources/velmora.xml \
-            Quon70.app/Contents/Info.plist Quon70.app/Contents/Resources/CreatedWithVL.bmp; do
+            Quon70.app/Contents/Info.plist Quon70.app/Contents/Resources/CreatedWithVL.bmp \
+            Quon70.app/Contents/Resources/Quon70.png; do
   [ -f "$lib/$file" ] || problem "no file $file"
 done
 # Nothing a run from the build tree left behind.
@@ -61,6 +62,9 @@ for entry in velmora.desktop:application/x-velmora-project quon70.desktop:applic
   fi
 done
 grep -qx 'NoDisplay=true' "$root/usr/share/applications/quon70.desktop" 2>/dev/null || problem "the runner's entry shows in menus"
+# Task bars find the entry of a game the runner plays by its window's class, its bundle's name.
+grep -qx 'StartupWMClass=Quon70' "$root/usr/share/applications/quon70.desktop" 2>/dev/null ||
+  problem "the runner's entry names no window class"
 for size in 16 22 24 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/velmora.png
   file "$icon" 2>/dev/null | grep -q "PNG image data, $size x $size," || problem "no icon of $size x $size"
@@ -72,9 +76,18 @@ for doc in copyright changelog.gz; do
   [ -f "$root/usr/share/doc/velmora/$doc" ] || problem "no $doc"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libsdl1.2debian qt6-qpa-plugins xdg-utils; do
+# What the programs link, and what they open at run time: the mixer, the window system plugin.
+for needed in libqt6widgets6 libsdl1.2debian libsdl-mixer1.2 qt6-qpa-plugins xdg-utils; do
   case "$depends" in *"$needed"*) ;; *) problem "Depends lacks $needed: $depends" ;; esac
 done
+echo "package: Depends: $depends"
+# Installed-Size counts each file once, as dpkg-gencontrol does: its bytes rounded up to
+# whole KiB, and one KiB for each folder and link (the commands in usr/bin are links).
+counted=$(find "$root" -mindepth 1 \( -type f -printf '%s\n' \) -o \( -printf 'x\n' \) |
+  awk '$1 == "x" { kib += 1; next } { kib += int(($1 + 1023) / 1024) } END { print kib }')
+installed=$(dpkg-deb -f "$deb" Installed-Size)
+echo "package: Installed-Size: $installed KiB; the files take $counted KiB"
+[ "$installed" = "$counted" ] || problem "Installed-Size is $installed KiB, the files take $counted KiB"
 
 # Debian's own checks of a package: every error and warning counts.
 if command -v lintian >/dev/null; then

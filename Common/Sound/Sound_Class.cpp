@@ -60,16 +60,47 @@ bool isFile(const std::string& path)
 
 }  // namespace
 
-bool SOUND_START()
+namespace {
+
+// Makes the manager; false with the mixer's own words when it cannot.
+bool openManager(std::string& error)
 {
     if (G_AUDIOMANAGER) return true;
     try {
         G_AUDIOMANAGER = std::make_unique<TSDLAudioManager>(kFrequency, kFormat, kChannels, kChunkSize);
     } catch (const ESDLAudioException& e) {
-        LOGERROR(e.what(), "TSDLAudioManager.Create");
+        error = e.what();
+        // SDL's audio, left half started, is shut down: a later attempt starts afresh and
+        // gets the device's own reason again.
+        const RMixer* mixer = MIXER_IFOPEN();
+        if (mixer && mixer->SDL_WasInit(SDL_INIT_AUDIO) != 0) mixer->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool SOUND_START()
+{
+    std::string error;
+    if (openManager(error)) return true;
+    LOGERROR(error, "TSDLAudioManager.Create");
+    return false;
+}
+
+bool SOUND_OPEN(std::string& why)
+{
+    std::string error;
+    if (openManager(error)) return true;
+    // Without the library its own reason names the package that brings it.
+    if (!MIXER())
+        why = MIXER_ERROR();
+    else
+        why = "The audio device could not be opened (" + error +
+              "). A sound card or a sound server that this user may use gives sound, with SDL_AUDIODRIVER "
+              "unset or naming an audio driver of SDL (such as pulse or alsa).";
+    return false;
 }
 
 void SOUND_END()

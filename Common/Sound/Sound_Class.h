@@ -25,6 +25,10 @@ extern std::unique_ptr<TSDLAudioManager> G_AUDIOMANAGER;
 // 1024 samples) and creates G_AUDIOMANAGER when none exists. A device that cannot be
 // opened is logged as an error and leaves it none. True when a manager exists afterwards.
 bool SOUND_START();
+// SOUND_START without the log: when no manager can be made, WHY says, in the user's terms,
+// why nothing can sound and what would give sound. Without a manager every sound still
+// loads and keeps its bytes, and plays nothing.
+bool SOUND_OPEN(std::string& why);
 // The unit's end: frees G_AUDIOMANAGER with every sound object, closes the device and
 // shuts SDL's audio down.
 void SOUND_END();

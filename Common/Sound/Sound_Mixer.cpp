@@ -3,10 +3,11 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include <atomic>
 #include <mutex>
 
-#include "SDL/SDL_Logger.h"
 
 namespace common {
 
@@ -26,6 +27,12 @@ ROpenMixer& openMixer()
     return mixer;
 }
 
+const char* mixerLibrary()
+{
+    const char* named = secure_getenv(MIXER_LIBRARY_VARIABLE);
+    return named && *named ? named : MIXER_LIBRARY;
+}
+
 bool inProcess(const char* library)
 {
     void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
@@ -39,10 +46,8 @@ const RMixer* MIXER()
 {
     ROpenMixer& m = openMixer();
     std::call_once(m.once, [&m] {
-        if (MIXER_LOAD(MIXER_LIBRARY, m.table, m.error))
-            m.open = true;
-        else
-            LOGERROR(m.error, "MIXER");
+        // Whoever cannot play says why, once, where its user reads it.
+        if (MIXER_LOAD(mixerLibrary(), m.table, m.error)) m.open = true;
     });
     return m.open ? &m.table : nullptr;
 }
@@ -50,7 +55,7 @@ const RMixer* MIXER()
 const RMixer* MIXER_IFOPEN()
 {
     if (openMixer().open) return &openMixer().table;
-    return inProcess(MIXER_LIBRARY) ? MIXER() : nullptr;
+    return inProcess(mixerLibrary()) ? MIXER() : nullptr;
 }
 
 std::string MIXER_ERROR()

@@ -30,9 +30,13 @@ struct RMixer {
 
 // The installed mixer library; SDL's comes with it.
 inline constexpr const char* MIXER_LIBRARY = "libSDL_mixer-1.2.so.0";
+// Names another library to open instead, so that tests can play a program whose mixer
+// cannot be had without changing the machine. Ignored in programs started with raised
+// privileges.
+inline constexpr const char* MIXER_LIBRARY_VARIABLE = "VELMORA_MIXER_LIBRARY";
 
-// The table, or none when the library cannot be had; MIXER_ERROR then says why. The
-// library is opened on the first call, once, failure included.
+// The table, or none when the library cannot be had; MIXER_ERROR then says why (nothing
+// is logged here). The library is opened on the first call, once, failure included.
 const RMixer* MIXER();
 // The table when the library is in the process already, without loading it: a program
 // that never played a sound does not open the library to close its audio.

@@ -18,6 +18,9 @@ constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t caught = 0;
 int pipeEnds[2] = {-1, -1};
 std::array<struct sigaction, kSignals.size()> previous{};
+// The signals ignored when the program started (SIGHUP under nohup, SIGINT in a background
+// job), which it leaves ignored, as whoever started it asked; the handler only reads these.
+std::array<bool, kSignals.size()> ignoredAtStart{};
 bool started = false;
 
 void onSignal(int signal)
@@ -28,7 +31,8 @@ void onSignal(int signal)
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
-    for (int s : kSignals) sigaction(s, &fallback, nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        if (!ignoredAtStart[i]) sigaction(kSignals[i], &fallback, nullptr);
     const char byte = 1;
     // A full pipe already wakes its reader.
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &byte, 1);
@@ -48,7 +52,11 @@ void SIGNAL_START()
     for (int s : kSignals) sigaddset(&action.sa_mask, s);
     // Calls the signal interrupts go on, so no read or wait anywhere needs to expect EINTR.
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous[i]);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], nullptr, &previous[i]);
+        ignoredAtStart[i] = previous[i].sa_handler == SIG_IGN;
+        if (!ignoredAtStart[i]) sigaction(kSignals[i], &action, nullptr);
+    }
     started = true;
 }
 

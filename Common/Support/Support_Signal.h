@@ -6,9 +6,10 @@
 
 namespace common {
 
-// Catches the three signals from now on. Each of them is caught once: after the first,
-// any of them ends the program at once, as a program stuck on its way out should end.
-// A second call without SIGNAL_END in between does nothing.
+// Catches the three signals from now on, save those ignored when it is called, which stay
+// ignored (a program started under nohup keeps running when its terminal goes). Each of
+// them is caught once: after the first, any of them ends the program at once, as a program
+// stuck on its way out should end. A second call without SIGNAL_END in between does nothing.
 void SIGNAL_START();
 // Puts back what the signals did before and forgets the one caught.
 void SIGNAL_END();

@@ -679,6 +679,11 @@ void CProgramPlay::takeFocus()
     // Nobody's: keys go nowhere until the focus is given again.
     XSetInputFocus(display, None, RevertToNone, CurrentTime);
     XSync(display, False);
+unsigned long CProgramPlay::transientFor()
+{
+    if (!display || !gameWindow) return 0;
+    Window over = 0;
+    return XGetTransientForHint(display, gameWindow, &over) ? over : 0;
 }
 
 common::CBitmap CProgramPlay::windowIcon()

@@ -125,6 +125,9 @@ public:
     // Takes the keyboard focus from the program's windows, or gives it back to the game's.
     void takeFocus();
     void giveFocus() { focusGameWindow(); }
+    // The window the window is transient for (WM_TRANSIENT_FOR): the one it stands over;
+    // 0 without one.
+    unsigned long transientFor();
     // Blocks until the program ends: its exit status, or -1 when a signal ended it or
     // it was still running at the limit (then it is killed).
     int finish();

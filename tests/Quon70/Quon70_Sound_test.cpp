@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
+#include "Support/Support_Stream.h"
+#include "support/FileText.h"
 #include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
 
@@ -81,6 +84,81 @@ TEST(RunnerSoundGame, LibrariesSoundAndCDShowInTheTitle)
     EXPECT_EQ(runner.finish(), 0) << runner.output();
     for (const char* reporter : {"IN : Code_Report_Error", "IN : Error_Show"})
         EXPECT_EQ(runner.output().find(reporter), std::string::npos) << runner.output();
+}
+
+// Where nothing can sound (no audio device, or no mixer library: a test names a library in
+// its place), a game with sounds plays to its end as a game without them: every sound
+// function answers as for a sound that plays nothing, sounds still load, saved games still
+// save, and the game's log and standard error say once why and what would give sound.
+TEST(RunnerSoundGame, AGameThatCannotSoundPlaysSilentlyToItsEnd)
+{
+    struct Case {
+        const char* variable;  // none: the test's own (dummy) device
+        const char* value;
+        const char* results;
+        const char* why;  // none: the game sounds, and says nothing of it
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "1,1,1,0,1|", nullptr},
+        {"SDL_AUDIODRIVER", "velmora_no_such_driver", "0,0,1,0,1|",
+         "The audio device could not be opened (Mix_OpenAudio : No available audio device). "},
+        {"VELMORA_MIXER_LIBRARY", "libvelmora-no-such-mixer.so.0", "0,0,1,0,1|",
+         "The audio library libvelmora-no-such-mixer.so.0 could not be loaded ("},
+        {"VELMORA_MIXER_LIBRARY", "libz.so.1", "0,0,1,0,1|", "The audio library libz.so.1 lacks SDL_WasInit"},
+    };
+    const std::string create =
+        "sound_play(snd); sound_loop(snd); sound_volume(snd, 0.5); sound_pan(snd, -1); sound_global_volume(0.8);"
+        "added = sound_add('beep.wav', 0, true); sound_play(added);"
+        "game_save('silent.sav');"
+        "f = file_text_open_write('sounds.txt');"
+        "file_text_write_string(f, string(sound_isplaying(snd)) + ',' + string(sound_isplaying(added)) + ','"
+        " + string(sound_exists(added)) + ',' + string(sound_get_kind(snd)) + ',' + string(file_exists('silent.sav'))"
+        " + '|');"
+        "file_text_close(f); sound_stop_all(); game_end();";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "a device");
+        testing_support::CScratchFolder scratch;
+        const testing_support::CScopedEnv state{"XDG_STATE_HOME", scratch / "state"};
+        const testing_support::CScopedEnv silence{c.variable ? c.variable : "VELMORA_UNUSED",
+                                                  c.value ? std::optional<std::string>(c.value) : std::nullopt};
+        ASSERT_TRUE(common::CStream(testing_support::makeWav(22050, 1, 16, 2205)).saveToFile(scratch / "beep.wav"));
+        gamewriter::RGame game = testing_support::controllerGame(4344, create, "");
+        game.sections[gamewriter::SEC_SOUNDS] = gamewriter::RegistrySection(
+            400, {gamewriter::RSlot{"snd", gamewriter::SoundRecord({.data = testing_support::makeWav(22050, 2, 16, 22050)})}});
+        const fs::path file = fs::path(scratch.path()) / "silent.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(game, file.string()));
+
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+        EXPECT_EQ(testing_support::readFileText(scratch / "sounds.txt"), c.results) << runner.output();
+        const std::string log = testing_support::readFileText(scratch / "state/velmora/silent.log");
+        const std::string said = "=== WARNING === : @ ";
+        const std::size_t first = runner.output().find("The game plays without sound. ");
+        if (!c.why) {
+            EXPECT_EQ(first, std::string::npos) << runner.output();
+            EXPECT_EQ(log.find("sound"), std::string::npos) << log;
+            continue;
+        }
+        // Once, as a warning at the preparation of the game, on standard error and in its log.
+        ASSERT_NE(first, std::string::npos) << runner.output();
+        EXPECT_EQ(runner.output().find("The game plays without sound. ", first + 1), std::string::npos) << runner.output();
+        EXPECT_NE(runner.output().find(std::string("The game plays without sound. ") + c.why), std::string::npos)
+            << runner.output();
+        const std::size_t logged = log.find("MSG : The game plays without sound. " + std::string(c.why));
+        ASSERT_NE(logged, std::string::npos) << log;
+        const std::size_t newline = log.rfind('\n', logged);
+        EXPECT_EQ(log.compare(newline == std::string::npos ? 0 : newline + 1, said.size(), said), 0) << log;
+        EXPECT_NE(log.find(" IN : PrepareGame", logged), std::string::npos) << log;
+        EXPECT_EQ(log.find("without sound", log.find('\n', logged)), std::string::npos) << log;
+        // The sound is no error of the game's.
+        EXPECT_EQ(log.find("IN : TSDLAudioManager.Create"), std::string::npos) << log;
+        EXPECT_EQ(log.find("IN : DoTheWork"), std::string::npos) << log;
+        // What would give sound.
+        EXPECT_NE(log.find(c.variable == std::string("SDL_AUDIODRIVER") ? "sound server" : "libsdl-mixer1.2", logged),
+                  std::string::npos)
+            << log;
+    }
 }
 
 }  // namespace

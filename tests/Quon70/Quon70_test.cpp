@@ -625,6 +625,43 @@ TEST_F(RunnerGame, SignalsEndTheGameAsItEndsWithTheSignalsStatus)
     }
 }
 
+// Ignores a signal while it lives, as nohup does for SIGHUP and a shell for SIGINT in a
+// background job: what a program started meanwhile inherits.
+struct RIgnoredSignal {
+    explicit RIgnoredSignal(int signal) : signal(signal) { before = std::signal(signal, SIG_IGN); }
+    ~RIgnoredSignal() { std::signal(signal, before); }
+    RIgnoredSignal(const RIgnoredSignal&) = delete;
+    RIgnoredSignal& operator=(const RIgnoredSignal&) = delete;
+    int signal;
+    sighandler_t before;
+};
+
+// A signal ignored when the runner starts stays ignored: the game goes on after it and ends
+// as it ends itself.
+TEST_F(RunnerGame, ASignalIgnoredAtTheStartLeavesTheGameGoingOn)
+{
+    for (const int signal : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        testing_support::CScratchFolder folder;
+        RScene scene{.create = "room_caption = \"ready\"",
+                     .step = "if (file_exists(\"go\")) room_caption = \"went on\""};
+        const fs::path file = fs::path(folder.path()) / "game.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(sceneGame(scene), file.string()));
+        std::optional<testing_support::CProgramPlay> runner;
+        {
+            const RIgnoredSignal ignored(signal);
+            runner.emplace(QUON70_PROGRAM, folder.path(), std::vector<std::string>{file.string()});
+        }
+        ASSERT_TRUE(runner->started());
+        ASSERT_TRUE(runner->waitForTitle("ready")) << runner->output();
+        ::kill(runner->processId(), signal);
+        std::ofstream(folder / "go").close();
+        EXPECT_TRUE(runner->waitForTitle("went on")) << runner->output();
+        runner->close();
+        EXPECT_EQ(runner->finish(), 0) << runner->output();
+    }
+}
+
 // A signal while the runner asks for a game in its file dialog ends the dialog and the
 // runner, which cleans up as after a game.
 TEST_F(RunnerGame, ASignalEndsTheFileDialogAndTheRunner)
@@ -696,6 +733,39 @@ TEST_F(RunnerGame, F1ShowsTheGameInformationInTheRunnersWindow)
     runner.close();
     EXPECT_EQ(runner.finish(), 0) << runner.output();
     EXPECT_EQ(runner.output().find("Help_Show"), std::string::npos) << runner.output();
+}
+
+// A game opened with the runner's own bundle (as the desktop opens a .v70 file with the
+// installed runner) carries that bundle's icon and its name as class, which the runner's
+// desktop entry names; the F1 window carries the same and stands over the game's window.
+TEST_F(RunnerGame, TheRunnersWindowsCarryItsClassAndIconAndF1StandsOverTheGame)
+{
+    const fs::path file = write(informedGame({.caption = "How to play", .width = 200, .height = 120,
+                                              .text = textOf("{\\rtf1\\ansi\\pard Jump.\\par}")}));
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
+    const std::string runnerClass = std::string("Quon70") + '\0' + "Quon70" + '\0';
+    EXPECT_EQ(runner.windowText("WM_CLASS"), runnerClass);
+    const common::CBitmap icon = runner.desktopIcon();
+    EXPECT_EQ(icon.width(), 128);
+    EXPECT_EQ(icon.height(), 128);
+    const unsigned long game = runner.window();
+
+    runner.key(XK_F1, true);
+    runner.key(XK_F1, false);
+    ASSERT_TRUE(runner.waitForTitle("How to play")) << runner.output();
+    EXPECT_NE(runner.window(), game);
+    EXPECT_EQ(runner.windowText("WM_CLASS"), runnerClass);
+    EXPECT_FALSE(runner.desktopIcon().empty());
+    EXPECT_EQ(runner.transientFor(), game);
+    runner.key(XK_Escape, true);
+    runner.key(XK_Escape, false);
+    ASSERT_TRUE(runner.returnTo("ready")) << runner.output();
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
 }
 
 // Where no window can show it, the desktop's viewer gets the game information as a page;

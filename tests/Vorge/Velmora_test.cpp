@@ -295,6 +295,33 @@ TEST_F(EditorProgram, F5RunsTheGameAndCtrlSSavesKeepingTheOldFile)
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
 }
 
+// F6 runs the game with the debug window beside it; closing the game's window ends both and
+// brings the editor back.
+TEST_F(EditorProgram, F6RunsTheGameWithItsDebugWindow)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "rm_watched");
+    ROOM_DATA(0)->R_CAPTION = "watched";
+    ROOM_DATA(0)->ADD(16, 16, 0);
+    const std::string project = games / "Watched.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    RESOURCE_INIT();
+
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Watched.vlk")) << editor.output();
+    const unsigned long mainWindow = editor.window();
+    chord(editor, 0, XK_F6);
+    ASSERT_TRUE(editor.waitForTitle("Debug")) << editor.output();
+    ASSERT_TRUE(editor.waitForTitle("watched")) << editor.output();
+    editor.close();
+    editor.useWindow(mainWindow);
+    ASSERT_TRUE(editor.waitForMapping(true)) << editor.output();
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+}
+
 // Three test runs of one game play one bundle under the game's name, replaced each time,
 // and leave one log in the state folder, the game's.
 TEST_F(EditorProgram, TestRunsOfOneGameShareOneBundleAndOneLog)
@@ -993,6 +1020,100 @@ TEST_F(EditorProgram, TheCommandLineIsAnsweredWithoutAWindow)
     EXPECT_TRUE(wrong.err.ends_with("velmora: unknown option '--verbose'\nTry 'velmora --help' for more information.\n"))
         << wrong.err;
     EXPECT_EQ(wrong.out, "");
+    // An option nobody knows needs no display to be answered, on any platform.
+    for (const char* platform : {"xcb", "offscreen"}) {
+        SCOPED_TRACE(platform);
+        const testing_support::CScopedEnv noDisplay{"DISPLAY", std::nullopt};
+        const testing_support::CScopedEnv qpa{"QT_QPA_PLATFORM", platform};
+        const testing_support::RProgramRun bogus = testing_support::runProgram(VELMORA_PROGRAM, {"--bogus"}, games.path());
+        EXPECT_EQ(bogus.status, 2);
+        EXPECT_EQ(bogus.err, "velmora: unknown option '--bogus'\nTry 'velmora --help' for more information.\n");
+        EXPECT_EQ(bogus.out, "");
+    }
+}
+
+// A project that cannot be read is said in a box, and on standard error and in the
+// editor's log as well, where it stays once the box is gone.
+TEST_F(EditorProgram, ALoadFailureGoesToStandardErrorAndTheLog)
+{
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const std::string missing = games / "Missing.vlk";
+    const std::string damaged = games / "Damaged.vlk";
+    std::ofstream(damaged) << "not a project";
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {missing, "Cannot find the file."},
+        {damaged, "Error Loading " + damaged + " : File seems to be corrupted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {c.file});
+        ASSERT_TRUE(editor.started());
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: <new game>")) << editor.output();
+        editor.close();
+        EXPECT_EQ(editor.finish(), 0) << editor.output();
+        EXPECT_NE(editor.output().find("*** ERROR *** : @ "), std::string::npos) << editor.output();
+        const std::size_t said = editor.output().find("MSG : " + c.message);
+        ASSERT_NE(said, std::string::npos) << editor.output();
+        EXPECT_NE(editor.output().find(c.file), std::string::npos) << editor.output();
+        EXPECT_NE(editor.output().find(" IN : Project", said), std::string::npos) << editor.output();
+        const std::string log = testing_support::readFileText(games / "state/velmora/Velmora.log");
+        const std::size_t logged = log.find("MSG : " + c.message);
+        ASSERT_NE(logged, std::string::npos) << log;
+        EXPECT_NE(log.find(" IN : Project", logged), std::string::npos) << log;
+    }
+}
+
+// SIGHUP ignored when the editor starts (nohup) stays ignored: the editor goes on after it
+// and is closed as ever.
+TEST_F(EditorProgram, SIGHUPIgnoredAtTheStartLeavesTheEditorGoingOn)
+{
+    struct RIgnored {
+        RIgnored() { before = std::signal(SIGHUP, SIG_IGN); }
+        ~RIgnored() { std::signal(SIGHUP, before); }
+        sighandler_t before;
+    };
+    std::optional<testing_support::CProgramPlay> editor;
+    {
+        const RIgnored ignored;
+        editor.emplace(VELMORA_PROGRAM, games.path(), std::vector<std::string>{});
+    }
+    ASSERT_TRUE(editor->started());
+    ASSERT_TRUE(editor->waitForTitle("Velmora for Mac OS X: <new game>")) << editor->output();
+    ::kill(editor->processId(), SIGHUP);
+    editor->close();
+    EXPECT_EQ(editor->finish(), 0) << editor->output();
+}
+
+// A signal that finds the state folder unable to take the unsaved game keeps it beside its
+// project, leaves the project as it was, and says where on standard error.
+TEST_F(EditorProgram, ASignalKeepsTheGameBesideItsProjectWhenTheStateFolderCannotTakeIt)
+{
+    std::ofstream(games / "plain") << "x";
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "plain"};
+    const std::string project = writeProject("Rooms.vlk");
+    const std::string original = testing_support::readFileText(project);
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+    // A new script (Ctrl+Alt+C): the game has changes now.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_c);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+    ::kill(editor.processId(), SIGTERM);
+    EXPECT_EQ(editor.finish(), 143) << editor.output();
+    const std::string kept = games / "Rooms (recovered).vlk";
+    EXPECT_NE(editor.output().find("velmora: the game had unsaved changes and was kept as " + kept + "\n"),
+              std::string::npos)
+        << editor.output();
+    EXPECT_EQ(testing_support::readFileText(project), original);
+    ASSERT_TRUE(RESOURCE_LOAD(kept));
+    EXPECT_TRUE(SCRIPT_EXISTS(0));
+    EXPECT_TRUE(OBJECT_EXISTS(0));
 }
 
 // A signal ends the editor as closing it does, without its questions: the preferences are

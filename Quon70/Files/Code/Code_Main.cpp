@@ -143,6 +143,10 @@ CCode::~CCode() { ++CODE_GENERATION; }
 
 bool CCode::COMPILE() {
     constexpr std::string_view where = "CCode.Compile";
+    const auto note = [where](std::string_view step) {
+        if (!CQuietErrors::active())
+            common::LOGERROR(step, where);
+    };
     ++CODE_GENERATION;
     if (I_COMPILED) {
         common::LOGERROR("Internal Error: Recompiling compiled code.", where);
@@ -154,28 +158,28 @@ bool CCode::COMPILE() {
     G_CODE_ERROR_OCCURED = false;
     if (!common::CODE_CONVERT1(text, list1)) {
         CODE_REPORT_ERROR(*this, list1.ITEMS.back().POSITION, "Unexpected symbol.");
-        common::LOGERROR("Code_Convert1 FAILED.", where);
+        note("Code_Convert1 FAILED.");
         return false;
     }
     RTokenList2 list2;
     if (!CODE_CONVERT2(*this, list1, list2)) {
-        common::LOGERROR("Code_Convert2 FAILED.", where);
+        note("Code_Convert2 FAILED.");
         return false;
     }
     list1 = RTokenList1();
     RToken root;
     if (I_KIND == CODE_PROGRAM) {
         if (!CODE_CONVERT3_PROGRAM(*this, list2, root)) {
-            common::LOGERROR("Code_Convert3_Program FAILED.", where);
+            note("Code_Convert3_Program FAILED.");
             return false;
         }
     } else if (!CODE_CONVERT3_EXPRESSION(*this, list2, root)) {
-        common::LOGERROR("Code_Convert3_Expression FAILED.", where);
+        note("Code_Convert3_Expression FAILED.");
         return false;
     }
     list2 = RTokenList2();
     if (!CODE_OPTIMIZE(*this, root)) {
-        common::LOGERROR("Code_Optimize FAILED.", where);
+        note("Code_Optimize FAILED.");
         return false;
     }
     I_TOKEN = std::move(root);

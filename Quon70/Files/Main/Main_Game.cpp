@@ -1,8 +1,11 @@
 // Main_Game.cpp: the runner's areas, set up in one list, bottom layer first.
 #include "Main/Main_Game.h"
 
+#include <string>
+
 #include "Background/Background_Main.h"
 #include "DataNew/DataNew_Main.h"
+#include "Debug/Debug_Form.h"
 #include "Extension/Extension_Main.h"
 #include "Extension/Support_DLL.h"
 #include "Font/Font_Main.h"
@@ -81,14 +84,20 @@ void clearGame()
 RBuilt GAME_BUILD(RPlatform& platform)
 {
     RBuilt built{.video = platform.video != nullptr, .clock = platform.clock != nullptr,
-                 .dialogs = platform.dialogs != nullptr, .clipboard = platform.clipboard != nullptr};
-    // The platform: boxes, audio, the window, the load screen, the clock and the clipboard.
+                 .dialogs = platform.dialogs != nullptr, .clipboard = platform.clipboard != nullptr,
+                 .debugWindow = platform.debugWindow != nullptr};
+    // The platform: boxes, audio, the window, the load screen, the clock, the clipboard and
+    // the window of a debug run.
     if (built.dialogs) common::DIALOGS_SET(std::move(platform.dialogs));
-    common::SOUND_START();
+    // A device that cannot be opened is named once the game's log is open, as the game's
+    // sounds are prepared.
+    std::string noSound;
+    common::SOUND_OPEN(noSound);
     if (built.video) GRAPHICS_SET_VIDEO(std::move(platform.video));
     LOAD_SETSCREEN(platform.loadScreen.get());
     if (built.clock) TIMING_SET_SOURCE(std::move(platform.clock));
     if (built.clipboard) CLIPBOARD_SET(std::move(platform.clipboard));
+    if (built.debugWindow) DEBUG_SETVIEWMAKER(std::move(platform.debugWindow));
     // The script engine's built-in constants, variables and functions.
     CODE_REGISTER_ALL();
     // Secure mode is settled before any game file is read.
@@ -106,6 +115,7 @@ void GAME_TEARDOWN(const RBuilt& built)
     PROGRAM_ARGUMENTS.clear();
     RUN_SET_EVENTS(nullptr);
     RUN_SET_WORLD(nullptr);
+    if (built.debugWindow) DEBUG_SETVIEWMAKER(nullptr);
     if (built.clipboard) CLIPBOARD_SET(nullptr);
     if (built.clock) TIMING_SET_SOURCE(nullptr);
     LOAD_SETSCREEN(nullptr);

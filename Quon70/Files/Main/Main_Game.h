@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Debug/Debug_Form.h"
 #include "Graphics/Graphics_SDL.h"
 #include "Main/Main_Screen.h"
 #include "Run/Run_Main.h"
@@ -18,7 +19,8 @@ namespace quon {
 // clock or dialogs left empty keep what is installed (a test's window, say; at program
 // start: no window, the standard library's steady clock, the non-interactive boxes, a
 // clipboard inside the run); no
-// events means no window events, no load screen one that draws nothing.
+// events means no window events, no load screen one that draws nothing, no debug window
+// maker a debug run without a window (its session alone).
 struct RPlatform {
     std::unique_ptr<CVideoSystem> video;
     std::unique_ptr<IEventSource> events;
@@ -26,11 +28,12 @@ struct RPlatform {
     std::unique_ptr<common::IDialogs> dialogs;
     std::unique_ptr<CLoadScreen> loadScreen;
     std::unique_ptr<IClipboard> clipboard;
+    TDebugViewMaker debugWindow;
 };
 
 // The parts of the platform a build installed, for the teardown to take down.
 struct RBuilt {
-    bool video = false, clock = false, dialogs = false, clipboard = false;
+    bool video = false, clock = false, dialogs = false, clipboard = false, debugWindow = false;
 };
 
 // Sets up every area of the runner over the platform, which must outlive the game.

@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "Code/Face/Code_Constant.h"
 #include "DataNew/DataNew_Main.h"
+#include "Debug/Debug_Form.h"
 #include "Extension/Extension_Main.h"
+#include "Global/Run_Global.h"
 #include "Graphics/Graphics_Display.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
@@ -59,11 +62,26 @@ struct RStep {
 
 bool prepareSounds()
 {
-    // The device opened at start; when that failed, this second attempt raises the mixer's error.
-    if (!common::G_AUDIOMANAGER)
-        common::G_AUDIOMANAGER = std::make_unique<common::TSDLAudioManager>(22050, 0x8010, 2, 1024);
+    // A device that could not be opened at start is tried once more. Without one the game
+    // plays silently to its end, its sounds loaded but playing nothing, and its log (the
+    // game's own by now) says once why and what would give sound.
+    std::string why;
+    if (!common::SOUND_OPEN(why)) common::LOGWARNING("The game plays without sound. " + why, "PrepareGame");
     return SOUND_PREPARE();
 }
+
+// The debug run's session with its window for as long as the game plays, the main loop
+// told of it; nothing in any other run.
+class CDebugRun {
+public:
+    explicit CDebugRun(bool debug) : session(DEBUG_OPEN(debug)) { RUN_SET_DEBUG(session.get()); }
+    ~CDebugRun() { RUN_SET_DEBUG(nullptr); }
+    CDebugRun(const CDebugRun&) = delete;
+    CDebugRun& operator=(const CDebugRun&) = delete;
+
+private:
+    std::unique_ptr<CDebugSession> session;
+};
 
 bool readyScreen()
 {
@@ -115,7 +133,10 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
     PRIORITY_APPLY(OPTION_PRIORITY);
     try {
         if (!PREPAREGAME()) return false;
-        RUN_START();
+        {
+            const CDebugRun debug(DEBUGMODE);
+            RUN_START();
+        }
         ENDGAME();
     } catch (const std::exception& e) {
         common::LOGERROR(std::string("Unexpected error occured when running the game. Error : ") + e.what(),

@@ -32,6 +32,7 @@ bool roomStarted = false;
 
 IRunWorld* theWorld = nullptr;
 IEventSource* theEvents = nullptr;
+CDebugSession* theDebug = nullptr;
 
 // What the window events left for the loop between frames.
 struct RWindowState {
@@ -159,7 +160,10 @@ void pace(RFramePace& p)
     std::int64_t wait = 1000000 / speed - (now - p.last);
     if (wait < 0) wait = 0;
     if (wait > 1000000) wait = 1000000;
-    TIMING_SLEEP(wait);
+    if (theDebug)
+        theDebug->waitFrame(wait);
+    else
+        TIMING_SLEEP(wait);
     p.last = now + wait;
 
     if (p.last < p.secondMark) p.secondMark = p.last;
@@ -187,6 +191,8 @@ IEventSource* RUN_SET_EVENTS(IEventSource* events)
     windowState = RWindowState{};
     return std::exchange(theEvents, events);
 }
+
+CDebugSession* RUN_SET_DEBUG(CDebugSession* session) { return std::exchange(theDebug, session); }
 
 std::string QUICKSAVE_NAME() { return "_save" + std::to_string(GAME_ID) + ".sav"; }
 
@@ -322,13 +328,17 @@ void MAINLOOP(std::int64_t frameLimit)
                 pace(p);
                 continue;
             }
-            DOASTEP();
-            if (std::exchange(windowState.escapeHeld, false)) KEYUPEVENT(kEscape);
+            // A paused debug run keeps its frames, and the window events with them, but
+            // neither steps nor draws: the window keeps the picture of the last step.
+            const bool stepping = !theDebug || theDebug->takeStep();
+            if (stepping) DOASTEP();
+            if (stepping && std::exchange(windowState.escapeHeld, false)) KEYUPEVENT(kEscape);
             pace(p);
-            if (!requestPending() && DRAW_AUTOMATIC) {
+            if (stepping && !requestPending() && DRAW_AUTOMATIC) {
                 GR_D3D_FINISH_FRAME();
                 GR_D3D_START_FRAME();
             }
+            if (theDebug) theDebug->frameDone(stepping);
             if (!actOnRequest()) break;
         } catch (const std::exception& e) {
             logLoopFailure(e.what());

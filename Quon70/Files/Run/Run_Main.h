@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Debug/Debug_Form.h"  // the session of a debug run
 #include "Event/Event_Main.h"  // NEW_ROOM, the pending request
 #include "Room/Room_Main.h"    // the requests to end, restart and stop
 
@@ -86,6 +87,9 @@ public:
 // it replaces.
 IRunWorld* RUN_SET_WORLD(IRunWorld* world);
 IEventSource* RUN_SET_EVENTS(IEventSource* events);
+// The session of a debug run: the loop runs a step only in a frame it allows one, and
+// hands it every frame, paused or not, to show; none in any other run.
+CDebugSession* RUN_SET_DEBUG(CDebugSession* session);
 
 // Plays the game until the loop ends.
 void RUN_START();

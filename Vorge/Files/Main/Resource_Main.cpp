@@ -2,6 +2,9 @@
 // reads and writes itself, in one fixed order, and the safe replacement of the file.
 #include "Main/Resource_Main.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -17,9 +20,12 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Main.h"
+#include "SDL/SDL_Logger.h"
+#include "Support/Support_Aside.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_FileWrite.h"
 #include "Support/Support_Various.h"
 #include "TimeLine/TimeLine_Main.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -36,7 +42,13 @@ constexpr std::int32_t kFirstWithFonts = 540;
 constexpr std::int32_t kFirstWithOldValue = 600;
 constexpr std::int32_t kFirstWithPackages = 620;
 
-void show(const std::string& text) { common::SHOWMESSAGE(text, common::TDialogKind::Error); }
+// A project that cannot be loaded, merged or saved is said in a box, and on standard error
+// and in the editor's log, where it stays once the box is closed.
+void show(const std::string& text)
+{
+    common::LOGERROR(text, "Project");
+    common::SHOWMESSAGE(text, common::TDialogKind::Error);
+}
 
 int chance(int n) { return EDITORSYSTEM().random(n); }
 
@@ -137,13 +149,14 @@ std::string withExtension(const std::string& fileName, const std::string& extens
 
 // Puts a second name on the target's bytes under BACKUP, replacing what was there in one
 // step: the target itself never moves, so a save that dies later still leaves it whole.
+// Where no second name can be made the bytes are copied, whole or not at all.
 bool keepAs(const std::string& target, const std::string& backup)
 {
     std::error_code error;
     const std::string staged = backup + ".tmp";
     fs::remove(staged, error);
     fs::create_hard_link(target, staged, error);
-    if (error && !fs::copy_file(target, staged, fs::copy_options::overwrite_existing, error)) return false;
+    if (error) return static_cast<bool>(common::FILE_COPYREPLACE(target, backup));
     fs::rename(staged, backup, error);
     if (error) fs::remove(staged, error);
     return !error;
@@ -423,6 +436,15 @@ bool RESOURCE_MERGE(const std::string& fileName)
 
 namespace {
 
+// A project its owner made read-only (no write bit, or none for us), which a save replaces
+// only when the user says so.
+bool isReadOnly(const std::string& fileName)
+{
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & 0222) == 0 || ::access(fileName.c_str(), W_OK) != 0;
+}
+
 // The open game's project bytes; false when a section could not be written.
 bool buildProject(common::CStream& stream)
 {
@@ -438,21 +460,44 @@ bool buildProject(common::CStream& stream)
 bool RESOURCE_SAVE(const std::string& fileName)
 {
     enum class TSaved { Done, NotBuilt, NotWritten };
-    const TSaved result = [&fileName] {
+    // Asked on the window's thread, before the writing goes aside.
+    common::RWriteOptions options;
+    if (isReadOnly(fileName)) {
+        if (common::SHOWMESSAGE(messageWithFile("The file is read-only. Replace it anyway?", fileName),
+                                common::TDialogKind::Confirmation, common::DB_YES | common::DB_NO,
+                                common::TDialogButton::No) != common::TDialogButton::Yes)
+            return false;
+        options.readOnly = common::TReadOnly::Replace;
+    }
+    TSaved result = TSaved::NotBuilt;
+    common::RFileWrite written;
+    {
         const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
-        common::CStream stream;
-        if (!buildProject(stream)) return TSaved::NotBuilt;
-        std::error_code error;
-        if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
-        return common::FILE_WRITEATOMIC(fileName, stream.chars()) ? TSaved::Done : TSaved::NotWritten;
-    }();
+        // Off the window's thread: the windows go on repainting, and edits wait until the
+        // game is written.
+        RUNASIDE([&fileName, &result, &written, &options] {
+            common::CStream stream;
+            if (!buildProject(stream)) return;
+            common::CFileReplace out(fileName, options);
+            out.write(stream.chars());
+            written = out.complete();
+            result = TSaved::NotWritten;
+            if (!written) return;
+            // The new project is whole on the disk: only now do the backups move up, so
+            // that a save that fails leaves every backup as it was.
+            std::error_code error;
+            if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
+            written = out.commit();
+            if (written) result = TSaved::Done;
+        });
+    }
     if (result == TSaved::NotBuilt) {
         show("Error Saving: Internal error. The game has not been saved!");
         return false;
     }
     if (result == TSaved::NotWritten) {
-        show("Error Saving: Cannot create the file. The game has not been saved!Try saving your work under a "
-             "different name.");
+        show("Error Saving: Cannot create the file (" + written.cause() +
+             "). The game has not been saved!Try saving your work under a different name.");
         return false;
     }
     RChangedFlags::clearAll();

@@ -12,6 +12,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Main/Resource_Main.h"
 #include "Main/Script_Main.h"
+#include "SDL/SDL_Logger.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
@@ -217,9 +218,13 @@ void MAINFORM_OPENFIRSTGAME(const std::vector<std::string>& arguments)
 {
     LIBRARY_INIT_STANDARD();
     RESOURCE_INIT();
-    // A project the user named that is not there is said; the start goes on as without it.
-    if (!arguments.empty() && !arguments[0].empty() && !fileExists(arguments[0]))
-        common::SHOWMESSAGE(messageWithFile("Cannot find the file.", absolutePath(arguments[0])));
+    // A project the user named that is not there is said, on standard error and in the log
+    // too; the start goes on as without it.
+    if (!arguments.empty() && !arguments[0].empty() && !fileExists(arguments[0])) {
+        const std::string text = messageWithFile("Cannot find the file.", absolutePath(arguments[0]));
+        common::LOGERROR(text, "Project");
+        common::SHOWMESSAGE(text);
+    }
     const std::string project = MAINFORM_PROJECTTOOPEN(arguments);
     if (!project.empty()) loadProject(project, false);
 }
@@ -439,7 +444,9 @@ void openRecent(int entry)
     if (entry < 0 || entry >= PREF_RECENTCOUNT) return;
     const std::string file = PREF_RECENTFILES[entry];
     if (!fileExists(file)) {
-        common::SHOWMESSAGE(messageWithFile("Cannot find the file.", file));
+        const std::string text = messageWithFile("Cannot find the file.", file);
+        common::LOGERROR(text, "Project");
+        common::SHOWMESSAGE(text);
         PREFERENCES_DELETERECENTFILE(entry);
         return;
     }

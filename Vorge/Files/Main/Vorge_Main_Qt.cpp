@@ -2,6 +2,7 @@
 #include "Main/Vorge_Main_Qt.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <QMetaObject>
 
 #include "Forms/Background/Background_Form_Qt.h"
@@ -26,6 +27,7 @@
 #include "Forms/TimeLine/TimeLine_Form_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Forms/Vorge/Vorge_PreferencesForm_Qt.h"
+#include "Main/Resource_Main.h"
 #include "Main/Vorge_Recovery.h"
 #include "Main/Vorge_StandAlone.h"
 #include "Support/Support_Signal.h"
@@ -149,7 +151,13 @@ bool CEditor::start()
 
 void CEditor::endBySignal(int signal)
 {
-    RECOVERY_KEEP();
+    // One line, so that a user who ended the editor from a terminal learns where the game is.
+    if (RESOURCE_CHANGED()) {
+        const std::string kept = RECOVERY_KEEP();
+        const std::string line = kept.empty() ? "velmora: the game had unsaved changes and could not be kept anywhere\n"
+                                              : "velmora: the game had unsaved changes and was kept as " + kept + "\n";
+        std::fputs(line.c_str(), stderr);
+    }
     const int status = common::SIGNAL_EXITSTATUS(signal);
     // Every loop running ends now, the boxes' included; a main loop not yet started would
     // forget that, so it is told again once it runs.

@@ -1,7 +1,9 @@
 // Vorge_Recovery.cpp: the kept game's file and its note.
 #include "Main/Vorge_Recovery.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "Main/Resource_Main.h"
 #include "SDL/SDL_Logger.h"
@@ -16,16 +18,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A name in FOLDER that nothing has: NAME.vlk, else NAME (2).vlk, NAME (3).vlk, ...
-std::string freeName(const std::string& folder, const std::string& name)
+// A name in FOLDER that nothing has: NAME + SUFFIX + ".vlk", else with " (2)", " (3)", ...
+// after it.
+std::string freeName(const std::string& folder, const std::string& name, const std::string& suffix = "")
 {
     std::error_code error;
     for (int n = 1;; ++n) {
-        const std::string file = name + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".vlk";
+        const std::string file = name + suffix + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".vlk";
         const std::string path = common::FILE_INFOLDER(folder, file);
         if (path.empty()) return {};
         if (!fs::exists(fs::symlink_status(path, error))) return path;
     }
+}
+
+// The places a kept game may go, in the order they are tried, each with the name it gets
+// there: the state folder; beside the project, as "Name (recovered).vlk"; the temporary
+// folder; home.
+std::vector<std::string> placesFor(const std::string& name)
+{
+    std::vector<std::string> places;
+    const std::string folder = RECOVERY_FOLDER();
+    if (!folder.empty() && common::STATE_MAKEFOLDER(folder)) places.push_back(freeName(folder, name));
+    if (!GAMEFILENAME.empty()) {
+        const std::string beside = fs::path(GAMEFILENAME).parent_path().string();
+        places.push_back(freeName(beside.empty() ? "." : beside, name, " (recovered)"));
+    }
+    const char* temp = std::getenv("TMPDIR");
+    places.push_back(freeName(temp && *temp ? temp : "/tmp", name, " (recovered)"));
+    if (const char* home = std::getenv("HOME"); home && *home) places.push_back(freeName(home, name, " (recovered)"));
+    std::erase(places, std::string());
+    return places;
 }
 
 }  // namespace
@@ -39,14 +61,17 @@ std::string RECOVERY_FOLDER()
 std::string RECOVERY_KEEP()
 {
     if (!RESOURCE_CHANGED()) return {};
-    const std::string folder = RECOVERY_FOLDER();
-    if (folder.empty()) return {};
-    if (!common::STATE_MAKEFOLDER(folder)) return {};
     const std::string name = GAMEFILENAME.empty() ? "game" : fs::path(GAMEFILENAME).stem().string();
-    const std::string path = freeName(folder, name);
-    if (path.empty() || !RESOURCE_SAVECOPY(path)) return {};
-    REG_WRITESTRING(RECOVERY_NOTE, path);
-    return path;
+    for (const std::string& path : placesFor(name)) {
+        if (!RESOURCE_SAVECOPY(path)) continue;
+        // The note goes where the next start reads it: under the key the preferences are
+        // saved to on the way out, which a store that held only the older key (a new
+        // store's first session too) does not read from yet.
+        MAINKEY = PREF_CURRENTKEY;
+        REG_WRITESTRING(RECOVERY_NOTE, path);
+        return path;
+    }
+    return {};
 }
 
 void RECOVERY_NAME()

@@ -9,7 +9,8 @@ namespace vorge {
 std::string RECOVERY_FOLDER();
 // Keeps the open game, when it has unsaved changes, as a project file in that folder,
 // named after its own project file (or "game") under a name no file there has, and notes
-// it for the next start. The open game, its file name, its changed state and its backups
+// it for the next start. Where that folder cannot take it, the game goes beside its
+// project as "Name (recovered).vlk", else into the temporary folder, else home. The open game, its file name, its changed state and its backups
 // stay as they are. The file written, or "" when nothing was changed or it could not be
 // written.
 std::string RECOVERY_KEEP();

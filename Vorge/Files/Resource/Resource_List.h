@@ -7,15 +7,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "Resource/Resource_Icon.h"
 #include "Resource/Resource_Tree.h"
-#include "Support/Support_Bitmap24.h"
 #include "Support/Support_Change.h"
 #include "Support/Support_Dialog.h"
-#include "Support/Support_Parallel.h"
+#include "Support/Support_PackGroups.h"
 #include "Support/Support_Stream.h"
 
 namespace vorge {
@@ -128,7 +126,14 @@ public:
         out.WRITEINTEGER(Kind::version);
         out.WRITEINTEGER(count);
         if constexpr (requires(const TItem& t, RPackScratch& scratch) { t.packImage(0, forGame, scratch); }) {
-            if (!savePictures(out, forGame)) return false;
+            const auto itemAt = [&](std::int32_t i) { return slotList[i].item.get(); };
+            if (!SAVE_PACKEDGROUPS(count, forGame, itemAt, [&](std::int32_t i, const RPackedImage* packed) {
+                    out.WRITEBOOLEAN(slotList[i].item != nullptr);
+                    if (!slotList[i].item) return true;
+                    out.WRITESTRING(slotList[i].name);
+                    return slotList[i].item->savePacked(out, forGame, packed);
+                }))
+                return false;
         } else {
             for (std::int32_t i = 0; i < count; ++i) {
                 const RSlot& slot = slotList[i];
@@ -251,7 +256,6 @@ private:
     // The exists flag is all a hole takes.
     static constexpr std::int64_t kMinSlotBytes = 4;
     static constexpr std::int32_t kGrowth = 5;
-    static constexpr std::size_t kGroupPictures = 1024;
 
     static std::int32_t addIcon(const TItem& item)
     {
@@ -259,39 +263,6 @@ private:
             return RESOURCE_ICON_ADD(Kind::icon(item));
         else
             return -1;
-    }
-
-    // The slots of a kind whose records hold pictures, a group at a time: the pictures of
-    // the group are packed on every core, then its slots are written in order. A group stops
-    // once it holds kGroupPictures, so that a game build holds no more than a group's packed
-    // pictures beside the file it writes.
-    bool savePictures(common::CStream& out, bool forGame) const
-    {
-        std::vector<RPackScratch> scratch(PARALLEL_THREADS());
-        std::vector<std::pair<std::int32_t, std::size_t>> jobs;
-        std::vector<RPackedImage> packed;
-        for (std::int32_t first = 0; first < count;) {
-            std::int32_t end = first;
-            jobs.clear();
-            for (; end < count && jobs.size() < kGroupPictures; ++end)
-                if (const TItem* item = slotList[end].item.get())
-                    for (std::size_t k = 0; k < item->packCount(forGame); ++k) jobs.emplace_back(end, k);
-            packed.assign(jobs.size(), RPackedImage{});
-            PARALLEL_FOR(jobs.size(), [&](std::size_t j, unsigned worker) {
-                packed[j] = slotList[jobs[j].first].item->packImage(jobs[j].second, forGame, scratch[worker]);
-            });
-            std::size_t at = 0;
-            for (std::int32_t i = first; i < end; ++i) {
-                const RSlot& slot = slotList[i];
-                out.WRITEBOOLEAN(slot.item != nullptr);
-                if (!slot.item) continue;
-                out.WRITESTRING(slot.name);
-                if (!slot.item->savePacked(out, forGame, packed.data() + at)) return false;
-                at += slot.item->packCount(forGame);
-            }
-            first = end;
-        }
-        return true;
     }
 
     // Slots past NUMBER hold nothing, so a failed merge leaves no half-read resources.

@@ -14,14 +14,22 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QEventLoop>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QThread>
 
+#include <exception>
+#include <thread>
+
+#include "Support/Support_Aside.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Support/Support_Various.h"
@@ -171,8 +179,11 @@ void CQtEditorDialogs::busy(bool on)
 
 void CQtEditorDialogs::progressShow(std::string_view caption, bool window)
 {
-    // The main window takes no input while the operation runs, shown progress or not.
+    this->caption = caption;
+    // The main window takes no input while the operation runs, shown progress or not; its
+    // status line says what runs.
     if (QWidget* form = MAINFORM()) form->setEnabled(false);
+    if (auto* form = qobject_cast<QMainWindow*>(MAINFORM())) form->statusBar()->showMessage(toQt(caption));
     if (!canShow() || !window) return;
     if (!progress) {
         progress = std::make_unique<QProgressDialog>(toQt(caption), QString(), 0, 100, nullptr,
@@ -190,6 +201,15 @@ void CQtEditorDialogs::progressShow(std::string_view caption, bool window)
 
 void CQtEditorDialogs::progressSet(int percent)
 {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        // From work running aside: the windows are the window thread's to change.
+        QMetaObject::invokeMethod(application, [this, percent] { progressSet(percent); }, Qt::QueuedConnection);
+        return;
+    }
+    if (auto* form = qobject_cast<QMainWindow*>(MAINFORM()))
+        if (auto* line = form->findChild<QStatusBar*>())
+            line->showMessage(QString("%1 %2%").arg(toQt(caption)).arg(percent));
     if (!progress || !progress->isVisible()) return;
     progress->setValue(percent);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -198,6 +218,8 @@ void CQtEditorDialogs::progressSet(int percent)
 void CQtEditorDialogs::progressHide()
 {
     if (QWidget* form = MAINFORM()) form->setEnabled(true);
+    // The status line is there only while an operation runs.
+    if (auto* form = qobject_cast<QMainWindow*>(MAINFORM())) form->setStatusBar(nullptr);
     if (progress) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         progress->hide();
@@ -216,10 +238,38 @@ int CQtEditorSystem::screenHeight()
     return screen ? screen->geometry().height() : CPlainEditorSystem::screenHeight();
 }
 
+void EDITORDIALOGS_RUNASIDE(const std::function<void()>& work)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(application) || QThread::currentThread() != application->thread()) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    std::exception_ptr failure;
+    {
+        const std::jthread worker([&] {
+            try {
+                work();
+            } catch (...) {
+                // Thrown again on the window's thread, whose caller handles it.
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        });
+        // Input stays with the window system until a loop that takes it turns again.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // The progress the work set last may still be on its way.
+    QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);
+    if (failure) std::rethrow_exception(failure);
+}
+
 void EDITORDIALOGS_USEQT(TMenuIcons icons)
 {
     EDITORDIALOGS_SET(std::make_unique<CQtEditorDialogs>(std::move(icons)));
     EDITORSYSTEM_SET(std::make_unique<CQtEditorSystem>());
+    RUNASIDE_SET(EDITORDIALOGS_RUNASIDE);
 }
 
 void EDITORDIALOG_ADDOKCANCEL(QDialog& dialog, QBoxLayout& layout)

@@ -41,7 +41,13 @@ private:
     CSilentEditorDialogs headless;
     TMenuIcons icons;
     std::unique_ptr<QProgressDialog> progress;
+    // What the progress is of, which the main window's status line shows with it.
+    std::string caption;
 };
+
+// Work run aside (RUNASIDE) on a thread of its own, while the window's thread turns its event
+// loop without taking input; the input waits until the work has ended.
+void EDITORDIALOGS_RUNASIDE(const std::function<void()>& work);
 
 // The primary screen's size, when there is one.
 class CQtEditorSystem final : public CPlainEditorSystem {
@@ -56,7 +62,7 @@ void EDITORDIALOG_ADDOKCANCEL(QDialog& dialog, QBoxLayout& layout);
 // button for leaves none checked.
 void EDITORDIALOG_CHECKRADIO(std::span<QRadioButton* const> buttons, std::int32_t index);
 
-// Installs both; called by the editor's wiring.
+// Installs both, and EDITORDIALOGS_RUNASIDE for work run aside; called by the editor's wiring.
 void EDITORDIALOGS_USEQT(TMenuIcons icons);
 
 }  // namespace vorge

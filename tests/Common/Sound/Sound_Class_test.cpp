@@ -735,3 +735,29 @@ TEST(CSoundWithoutDevice, EveryMixerOperationDoesNothing)
     }
     SOUND_END();
 }
+
+// Opening without the log leaves the saying to the caller: why nothing sounds and what
+// would give sound, in the user's terms; a device that opens says nothing.
+TEST(CSoundWithoutDevice, OpeningQuietlySaysWhyAndWhatWouldGiveSound)
+{
+    SOUND_END();
+    testing_support::LogCapture log;
+    std::string why;
+    {
+        testing_support::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
+        EXPECT_FALSE(SOUND_OPEN(why));
+    }
+    EXPECT_EQ(G_AUDIOMANAGER, nullptr);
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_EQ(why.rfind("The audio device could not be opened (Mix_OpenAudio : ", 0), 0u) << why;
+    EXPECT_NE(why.find("sound server"), std::string::npos) << why;
+    EXPECT_NE(why.find("SDL_AUDIODRIVER"), std::string::npos) << why;
+
+    // The failure leaves nothing behind: the device opens when it can.
+    std::string none;
+    EXPECT_TRUE(SOUND_OPEN(none));
+    EXPECT_NE(G_AUDIOMANAGER, nullptr);
+    EXPECT_EQ(none, "");
+    EXPECT_TRUE(log.entries().empty());
+    SOUND_END();
+}

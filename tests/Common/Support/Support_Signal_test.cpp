@@ -59,3 +59,25 @@ TEST(Signals, TheFirstIsNotedAndWakesTheDescriptorTheNextTakesItsDefault)
     }
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
 }
+
+// A signal ignored when the program starts stays ignored, even once another was caught,
+// and is still ignored at the end; the others are caught as ever.
+TEST(Signals, OnesIgnoredAtTheStartStayIgnored)
+{
+    for (int ignored : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(ignored);
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, s == ignored ? SIG_IGN : SIG_DFL);
+        SIGNAL_START();
+        EXPECT_EQ(handlerOf(ignored), SIG_IGN);
+        std::raise(ignored);
+        EXPECT_EQ(SIGNAL_CAUGHT(), 0);
+        EXPECT_FALSE(readable(SIGNAL_DESCRIPTOR()));
+        std::raise(SIGTERM);
+        EXPECT_EQ(SIGNAL_CAUGHT(), SIGTERM);
+        EXPECT_EQ(handlerOf(ignored), SIG_IGN);
+        EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
+        SIGNAL_END();
+        EXPECT_EQ(handlerOf(ignored), SIG_IGN);
+    }
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+}

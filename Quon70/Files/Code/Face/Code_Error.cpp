@@ -21,7 +21,16 @@ std::size_t breakLength(const std::string& text, std::size_t i) {
     return i + 1 < text.size() && text[i + 1] == LF ? 2 : 1;
 }
 
+// The innermost quiet scope, if any.
+CQuietErrors* quietErrors = nullptr;
+
 }  // namespace
+
+CQuietErrors::CQuietErrors() : outer(quietErrors) { quietErrors = this; }
+
+CQuietErrors::~CQuietErrors() { quietErrors = outer; }
+
+bool CQuietErrors::active() { return quietErrors != nullptr; }
 
 std::string CODE_ERROR_TEXT(const CCode& code, std::int32_t position, std::string_view message) {
     const std::string text = code.GETTEXT();
@@ -68,7 +77,8 @@ void CODE_REPORT_ERROR(const CCode& code, std::int32_t position, std::string_vie
         return;
     G_CODE_ERROR_OCCURED = true;
     CODE_ERROR_STRING = CODE_ERROR_TEXT(code, position, message);
-    common::LOGERROR(CODE_ERROR_STRING, "Code_Report_Error");
+    if (!quietErrors)
+        common::LOGERROR(CODE_ERROR_STRING, "Code_Report_Error");
 }
 
 RErrorContext& ERROR_CONTEXT() {
@@ -76,7 +86,14 @@ RErrorContext& ERROR_CONTEXT() {
     return context;
 }
 
-void ERROR_SHOW(std::string_view text, bool /*fatal*/) { common::LOGERROR(text, "Error_Show"); }
+void ERROR_SHOW(std::string_view text, bool /*fatal*/) {
+    if (quietErrors) {
+        if (quietErrors->shown.empty())
+            quietErrors->shown = text;
+        return;
+    }
+    common::LOGERROR(text, "Error_Show");
+}
 
 std::string ERROR_PLACE_TEXT() {
     const RErrorContext& c = ERROR_CONTEXT();

@@ -21,6 +21,25 @@ void CODE_REPORT_ERROR(const CCode& code, std::int32_t position, std::string_vie
 // The text CODE_REPORT_ERROR records, without recording it.
 std::string CODE_ERROR_TEXT(const CCode& code, std::int32_t position, std::string_view message);
 
+// While one lives, script errors are recorded as always (CODE_ERROR_STRING) but neither
+// logged nor shown: the debug window evaluates its watches so, and shows their errors as
+// their values rather than as the game's. SHOWN keeps the first text ERROR_SHOW was given
+// meanwhile.
+class CQuietErrors {
+public:
+    CQuietErrors();
+    ~CQuietErrors();
+    CQuietErrors(const CQuietErrors&) = delete;
+    CQuietErrors& operator=(const CQuietErrors&) = delete;
+    // Whether one lives now: the compiler's own notes of a failed step stay out of the log too.
+    static bool active();
+
+    std::string shown;
+
+private:
+    CQuietErrors* outer;
+};
+
 // The action being performed, kept up to date by the event dispatch and the action
 // interpreter; its object and time line are named through the game's names.
 struct RErrorContext {

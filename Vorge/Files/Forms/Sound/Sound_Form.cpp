@@ -3,11 +3,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 
+#include "SDL/SDL_Logger.h"
 #include "Sound/Sound_Class.h"
-#include "Sound/Sound_Mixer.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Various.h"
@@ -118,11 +119,13 @@ bool CSoundProperties::SAVESOUND()
 void CSoundProperties::PLAY()
 {
     if (!THESOUND) return;
-    // The editor opens its audio on the first sound played. Without the mixer's library
-    // the user is told what to install; a device that cannot be opened is only logged,
-    // as the runner does.
-    if (!common::SOUND_START()) {
-        if (!common::MIXER()) common::SHOWMESSAGE(common::MIXER_ERROR(), common::TDialogKind::Error);
+    // The editor opens its audio on the first sound played. Where nothing can sound (no
+    // mixer library, no device) the window says why and what would give sound.
+    std::string why;
+    if (!common::SOUND_OPEN(why)) {
+        const std::string text = "The sound cannot be played. " + why;
+        common::LOGWARNING(text, "TSoundForm.Play");
+        common::SHOWMESSAGE(text, common::TDialogKind::Error);
         return;
     }
     // A sound read with the game, or whose kind changed, is made ready for the mixer now.

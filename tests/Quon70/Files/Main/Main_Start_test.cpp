@@ -224,17 +224,30 @@ TEST_F(StartTest, FileSearchAndTheRoad)
     common::SOUND_END();
 }
 
-TEST_F(StartTest, MixerThatCannotOpenEndsTheRun)
+// A device that cannot be opened leaves the game silent, not unplayed: the preparation
+// says why once, as a warning, and the game runs to its end.
+TEST_F(StartTest, AMixerThatCannotOpenLeavesTheGameSilent)
 {
     common::SOUND_END();
     testing_support::CScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
     const std::string file = writeGame();
-    EXPECT_FALSE(DOTHEWORK({file}));
-    const auto it = std::find_if(log.entries().begin(), log.entries().end(), [](const RLogEntry& e) {
-        return e.message.rfind("Unexpected error occured when running the game. Error : Mix_OpenAudio : ", 0) == 0;
-    });
+    EXPECT_TRUE(DOTHEWORK({file}));
+    EXPECT_FALSE(common::G_AUDIOMANAGER);
+    const auto silent = [](const RLogEntry& e) {
+        return e.message.rfind("The game plays without sound. The audio device could not be opened (Mix_OpenAudio : ",
+                               0) == 0;
+    };
+    const auto it = std::find_if(log.entries().begin(), log.entries().end(), silent);
     ASSERT_NE(it, log.entries().end());
-    EXPECT_EQ(it->location, "DoTheWork");
+    EXPECT_EQ(it->kind, common::TLogKind::Warning);
+    EXPECT_EQ(it->location, "PrepareGame");
+    EXPECT_EQ(std::find_if(std::next(it), log.entries().end(), silent), log.entries().end());
+    // Nothing of the sound is an error: the game plays on.
+    EXPECT_EQ(std::find_if(log.entries().begin(), log.entries().end(),
+                           [](const RLogEntry& e) {
+                               return e.kind == common::TLogKind::Error && e.message.find("Mix_") != std::string::npos;
+                           }),
+              log.entries().end());
 }
 
 TEST_F(StartTest, LoadingScreenDrawsTheBarAlongTheImage)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -234,6 +235,50 @@ TEST_F(MainLoop, FramesWaitForTheRoomSpeed)
             EXPECT_NEAR(world.stepStarts[i] - world.stepStarts[i - 1], c.frameUs, 1500);
     }
     EXPECT_FALSE(ticks->delays.empty());
+}
+
+// A view of a debug session that presses the session's keys in the frames it is told of
+// (counted from 1), as a user at the debug window does between frames.
+class CPressingView final : public IDebugView {
+public:
+    CPressingView(CDebugSession& session, std::map<int, std::string> presses) : session(session), presses(std::move(presses)) {}
+    void refresh() override
+    {
+        ++frames;
+        const auto press = presses.find(frames);
+        if (press == presses.end()) return;
+        if (press->second == "pause") session.pause();
+        if (press->second == "step") session.step();
+        if (press->second == "go on") session.goOn();
+    }
+    int frames = 0;
+
+private:
+    CDebugSession& session;
+    std::map<int, std::string> presses;
+};
+
+// A debug run's frames go on while it is paused, at the room's speed and with its window
+// events, but run no step; Step runs one, Go on runs them all again.
+TEST_F(MainLoop, APausedDebugRunKeepsItsFramesAndStepsOnlyWhenAsked)
+{
+    CDebugSession session;
+    auto view = std::make_unique<CPressingView>(session, std::map<int, std::string>{
+                                                             {2, "pause"}, {4, "step"}, {7, "go on"}});
+    CPressingView& pressed = *view;
+    session.setView(std::move(view));
+    CDebugSession* previous = RUN_SET_DEBUG(&session);
+    STARTGAME();
+    world.stepStarts.clear();
+    MAINLOOP(9);
+    RUN_SET_DEBUG(previous);
+    EXPECT_EQ(pressed.frames, 9);
+    // Frames 1 and 2 step; 3 and 4 wait; 5 takes the one step asked; 6 and 7 wait; 8 and 9 step.
+    ASSERT_EQ(world.stepStarts.size(), 5u);
+    const std::int64_t frame = 1000000 / 30;
+    const std::int64_t start = world.stepStarts[0];
+    const std::int64_t expected[] = {0, 1, 4, 7, 8};
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(world.stepStarts[i] - start, expected[i] * frame, 1500) << i;
 }
 
 TEST_F(MainLoop, RoomSpeedZeroBecomesOne)

@@ -3,6 +3,10 @@
 #include "Main/Resource_Main.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
@@ -349,6 +353,130 @@ TEST_F(ProjectFile, FourSavesWithThreeBackupsKeepTheNewestInTheFirst)
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "game.vb4"));
     EXPECT_FALSE(std::filesystem::exists(folder / "game.vb1.tmp"));
+}
+
+namespace {
+
+// Every file of FOLDER with its bytes, in name order.
+std::vector<std::pair<std::string, std::string>> filesIn(const std::string& folder)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.emplace_back(entry.path().filename(), testing_support::readFileText(entry.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+}  // namespace
+
+// A save that fails, on a full disk (a file size limit, its signal ignored) or into a
+// folder the user may not write, changes neither the project nor any backup and leaves no
+// temporary file; the box says why. The save runs in a child, where the fault stays.
+TEST_F(ProjectFile, AFailedSaveKeepsTheProjectAndEveryBackupAndSaysWhy)
+{
+    PREF_BACKUP = true;
+    PREF_MAXBACKUP = 3;
+    makeGame();
+    const std::string path = folder / "game.vlk";
+    for (int i = 0; i < 4; ++i) {
+        editor.system().chance = i;
+        ASSERT_TRUE(RESOURCE_SAVE(path));
+    }
+    const auto before = filesIn(folder.path());
+    ASSERT_EQ(before.size(), 4u);
+    const rlim_t half = static_cast<rlim_t>(before[0].second.size() / 2);
+    struct Row {
+        const char* what;
+        std::function<void()> fault;
+        const char* cause;
+    };
+    const Row rows[] = {
+        {"full disk",
+         [half] {
+             ::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{half, half};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "File too large"},
+        {"folder that may not be written",
+         [this, &path] {
+             // The project itself may be written; only a new file beside it may not be made.
+             ::chmod(path.c_str(), 0666);
+             ::chmod(folder.path().c_str(), 0555);
+             if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(99);
+         },
+         "Permission denied"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(told[0]);
+            row.fault();
+            editor.system().chance = 99;
+            const bool saved = RESOURCE_SAVE(path);
+            for (const std::string& text : messages()) (void)!::write(told[1], text.data(), text.size());
+            ::_exit(saved ? 0 : 1);
+        }
+        ::close(told[1]);
+        std::string text;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+        ::close(told[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::chmod(folder.path().c_str(), 0755);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        EXPECT_EQ(text, std::string("Error Saving: Cannot create the file (") + row.cause +
+                            "). The game has not been saved!Try saving your work under a different name.");
+        EXPECT_EQ(filesIn(folder.path()), before);
+    }
+}
+
+// A project's permission bits outlast its saves; a read-only one is replaced only when the
+// user says so, and stays read-only.
+TEST_F(ProjectFile, ASaveKeepsTheProjectsModeAndAsksBeforeReplacingAReadOnlyOne)
+{
+    PREF_BACKUP = false;
+    makeGame();
+    const std::string path = folder / "game.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    editor.system().chance = 1;
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    EXPECT_EQ(modeOf(path), 0600u);
+
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const std::string kept = testing_support::readFileText(path);
+    const std::string question = "The file is read-only. Replace it anyway?";
+    struct Row {
+        common::TDialogButton answer;
+        bool saved;
+    };
+    for (const Row& row : {Row{common::TDialogButton::No, false}, Row{common::TDialogButton::Yes, true}}) {
+        SCOPED_TRACE(row.saved);
+        boxes->calls.clear();
+        boxes->answers = {row.answer};
+        editor.system().chance = 2;
+        RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+        EXPECT_EQ(RESOURCE_SAVE(path), row.saved);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].starts_with(question)) << messages()[0];
+        EXPECT_NE(messages()[0].find(path), std::string::npos) << messages()[0];
+        EXPECT_EQ(testing_support::readFileText(path) == kept, !row.saved);
+        EXPECT_EQ(RESOURCE_CHANGED(), !row.saved);
+        EXPECT_EQ(modeOf(path), 0444u);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST_F(ProjectFile, TwoSavesDifferAndLoadToTheSameGame)

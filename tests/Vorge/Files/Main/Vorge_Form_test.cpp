@@ -20,6 +20,7 @@
 #include "support/EditorShell.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
+#include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 
 using namespace vorge;
@@ -580,9 +581,13 @@ TEST_F(MainForm, AFailedSaveAsKeepsTheNameAndTheRecentList)
     PREF_RECENTFILES[0] = old;
     const std::string unwritable = folder / "gone/Space.vlk";
     boxes->paths = {unwritable};
+    testing_support::LogCapture log;
     EXPECT_FALSE(saveGameAs());
-    EXPECT_EQ(messages(), std::vector<std::string>{"Error Saving: Cannot create the file. The game has not been "
-                                                   "saved!Try saving your work under a different name."});
+    const std::string said = "Error Saving: Cannot create the file (No such file or directory). The game has not been "
+                             "saved!Try saving your work under a different name.";
+    EXPECT_EQ(messages(), std::vector<std::string>{said});
+    // Said on standard error and in the editor's log too.
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"Project: " + said});
     EXPECT_EQ(GAMEFILENAME, old);
     EXPECT_EQ(PREF_RECENTFILES[0], old);
     EXPECT_EQ(PREF_RECENTFILES[1], "");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "Main/Resource_Main.h"
 #include "Resource/Resource_Kinds.h"
@@ -85,6 +86,65 @@ TEST_F(Recovery, AnUnsavedGameIsKeptAsGameAndAMissingCopyIsNotNamed)
     RECOVERY_NAME();
     EXPECT_TRUE(boxes->messageTexts().empty());
     EXPECT_EQ(REG_READSTRING(RECOVERY_NOTE, "none"), "");
+}
+
+// Where the state folder cannot take the game, it goes beside its project, else into the
+// temporary folder, else home; with none of them writable nothing is kept, and that is said.
+TEST_F(Recovery, AGameTheStateFolderCannotTakeGoesBesideItsProjectElseToTempElseHome)
+{
+    // A plain file where a folder should be: nothing can be made under it.
+    const std::string blocked = root / "plain";
+    std::ofstream(blocked) << "x";
+    fs::create_directories(root / "project");
+    fs::create_directories(root / "tmp");
+    fs::create_directories(root / "home");
+    struct Row {
+        const char* what;
+        std::string project, temp, home, kept;
+    };
+    const Row rows[] = {
+        {"beside the project", root / "project/Space.vlk", root / "tmp", root / "home",
+         root / "project/Space (recovered).vlk"},
+        {"a second one beside it", root / "project/Space.vlk", root / "tmp", root / "home",
+         root / "project/Space (recovered) (2).vlk"},
+        {"the temporary folder", blocked + "/Space.vlk", root / "tmp", root / "home", root / "tmp/Space (recovered).vlk"},
+        {"home", blocked + "/Space.vlk", blocked, root / "home", root / "home/Space (recovered).vlk"},
+        {"nowhere", blocked + "/Space.vlk", blocked, blocked, ""},
+    };
+    const testing_support::CScopedEnv noState{"XDG_STATE_HOME", blocked};
+    RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const testing_support::CScopedEnv temp{"TMPDIR", row.temp};
+        const testing_support::CScopedEnv home{"HOME", row.home};
+        GAMEFILENAME = row.project;
+        EXPECT_EQ(RECOVERY_KEEP(), row.kept);
+        EXPECT_TRUE(RESOURCE_CHANGED());
+        EXPECT_EQ(GAMEFILENAME, row.project);
+    }
+    EXPECT_FALSE(fs::exists(root / "project/Space.vlk"));
+}
+
+// A new store's first session keeps its game where the next start looks: the preferences
+// were read from no key at all, and are saved under the current one on the way out.
+TEST_F(Recovery, AGameKeptInANewStoresFirstSessionIsNamedAtTheNextStart)
+{
+    ASSERT_FALSE(fs::exists(root / "store"));
+    PREFERENCES_LOAD();
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    const std::string kept = RECOVERY_KEEP();
+    ASSERT_EQ(kept, root / "state/velmora/recovered/game.vlk");
+    PREFERENCES_END();
+    const std::size_t asked = boxes->messageTexts().size();
+
+    PREFERENCES_LOAD();
+    RECOVERY_NAME();
+    const std::vector<std::string> shown = boxes->messageTexts();
+    ASSERT_GT(shown.size(), asked);
+    EXPECT_EQ(shown.back(), messageWithFile("Velmora was ended while the game had unsaved changes. The game was kept as:",
+                                            kept));
+    MAINKEY = PREF_CURRENTKEY;
+    PREFERENCES_DEFAULTS();
 }
 
 }  // namespace

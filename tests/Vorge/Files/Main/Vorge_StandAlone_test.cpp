@@ -454,6 +454,33 @@ TEST_F(StandAlone, ABundleGoesIntoANewFolderOrTheMessageSaysWhatIsWrongWithThePl
     }
 }
 
+// Only Run in Debug mode builds a game for a debug run: a normal run and a stand-alone game
+// carry the flag off, so that a stand-alone game never shows the debug window.
+TEST_F(StandAlone, OnlyARunInDebugModeBuildsTheGameForADebugRun)
+{
+    PREF_HIDEWAIT = true;
+    struct Case {
+        const char* name;
+        std::function<std::string()> build;
+        bool debug;
+    };
+    const Case cases[] = {
+        {"run normally", [&] { GAMEFILENAME = games + "/Plain.vlk"; RUNGAME(false); return common::FILE_TEMPDIR() + "/Plain.app"; }, false},
+        {"run in debug mode", [&] { GAMEFILENAME = games + "/Debug.vlk"; RUNGAME(true); return common::FILE_TEMPDIR() + "/Debug.app"; }, true},
+        {"create executable", [&] {
+             boxes->paths.push_back(games + "/Made.app");
+             STANDALONE_CREATE_NORMAL(games + "/Made.vlk");
+             return games + "/Made.app";
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string game = testing_support::readFileText(STANDALONE_GAMEFILE(c.build()));
+        ASSERT_GT(game.size(), 12u);
+        EXPECT_EQ(Bytes(game.begin() + 8, game.begin() + 12), (Bytes{std::uint8_t(c.debug ? 1 : 0), 0, 0, 0}));
+    }
+}
+
 TEST_F(StandAlone, AGameWithoutARoomIsNotRun)
 {
     RESOURCE_INIT();

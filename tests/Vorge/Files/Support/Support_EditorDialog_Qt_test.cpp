@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,7 +14,19 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
+#include <latch>
+#include <stdexcept>
+#include <thread>
+
+#include "Main/Resource_Main.h"
+#include "Resource/Resource_Kinds.h"
+#include "Support/Support_Aside.h"
+#include "Support/Support_Bitmap24.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Support/Support_Various.h"
 #include "support/QtDialogTest.h"
@@ -212,6 +225,104 @@ TEST_F(EditorDialogs, TheScreenIsTheToolkitsAndTheRunnerLiesBesideTheEditor)
     const std::string folder = system.programFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
+}
+
+// Editor dialogs that hold work running aside at its first progress until the test lets
+// it go on; everything else is the Qt dialogs'.
+class CHeldDialogs final : public IEditorDialogs {
+public:
+    std::optional<std::string> input(std::string_view c, std::string_view p, std::string_view t) override
+    {
+        return qt.input(c, p, t);
+    }
+    bool values(std::string_view c, const std::vector<std::string>& l, std::vector<std::int32_t>& v) override
+    {
+        return qt.values(c, l, v);
+    }
+    int buttons(std::string_view c, std::string_view t, const std::vector<std::string>& b, int d) override
+    {
+        return qt.buttons(c, t, b, d);
+    }
+    std::optional<std::int32_t> colour(std::int32_t start) override { return qt.colour(start); }
+    std::optional<std::string> font(std::string_view start) override { return qt.font(start); }
+    std::int32_t popupMenu(const std::vector<RMenuItem>& items) override { return qt.popupMenu(items); }
+    void busy(bool on) override { qt.busy(on); }
+    void progressShow(std::string_view caption, bool window) override { qt.progressShow(caption, window); }
+    void progressSet(int percent) override
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread() && held++ == 0) release.wait();
+        qt.progressSet(percent);
+    }
+    void progressHide() override { qt.progressHide(); }
+
+    CQtEditorDialogs qt;
+    std::latch release{1};
+    std::atomic<int> held{0};
+};
+
+// A save runs off the window's thread: held part-way, the event loop goes on turning and
+// the main window shows how far the save has come; once let go the game is written whole.
+TEST_F(EditorDialogs, TheEventLoopTurnsWhileASaveRuns)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    testing_support::CScratchFolder folder;
+    QMainWindow main;
+    SHELL_SETMAINFORM(&main, nullptr, nullptr);
+    auto dialogs = std::make_unique<CHeldDialogs>();
+    CHeldDialogs& held = *dialogs;
+    std::unique_ptr<IEditorDialogs> before = EDITORDIALOGS_SET(std::move(dialogs));
+    TAsideRunner runnerBefore = RUNASIDE_SET(EDITORDIALOGS_RUNASIDE);
+    RESOURCE_INIT();
+    const std::int32_t id = SPRITE_ADD();
+    SPRITE_DATA(id)->ADDBITMAP(BITMAP24_CREATECOLOR(8, 8, 0x123456).get());
+
+    constexpr int kTurns = 50;
+    int turnsWhileHeld = 0;
+    bool enabledWhileHeld = true;
+    QString status;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (held.held == 0 || turnsWhileHeld == kTurns) return;
+        if (++turnsWhileHeld == 1) {
+            enabledWhileHeld = main.isEnabled();
+            if (const QStatusBar* bar = main.findChild<QStatusBar*>()) status = bar->currentMessage();
+        }
+        if (turnsWhileHeld == kTurns) held.release.count_down();
+    });
+    turn.start();
+    const std::string file = folder / "held.vlk";
+    EXPECT_TRUE(RESOURCE_SAVE(file));
+    turn.stop();
+    EXPECT_EQ(turnsWhileHeld, kTurns);
+    EXPECT_FALSE(enabledWhileHeld);
+    EXPECT_TRUE(status.startsWith("Saving Game Data ...")) << status.toStdString();
+    EXPECT_TRUE(main.isEnabled());
+    // The status line goes once the save has ended.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main.findChild<QStatusBar*>(), nullptr);
+    EXPECT_FALSE(RESOURCE_CHANGED());
+    RESOURCE_INIT();
+    ASSERT_TRUE(RESOURCE_LOAD(file));
+    ASSERT_TRUE(SPRITE_EXISTS(id));
+    EXPECT_EQ(SPRITE_DATA(id)->BITMAPS[0], *BITMAP24_CREATECOLOR(8, 8, 0x123456));
+    RESOURCE_INIT();
+    GAMEFILENAME.clear();
+    RUNASIDE_SET(std::move(runnerBefore));
+    EDITORDIALOGS_SET(std::move(before));
+    SHELL_SETMAINFORM(nullptr, nullptr, nullptr);
+}
+
+// Work run aside throws on the window's thread what it threw on its own.
+TEST_F(EditorDialogs, WhatWorkAsideThrowsComesBack)
+{
+    std::thread::id ranOn;
+    EXPECT_THROW(EDITORDIALOGS_RUNASIDE([&] {
+        ranOn = std::this_thread::get_id();
+        throw std::runtime_error("Compression error");
+    }),
+                 std::runtime_error);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
 }  // namespace

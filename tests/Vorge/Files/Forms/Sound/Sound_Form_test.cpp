@@ -257,3 +257,31 @@ TEST_F(SoundForm, TheFirstPlayOpensTheAudioAndTheSecondPlaysOnIt)
     EXPECT_TRUE(dialogs->messageTexts().empty());
     EXPECT_FALSE(window.ISCHANGED());
 }
+
+// Where no device can be opened the window plays nothing and says why and what would give
+// sound; the sound keeps its bytes and is no different after.
+TEST_F(SoundForm, WithoutADevicePlayingSaysWhyNothingSounds)
+{
+    struct RAudioClosed {
+        RAudioClosed() { common::SOUND_END(); }
+        ~RAudioClosed() { common::SOUND_END(); }
+    } closed;
+    const std::int32_t id = addSound(".wav");
+    CSound& sound = *SOUND_DATA(id);
+    const std::vector<std::uint8_t> bytes = sound.S_SOUND->bytes();
+    CSoundProperties window(id);
+    {
+        testing_support::CScopedEnv noDevice("SDL_AUDIODRIVER", "velmora_no_such_driver");
+        window.PLAY();
+    }
+    EXPECT_FALSE(common::G_AUDIOMANAGER);
+    EXPECT_FALSE(sound.ISPLAYING());
+    const std::vector<std::string> shown = dialogs->messageTexts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().rfind("The sound cannot be played. The audio device could not be opened (Mix_OpenAudio : ", 0),
+              0u)
+        << shown.back();
+    EXPECT_NE(shown.back().find("sound server"), std::string::npos) << shown.back();
+    EXPECT_EQ(sound.S_SOUND->bytes(), bytes);
+    EXPECT_FALSE(window.ISCHANGED());
+}
