@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "Debug/Debug_Form_Qt.h"
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Main/Main_Game.h"
+#include "Main/Main_Version.h"
 #include "Run/Run_Platform.h"
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_Clipboard_Qt.h"
@@ -26,6 +28,7 @@
 #include "Support/Support_File.h"
 #include "Support/Support_Signal.h"
 #include "Support/Support_Signal_Qt.h"
+#include "Support/Support_Stream.h"
 
 // Last: the X11 headers define macros that the headers above do not expect.
 #include <SDL_syswm.h>
@@ -152,6 +155,14 @@ private:
 int main(int argc, char** argv)
 {
     const common::RCommandLine line = common::COMMANDLINE_READ({argv + 1, argv + argc});
+    // A stand-alone game says which game and version it is before the runner's own version.
+    if (line.what == common::TCommandLine::Version) {
+        std::string plist;
+        common::CStream bytes;
+        if (bytes.loadFromFile(common::FILE_BUNDLERESOURCES() + "../Info.plist"))
+            plist.assign(reinterpret_cast<const char*>(bytes.bytes().data()), bytes.bytes().size());
+        std::fputs(quon::VERSION_GAMETEXT(plist, common::FILE_BUNDLENAME()).c_str(), stdout);
+    }
     if (line.what != common::TCommandLine::Go) return common::COMMANDLINE_ANSWER(line, kProgram);
     // Before SDL starts: it keeps handlers it finds instead of turning the signals into a
     // window's close request.

@@ -380,4 +380,25 @@ void TSDLAudioManager::STOP()
         if (TSDLSoundEffect* e = FSOUNDEFFECTMANAGER.GETITEM(i)) e->STOP();
 }
 
+void TSDLAudioManager::HOLD(bool on)
+{
+    if (on) {
+        heldChannels.clear();
+        // Channels, not sound objects: a sound plays on as many channels as it was started on.
+        const int channels = mix().Mix_AllocateChannels(-1);
+        for (int c = 0; c < channels; ++c)
+            if (mix().Mix_Playing(c) && !mix().Mix_Paused(c)) {
+                mix().Mix_Pause(c);
+                heldChannels.push_back(c);
+            }
+        heldMusic = mix().Mix_PlayingMusic() && !mix().Mix_PausedMusic();
+        if (heldMusic) mix().Mix_PauseMusic();
+        return;
+    }
+    for (int c : heldChannels) mix().Mix_Resume(c);
+    heldChannels.clear();
+    if (heldMusic) mix().Mix_ResumeMusic();
+    heldMusic = false;
+}
+
 }  // namespace common

@@ -193,9 +193,16 @@ public:
     // On every music object, then on every effect.
     void SETVOLUME(std::int32_t value);
     void STOP();
+    // Holds every sound that is playing, on; lets go of those it held, off. Sounds the game
+    // paused itself stay paused.
+    void HOLD(bool on);
 
     TSDLMusicManager FMUSICMANAGER;
     TSDLSoundEffectManager FSOUNDEFFECTMANAGER;
+
+private:
+    std::vector<int> heldChannels;
+    bool heldMusic = false;
 };
 
 }  // namespace common

@@ -578,6 +578,107 @@ std::string CProgramPlay::windowText(const char* property)
     return text;
 }
 
+std::vector<long> CProgramPlay::windowItems(const char* property)
+{
+    std::vector<long> items;
+    if (!display || !gameWindow) return items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, gameWindow, XInternAtom(display, property, False), 0, 1 << 16, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32)
+        // Xlib hands 32-bit items over in longs.
+        items.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+    if (data) XFree(data);
+    return items;
+}
+
+std::vector<std::string> CProgramPlay::windowAtoms(const char* property)
+{
+    std::vector<std::string> names;
+    for (const long atom : windowItems(property)) {
+        char* name = XGetAtomName(display, static_cast<Atom>(atom));
+        if (!name) continue;
+        names.emplace_back(name);
+        XFree(name);
+    }
+    return names;
+}
+
+bool CProgramPlay::sizeHints(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight)
+{
+    minWidth = minHeight = maxWidth = maxHeight = 0;
+    if (!display || !gameWindow) return false;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display, gameWindow, &hints, &supplied)) return false;
+    if (hints.flags & PMinSize) {
+        minWidth = hints.min_width;
+        minHeight = hints.min_height;
+    }
+    if (hints.flags & PMaxSize) {
+        maxWidth = hints.max_width;
+        maxHeight = hints.max_height;
+    }
+    return true;
+}
+
+bool CProgramPlay::windowSize(int& width, int& height)
+{
+    XWindowAttributes attributes{};
+    if (!display || !gameWindow || !XGetWindowAttributes(display, gameWindow, &attributes)) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+void CProgramPlay::resizeWindow(int width, int height)
+{
+    if (!display || !gameWindow) return;
+    XResizeWindow(display, gameWindow, unsigned(width), unsigned(height));
+    XSync(display, False);
+}
+
+bool CProgramPlay::waitForScreen(const std::function<bool(const common::CBitmap&)>& shown)
+{
+    if (!started() || damageEvents < 0) return false;
+    const Window root = DefaultRootWindow(display);
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    auto screen = [&] {
+        common::CBitmap out;
+        XImage* image = XGetImage(display, root, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (image == nullptr) return out;
+        out = common::CBitmap(width, height, 24);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) out.setArgb(x, y, std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
+        XDestroyImage(image);
+        return out;
+    };
+    const auto deadline = TClock::now() + kLimit;
+    // As waitForPicture, over the root window, which every drawing on the screen damages.
+    const Damage damage = XDamageCreate(display, root, XDamageReportNonEmpty);
+    XSync(display, False);
+    bool found = shown(screen());
+    while (!found &&
+           waitForEvent([&](const XEvent& e) { return e.type == damageEvents + XDamageNotify; }, deadline)) {
+        XDamageSubtract(display, damage, None, None);
+        XSync(display, False);
+        found = shown(screen());
+    }
+    XDamageDestroy(display, damage);
+    XSync(display, False);
+    return found;
+}
+
+void CProgramPlay::takeFocus()
+{
+    if (!display) return;
+    // Nobody's: keys go nowhere until the focus is given again.
+    XSetInputFocus(display, None, RevertToNone, CurrentTime);
+    XSync(display, False);
 unsigned long CProgramPlay::transientFor()
 {
     if (!display || !gameWindow) return 0;

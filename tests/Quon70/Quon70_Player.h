@@ -106,6 +106,25 @@ public:
     // A text property of the window ("WM_CLASS": the instance and the class, each ended by
     // a zero byte), as it is stored; "" without it.
     std::string windowText(const char* property);
+    // The 32-bit items of a window property (atoms, cardinals, Motif hints), as stored;
+    // empty without it.
+    std::vector<long> windowItems(const char* property);
+    // The names of the atoms a window property holds (_NET_WM_STATE).
+    std::vector<std::string> windowAtoms(const char* property);
+    // The window's size hints: the smallest and the largest size the window manager may give
+    // it; 0 where the program set no such limit. False without hints.
+    bool sizeHints(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
+    // The size of the window as the window manager sees it.
+    bool windowSize(int& width, int& height);
+    // Resizes the window as a window manager does when the player drags its edge.
+    void resizeWindow(int width, int height);
+    // Blocks until the whole screen shows a picture for which SHOWN is true: tried at once
+    // and again after each drawing anywhere on it; false when the program ends first or
+    // the limit passes.
+    bool waitForScreen(const std::function<bool(const common::CBitmap&)>& shown);
+    // Takes the keyboard focus from the program's windows, or gives it back to the game's.
+    void takeFocus();
+    void giveFocus() { focusGameWindow(); }
     // The window the window is transient for (WM_TRANSIENT_FOR): the one it stands over;
     // 0 without one.
     unsigned long transientFor();

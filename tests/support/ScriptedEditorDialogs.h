@@ -102,6 +102,9 @@ public:
         const auto found = programs.find(mimeType);
         return found == programs.end() ? std::string() : found->second;
     }
+    // The clock, when a test sets it; days since the end of 1899.
+    double now() override { return fixedNow ? *fixedNow : vorge::IEditorSystem::now(); }
+    std::optional<double> fixedNow;
     int width = 1440, height = 900, chance = 0;
     std::string folder = "/Applications/Velmora.app/Contents/MacOS/";
     // The desktop's default programs by MIME type; none unless a test names one.

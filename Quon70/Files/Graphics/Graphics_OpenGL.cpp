@@ -250,8 +250,40 @@ void GR_D3D_SET_REGION(std::int32_t width, std::int32_t height)
 void GR_D3D_SET_VIEW_PORT(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
     CGraphicsDevice& dev = GR_CONTEXT().device();
+    // The region drawn into, which the room sets together with the window's.
+    const std::int32_t rw = settings.REGION_WIDTH, rh = settings.REGION_HEIGHT;
+    const std::int32_t wh = GR_WINDOW_GET_HEIGHT();
+    const RRegionPlace place = GR_WINDOW_REGION_PLACE(rw, rh);
+    // A surface's rectangles are its own; the region's go where the window shows it.
+    if (CURRENTTARGET() < 0 && place.w > 0 && place.h > 0) {
+        const double sx = place.w / rw, sy = place.h / rh;
+        const double bottom = wh - place.y - place.h;
+        const auto edge = [](double v) { return static_cast<std::int32_t>(std::lround(v)); };
+        const std::int32_t x0 = edge(place.x + x * sx), x1 = edge(place.x + (x + w) * sx);
+        const std::int32_t y0 = edge(bottom + y * sy), y1 = edge(bottom + (y + h) * sy);
+        x = x0;
+        y = y0;
+        w = x1 - x0;
+        h = y1 - y0;
+    }
     dev.viewport(x, y, w, h);
     dev.scissor(x, y, w, h);
+}
+
+void GR_D3D_CLEAR_OUTSIDE_REGION(std::int32_t colour)
+{
+    const std::int32_t ww = GR_WINDOW_GET_WIDTH(), wh = GR_WINDOW_GET_HEIGHT();
+    const RRegionPlace place = GR_WINDOW_REGION_PLACE(settings.REGION_WIDTH, settings.REGION_HEIGHT);
+    if (CURRENTTARGET() >= 0 || ww <= 0 || wh <= 0) return;
+    if (place.x <= 0 && place.y <= 0 && place.x + place.w >= ww && place.y + place.h >= wh) return;
+    CRenderContext& ctx = GR_CONTEXT();
+    CGraphicsDevice& dev = ctx.device();
+    const bool scissor = ctx.isEnabled(gl::SCISSOR_TEST);
+    if (scissor) ctx.disable(gl::SCISSOR_TEST);
+    const std::uint32_t c = static_cast<std::uint32_t>(colour);
+    dev.clearColor((c & 0xFF) / 255.0f, (c >> 8 & 0xFF) / 255.0f, (c >> 16 & 0xFF) / 255.0f, 0);
+    dev.clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
+    if (scissor) ctx.enable(gl::SCISSOR_TEST);
 }
 
 void GR_D3D_SET_VIEW_AREA(double x, double y, double w, double h, double angle)

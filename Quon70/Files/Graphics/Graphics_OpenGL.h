@@ -62,7 +62,11 @@ void GR_D3D_SET_BLEND_EXTINT(std::int32_t source, std::int32_t destination);
 
 void GR_D3D_SET_REGION(std::int32_t width, std::int32_t height);
 // GL window coordinates: origin at the bottom left.
+// A rectangle of the region, GL origin at its bottom left; drawn into the window, it is
+// placed where the window shows the region.
 void GR_D3D_SET_VIEW_PORT(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+// Paints the window around the region in the colour; nothing when the region fills it.
+void GR_D3D_CLEAR_OUTSIDE_REGION(std::int32_t colour);
 void GR_D3D_SET_VIEW_AREA(double x, double y, double w, double h, double angle);
 
 bool GR_D3D_START_FRAME();

@@ -43,6 +43,7 @@ void loadScreenOrtho(CGraphicsDevice& dev, int w, int h)
 }
 
 std::uint32_t contextGeneration = 0;
+RWindowHints windowHints;
 
 // A texture object made in the current context, to tell after a mode set whether the
 // context lived on; 0 without one.
@@ -93,6 +94,7 @@ void GRAPHICS_SET_VIDEO(std::unique_ptr<CVideoSystem> video)
     // The device's GL objects belong to the old window's context: drop them first.
     if (videoSlot()) loseContext();
     videoSlot() = std::move(video);
+    windowHints = RWindowHints{};
     G_SCREEN = nullptr;
     G_VIDEOINFO = nullptr;
 }
@@ -204,6 +206,8 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
         }
     }
     G_SCREEN = screen;
+    // A mode set may make the window anew, with SDL's hints only.
+    video->setWindowHints(windowHints);
     takeNewContext(*video, probe);
     GRAPHICS_INIT_GL();
     GR_TEXTURE_RENEW_OWNED();
@@ -216,6 +220,17 @@ bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force)
     GR_D3D_SET_VIEW_PORT(0, 0, rw, rh);
     GR_D3D_SET_VIEW_AREA(0, 0, rw, rh, 0);
     return true;
+}
+
+void GRAPHICS_SET_WINDOW_HINTS(const RWindowHints& hints)
+{
+    windowHints = hints;
+    if (CVideoSystem* video = GRAPHICS_VIDEO(); video && G_SCREEN) video->setWindowHints(hints);
+}
+
+void GRAPHICS_SET_SWAP_CONTROL(bool sync)
+{
+    if (CVideoSystem* video = GRAPHICS_VIDEO()) video->setAttribute(SDL_GL_SWAP_CONTROL, sync ? 1 : 0);
 }
 
 TSurfacePtr GRAPHICS_CREATESDLSURFACEFROMBITMAP(const common::CBitmap& bitmap)

@@ -14,6 +14,14 @@
 
 namespace quon {
 
+// What the window asks of the window manager beyond SDL's own flags.
+struct RWindowHints {
+    bool captionButtons = true;
+    bool resizable = false;
+    bool stayOnTop = false;
+    bool operator==(const RWindowHints&) const = default;
+};
+
 // The window side of SDL. The front supplies the real one; tests a fake.
 class CVideoSystem {
 public:
@@ -44,6 +52,9 @@ public:
     virtual void pushEvent(const SDL_Event& event) = 0;
     // Whether key events carry the typed character.
     virtual void enableUnicode(bool on) = 0;
+    // Puts the hints on the window made by the last mode set; without a window manager to
+    // read them they only stand on the window.
+    virtual void setWindowHints(const RWindowHints& hints) {}
 };
 
 // Installs the video system (the front's, or a test's); none means no window.
@@ -64,6 +75,10 @@ bool GRAPHICS_INIT_SDL();
 void GRAPHICS_INIT_GL();
 // force sets the mode even at the current size (the window flags changed).
 bool GRAPHICS_SET_SCREEN_SDL(int width, int height, int depth, bool force = false);
+// The hints every window of a later mode set gets too; put on the current window now.
+void GRAPHICS_SET_WINDOW_HINTS(const RWindowHints& hints);
+// Whether buffer swaps wait for the display's refresh; takes effect at the next mode set.
+void GRAPHICS_SET_SWAP_CONTROL(bool sync);
 
 struct RSurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }

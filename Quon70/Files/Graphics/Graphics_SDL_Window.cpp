@@ -92,6 +92,73 @@ void setDesktopIcon(const common::CBitmap& picture)
     XFlush(display);
     info.info.x11.unlock_func();
 }
+
+// The hints of the old Motif window manager that desktops still read for the caption's
+// buttons: which functions the frame offers and what it draws.
+constexpr long kMotifFunctions = 1, kMotifDecorations = 2;
+constexpr long kFunctionResize = 2, kFunctionMove = 4;
+constexpr long kDecorBorder = 2, kDecorResizeHandle = 4, kDecorTitle = 8;
+
+// The window's states with STATE added or taken away, as the window manager reads them
+// when it maps the window; a window manager that manages it already hears it as a request.
+void setNetState(Display* display, Window window, Atom state, bool on)
+{
+    const Atom property = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> states;
+    if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            if (items[i] != state) states.push_back(items[i]);
+    }
+    if (data) XFree(data);
+    if (on) states.push_back(state);
+    XChangeProperty(display, window, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = property;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;
+    e.xclient.data.l[1] = long(state);
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void applyWindowHints(const RWindowHints& hints)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    if (!screen || SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const Window window = info.info.x11.wmwindow;
+    info.info.x11.lock_func();
+    // A window without a frame has SDL's Motif hints, which leave nothing to take away.
+    if (!(screen->flags & SDL_NOFRAME)) {
+        const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+        if (hints.captionButtons) {
+            XDeleteProperty(display, window, motif);
+        } else {
+            // Moved (and resized where allowed), never closed, minimised or maximised from
+            // the frame: a title without buttons.
+            const long resize = hints.resizable ? 1 : 0;
+            long motifHints[5] = {kMotifFunctions | kMotifDecorations, kFunctionMove | resize * kFunctionResize,
+                                  kDecorBorder | kDecorTitle | resize * kDecorResizeHandle, 0, 0};
+            XChangeProperty(display, window, motif, motif, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(motifHints), 5);
+        }
+    }
+    setNetState(display, window, XInternAtom(display, "_NET_WM_STATE_ABOVE", False), hints.stayOnTop);
+    XFlush(display);
+    info.info.x11.unlock_func();
+}
 #endif
 
 class CSDLVideoSystem final : public CVideoSystem {
@@ -168,6 +235,14 @@ public:
         SDL_PushEvent(&copy);
     }
     void enableUnicode(bool on) override { SDL_EnableUNICODE(on ? 1 : 0); }
+    void setWindowHints(const RWindowHints& hints) override
+    {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        applyWindowHints(hints);
+#else
+        (void)hints;
+#endif
+    }
 
 private:
     bool started = false;

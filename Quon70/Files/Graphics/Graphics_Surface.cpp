@@ -160,21 +160,22 @@ bool GR_SURFACE_SET_TARGET(std::int32_t id)
     if (currentTarget >= 0) GR_SURFACE_RESET_TARGET();
     defaultTarget = GR_D3D_GETRENDERTARGET();
     GR_D3D_SETRENDERTARGET(s->TEX);
+    // Set first: the view port is the surface's own, not a part of the window.
+    currentTarget = id;
     GR_D3D_SET_VIEW_PORT(0, 0, s->W, s->H);
     GR_D3D_SET_VIEW_AREA(0, 0, s->W, s->H, 0);
-    currentTarget = id;
     return true;
 }
 
 bool GR_SURFACE_RESET_TARGET()
 {
     if (!GR_D3D_SETRENDERTARGET(-1)) return false;
+    defaultTarget = -1;
+    currentTarget = -1;
     std::int32_t w = 0, h = 0;
     GR_D3D_GET_REGION(w, h);
     GR_D3D_SET_VIEW_PORT(0, 0, w, h);
     GR_D3D_SET_VIEW_AREA(0, 0, w, h, 0);
-    defaultTarget = -1;
-    currentTarget = -1;
     return true;
 }
 

@@ -172,7 +172,9 @@ void placeQuad(const RSampled& t, double x, double y, double left, double top, d
 }
 
 // Draws an SDL surface through a temporary rectangle texture.
-void drawSurface(const SDL_Surface* surface, double x, double y, double w, double h)
+// The surface's left U pixels drawn over (x, y, w, h) in the vertex colour.
+void drawSurface(const SDL_Surface* surface, double x, double y, double w, double h, double u = -1,
+                 std::uint32_t colour = 0xFFFFFFFFu)
 {
     if (!surface || !surface->pixels || surface->w < 1 || surface->h < 1) return;
     const int bpp = surface->format->BytesPerPixel;
@@ -198,10 +200,10 @@ void drawSurface(const SDL_Surface* surface, double x, double y, double w, doubl
         dev.texImage(target, gl::RGBA8, surface->w, surface->h, gl::RGBA, packed.data());
     else
         dev.texImage(target, gl::RGB, surface->w, surface->h, gl::BGR, packed.data());
-    const std::uint32_t white = 0xFFFFFFFFu;
-    const RDeviceVertex q[4] = {vertex(x, y, white, 0, 0), vertex(x + w, y, white, float(surface->w), 0),
-                                vertex(x + w, y + h, white, float(surface->w), float(surface->h)),
-                                vertex(x, y + h, white, 0, float(surface->h))};
+    const float right = u < 0 ? float(surface->w) : float(u);
+    const RDeviceVertex q[4] = {vertex(x, y, colour, 0, 0), vertex(x + w, y, colour, right, 0),
+                                vertex(x + w, y + h, colour, right, float(surface->h)),
+                                vertex(x, y + h, colour, 0, float(surface->h))};
     emit(q);
     ctx.flush();
     dev.deleteTexture(name);
@@ -734,6 +736,18 @@ void GR_TEXTURE_DRAW_STRETCHED(const SDL_Surface* surface, double x, double y, d
                                common::TGraphicsColor, double)
 {
     drawSurface(surface, x, y, width, height);
+}
+
+void GR_TEXTURE_DRAW_PART(const SDL_Surface* surface, double x, double y, double part, double alpha)
+{
+    if (!surface) return;
+    part = std::clamp(part, 0.0, 1.0);
+    const double w = surface->w * part;
+    if (w <= 0) return;
+    CRenderContext& ctx = GR_CONTEXT();
+    ctx.enable(gl::BLEND);
+    ctx.blendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
+    drawSurface(surface, x, y, w, surface->h, w, common::GR_COLOR_TO_D3DCOLOR(0xFFFFFF, alpha));
 }
 
 }  // namespace quon

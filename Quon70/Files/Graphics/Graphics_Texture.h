@@ -159,5 +159,8 @@ void GR_TEXTURE_DRAW_TILED(const RPageImage& image, double xorig, double yorig, 
 void GR_TEXTURE_DRAW_SIMPLE(const SDL_Surface* surface, double x, double y);
 void GR_TEXTURE_DRAW_STRETCHED(const SDL_Surface* surface, double x, double y, double width, double height,
                                common::TGraphicsColor colour, double alpha);
+// The left PART (0 to 1) of the surface at its own size, blended with ALPHA (0 to 1) over
+// what is drawn.
+void GR_TEXTURE_DRAW_PART(const SDL_Surface* surface, double x, double y, double part, double alpha);
 
 }  // namespace quon

@@ -28,12 +28,32 @@ std::int32_t roundInt(double v)
     return static_cast<std::int32_t>(std::nearbyint(std::clamp(v, lo, hi)));
 }
 
-// Only the size reaches the screen; the other settings are stored and reported.
-void adapt()
+// The SDL flags the settings decide; the others stay as the start made them.
+constexpr std::uint32_t kShapeFlags = SDL_FULLSCREEN | SDL_NOFRAME | SDL_RESIZABLE;
+
+std::uint32_t shapeFlags()
+{
+    if (window.WIND_FULLSCREEN) return SDL_FULLSCREEN;
+    return (window.WIND_BORDER ? 0u : std::uint32_t(SDL_NOFRAME)) | (window.WIND_SIZEABLE ? SDL_RESIZABLE : 0u);
+}
+
+// The window as the settings say: full screen covers the desktop at its own mode, else
+// the stored size; the flags and the window manager's hints follow the settings. The mode
+// is set again only when the size or the flags changed, or when FORCE asks.
+bool adapt(bool force = false)
 {
     window.WIND_BUSYCHANGING = true;
-    GRAPHICS_SET_SCREEN_SDL(window.WIND_WIDTH, window.WIND_HEIGHT, 32);
+    const std::uint32_t flags = (G_VIDEO_FLAGS & ~kShapeFlags) | shapeFlags();
+    const bool reshaped = flags != G_VIDEO_FLAGS;
+    G_VIDEO_FLAGS = flags;
+    GRAPHICS_SET_WINDOW_HINTS(RWindowHints{.captionButtons = window.WIND_BORDERICONS,
+                                           .resizable = window.WIND_SIZEABLE && !window.WIND_FULLSCREEN,
+                                           .stayOnTop = window.WIND_STAYONTOP});
+    const bool ok = window.WIND_FULLSCREEN
+                        ? GRAPHICS_SET_SCREEN_SDL(G_RESOLUTION_WIDTH, G_RESOLUTION_HEIGHT, 32, reshaped || force)
+                        : GRAPHICS_SET_SCREEN_SDL(window.WIND_WIDTH, window.WIND_HEIGHT, 32, reshaped || force);
     window.WIND_BUSYCHANGING = false;
+    return ok;
 }
 
 void storeSize(std::int32_t w, std::int32_t h)
@@ -61,13 +81,34 @@ void fitWindowToRegion(bool adaptToRegion)
     if (ww > cw || hh > ch) GR_WINDOW_SET_SIZE(std::max(ww, cw), std::max(hh, ch));
 }
 
+// The window as the conversions see it: a full-screen window standing for a screen of
+// another size is that screen, shown at OFFSET and FACTOR in the window.
+struct RLogicalWindow {
+    double w = 0, h = 0;
+    double x = 0, y = 0, factor = 1;
+};
+
+RLogicalWindow logicalWindow()
+{
+    RLogicalWindow l{double(GR_WINDOW_GET_WIDTH()), double(GR_WINDOW_GET_HEIGHT())};
+    if (!window.WIND_FULLSCREEN || window.WIND_SCREENWIDTH <= 0 || window.WIND_SCREENHEIGHT <= 0 || l.w <= 0 ||
+        l.h <= 0)
+        return l;
+    const double sw = window.WIND_SCREENWIDTH, sh = window.WIND_SCREENHEIGHT;
+    l.factor = std::min(l.w / sw, l.h / sh);
+    l.x = (l.w - sw * l.factor) / 2;
+    l.y = (l.h - sh * l.factor) / 2;
+    l.w = sw;
+    l.h = sh;
+    return l;
+}
+
 // The region's factor in the window for a non-zero scale; 0 when there is none.
-double regionFactor()
+double regionFactor(const RLogicalWindow& l)
 {
     const double s = window.WIND_REGIONSCALE;
     if (s > 0) return s;
-    const double w = GR_WINDOW_GET_WIDTH(), h = GR_WINDOW_GET_HEIGHT();
-    return std::min(w / window.WIND_REGIONWIDTH, h / window.WIND_REGIONHEIGHT);
+    return std::min(l.w / window.WIND_REGIONWIDTH, l.h / window.WIND_REGIONHEIGHT);
 }
 
 bool converts(std::int32_t id)
@@ -131,12 +172,65 @@ void GR_WINDOW_DEFAULTS()
     GR_VIEW_UNDEFINE_ALL();
 }
 
-bool GR_WINDOW_INIT()
+bool GR_WINDOW_INIT() { return adapt(); }
+
+bool GR_WINDOW_START(const RWindowStart& start)
 {
-    window.WIND_BUSYCHANGING = true;
-    const bool ok = GRAPHICS_SET_SCREEN_SDL(window.WIND_WIDTH, window.WIND_HEIGHT, 32);
-    window.WIND_BUSYCHANGING = false;
-    return ok;
+    window.WIND_FULLSCREEN = start.fullscreen;
+    window.WIND_BORDER = start.border;
+    window.WIND_BORDERICONS = start.borderIcons;
+    window.WIND_SIZEABLE = start.sizeable;
+    window.WIND_STAYONTOP = start.stayOnTop;
+    window.WIND_REGIONSCALE = start.regionScale;
+    window.G_WINDOWCOLOUR = start.colour;
+    // The window keeps its size until the first room sizes it at the scale.
+    // The swap interval and the flags reach the window only through a mode set.
+    return adapt(true);
+}
+
+void GR_WINDOW_RESIZED(std::int32_t w, std::int32_t h)
+{
+    // SDL reports every size the window server confirms, also the passing ones of the
+    // game's own size changes: only a window the player may resize takes them.
+    if (!window.WIND_SIZEABLE || window.WIND_FULLSCREEN || window.WIND_BUSYCHANGING || w < 1 || h < 1) return;
+    GR_WINDOW_SET_SIZE(w, h);
+}
+
+RRegionPlace GR_REGION_PLACE(std::int32_t ww, std::int32_t wh, std::int32_t rw, std::int32_t rh, double scale,
+                             std::int32_t sw, std::int32_t sh)
+{
+    if (ww <= 0 || wh <= 0 || rw <= 0 || rh <= 0) return {};
+    double lw = ww, lh = wh, lx = 0, ly = 0, f = 1;
+    if (sw > 0 && sh > 0) {
+        f = std::min(lw / sw, lh / sh);
+        lx = (lw - sw * f) / 2;
+        ly = (lh - sh * f) / 2;
+        lw = sw;
+        lh = sh;
+    }
+    double w = lw, h = lh;
+    if (scale != 0) {
+        const double s = scale > 0 ? scale : std::min(lw / rw, lh / rh);
+        w = roundInt(rw * s);
+        h = roundInt(rh * s);
+    }
+    // Whole pixels of the screen, as the conversions place the region.
+    const double x = std::trunc((lw - w) / 2), y = std::trunc((lh - h) / 2);
+    return {lx + x * f, ly + y * f, w * f, h * f};
+}
+
+RRegionPlace GR_WINDOW_REGION_PLACE(std::int32_t rw, std::int32_t rh)
+{
+    const bool screen = window.WIND_FULLSCREEN;
+    return GR_REGION_PLACE(GR_WINDOW_GET_WIDTH(), GR_WINDOW_GET_HEIGHT(), rw, rh, window.WIND_REGIONSCALE,
+                           screen ? window.WIND_SCREENWIDTH : 0,
+                           screen ? window.WIND_SCREENHEIGHT : 0);
+}
+
+void GR_WINDOW_SET_SCREEN_SIZE(std::int32_t w, std::int32_t h)
+{
+    window.WIND_SCREENWIDTH = std::max(w, 0);
+    window.WIND_SCREENHEIGHT = std::max(h, 0);
 }
 
 void GR_WINDOW_SET_FULLSCREEN(bool on)
@@ -172,11 +266,17 @@ void GR_WINDOW_SET_SIZEABLE(bool on)
 
 bool GR_WINDOW_GET_SIZEABLE() { return window.WIND_SIZEABLE; }
 
-// The window cannot be hidden or kept on top through SDL; the settings are not kept.
+// The window cannot be hidden through SDL; the setting is not kept.
 void GR_WINDOW_SET_VISIBLE(bool) {}
 bool GR_WINDOW_GET_VISIBLE() { return false; }
-void GR_WINDOW_SET_STAYONTOP(bool) {}
-bool GR_WINDOW_GET_STAYONTOP() { return false; }
+
+void GR_WINDOW_SET_STAYONTOP(bool on)
+{
+    window.WIND_STAYONTOP = on;
+    adapt();
+}
+
+bool GR_WINDOW_GET_STAYONTOP() { return window.WIND_STAYONTOP; }
 std::uint32_t GR_WINDOW_GET_HANDLE() { return 0; }
 
 void GR_WINDOW_SET_CAPTION(const std::string& caption)
@@ -300,8 +400,9 @@ std::int32_t GR_WINDOW_VIEWS_COUNT() { return viewsCount; }
 
 void GR_WINDOW_REGION_CONVERT(std::int32_t x, std::int32_t y, std::int32_t& rx, std::int32_t& ry)
 {
-    const double mx = x - GR_WINDOW_GET_X(), my = y - GR_WINDOW_GET_Y();
-    const std::int32_t w = GR_WINDOW_GET_WIDTH(), h = GR_WINDOW_GET_HEIGHT();
+    const RLogicalWindow l = logicalWindow();
+    const double mx = (x - GR_WINDOW_GET_X() - l.x) / l.factor, my = (y - GR_WINDOW_GET_Y() - l.y) / l.factor;
+    const double w = l.w, h = l.h;
     const std::int32_t rw = window.WIND_REGIONWIDTH, rh = window.WIND_REGIONHEIGHT;
     // Without a window there is nothing to place or stretch the region in.
     if (w <= 0 || h <= 0) {
@@ -315,9 +416,9 @@ void GR_WINDOW_REGION_CONVERT(std::int32_t x, std::int32_t y, std::int32_t& rx, 
         ry = roundInt(double(rh) * my / h);
         return;
     }
-    const double s = regionFactor();
+    const double s = regionFactor(l);
     if (s == 0) return;
-    const std::int32_t xo = (w - roundInt(rw * s)) / 2, yo = (h - roundInt(rh * s)) / 2;
+    const std::int32_t xo = (roundInt(w) - roundInt(rw * s)) / 2, yo = (roundInt(h) - roundInt(rh * s)) / 2;
     rx = roundInt((mx - xo) / s);
     ry = roundInt((my - yo) / s);
 }
@@ -388,15 +489,17 @@ void GR_WINDOW_MOUSE_SET(std::int32_t x, std::int32_t y) { warp(x, y); }
 
 void GR_WINDOW_REGION_MOUSE_SET(std::int32_t x, std::int32_t y)
 {
-    const std::int32_t w = GR_WINDOW_GET_WIDTH(), h = GR_WINDOW_GET_HEIGHT();
+    const RLogicalWindow l = logicalWindow();
+    const std::int32_t w = roundInt(l.w), h = roundInt(l.h);
     const std::int32_t rw = window.WIND_REGIONWIDTH, rh = window.WIND_REGIONHEIGHT;
+    auto toWindow = [&](double lx, double ly) { warp(roundInt(l.x + lx * l.factor), roundInt(l.y + ly * l.factor)); };
     if (window.WIND_REGIONSCALE == 0) {
-        warp(roundInt(double(x) * w / rw), roundInt(double(y) * h / rh));
+        toWindow(roundInt(double(x) * w / rw), roundInt(double(y) * h / rh));
         return;
     }
-    const double s = regionFactor();
-    warp(GR_WINDOW_GET_X() + (w / 2 - roundInt(rw * s) / 2) + roundInt(x * s),
-         GR_WINDOW_GET_Y() + (h / 2 - roundInt(rh * s) / 2) + roundInt(y * s));
+    const double s = regionFactor(l);
+    toWindow(GR_WINDOW_GET_X() + (w / 2 - roundInt(rw * s) / 2) + roundInt(x * s),
+             GR_WINDOW_GET_Y() + (h / 2 - roundInt(rh * s) / 2) + roundInt(y * s));
 }
 
 void GR_WINDOW_VIEW_MOUSE_SET(std::int32_t id, double x, double y)

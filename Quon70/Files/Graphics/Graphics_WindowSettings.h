@@ -23,7 +23,38 @@ struct RWindowSettings {
     double WIND_REGIONSCALE = 1;
     bool WIND_BUSYCHANGING = false;
     common::TGraphicsColor G_WINDOWCOLOUR = 0;
+    bool WIND_STAYONTOP = false;
+    // The size full screen stands for, the region placed in it and the whole scaled onto
+    // the desktop; 0 x 0 is the desktop itself. The desktop's own mode never changes.
+    std::int32_t WIND_SCREENWIDTH = 0;
+    std::int32_t WIND_SCREENHEIGHT = 0;
 };
+
+// Where the region shows in the window, in window pixels from the top left.
+struct RRegionPlace {
+    double x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const RRegionPlace&) const = default;
+};
+
+// The region of RW x RH at SCALE (> 0 fixed, < 0 the largest that keeps the aspect ratio,
+// 0 stretched) in a window of WW x WH, centred; with a screen size SW x SH the region is
+// placed in a screen of that size, and the screen shown in the window as large as it fits.
+RRegionPlace GR_REGION_PLACE(std::int32_t ww, std::int32_t wh, std::int32_t rw, std::int32_t rh, double scale,
+                             std::int32_t sw = 0, std::int32_t sh = 0);
+// The same for the current window and settings, for a region of RW x RH drawn into it.
+RRegionPlace GR_WINDOW_REGION_PLACE(std::int32_t rw, std::int32_t rh);
+// The size of the screen full screen stands for; 0 x 0 for the desktop's.
+void GR_WINDOW_SET_SCREEN_SIZE(std::int32_t w, std::int32_t h);
+
+// What the window starts with, applied through one mode change.
+struct RWindowStart {
+    bool fullscreen = false, border = true, borderIcons = true, sizeable = true, stayOnTop = false;
+    double regionScale = 1;
+    common::TGraphicsColor colour = 0;
+};
+bool GR_WINDOW_START(const RWindowStart& start);
+// The player gave the window a new size.
+void GR_WINDOW_RESIZED(std::int32_t w, std::int32_t h);
 
 // One view as the conversions see it: the room area shown and where it is shown in the
 // region, turned by WORLDANGLE degrees.
@@ -40,7 +71,7 @@ const RWindowSettings& GR_WINDOW_SETTINGS();
 // Puts every window setting back to its initial value and undefines every view.
 void GR_WINDOW_DEFAULTS();
 
-// Applies the stored size once; the form argument of the system is not used.
+// Applies the stored size and flags once; the form argument of the system is not used.
 bool GR_WINDOW_INIT();
 void GR_WINDOW_SET_FULLSCREEN(bool on);
 bool GR_WINDOW_GET_FULLSCREEN();

@@ -1,6 +1,11 @@
 // Main_Start.cpp: start-up, preparation and shutdown of the runner.
 #include "Main/Main_Start.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -139,6 +144,7 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
         common::LOGERROR("Failed to load the game data. File seems corrupted.", "DoTheWork");
         return false;
     }
+    PRIORITY_APPLY(OPTION_PRIORITY);
     try {
         if (!PREPAREGAME()) return false;
         {
@@ -166,6 +172,27 @@ bool PREPAREGAME()
     return true;
 }
 
+int PRIORITY_NICENESS(std::int32_t priority)
+{
+    // Lower is more: higher priorities run before other programs of the desktop.
+    if (priority == 1) return -5;
+    if (priority == 2) return -10;
+    return 0;
+}
+
+bool PRIORITY_APPLY(std::int32_t priority)
+{
+    const int niceness = PRIORITY_NICENESS(priority);
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, 0);
+    // A normal game keeps what it was started with.
+    if (niceness == 0 || (errno == 0 && current <= niceness)) return true;
+    if (setpriority(PRIO_PROCESS, 0, niceness) == 0) return true;
+    common::LOGWARNING("The game process priority could not be raised: " + std::string(std::strerror(errno)),
+                       "Priority");
+    return false;
+}
+
 RDisplayMode OPTIONDISPLAYMODE()
 {
     RDisplayMode mode;
@@ -185,14 +212,21 @@ RDisplayMode OPTIONDISPLAYMODE()
 
 bool INITGRAPHICS()
 {
-    if (OPTION_CHANGERESOLUTION) {
-        const RDisplayMode mode = OPTIONDISPLAYMODE();
-        GR_DISPLAY_SET_ALL(mode.width, mode.height, mode.frequency, mode.depth);
-    }
-    GR_WINDOW_INIT();
-    GR_WINDOW_SET_SHOWBORDER(!OPTION_NOBORDER);
-    GR_WINDOW_SET_SHOWICONS(!OPTION_NOBUTTONS);
-    GR_WINDOW_SET_FULLSCREEN(OPTION_FULLSCREEN);
+    // The desktop keeps its mode: a chosen resolution is the size of the screen a full-screen
+    // game stands for, scaled onto the desktop. Depth and frequency belong to a mode change,
+    // which never happens, and are not used.
+    const RDisplayMode mode = OPTIONDISPLAYMODE();
+    GR_WINDOW_SET_SCREEN_SIZE(std::max(mode.width, 0), std::max(mode.height, 0));
+    GRAPHICS_SET_SWAP_CONTROL(OPTION_SYNC);
+    // A fixed scale is a percentage; -1 keeps the aspect ratio and 0 fills the window.
+    const double scale = OPTION_SCALE > 0 ? OPTION_SCALE / 100.0 : OPTION_SCALE < 0 ? -1 : 0;
+    GR_WINDOW_START({.fullscreen = OPTION_FULLSCREEN,
+                     .border = !OPTION_NOBORDER,
+                     .borderIcons = !OPTION_NOBUTTONS,
+                     .sizeable = OPTION_SIZEABLE,
+                     .stayOnTop = OPTION_STAYONTOP,
+                     .regionScale = scale,
+                     .colour = OPTION_WINDOWCOLOR});
     if (!GR_D3D_INIT(GR_WINDOW_GET_HANDLE(), 640, 480, OPTION_SYNC)) return false;
     GR_D3D_SET_TEXTURE_INTERPOLATION(OPTION_INTERPOLATE);
     GR_TEXTURE_RENEW_OWNED();

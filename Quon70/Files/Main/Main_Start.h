@@ -1,6 +1,7 @@
 // Main_Start.h: the runner's road from the command line to the main loop and back out:
 // finding the game file, loading, the preparation steps, graphics set-up and the end.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,12 @@ struct RDisplayMode {
     int width = -1, height = -1, frequency = -1, depth = -1;
 };
 RDisplayMode OPTIONDISPLAYMODE();
+
+// The process's niceness for a game process priority: 0 normal, 1 high, 2 highest; other
+// values are normal.
+int PRIORITY_NICENESS(std::int32_t priority);
+// Gives the process the game's priority. Where the system refuses a higher one, the log
+// says so once and the game goes on at the priority it has; false then.
+bool PRIORITY_APPLY(std::int32_t priority);
 
 }  // namespace quon

@@ -185,13 +185,15 @@ void DRAW_ROOM()
     UPDATEVIEWS();
     room->SORTINSTANCES();
     room->SORTTILES();
+    GR_D3D_CLEAR_OUTSIDE_REGION(GR_WINDOW_GET_COLOR());
     if (room->R_ENABLEVIEWS) {
         GR_DRAW_CLEAR(GR_WINDOW_GET_COLOR());
         for (std::int32_t v = 0; v < ROOM_VIEWS; ++v) {
             CURRENT_VIEW = v;
             const CView& view = room->R_VIEW[v];
             if (!view.VISIBLE) continue;
-            GR_D3D_SET_VIEW_PORT(view.XPORT, GR_WINDOW_GET_HEIGHT() - view.YPORT - view.HPORT, view.WPORT, view.HPORT);
+            GR_D3D_SET_VIEW_PORT(view.XPORT, GR_WINDOW_GET_REGION_HEIGHT() - view.YPORT - view.HPORT, view.WPORT,
+                                 view.HPORT);
             GR_D3D_SET_VIEW_AREA(view.XVIEW, view.YVIEW, view.WVIEW, view.HVIEW, view.ANGLE);
             if (std::abs(view.ANGLE) < 0.01)
                 DRAWTHEROOM(view.XVIEW, view.YVIEW, view.XVIEW + view.WVIEW, view.YVIEW + view.HVIEW);

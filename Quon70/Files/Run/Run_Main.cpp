@@ -15,6 +15,7 @@
 #include "IO/IO_Main.h"
 #include "Option/Option_Main.h"
 #include "SDL/SDL_Logger.h"
+#include "Sound/Sound_Class.h"
 #include "Support/Support_Random.h"
 #include "Support/Support_Signal.h"
 #include "Support/Support_Various.h"
@@ -26,12 +27,34 @@ namespace {
 
 constexpr std::int32_t kOtherEvent = 7;
 constexpr std::int32_t kCloseButton = 30;
+constexpr std::int32_t kEscape = 27;
 // The game started no room (its extensions failed): nothing to step or draw.
 bool roomStarted = false;
 
 IRunWorld* theWorld = nullptr;
 IEventSource* theEvents = nullptr;
 CDebugSession* theDebug = nullptr;
+
+// What the window events left for the loop between frames.
+struct RWindowState {
+    bool focused = true;
+    // The close button asked for Esc: it is pressed after the step of the frame that saw
+    // the request, so that keys the game already took are acted on first.
+    bool escapeAsked = false;
+    // The close button pressed Esc, released after the step that saw it.
+    bool escapeHeld = false;
+};
+RWindowState windowState;
+
+// Steps and sound stop while a freezing game's window has no keyboard focus.
+bool frozen() { return OPTION_FREEZE && !windowState.focused; }
+
+void setFocus(bool focused)
+{
+    const bool wasFrozen = frozen();
+    windowState.focused = focused;
+    if (frozen() != wasFrozen && common::G_AUDIOMANAGER) common::G_AUDIOMANAGER->HOLD(frozen());
+}
 
 IRunWorld* world() { return theWorld; }
 
@@ -42,13 +65,26 @@ void drainEvents()
 {
     IEventSource* source = theEvents;
     if (!source) return;
+    if (std::exchange(windowState.escapeAsked, false)) {
+        KEYDOWNEVENT(kEscape, 0);
+        windowState.escapeHeld = true;
+    }
     RWindowEvent e;
     while (source->poll(e)) {
         using K = RWindowEvent::EKind;
         switch (e.kind) {
         case K::Active:
+            if (e.focus >= 0) setFocus(e.focus == 1);
+            break;
+        case K::Resize:
+            GR_WINDOW_RESIZED(e.x, e.y);
             break;
         case K::Quit:
+            // As the Esc key: the game's Esc events, and its end only where Esc ends it.
+            if (OPTION_CLOSEESC) {
+                windowState.escapeAsked = true;
+                break;
+            }
             if (world() && roomStarted) world()->performAll(kOtherEvent, kCloseButton);
             RUN_RUNNING = false;
             break;
@@ -155,7 +191,12 @@ void logLoopFailure(const char* message)
 
 IRunWorld* RUN_SET_WORLD(IRunWorld* world) { return std::exchange(theWorld, world); }
 
-IEventSource* RUN_SET_EVENTS(IEventSource* events) { return std::exchange(theEvents, events); }
+IEventSource* RUN_SET_EVENTS(IEventSource* events)
+{
+    // Another source is another window, with the focus it starts with.
+    windowState = RWindowState{};
+    return std::exchange(theEvents, events);
+}
 
 CDebugSession* RUN_SET_DEBUG(CDebugSession* session) { return std::exchange(theDebug, session); }
 
@@ -290,10 +331,16 @@ void MAINLOOP(std::int64_t frameLimit)
         }
         try {
             drainEvents();
+            // Frozen, the window keeps the last frame and the game waits at its pace.
+            if (frozen()) {
+                pace(p);
+                continue;
+            }
             // A paused debug run keeps its frames, and the window events with them, but
             // neither steps nor draws: the window keeps the picture of the last step.
             const bool stepping = !theDebug || theDebug->takeStep();
             if (stepping) DOASTEP();
+            if (stepping && std::exchange(windowState.escapeHeld, false)) KEYUPEVENT(kEscape);
             pace(p);
             if (stepping && !requestPending() && DRAW_AUTOMATIC) {
                 GR_D3D_FINISH_FRAME();

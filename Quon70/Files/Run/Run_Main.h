@@ -31,12 +31,14 @@ inline std::int32_t CURSOR_SUBIMAGE = 0;
 
 // One window event as the loop sees it.
 struct RWindowEvent {
-    enum class EKind { Active, Quit, KeyDown, KeyUp, ButtonDown, ButtonUp, Motion };
+    enum class EKind { Active, Quit, KeyDown, KeyUp, ButtonDown, ButtonUp, Motion, Resize };
     EKind kind = EKind::Active;
     std::int32_t key = 0;          // SDL key code
     std::uint32_t modifiers = 0;   // SDL modifier state
     std::int32_t button = 0;       // SDL button number
-    std::int32_t x = 0, y = 0;     // mouse position in the window
+    std::int32_t x = 0, y = 0;     // mouse position in the window; the new size of Resize
+    // Active: 1 the window got the keyboard focus, 0 it lost it, -1 the focus stayed.
+    std::int32_t focus = -1;
 };
 
 // Where the window events come from: SDL in the program, a script in tests.

@@ -24,6 +24,12 @@ public:
             switch (e.type) {
             case SDL_ACTIVEEVENT:
                 out.kind = K::Active;
+                if (e.active.state & SDL_APPINPUTFOCUS) out.focus = e.active.gain ? 1 : 0;
+                return true;
+            case SDL_VIDEORESIZE:
+                out.kind = K::Resize;
+                out.x = e.resize.w;
+                out.y = e.resize.h;
                 return true;
             case SDL_QUIT:
                 out.kind = K::Quit;

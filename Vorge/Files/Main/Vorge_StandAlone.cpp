@@ -130,6 +130,49 @@ void makeProgram(const std::string& path)
     if (error) throw std::runtime_error("Cannot make " + path + " a program");
 }
 
+// The game's version as its settings give it: "major.minor.release.build".
+std::string versionText()
+{
+    const RGameSettings& o = OPTION_SETTINGS;
+    return std::to_string(o.versionMajor) + "." + std::to_string(o.versionMinor) + "." +
+           std::to_string(o.versionRelease) + "." + std::to_string(o.versionBuild);
+}
+
+// The version information as the bundle's information list holds it, at the end of its
+// dictionary: the version, its short form, the copyright and the description.
+std::string withVersion(const std::string& plist)
+{
+    const RGameSettings& o = OPTION_SETTINGS;
+    auto entry = [](const char* key, const std::string& value) {
+        return std::string("\t<key>") + key + "</key>\n\t<string>" + xmlEscaped(value) + "</string>\n";
+    };
+    std::string keys = entry("CFBundleVersion", versionText()) +
+                       entry("CFBundleShortVersionString", std::to_string(o.versionMajor) + "." +
+                                                               std::to_string(o.versionMinor) + "." +
+                                                               std::to_string(o.versionRelease));
+    if (!o.versionCopyright.empty()) keys += entry("NSHumanReadableCopyright", o.versionCopyright);
+    if (!o.versionCompany.empty()) keys += entry("VelmoraCompany", o.versionCompany);
+    if (!o.versionProduct.empty()) keys += entry("VelmoraProduct", o.versionProduct);
+    if (!o.versionDescription.empty()) keys += entry("VelmoraDescription", o.versionDescription);
+    const std::size_t end = plist.rfind("</dict>");
+    if (end == std::string::npos) return plist;
+    return plist.substr(0, end) + keys + plist.substr(end);
+}
+
+// The version information as desktop entry keys: a description as the entry's comment,
+// the rest as keys of this system's own.
+std::string versionEntries()
+{
+    const RGameSettings& o = OPTION_SETTINGS;
+    std::string lines;
+    if (!o.versionDescription.empty()) lines += "Comment=" + DESKTOP_VALUE(o.versionDescription) + "\n";
+    lines += "X-Velmora-Version=" + versionText() + "\n";
+    if (!o.versionCompany.empty()) lines += "X-Velmora-Company=" + DESKTOP_VALUE(o.versionCompany) + "\n";
+    if (!o.versionProduct.empty()) lines += "X-Velmora-Product=" + DESKTOP_VALUE(o.versionProduct) + "\n";
+    if (!o.versionCopyright.empty()) lines += "X-Velmora-Copyright=" + DESKTOP_VALUE(o.versionCopyright) + "\n";
+    return lines;
+}
+
 // What a desktop starts and shows at the bundle's top: a start program named after the
 // game, its desktop entry and its icon. The entry names both by their full paths, as
 // desktop entries must.
@@ -157,7 +200,7 @@ void writeDesktopFiles(const std::string& bundle, const std::vector<std::uint8_t
                  "Icon=" + DESKTOP_VALUE(icon) + "\n"
                  "Terminal=false\n"
                  "Categories=Game;\n"
-                 "StartupWMClass=" + DESKTOP_VALUE(fs::path(bundle).stem().string()) + "\n");
+                 "StartupWMClass=" + DESKTOP_VALUE(fs::path(bundle).stem().string()) + "\n" + versionEntries());
     // File managers start only entries that are programs; others they call untrusted.
     makeProgram(entry);
 }
@@ -346,7 +389,7 @@ std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool
         std::string text;
         if (!readFile(plist, text)) throw std::runtime_error("Cannot read " + plist);
         const std::string name = fs::path(bundle).stem().string() + " for Mac";
-        writeOrThrow(plist, replaceAll(text, kRunnerName, xmlEscaped(name)));
+        writeOrThrow(plist, withVersion(replaceAll(text, kRunnerName, xmlEscaped(name))));
         // The runner's window takes the game's icon from its resources; an icon in the
         // original platform's own format is kept there as it is too.
         const std::vector<std::uint8_t> iconPng = OPTION_ICONPNG();

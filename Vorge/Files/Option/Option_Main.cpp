@@ -282,6 +282,8 @@ bool OPTION_SAVE(common::CStream& str, bool forGame)
         common::writeGameRecord(str, OPTION_GAMERECORD());
         return true;
     }
+    // The project saved now was last changed now, and the settings say so from here on.
+    OPTION_SETTINGS.lastChanged = EDITORSYSTEM().now();
     const RGameSettings& s = OPTION_SETTINGS;
     str.WRITEINTEGER(kVersion);
     str.WRITEBOOLEAN(s.fullscreen);
@@ -325,7 +327,7 @@ bool OPTION_SAVE(common::CStream& str, bool forGame)
     str.WRITEBOOLEAN(s.variableErrors);
     str.WRITESTRING(s.author);
     str.WRITESTRING(s.version);
-    str.WRITEREAL(EDITORSYSTEM().now());
+    str.WRITEREAL(s.lastChanged);
     str.WRITESTRING(s.information);
     str.WRITEINTEGER(static_cast<std::int32_t>(s.constants.size()));
     for (const auto& [name, value] : s.constants) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "Code/Code_Check.h"
 #include "DataFile/DataFile_Main.h"
 #include "Option/Option_Identity.h"
 #include "Option/Option_Main.h"
@@ -99,6 +100,19 @@ std::string OPTION_LASTCHANGEDTEXT(double days)
     char text[32];
     const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return std::string(text, n);
+}
+
+std::string OPTIONFORM_CONSTANTERROR(const std::vector<std::pair<std::string, std::string>>& constants)
+{
+    for (const auto& [name, value] : constants) {
+        // Rows without a name are dropped on OK; their values never reach the game.
+        if (name.empty()) continue;
+        // The runner computes the value as an expression: one that a variable can be given.
+        // The line break keeps a comment at its end from swallowing the bracket.
+        if (CODE_SYNTAX_CHECK_PROGRAM("constant_value_ = (" + value + "\n)")) continue;
+        return "The value of constant " + name + " is not valid: " + CODE_ERROR_DESCRIPTION;
+    }
+    return {};
 }
 
 std::string OPTIONFORM_PICKED(const std::string& path)

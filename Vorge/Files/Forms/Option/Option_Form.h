@@ -34,6 +34,9 @@ std::int32_t OPTIONFORM_SCALENUMBER(std::int32_t scale);
 std::int32_t OPTIONFORM_SCALE(TScaleKind kind, std::int32_t number);
 // The date and time of a last-changed value (days since the end of 1899, UTC) in local time.
 std::string OPTION_LASTCHANGEDTEXT(double days);
+// Why the game could not start with these constants: the first named one whose value the
+// code check refuses, as the runner would; "" when every value is an expression.
+std::string OPTIONFORM_CONSTANTERROR(const std::vector<std::pair<std::string, std::string>>& constants);
 // A picked file is kept only when it exists.
 std::string OPTIONFORM_PICKED(const std::string& path);
 

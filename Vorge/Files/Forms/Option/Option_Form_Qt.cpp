@@ -558,6 +558,17 @@ ROptionEdit TOptionForm::values() const
     return edit;
 }
 
+void TOptionForm::accept()
+{
+    const std::string why = OPTIONFORM_CONSTANTERROR(values().settings.constants);
+    if (!why.empty()) {
+        tabs->setCurrentWidget(constants->parentWidget());
+        common::SHOWMESSAGE(why, common::TDialogKind::Error);
+        return;
+    }
+    QDialog::accept();
+}
+
 bool TOptionForm::showForm()
 {
     fill(OPTIONFORM_FILL());

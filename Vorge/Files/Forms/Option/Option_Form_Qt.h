@@ -32,6 +32,9 @@ public:
     void fill(const ROptionEdit& edit);
     // The copy as the controls have edited it.
     ROptionEdit values() const;
+    // OK closes the dialog only with constants the game can start with; else it says why
+    // and shows the constants.
+    void accept() override;
 
     QTabWidget* tabs = nullptr;
     // Graphics

@@ -222,6 +222,10 @@ public:
     bool initOk = true, infoOk = true;
     std::vector<int> failingDepths;
     std::vector<std::string> modes;
+    // The flags of each mode set, the hints put on the window and the GL attributes asked for.
+    std::vector<std::uint32_t> modeFlags;
+    std::vector<RWindowHints> hints;
+    std::map<int, int> attributes;
     std::string title;
     int cursor = 1, swaps = 0;
     CRecordingDevice* lastDevice = nullptr;
@@ -235,12 +239,14 @@ public:
     }
     bool initVideo() override { return initOk; }
     const SDL_VideoInfo* videoInfo() override { return infoOk ? &info : nullptr; }
-    void setAttribute(SDL_GLattr, int) override {}
+    void setAttribute(SDL_GLattr attribute, int value) override { attributes[attribute] = value; }
+    void setWindowHints(const RWindowHints& h) override { hints.push_back(h); }
     void setCaption(const std::string& t) override { title = t; }
     std::string caption() override { return title; }
-    SDL_Surface* setVideoMode(int w, int h, int bpp, std::uint32_t) override
+    SDL_Surface* setVideoMode(int w, int h, int bpp, std::uint32_t flags) override
     {
         modes.push_back(std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(bpp));
+        modeFlags.push_back(flags);
         for (int d : failingDepths)
             if (d == bpp) return nullptr;
         screens.emplace_back(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000u));

@@ -120,13 +120,14 @@ TEST(GraphicsSDL, ModeChangeRebuildsTexturesAndRestoresState)
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Unable to Set SDL Video Mode : no such mode. Retrying with "
                                                    "ColorDepth 0. @ Graphics_Set_Screen_SDL"}));
     // The new context gets the stored settings and the region's view back: no face
-    // culling (mirrored sprites stay visible), the blend pair, the region's port.
+    // culling (mirrored sprites stay visible), the blend pair, the region's port, in the
+    // middle of the larger window.
     CRecordingDevice& d = *v.lastDevice;
     EXPECT_FALSE(d.caps[gl::CULL_FACE]);
     EXPECT_EQ(d.source, 770u);
     EXPECT_EQ(d.destination, 1u);
     EXPECT_EQ(d.calls.back(), "loadMatrix");
-    EXPECT_GE(d.count("viewport 0 0 640 480"), 1);
+    EXPECT_GE(d.count("viewport 80 60 640 480"), 1);
 
     v.failingDepths = {32, 0};
     EXPECT_FALSE(GRAPHICS_SET_SCREEN_SDL(1024, 768, 32));

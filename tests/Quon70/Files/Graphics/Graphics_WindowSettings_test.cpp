@@ -94,13 +94,20 @@ TEST(WindowSettings, MinimumRuleAndDefaultRectangle)
     GR_WINDOW_SET_RECTANGLE(5, 6, 10, 10);
     EXPECT_EQ(GR_WINDOW_SETTINGS().WIND_X, 5);
     EXPECT_EQ(GR_WINDOW_GET_WIDTH(), 452);
-    // Adapting re-applies the size only: the same size sets no mode.
+    // Adapting sets the mode again only when the size or the flags change.
     v.modes.clear();
-    GR_WINDOW_SET_SIZEABLE(false);
     GR_WINDOW_SET_POSITION(1, 2);
     EXPECT_TRUE(v.modes.empty());
+    GR_WINDOW_SET_SIZEABLE(false);
+    EXPECT_EQ(v.modes, std::vector<std::string>{"452x300x32"});
+    EXPECT_EQ(v.modeFlags.back() & SDL_RESIZABLE, 0u);
+    GR_WINDOW_SET_SIZEABLE(false);
+    EXPECT_EQ(v.modes.size(), 1u);
     EXPECT_FALSE(GR_WINDOW_GET_VISIBLE());
     EXPECT_FALSE(GR_WINDOW_GET_STAYONTOP());
+    GR_WINDOW_SET_STAYONTOP(true);
+    EXPECT_TRUE(GR_WINDOW_GET_STAYONTOP());
+    EXPECT_TRUE(v.hints.back().stayOnTop);
     GRAPHICS_SET_VIDEO(nullptr);
     GR_WINDOW_DEFAULTS();
 }
@@ -268,6 +275,134 @@ TEST(WindowConversions, WarpsThroughTheLowestDefinedView)
     const std::vector<std::pair<int, int>> want = {{90, 80}, {280, 210}, {65535, 3}};
     EXPECT_EQ(v.warps, want);
     GR_VIEW_UNDEFINE_ALL();
+    GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
+}
+
+TEST(WindowRegion, PlacedAsTheScaleSays)
+{
+    struct Case {
+        int ww, wh, rw, rh;
+        double scale;
+        int sw, sh;
+        RRegionPlace place;
+    };
+    const Case cases[] = {
+        {640, 480, 320, 240, 2, 0, 0, {0, 0, 640, 480}},           // fixed 200 %: the window it sized
+        {1024, 768, 320, 240, 2, 0, 0, {192, 144, 640, 480}},      // the same, full screen
+        {1024, 768, 320, 240, 1, 0, 0, {352, 264, 320, 240}},      // its own size, centred
+        {1024, 768, 320, 200, -1, 0, 0, {0, 64, 1024, 640}},       // aspect kept: bars above and below
+        {1024, 768, 320, 240, 0, 0, 0, {0, 0, 1024, 768}},         // full scale
+        {1024, 768, 320, 240, 1, 640, 480, {256, 192, 512, 384}},  // in a 640 x 480 screen, that scaled
+        {1024, 768, 320, 240, 0, 800, 768, {112, 0, 800, 768}},    // a screen narrower than the desktop
+        {0, 0, 320, 240, 1, 0, 0, {}},                             // no window: nowhere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ww << "x" << c.wh << " scale " << c.scale << " screen " << c.sw);
+        const RRegionPlace p = GR_REGION_PLACE(c.ww, c.wh, c.rw, c.rh, c.scale, c.sw, c.sh);
+        EXPECT_EQ(p.x, c.place.x);
+        EXPECT_EQ(p.y, c.place.y);
+        EXPECT_EQ(p.w, c.place.w);
+        EXPECT_EQ(p.h, c.place.h);
+    }
+}
+
+TEST(WindowStart, FlagsSizeAndHintsFollowTheSettings)
+{
+    struct Case {
+        const char* name;
+        RWindowStart start;
+        const char* mode;
+        std::uint32_t flags;  // of SDL_FULLSCREEN, SDL_NOFRAME and SDL_RESIZABLE
+        RWindowHints hints;
+    };
+    const std::uint32_t none = 0;
+    const Case cases[] = {
+        {"plain", {.sizeable = false}, "640x480x32", none, {}},
+        {"full screen at the desktop's size", {.fullscreen = true}, "1280x1024x32", SDL_FULLSCREEN, {}},
+        {"no border", {.border = false, .sizeable = false}, "640x480x32", SDL_NOFRAME, {}},
+        {"no caption buttons", {.borderIcons = false, .sizeable = false}, "640x480x32", none,
+         {.captionButtons = false}},
+        {"resizable", {.sizeable = true}, "640x480x32", SDL_RESIZABLE, {.resizable = true}},
+        {"stays on top", {.sizeable = false, .stayOnTop = true}, "640x480x32", none, {.stayOnTop = true}},
+        {"a fixed scale leaves the size to the first room", {.sizeable = false, .regionScale = 1.5}, "640x480x32",
+         none, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeVideo& v = openWindow();
+        v.modes.clear();
+        ASSERT_TRUE(GR_WINDOW_START(c.start));
+        ASSERT_EQ(v.modes.size(), 1u);
+        EXPECT_EQ(v.modes.back(), c.mode);
+        EXPECT_EQ(v.modeFlags.back() & (SDL_FULLSCREEN | SDL_NOFRAME | SDL_RESIZABLE), c.flags);
+        // The OpenGL flags of the start stay.
+        EXPECT_NE(v.modeFlags.back() & SDL_OPENGL, 0u);
+        ASSERT_FALSE(v.hints.empty());
+        EXPECT_EQ(v.hints.back(), c.hints);
+        GRAPHICS_SET_VIDEO(nullptr);
+        GR_WINDOW_DEFAULTS();
+    }
+}
+
+TEST(WindowStart, FullScreenBothWaysAndTheSwapInterval)
+{
+    CFakeVideo& v = openWindow();
+    GRAPHICS_SET_SWAP_CONTROL(true);
+    EXPECT_EQ(v.attributes[SDL_GL_SWAP_CONTROL], 1);
+    ASSERT_TRUE(GR_WINDOW_START({.sizeable = false, .regionScale = 1}));
+    GR_WINDOW_SET_REGION_SIZE(320, 240, true);
+    v.modes.clear();
+    v.modeFlags.clear();
+    GR_WINDOW_SET_FULLSCREEN(true);
+    GR_WINDOW_SET_FULLSCREEN(false);
+    const std::vector<std::string> want = {"1280x1024x32", "320x240x32"};
+    EXPECT_EQ(v.modes, want);
+    EXPECT_NE(v.modeFlags[0] & SDL_FULLSCREEN, 0u);
+    EXPECT_EQ(v.modeFlags[1] & SDL_FULLSCREEN, 0u);
+    // A window the player may not resize keeps its size; one the player may takes the new
+    // size; full screen keeps the desktop's.
+    v.modes.clear();
+    GR_WINDOW_RESIZED(400, 300);
+    EXPECT_TRUE(v.modes.empty());
+    GR_WINDOW_SET_SIZEABLE(true);
+    GR_WINDOW_RESIZED(400, 300);
+    EXPECT_EQ(v.modes.back(), "400x300x32");
+    GR_WINDOW_SET_FULLSCREEN(true);
+    v.modes.clear();
+    GR_WINDOW_RESIZED(500, 300);
+    EXPECT_TRUE(v.modes.empty());
+    GRAPHICS_SET_SWAP_CONTROL(false);
+    EXPECT_EQ(v.attributes[SDL_GL_SWAP_CONTROL], 0);
+    GRAPHICS_SET_VIDEO(nullptr);
+    GR_WINDOW_DEFAULTS();
+}
+
+TEST(WindowConversions, FullScreenStandingForAScreenOfItsOwn)
+{
+    // A 320 x 240 region at 100 % in a 640 x 480 screen, shown 1.6 times on the 1024 x 768
+    // desktop: the region's top left at (256, 192), each of its pixels 1.6 desktop pixels.
+    freshGraphics();
+    auto video = std::make_unique<CFakeVideo>();
+    video->info.current_w = 1024;
+    video->info.current_h = 768;
+    CFakeVideo& full = *video;
+    GRAPHICS_SET_VIDEO(std::move(video));
+    ASSERT_TRUE(GRAPHICS_INIT_SDL());
+    GR_WINDOW_SET_SCREEN_SIZE(640, 480);
+    GR_WINDOW_SET_REGION_SIZE(320, 240, false);
+    ASSERT_TRUE(GR_WINDOW_START({.fullscreen = true, .regionScale = 1}));
+    EXPECT_EQ(full.modes.back(), "1024x768x32");
+    std::int32_t rx = -1, ry = -1;
+    GR_WINDOW_REGION_CONVERT(256, 192, rx, ry);
+    EXPECT_EQ(rx, 0);
+    EXPECT_EQ(ry, 0);
+    GR_WINDOW_REGION_CONVERT(256 + 160, 192 + 80, rx, ry);
+    EXPECT_EQ(rx, 100);
+    EXPECT_EQ(ry, 50);
+    GR_WINDOW_REGION_MOUSE_SET(100, 50);
+    ASSERT_FALSE(full.warps.empty());
+    EXPECT_EQ(full.warps.back(), std::make_pair(256 + 160, 192 + 80));
     GRAPHICS_SET_VIDEO(nullptr);
     GR_WINDOW_DEFAULTS();
 }

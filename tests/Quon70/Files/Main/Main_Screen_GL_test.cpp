@@ -1,6 +1,10 @@
 // The loading screen in a real window (run under xvfb): image, bar and caption, read back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Graphics/Graphics_SDL.h"
 #include "Main/Main_Screen.h"
@@ -57,6 +61,58 @@ TEST(LoadingScreenGL, ImageAndBarAtHalfway)
     EXPECT_EQ(pixel(300, 220), 0x000000u);
     OPTION_INIT();
     GRAPHICS_SET_VIDEO(nullptr);
+}
+
+TEST(LoadingScreenGL, TransparentTranslucentImageAndTheBarAtItsOwnSize)
+{
+    struct Probe {
+        int x, y;
+        std::uint32_t rgb;
+    };
+    struct Case {
+        const char* name;
+        bool transparent;
+        int alpha;
+        bool scaleBar;
+        std::vector<Probe> probes;
+    };
+    // The image (270, 215, 100 x 50) is blue on its left half, its bottom-left pixel's
+    // colour, and red on its right; the bar stands at (278, 233).
+    const Case cases[] = {
+        {"as it is", false, 255, true, {{280, 220, 0x0000FF}, {330, 220, 0xFF0000}}},
+        {"its bottom-left colour left out", true, 255, true, {{280, 220, 0x000000}, {330, 220, 0xFF0000}}},
+        {"translucent with alpha 128 over the black window", false, 128, true,
+         {{280, 220, 0x000080}, {330, 220, 0x800000}}},
+        {"the bar at its own size: the back 10 wide, half the front", false, 255, false,
+         {{280, 235, 0x0000FF}, {284, 235, 0x00FF00}, {287, 235, 0x00FF00}, {290, 235, 0x0000FF}, {330, 235, 0xFF0000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
+        CWindowLoadScreen screen;
+        std::string error;
+        ASSERT_TRUE(screen.INITSDL(error)) << error;
+        OPTION_SHOWPROGRESS = true;
+        OPTION_LOADTRANSPARENT = c.transparent;
+        OPTION_LOADALPHA = c.alpha;
+        OPTION_SCALEPROGRESS = c.scaleBar;
+        OPTION_LOADIMAGE = filled(100, 50, 0xFF0000);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 50; ++x) OPTION_LOADIMAGE->setArgb(x, y, 0xFF0000FFu);
+        OPTION_BACKIMAGE = filled(10, 6, 0x00FF00);
+        OPTION_FRONTIMAGE = filled(10, 6, 0x0000FF);
+        screen.SHOWFORM(false);
+        screen.DISPLAYPROGRESS(50, "Loading sounds");
+        for (const Probe& p : c.probes) {
+            SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+            const std::uint32_t got = pixel(p.x, p.y);
+            // Blending rounds either way by one.
+            for (int shift : {16, 8, 0})
+                EXPECT_LE(std::abs(int(got >> shift & 0xFF) - int(p.rgb >> shift & 0xFF)), 1) << std::hex << got;
+        }
+        OPTION_INIT();
+        GRAPHICS_SET_VIDEO(nullptr);
+    }
 }
 
 }  // namespace

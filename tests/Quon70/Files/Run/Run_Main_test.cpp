@@ -8,10 +8,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Graphics/Graphics_WindowSettings.h"
 #include "IO/IO_Main.h"
+#include "Option/Option_Main.h"
 #include "Global/Run_Global.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestClock.h"
@@ -72,6 +74,7 @@ public:
             if (ticks) ticks->nowUs += stepUs;
         }
         log.push_back(phaseName(phase));
+        if (phase == TStepPhase::Keyboard && IO_KEY_PRESSED(27)) log.push_back("esc pressed");
         if (throwPhase == phaseName(phase)) throw std::runtime_error("broken");
         if (steps == requestStep && requestPhase == phaseName(phase)) NEW_ROOM = request;
     }
@@ -331,6 +334,8 @@ TEST(Timing, SleepWaitsCoarseThenFine)
 
 TEST_F(MainLoop, QuitRunsCloseButtonAndFinishesTheFrame)
 {
+    // The close button as itself, not as the Esc key.
+    const bool closeEsc = std::exchange(OPTION_CLOSEESC, false);
     testing_support::CScriptedEvents source;
     source.queue.push_back({RWindowEvent::EKind::Active});
     source.queue.push_back({RWindowEvent::EKind::Quit});
@@ -344,6 +349,89 @@ TEST_F(MainLoop, QuitRunsCloseButtonAndFinishesTheFrame)
     EXPECT_EQ(log[4], "save");
     EXPECT_EQ(log[log.size() - 2], "end ending");
     EXPECT_EQ(log.back(), "free");
+    OPTION_CLOSEESC = closeEsc;
+}
+
+TEST_F(MainLoop, CloseButtonAsEscDoesWhatEscDoes)
+{
+    struct Case {
+        const char* name;
+        bool closeEsc, quitKey;
+        bool closeEvent, escSeen, running;
+    };
+    const Case cases[] = {
+        {"the close button's own event, then the end", false, true, true, false, false},
+        {"Esc, which ends the game", true, true, false, false, false},
+        {"Esc, which the game handles and goes on", true, false, false, true, true},
+    };
+    const bool closeEsc = OPTION_CLOSEESC, quitKey = OPTION_QUITKEY;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OPTION_CLOSEESC = c.closeEsc;
+        OPTION_QUITKEY = c.quitKey;
+        world.log.clear();
+        IO_INIT();
+        NEW_ROOM = NEW_ROOM_NONE;
+        testing_support::CScriptedEvents source;
+        source.queue.push_back({RWindowEvent::EKind::Quit});
+        RUN_SET_EVENTS(&source);
+        RUN_RUNNING = true;
+        STARTGAME();
+        MAINLOOP(3);
+        const auto& log = world.log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "all 7,30"), c.closeEvent ? 1 : 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "esc pressed"), c.escSeen ? 1 : 0);
+        EXPECT_EQ(RUN_RUNNING, c.running);
+        // Pressed by the close button, released after the step.
+        EXPECT_FALSE(IO_KEY_DOWN(27));
+        RUN_SET_EVENTS(nullptr);
+    }
+    OPTION_CLOSEESC = closeEsc;
+    OPTION_QUITKEY = quitKey;
+}
+
+TEST_F(MainLoop, FrozenWithoutFocusTheGameWaitsAtItsPace)
+{
+    struct Case {
+        const char* name;
+        bool freeze;
+        std::int32_t steps;
+    };
+    // Focus lost before the first frame and given back before the fourth of five.
+    const Case cases[] = {{"freezing", true, 2}, {"not freezing", false, 5}};
+    const bool freeze = OPTION_FREEZE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OPTION_FREEZE = c.freeze;
+        world.steps = 0;
+        class CFocusEvents final : public IEventSource {
+        public:
+            int frame = 0;
+            bool poll(RWindowEvent& e) override
+            {
+                if (pending < 0) return false;
+                e = RWindowEvent{};
+                e.focus = std::exchange(pending, -1);
+                return true;
+            }
+            void pump() override
+            {
+                ++frame;
+                if (frame == 3) pending = 1;
+            }
+            int pending = 0;
+        } source;
+        RUN_SET_EVENTS(&source);
+        RUN_RUNNING = true;
+        STARTGAME();
+        ticks->delays.clear();
+        MAINLOOP(5);
+        EXPECT_EQ(world.steps, c.steps);
+        // Each of the five frames waited for its turn at the room's speed, frozen or not.
+        EXPECT_EQ(ticks->delays.size(), 5u);
+        RUN_SET_EVENTS(nullptr);
+    }
+    OPTION_FREEZE = freeze;
 }
 
 TEST_F(MainLoop, EventsReachTheInputState)

@@ -77,6 +77,33 @@ TEST_F(TestRun, AScriptErrorOfTheGameReachesTheRunnersLog)
     EXPECT_NE(log.find("Unexisting room number: 99"), std::string::npos) << log;
 }
 
+TEST_F(TestRun, AGameThatCannotStartSaysWhyAfterTheRun)
+{
+    testing_support::addMissingRoomGame();
+    OPTION_SETTINGS.constants = {{"broken", "3 +"}};
+    PREF_HIDEWAIT = true;
+    GAMEFILENAME = games + "/Broken.vlk";
+    ASSERT_TRUE(RUNGAME(false));
+    const std::vector<std::string> shown = boxes->messageTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("Value for constant broken  is not valid."), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("Failed to define the constants."), std::string::npos) << shown[0];
+}
+
+TEST_F(TestRun, AStandAloneGameSaysItsVersion)
+{
+    testing_support::addMissingRoomGame();
+    OPTION_SETTINGS.versionMajor = 3;
+    OPTION_SETTINGS.versionBuild = 9;
+    OPTION_SETTINGS.versionProduct = "Maze";
+    OPTION_SETTINGS.versionCopyright = "(c) Tom";
+    const std::string bundle = games + "/Maze.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    std::string output;
+    ASSERT_TRUE(DESKTOP_RUN({bundle + "/Maze", "--version"}, output)) << output;
+    EXPECT_EQ(output.rfind("Maze 3.0.0.9\n(c) Tom\nQuon70 ", 0), 0u) << output;
+}
+
 // The action of the loaded libraries whose palette name is NAME, added to EVENT as the
 // palette adds it; null when no library has it.
 CAction* addFromLibrary(CEvent& event, const std::string& name)

@@ -350,6 +350,40 @@ TEST_F(StandAlone, TheBundlesTopHoldsAStartProgramItsDesktopEntryAndTheIcon)
     EXPECT_EQ(testing_support::readFileText(bundle + "/My \"Space\" $1.png"), std::string(png.begin(), png.end()));
 }
 
+TEST_F(StandAlone, TheVersionInformationStandsInTheBundleAndTheDesktopEntry)
+{
+    OPTION_SETTINGS.versionMajor = 2;
+    OPTION_SETTINGS.versionMinor = 5;
+    OPTION_SETTINGS.versionRelease = 1;
+    OPTION_SETTINGS.versionBuild = 30;
+    OPTION_SETTINGS.versionCompany = "Tom & Co";
+    OPTION_SETTINGS.versionProduct = "Maze";
+    OPTION_SETTINGS.versionCopyright = "(c) 2026 <Tom>";
+    OPTION_SETTINGS.versionDescription = "A maze to get out of";
+    const std::string bundle = games + "/Maze.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const std::string plist = testing_support::readFileText(bundle + "/Contents/Info.plist");
+    for (const char* part : {"<key>CFBundleVersion</key>\n\t<string>2.5.1.30</string>",
+                             "<key>CFBundleShortVersionString</key>\n\t<string>2.5.1</string>",
+                             "<key>NSHumanReadableCopyright</key>\n\t<string>(c) 2026 &lt;Tom&gt;</string>",
+                             "<key>VelmoraCompany</key>\n\t<string>Tom &amp; Co</string>",
+                             "<key>VelmoraProduct</key>\n\t<string>Maze</string>"}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(plist.find(part), std::string::npos) << plist;
+    }
+    EXPECT_LT(plist.find("CFBundleVersion"), plist.find("</dict>"));
+    const std::string entryPath = bundle + "/Maze.desktop";
+    std::string problems;
+    EXPECT_TRUE(DESKTOP_RUN({"desktop-file-validate", entryPath}, problems)) << problems;
+    EXPECT_EQ(problems, "");
+    const std::string entry = testing_support::readFileText(entryPath);
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Comment")), "A maze to get out of");
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "X-Velmora-Version")), "2.5.1.30");
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "X-Velmora-Company")), "Tom & Co");
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "X-Velmora-Product")), "Maze");
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "X-Velmora-Copyright")), "(c) 2026 <Tom>");
+}
+
 TEST_F(StandAlone, TheChosenIconTravelsWithTheProjectAndNeverIntoAnotherGame)
 {
     common::CBitmap red(16, 16, 32);

@@ -21,9 +21,12 @@
 #include <fstream>
 
 #include "Forms/DataFile/DataFile_Form_Qt.h"
+#include "Forms/Option/Option_Form.h"
 #include "DataFile/DataFile_Main.h"
 #include "Option/Option_Main.h"
 #include "Main/Resource_Main.h"
+#include "Resource/Resource_Kinds.h"
+#include "Resource/Resource_Tree.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/Kept.h"
 #include "support/QtDialogTest.h"
@@ -129,6 +132,49 @@ TEST_F(OptionFormQt, ConstantsGrid)
         EXPECT_EQ(form.constants->rowCount(), 0);
     });
     EXPECT_TRUE(OPTION_SETTINGS.constants.empty());
+}
+
+TEST_F(OptionFormQt, OkRefusesAConstantWhoseValueDoesNotCompile)
+{
+    OPTION_SETTINGS.constants = {{"speed", "4"}};
+    EXPECT_FALSE(showWith(
+        [this] {
+            form.constants->setItem(1, 0, new QTableWidgetItem("broken"));
+            form.constants->setItem(1, 1, new QTableWidgetItem("3 +"));
+            form.accept();
+            // Still open, saying which constant and why.
+            EXPECT_TRUE(form.isVisible());
+            const std::vector<std::string> shown = boxes->messageTexts();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].rfind("The value of constant broken is not valid: ", 0), 0u) << shown[0];
+        },
+        false));
+    EXPECT_EQ(OPTION_SETTINGS.constants, (std::vector<std::pair<std::string, std::string>>{{"speed", "4"}}));
+    // A value that is an expression goes through.
+    EXPECT_TRUE(showWith([this] {
+        form.constants->setItem(1, 0, new QTableWidgetItem("fast"));
+        form.constants->setItem(1, 1, new QTableWidgetItem("speed * 2 + c_red"));
+    }));
+    EXPECT_EQ(OPTION_SETTINGS.constants.size(), 2u);
+    EXPECT_EQ(boxes->messageTexts().size(), 1u);
+}
+
+TEST_F(OptionFormQt, LastChangedIsTheLastSave)
+{
+    // An empty game with its tree, as the editor starts one.
+    RESOURCELISTS_INIT();
+    RESOURCETREE_INIT();
+    OPTION_SETTINGS.lastChanged = 40000.25;
+    editor.system().fixedNow = 45000.5;
+    ASSERT_TRUE(RESOURCE_SAVE(root / "game.vlk"));
+    EXPECT_EQ(OPTION_SETTINGS.lastChanged, 45000.5);
+    showWith([this] { EXPECT_EQ(form.lastChanged->text().toStdString(), OPTION_LASTCHANGEDTEXT(45000.5)); }, false);
+    // A later save moves it on.
+    editor.system().fixedNow = 45001.75;
+    ASSERT_TRUE(RESOURCE_SAVE(root / "game.vlk"));
+    showWith([this] { EXPECT_EQ(form.lastChanged->text().toStdString(), OPTION_LASTCHANGEDTEXT(45001.75)); }, false);
+    RESOURCELISTS_INIT();
+    RESOURCETREE_INIT();
 }
 
 TEST_F(OptionFormQt, OwnProgressBarWithoutPickedImagesKeepsTheImages)

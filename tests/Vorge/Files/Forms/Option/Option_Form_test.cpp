@@ -207,3 +207,31 @@ TEST_F(OptionForm, LastChangedShowsLocalTime)
     }
     tzset();
 }
+
+TEST(OptionFormConstants, EachValueIsCheckedAsTheCodeWindowChecksCode)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"number", "12.5", true},
+        {"text", "'hello'", true},
+        {"expression of other names", "c_red + 3 * (2 - 1)", true},
+        {"comment at the end", "4 // four", true},
+        {"operator without its right side", "3 +", false},
+        {"a function the game does not have", "no_such_function(1)", false},
+        {"unclosed text", "'open", false},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string why = vorge::OPTIONFORM_CONSTANTERROR({{"ok", "1"}, {"k", c.value}});
+        EXPECT_EQ(why.empty(), c.valid) << why;
+        if (!c.valid) EXPECT_EQ(why.rfind("The value of constant k is not valid: ", 0), 0u) << why;
+    }
+    // A row without a name never reaches the game, whatever its value.
+    EXPECT_EQ(vorge::OPTIONFORM_CONSTANTERROR({{"", "3 +"}}), "");
+}
+
