@@ -679,6 +679,8 @@ void CProgramPlay::takeFocus()
     // Nobody's: keys go nowhere until the focus is given again.
     XSetInputFocus(display, None, RevertToNone, CurrentTime);
     XSync(display, False);
+}
+
 unsigned long CProgramPlay::transientFor()
 {
     if (!display || !gameWindow) return 0;
