@@ -31,11 +31,13 @@ QChar markedLetter(const QString& caption)
     return {};
 }
 
-// Whether WIDGET belongs to WINDOW itself rather than to an editor window inside it.
+// Whether WIDGET belongs to WINDOW itself rather than to an editor window inside it or to
+// a window of its own that WINDOW owns (the help window, a dialog left open).
 bool ownedBy(const QWidget* widget, const QWidget* window)
 {
+    if (widget->isWindow()) return false;
     for (const QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget())
-        if (qobject_cast<const QMdiSubWindow*>(w)) return false;
+        if (qobject_cast<const QMdiSubWindow*>(w) || w->isWindow()) return false;
     return true;
 }
 

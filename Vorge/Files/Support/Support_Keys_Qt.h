@@ -23,7 +23,8 @@ struct RMnemonicControl {
 // area, else its own window.
 QWidget* KEYS_WINDOWOF(QWidget* widget);
 // The controls of WINDOW whose captions mark a letter, shown and usable now, in the order
-// of the window's children; the editor windows inside it are left out.
+// of the window's children; the editor windows inside it, and the windows of their own it
+// owns (the help window), are left out.
 std::vector<RMnemonicControl> KEYS_MNEMONICS(QWidget* window);
 // Does what the marked letter of CONTROL promises: presses a button, toggles a checkable
 // group box, puts the focus into a label's field or a group box, shows a tab, opens a menu.

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Event/Event_Class.h"
 #include "Event/Event_Name.h"
@@ -286,6 +290,12 @@ TEST_F(GettingStarted, ThePagesGamePlaysAsThePagePromises)
     EXPECT_TRUE(runnerAt([&](const RBox& b) { return standing(b) && b.left > kStartX + 40; }));
     EXPECT_TRUE(game.waitForTitle("Getting Started Score: 10")) << game.output();
     EXPECT_TRUE(game.waitForPicture([](const common::CBitmap& shown) { return !boxOf(shown, kCoin); }));
+    // Where VELMORA_SHOTS names a folder, the game as it plays is kept there as a picture.
+    if (const char* shots = std::getenv("VELMORA_SHOTS")) {
+        const std::vector<std::uint8_t> bmp = game.picture().saveBMP();
+        std::ofstream(fs::path(shots) / "getting-started-playing.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    }
 
     // Walking on, it falls into the pit, loses a life and starts again where it began;
     // with the third life gone the high-score table shows (its caption in white).

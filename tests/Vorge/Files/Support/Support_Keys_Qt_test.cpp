@@ -19,8 +19,10 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "Forms/Action/Action_Code_Qt.h"
@@ -44,6 +46,7 @@
 #include "Resource/Resource_Tree.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Bitmap24.h"
+#include "Support/Support_Manual_Qt.h"
 #include "Main/Vorge_About_Qt.h"
 #include "Forms/Vorge/Vorge_PreferencesForm_Qt.h"
 #include "support/EditorProgram.h"
@@ -196,6 +199,29 @@ TEST_F(Keys, AnEditorWindowsOwnMenusComeBeforeTheMainWindows)
     EXPECT_TRUE(own->activeAction()->menu()->isVisible());
     EXPECT_FALSE(form.menu("&File")->isVisible());
     own->activeAction()->menu()->close();
+}
+
+// The help window belongs to the main window but stands on its own: once the user is back
+// in the main window, Alt+F opens its File menu rather than going to the help window's Find.
+TEST_F(Keys, AnotherWindowsMarkedLettersLeaveTheMainWindowsMenusAlone)
+{
+    TMainForm& form = start();
+    editor.system().folder = std::filesystem::path(VORGE_MANUAL).parent_path().string() + "/";
+    ASSERT_TRUE(MANUAL_SHOW(TManualPage::Contents));
+    QLineEdit* find = MANUAL_FIND();
+    ASSERT_NE(find, nullptr);
+    ASSERT_NE(find->window(), &form);
+    const std::unique_ptr<QWidget> help(find->window());
+    QApplication::setActiveWindow(&form);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused->window(), &form);
+    for (const RMnemonicControl& control : KEYS_MNEMONICS(&form))
+        EXPECT_EQ(control.widget->window(), &form) << describe(control);
+    QTest::keyClick(focused, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(form.menu("&File")->isVisible());
+    EXPECT_NE(help->focusWidget(), find);
+    form.menu("&File")->close();
 }
 
 TEST_F(Keys, ReturnClosesAnEditorWindowThroughItsDefaultButton)
