@@ -15,6 +15,7 @@
 #include "Support/Support_Dialog_Qt.h"
 #include "Support/Support_EditorDialog_Qt.h"
 #include "Support/Support_Signal.h"
+#include "Main/Vorge_Application_Qt.h"
 #include "Main/Vorge_Main_Qt.h"
 
 namespace {
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Velmora for Mac");
     // Desktops match the editor's windows with its entry by this name.
     QGuiApplication::setDesktopFileName("velmora");
-    QApplication app(argc, argv);
+    vorge::TEditorApplication app(argc, argv);
     line = common::COMMANDLINE_READ(argumentsOf(argc, argv));
     if (line.what != common::TCommandLine::Go) return common::COMMANDLINE_ANSWER(line, kProgram);
     // The icon the desktop shows for the editor, which its bundle holds.
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     {
         vorge::CEditor editor(std::move(line.arguments));
         if (editor.start()) status = QApplication::exec();
+        status = editor.exitStatus(status);
     }
     return status;
 }

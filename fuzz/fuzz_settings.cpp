@@ -1,5 +1,5 @@
-// fuzz_settings: the settings store's file text parsed and written again: what is written
-// parses.
+// fuzz_settings: the settings store's file text parsed and written again: what is written,
+// of a whole text or of the lines that read well in a damaged one, parses whole.
 #include <string_view>
 
 #include "Fuzz_Main.h"
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::run([&] {
         common::RSettingsFile file;
-        if (!common::SETTINGS_PARSE(std::string_view(reinterpret_cast<const char*>(data), size), file)) return;
+        common::SETTINGS_PARSE(std::string_view(reinterpret_cast<const char*>(data), size), file);
         const std::string text = common::SETTINGS_FORMAT(file);
         common::RSettingsFile again;
         fuzz::require(common::SETTINGS_PARSE(text, again), "written settings do not parse");

@@ -183,14 +183,13 @@ bool readWhole(const std::string& path, std::string& out)
 enum class TLoad { Read, Unreadable, Damaged };
 
 // Reads a root's file; a missing file is an empty store, and so is one that cannot be
-// read or is damaged, as far as readers can tell.
+// read. A damaged one holds the lines of it that read well.
 TLoad loadFile(const std::string& path, RSettingsFile& out)
 {
     out.keys.clear();
     std::string text;
     if (!readWhole(path, text)) return TLoad::Unreadable;
     if (text.empty() || SETTINGS_PARSE(text, out)) return TLoad::Read;
-    out.keys.clear();
     return TLoad::Damaged;
 }
 
@@ -243,6 +242,9 @@ std::string SETTINGS_NORMALPATH(std::string_view path)
 bool SETTINGS_PARSE(std::string_view text, RSettingsFile& out)
 {
     out.keys.clear();
+    // A damaged line costs only itself: the values after a damaged key line are dropped too,
+    // as nothing tells which key they belong to.
+    bool whole = !text.empty();
     RSettingsKey* key = nullptr;
     bool first = true;
     while (!text.empty()) {
@@ -250,30 +252,35 @@ bool SETTINGS_PARSE(std::string_view text, RSettingsFile& out)
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (first) {
-            if (line != kHeader) return false;
             first = false;
-            continue;
+            if (line == kHeader) continue;
+            whole = false;
         }
         if (line.empty()) continue;
         if (line.front() == '[') {
-            if (line.size() < 2 || line.back() != ']') return false;
+            key = nullptr;
             std::string path;
-            if (!unescape(line.substr(1, line.size() - 2), path)) return false;
-            if (path != SETTINGS_NORMALPATH(path)) return false;
+            if (line.size() < 2 || line.back() != ']' || !unescape(line.substr(1, line.size() - 2), path) ||
+                path != SETTINGS_NORMALPATH(path)) {
+                whole = false;
+                continue;
+            }
             key = &out.make(path);
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (!key || line.size() < 2 || line[1] != ' ' || equals == std::string_view::npos || equals < 2) return false;
         RSettingsValue value;
-        if (!unescape(line.substr(2, equals - 2), value.name)) return false;
-        if (!parseData(line[0], line.substr(equals + 1), value.data)) return false;
+        if (!key || line.size() < 2 || line[1] != ' ' || equals == std::string_view::npos || equals < 2 ||
+            !unescape(line.substr(2, equals - 2), value.name) || !parseData(line[0], line.substr(equals + 1), value.data)) {
+            whole = false;
+            continue;
+        }
         if (RSettingsValue* old = key->find(value.name))
             *old = std::move(value);
         else
             key->values.push_back(std::move(value));
     }
-    return !first;
+    return whole;
 }
 
 std::string SETTINGS_FORMAT(const RSettingsFile& file)
@@ -481,8 +488,12 @@ template <class Edit> bool CSettingsStore::commit(Edit edit)
     stamp = kUnknownStamp;
     const TLoad load = loadFile(path, contents);
     if (load == TLoad::Unreadable) return false;
-    // A damaged file is kept aside, not overwritten, so nothing in it is lost for good.
-    if (load == TLoad::Damaged && ::rename(path.c_str(), (path + ".bad").c_str()) != 0 && errno != ENOENT) return false;
+    // A damaged file is kept aside, not overwritten, so nothing in it is lost for good; the
+    // new file holds the lines of it that read well.
+    if (load == TLoad::Damaged) {
+        if (::rename(path.c_str(), (path + ".bad").c_str()) != 0 && errno != ENOENT) return false;
+        setAside = path + ".bad";
+    }
     const std::string before = load == TLoad::Read ? SETTINGS_FORMAT(contents) : std::string();
     edit(contents);
     // A change that changes nothing (the editor writes the same values at every start)

@@ -38,7 +38,8 @@ struct RSettingsFile {
 
 // Normal form of a key path: "\A\B" with empty parts dropped; the root is "".
 std::string SETTINGS_NORMALPATH(std::string_view path);
-// Reads the text of a root's file; false when it is damaged.
+// Reads the text of a root's file: OUT holds every line that reads well. False when any
+// line is damaged (or the text is empty).
 bool SETTINGS_PARSE(std::string_view text, RSettingsFile& out);
 std::string SETTINGS_FORMAT(const RSettingsFile& file);
 // The folder of the files: VELMORA_CONFIG_DIR, else $XDG_CONFIG_HOME/Velmora, else
@@ -76,6 +77,9 @@ public:
     bool writeReal(std::string_view name, double value);
     bool writeBoolean(std::string_view name, bool value);
     bool deleteValue(std::string_view name);
+    // The file a damaged root's file was set aside as by a write of this view, "" while none
+    // was: the write kept every line of it that read well.
+    const std::string& damagedFile() const { return setAside; }
 
 private:
     struct RFileStamp {
@@ -102,6 +106,7 @@ private:
     std::string current;
     RSettingsFile contents;
     RFileStamp stamp;
+    std::string setAside;
 };
 
 }  // namespace common

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_Bitmap.h"
@@ -39,6 +40,14 @@ int hexDigit(char c)
     return -1;
 }
 
+// A zlib result, but zlib's running out of memory, which is no fault of the data: that is
+// thrown as the standard library's allocations throw it.
+int memoryChecked(int rc)
+{
+    if (rc == Z_MEM_ERROR) throw std::bad_alloc();
+    return rc;
+}
+
 // zlib's framing around the deflated data: a two-byte head (no preset dictionary, which
 // zlib refuses here) and the Adler-32 sum of the output after it.
 constexpr std::size_t kZlibHeadBytes = 2;
@@ -51,7 +60,7 @@ class CInflation {
 public:
     enum class TFraming { Checked, AlreadyChecked };
     explicit CInflation(TFraming framing = TFraming::Checked)
-        : started((framing == TFraming::Checked ? inflateInit(&z) : inflateInit2(&z, -MAX_WBITS)) == Z_OK),
+        : started(memoryChecked(framing == TFraming::Checked ? inflateInit(&z) : inflateInit2(&z, -MAX_WBITS)) == Z_OK),
           broken(!started)
     {
     }
@@ -85,7 +94,7 @@ public:
                 ended = true;
             else if (rc == Z_BUF_ERROR)
                 break;  // no progress without more input
-            else if (rc != Z_OK) {
+            else if (memoryChecked(rc) != Z_OK) {
                 broken = true;
                 break;
             }
@@ -103,7 +112,7 @@ private:
 // zlib's deflation at the stored or the default level.
 void startDeflate(z_stream& z, int level)
 {
-    if (deflateInit(&z, level) != Z_OK) throw std::runtime_error("Compression error");
+    if (memoryChecked(deflateInit(&z, level)) != Z_OK) throw std::runtime_error("Compression error");
 }
 
 }  // namespace

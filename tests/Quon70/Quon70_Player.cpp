@@ -194,6 +194,17 @@ bool CProgramPlay::waitForFile(std::string_view name)
     }
 }
 
+bool CProgramPlay::waitForOutput(std::string_view text)
+{
+    if (!started()) return false;
+    const auto deadline = TClock::now() + kLimit;
+    for (;;) {
+        if (out.find(text) != std::string::npos) return true;
+        if (outputClosed || !waitForInput(deadline, false)) return false;
+        readOutput();
+    }
+}
+
 bool CProgramPlay::waitForInput(TClock::time_point deadline, bool watchDisplay)
 {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {watchDisplay ? ConnectionNumber(display) : -1, POLLIN, 0}};

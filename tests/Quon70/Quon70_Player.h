@@ -69,6 +69,9 @@ public:
     // Blocks until the program has written and closed (or moved into place) a file of that
     // name in its folder, since it started; false when it ends first or the limit passes.
     bool waitForFile(std::string_view name);
+    // Blocks until the program has written TEXT to its standard output or error; false when
+    // it ends first or the limit passes.
+    bool waitForOutput(std::string_view text);
     // Moves the pointer to (x, y) of the game window's drawing area.
     void movePointer(int x, int y);
     // Presses or releases a pointer button (1 left, 2 middle, 3 right) where the pointer is.

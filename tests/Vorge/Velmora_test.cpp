@@ -40,6 +40,7 @@
 #include "support/EditorImages.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
+#include "support/MemoryLimit.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
@@ -1179,6 +1180,192 @@ TEST_F(EditorProgram, ASignalEndsTheEditorAsClosingDoesAndKeepsAnUnsavedGame)
         EXPECT_EQ(editor.finish(), 0) << editor.output();
         EXPECT_EQ(editor.output().find("The game was kept as:\n" + kept) != std::string::npos, named) << editor.output();
     }
+}
+
+// A signal while a box of the editor's start shows ends the editor as at any other time: the
+// mode question of a first start, which comes before any window, and the load error of a
+// damaged project named on the command line, which comes as the main window opens.
+TEST_F(EditorProgram, ASignalWhileABoxOfTheStartShowsEndsTheEditor)
+{
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const std::string damaged = games / "Damaged.vlk";
+    std::ofstream(damaged) << "not a project";
+    struct Case {
+        const char* what;
+        bool firstStart;
+        std::vector<std::string> arguments;
+        // What the editor shows or says as its box comes.
+        std::function<bool(testing_support::CProgramPlay&)> boxShown;
+    };
+    const Case cases[] = {
+        {"the mode question", true, {},
+         [](testing_support::CProgramPlay& editor) { return editor.waitForTitle("Velmora for Mac"); }},
+        {"a load error", false, {damaged},
+         [&](testing_support::CProgramPlay& editor) {
+             return editor.waitForOutput("MSG : Error Loading: This is not a Velmora file.");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.firstStart) {
+            common::CSettingsStore settings;
+            ASSERT_TRUE(settings.openKey(PREF_CURRENTKEY, true));
+            settings.deleteValue("Advanced");
+        }
+        const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+        testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), c.arguments);
+        ASSERT_TRUE(editor.started());
+        ASSERT_TRUE(c.boxShown(editor)) << editor.output();
+        ::kill(editor.processId(), SIGTERM);
+        EXPECT_EQ(editor.finish(), 143) << editor.output();
+        EXPECT_FALSE(testing_support::holdsRunFolder(games / "tmp")) << "the editor's temporary folder stayed";
+        common::CSettingsStore settings;
+        ASSERT_TRUE(settings.openKey(PREF_CURRENTKEY, false));
+        bool running = true;
+        EXPECT_TRUE(settings.readBoolean("VorgeRunning", running) && !running);
+        EXPECT_TRUE(fs::exists(damaged));
+    }
+}
+
+// Damaged preferences keep every line that reads well: the start that finds them says so
+// once, naming the damaged file it kept aside, and the next start says nothing.
+TEST_F(EditorProgram, DamagedPreferencesKeepTheirGoodLinesAndAreSaidOnce)
+{
+    const std::string file = config + "/" + common::SETTINGS_FILENAME(common::TSettingsRoot::CurrentUser);
+    std::ofstream(file, std::ios::app) << "I FormWidth=\x07\xfe\nS GameDir=/games/mine\n";
+    const std::string said = "The preferences were damaged. The settings that could be read were kept; the damaged "
+                             "file was kept as:\n" + file + ".bad";
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {});
+        ASSERT_TRUE(editor.started());
+        // Advanced mode and no question about old temporary folders: the lines before the
+        // damaged one were read.
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: <new game>")) << editor.output();
+        editor.close();
+        EXPECT_EQ(editor.finish(), 0) << editor.output();
+        EXPECT_EQ(editor.output().find(said) != std::string::npos, first) << editor.output();
+    }
+    common::CSettingsStore settings;
+    ASSERT_TRUE(settings.openKey(PREF_CURRENTKEY, false));
+    std::string folder;
+    EXPECT_TRUE(settings.readString("GameDir", folder));
+    EXPECT_EQ(folder, "/games/mine");
+    bool removeTemp = true;
+    EXPECT_TRUE(settings.readBoolean("RemoveTemp", removeTemp) && !removeTemp);
+    EXPECT_TRUE(testing_support::readFileText(file + ".bad").ends_with("I FormWidth=\x07\xfe\nS GameDir=/games/mine\n"));
+}
+
+// A project of two backgrounds of 8000 x 8000 pixels of one colour, the first a tile set, and
+// a room "hall" of their size that shows both: each background takes 192 MB once read, its
+// file a few hundred KB. Saved as FILE in the games folder.
+std::string largeBackgroundsProject(const fs::path& file)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    for (const char* name : {"sky", "hills"}) {
+        RTreeNode* node = RESOURCETREE_ADD(BACKGROUNDROOT, RTYPE_ITEM, KIND_BACKGROUND);
+        RESOURCETREE_CHANGENAME(node, name);
+        CBackground& made = *BACKGROUND_DATA(RESOURCETREE_INDEX(node));
+        made.ASSIGNBITMAP(BITMAP24_CREATECOLOR(8000, 8000, std::string_view(name) == "sky" ? 0xFF8040 : 0x208020).get());
+        made.I_ISTILESET = std::string_view(name) == "sky";
+    }
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "hall");
+    CRoom& room = *ROOM_DATA(0);
+    room.R_WIDTH = room.R_HEIGHT = 8000;
+    for (int layer = 0; layer < 2; ++layer) {
+        room.R_BACKGROUND[layer].VISIBLE = true;
+        room.R_BACKGROUND[layer].INDEX = layer;
+    }
+    room.ADD(100, 100, 0);
+    return RESOURCE_SAVE(file) ? file.string() : std::string();
+}
+
+// The saved bytes of the rooms and backgrounds of the open game.
+std::vector<std::uint8_t> roomsAndBackgrounds()
+{
+    common::CStream bytes;
+    for (std::int32_t i = 0; i < 2; ++i) EXPECT_TRUE(BACKGROUND_DATA(i)->SAVETOSTREAM(bytes, false));
+    EXPECT_TRUE(ROOM_DATA(0)->SAVETOSTREAM(bytes, false));
+    return bytes.bytes();
+}
+
+constexpr std::string_view kNotEnoughMemory =
+    "There is not enough memory for this command. It was stopped; the game is still open.";
+
+// A command that runs out of memory (the room window of large backgrounds, opened on a
+// machine whose memory is used up) is stopped and said, and the editor and its game stay as
+// they were: the game is then saved whole, the change made before with it.
+TEST_F(EditorProgram, ARoomWindowThatRunsOutOfMemoryIsSaidAndTheGameIsStillSavedWhole)
+{
+    if (!testing_support::kAddressSpaceLimits) GTEST_SKIP() << "the sanitizers' address space cannot be limited";
+    const std::string project = largeBackgroundsProject(games / "Halls.vlk");
+    ASSERT_FALSE(project.empty());
+    const std::vector<std::uint8_t> before = roomsAndBackgrounds();
+    RESOURCE_INIT();
+    // Real dialogs: Find Resource, and the box.
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Halls.vlk")) << editor.output();
+    // A new script (Ctrl+Alt+C): the game has changes now.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_c);
+    editor.key(XK_Control_L, false);
+    const std::string title = "Velmora for Mac OS X: Halls.vlk*";
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    // Less than one background more.
+    ASSERT_TRUE(testing_support::limitAddressSpace(editor.processId(), std::int64_t(64) << 20));
+    findResource(editor, "hall", title);
+    if (HasFatalFailure()) return;
+    // The box, also said on standard error; Return closes it.
+    ASSERT_TRUE(editor.waitForOutput("MSG : " + std::string(kNotEnoughMemory))) << editor.output();
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac")) << editor.output();
+    chord(editor, 0, XK_Return);
+    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    chord(editor, XK_Control_L, XK_s);
+    ASSERT_TRUE(editor.waitForFile("Halls.vlk")) << editor.output();
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_TRUE(SCRIPT_EXISTS(0));
+    EXPECT_EQ(roomsAndBackgrounds(), before);
+}
+
+// A good project that does not fit in the memory left is said to need more memory, not to
+// be damaged; the editor goes on with a new game and the project stays as it was.
+TEST_F(EditorProgram, AProjectThatDoesNotFitInMemoryIsNotCalledDamaged)
+{
+    if (!testing_support::kAddressSpaceLimits) GTEST_SKIP() << "the sanitizers' address space cannot be limited";
+    const std::string project = largeBackgroundsProject(games / "Halls.vlk");
+    ASSERT_FALSE(project.empty());
+    RESOURCE_INIT();
+    const std::string original = testing_support::readFileText(project);
+    // What the editor holds once started, which the limit leaves 256 MB above: less than the
+    // project's two backgrounds take.
+    std::int64_t held = 0;
+    {
+        testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {});
+        ASSERT_TRUE(editor.started());
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: <new game>")) << editor.output();
+        held = testing_support::addressSpaceOf(editor.processId());
+        editor.close();
+        EXPECT_EQ(editor.finish(), 0) << editor.output();
+    }
+    ASSERT_GT(held, 0);
+    const std::string limit = "ulimit -v " + std::to_string((held + (std::int64_t(256) << 20)) / 1024) + "; ";
+    testing_support::CProgramPlay editor("/bin/sh", games.path(),
+                                        {"-c", limit + "exec \"$0\" \"$1\"", VELMORA_PROGRAM, project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: <new game>")) << editor.output();
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+    EXPECT_NE(editor.output().find("MSG : Error Loading " + project + " : Not enough memory to load the game."),
+              std::string::npos)
+        << editor.output();
+    EXPECT_EQ(editor.output().find("corrupted"), std::string::npos) << editor.output();
+    EXPECT_EQ(testing_support::readFileText(project), original);
 }
 
 // The editor's window shows its icon where desktops read it now, and names the editor's

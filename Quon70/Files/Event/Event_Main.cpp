@@ -2,6 +2,7 @@
 #include "Event/Event_Main.h"
 
 #include <cmath>
+#include <new>
 
 #include "Code/Face/Code_Error.h"
 #include "Code/Face/Code_Exec.h"
@@ -38,10 +39,16 @@ void forObjectInstances(std::int32_t who, F&& f)
 // Runs an event's actions from the first; the running-event globals are the caller's.
 // Changes the actions asked for to their own event land when it returns; events decide
 // which objects the lists hold, so those are made again then.
+// An action that runs out of memory ends the game with a fatal error naming it: the event
+// (and every event it runs in) stops, and the game ends after the step.
 void runActions(CInstance* self, CInstance* other, CEvent& event)
 {
     event.BEGINRUN();
-    for (std::int32_t i = 0; i < event.E_NUMBER();) i = HANDLEACTION(self, other, event, i);
+    try {
+        for (std::int32_t i = 0; i < event.E_NUMBER();) i = HANDLEACTION(self, other, event, i);
+    } catch (const std::bad_alloc&) {
+        ERROR_SHOW_ACTION(OUT_OF_MEMORY, true);
+    }
     if (event.ENDRUN()) CREATE_OBJECT_LISTS();
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -139,6 +140,9 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
     common::LOG_INIT(common::LOG_GAMENAME(file));
     try {
         if (!LOADGAME(file)) return false;
+    } catch (const std::bad_alloc&) {
+        common::LOGERROR("Out of memory while loading the game data.", "DoTheWork");
+        return false;
     } catch (const std::exception&) {
         // The loader turns a damaged file into false itself; this is what it did not foresee.
         common::LOGERROR("Failed to load the game data. File seems corrupted.", "DoTheWork");
@@ -152,6 +156,10 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
             RUN_START();
         }
         ENDGAME();
+    } catch (const std::bad_alloc&) {
+        // Where even the fatal error's report had no memory left.
+        common::LOGERROR("Out of memory while running the game.", "DoTheWork");
+        return false;
     } catch (const std::exception& e) {
         common::LOGERROR(std::string("Unexpected error occured when running the game. Error : ") + e.what(),
                          "DoTheWork");

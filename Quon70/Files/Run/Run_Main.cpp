@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -347,6 +348,11 @@ void MAINLOOP(std::int64_t frameLimit)
                 GR_D3D_START_FRAME();
             }
             if (theDebug) theDebug->frameDone(stepping);
+            if (!actOnRequest()) break;
+        } catch (const std::bad_alloc&) {
+            // Outside the events (an event says so itself): the game cannot go on without the
+            // memory, and ends as a fatal error ends it.
+            ERROR_SHOW(OUT_OF_MEMORY, true);
             if (!actOnRequest()) break;
         } catch (const std::exception& e) {
             logLoopFailure(e.what());

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -362,27 +363,40 @@ bool RESOURCE_LOAD(const std::string& fileName)
         show("Error Loading " + fileName + " : File does not exist.");
         return false;
     }
+    const std::string notEnoughMemory = "Error Loading " + fileName + " : Not enough memory to load the game.";
     common::CStream stream;
-    if (!stream.loadFromFile(fileName)) {
-        show("Error Loading " + fileName + " : Failed to load the file.");
+    try {
+        if (!stream.loadFromFile(fileName)) {
+            show("Error Loading " + fileName + " : Failed to load the file.");
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        show(notEnoughMemory);
         return false;
     }
     stream.setPosition(0);
     bool loaded = false;
+    // A good file that does not fit in memory is not to be taken for a damaged one.
+    bool outOfMemory = false;
     {
         const CProgressScope shown("Loading Game Data ...", PREF_SHOWPROGRESS);
         RESOURCE_INIT();
         try {
             loaded = LOADIT(stream);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
         } catch (const std::exception& e) {
             show(messageWithFile(std::string("Error : ") + e.what(), fileName));
         }
-        if (stream.failed()) show(messageWithFile(std::string("Error : ") + stream.failure(), fileName));
+        if (stream.failed() && !outOfMemory)
+            show(messageWithFile(std::string("Error : ") + stream.failure(), fileName));
     }
     if (loaded) {
         GAMEFILENAME = fileName;
     } else {
-        show("Error Loading " + fileName + " : File seems to be corrupted.");
+        // What was read so far goes first, so that the box has memory to show in.
+        if (outOfMemory) RESOURCE_INIT();
+        show(outOfMemory ? notEnoughMemory : "Error Loading " + fileName + " : File seems to be corrupted.");
         RESOURCE_INIT();
         // Else a later Save would overwrite the file that was refused.
         GAMEFILENAME.clear();

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <QMetaObject>
 
 #include "Forms/Background/Background_Form_Qt.h"
 #include "Forms/Extension/Extension_Form_Qt.h"
@@ -146,9 +145,9 @@ CEditor::~CEditor()
 bool CEditor::start()
 {
     form->show();
-    if (form->ending()) return false;
+    if (form->ending() || signalStatus != 0) return false;
     RECOVERY_NAME();
-    return true;
+    return signalStatus == 0;
 }
 
 void CEditor::endBySignal(int signal)
@@ -160,12 +159,10 @@ void CEditor::endBySignal(int signal)
                                               : "velmora: the game had unsaved changes and was kept as " + kept + "\n";
         std::fputs(line.c_str(), stderr);
     }
-    const int status = common::SIGNAL_EXITSTATUS(signal);
-    // Every loop running ends now, the boxes' included; a main loop not yet started would
-    // forget that, so it is told again once it runs.
-    QCoreApplication::exit(status);
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [status] { QCoreApplication::exit(status); },
-                              Qt::QueuedConnection);
+    signalStatus = common::SIGNAL_EXITSTATUS(signal);
+    // Every loop running ends now, the boxes' included, and no later one runs; a main loop
+    // not yet started is not started (start() says so).
+    QCoreApplication::exit(signalStatus);
 }
 
 }  // namespace vorge

@@ -24,13 +24,17 @@ public:
 
     TMainForm& mainForm() { return *form; }
     // Shows the main window, then names a game an earlier run kept; false when its first
-    // show ended the program.
+    // show ended the program, or a signal came meanwhile (while a box of the start showed,
+    // say): the main loop is then not to run.
     bool start();
+    // The program's exit status: that of the signal that ended the editor, else STATUS, the
+    // main loop's.
+    int exitStatus(int status) const { return signalStatus != 0 ? signalStatus : status; }
 
 private:
     // A signal ends the editor as closing it does, the questions left out: the game is
-    // kept when it has unsaved changes, and the main loop ends with the signal's status,
-    // also when it has yet to start.
+    // kept when it has unsaved changes, and every loop running ends (a box's too), the main
+    // loop with the signal's status.
     void endBySignal(int signal);
 
     // Each part starts when made and ends when it goes, but the audio: the sound window
@@ -45,6 +49,9 @@ private:
         ~RPreferences();
     };
 
+    // The exit status of the signal that ended the editor, 0 while none did; made before the
+    // watch, which may set it while the rest starts.
+    int signalStatus = 0;
     // First: a signal that comes while the rest starts (the mode question of a first start,
     // say) is heard too.
     common::CSignalNotifier signalWatch{[this](int signal) { endBySignal(signal); }};

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "SDL/SDL_Logger.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
@@ -251,10 +252,23 @@ template <class T, class Read> T readValue(std::string_view name, T fallback, Re
     return (store.*read)(name, value) ? value : fallback;
 }
 
+// The write that finds the store's file damaged sets it aside and keeps the lines of it that
+// read well; that happens once, and is said then.
+void sayDamaged(const common::CSettingsStore& store)
+{
+    if (store.damagedFile().empty()) return;
+    const std::string text = messageWithFile(
+        "The preferences were damaged. The settings that could be read were kept; the damaged file was kept as:",
+        store.damagedFile());
+    common::LOGWARNING(text, "Preferences");
+    common::SHOWMESSAGE(text, common::TDialogKind::Warning);
+}
+
 template <class T, class Write> void writeValue(std::string_view name, T value, Write write)
 {
     common::CSettingsStore store;
     if (openMain(store, true)) (store.*write)(name, value);
+    sayDamaged(store);
 }
 
 }  // namespace
@@ -268,7 +282,9 @@ bool REG_CHECKKEY(std::string_view key)
 bool REG_CHECK(std::string_view name)
 {
     common::CSettingsStore store;
-    return openMain(store, true) && store.valueExists(name);
+    const bool opened = openMain(store, true);
+    sayDamaged(store);
+    return opened && store.valueExists(name);
 }
 
 void REG_WRITEBOOLEAN(std::string_view name, bool value)

@@ -385,25 +385,68 @@ TEST(SettingsParse, RejectsDamagedText)
     }
 }
 
-TEST_F(SettingsStore, ADamagedFileReadsEmptyAndIsKeptAsideOnWrite)
+// Each damaged line costs only itself (and the values of a damaged key, which belong to no
+// key that can be told): every other line is read, whatever damage came before it.
+TEST(SettingsParse, ADamagedTextKeepsEveryLineThatReadsWell)
+{
+    const std::string text = "Velmora settings 1\n"
+                             "[\\a]\n"
+                             "S name=kept\n"
+                             "I count=oops\n"
+                             "B on=1\n"
+                             "[\\b\n"
+                             "S lost=value of a damaged key\n"
+                             "[\\c]\n"
+                             "\x01\xff garbage\n"
+                             "R ratio=0.5\n";
+    RSettingsFile file;
+    EXPECT_FALSE(SETTINGS_PARSE(text, file));
+    const RSettingsFile expected = [] {
+        RSettingsFile e;
+        e.make("\\a").values = {{"name", std::string("kept")}, {"on", true}};
+        e.make("\\c").values = {{"ratio", 0.5}};
+        return e;
+    }();
+    EXPECT_EQ(SETTINGS_FORMAT(file), SETTINGS_FORMAT(expected));
+    // A file whose first line is gone still has its values read.
+    RSettingsFile headless;
+    EXPECT_FALSE(SETTINGS_PARSE("[\\a]\nS name=kept\nB on=1\n[\\c]\nR ratio=0.5\n", headless));
+    EXPECT_EQ(SETTINGS_FORMAT(headless), SETTINGS_FORMAT(expected));
+}
+
+// A damaged file reads as the lines of it that read well; the first write keeps it aside as
+// it was, says so, and writes those lines with the new value.
+TEST_F(SettingsStore, ADamagedFileKeepsItsGoodLinesAndIsKeptAsideOnWrite)
 {
     const std::string file = folder / SETTINGS_FILENAME(TSettingsRoot::CurrentUser);
-    const std::string damaged = "Velmora settings 1\n[\\a]\nI v=oops\n";
+    const std::string damaged = "Velmora settings 1\n[\\a]\nI v=oops\nS kept=yes\n";
     std::ofstream(file, std::ios::binary) << damaged;
     CSettingsStore store;
-    EXPECT_FALSE(store.keyExists("\\a"));
-    ASSERT_TRUE(store.openKey("\\a", true));
+    ASSERT_TRUE(store.openKey("\\a", false));
+    std::string kept;
+    EXPECT_TRUE(store.readString("kept", kept));
+    EXPECT_EQ(kept, "yes");
+    EXPECT_FALSE(store.valueExists("v"));
+    EXPECT_EQ(store.damagedFile(), "");
     ASSERT_TRUE(store.writeInteger("v", 3));
+    EXPECT_EQ(store.damagedFile(), file + ".bad");
     std::ifstream aside(file + ".bad", std::ios::binary);
     std::stringstream text;
     text << aside.rdbuf();
     EXPECT_EQ(text.str(), damaged);
+    // The file is whole again: another view reads both values and sets nothing aside.
+    CSettingsStore other;
+    ASSERT_TRUE(other.openKey("\\a", false));
     std::int32_t v = 0;
-    EXPECT_TRUE(store.readInteger("v", v));
+    EXPECT_TRUE(other.readInteger("v", v));
     EXPECT_EQ(v, 3);
+    EXPECT_TRUE(other.readString("kept", kept));
+    EXPECT_EQ(kept, "yes");
+    ASSERT_TRUE(other.writeBoolean("w", true));
+    EXPECT_EQ(other.damagedFile(), "");
 }
 
-// Random and mutated texts never crash the reader; what it accepts writes back the same.
+// Random and mutated texts never crash the reader; what it reads writes back the same.
 TEST(SettingsParse, FuzzRandomAndMutatedText)
 {
     RSettingsFile sample;
@@ -432,8 +475,10 @@ TEST(SettingsParse, FuzzRandomAndMutatedText)
                 }
             }
         }
+        // What is read of a damaged text writes a text that reads whole.
         RSettingsFile parsed;
-        if (!SETTINGS_PARSE(text, parsed)) continue;
+        const bool whole = SETTINGS_PARSE(text, parsed);
+        if (!whole && parsed.keys.empty()) continue;
         const std::string again = SETTINGS_FORMAT(parsed);
         RSettingsFile reparsed;
         ASSERT_TRUE(SETTINGS_PARSE(again, reparsed)) << text;

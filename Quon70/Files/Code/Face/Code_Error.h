@@ -54,6 +54,10 @@ RErrorContext& ERROR_CONTEXT();
 
 inline constexpr std::int32_t TIMELINE_EVENT_TYPE = 100000;
 
+// The fatal error of a game that ran out of memory, after the place it ran out in where that
+// is known.
+inline constexpr const char* OUT_OF_MEMORY = "Out of memory.";
+
 // What the player answered the error box.
 enum class TErrorAnswer { Ignore, IgnoreAll, EndGame };
 

@@ -1015,7 +1015,10 @@ void TRoomForm::CLOSED()
 std::unique_ptr<IResourceForm> ROOM_SHOWFORM(std::int32_t INDEX)
 {
     if (!ROOMS.DATA(INDEX)) return nullptr;
-    auto* form = new TRoomForm(INDEX);
+    // Owned here until its handle takes it, so that a window whose making runs out of memory
+    // goes again whole.
+    auto owned = std::make_unique<TRoomForm>(INDEX);
+    TRoomForm* form = owned.get();
     CRoomEditor& core = form->editor();
     core.APPLYSETTINGS();
     form->FILLALL();
@@ -1023,7 +1026,7 @@ std::unique_ptr<IResourceForm> ROOM_SHOWFORM(std::int32_t INDEX)
     if (PREF_REMEMBERROOMSETTINGS && kept.ISSET && kept.W > 100 && kept.H > 100) form->resize(kept.W, kept.H);
     const std::int32_t xoffset = core.XOFFSET, yoffset = core.YOFFSET;
     form->tabs()->setCurrentIndex(core.pageOf(core.TAB));
-    auto handle = std::make_unique<CFormHandle>(form, form->findChild<QLineEdit*>("roomName"));
+    auto handle = std::make_unique<CFormHandle>(owned.release(), form->findChild<QLineEdit*>("roomName"));
     handle->follow([form = QPointer<TRoomForm>(form)](const RChange& change) {
         if (form) form->followChange(change);
     });

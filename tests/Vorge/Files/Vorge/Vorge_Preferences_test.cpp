@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "Support/Support_Settings.h"
 #include "support/ScratchFolder.h"
@@ -316,6 +317,35 @@ TEST_F(Preferences, TheStoreIsMarkedWhileTheEditorRuns)
     PREFERENCES_END();
     EXPECT_TRUE(s.readBoolean("VorgeRunning", running));
     EXPECT_FALSE(running);
+}
+
+// Damaged preferences keep every line that reads well; the start that finds them says so
+// once, naming the damaged file it kept, and the next start reads a whole file.
+TEST_F(Preferences, DamagedPreferencesKeepTheirGoodLinesAndAreSaidOnce)
+{
+    const std::string file = folder / common::SETTINGS_FILENAME(common::TSettingsRoot::CurrentUser);
+    std::ofstream(file, std::ios::binary) << "Velmora settings 1\n"
+                                             "[\\Software\\Velmora\\Version 7\\Preferences]\n"
+                                             "B Advanced=1\n"
+                                             "I MaxBackup=\x07\xfe\n"
+                                             "S SpriteDir=/pictures\n"
+                                             "B Backup=0\n";
+    const std::string said =
+        "The preferences were damaged. The settings that could be read were kept; the damaged file was kept as:\n" +
+        file + ".bad";
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        boxes->calls.clear();
+        PREFERENCES_DEFAULTS();
+        PREFERENCES_START();
+        EXPECT_TRUE(PREF_ADVANCED);
+        EXPECT_EQ(PREF_SPRITEDIR, "/pictures");
+        EXPECT_FALSE(PREF_BACKUP);
+        EXPECT_EQ(PREF_MAXBACKUP, 1);
+        EXPECT_EQ(boxes->messageTexts(), first ? std::vector<std::string>{said} : std::vector<std::string>{});
+        PREFERENCES_END();
+    }
+    EXPECT_TRUE(std::filesystem::exists(file + ".bad"));
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// Vorge_Application_Qt.h: the editor's application object. Every command the user gives
+// reaches the editor through its event dispatch, which is where a command that runs out of
+// memory is stopped and reported, the editor and its game staying open.
+#pragma once
+#include <QApplication>
+
+namespace vorge {
+
+// Said in a box, on standard error and in the log when a command ran out of memory.
+inline constexpr const char* kOutOfMemoryText =
+    "There is not enough memory for this command. It was stopped; the game is still open.";
+
+class TEditorApplication final : public QApplication {
+public:
+    TEditorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace vorge
