@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -873,11 +874,13 @@ TEST_F(StandAlone, TheStartProgramSaysWhyTheGameCannotStart)
     fs::permissions(runner, fs::perms::owner_all);
     struct Case {
         const char* tool;  // what the desktop has to show it with; none: nothing
+        bool fold;         // whether the system folds lines
     };
-    for (const Case c : {Case{"notify-send"}, Case{"xmessage"}, Case{nullptr}}) {
-        SCOPED_TRACE(c.tool ? c.tool : "nothing");
+    for (const Case c : {Case{"notify-send", true}, Case{"xmessage", true}, Case{"xmessage", false}, Case{nullptr, true}}) {
+        SCOPED_TRACE(std::string(c.tool ? c.tool : "nothing") + (c.fold ? ", fold" : ""));
         testing_support::CScratchFolder bin;
-        for (const char* tool : {"dirname", "basename"}) fs::create_symlink(std::string("/usr/bin/") + tool, bin / tool);
+        for (const char* tool : {"dirname", "basename", "fold"})
+            if (c.fold || std::string(tool) != "fold") fs::create_symlink(std::string("/usr/bin/") + tool, bin / tool);
         if (c.tool) {
             writeFile(bin / c.tool, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + bin / "shown" + "\"\n");
             fs::permissions(bin / c.tool, fs::perms::owner_all);
@@ -891,9 +894,21 @@ TEST_F(StandAlone, TheStartProgramSaysWhyTheGameCannotStart)
                                 ": error while loading shared libraries: libgone.so.2: cannot open shared object file";
         EXPECT_EQ(run.err, why + "\n");
         if (!c.tool) continue;
-        const std::string shown = testing_support::readFileText(bin / "shown");
-        EXPECT_NE(shown.find("Stuck\n"), std::string::npos) << shown;
-        EXPECT_NE(shown.find(why + "\n"), std::string::npos) << shown;
+        // The tool's words, one a line: the message follows the title.
+        const std::string words = testing_support::readFileText(bin / "shown");
+        const std::size_t title = words.find("\nStuck\n");
+        ASSERT_NE(title, std::string::npos) << words;
+        std::istringstream shown(words.substr(title + 7));
+        std::string text;
+        // What xmessage shows is folded at spaces into lines that fit on a screen.
+        const bool folded = c.fold && std::string(c.tool) == "xmessage";
+        for (std::string line; std::getline(shown, line);) {
+            if (folded) {
+                EXPECT_LE(line.size(), 72u) << line;
+            }
+            text += folded ? line : line + "\n";
+        }
+        EXPECT_EQ(text, folded ? why : why + "\n");
     }
 }
 
