@@ -39,6 +39,7 @@ struct Sprite {
 
 constexpr int kRoomInstances = 20000, kRoomSprites = 8;
 constexpr double kRoomSeconds = 3;
+constexpr int kOwnRounds = 5, kOwnSteps = 20;
 
 // A room of 640 x 480 with kRoomInstances instances of kRoomSprites objects in random
 // order, each object showing a 16 x 16 sprite of its own, all inside the view; played
@@ -169,6 +170,17 @@ int main(int argc, char** argv)
     std::printf("steps_per_s_20k=%.1f\n", double(steps) / seconds);
     std::printf("main_thread_cpu_ms_per_step_20k=%.2f\n", 1e3 * mainCpu / double(steps));
     std::printf("process_cpu_ms_per_step_20k=%.2f\n", 1e3 * allCpu / double(steps));
+    // The runner's own share: steps whose quads go nowhere, so neither the driver's vertex
+    // work nor its rasterisers count; the best of a few rounds.
+    counter.drawNothing = true;
+    double own = 1e9;
+    for (int round = 0; round < kOwnRounds; ++round) {
+        const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        for (int s = 0; s < kOwnSteps; ++s) DOASTEP();
+        own = std::min(own, (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before) / kOwnSteps);
+    }
+    counter.drawNothing = false;
+    std::printf("own_cpu_ms_per_step_20k=%.2f\n", 1e3 * own);
     RUN_ENDGAME();
     return 0;
 }

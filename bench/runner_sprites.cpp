@@ -2,7 +2,8 @@
 // 20,000 instances of 8 objects in random order, each object with a 16 x 16 sprite of its
 // own, all in view, at a room speed it cannot reach. The game times itself: a controller
 // counts its steps after a few to start with and writes the rate it played at.
-// Needs a display: Xvfb :90 -noreset & DISPLAY=:90 build/bench/runner_sprites
+// Needs a display: Xvfb :90 -noreset & DISPLAY=:90 build/bench/runner_sprites [RUNNER]
+// RUNNER, when given, is played instead of the built runner (another build's, to compare).
 #include <unistd.h>
 
 #include <cstdint>
@@ -57,8 +58,9 @@ gamewriter::RGame crowdGame()
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::string runner = argc > 1 ? argv[1] : QUON70_PROGRAM;
     const fs::path folder = fs::temp_directory_path() / ("runner_sprites_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string file = (folder / "crowd.v70").string();
@@ -66,7 +68,7 @@ int main()
         std::printf("could not write the game\n");
         return 1;
     }
-    const testing_support::RProgramRun run = testing_support::runProgram(QUON70_PROGRAM, {file}, folder.string(), 120);
+    const testing_support::RProgramRun run = testing_support::runProgram(runner, {file}, folder.string(), 120);
     const std::string rate = testing_support::readFileText(folder / "rate.txt");
     fs::remove_all(folder);
     if (run.status != 0 || rate.empty()) {
