@@ -15,6 +15,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_Aside.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
@@ -452,11 +453,19 @@ std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool
         common::CStream packed;
         if (!packedFile(EDITORSYSTEM().programFolder() + GAMEDATA_PACKEDFILE, packed)) return STANDALONE_NOPACKED;
         const std::string gameFile = STANDALONE_GAMEFILE(bundle);
-        common::CFileReplace out(gameFile);
-        if (!WRITEGAMEFILE(out, {.debug = debug, .options = OPTION_GAMERECORD(), .packedName = GAMEDATA_PACKEDNAME,
-                                 .packedBlock = packed.bytes()}))
-            return STANDALONE_NOBODY;
-        if (!out.commit()) throw std::runtime_error("Cannot write " + gameFile);
+        const common::RGameHead head{.debug = debug, .options = OPTION_GAMERECORD(),
+                                     .packedName = GAMEDATA_PACKEDNAME, .packedBlock = packed.bytes()};
+        bool built = false;
+        common::RFileWrite written;
+        // Off the window's thread: the windows go on repainting, and edits wait until the
+        // game is written.
+        RUNASIDE([&] {
+            common::CFileReplace out(gameFile);
+            built = WRITEGAMEFILE(out, head);
+            if (built) written = out.commit();
+        });
+        if (!built) return STANDALONE_NOBODY;
+        if (!written) throw std::runtime_error("Cannot write " + gameFile);
         const std::string plist = bundle + "/Contents/Info.plist";
         std::string text;
         if (!readFile(plist, text)) throw std::runtime_error("Cannot read " + plist);
