@@ -409,6 +409,7 @@ bool RESOURCE_LOAD(const std::string& fileName)
         return false;
     }
     stream.setPosition(0);
+    stream.readOnce();
     bool loaded = false;
     // A good file that does not fit in memory is not to be taken for a damaged one.
     bool outOfMemory = false;
