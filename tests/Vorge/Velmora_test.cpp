@@ -346,6 +346,11 @@ TEST_F(EditorProgram, TestRunsOfOneGameShareOneBundleAndOneLog)
         const fs::path bundle = testBundle("Rooms.app");
         ASSERT_FALSE(bundle.empty());
         EXPECT_EQ(namesIn(bundle.parent_path()), std::set<std::string>{"Rooms.app"});
+        // A test run plays where the editor is: the libraries a game carries are links here.
+        EXPECT_TRUE(fs::is_directory(bundle / "Contents/Frameworks"));
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(bundle / "Contents/Frameworks", error))
+            if (!entry.is_directory()) EXPECT_TRUE(entry.is_symlink()) << entry.path();
     }
     const fs::path log = common::LOG_PATH("Rooms");
     ASSERT_FALSE(log.empty());

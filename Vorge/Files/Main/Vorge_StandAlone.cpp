@@ -107,12 +107,27 @@ bool inFrameworks(const fs::path& relative)
     return ++part != relative.end() && *part == "Frameworks" && ++part != relative.end();
 }
 
+// Puts the library the runner's Frameworks link FROM stands for at TO: a copy of it, or a
+// link to where it lies (the runner's links may be relative to the runner's own place).
+void frameworkEntry(const fs::path& from, const fs::path& to, TLibraries libraries, std::error_code& error)
+{
+    if (libraries == TLibraries::Carried) {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+        return;
+    }
+    const fs::path library = fs::canonical(from, error);
+    if (error) return;
+    fs::remove(to, error);
+    if (!error) fs::create_symlink(library, to, error);
+}
+
 // A recursive copy that keeps links and modes and removes nothing already there. Logs an
 // older runner left in its bundle stay behind: they hold other games' errors and the
 // maker's paths. The links of the runner's Frameworks folder stand for the system's
 // libraries the runner needs beyond every desktop's base: the game takes the libraries
-// themselves along, and a link that leads nowhere fails the copy as an unreadable file does.
-RCopyFault copyBundle(const std::string& source, const std::string& bundle)
+// themselves along (a test run links to them), and a link that leads nowhere fails the copy
+// as an unreadable file does.
+RCopyFault copyBundle(const std::string& source, const std::string& bundle, TLibraries libraries)
 {
     std::error_code error;
     if (!fs::is_directory(source, error)) return {ENOENT, source};
@@ -129,7 +144,7 @@ RCopyFault copyBundle(const std::string& source, const std::string& bundle)
         if (fs::is_directory(status))
             fs::create_directories(to, error);
         else if (fs::is_symlink(status) && inFrameworks(relative))
-            fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+            frameworkEntry(from, to, libraries, error);
         else if (!(fs::is_regular_file(status) && from.extension() == ".log"))
             fs::copy(from, to, options, error);
         if (error) return copyFault(error, from);
@@ -426,10 +441,10 @@ std::string prepareFolder(const fs::path& folder, bool& made)
     return {};
 }
 
-std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool debug)
+std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool debug, TLibraries libraries)
 {
     const std::string runner = editorsFolder() + "Quon70.app";
-    const RCopyFault copied = copyBundle(runner, bundle);
+    const RCopyFault copied = copyBundle(runner, bundle, libraries);
     if (copied.error != 0) {
         // Only a runner that is not there is the runner's fault; anything else went wrong
         // with one file of it or where the game was to be written, and the message names
@@ -488,7 +503,7 @@ std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool
 
 }  // namespace
 
-std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool debug)
+std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool debug, TLibraries libraries)
 {
     std::error_code error;
     const bool fresh = !fs::exists(fs::symlink_status(bundle, error));
@@ -499,7 +514,7 @@ std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool 
         show(problem);
         return STANDALONE_NOTARGET;
     }
-    const std::int32_t code = buildBundle(bundle, folder, debug);
+    const std::int32_t code = buildBundle(bundle, folder, debug, libraries);
     // A failed build leaves nothing half made where the user would look for the game.
     if (code != STANDALONE_OK && fresh) {
         fs::remove_all(bundle, error);
@@ -508,11 +523,11 @@ std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool 
     return code;
 }
 
-bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug)
+bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug, TLibraries libraries)
 {
     const std::int32_t code = [&] {
         const CProgressScope shown("Saving Executable...", PREF_SHOWPROGRESS);
-        return SAVESTANDALONE(bundle, workingFolder, debug);
+        return SAVESTANDALONE(bundle, workingFolder, debug, libraries);
     }();
     switch (code) {
     case STANDALONE_OK: return true;
@@ -541,16 +556,17 @@ std::string asideOf(const std::string& path)
 
 }  // namespace
 
-bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug, const std::string& workingFolder)
+bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug, const std::string& workingFolder,
+                               TLibraries libraries)
 {
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(target, error))) return STANDALONESAVEFILE(target, workingFolder, debug);
+    if (!fs::exists(fs::symlink_status(target, error))) return STANDALONESAVEFILE(target, workingFolder, debug, libraries);
     // The old bundle (or file) stands aside until the new one is complete: a failed build
     // leaves it as it was.
     const std::string aside = asideOf(target);
     fs::rename(target, aside, error);
-    if (error) return STANDALONESAVEFILE(target, workingFolder, debug);
-    if (STANDALONESAVEFILE(target, workingFolder, debug)) {
+    if (error) return STANDALONESAVEFILE(target, workingFolder, debug, libraries);
+    if (STANDALONESAVEFILE(target, workingFolder, debug, libraries)) {
         fs::remove_all(aside, error);
         return true;
     }
@@ -596,7 +612,7 @@ std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug)
     // replaced (a game still running from it plays on from what it has open).
     const bool built = [&] {
         const CBusyCursor busy;
-        return STANDALONE_BUILDREPLACING(path, debug, folder);
+        return STANDALONE_BUILDREPLACING(path, debug, folder, TLibraries::Linked);
     }();
     return built ? path : std::string();
 }

@@ -52,15 +52,21 @@ std::string STANDALONE_STARTNAME(const std::string& bundle);
 
 // Builds the bundle; its folder is made when missing, as long as the folder that would hold
 // it is there. A failed build removes what it made of a bundle that was not there before.
-std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string& workingFolder, bool debug);
-bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug);
+// The libraries the runner needs beyond the system's base go along as copies, or, for a
+// test run that plays where the editor is, as the runner's own links to the system's copies.
+enum class TLibraries { Carried, Linked };
+std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string& workingFolder, bool debug,
+                            TLibraries libraries = TLibraries::Carried);
+bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug,
+                        TLibraries libraries = TLibraries::Carried);
 // The save dialog of Create Executable: a bundle named after the project, beside it; an
 // existing bundle is chosen as the one to replace.
 common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile);
 // Builds at TARGET (the game working in WORKINGFOLDER, or beside its bundle); something
 // already there stands aside meanwhile and is removed once the new bundle is complete, or
 // put back when the build failed.
-bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug, const std::string& workingFolder = "");
+bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug, const std::string& workingFolder = "",
+                               TLibraries libraries = TLibraries::Carried);
 // The save dialog's filter of a stand-alone game.
 inline constexpr const char* STANDALONE_FILTER = "Executables (*.app)";
 // Asks where to put the bundle, then builds it without debugging.

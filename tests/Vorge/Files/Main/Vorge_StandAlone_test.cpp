@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -855,13 +856,23 @@ TEST_F(StandAlone, AGamesBundleHoldsTheLibrariesTheRunnersFrameworksLinkTo)
     fs::create_directories(root / "Quon70.app/Contents/Frameworks/platforms");
     fs::create_symlink("../../../system/libthere.so.1.2", root / "Quon70.app/Contents/Frameworks/libthere.so.1");
     fs::create_symlink(root / "system/plugins/libqxcb.so", root / "Quon70.app/Contents/Frameworks/platforms/libqxcb.so");
-    const std::string bundle = games + "/Carried.app";
-    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
-    const fs::path frameworks = fs::path(bundle) / "Contents/Frameworks";
-    for (const auto& [name, bytes] : {std::pair{"libthere.so.1", "library bytes"}, {"platforms/libqxcb.so", "plugin bytes"}}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(frameworks / name)));
-        EXPECT_EQ(testing_support::readFileText(frameworks / name), bytes);
+    // A stand-alone game carries copies; a test run's bundle, elsewhere on the maker's
+    // machine, links to the libraries themselves, the relative link included.
+    for (const TLibraries libraries : {TLibraries::Carried, TLibraries::Linked}) {
+        const bool carried = libraries == TLibraries::Carried;
+        SCOPED_TRACE(carried ? "carried" : "linked");
+        const std::string bundle = games + (carried ? "/Carried.app" : "/tests/Linked.app");
+        fs::create_directories(fs::path(bundle).parent_path());
+        ASSERT_EQ(SAVESTANDALONE(bundle, "", false, libraries), STANDALONE_OK);
+        const fs::path frameworks = fs::path(bundle) / "Contents/Frameworks";
+        for (const auto& [name, bytes, system] :
+             {std::tuple{"libthere.so.1", "library bytes", "system/libthere.so.1.2"},
+              {"platforms/libqxcb.so", "plugin bytes", "system/plugins/libqxcb.so"}}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(fs::is_regular_file(fs::symlink_status(frameworks / name)), carried);
+            if (!carried) EXPECT_EQ(fs::read_symlink(frameworks / name), fs::canonical(root / system));
+            EXPECT_EQ(testing_support::readFileText(frameworks / name), bytes);
+        }
     }
     EXPECT_TRUE(messages().empty());
 }
