@@ -69,6 +69,9 @@ class CCountingDevice final : public quon::CGraphicsDevice {
 public:
     explicit CCountingDevice(std::unique_ptr<quon::CGraphicsDevice> inner) : in(std::move(inner)) {}
     long draws = 0;
+    // Set, draw calls are counted but not passed on: what is left of a frame's time is the
+    // runner's own.
+    bool drawNothing = false;
 
     void enable(unsigned cap) override { in->enable(cap); }
     void disable(unsigned cap) override { in->disable(cap); }
@@ -121,7 +124,7 @@ public:
     void draw(unsigned mode, const quon::RDeviceVertex* v, int count, bool textured) override
     {
         ++draws;
-        in->draw(mode, v, count, textured);
+        if (!drawNothing) in->draw(mode, v, count, textured);
     }
     void drawNormal(unsigned mode, const quon::RDeviceVertexNormal* v, int count, bool textured) override
     {

@@ -1,15 +1,19 @@
 // bench_gl_sprites: frames per second drawing N 32 x 32 sprites from one 64 x 64
 // texture through the runner's texture drawing, against a minimal OpenGL loop that
 // binds the texture once and draws all quads from one client vertex array; then a room
-// of 20,000 instances of 8 sprites played through the main loop, counting its draw calls.
-// Run under a display: xvfb-run -a build/bench/bench_gl_sprites
+// of 20,000 instances of 8 sprites played through the main loop, counting its draw calls
+// and the processor time a step takes on the game's thread and on all threads (a software
+// GL driver draws on threads of its own).
+// Run under a display: xvfb-run -a build/bench/bench_gl_sprites [room]
 #include <GL/gl.h>
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "BenchGL.h"
@@ -35,6 +39,7 @@ struct Sprite {
 
 constexpr int kRoomInstances = 20000, kRoomSprites = 8;
 constexpr double kRoomSeconds = 3;
+constexpr int kOwnRounds = 5, kOwnSteps = 20;
 
 // A room of 640 x 480 with kRoomInstances instances of kRoomSprites objects in random
 // order, each object showing a 16 x 16 sprite of its own, all inside the view; played
@@ -71,10 +76,20 @@ void makeSpriteRoom()
 }
 
 
+// Seconds of processor time of CLOCK (this thread's, or all the process's threads').
+double cpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "room" plays the room alone, for profiling it.
+    const bool roomOnly = argc > 1 && std::string_view(argv[1]) == "room";
     CGame game;
     if (!bench_gl::openWindow()) return 1;
     const bench_gl::RGradient gradient = bench_gl::gradientTexture();
@@ -83,6 +98,7 @@ int main()
 
     double minRatio = 1e9;
     for (int n : {1000, 10000, 50000}) {
+        if (roomOnly) break;
         std::mt19937 rng(n);
         std::vector<Sprite> sprites(n);
         for (Sprite& s : sprites) s = {float(rng() % 608), float(rng() % 448)};
@@ -127,7 +143,7 @@ int main()
         minRatio = std::min(minRatio, bench_gl::ratioToRawGL("sprites", n, ours, raw, kRounds, kSecondsPerSlice));
     }
     GR_TEXTURE_FREE(tex);
-    std::printf("min_ratio_vs_raw_gl=%.3f\n", minRatio);
+    if (!roomOnly) std::printf("min_ratio_vs_raw_gl=%.3f\n", minRatio);
 
     makeSpriteRoom();
     NEW_ROOM = NEW_ROOM_NONE;
@@ -137,18 +153,34 @@ int main()
     bench_gl::CCountingDevice& counter = bench_gl::countDraws();
     long steps = 0;
     const auto start = std::chrono::steady_clock::now();
+    const double mainStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID), allStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     double seconds = 0;
     while (RUN_RUNNING && (seconds < kRoomSeconds || steps < 10)) {
         MAINLOOP(1);
         ++steps;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    const double mainCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
+    const double allCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - allStart;
     if (!RUN_RUNNING || counter.draws == 0) {
         std::printf("the room did not play\n");
         return 1;
     }
     std::printf("draw_calls_per_step_20k=%.1f\n", double(counter.draws) / double(steps));
     std::printf("steps_per_s_20k=%.1f\n", double(steps) / seconds);
+    std::printf("main_thread_cpu_ms_per_step_20k=%.2f\n", 1e3 * mainCpu / double(steps));
+    std::printf("process_cpu_ms_per_step_20k=%.2f\n", 1e3 * allCpu / double(steps));
+    // The runner's own share: steps whose quads go nowhere, so neither the driver's vertex
+    // work nor its rasterisers count; the best of a few rounds.
+    counter.drawNothing = true;
+    double own = 1e9;
+    for (int round = 0; round < kOwnRounds; ++round) {
+        const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        for (int s = 0; s < kOwnSteps; ++s) DOASTEP();
+        own = std::min(own, (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before) / kOwnSteps);
+    }
+    counter.drawNothing = false;
+    std::printf("own_cpu_ms_per_step_20k=%.2f\n", 1e3 * own);
     RUN_ENDGAME();
     return 0;
 }

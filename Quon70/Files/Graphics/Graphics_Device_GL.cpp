@@ -7,6 +7,9 @@
 
 #include <cstring>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "Graphics/Graphics_OpenGLDevice.h"
 
@@ -245,6 +248,16 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CGraphicsDevice> GRAPHICS_MAKE_GL_DEVICE() { return std::make_unique<COpenGLDevice>(); }
+std::unique_ptr<CGraphicsDevice> GRAPHICS_MAKE_GL_DEVICE()
+{
+#if defined(__GLIBC__)
+    // A software GL driver allocates the bins of each frame's drawing anew and frees them
+    // when the frame is shown: with a room of thousands of sprites that is megabytes a
+    // frame. Freed memory at the top of the heap stays with the process, so those pages
+    // are not handed back and faulted in again (cleared by the kernel) every frame.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+    return std::make_unique<COpenGLDevice>();
+}
 
 }  // namespace quon

@@ -11,7 +11,7 @@ namespace quon {
 namespace {
 
 // The parent of OBJ when it names an existing object, else -1.
-std::int32_t parentOf(const CObject& obj) { return OBJECT_EXISTS(obj.O_PARENT) ? obj.O_PARENT : -1; }
+std::int32_t parentOf(const CObject& obj) { return obj.O_PARENT >= 0 && OBJECT_EXISTS(obj.O_PARENT) ? obj.O_PARENT : -1; }
 
 // Walks from OBJ (index O) up its chain to the first object that has (type, number)
 // directly.
@@ -126,8 +126,9 @@ CEvent* CObject::GETEVENTRECURSIVE(std::int32_t type, std::int32_t number) const
 bool CObject::HASEVENTRECURSIVE(std::int32_t type) const
 {
     if (HASEVENTDIRECT(type)) return true;
-    const std::int32_t limit = OBJECT_NUMBER();
     std::int32_t o = parentOf(*this);
+    if (o < 0) return false;
+    const std::int32_t limit = OBJECT_NUMBER();
     for (std::int32_t steps = 0; o >= 0 && steps <= limit; ++steps, o = parentOf(*OBJECT_DATA(o)))
         if (OBJECT_DATA(o)->HASEVENTDIRECT(type)) return true;
     return false;

@@ -19,9 +19,11 @@ template <class T>
 class TRegistry {
 public:
     // NEWPREFIX names the slots made at run time ("__newsound" + index); empty for kinds
-    // that never grow while the game runs.
-    TRegistry(std::int32_t sectionVersion, std::string newPrefix)
-        : version(sectionVersion), prefix(std::move(newPrefix)) {}
+    // that never grow while the game runs. Out of line, so that a kind's registry function,
+    // which makes its registry on first use and is called for every instance in a step,
+    // stays a few instructions.
+    [[gnu::noinline]] TRegistry(std::int32_t sectionVersion, const char* newPrefix)
+        : version(sectionVersion), prefix(newPrefix) {}
 
     void INIT()
     {

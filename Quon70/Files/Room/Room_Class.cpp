@@ -40,12 +40,15 @@ CInstance* memberOf(const std::vector<std::vector<CInstance*>>& lists, std::int3
     return lists[object][n];
 }
 
-// Stable: equal depths keep their order, and nothing moves past a NaN depth.
-template <class T, class Depth>
-void sortByDepth(std::vector<T>& items, Depth depth)
+// Stable: equal depths keep their order, and nothing moves past a NaN depth. FETCH is
+// called with the item a few places ahead of the one whose depth is read.
+template <class T, class Depth, class Fetch>
+void sortByDepth(std::vector<T>& items, Depth depth, Fetch fetch)
 {
+    constexpr std::size_t ahead = 8;
     bool sorted = true, hasNaN = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + ahead < items.size()) fetch(items[i + ahead]);
         if (std::isnan(depth(items[i]))) hasNaN = true;
         if (i > 0 && depth(items[i - 1]) < depth(items[i])) sorted = false;
     }
@@ -330,7 +333,10 @@ void CRoom::UPDATEACTIVE()
 
 void CRoom::SORTINSTANCES()
 {
-    sortByDepth(R_INSTANCE, [](const TInstancePtr& i) { return i->I_DEPTH; });
+    // Each instance's depth lies in a cache line of its own.
+    sortByDepth(
+        R_INSTANCE, [](const TInstancePtr& i) { return i->I_DEPTH; },
+        [](const TInstancePtr& i) { __builtin_prefetch(&i->I_DEPTH); });
 }
 
 void CRoom::SCROLLBACKGROUND()
@@ -400,7 +406,7 @@ void CRoom::DELETETILESAT(std::int32_t x, std::int32_t y, bool foreground)
 
 void CRoom::SORTTILES()
 {
-    sortByDepth(R_TILE, [](const RTile& t) { return t.DEPTH; });
+    sortByDepth(R_TILE, [](const RTile& t) { return t.DEPTH; }, [](const RTile&) {});
 }
 
 void CRoom::HIDETILESDEPTH(double depth)

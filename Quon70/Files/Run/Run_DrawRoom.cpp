@@ -26,6 +26,19 @@ namespace quon {
 namespace {
 
 constexpr double kNoMoreParticles = -100000000.0;
+// Instances are drawn in turn from four cache lines of their own each: those of the one
+// this many places ahead are fetched while this one is drawn.
+constexpr std::int32_t kFetchAhead = 8;
+
+void fetchAhead(const CRoom& room, std::int32_t i)
+{
+    if (const CInstance* ahead = room.GETINSTANCE(i + kFetchAhead)) {
+        __builtin_prefetch(&ahead->I_X);
+        __builtin_prefetch(&ahead->I_SPRITEINDEX);
+        __builtin_prefetch(&ahead->I_DEPTH);
+        __builtin_prefetch(&ahead->I_IMAGEBLEND);
+    }
+}
 
 void drawLayers(const CRoom& room, bool foreground, double l, double t, double r, double b)
 {
@@ -139,6 +152,7 @@ void DRAWTHEROOM(double left, double top, double right, double bottom)
     // The instance count is read afresh each round: a Draw event may add instances.
     while (t < room->R_TNUMB() || i < room->R_NUMB() || pd > kNoMoreParticles) {
         const RTile* tile = t < room->R_TNUMB() ? &room->R_TILE[t] : nullptr;
+        fetchAhead(*room, i);
         CInstance* inst = i < room->R_NUMB() ? room->GETINSTANCE(i) : nullptr;
         if (inst && (inst->MARKED() || !inst->I_VISIBLE)) {
             ++i;
