@@ -45,6 +45,7 @@
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_EditorDialog_Qt.h"
 #include "Support/Support_File.h"
+#include "Support/Support_FileWrite.h"
 #include "Support/Support_Stream.h"
 #include "Main/Vorge_Form.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -157,9 +158,11 @@ bool buildGame(common::CStream& game)
     return PACKGAME(game);
 }
 
-std::string_view view(const std::vector<std::uint8_t>& bytes)
+// The same written to PATH as a test run writes it, as it is made.
+bool writeGame(const std::string& path)
 {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    common::CFileReplace out(path);
+    return WRITEGAMEFILE(out, {.options = OPTION_GAMERECORD(), .packedName = GAMEDATA_PACKEDNAME}) && out.commit();
 }
 
 // Find Resource's question answered with one name; every other dialog stays silent.
@@ -209,11 +212,8 @@ int peakRun(const std::string& file)
     if (!RESOURCE_LOAD(file)) return 1;
     changeOnePixel(0);
     if (!RESOURCE_SAVE(file)) return 1;
-    for (const char* build : {".run.v70", ".app.v70"}) {
-        common::CStream game;
-        if (!buildGame(game)) return 1;
-        if (!common::FILE_WRITEATOMIC(file + build, view(game.bytes()))) return 1;
-    }
+    for (const char* build : {".run.v70", ".app.v70"})
+        if (!writeGame(file + build)) return 1;
     std::printf("%.1f\n", peakMb());
     return 0;
 }
@@ -304,10 +304,10 @@ int main(int argc, char** argv)
 
         // What a test run builds and writes into its bundle.
         const std::clock_t t = std::clock();
-        common::CStream game;
-        if (!buildGame(game)) return 1;
-        common::FILE_WRITEATOMIC(file + ".game", view(game.bytes()));
+        if (!writeGame(file + ".game")) return 1;
         build.take(seconds(t));
+        common::CStream game;
+        if (!game.loadFromFile(file + ".game")) return 1;
         gameBytes = game.size();
 
         const double loaded = benchrunner::loadSeconds(game.bytes());
@@ -343,9 +343,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < kRounds; ++round) {
         if (!RESOURCE_LOAD(file)) return 1;
         auto t = std::chrono::steady_clock::now();
-        common::CStream game;
-        if (!buildGame(game)) return 1;
-        common::FILE_WRITEATOMIC(file + ".game", view(game.bytes()));
+        if (!writeGame(file + ".game")) return 1;
         firstBuild.take(wallSeconds(t));
         changeOnePixel(round);
         t = std::chrono::steady_clock::now();

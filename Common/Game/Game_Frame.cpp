@@ -1,6 +1,9 @@
 // Game_Frame.cpp: the game data file's frame, read and written.
 #include "Game/Game_Frame.h"
 
+#include <algorithm>
+
+#include "Support/Support_FileWrite.h"
 #include "Support/Support_Limits.h"
 
 namespace common {
@@ -142,6 +145,42 @@ void writeGameFrame(CStream& out, const RGameFrame& frame, const CStream& sectio
 {
     writeGameHead(out, frame.head);
     writeGameBody(out, frame.body, sections);
+}
+
+bool writeGameFile(CFileReplace& out, const RGameFrame& frame, const std::function<bool(CStream&)>& writeSections,
+                   std::int64_t piece)
+{
+    CStream head;
+    writeGameHead(head, frame.head);
+    // The body's block comes after its length, which is known only at its end: this
+    // stands in for it until then.
+    const std::int64_t lengthAt = head.size();
+    head.WRITEINTEGER(0);
+    out.write(head.chars());
+    CStoredBlockWriter block;
+    std::vector<std::uint8_t> framed;
+    const auto writeFramed = [&out, &framed] {
+        out.write({reinterpret_cast<const char*>(framed.data()), framed.size()});
+        framed.clear();
+    };
+    CStream body;
+    // As endGameBody scrambles: everything after the reserved value's first byte.
+    body.spillTo(SCRAMBLINGSINK(frame.body.seed, reservedOffset(frame.body) + 1,
+                                [&](std::uint8_t* bytes, std::size_t n) {
+                                    block.add(bytes, n, framed);
+                                    writeFramed();
+                                }),
+                 piece);
+    beginGameBody(body, frame.body);
+    if (!writeSections(body)) return false;
+    writeFiller(body, frame.body.trailing);
+    body.spillAll();
+    const std::int64_t length = block.finish(framed);
+    writeFramed();
+    CStream number;
+    number.WRITEINTEGER(static_cast<std::int32_t>(length));
+    out.writeAt(lengthAt, number.chars());
+    return true;
 }
 
 }  // namespace common

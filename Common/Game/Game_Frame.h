@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "Support/Support_Stream.h"
 
 namespace common {
+
+class CFileReplace;
 
 inline constexpr std::int32_t GAME_MAGIC = 1234321;
 inline constexpr std::int32_t GAME_VERSION = 700;
@@ -132,5 +135,12 @@ void endGameBody(CStream& body, const RBodyFrame& frame, std::int64_t origin = 0
 void writeGameBody(CStream& out, const RBodyFrame& frame, const CStream& sections);
 // The whole file around SECTIONS.
 void writeGameFrame(CStream& out, const RGameFrame& frame, const CStream& sections);
+// The same file written to OUT as it is made, a piece of about PIECE bytes at a time, so
+// that it is never held whole: WRITESECTIONS writes the sections into the stream it is
+// given, with the stream's spill() between its records. False, leaving the file unfinished,
+// when WRITESECTIONS fails; OUT tells whether the file took every byte. OUT is not
+// committed.
+bool writeGameFile(CFileReplace& out, const RGameFrame& frame, const std::function<bool(CStream&)>& writeSections,
+                   std::int64_t piece);
 
 }  // namespace common

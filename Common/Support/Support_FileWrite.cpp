@@ -159,6 +159,20 @@ void CFileReplace::removeTemporary()
 bool CFileReplace::write(std::string_view bytes)
 {
     if (completed) fail(EBADF);
+    return put(bytes);
+}
+
+bool CFileReplace::writeAt(std::int64_t offset, std::string_view bytes)
+{
+    if (completed || offset < 0) fail(EBADF);
+    if (error == 0 && ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail(errno);
+    put(bytes);
+    if (error == 0 && ::lseek(fd, 0, SEEK_END) < 0) fail(errno);
+    return error == 0;
+}
+
+bool CFileReplace::put(std::string_view bytes)
+{
     std::size_t done = 0;
     while (error == 0 && done < bytes.size()) {
         errno = 0;

@@ -3,6 +3,7 @@
 // the old file stays as it was, and a write that fails or is killed leaves it whole.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ public:
 
     // False once any write has failed; later writes do nothing.
     bool write(std::string_view bytes);
+    // Writes BYTES over those written before at OFFSET (a length known only once what it
+    // counts is written); the next write() goes on at the end. As write() on a failure.
+    bool writeAt(std::int64_t offset, std::string_view bytes);
     // Gives the file the old file's permission bits (a new one keeps its own), flushes it to
     // the disk and closes it: the new bytes are safe, the target still untouched. Any
     // failure removes it. A writer that must do something between the two (keep a backup of
@@ -73,6 +77,7 @@ public:
 
 private:
     void fail(int number);
+    bool put(std::string_view bytes);
     void removeTemporary();
     void copyOld();
 

@@ -744,19 +744,45 @@ void CStream::writePacked(const void* in, std::int64_t n, int level)
     pos = start + packed;
 }
 
+namespace {
+
+// zlib's stored framing, as its deflate at level 0 writes it when given room for the whole:
+// a two-byte head, the bytes in pieces of at most 65,535, each after a byte that marks the
+// last piece and its length with the length's complement (both low byte first), then the
+// Adler-32 sum of the bytes, high byte first.
+constexpr std::int64_t kPieceBytes = 65535;
+constexpr std::int64_t kPieceHead = 5;
+constexpr std::uint8_t kZlibHead[2] = {0x78, 0x01};
+
+void writePieceHead(std::uint8_t* head, std::int64_t length, bool last)
+{
+    const auto word = static_cast<std::uint16_t>(length);
+    const auto complement = static_cast<std::uint16_t>(~word);
+    head[0] = last ? 1 : 0;
+    head[1] = static_cast<std::uint8_t>(word);
+    head[2] = static_cast<std::uint8_t>(word >> 8);
+    head[3] = static_cast<std::uint8_t>(complement);
+    head[4] = static_cast<std::uint8_t>(complement >> 8);
+}
+
+void writeSum(std::uint8_t* tail, std::uint32_t sum)
+{
+    for (int k = 0; k < 4; ++k) tail[k] = static_cast<std::uint8_t>(sum >> (24 - 8 * k));
+}
+
+std::int64_t storedBlockBytes(std::int64_t n, std::int64_t pieces)
+{
+    return 2 + pieces * kPieceHead + n + 4;
+}
+
+}  // namespace
+
 void CStream::storeBlockInPlace(std::int64_t from)
 {
-    // zlib's stored framing, as its deflate at level 0 writes it when given room for the
-    // whole: a two-byte header, the bytes in pieces of at most 65,535, each after a byte
-    // that marks the last piece and its length with the length's complement (both low
-    // byte first), then the Adler-32 sum of the bytes, high byte first.
-    constexpr std::int64_t kPieceBytes = 65535;
-    constexpr std::int64_t kPieceHead = 5;
-    constexpr std::uint8_t kZlibHead[2] = {0x78, 0x01};
     from = std::clamp<std::int64_t>(from, 0, size());
     const std::int64_t n = size() - from;
     const std::int64_t pieces = std::max<std::int64_t>((n + kPieceBytes - 1) / kPieceBytes, 1);
-    const std::int64_t packed = 2 + pieces * kPieceHead + n + 4;
+    const std::int64_t packed = storedBlockBytes(n, pieces);
     const std::uint32_t sum =
         static_cast<std::uint32_t>(adler32_z(adler32(0, nullptr, 0), buf.data() + from, static_cast<std::size_t>(n)));
     buf.resize(static_cast<std::size_t>(from + 4 + packed));
@@ -767,20 +793,73 @@ void CStream::storeBlockInPlace(std::int64_t from)
         const std::int64_t length = std::min(kPieceBytes, n - k * kPieceBytes);
         std::uint8_t* head = block + 2 + k * (kPieceHead + kPieceBytes);
         std::memmove(head + kPieceHead, buf.data() + from + k * kPieceBytes, static_cast<std::size_t>(length));
-        const auto word = static_cast<std::uint16_t>(length);
-        const auto complement = static_cast<std::uint16_t>(~word);
-        head[0] = k == pieces - 1 ? 1 : 0;
-        head[1] = static_cast<std::uint8_t>(word);
-        head[2] = static_cast<std::uint8_t>(word >> 8);
-        head[3] = static_cast<std::uint8_t>(complement);
-        head[4] = static_cast<std::uint8_t>(complement >> 8);
+        writePieceHead(head, length, k == pieces - 1);
     }
     std::memcpy(block, kZlibHead, 2);
-    std::uint8_t* tail = block + packed - 4;
-    for (int k = 0; k < 4; ++k) tail[k] = static_cast<std::uint8_t>(sum >> (24 - 8 * k));
+    writeSum(block + packed - 4, sum);
     pos = from;
     WRITEINTEGER(static_cast<std::int32_t>(packed));
     pos = size();
+}
+
+void CStoredBlockWriter::add(const std::uint8_t* bytes, std::size_t n, std::vector<std::uint8_t>& framed)
+{
+    if (!started) {
+        framed.insert(framed.end(), kZlibHead, kZlibHead + 2);
+        held.reserve(static_cast<std::size_t>(kPieceBytes));
+        started = true;
+    }
+    if (n > 0) sum = static_cast<std::uint32_t>(adler32_z(sum, bytes, n));
+    total += static_cast<std::int64_t>(n);
+    while (n > 0) {
+        if (held.size() == static_cast<std::size_t>(kPieceBytes)) {
+            // A byte follows the held piece: it is not the last.
+            std::uint8_t head[kPieceHead];
+            writePieceHead(head, kPieceBytes, false);
+            framed.insert(framed.end(), head, head + kPieceHead);
+            framed.insert(framed.end(), held.begin(), held.end());
+            held.clear();
+            ++pieces;
+        }
+        const std::size_t take = std::min(n, static_cast<std::size_t>(kPieceBytes) - held.size());
+        held.insert(held.end(), bytes, bytes + take);
+        bytes += take;
+        n -= take;
+    }
+}
+
+std::int64_t CStoredBlockWriter::finish(std::vector<std::uint8_t>& framed)
+{
+    add(nullptr, 0, framed);
+    std::uint8_t head[kPieceHead];
+    writePieceHead(head, static_cast<std::int64_t>(held.size()), true);
+    framed.insert(framed.end(), head, head + kPieceHead);
+    framed.insert(framed.end(), held.begin(), held.end());
+    held.clear();
+    ++pieces;
+    std::uint8_t tail[4];
+    writeSum(tail, sum);
+    framed.insert(framed.end(), tail, tail + 4);
+    return storedBlockBytes(total, pieces);
+}
+
+void CStream::spillTo(TStreamSink sink, std::int64_t piece)
+{
+    spillSink = std::move(sink);
+    spillPiece = std::max<std::int64_t>(piece, 1);
+}
+
+void CStream::spillNow()
+{
+    spillSink(buf.data(), buf.size());
+    spilledBytes += static_cast<std::int64_t>(buf.size());
+    buf.clear();
+    pos = 0;
+}
+
+void CStream::spillAll()
+{
+    if (spillSink && size() > 0) spillNow();
 }
 
 void CStream::WRITEBITMAP(const CBitmap* bitmap)
@@ -840,6 +919,19 @@ bool CStream::range(std::int64_t& first, std::int64_t& count) const
     return count > 0;
 }
 
+namespace {
+
+// ENCRYPT2's scrambling of N bytes at P, the first of which stands PLACE bytes after the
+// scrambled text's origin.
+void scramble2(const RScrambleMaps& maps, std::uint8_t* p, std::size_t n, std::int64_t place)
+{
+    // The byte's position from the origin counts modulo 256: a byte-sized counter runs it.
+    std::uint8_t shift = static_cast<std::uint8_t>(place);
+    for (std::uint8_t* end = p + n; p != end; ++p, ++shift) *p = maps.MAP1[static_cast<std::uint8_t>(*p + shift)];
+}
+
+}  // namespace
+
 void CStream::ENCRYPT(std::int32_t key, std::int64_t first, std::int64_t count)
 {
     RScrambleMaps m;
@@ -866,10 +958,19 @@ void CStream::ENCRYPT2(std::int32_t key, std::int64_t first, std::int64_t count,
     RScrambleMaps m;
     SETKEY(key, m);
     if (!range(first, count)) return;
-    // The byte's position from the origin counts modulo 256: a byte-sized counter runs it.
-    std::uint8_t shift = static_cast<std::uint8_t>(first - origin);
-    for (std::uint8_t *p = buf.data() + first, *end = p + count; p != end; ++p, ++shift)
-        *p = m.MAP1[static_cast<std::uint8_t>(*p + shift)];
+    scramble2(m, buf.data() + first, static_cast<std::size_t>(count), first - origin);
+}
+
+TStreamSink SCRAMBLINGSINK(std::int32_t key, std::int64_t first, TStreamSink next)
+{
+    auto maps = std::make_shared<RScrambleMaps>();
+    SETKEY(key, *maps);
+    return [maps, first, next = std::move(next), at = std::int64_t(0)](std::uint8_t* bytes, std::size_t n) mutable {
+        const auto plain = static_cast<std::size_t>(std::clamp<std::int64_t>(first - at, 0, std::int64_t(n)));
+        scramble2(*maps, bytes + plain, n - plain, at + std::int64_t(plain));
+        at += std::int64_t(n);
+        next(bytes, n);
+    };
 }
 
 void CStream::DECRYPT2(std::int32_t key, std::int64_t first, std::int64_t count)

@@ -40,6 +40,14 @@ struct RScrambleMaps {
 };
 void SETKEY(std::int32_t key, RScrambleMaps& maps);
 
+// Where a stream written out as it is made sends its bytes (see CStream::spillTo). It may
+// change them on the way (scramble them).
+using TStreamSink = std::function<void(std::uint8_t* bytes, std::size_t n)>;
+// A sink that scrambles the bytes it is handed as ENCRYPT2(KEY, FIRST, 0) scrambles a
+// stream held whole (every byte from FIRST on, by its place from the stream's start), then
+// hands them on to NEXT.
+TStreamSink SCRAMBLINGSINK(std::int32_t key, std::int64_t first, TStreamSink next);
+
 // Damaged data never throws. A read past the end, a negative or impossible count, or a
 // block that does not inflate or would inflate past its limit marks the stream failed and
 // gives 0, "", false, an empty block or no image; so does every read after it, even where
@@ -144,6 +152,23 @@ public:
     void storeBlockInPlace(std::int64_t from);
     void WRITEBITMAP(const CBitmap* bitmap);
 
+    // Makes this a stream written out as it is made, for a file of any size: at each
+    // spill() that finds PIECE bytes or more in it, they all go to SINK and the stream
+    // starts empty again, so that no more than about a piece and a record is held. Its
+    // positions then count from the last spill; a writer goes back over nothing it wrote
+    // before a spill() of its own.
+    void spillTo(TStreamSink sink, std::int64_t piece);
+    // A point between two records, where nothing written before is gone back over again.
+    // Does nothing in a stream that is not written out.
+    void spill()
+    {
+        if (spillSink && pos == size() && size() >= spillPiece) spillNow();
+    }
+    // Hands the sink whatever is left, however little: the end of the file.
+    void spillAll();
+    // The bytes handed to the sink so far.
+    std::int64_t spilled() const { return spilledBytes; }
+
     std::string CONVERTTOSTRING() const;
     void CONVERTFROMSTRING(std::string_view text);
 
@@ -203,6 +228,28 @@ private:
         RPackerSlot& operator=(const RPackerSlot&) { return *this; }
     };
     RPackerSlot fast;
+    void spillNow();
+    TStreamSink spillSink;
+    std::int64_t spillPiece = 0;
+    std::int64_t spilledBytes = 0;
+};
+
+// The block storeBlockInPlace makes (zlib's stored framing, without the length before it),
+// made as its bytes arrive, for a block too large to hold: add() appends to FRAMED what of
+// the block is settled, and finish() the rest, giving the block's length, which stands
+// before it in the file.
+class CStoredBlockWriter {
+public:
+    void add(const std::uint8_t* bytes, std::size_t n, std::vector<std::uint8_t>& framed);
+    std::int64_t finish(std::vector<std::uint8_t>& framed);
+
+private:
+    // A piece is written once a byte after it shows that it is not the last.
+    std::vector<std::uint8_t> held;
+    std::uint32_t sum = 1;
+    std::int64_t total = 0;
+    std::int64_t pieces = 0;
+    bool started = false;
 };
 
 // zlib framing (RFC 1950) at LEVEL. Inflation stops, giving none, as soon as the output

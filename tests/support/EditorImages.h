@@ -5,6 +5,7 @@
 // programs link the editor's core.
 #pragma once
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,16 @@ namespace testing_support {
 inline common::TGraphicsColor colourAt(const common::CBitmap& image, int x, int y)
 {
     return common::COLOR_RGBTOCOLOR(vorge::BITMAP24_PIXEL(image, x, y));
+}
+
+// A side x side 24-bit image of bytes drawn from NOISE: it hardly packs, so that a file
+// holding a few of them is large.
+inline vorge::TBitmap24 noiseImage(int side, std::mt19937& noise)
+{
+    vorge::TBitmap24 image = vorge::BITMAP24_CREATE(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < 3 * side; ++x) image->row(y)[x] = static_cast<std::uint8_t>(noise());
+    return image;
 }
 
 // A w x h 24-bit image of the colours given row by row from the top.

@@ -331,7 +331,10 @@ bool MERGEIT(const std::string& fileName, common::CStream& stream)
     return true;
 }
 
-bool SAVEIT(common::CStream& stream)
+namespace {
+
+// The project's head up to its sections; gives the seed of their scrambling.
+std::int32_t writeProjectHead(common::CStream& stream)
 {
     stream.WRITEINTEGER(PROJECT_MAGIC);
     stream.WRITEINTEGER(PROJECT_VERSION);
@@ -343,38 +346,69 @@ bool SAVEIT(common::CStream& stream)
     const std::int32_t seed = chance(SEED_SPREAD);
     stream.WRITEINTEGER(seed);
     for (std::int32_t i = 0; i < after; ++i) stream.WRITEINTEGER(chance(FILLER_SPREAD));
-    const std::int64_t start = stream.position();
+    return seed;
+}
 
+// The sections, from the game's id on; a file written as it is made goes out between them.
+bool writeProjectSections(common::CStream& stream)
+{
     stream.WRITEINTEGER(GAME_ID);
     stream.write(GAME_GUID.data(), 16);
-    const bool written = [&stream] {
+    const auto spilled = [&stream](int percent) {
+        stream.spill();
+        progress(percent);
+    };
+    return [&stream, &spilled] {
         if (!OPTION_SAVE(stream, false)) return false;
-        progress(5);
+        spilled(5);
         if (!SOUND_SAVE(stream, false)) return false;
-        progress(20);
+        spilled(20);
         if (!SPRITE_SAVE(stream, false)) return false;
-        progress(50);
+        spilled(50);
         if (!BACKGROUND_SAVE(stream, false)) return false;
-        progress(60);
+        spilled(60);
         if (!PATH_SAVE(stream, false)) return false;
-        progress(65);
+        spilled(65);
         if (!SCRIPT_SAVE(stream, false)) return false;
-        progress(70);
+        spilled(70);
         if (!FONT_SAVE(stream, false)) return false;
-        progress(75);
+        spilled(75);
         if (!TIMELINE_SAVE(stream, false)) return false;
-        progress(80);
+        spilled(80);
         if (!OBJECT_SAVE(stream, false)) return false;
-        progress(85);
+        spilled(85);
         if (!ROOM_SAVE(stream, false)) return false;
-        progress(95);
+        spilled(95);
         if (!DATAFILE_SAVE(stream, false) || !EXTENSION_SAVE(stream, false) || !HELP_SAVE(stream, false))
             return false;
-        progress(100);
+        spilled(100);
         return LIBRARY_SAVE_INITCODE(stream, false) && RESOURCETREE_SAVE(stream, false);
     }();
-    if (!written) return false;
+}
+
+}  // namespace
+
+bool SAVEIT(common::CStream& stream)
+{
+    const std::int32_t seed = writeProjectHead(stream);
+    const std::int64_t start = stream.position();
+    if (!writeProjectSections(stream)) return false;
     stream.ENCRYPT2(seed, start + 1, 0);
+    return true;
+}
+
+bool SAVEPROJECT(common::CFileReplace& out, std::int64_t piece)
+{
+    common::CStream stream;
+    const std::int32_t seed = writeProjectHead(stream);
+    // As SAVEIT scrambles: everything after the game id's first byte.
+    stream.spillTo(common::SCRAMBLINGSINK(seed, stream.position() + 1,
+                                          [&out](std::uint8_t* bytes, std::size_t n) {
+                                              out.write({reinterpret_cast<const char*>(bytes), n});
+                                          }),
+                   piece);
+    if (!writeProjectSections(stream)) return false;
+    stream.spillAll();
     return true;
 }
 
@@ -472,11 +506,11 @@ bool isReadOnly(const std::string& fileName)
     return (st.st_mode & 0222) == 0 || ::access(fileName.c_str(), W_OK) != 0;
 }
 
-// The open game's project bytes; false when a section could not be written.
-bool buildProject(common::CStream& stream)
+// The open game's project written to OUT; false when a section could not be written.
+bool buildProject(common::CFileReplace& out)
 {
     try {
-        return SAVEIT(stream);
+        return SAVEPROJECT(out);
     } catch (const std::exception&) {
         return false;
     }
@@ -512,10 +546,8 @@ bool RESOURCE_SAVE(const std::string& fileName, const std::function<TChangedOnDi
         // Off the window's thread: the windows go on repainting, and edits wait until the
         // game is written.
         RUNASIDE([&fileName, &result, &written, &options, &out] {
-            common::CStream stream;
-            if (!buildProject(stream)) return;
             out = std::make_unique<common::CFileReplace>(fileName, options);
-            out->write(stream.chars());
+            if (!buildProject(*out)) return;
             written = out->complete();
             result = TSaved::NotWritten;
         });
@@ -553,8 +585,8 @@ bool RESOURCE_SAVE(const std::string& fileName, const std::function<TChangedOnDi
 
 bool RESOURCE_SAVECOPY(const std::string& fileName)
 {
-    common::CStream stream;
-    return buildProject(stream) && common::FILE_WRITEATOMIC(fileName, stream.chars());
+    common::CFileReplace out(fileName);
+    return buildProject(out) && out.commit();
 }
 
 bool RESOURCE_CHANGED()

@@ -8,6 +8,10 @@
 #include "Option/Option_Identity.h"
 #include "Support/Support_Stream.h"
 
+namespace common {
+class CFileReplace;
+}
+
 namespace vorge {
 
 inline constexpr std::int32_t PROJECT_MAGIC = 1234321;
@@ -20,6 +24,8 @@ inline constexpr std::int32_t FILLER_BASE1 = 123;
 inline constexpr std::int32_t FILLER_BASE2 = 231;
 inline constexpr std::int32_t FILLER_SPREAD = 3000;
 inline constexpr std::int32_t SEED_SPREAD = 1000000;
+// About how many bytes a project or game file is written in at a time.
+inline constexpr std::int64_t FILE_PIECEBYTES = std::int64_t(1) << 20;
 
 // The project file of the open game; empty for a game that has none (yet).
 extern std::string GAMEFILENAME;
@@ -47,5 +53,9 @@ bool RESOURCE_CHANGED();
 bool LOADIT(common::CStream& stream);
 bool MERGEIT(const std::string& fileName, common::CStream& stream);
 bool SAVEIT(common::CStream& stream);
+// The bytes SAVEIT makes, written to OUT as they are made, about PIECE at a time, so that
+// the file is never held whole. False when a section could not be written; OUT tells
+// whether the file took every byte. OUT is not committed.
+bool SAVEPROJECT(common::CFileReplace& out, std::int64_t piece = FILE_PIECEBYTES);
 
 }  // namespace vorge

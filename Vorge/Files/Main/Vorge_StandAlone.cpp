@@ -19,6 +19,7 @@
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
+#include "Support/Support_FileWrite.h"
 #include "Support/Support_Various.h"
 #include "Vorge/Vorge_Preferences.h"
 
@@ -257,6 +258,8 @@ bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid)
         const int progress = common::GAME_SECTION_ORDER[std::size_t(i)].saveProgress;
         if (progress >= 0) EDITORDIALOGS().progressSet(progress);
         if (!writerOf(common::TGameSection(i))(stream, true)) return false;
+        // A file written as it is made goes out between sections.
+        stream.spill();
     }
     return true;
 }
@@ -304,6 +307,17 @@ bool packGame(common::CStream& stream, const common::RBodyFrame& frame)
     common::endGameBody(stream, frame, origin);
     stream.storeBlockInPlace(origin);
     return true;
+}
+
+bool WRITEGAMEFILE(common::CFileReplace& out, const common::RGameHead& head, std::int64_t piece)
+{
+    return writeGameFile(out, {head, STANDALONE_DRAWFRAME()}, piece);
+}
+
+bool writeGameFile(common::CFileReplace& out, const common::RGameFrame& frame, std::int64_t piece)
+{
+    return common::writeGameFile(
+        out, frame, [](common::CStream& sections) { return SAVEIT(sections, GAME_ID, GAME_GUID); }, piece);
 }
 
 namespace {
@@ -375,16 +389,16 @@ std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool
                              folder.string()));
         return STANDALONE_NOTARGET;
     }
-    common::CStream stream;
     try {
         // The packed file is shipped beside the editor as the block the runner steps over.
         common::CStream packed;
         if (!packedFile(EDITORSYSTEM().programFolder() + GAMEDATA_PACKEDFILE, packed)) return STANDALONE_NOPACKED;
-        common::writeGameHead(stream, {.debug = debug, .options = OPTION_GAMERECORD(),
-                                       .packedName = GAMEDATA_PACKEDNAME, .packedBlock = packed.bytes()});
-        if (!PACKGAME(stream)) return STANDALONE_NOBODY;
-
-        writeOrThrow(STANDALONE_GAMEFILE(bundle), stream.chars());
+        const std::string gameFile = STANDALONE_GAMEFILE(bundle);
+        common::CFileReplace out(gameFile);
+        if (!WRITEGAMEFILE(out, {.debug = debug, .options = OPTION_GAMERECORD(), .packedName = GAMEDATA_PACKEDNAME,
+                                 .packedBlock = packed.bytes()}))
+            return STANDALONE_NOBODY;
+        if (!out.commit()) throw std::runtime_error("Cannot write " + gameFile);
         const std::string plist = bundle + "/Contents/Info.plist";
         std::string text;
         if (!readFile(plist, text)) throw std::runtime_error("Cannot read " + plist);

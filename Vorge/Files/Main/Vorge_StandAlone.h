@@ -26,6 +26,12 @@ bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid)
 bool PACKGAME(common::CStream& stream);
 // PACKGAME with a frame given: the same bytes common::writeGameBody makes of SAVEIT's.
 bool packGame(common::CStream& stream, const common::RBodyFrame& frame);
+// The game data file with HEAD and the body PACKGAME makes, written to OUT as it is made,
+// about PIECE bytes at a time, so that the file is never held whole. False when a section
+// could not be written; OUT tells whether the file took every byte. OUT is not committed.
+bool WRITEGAMEFILE(common::CFileReplace& out, const common::RGameHead& head, std::int64_t piece = FILE_PIECEBYTES);
+// The same with the frame given, as packGame.
+bool writeGameFile(common::CFileReplace& out, const common::RGameFrame& frame, std::int64_t piece = FILE_PIECEBYTES);
 
 // Result codes of SAVESTANDALONE.
 enum : std::int32_t {

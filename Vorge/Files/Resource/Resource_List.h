@@ -125,23 +125,23 @@ public:
     {
         out.WRITEINTEGER(Kind::version);
         out.WRITEINTEGER(count);
+        // A file written as it is made goes out between records.
+        const auto record = [&](std::int32_t i, const auto& save) {
+            out.spill();
+            out.WRITEBOOLEAN(slotList[i].item != nullptr);
+            if (!slotList[i].item) return true;
+            out.WRITESTRING(slotList[i].name);
+            return save(*slotList[i].item);
+        };
         if constexpr (requires(const TItem& t, RPackScratch& scratch) { t.packImage(0, forGame, scratch); }) {
             const auto itemAt = [&](std::int32_t i) { return slotList[i].item.get(); };
             if (!SAVE_PACKEDGROUPS(count, forGame, itemAt, [&](std::int32_t i, const RPackedImage* packed) {
-                    out.WRITEBOOLEAN(slotList[i].item != nullptr);
-                    if (!slotList[i].item) return true;
-                    out.WRITESTRING(slotList[i].name);
-                    return slotList[i].item->savePacked(out, forGame, packed);
+                    return record(i, [&](const TItem& item) { return item.savePacked(out, forGame, packed); });
                 }))
                 return false;
         } else {
-            for (std::int32_t i = 0; i < count; ++i) {
-                const RSlot& slot = slotList[i];
-                out.WRITEBOOLEAN(slot.item != nullptr);
-                if (!slot.item) continue;
-                out.WRITESTRING(slot.name);
-                if (!resourceSaveItem(*slot.item, out, forGame)) return false;
-            }
+            for (std::int32_t i = 0; i < count; ++i)
+                if (!record(i, [&](TItem& item) { return resourceSaveItem(item, out, forGame); })) return false;
         }
         Kind::writeTail(out);
         return true;

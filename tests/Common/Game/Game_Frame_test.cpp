@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "Support/Support_Bitmap.h"
+#include "Support/Support_FileWrite.h"
+#include "support/FileText.h"
+#include "support/ScratchFolder.h"
 
 using common::CStream;
 using common::RGameFrame;
@@ -126,6 +131,47 @@ TEST(GameFrame, EveryShapeWrittenReadsBack)
         EXPECT_EQ(read, expected);
         EXPECT_EQ(rest(*body), sectionsAndTrailing(shape.sections, shape.frame.body.trailing));
     }
+}
+
+// A game file written as it is made, a piece at a time, is the one written whole, for every
+// shape and for sections larger than a piece and than the block's stored pieces; sections
+// that fail leave no file.
+TEST(GameFrame, EveryShapeWrittenAsItIsMadeIsTheFileWrittenWhole)
+{
+    std::vector<RShape> shapes = shapesWritten();
+    RShape large = shapes[0];
+    large.name = "sections of many stored pieces";
+    std::mt19937 rng(3);
+    large.sections.resize(200003);
+    for (auto& b : large.sections) b = static_cast<std::uint8_t>(rng());
+    shapes.push_back(large);
+    testing_support::CScratchFolder folder;
+    const std::string path = folder / "game.v70";
+    for (const RShape& shape : shapes) {
+        // The sections as records of up to 5,000 bytes, with a spill point after each.
+        const auto sections = [&shape](CStream& out) {
+            for (std::size_t at = 0; at < shape.sections.size(); at += 5000) {
+                const std::size_t n = std::min<std::size_t>(5000, shape.sections.size() - at);
+                out.write(shape.sections.data() + at, static_cast<std::int64_t>(n));
+                out.spill();
+            }
+            return true;
+        };
+        for (std::int64_t piece : {1, 4096, 1 << 20}) {
+            SCOPED_TRACE(std::string(shape.name) + ", pieces of " + std::to_string(piece));
+            common::CFileReplace out(path);
+            ASSERT_TRUE(common::writeGameFile(out, shape.frame, sections, piece));
+            ASSERT_TRUE(out.commit());
+            const Bytes whole = written(shape);
+            EXPECT_EQ(testing_support::readFileText(path), std::string(whole.begin(), whole.end()));
+        }
+    }
+    std::filesystem::remove(path);
+    {
+        common::CFileReplace out(path);
+        EXPECT_FALSE(common::writeGameFile(out, shapes[0].frame, [](CStream&) { return false; }, 1));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 // The layout existing games have: magic, version and debug flag, the settings right after,

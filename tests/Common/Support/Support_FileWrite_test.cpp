@@ -87,17 +87,41 @@ void mayNotWrite(const std::string& folder)
 TEST(FileReplace, AFaultKeepsTheOldFileWholeAndLeavesNoTemporaryFile)
 {
     const std::string big(200000, 'n');
+    // The file written as it is made: in pieces, a length at its start written last.
+    const auto inPieces = [&big](const std::string& target, RWriteOptions options) {
+        CFileReplace out(target, std::move(options));
+        for (std::size_t at = 0; at < big.size(); at += 10000) out.write(std::string_view(big).substr(at, 10000));
+        out.writeAt(0, "size");
+        return out.commit();
+    };
+    // Every write goes through but the one over the earlier bytes, the last.
+    const auto failsLast = [] {
+        RWriteOptions options;
+        options.step = [calls = 0](int fd, const void* bytes, std::size_t n) mutable -> long {
+            if (++calls > 20) {
+                errno = EIO;
+                return -1;
+            }
+            return static_cast<long>(::write(fd, bytes, n));
+        };
+        return options;
+    };
     struct Row {
         const char* what;
         bool earlier;
         std::function<void(const std::string& folder)> setup;
         int error;
+        std::function<RFileWrite(const std::string& target)> write = {};
     };
     const Row rows[] = {
         {"disk full over an earlier file", true, [](const std::string&) { fullDiskAfter(45056); }, EFBIG},
         {"disk full without an earlier file", false, [](const std::string&) { fullDiskAfter(45056); }, EFBIG},
         {"disk full before the first byte", true, [](const std::string&) { fullDiskAfter(0); }, EFBIG},
         {"folder that may not be written", true, mayNotWrite, EACCES},
+        {"disk full part-way through a file written in pieces", true, [](const std::string&) { fullDiskAfter(45056); },
+         EFBIG, [&](const std::string& target) { return inPieces(target, {}); }},
+        {"a failed write over earlier bytes", true, [](const std::string&) {}, EIO,
+         [&](const std::string& target) { return inPieces(target, failsLast()); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -106,7 +130,8 @@ TEST(FileReplace, AFaultKeepsTheOldFileWholeAndLeavesNoTemporaryFile)
         const std::string target = folder / "g.sav";
         const std::string old(41600, 'o');
         if (row.earlier) writePlain(target, old);
-        const int error = inChild([&] { row.setup(folder.path()); }, [&] { return FILE_REPLACE(target, big); });
+        const int error = inChild([&] { row.setup(folder.path()); },
+                                  [&] { return row.write ? row.write(target) : FILE_REPLACE(target, big); });
         ::chmod(folder.path().c_str(), 0777);
         EXPECT_EQ(error, row.error);
         EXPECT_EQ(namesIn(folder.path()), row.earlier ? std::vector<std::string>{"g.sav"} : std::vector<std::string>{});
@@ -114,6 +139,21 @@ TEST(FileReplace, AFaultKeepsTheOldFileWholeAndLeavesNoTemporaryFile)
             EXPECT_EQ(readAll(target), old);
         }
     }
+}
+
+// A length known only at the end is written over the bytes that stood for it; later
+// writes go on at the end.
+TEST(FileReplace, WritesOverEarlierBytesAndGoesOnAtTheEnd)
+{
+    CScratchFolder folder;
+    const std::string target = folder / "g.v70";
+    CFileReplace out(target);
+    EXPECT_TRUE(out.write("head....body"));
+    EXPECT_TRUE(out.writeAt(4, "1234"));
+    EXPECT_TRUE(out.write("tail"));
+    EXPECT_TRUE(out.writeAt(0, "H"));
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(readAll(target), "Head1234bodytail");
 }
 
 TEST(FileReplace, TheCauseIsTheSystemsOwnWords)

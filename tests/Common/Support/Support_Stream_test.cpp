@@ -346,6 +346,74 @@ TEST(CStream, BlocksStoredInPlaceEqualZlibsStoredBlocks)
         EXPECT_EQ(inPlace.position(), inPlace.size());
         inPlace.setPosition(3);
         EXPECT_EQ(bytesOf(*inPlace.READSTREAMC()), bytes);
+        // The same block made as its bytes arrive, in pieces of any size, after its length.
+        for (std::size_t chunk : {std::size_t(1), std::size_t(4099), std::size_t(65535), n + 1}) {
+            SCOPED_TRACE(chunk);
+            common::CStoredBlockWriter writer;
+            Bytes framed;
+            for (std::size_t at = 0; at < n; at += chunk) writer.add(bytes.data() + at, std::min(chunk, n - at), framed);
+            const std::int64_t length = writer.finish(framed);
+            CStream made = streamOf({9, 8, 7});
+            made.setPosition(3);
+            made.WRITEINTEGER(static_cast<std::int32_t>(length));
+            made.write(framed.data(), static_cast<std::int64_t>(framed.size()));
+            EXPECT_EQ(bytesOf(made), bytesOf(expected));
+        }
+    }
+}
+
+// A stream written out as it is made hands its sink, at the spill points that find a piece
+// in it, the bytes a stream held whole holds, and a scrambling sink scrambles them as the
+// whole stream is scrambled. Positions count from the last spill.
+TEST(CStream, AStreamWrittenOutAsItIsMadeHandsOverTheBytesOfOneHeldWhole)
+{
+    std::mt19937 rng(5);
+    std::vector<Bytes> records;
+    for (int i = 0; i < 60; ++i) records.emplace_back(rng() % 700);
+    for (Bytes& record : records)
+        for (auto& b : record) b = static_cast<std::uint8_t>(rng());
+    CStream whole;
+    for (const Bytes& record : records) {
+        whole.write(record.data(), static_cast<std::int64_t>(record.size()));
+        whole.spill();
+    }
+    EXPECT_EQ(whole.spilled(), 0);
+    for (std::int64_t first : {0, 5, 9000}) {
+        CStream scrambled = streamOf(bytesOf(whole));
+        scrambled.ENCRYPT2(4321, first, 0);
+        for (std::int64_t piece : {1, 333, 5000, 1 << 30}) {
+            SCOPED_TRACE(std::to_string(first) + " " + std::to_string(piece));
+            Bytes plain, out;
+            std::int64_t spills = 0;
+            CStream s;
+            s.spillTo(
+                [&](std::uint8_t* bytes, std::size_t n) {
+                    ++spills;
+                    plain.insert(plain.end(), bytes, bytes + n);
+                },
+                piece);
+            CStream t;
+            t.spillTo(common::SCRAMBLINGSINK(4321, first,
+                                             [&](std::uint8_t* bytes, std::size_t n) { out.insert(out.end(), bytes, bytes + n); }),
+                      piece);
+            for (const Bytes& record : records) {
+                for (CStream* stream : {&s, &t}) {
+                    stream->write(record.data(), static_cast<std::int64_t>(record.size()));
+                    stream->spill();
+                }
+                EXPECT_EQ(s.spilled(), static_cast<std::int64_t>(plain.size()));
+                EXPECT_EQ(s.position(), s.size());
+                EXPECT_LT(s.size(), piece);
+            }
+            s.spillAll();
+            t.spillAll();
+            EXPECT_EQ(s.size(), 0);
+            EXPECT_EQ(s.spilled(), whole.size());
+            EXPECT_EQ(plain, bytesOf(whole));
+            EXPECT_EQ(out, bytesOf(scrambled));
+            // A piece larger than the stream goes at its end alone.
+            if (piece > whole.size()) EXPECT_EQ(spills, 1);
+        }
     }
 }
 

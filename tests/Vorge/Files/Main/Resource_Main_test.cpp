@@ -21,9 +21,12 @@
 #include "Help/Help_Main.h"
 #include "Main/Vorge_StandAlone.h"
 #include "Option/Option_Main.h"
+#include "Support/Support_FileWrite.h"
 #include "Script/Script_Class.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/EditorImages.h"
 #include "support/EditorTree.h"
+#include "support/ChildRun.h"
 #include "support/ExtensionInstallFiles.h"
 #include "support/FileText.h"
 #include "support/PaletteForms.h"
@@ -383,6 +386,12 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheProjectAndEveryBackupAndSaysWhy)
     PREF_BACKUP = true;
     PREF_MAXBACKUP = 3;
     makeGame();
+    // Pictures that hardly pack, so that the project is written in several pieces and the
+    // full disk comes after the first.
+    std::mt19937 noise(8);
+    for (int i = 0; i < 3; ++i)
+        SPRITE_DATA(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE)->data.INDEX)
+            ->ADDBITMAP(testing_support::noiseImage(640, noise).get());
     const std::string path = folder / "game.vlk";
     for (int i = 0; i < 4; ++i) {
         editor.system().chance = i;
@@ -415,28 +424,15 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheProjectAndEveryBackupAndSaysWhy)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        int told[2];
-        ASSERT_EQ(::pipe(told), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(told[0]);
-            row.fault();
+        const testing_support::RChildRun run = testing_support::RUNINCHILD(row.fault, [&](std::string& told) {
             editor.system().chance = 99;
             const bool saved = RESOURCE_SAVE(path);
-            for (const std::string& text : messages()) (void)!::write(told[1], text.data(), text.size());
-            ::_exit(saved ? 0 : 1);
-        }
-        ::close(told[1]);
-        std::string text;
-        char buffer[256];
-        for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-        ::close(told[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+            for (const std::string& text : messages()) told += text;
+            return saved ? 0 : 1;
+        });
         ::chmod(folder.path().c_str(), 0755);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-        EXPECT_EQ(text, std::string("Error Saving: Cannot create the file (") + row.cause +
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.told, std::string("Error Saving: Cannot create the file (") + row.cause +
                             "). The game has not been saved!Try saving your work under a different name.");
         EXPECT_EQ(filesIn(folder.path()), before);
     }
@@ -891,6 +887,46 @@ TEST_F(ProjectFile, ALargeGameSavesAndBuildsToTheSameBytesAsBefore)
     BACKGROUND_DATA(2)->BITMAP->row(5)[7] ^= 0x01;
     EXPECT_EQ(digest(saved()), "912260:5592a9c5");
     EXPECT_EQ(digest(builtGame()), "1028175:b8b99635");
+}
+
+// A save and a game build write their files as they are made, a piece at a time: the files
+// are those made whole in memory, byte for byte, whatever the size of the pieces (one byte
+// stands for a piece ending at every record), before and after the game was read back.
+TEST_F(ProjectFile, AProjectAndAGameWrittenInPiecesAreTheFilesMadeWhole)
+{
+    struct RStill {
+        std::unique_ptr<IEditorSystem> before = EDITORSYSTEM_SET(std::make_unique<CStillMachine>());
+        ~RStill() { EDITORSYSTEM_SET(std::move(before)); }
+    } still;
+    makeLargeGame();
+    common::RGameFrame frame;
+    frame.head = {.debug = true, .options = OPTION_GAMERECORD(), .packedName = "packed", .packedBlock = {3, 0, 0, 0, 7, 8, 9}};
+    frame.body.seed = 31;
+    frame.body.before = {5, 6};
+    frame.body.after = {7};
+    frame.body.reserved = 2;
+    frame.body.trailing = {9, 10, 11};
+    common::CStream whole;
+    common::writeGameHead(whole, frame.head);
+    ASSERT_TRUE(packGame(whole, frame.body));
+    for (const bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack);
+        if (readBack) ASSERT_TRUE(RESOURCE_LOAD(fileWith("large.vlk", saved())));
+        const Bytes project = saved();
+        for (const std::int64_t piece : {std::int64_t(1), std::int64_t(4096), std::int64_t(65536), FILE_PIECEBYTES}) {
+            SCOPED_TRACE(piece);
+            const std::string path = folder / "pieces.vlk";
+            common::CFileReplace projectFile(path);
+            ASSERT_TRUE(SAVEPROJECT(projectFile, piece));
+            ASSERT_TRUE(projectFile.commit());
+            EXPECT_EQ(testing_support::readFileText(path), std::string(project.begin(), project.end()));
+            const std::string gamePath = folder / "pieces.v70";
+            common::CFileReplace gameFile(gamePath);
+            ASSERT_TRUE(writeGameFile(gameFile, frame, piece));
+            ASSERT_TRUE(gameFile.commit());
+            EXPECT_EQ(testing_support::readFileText(gamePath), std::string(whole.chars()));
+        }
+    }
 }
 
 }  // namespace

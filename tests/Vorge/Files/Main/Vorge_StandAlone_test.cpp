@@ -4,6 +4,9 @@
 #include "Main/Vorge_StandAlone.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +27,8 @@
 #include "Support/Support_Desktop.h"
 #include "Support/Support_File.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/ChildRun.h"
+#include "support/EditorImages.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
 #include "support/RunnerReadback.h"
@@ -278,6 +283,44 @@ TEST_F(StandAlone, ABundleChosenAgainIsReplacedWholeOrKeptWhenTheBuildFails)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(games)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"Space.app"});
+}
+
+// A game file that cannot be written whole (the disk fills part-way through the pieces it
+// is written in) fails the build, says so and leaves the bundle it was to replace as it
+// was. The build runs in a child, where the full disk stays.
+TEST_F(StandAlone, AGameFileCutShortByAFullDiskKeepsTheOldBundle)
+{
+    std::mt19937 noise(4);
+    CSprite* sprite = SPRITE_DATA(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE)->data.INDEX);
+    for (int i = 0; i < 3; ++i) sprite->ADDBITMAP(testing_support::noiseImage(640, noise).get());
+    const std::string bundle = games + "/Space.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const std::string old = testing_support::readFileText(STANDALONE_GAMEFILE(bundle));
+    ASSERT_GT(old.size(), 3u << 20);
+    const auto namesIn = [](const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> resources = namesIn(bundle + "/Contents/Resources");
+    const testing_support::RChildRun run = testing_support::RUNINCHILD(
+        [] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{2u << 20, 2u << 20};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        [&](std::string& told) {
+            const bool built = STANDALONE_BUILDREPLACING(bundle, false);
+            for (const std::string& text : messages()) told += text + "\n";
+            return built ? 0 : 1;
+        });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.told, "Error : Cannot write " + STANDALONE_GAMEFILE(bundle) +
+                        "\nError Creating Stand-Alone: Cannot save the game file.\n");
+    EXPECT_EQ(testing_support::readFileText(STANDALONE_GAMEFILE(bundle)), old);
+    EXPECT_EQ(namesIn(games), std::vector<std::string>{"Space.app"});
+    EXPECT_EQ(namesIn(bundle + "/Contents/Resources"), resources);
 }
 
 TEST_F(StandAlone, FailuresShowTheirMessagesAndLeaveNoGameFile)
