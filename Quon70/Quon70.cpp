@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,6 +152,23 @@ private:
     common::CQtDialogs dialogs;
 };
 
+// A stand-alone game's start program puts the bundle's Frameworks folder first in the
+// library path, for the libraries whose own search path names a folder of the system; the
+// loader has read it by now, and the programs the game starts get the path as it was.
+void giveBackLibraryPath(const std::filesystem::path& frameworks)
+{
+    const char* value = std::getenv("LD_LIBRARY_PATH");
+    if (value == nullptr) return;
+    const std::string path = value;
+    const std::size_t colon = path.find(':');
+    std::error_code error;
+    if (!std::filesystem::equivalent(path.substr(0, colon), frameworks, error)) return;
+    if (colon == std::string::npos)
+        unsetenv("LD_LIBRARY_PATH");
+    else
+        setenv("LD_LIBRARY_PATH", path.substr(colon + 1).c_str(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -164,6 +183,17 @@ int main(int argc, char** argv)
         std::fputs(quon::VERSION_GAMETEXT(plist, common::FILE_BUNDLENAME()).c_str(), stdout);
     }
     if (line.what != common::TCommandLine::Go) return common::COMMANDLINE_ANSWER(line, kProgram);
+    // The toolkit's plugins come from the bundle's Frameworks folder, as its libraries do,
+    // where it has one: before any picture is read or window made, and no others.
+    {
+        std::error_code error;
+        const std::filesystem::path frameworks =
+            std::filesystem::weakly_canonical(common::FILE_BUNDLERESOURCES() + "../Frameworks", error);
+        if (!error && std::filesystem::is_directory(frameworks, error)) {
+            QCoreApplication::setLibraryPaths({QString::fromStdString(frameworks.string())});
+            giveBackLibraryPath(frameworks);
+        }
+    }
     // Before SDL starts: it keeps handlers it finds instead of turning the signals into a
     // window's close request.
     common::SIGNAL_START();

@@ -75,9 +75,23 @@ done
 for doc in copyright changelog.gz; do
   [ -f "$root/usr/share/doc/velmora/$doc" ] || problem "no $doc"
 done
+# The runner's bundle links the libraries it needs beyond every desktop's base, each link
+# relative to where it lies, to the system's copy.
+frameworks=$lib/Quon70.app/Contents/Frameworks
+links=$(find "$frameworks" -type l 2>/dev/null | sort)
+[ -n "$links" ] || problem "the runner's bundle links no libraries"
+folders=""
+for link in $links; do
+  target=$(readlink "$link")
+  case "$target" in /*) problem "${link#"$root"} leads to the absolute path $target" ;; esac
+  on_system=$(realpath -m "$(dirname "${link#"$root"}")/$target")
+  [ -f "$on_system" ] || problem "${link#"$root"} leads to $on_system, which the system lacks"
+  folders="$folders$(dirname "$on_system")"$'\n'
+done
 depends=$(dpkg-deb -f "$deb" Depends)
-# What the programs link, and what they open at run time: the mixer, the window system plugin.
-for needed in libqt6widgets6 libsdl1.2debian libsdl-mixer1.2 qt6-qpa-plugins xdg-utils; do
+# What the programs link, and what they open at run time: the mixer, the window system plugin
+# and the image plugins, which the runner's bundle links too.
+for needed in libqt6widgets6 libsdl1.2debian libsdl-mixer1.2 qt6-qpa-plugins qt6-image-formats-plugins xdg-utils; do
   case "$depends" in *"$needed"*) ;; *) problem "Depends lacks $needed: $depends" ;; esac
 done
 echo "package: Depends: $depends"
@@ -88,6 +102,36 @@ counted=$(find "$root" -mindepth 1 \( -type f -printf '%s\n' \) -o \( -printf 'x
 installed=$(dpkg-deb -f "$deb" Installed-Size)
 echo "package: Installed-Size: $installed KiB; the files take $counted KiB"
 [ "$installed" = "$counted" ] || problem "Installed-Size is $installed KiB, the files take $counted KiB"
+
+# A game the editor of the package builds carries the libraries themselves. The package's
+# links lead from the scratch root to the system's copies, as they do when it is installed.
+for folder in $(printf '%s' "$folders" | sort -u); do
+  if [ ! -e "$root$folder" ]; then
+    mkdir -p "$(dirname "$root$folder")"
+    ln -s "$folder" "$root$folder"
+  fi
+done
+game=$scratch/game/Demo.app
+if "$build/tools/demo/demo_project" "$lib/Velmora.app/Contents/MacOS/" "$scratch/game" >"$scratch/game.log" 2>&1; then
+  for link in $links; do
+    carried=$game/Contents/Frameworks/${link#"$frameworks/"}
+    [ -f "$carried" ] && [ ! -L "$carried" ] || problem "the game does not carry ${link#"$frameworks/"}"
+  done
+  # The loader finds what the game's runner needs that the bundle carries in the bundle, with
+  # the search path the game's start program gives.
+  while read -r name arrow path _; do
+    [ "$arrow" = "=>" ] || continue
+    if [ "$path" = "not" ]; then
+      problem "the game's runner finds no $name"
+    elif [ -L "$frameworks/$name" ] && [ "$(realpath -m "$path")" != "$game/Contents/Frameworks/$name" ]; then
+      problem "the game's runner takes $name from $path"
+    fi
+  done < <(LD_LIBRARY_PATH=$game/Contents/Frameworks ldd "$game/Contents/MacOS/Quon70")
+  echo "package: a game the editor builds takes $(du -sk "$game" | cut -f1) KiB"
+else
+  cat "$scratch/game.log" >&2
+  problem "the editor of the package cannot build a game"
+fi
 
 # Debian's own checks of a package: every error and warning counts.
 if command -v lintian >/dev/null; then

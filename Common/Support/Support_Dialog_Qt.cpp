@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QString>
 #include <QTextBrowser>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace common {
@@ -93,6 +94,17 @@ TDialogButton CQtDialogs::messageBox(std::string_view text, TDialogKind kind, TD
 TDialogButton CQtDialogs::messageBoxWithDefault(std::string_view text, TDialogKind kind, TDialogButtons buttons,
                                                 TDialogButton defaultButton)
 {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        // From work running aside: the box is the window thread's to show, and the work
+        // waits for its answer.
+        TDialogButton answer = TDialogButton::None;
+        const std::string copy(text);
+        QMetaObject::invokeMethod(
+            application, [&] { answer = messageBoxWithDefault(copy, kind, buttons, defaultButton); },
+            Qt::BlockingQueuedConnection);
+        return answer;
+    }
     if (!canShow()) return headless.messageBox(text, kind, buttons);
     if (buttons == 0) buttons = DB_OK;
     QMessageBox box(iconOf(kind), QApplication::applicationName(), toQt(text), QMessageBox::NoButton,

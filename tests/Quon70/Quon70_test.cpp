@@ -2,14 +2,23 @@
 // (the keys it "presses" through keyboard_lastkey take screenshots, save, load and quit)
 // or gets real input through the display, and reports what it saw as screen pixels.
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +32,7 @@
 #include "support/FileText.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
+#include "support/SoundFiles.h"
 
 namespace {
 
@@ -660,6 +670,233 @@ TEST_F(RunnerGame, ASignalIgnoredAtTheStartLeavesTheGameGoingOn)
         runner->close();
         EXPECT_EQ(runner->finish(), 0) << runner->output();
     }
+}
+
+// Where the loader finds what each of FILES needs (its own listing, through ldd), with
+// LIBRARYPATH searched first: the paths, "not found" for what it finds nowhere.
+std::vector<std::string> loaderListing(const std::vector<fs::path>& files, const std::string& libraryPath,
+                                       const std::string& folder)
+{
+    const testing_support::CScopedEnv path{"LD_LIBRARY_PATH", libraryPath};
+    std::vector<std::string> found;
+    for (const fs::path& file : files) {
+        const testing_support::RProgramRun run = testing_support::runProgram("/usr/bin/ldd", {file.string()}, folder);
+        EXPECT_EQ(run.status, 0) << file << run.err;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t arrow = line.find(" => ");
+            if (arrow == std::string::npos) continue;
+            const std::size_t end = line.find(" (", arrow);
+            found.push_back(line.substr(arrow + 4, end == std::string::npos ? std::string::npos : end - arrow - 4));
+        }
+    }
+    return found;
+}
+
+// What a run loaded, from the loader's own record of it (LD_DEBUG=files): each object's
+// path, and who asked for each by the name it was asked for.
+struct RLoaded {
+    std::vector<std::string> paths;
+    std::map<std::string, std::string> askedBy;
+};
+
+RLoaded loaderRecord(const fs::path& folder, const std::string& prefix)
+{
+    RLoaded loaded;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.path().filename().string().starts_with(prefix)) continue;
+        std::istringstream lines(testing_support::readFileText(entry.path()));
+        for (std::string line; std::getline(lines, line);) {
+            if (const std::size_t at = line.find("calling init: "); at != std::string::npos)
+                loaded.paths.push_back(fs::path(line.substr(at + 14)).lexically_normal().string());
+            const std::size_t file = line.find("file=");
+            if (file == std::string::npos) continue;
+            for (const char* asking : {"needed by ", "dynamically loaded by "}) {
+                const std::size_t by = line.find(asking, file);
+                if (by == std::string::npos) continue;
+                const std::string name = line.substr(file + 5, line.find(" [", file) - file - 5);
+                const std::size_t from = by + std::string(asking).size();
+                loaded.askedBy.emplace(name, line.substr(from, line.find(" [", from) - from));
+            }
+        }
+    }
+    return loaded;
+}
+
+// Whether the library at PATH belongs to the base every desktop has: by its name, or as
+// what a library of the base asked for.
+bool inBase(const std::string& path, const std::vector<std::regex>& base, const RLoaded& loaded, int depth = 0)
+{
+    const std::string name = fs::path(path).filename().string();
+    for (const std::regex& pattern : base)
+        if (std::regex_search(name, pattern)) return true;
+    auto asker = loaded.askedBy.find(path);
+    if (asker == loaded.askedBy.end()) asker = loaded.askedBy.find(name);
+    return asker != loaded.askedBy.end() && depth < 20 && inBase(asker->second, base, loaded, depth + 1);
+}
+
+// The base every Linux desktop has, as patterns of file names the build wrote.
+std::vector<std::regex> baseLibraries()
+{
+    std::vector<std::regex> base;
+    std::istringstream patterns(testing_support::readFileText(VELMORA_BUNDLE_BASE));
+    for (std::string pattern; std::getline(patterns, pattern);) base.emplace_back(pattern);
+    return base;
+}
+
+// A game that plays a sound and writes to played.txt whether it played and the library path
+// it would give a program it starts.
+gamewriter::RGame soundGame()
+{
+    const std::string create =
+        "sound_play(snd); f = file_text_open_write('played.txt');"
+        "file_text_write_string(f, string(sound_isplaying(snd)) + '|' + environment_get_variable('LD_LIBRARY_PATH'));"
+        "file_text_close(f); game_end();";
+    gamewriter::RGame game = testing_support::controllerGame(4345, create, "");
+    game.sections[gamewriter::SEC_SOUNDS] = gamewriter::RegistrySection(
+        400, {gamewriter::RSlot{"snd", gamewriter::SoundRecord({.data = testing_support::makeWav(22050, 2, 16, 22050)})}});
+    return game;
+}
+
+// The demo's bundle carries the libraries its runner, its mixer and its plugins need beyond
+// the base every Linux desktop has. The loader finds each inside the bundle or in that base
+// with the search path the start program gives: for the runner and for each plugin (its
+// listing), and for everything a game played through the start program loads (its record
+// of the run, where the GL driver's own libraries count as the base's).
+TEST_F(RunnerGame, TheDemosBundleCarriesWhatItNeedsBeyondTheBase)
+{
+    ASSERT_EQ(demo::writeDemo(VELMORA_EDITOR_FOLDER, scratch.path()), "");
+    const fs::path bundle = demo::bundlePath(scratch.path());
+    const fs::path frameworks = bundle / "Contents/Frameworks";
+    const std::vector<std::regex> base = baseLibraries();
+    std::vector<fs::path> carried;
+    std::set<std::string> carriedNames;
+    for (const auto& entry : fs::recursive_directory_iterator(frameworks)) {
+        if (entry.is_directory()) continue;
+        EXPECT_TRUE(entry.is_regular_file() && !entry.is_symlink()) << entry.path();
+        carried.push_back(entry.path());
+        carriedNames.insert(entry.path().filename().string());
+    }
+    for (const char* needed : {"libSDL-1.2.so.0", "libSDL_mixer-1.2.so.0", "libQt6Core.so.6", "libQt6Widgets.so.6",
+                               "libgif.so.7", "libjpeg.so.62", "platforms/libqxcb.so", "imageformats/libqico.so"})
+        EXPECT_TRUE(fs::is_regular_file(frameworks / needed)) << needed;
+    const RLoaded none;
+    const auto check = [&](const std::vector<std::string>& found, const RLoaded& loaded, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(found.empty());
+        for (const std::string& path : found) {
+            const std::string normal = fs::path(path).lexically_normal().string();
+            if (normal.starts_with(frameworks.string() + "/")) continue;
+            EXPECT_TRUE(inBase(normal, base, loaded)) << normal;
+            EXPECT_FALSE(carriedNames.contains(fs::path(normal).filename().string())) << normal;
+        }
+    };
+    check(loaderListing({bundle / "Contents/MacOS/Quon70"}, frameworks.string(), scratch.path()), none, "the runner");
+    check(loaderListing(carried, frameworks.string(), scratch.path()), none, "what the bundle carries");
+
+    const fs::path game = write(soundGame());
+    {
+        const testing_support::CScopedEnv debug{"LD_DEBUG", "files"};
+        const testing_support::CScopedEnv record{"LD_DEBUG_OUTPUT", scratch / "loaded"};
+        const testing_support::CScopedEnv path{"LD_LIBRARY_PATH", scratch / "elsewhere"};
+        const testing_support::RProgramRun run =
+            testing_support::runProgram((bundle / "Demo").string(), {game.string()}, scratch.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        // The game played its sound; a program it starts would get the library path as it was.
+        EXPECT_EQ(testing_support::readFileText(scratch / "played.txt"), "1|" + (scratch / "elsewhere")) << run.err;
+    }
+    const RLoaded loaded = loaderRecord(scratch.path(), "loaded.");
+    for (const char* name : {"libSDL_mixer-1.2.so.0", "libpulsecommon-16.1.so"})
+        EXPECT_NE(std::find(loaded.paths.begin(), loaded.paths.end(), (frameworks / name).string()), loaded.paths.end())
+            << name;
+    check(loaded.paths, loaded, "a game played");
+}
+
+// Runs PROGRAM with ARGUMENTS in FOLDER in a mount namespace of its own where each of HIDDEN
+// is covered by an empty file: the loader stops at one it meets. Status 125: the machine
+// allows no such namespace.
+testing_support::RProgramRun runHiding(const std::string& program, const std::vector<std::string>& arguments,
+                                       const std::vector<std::string>& hidden, const std::string& folder)
+{
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string out = folder + "/stdout.txt", err = folder + "/stderr.txt";
+    const uid_t user = getuid();
+    const gid_t group = getgid();
+    const std::string uidMap = "0 " + std::to_string(user) + " 1", gidMap = "0 " + std::to_string(group) + " 1";
+    const pid_t child = fork();
+    if (child == 0) {
+        // Only calls of the system from here on: the mounts hide libraries the C++ runtime
+        // may still want.
+        const auto write = [](const char* file, const std::string& text) {
+            const int fd = open(file, O_WRONLY);
+            const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            if (fd >= 0) close(fd);
+            return written;
+        };
+        if (unshare(CLONE_NEWNS) != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !write("/proc/self/setgroups", "deny") ||
+                !write("/proc/self/uid_map", uidMap) || !write("/proc/self/gid_map", gidMap))
+                _exit(125);
+        }
+        // Nothing mounted here reaches the system's own view.
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(125);
+        for (const std::string& file : hidden)
+            if (mount("/dev/null", file.c_str(), nullptr, MS_BIND, nullptr) != 0) _exit(125);
+        const int in = open("/dev/null", O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                  e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || o < 0 || e < 0 || chdir(folder.c_str()) != 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
+            _exit(126);
+        execv(program.c_str(), argv.data());
+        _exit(126);
+    }
+    testing_support::RProgramRun run;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = testing_support::readFileText(out);
+    run.err = testing_support::readFileText(err);
+    return run;
+}
+
+// With the system's copies of the libraries the bundle carries hidden (in a mount namespace
+// of its own, where the machine allows one), the demo's start program still plays a game
+// with a sound to its end. With one of the bundle's libraries missing too, the start
+// program says why the game cannot start.
+TEST_F(RunnerGame, TheDemosBundlePlaysWithTheSystemsCopiesHidden)
+{
+    ASSERT_EQ(demo::writeDemo(VELMORA_EDITOR_FOLDER, scratch.path()), "");
+    const fs::path bundle = demo::bundlePath(scratch.path());
+    // The system's copies are what the links of the runner's bundle, as built, lead to.
+    const fs::path links = fs::path(QUON70_PROGRAM).parent_path().parent_path() / "Frameworks";
+    std::vector<std::string> hidden;
+    for (const auto& entry : fs::recursive_directory_iterator(links))
+        if (entry.is_symlink()) hidden.push_back(fs::canonical(entry.path()).string());
+    ASSERT_NE(std::find(hidden.begin(), hidden.end(), fs::canonical("/usr/lib/x86_64-linux-gnu/libSDL-1.2.so.0").string()),
+              hidden.end());
+    if (runHiding("/bin/true", {}, {}, scratch.path()).status == 125) GTEST_SKIP() << "no private mount namespace here";
+    const fs::path game = write(soundGame());
+    // No way to show it on screen: the message goes to standard error alone.
+    testing_support::CScratchFolder bin;
+    for (const char* tool : {"dirname", "basename"}) fs::create_symlink(std::string("/usr/bin/") + tool, bin / tool);
+    const testing_support::CScopedEnv tools{"PATH", bin.path()};
+    const testing_support::CScopedEnv path{"LD_LIBRARY_PATH", std::nullopt};
+    const testing_support::RProgramRun run = runHiding((bundle / "Demo").string(), {game.string()}, hidden, scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing_support::readFileText(scratch / "played.txt"), "1|") << run.err;
+    EXPECT_EQ(run.err.find("The game plays without sound."), std::string::npos) << run.err;
+
+    fs::remove(bundle / "Contents/Frameworks/libSDL-1.2.so.0");
+    const testing_support::RProgramRun stuck = runHiding((bundle / "Demo").string(), {game.string()}, hidden, scratch.path());
+    EXPECT_EQ(stuck.status, 127);
+    // The loader's own words, which name the library.
+    const std::string why =
+        "The game cannot start. " + (bundle / "Contents/MacOS/Quon70").string() + ": error while loading shared libraries: ";
+    EXPECT_TRUE(stuck.err.starts_with(why)) << stuck.err;
+    EXPECT_NE(stuck.err.find("libSDL-1.2.so.0", why.size()), std::string::npos) << stuck.err;
+    EXPECT_EQ(stuck.err.find('\n'), stuck.err.size() - 1) << stuck.err;
 }
 
 // A signal while the runner asks for a game in its file dialog ends the dialog and the

@@ -106,6 +106,21 @@ void animateAll(const CRoom& room, std::int32_t first = 0)
     }
 }
 
+// Both walks above in one, for when no object has an animation end event: advancing an
+// image runs nothing then, so each instance's is advanced just before its position is
+// kept, as the two walks one after the other would leave them.
+void animateAndSavePrevious(const CRoom& room)
+{
+    const std::int32_t count = room.R_NUMB();
+    for (std::int32_t i = 0; i < count; ++i) {
+        fetchAhead<TLines::Both>(room, i);
+        if (CInstance* inst = room.GETINSTANCE(i)) {
+            animate(*inst);
+            keepPrevious(*inst);
+        }
+    }
+}
+
 // With SAVING, the previous positions are still to be saved, and with ANIMATING, the last
 // step's images still to be advanced (no object then has an animation end event): each
 // instance's just before it moves, and, before an end-of-path event runs, those of all the
@@ -165,8 +180,17 @@ bool runsNoEvent(TStepPhase phase)
 void CRunWorld::settleDue()
 {
     // The images were advanced in the step before the positions were saved.
-    if (CRoom* room = std::exchange(animationDue, nullptr); room && room == RUN_ROOM) animateAll(*room);
-    if (CRoom* room = std::exchange(previousDue, nullptr); room && room == RUN_ROOM) savePrevious(*room, 0);
+    CRoom* animating = std::exchange(animationDue, nullptr);
+    CRoom* saving = std::exchange(previousDue, nullptr);
+    CRoom* room = RUN_ROOM;
+    if (!room) return;
+    if (animating == room && saving == room &&
+        noEvents(common::EV_OTHER, common::EV_ANIMATION_END, common::EV_ANIMATION_END)) {
+        animateAndSavePrevious(*room);
+        return;
+    }
+    if (animating == room) animateAll(*room);
+    if (saving == room) savePrevious(*room, 0);
 }
 
 void CRunWorld::prepareGame()

@@ -15,6 +15,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_Aside.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_EditorDialog.h"
@@ -85,24 +86,58 @@ std::string testRunFolder(const std::string& projectFile)
 // The folder that holds the editor's bundle, and the runner bundle in it.
 std::string editorsFolder() { return EDITORSYSTEM().programFolder() + "../../../"; }
 
+// What went wrong in a copy of the runner's bundle: the system's error and the runner's
+// file it came with (none where the game's own folder could not be made); no error when
+// all was copied.
+struct RCopyFault {
+    int error = 0;
+    std::string file;
+};
+
+RCopyFault copyFault(const std::error_code& error, const fs::path& file)
+{
+    return {error.value() > 0 ? error.value() : EIO, file.lexically_normal().string()};
+}
+
+// Whether RELATIVE, a path inside a bundle, lies in its Contents/Frameworks folder.
+bool inFrameworks(const fs::path& relative)
+{
+    auto part = relative.begin();
+    if (part == relative.end() || *part != "Contents") return false;
+    return ++part != relative.end() && *part == "Frameworks" && ++part != relative.end();
+}
+
 // A recursive copy that keeps links and modes and removes nothing already there. Logs an
 // older runner left in its bundle stay behind: they hold other games' errors and the
-// maker's paths.
-int copyBundle(const std::string& source, const std::string& bundle)
+// maker's paths. The links of the runner's Frameworks folder stand for the system's
+// libraries the runner needs beyond every desktop's base: the game takes the libraries
+// themselves along, and a link that leads nowhere fails the copy as an unreadable file does.
+RCopyFault copyBundle(const std::string& source, const std::string& bundle)
 {
     std::error_code error;
-    if (!fs::is_directory(source, error)) return ENOENT;
+    if (!fs::is_directory(source, error)) return {ENOENT, source};
     constexpr auto options = fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing;
-    fs::create_directories(bundle, error);
-    if (error) return error.value() > 0 ? error.value() : 1;
-    for (fs::recursive_directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
-        const fs::path to = bundle / it->path().lexically_relative(source);
+    if (fs::create_directories(bundle, error); error) return copyFault(error, {});
+    fs::recursive_directory_iterator it(source, error);
+    if (error) return copyFault(error, source);
+    for (const fs::recursive_directory_iterator end; it != end;) {
+        const fs::path from = it->path();
+        const fs::path relative = from.lexically_relative(source);
+        const fs::path to = bundle / relative;
         const fs::file_status status = it->symlink_status(error);
-        if (error) break;
-        if (fs::is_directory(status)) fs::create_directories(to, error);
-        else if (!(fs::is_regular_file(status) && it->path().extension() == ".log")) fs::copy(it->path(), to, options, error);
+        if (error) return copyFault(error, from);
+        if (fs::is_directory(status))
+            fs::create_directories(to, error);
+        else if (fs::is_symlink(status) && inFrameworks(relative))
+            fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+        else if (!(fs::is_regular_file(status) && from.extension() == ".log"))
+            fs::copy(from, to, options, error);
+        if (error) return copyFault(error, from);
+        // Apart from the copy's own: moving on clears the error it is given.
+        it.increment(error);
+        if (error) return copyFault(error, from);
     }
-    return error ? (error.value() > 0 ? error.value() : 1) : 0;
+    return {};
 }
 
 RTestRunWindows& testRunWindows()
@@ -184,8 +219,27 @@ void writeDesktopFiles(const std::string& bundle, const std::vector<std::uint8_t
     const std::string start = (top / name).string();
     writeOrThrow(start,
                  "#!/bin/sh\n"
-                 "# Plays the game in this folder; the runner finds it in Contents/Resources.\n"
-                 "exec \"$(dirname \"$0\")/Contents/MacOS/Quon70\" \"$@\"\n");
+                 "# Plays the game in this folder; the runner finds it in Contents/Resources and the\n"
+                 "# libraries it needs beyond the system's in Contents/Frameworks.\n"
+                 "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 127\n"
+                 "runner=\"$here/Contents/MacOS/Quon70\"\n"
+                 "# Libraries whose own search path names a folder of the system find the bundle's\n"
+                 "# copies first too; the runner gives the programs it starts the path as it was.\n"
+                 "path=\"$here/Contents/Frameworks${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}\"\n"
+                 "# A runner that cannot start at all (a library neither here nor on the system) says\n"
+                 "# why where the player sees it, not only where nobody looks.\n"
+                 "if ! why=$(LD_LIBRARY_PATH=\"$path\" \"$runner\" --version 2>&1 >/dev/null); then\n"
+                 "  message=\"The game cannot start. ${why:-Its runner cannot be run.}\"\n"
+                 "  echo \"$message\" >&2\n"
+                 "  title=$(basename \"$0\")\n"
+                 "  if ! { command -v notify-send >/dev/null 2>&1 && notify-send -- \"$title\" \"$message\" 2>/dev/null; }; then\n"
+                 "    # xmessage keeps each line whole, however wide.\n"
+                 "    lines=$(printf '%s\\n' \"$message\" | fold -s -w 72 2>/dev/null) || lines=$message\n"
+                 "    command -v xmessage >/dev/null 2>&1 && xmessage -center -title \"$title\" \"$lines\" 2>/dev/null\n"
+                 "  fi\n"
+                 "  exit 127\n"
+                 "fi\n"
+                 "LD_LIBRARY_PATH=\"$path\" exec \"$runner\" \"$@\"\n");
     makeProgram(start);
     const std::string icon = (top / (name + ".png")).string();
     writeOrThrow(icon, asChars(iconPng));
@@ -375,18 +429,23 @@ std::string prepareFolder(const fs::path& folder, bool& made)
 std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool debug)
 {
     const std::string runner = editorsFolder() + "Quon70.app";
-    const int copied = copyBundle(runner, bundle);
-    if (copied > 0) {
+    const RCopyFault copied = copyBundle(runner, bundle);
+    if (copied.error != 0) {
         // Only a runner that is not there is the runner's fault; anything else went wrong
-        // where the game was to be written, which is the user's to mend.
+        // with one file of it or where the game was to be written, and the message names
+        // that file.
         std::error_code error;
         if (!fs::is_directory(runner, error)) {
-            show("Failed to copy Quon70 from " + editorsFolder() + ". Error : " + std::to_string(copied) + ".");
+            show("Failed to copy Quon70 from " + editorsFolder() + ". Error : " + std::to_string(copied.error) + ".");
             return STANDALONE_NORUNNER;
         }
-        show(messageWithFile("Error Creating Stand-Alone: Cannot write the game into its folder (" +
-                                 std::generic_category().message(copied) + ").",
-                             folder.string()));
+        const std::string why = std::generic_category().message(copied.error);
+        show(copied.file.empty()
+                 ? messageWithFile("Error Creating Stand-Alone: Cannot write the game into its folder (" + why + ").",
+                                   folder.string())
+                 : messageWithFile("Error Creating Stand-Alone: Cannot copy the runner's file into the game (" + why +
+                                       ").",
+                                   copied.file));
         return STANDALONE_NOTARGET;
     }
     try {
@@ -394,11 +453,19 @@ std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool
         common::CStream packed;
         if (!packedFile(EDITORSYSTEM().programFolder() + GAMEDATA_PACKEDFILE, packed)) return STANDALONE_NOPACKED;
         const std::string gameFile = STANDALONE_GAMEFILE(bundle);
-        common::CFileReplace out(gameFile);
-        if (!WRITEGAMEFILE(out, {.debug = debug, .options = OPTION_GAMERECORD(), .packedName = GAMEDATA_PACKEDNAME,
-                                 .packedBlock = packed.bytes()}))
-            return STANDALONE_NOBODY;
-        if (!out.commit()) throw std::runtime_error("Cannot write " + gameFile);
+        const common::RGameHead head{.debug = debug, .options = OPTION_GAMERECORD(),
+                                     .packedName = GAMEDATA_PACKEDNAME, .packedBlock = packed.bytes()};
+        bool built = false;
+        common::RFileWrite written;
+        // Off the window's thread: the windows go on repainting, and edits wait until the
+        // game is written.
+        RUNASIDE([&] {
+            common::CFileReplace out(gameFile);
+            built = WRITEGAMEFILE(out, head);
+            if (built) written = out.commit();
+        });
+        if (!built) return STANDALONE_NOBODY;
+        if (!written) throw std::runtime_error("Cannot write " + gameFile);
         const std::string plist = bundle + "/Contents/Info.plist";
         std::string text;
         if (!readFile(plist, text)) throw std::runtime_error("Cannot read " + plist);

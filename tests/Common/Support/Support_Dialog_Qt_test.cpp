@@ -13,13 +13,16 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <QEventLoop>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/QtDialogTest.h"
@@ -72,6 +75,29 @@ TEST_F(QtDialogs, ShowsModalBoxesAndReturnsThePressedButton)
         pressSoon(c.press);
         EXPECT_EQ(dialogs.messageBox("Question?", TDialogKind::Confirmation, c.buttons), c.answer);
     }
+}
+
+// A box asked for by work on another thread shows on the window's thread, which goes on
+// turning its event loop, and the work gets the button pressed.
+TEST_F(QtDialogs, ABoxAskedForFromAnotherThreadShowsOnTheWindowsThread)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    CQtDialogs dialogs;
+    QThread* shownOn = nullptr;
+    whenModalOpens([&shownOn](QWidget* modal) {
+        shownOn = QThread::currentThread();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::No)->click();
+    });
+    QEventLoop loop;
+    TDialogButton answer = TDialogButton::None;
+    std::thread work([&] {
+        answer = dialogs.messageBox("Go on?", TDialogKind::Confirmation, DB_YES | DB_NO);
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    work.join();
+    EXPECT_EQ(answer, TDialogButton::No);
+    EXPECT_EQ(shownOn, QApplication::instance()->thread());
 }
 
 // Return presses the default button: the toolkit's first accepting one, or the one given.

@@ -14,6 +14,9 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <sstream>
+
+#include <sys/stat.h>
 
 #include "Background/Background_Class.h"
 #include "Graphics/Graphics_Picture.h"
@@ -29,6 +32,7 @@
 #include "Vorge/Vorge_Preferences.h"
 #include "support/ChildRun.h"
 #include "support/EditorImages.h"
+#include "support/ProgramRun.h"
 #include "support/EditorTree.h"
 #include "support/FileText.h"
 #include "support/RunnerReadback.h"
@@ -840,6 +844,115 @@ TEST_F(StandAlone, NoLogOfTheRunnersBundleTravelsIntoAGame)
     EXPECT_TRUE(fs::exists(bundle + "/Contents/Resources/CreatedWithVL.bmp"));
     for (const auto& entry : fs::recursive_directory_iterator(bundle))
         EXPECT_NE(entry.path().extension(), ".log") << entry.path();
+}
+
+// The runner's Frameworks folder links the system's libraries a game needs beyond the base:
+// a game's bundle holds the libraries themselves, under the names the loader asks for.
+TEST_F(StandAlone, AGamesBundleHoldsTheLibrariesTheRunnersFrameworksLinkTo)
+{
+    writeFile(root / "system/libthere.so.1.2", "library bytes");
+    writeFile(root / "system/plugins/libqxcb.so", "plugin bytes");
+    fs::create_directories(root / "Quon70.app/Contents/Frameworks/platforms");
+    fs::create_symlink("../../../system/libthere.so.1.2", root / "Quon70.app/Contents/Frameworks/libthere.so.1");
+    fs::create_symlink(root / "system/plugins/libqxcb.so", root / "Quon70.app/Contents/Frameworks/platforms/libqxcb.so");
+    const std::string bundle = games + "/Carried.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const fs::path frameworks = fs::path(bundle) / "Contents/Frameworks";
+    for (const auto& [name, bytes] : {std::pair{"libthere.so.1", "library bytes"}, {"platforms/libqxcb.so", "plugin bytes"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(frameworks / name)));
+        EXPECT_EQ(testing_support::readFileText(frameworks / name), bytes);
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
+// A file of the runner that cannot be copied fails Create Executable with a message that
+// names it, wherever it comes in the copy, and leaves no game behind.
+TEST_F(StandAlone, ARunnerFileThatCannotBeCopiedIsNamedAndNoGameIsLeft)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a library link that leads nowhere", root / "Quon70.app/Contents/Frameworks/libgone.so.2",
+         [](const std::string& file) {
+             fs::create_directories(fs::path(file).parent_path());
+             fs::create_symlink("/nonexistent/libgone.so.2", file);
+         },
+         "No such file or directory"},
+        {"a pipe among the resources", root / "Quon70.app/Contents/Resources/pipe",
+         [](const std::string& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "Invalid argument"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes->calls.clear();
+        c.make(c.file);
+        // Files the copy meets after the failed one are still there to be copied.
+        for (int n = 0; n < 20; ++n) writeFile(root / ("Quon70.app/Contents/Resources/after" + std::to_string(n)), "x");
+        const std::string bundle = games + "/Broken.app";
+        EXPECT_FALSE(STANDALONESAVEFILE(bundle, "", false));
+        EXPECT_EQ(messages(), std::vector<std::string>{"Error Creating Stand-Alone: Cannot copy the runner's file into "
+                                                       "the game (" + std::string(c.why) + ").\n" + c.file});
+        EXPECT_FALSE(fs::exists(bundle));
+        fs::remove(c.file);
+    }
+}
+
+// A runner that cannot start says why on standard error and, where the desktop has a way,
+// on screen.
+TEST_F(StandAlone, TheStartProgramSaysWhyTheGameCannotStart)
+{
+    const std::string bundle = games + "/Stuck.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+
+    // A runner the loader cannot start, as where a library is neither in the bundle nor on
+    // the system.
+    const std::string runner = bundle + "/Contents/MacOS/Quon70";
+    fs::remove(runner);
+    writeFile(runner, "#!/bin/sh\necho \"$0: error while loading shared libraries: libgone.so.2: cannot open shared "
+                      "object file\" >&2\nexit 127\n");
+    fs::permissions(runner, fs::perms::owner_all);
+    struct Case {
+        const char* tool;  // what the desktop has to show it with; none: nothing
+        bool fold;         // whether the system folds lines
+    };
+    for (const Case c : {Case{"notify-send", true}, Case{"xmessage", true}, Case{"xmessage", false}, Case{nullptr, true}}) {
+        SCOPED_TRACE(std::string(c.tool ? c.tool : "nothing") + (c.fold ? ", fold" : ""));
+        testing_support::CScratchFolder bin;
+        for (const char* tool : {"dirname", "basename", "fold"})
+            if (c.fold || std::string(tool) != "fold") fs::create_symlink(std::string("/usr/bin/") + tool, bin / tool);
+        if (c.tool) {
+            writeFile(bin / c.tool, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + bin / "shown" + "\"\n");
+            fs::permissions(bin / c.tool, fs::perms::owner_all);
+        }
+        // The system's own ways to show it stay out of reach.
+        const testing_support::CScopedEnv path{"PATH", bin.path()};
+        const testing_support::RProgramRun run =
+            testing_support::runProgram("/bin/sh", {bundle + "/Stuck", "--flag"}, bin.path());
+        EXPECT_EQ(run.status, 127);
+        const std::string why = "The game cannot start. " + runner +
+                                ": error while loading shared libraries: libgone.so.2: cannot open shared object file";
+        EXPECT_EQ(run.err, why + "\n");
+        if (!c.tool) continue;
+        // The tool's words, one a line: the message follows the title.
+        const std::string words = testing_support::readFileText(bin / "shown");
+        const std::size_t title = words.find("\nStuck\n");
+        ASSERT_NE(title, std::string::npos) << words;
+        std::istringstream shown(words.substr(title + 7));
+        std::string text;
+        // What xmessage shows is folded at spaces into lines that fit on a screen.
+        const bool folded = c.fold && std::string(c.tool) == "xmessage";
+        for (std::string line; std::getline(shown, line);) {
+            if (folded) {
+                EXPECT_LE(line.size(), 72u) << line;
+            }
+            text += folded ? line : line + "\n";
+        }
+        EXPECT_EQ(text, folded ? why : why + "\n");
+    }
 }
 
 }  // namespace

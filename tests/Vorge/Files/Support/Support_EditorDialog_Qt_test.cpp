@@ -19,18 +19,24 @@
 #include <QTimer>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <latch>
 #include <stdexcept>
 #include <thread>
 
 #include "Main/Resource_Main.h"
+#include "Main/Vorge_StandAlone.h"
 #include "Resource/Resource_Kinds.h"
 #include "Support/Support_Aside.h"
 #include "Support/Support_Bitmap24.h"
+#include "Support/Support_File.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Support/Support_Various.h"
+#include "support/FileText.h"
 #include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
+#include "support/ScriptedEditorDialogs.h"
 
 using namespace vorge;
 using testing_support::CScopedEnv;
@@ -260,47 +266,68 @@ public:
     std::atomic<int> held{0};
 };
 
+// The front's way of running work aside, with dialogs that hold the work at its first
+// progress over a main window, all put back afterwards; and turns of the event loop while
+// the work is held: at the first they note whether the main window took input and what its
+// status line said, after kTurns they let the work go on.
+class CHeldAside {
+public:
+    static constexpr int kTurns = 50;
+    CHeldAside()
+    {
+        SHELL_SETMAINFORM(&main, nullptr, nullptr);
+        auto dialogs = std::make_unique<CHeldDialogs>();
+        CHeldDialogs& held = *dialogs;
+        dialogsBefore = EDITORDIALOGS_SET(std::move(dialogs));
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, &held] {
+            if (held.held == 0 || turns == kTurns) return;
+            if (++turns == 1) {
+                enabled = main.isEnabled();
+                if (const QStatusBar* bar = main.findChild<QStatusBar*>()) status = bar->currentMessage();
+            }
+            if (turns == kTurns) held.release.count_down();
+        });
+        timer.start();
+    }
+    ~CHeldAside()
+    {
+        RUNASIDE_SET(std::move(runnerBefore));
+        EDITORDIALOGS_SET(std::move(dialogsBefore));
+        SHELL_SETMAINFORM(nullptr, nullptr, nullptr);
+    }
+    QMainWindow main;
+    int turns = 0;
+    bool enabled = true;
+    QString status;
+    QTimer timer;
+
+private:
+    std::unique_ptr<IEditorDialogs> dialogsBefore;
+    TAsideRunner runnerBefore = RUNASIDE_SET(EDITORDIALOGS_RUNASIDE);
+};
+
 // A save runs off the window's thread: held part-way, the event loop goes on turning and
 // the main window shows how far the save has come; once let go the game is written whole.
 TEST_F(EditorDialogs, TheEventLoopTurnsWhileASaveRuns)
 {
     CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
     testing_support::CScratchFolder folder;
-    QMainWindow main;
-    SHELL_SETMAINFORM(&main, nullptr, nullptr);
-    auto dialogs = std::make_unique<CHeldDialogs>();
-    CHeldDialogs& held = *dialogs;
-    std::unique_ptr<IEditorDialogs> before = EDITORDIALOGS_SET(std::move(dialogs));
-    TAsideRunner runnerBefore = RUNASIDE_SET(EDITORDIALOGS_RUNASIDE);
+    CHeldAside aside;
     RESOURCE_INIT();
     const std::int32_t id = SPRITE_ADD();
     SPRITE_DATA(id)->ADDBITMAP(BITMAP24_CREATECOLOR(8, 8, 0x123456).get());
 
-    constexpr int kTurns = 50;
-    int turnsWhileHeld = 0;
-    bool enabledWhileHeld = true;
-    QString status;
-    QTimer turn;
-    turn.setInterval(0);
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-        if (held.held == 0 || turnsWhileHeld == kTurns) return;
-        if (++turnsWhileHeld == 1) {
-            enabledWhileHeld = main.isEnabled();
-            if (const QStatusBar* bar = main.findChild<QStatusBar*>()) status = bar->currentMessage();
-        }
-        if (turnsWhileHeld == kTurns) held.release.count_down();
-    });
-    turn.start();
     const std::string file = folder / "held.vlk";
     EXPECT_TRUE(RESOURCE_SAVE(file));
-    turn.stop();
-    EXPECT_EQ(turnsWhileHeld, kTurns);
-    EXPECT_FALSE(enabledWhileHeld);
-    EXPECT_TRUE(status.startsWith("Saving Game Data ...")) << status.toStdString();
-    EXPECT_TRUE(main.isEnabled());
+    aside.timer.stop();
+    EXPECT_EQ(aside.turns, CHeldAside::kTurns);
+    EXPECT_FALSE(aside.enabled);
+    EXPECT_TRUE(aside.status.startsWith("Saving Game Data ...")) << aside.status.toStdString();
+    EXPECT_TRUE(aside.main.isEnabled());
     // The status line goes once the save has ended.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(main.findChild<QStatusBar*>(), nullptr);
+    EXPECT_EQ(aside.main.findChild<QStatusBar*>(), nullptr);
     EXPECT_FALSE(RESOURCE_CHANGED());
     RESOURCE_INIT();
     ASSERT_TRUE(RESOURCE_LOAD(file));
@@ -308,9 +335,54 @@ TEST_F(EditorDialogs, TheEventLoopTurnsWhileASaveRuns)
     EXPECT_EQ(SPRITE_DATA(id)->BITMAPS[0], *BITMAP24_CREATECOLOR(8, 8, 0x123456));
     RESOURCE_INIT();
     GAMEFILENAME.clear();
-    RUNASIDE_SET(std::move(runnerBefore));
-    EDITORDIALOGS_SET(std::move(before));
-    SHELL_SETMAINFORM(nullptr, nullptr, nullptr);
+}
+
+// A test run's game build runs off the window's thread as a save does: held part-way, the
+// event loop goes on turning and the main window, taking no input, shows how far the build
+// has come; once let go the game is written whole into the run's bundle.
+TEST_F(EditorDialogs, TheEventLoopTurnsWhileATestRunsGameBuilds)
+{
+    CScopedEnv interactive("VELMORA_NONINTERACTIVE", std::nullopt);
+    testing_support::CScratchFolder folder;
+    const common::CTempFolderScope temp;
+    // The editor's bundle with the runner's beside it, as the build lays them out.
+    const auto writeFile = [&folder](const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    };
+    writeFile("Velmora.app/Contents/MacOS/dxdata", std::string(4, '\0'));
+    writeFile("Quon70.app/Contents/Info.plist", "<plist><dict></dict></plist>\n");
+    writeFile("Quon70.app/Contents/MacOS/Quon70", "");
+    writeFile("Quon70.app/Contents/Resources/CreatedWithVL.bmp", "BM");
+    auto system = std::make_unique<testing_support::CFixedEditorSystem>();
+    system->folder = folder / "Velmora.app/Contents/MacOS/";
+    std::unique_ptr<IEditorSystem> systemBefore = EDITORSYSTEM_SET(std::move(system));
+    CHeldAside aside;
+    RESOURCE_INIT();
+    const std::int32_t id = SPRITE_ADD();
+    SPRITE_DATA(id)->ADDBITMAP(BITMAP24_CREATECOLOR(8, 8, 0x123456).get());
+    ROOM_ADD();
+
+    const std::string bundle = STANDALONE_CREATE_TEST("", false);
+    aside.timer.stop();
+    EXPECT_EQ(aside.turns, CHeldAside::kTurns);
+    EXPECT_FALSE(aside.enabled);
+    EXPECT_TRUE(aside.status.startsWith("Saving Executable...")) << aside.status.toStdString();
+    EXPECT_TRUE(aside.main.isEnabled());
+    ASSERT_FALSE(bundle.empty());
+    // The game the runner reads: its frame whole, the sections the open game writes.
+    const std::string text = testing_support::readFileText(STANDALONE_GAMEFILE(bundle));
+    common::CStream file{std::vector<std::uint8_t>(text.begin(), text.end())};
+    common::RGameFrame frame;
+    std::unique_ptr<common::CStream> body;
+    ASSERT_TRUE(common::readGameFrame(file, frame, body));
+    common::CStream sections;
+    ASSERT_TRUE(SAVEIT(sections, GAME_ID, GAME_GUID));
+    std::vector<std::uint8_t> read(static_cast<std::size_t>(sections.size()));
+    EXPECT_EQ(body->read(read.data(), sections.size()), sections.size());
+    EXPECT_EQ(read, sections.bytes());
+    RESOURCE_INIT();
+    EDITORSYSTEM_SET(std::move(systemBefore));
 }
 
 // Work run aside throws on the window's thread what it threw on its own.
