@@ -1340,6 +1340,8 @@ TEST_F(EditorProgram, CtrlSOnAProjectChangedOnDiskAsksAndDoesWhatTheAnswerSays)
 // goes, and an editor ended by a signal takes its own mark with it.
 TEST_F(EditorProgram, ASecondEditorOnAnOpenProjectIsToldAndAnEndedEditorsMarkIsIgnored)
 {
+    // A state folder of its own: editors other tests killed left marks of their projects.
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
     const std::string project = writeProject("Rooms.vlk");
     const fs::path marks = fs::path(common::STATE_FOLDER()) / "open";
     fs::create_directories(marks);
