@@ -381,6 +381,7 @@ bool CStream::loadFromFile(const std::string& path)
     if (f.bad()) return false;
     buf = std::move(bytes);
     pos = 0;
+    forgotten = 0;
     why = nullptr;
     return true;
 }
@@ -397,7 +398,7 @@ bool CStream::saveToFile(const std::string& path) const
 
 bool CStream::need(std::int64_t n)
 {
-    if (n > remaining()) fail();
+    if (n > remaining() || pos < forgotten) fail();
     if (failed()) return false;
     if (pull && (pos < base || pos + n > base + static_cast<std::int64_t>(buf.size()))) fill(pos + n);
     return !failed();
@@ -855,6 +856,21 @@ void CStream::spillNow()
     spilledBytes += static_cast<std::int64_t>(buf.size());
     buf.clear();
     pos = 0;
+}
+
+void CStream::forgetNow()
+{
+#if defined(__linux__)
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    if (pull || pos <= forgotten) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(buf.data());
+    const auto from = (start + static_cast<std::uintptr_t>(forgotten) + kLarge - 1) & ~(kLarge - 1);
+    const auto to = (start + static_cast<std::uintptr_t>(pos)) & ~(kLarge - 1);
+    if (to <= from) return;
+    // The pages read come back zeroed if touched again, which need() refuses to do.
+    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0)
+        forgotten = static_cast<std::int64_t>(to - start);
+#endif
 }
 
 void CStream::spillAll()

@@ -76,6 +76,7 @@ public:
     {
         buf.clear();
         pos = 0;
+        forgotten = 0;
         why = nullptr;
     }
     void setSize(std::int64_t n);
@@ -169,6 +170,17 @@ public:
     // The bytes handed to the sink so far.
     std::int64_t spilled() const { return spilledBytes; }
 
+    // Makes this a stream read once from its start (a large file being loaded): at each
+    // forget() the memory of its bytes before the position goes back to the system, whole
+    // large pages of it, and reading there again fails the stream.
+    void readOnce() { once = true; }
+    // A point between two records, where nothing before is read again. Does nothing in a
+    // stream not read once.
+    void forget()
+    {
+        if (once) forgetNow();
+    }
+
     std::string CONVERTTOSTRING() const;
     void CONVERTFROMSTRING(std::string_view text);
 
@@ -229,6 +241,10 @@ private:
     };
     RPackerSlot fast;
     void spillNow();
+    void forgetNow();
+    bool once = false;
+    // Where the bytes still held begin in a stream read once.
+    std::int64_t forgotten = 0;
     TStreamSink spillSink;
     std::int64_t spillPiece = 0;
     std::int64_t spilledBytes = 0;

@@ -428,6 +428,7 @@ bool RESOURCE_LOAD(const std::string& fileName)
         return false;
     }
     stream.setPosition(0);
+    stream.readOnce();
     bool loaded = false;
     {
         const CProgressScope shown("Loading Game Data ...", PREF_SHOWPROGRESS);

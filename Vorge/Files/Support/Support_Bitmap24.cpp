@@ -251,6 +251,9 @@ std::vector<std::uint8_t> BITMAP24_PACKBLOCK(const CBitmap* image)
 TBitmap24 BITMAP24_LOADKEPT(common::CStream& str, std::int64_t most, RKeptBlock& kept)
 {
     kept = {};
+    // The images before this one are kept in the model and their blocks apart: a project
+    // being loaded lets go of the file's bytes behind it.
+    str.forget();
     const std::int64_t from = str.position();
     if (str.READINTEGER() == kNoImage) return nullptr;
     const std::unique_ptr<common::CStream> file = str.READSTREAMC(most);

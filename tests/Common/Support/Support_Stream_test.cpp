@@ -362,6 +362,29 @@ TEST(CStream, BlocksStoredInPlaceEqualZlibsStoredBlocks)
     }
 }
 
+// A stream read once lets go of what lies behind a forget() point: what follows reads as
+// it was, reading behind fails the stream. A stream not read once forgets nothing.
+TEST(CStream, AStreamReadOnceFailsOnlyWhereItWasToldToForget)
+{
+    Bytes bytes(9u << 20);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+    for (const bool once : {false, true}) {
+        SCOPED_TRACE(once);
+        CStream s = streamOf(bytes);
+        if (once) s.readOnce();
+        s.setPosition(5 << 20);
+        s.forget();
+        Bytes ahead(4096);
+        ASSERT_EQ(s.read(ahead.data(), 4096), 4096);
+        EXPECT_EQ(ahead, Bytes(bytes.begin() + (5 << 20), bytes.begin() + (5 << 20) + 4096));
+        EXPECT_FALSE(s.failed());
+        s.setPosition(0);
+        Bytes behind(4);
+        EXPECT_EQ(s.read(behind.data(), 4), once ? 0 : 4);
+        EXPECT_EQ(s.failed(), once);
+    }
+}
+
 // A stream written out as it is made hands its sink, at the spill points that find a piece
 // in it, the bytes a stream held whole holds, and a scrambling sink scrambles them as the
 // whole stream is scrambled. Positions count from the last spill.

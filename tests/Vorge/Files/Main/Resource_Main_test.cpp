@@ -889,6 +889,31 @@ TEST_F(ProjectFile, ALargeGameSavesAndBuildsToTheSameBytesAsBefore)
     EXPECT_EQ(digest(builtGame()), "1028175:b8b99635");
 }
 
+// A project of several megabytes lets go of its file's bytes behind each picture as it
+// loads: the game loads whole, and saves again to the very bytes it was read from.
+TEST_F(ProjectFile, ALargeProjectLoadsWhollyWhileItLetsGoOfTheFileBehindIt)
+{
+    makeGame();
+    std::mt19937 noise(2);
+    std::vector<std::pair<std::int32_t, TBitmap24>> images;
+    for (int i = 0; i < 5; ++i) {
+        images.emplace_back(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE)->data.INDEX,
+                            testing_support::noiseImage(700, noise));
+        SPRITE_DATA(images.back().first)->ADDBITMAP(images.back().second.get());
+    }
+    const Bytes file = saved();
+    ASSERT_GT(file.size(), 6u << 20);
+    const auto game = fingerprint();
+    RESOURCE_INIT();
+    ASSERT_TRUE(RESOURCE_LOAD(fileWith("large.vlk", file)));
+    EXPECT_EQ(fingerprint(), game);
+    for (const auto& [id, image] : images) {
+        ASSERT_TRUE(SPRITE_EXISTS(id));
+        EXPECT_EQ(SPRITE_DATA(id)->BITMAPS.at(0), *image);
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
 // A save and a game build write their files as they are made, a piece at a time: the files
 // are those made whole in memory, byte for byte, whatever the size of the pieces (one byte
 // stands for a piece ending at every record), before and after the game was read back.
