@@ -113,11 +113,30 @@ CFileReplace::CFileReplace(std::string path, RWriteOptions options)
     temporary = target + std::string(kTemporaryMark) + std::to_string(::getpid());
     // Until the commit only the owner may read it; a new file gets its bits less the
     // process's mask.
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, hasMode ? 0600 : options.newFileMode);
+    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, hasMode ? 0600 : options.newFileMode);
     if (fd < 0) {
         error = errno;
         temporary.clear();
+        return;
     }
+    if (hasMode && options.startFromOld) copyOld();
+}
+
+void CFileReplace::copyOld()
+{
+    const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        fail(errno);
+        return;
+    }
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno);
+        if (n <= 0 || !write(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) break;
+    }
+    ::close(in);
 }
 
 CFileReplace::~CFileReplace()

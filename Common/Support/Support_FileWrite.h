@@ -36,6 +36,9 @@ struct RWriteOptions {
     unsigned newFileMode = 0666;
     // Without a step, ::write does the writing.
     TFileWriteStep step;
+    // The temporary file starts as a copy of the old file, for a writer that changes part of
+    // it or adds to its end; it starts empty when there is no old file.
+    bool startFromOld = false;
 };
 
 // Writes one file in pieces. The temporary file is "<target>.tmp" followed by the process
@@ -66,11 +69,17 @@ public:
     RFileWrite commit();
     // The error so far, for a writer given up before its commit.
     RFileWrite status() const { return RFileWrite{error}; }
+    // The temporary file, open for reading and writing, for a writer that seeks in it or
+    // reads back what it wrote: -1 once it failed or was completed.
+    int descriptor() const { return error == 0 && !completed ? fd : -1; }
+    // Where the new bytes are until the commit; empty once it failed or was committed.
+    const std::string& temporaryPath() const { return temporary; }
 
 private:
     void fail(int number);
     bool put(std::string_view bytes);
     void removeTemporary();
+    void copyOld();
 
     std::string target;
     std::string temporary;

@@ -1,6 +1,7 @@
-// A game that saves itself where the save cannot be made: a full disk (a file size limit,
-// with the signal of going past it ignored, as a full disk only makes writes fail) or a save
-// its owner made read-only. The runner says why and keeps any earlier save byte for byte.
+// A game that saves itself, or writes a file of its own, where the file cannot be made: a
+// full disk (a file size limit, with the signal of going past it ignored, as a full disk only
+// makes writes fail) or a file its owner made read-only. The runner says why and keeps any
+// earlier file byte for byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -23,13 +24,18 @@ namespace rec = quon::records;
 // The file size limit of the full disk, in the 512-byte blocks the shell counts: 45,056 bytes.
 constexpr int kFullDiskBlocks = 88;
 
-// One object saves a game of more than the limit holds, then says so in the caption.
-gamewriter::RGame savingGame()
+constexpr const char* kSave = "game_save('g.sav');";
+constexpr const char* kText = "f = file_text_open_write('g.sav'); file_text_write_string(f, global.big); file_text_close(f);";
+constexpr const char* kBinary =
+    "f = file_bin_open('g.sav', 1); for (i = 0; i < 50000; i += 1) file_bin_write_byte(f, 120); file_bin_close(f);";
+
+// One object writes more than the limit holds with CODE, then says so in the caption.
+gamewriter::RGame savingGame(const std::string& code)
 {
     gamewriter::RGame game;
     game.gameId = 4343;
     rec::RObject saver;
-    saver.events = {{0, 0, "global.big = string_repeat('x', 200000); game_save('g.sav'); room_caption = 'saved';"}};
+    saver.events = {{0, 0, "global.big = string_repeat('x', 200000); " + code + " room_caption = 'saved';"}};
     game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(saver)}));
     rec::RRoom room{.caption = "", .width = 64, .height = 48, .speed = 60, .color = 0x603010};
     room.instances.push_back({0, 0, 0, 100001});
@@ -43,22 +49,27 @@ TEST(RunnerSaveFault, AFailedSaveKeepsTheEarlierSaveAndSaysWhy)
 {
     struct Row {
         const char* what;
+        const char* code;
         bool earlier;
         bool readOnly;
         bool fullDisk;
         const char* told;
     };
     const Row rows[] = {
-        {"full disk over an earlier save", true, false, true, "Failed to save game to file g.sav: File too large"},
-        {"full disk without an earlier save", false, false, true, "Failed to save game to file g.sav: File too large"},
-        {"read-only earlier save", true, true, false, "Failed to save game to file g.sav: Permission denied"},
+        {"full disk over an earlier save", kSave, true, false, true, "Failed to save game to file g.sav: File too large"},
+        {"full disk without an earlier save", kSave, false, false, true, "Failed to save game to file g.sav: File too large"},
+        {"read-only earlier save", kSave, true, true, false, "Failed to save game to file g.sav: Permission denied"},
+        {"text file on a full disk over an earlier one", kText, true, false, true, "Error closing file. File too large"},
+        {"text file on a full disk without an earlier one", kText, false, false, true, "Error closing file. File too large"},
+        {"binary file on a full disk over an earlier one", kBinary, true, false, true, "Error closing file. File too large"},
+        {"read-only earlier text file", kText, true, true, false, "Error opening file for writing. Permission denied"},
     };
     const std::string earlier(41600, 'e');
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         testing_support::CScratchFolder scratch;
         const fs::path game = fs::path(scratch.path()) / "game.v70";
-        ASSERT_TRUE(gamewriter::WriteGameFile(savingGame(), game.string()));
+        ASSERT_TRUE(gamewriter::WriteGameFile(savingGame(row.code), game.string()));
         const fs::path save = fs::path(scratch.path()) / "g.sav";
         if (row.earlier) std::ofstream(save, std::ios::binary) << earlier;
         if (row.readOnly) fs::permissions(save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -20,6 +20,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <unistd.h>
 
 #include "Background/Background_Class.h"
 #include "Demo_Project.h"
@@ -1392,3 +1393,182 @@ TEST_F(EditorProgram, TheWindowCarriesTheEditorsIconAndDesktopEntry)
 }
 
 }  // namespace
+
+namespace {
+
+// The names in FOLDER, sorted.
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A game of one script of SIZE letters no packing makes much smaller, saved as NAME.
+std::string largeProject(const fs::path& path, std::size_t size)
+{
+    RESOURCE_INIT();
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "big");
+    std::string text;
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        text += char('a' + (state >> 16) % 26);
+    }
+    SCRIPT_DATA(0)->S_TEXT = text;
+    EXPECT_TRUE(RESOURCE_SAVE(path.string()));
+    return path.string();
+}
+
+}  // namespace
+
+// Ctrl+S where the project cannot be replaced as it stands: the project and its backups
+// stay byte for byte, no temporary file is left, and the box says why.
+TEST_F(EditorProgram, CtrlSThatCannotReplaceTheProjectKeepsItAndItsBackupsAndSaysWhy)
+{
+    struct Row {
+        const char* what;
+        // The file size limit, in the 512-byte blocks the shell counts; 0 for none.
+        int limitBlocks;
+        bool changedOnDisk;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"full disk", 100, false, "Error Saving: Cannot create the file (File too large). The game has not been saved!"},
+        {"changed on disk, the question closed", 0, true,
+         "The file has been changed on disk since it was loaded or last saved"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path folder = games / row.what;
+        fs::create_directories(folder);
+        const std::string project = largeProject(folder / "Big.vlk", 200000);
+        for (const char* backup : {"Big.vb1", "Big.vb2", "Big.vb3"}) std::ofstream(folder / backup) << backup;
+        const std::vector<std::string> before = namesIn(folder);
+        testing_support::CProgramPlay editor("/bin/sh", folder,
+                                             {"-c",
+                                              (row.limitBlocks ? "ulimit -f " + std::to_string(row.limitBlocks) + "; "
+                                                               : std::string()) +
+                                                  "trap '' XFSZ; exec \"$0\" \"$1\"",
+                                              VELMORA_PROGRAM, project});
+        ASSERT_TRUE(editor.started());
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Big.vlk")) << editor.output();
+        if (row.changedOnDisk) std::ofstream(project, std::ios::app) << "another program's bytes";
+        const std::string kept = testing_support::readFileText(project);
+        chord(editor, XK_Control_L, XK_s);
+        editor.close();
+        EXPECT_EQ(editor.finish(), 0) << editor.output();
+        EXPECT_NE(editor.output().find(row.told), std::string::npos) << editor.output();
+        EXPECT_EQ(testing_support::readFileText(project), kept);
+        for (const char* backup : {"Big.vb1", "Big.vb2", "Big.vb3"})
+            EXPECT_EQ(testing_support::readFileText(folder / backup), backup);
+        EXPECT_EQ(namesIn(folder), before);
+    }
+}
+
+// A project another program wrote after the editor loaded it: Ctrl+S asks, and Yes
+// overwrites it (the other version kept as the first backup), No saves the game under
+// another name chosen in the save dialog, Escape saves nothing.
+TEST_F(EditorProgram, CtrlSOnAProjectChangedOnDiskAsksAndDoesWhatTheAnswerSays)
+{
+    enum class TAnswer { Overwrite, SaveAs, Cancel };
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const std::string other = "another program's version";
+    bool looked = false;
+    for (const TAnswer answer : {TAnswer::Overwrite, TAnswer::SaveAs, TAnswer::Cancel}) {
+        SCOPED_TRACE(int(answer));
+        const fs::path folder = games / ("answer" + std::to_string(int(answer)));
+        fs::create_directories(folder);
+        RESOURCE_INIT();
+        testing_support::addMissingRoomGame();
+        const std::string project = (folder / "Rooms.vlk").string();
+        ASSERT_TRUE(RESOURCE_SAVE(project));
+        testing_support::CProgramPlay editor(VELMORA_PROGRAM, folder, {project});
+        ASSERT_TRUE(editor.started());
+        const std::string title = "Velmora for Mac OS X: Rooms.vlk";
+        ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+        std::ofstream(project, std::ios::trunc) << other;
+        chord(editor, XK_Control_L, XK_s);
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac")) << editor.output();
+        if (!looked) {
+            // The box as the user sees it.
+            expectDrawn(editor.screenOfWindow());
+            looked = true;
+        }
+        if (answer == TAnswer::SaveAs) {
+            chord(editor, 0, XK_n);
+            chooseInFileDialog(editor, "Save the game", folder / "Copy.vlk");
+            if (HasFatalFailure()) return;
+        } else {
+            chord(editor, 0, answer == TAnswer::Overwrite ? XK_y : XK_Escape);
+            ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+            ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+        }
+        editor.close();
+        EXPECT_EQ(editor.finish(), 0) << editor.output();
+        switch (answer) {
+        case TAnswer::Overwrite:
+            EXPECT_EQ(testing_support::readFileText(folder / "Rooms.vb1"), other);
+            EXPECT_TRUE(RESOURCE_LOAD(project));
+            EXPECT_TRUE(OBJECT_EXISTS(0));
+            break;
+        case TAnswer::SaveAs:
+            EXPECT_EQ(testing_support::readFileText(project), other);
+            EXPECT_TRUE(RESOURCE_LOAD((folder / "Copy.vlk").string()));
+            EXPECT_TRUE(OBJECT_EXISTS(0));
+            break;
+        case TAnswer::Cancel:
+            EXPECT_EQ(testing_support::readFileText(project), other);
+            EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Rooms.vlk"});
+            break;
+        }
+    }
+}
+
+// A second editor opening a project the first has open says so, naming the first's process,
+// and opens it all the same; a mark left by an editor that has ended counts for nothing and
+// goes, and an editor ended by a signal takes its own mark with it.
+TEST_F(EditorProgram, ASecondEditorOnAnOpenProjectIsToldAndAnEndedEditorsMarkIsIgnored)
+{
+    // A state folder of its own: editors other tests killed left marks of their projects.
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const std::string project = writeProject("Rooms.vlk");
+    const fs::path marks = fs::path(common::STATE_FOLDER()) / "open";
+    fs::create_directories(marks);
+    const std::string told = "This game is open in another Velmora too (process ";
+    // The mark of an editor whose process number a later process has taken: its start
+    // time is not this process's.
+    const std::string key = [&] {
+        testing_support::CProgramPlay first(VELMORA_PROGRAM, games.path(), {project});
+        EXPECT_TRUE(first.started());
+        EXPECT_TRUE(first.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << first.output();
+        const std::vector<std::string> names = namesIn(marks);
+        EXPECT_EQ(names.size(), 1u);
+        first.close();
+        EXPECT_EQ(first.finish(), 0) << first.output();
+        EXPECT_EQ(namesIn(marks), std::vector<std::string>{});
+        return names.empty() ? std::string() : names[0].substr(0, names[0].find('.'));
+    }();
+    const std::string stale = key + "." + std::to_string(::getpid());
+    std::ofstream(marks / stale) << ::getpid() << " 1\n" << fs::canonical(project).string() << "\n";
+
+    testing_support::CProgramPlay first(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(first.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << first.output();
+    EXPECT_EQ(first.output().find(told), std::string::npos) << first.output();
+    EXPECT_EQ(namesIn(marks), std::vector<std::string>{key + "." + std::to_string(first.processId())});
+
+    testing_support::CProgramPlay second(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(second.started());
+    ASSERT_TRUE(second.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << second.output();
+    second.close();
+    EXPECT_EQ(second.finish(), 0) << second.output();
+    EXPECT_NE(second.output().find(told + std::to_string(first.processId()) + ")"), std::string::npos)
+        << second.output();
+
+    ::kill(first.processId(), SIGTERM);
+    EXPECT_EQ(first.finish(), 143) << first.output();
+    EXPECT_EQ(namesIn(marks), std::vector<std::string>{});
+}

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <locale.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -44,9 +45,20 @@ constexpr const char* kGameKeyPrefix = "\\Software\\Velmora\\";
 // a write.
 enum class TLastUse { None, Read, Write };
 
+// A file a script writes is not touched until the script closes it: its stream writes a
+// temporary file beside it, which then replaces it whole, or not at all when a write failed.
+struct RReplacing {
+    std::unique_ptr<common::CFileReplace> file;
+    // The name the script gave, as an absolute path, to find the file again for reading.
+    std::string name;
+    // The first failed write's error: a stream keeps only that one failed.
+    int error = 0;
+};
+
 struct RBinFile {
     std::FILE* f = nullptr;
     TLastUse last = TLastUse::None;
+    RReplacing replacing;
 };
 
 enum TTextState { TEXT_CLOSED = 0, TEXT_READING = 1, TEXT_WRITING = 2 };
@@ -54,6 +66,7 @@ enum TTextState { TEXT_CLOSED = 0, TEXT_READING = 1, TEXT_WRITING = 2 };
 struct RTextFile {
     std::FILE* f = nullptr;
     TTextState state = TEXT_CLOSED;
+    RReplacing replacing;
 };
 
 // Names of one directory search, in byte order so that runs repeat.
@@ -81,11 +94,80 @@ RValue fail(std::string_view message, RValue result = RValue())
 // A NUL byte would end the name early, and another file would be touched.
 bool usable(std::string_view name) { return !name.empty() && name.find('\0') == std::string_view::npos; }
 
+const RReplacing* writing(const std::string& name);
+
+// A file a script is writing for the first time is there as soon as it was opened.
 bool exists(const std::string& name)
 {
     struct stat st {};
-    return usable(name) && ::lstat(name.c_str(), &st) == 0;
+    return usable(name) && (::lstat(name.c_str(), &st) == 0 || writing(name));
 }
+
+// Files being written.
+
+std::string absoluteName(const std::string& name)
+{
+    std::error_code ec;
+    const fs::path full = fs::absolute(name, ec);
+    return ec ? name : full.lexically_normal().string();
+}
+
+// A stream over a new temporary file for NAME; it starts as a copy of the file when
+// KEEPOLD. Null, with errno set, when it cannot be made.
+std::FILE* openReplacing(const std::string& name, bool keepOld, const char* mode, RReplacing& out)
+{
+    common::RWriteOptions options;
+    options.startFromOld = keepOld;
+    auto file = std::make_unique<common::CFileReplace>(name, options);
+    const int own = file->descriptor();
+    const int fd = own < 0 ? -1 : ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+        errno = own < 0 ? file->status().error : errno;
+        if (fd >= 0) ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, mode);
+    if (!f) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (std::string_view(mode).starts_with('a')) std::fseek(f, 0, SEEK_END);
+    out = {std::move(file), absoluteName(name), 0};
+    return f;
+}
+
+// Remembers the first failed write's error.
+void noteFailure(RReplacing& r)
+{
+    if (r.error == 0) r.error = errno != 0 ? errno : EIO;
+}
+
+// Closes F and, when it was written, puts its file in place: the error that kept it from
+// its place, or 0.
+int closeStream(std::FILE* f, RReplacing& r)
+{
+    std::unique_ptr<common::CFileReplace> file = std::move(r.file);
+    errno = 0;
+    // A file opened for reading only has nothing to put in place.
+    if (!file) return std::fclose(f) == 0 ? 0 : errno != 0 ? errno : EIO;
+    const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+    if (!flushed) noteFailure(r);
+    errno = 0;
+    if (std::fclose(f) != 0) noteFailure(r);
+    // Dropping the writer without its commit removes the temporary file.
+    if (r.error != 0) return r.error;
+    return file->commit().error;
+}
+
+// A failure's message followed by the system's words for its cause.
+std::string withCause(std::string_view message, int error)
+{
+    return std::string(message) + " " + common::RFileWrite{error != 0 ? error : EIO}.cause();
+}
+
+// The report of a failed close, with its cause.
+void closeFailed(int error) { ERROR_SHOW_ACTION(withCause("Error closing file.", error), false); }
+
 
 // Binary files.
 
@@ -112,16 +194,22 @@ RValue F_FILEBINOPEN(FILE_ARGS)
     const std::string name = a[0].STR.str();
     const std::int32_t mode = ARG_INT(a[1].VAL);
     if (mode != 0 && SECURE_MODE_REFUSES(name)) return fail("In secure mode you cannot write file " + name, real(-1));
-    int flags = mode == 0 ? O_RDONLY : mode == 1 ? O_WRONLY : O_RDWR;
-    // Reading by a path in secure mode never makes a file there.
-    if (!(mode == 0 && SECURE_MODE_REFUSES(name))) flags |= O_CREAT;
-    const int fd = usable(name) ? ::open(name.c_str(), flags | O_CLOEXEC, 0666) : -1;
-    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, mode == 0 ? "rb" : mode == 1 ? "wb" : "r+b");
-    if (!f) {
-        if (fd >= 0) ::close(fd);
-        return fail("Error opening binary file.", real(-1));
+    if (!usable(name)) return fail("Error opening binary file.", real(-1));
+    std::FILE* f = nullptr;
+    RReplacing replacing;
+    if (mode == 0) {
+        // Reading by a path in secure mode never makes a file there.
+        const int flags = O_RDONLY | (SECURE_MODE_REFUSES(name) ? 0 : O_CREAT);
+        const RReplacing* open = writing(name);
+        const int fd = ::open(open ? open->file->temporaryPath().c_str() : name.c_str(), flags | O_CLOEXEC, 0666);
+        f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+        if (!f && fd >= 0) ::close(fd);
+    } else {
+        // Writing starts at the start of the old contents, which stay until overwritten.
+        f = openReplacing(name, true, mode == 1 ? "wb" : "r+b", replacing);
     }
-    BINFILES[slot] = {f, TLastUse::None};
+    if (!f) return fail(mode == 0 ? "Error opening binary file." : withCause("Error opening binary file.", errno), real(-1));
+    BINFILES[slot] = {f, TLastUse::None, std::move(replacing)};
     return real(slot);
 }
 
@@ -140,8 +228,9 @@ RValue F_FILEBINCLOSE(FILE_ARGS)
     RBinFile* b = binOpen(a[0]);
     if (!b) return fail("Trying to close unopened file.");
     std::FILE* f = b->f;
+    RReplacing replacing = std::move(b->replacing);
     *b = {};
-    if (std::fclose(f) != 0) return fail("Error closing file.");
+    if (const int error = closeStream(f, replacing); error != 0) closeFailed(error);
     return none();
 }
 
@@ -191,7 +280,9 @@ RValue F_FILEBINWRITEBYTE(FILE_ARGS)
     RBinFile* b = binOpen(a[0]);
     if (!b) return fail("File is not opened.");
     const int byte = static_cast<int>(static_cast<std::uint64_t>(ARG_INT64(a[1].VAL)) & 0xff);
+    errno = 0;
     if (!binUse(*b, TLastUse::Write) || ::putc_unlocked(byte, b->f) == EOF) {
+        noteFailure(b->replacing);
         std::clearerr(b->f);
         return fail("Error writing byte.");
     }
@@ -215,22 +306,28 @@ bool textOpen(std::int32_t slot, const std::string& name, TOpenText how)
     }
     std::FILE* f = nullptr;
     struct stat st {};
-    if (usable(name)) {
-        f = std::fopen(name.c_str(), how == TOpenText::Read ? "rbe" : how == TOpenText::Write ? "wbe" : "abe");
+    RReplacing replacing;
+    errno = EINVAL;
+    if (usable(name) && how == TOpenText::Read) {
+        const RReplacing* open = writing(name);
+        f = std::fopen(open ? open->file->temporaryPath().c_str() : name.c_str(), "rbe");
         // A folder opens for reading but gives no bytes.
         if (f && (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
             std::fclose(f);
             f = nullptr;
         }
+    } else if (usable(name)) {
+        f = openReplacing(name, how == TOpenText::Append, how == TOpenText::Write ? "wb" : "ab", replacing);
     }
     if (!f) {
+        const int cause = errno;
         ERROR_SHOW_ACTION(how == TOpenText::Read    ? "Error opening file for reading."
-                          : how == TOpenText::Write ? "Error opening file for writing."
-                                                    : "Error opening file for appending.",
+                          : how == TOpenText::Write ? withCause("Error opening file for writing.", cause)
+                                                    : withCause("Error opening file for appending.", cause),
                           false);
         return false;
     }
-    TEXTFILES[slot] = {f, how == TOpenText::Read ? TEXT_READING : TEXT_WRITING};
+    TEXTFILES[slot] = {f, how == TOpenText::Read ? TEXT_READING : TEXT_WRITING, std::move(replacing)};
     return true;
 }
 
@@ -245,8 +342,10 @@ RValue textOpenFree(const RValue& name, TOpenText how)
 void textClose(RTextFile& t)
 {
     std::FILE* f = t.f;
+    RReplacing replacing = std::move(t.replacing);
     t = {};
-    if (f && std::fclose(f) != 0) ERROR_SHOW_ACTION("Error closing file.", false);
+    if (!f) return;
+    if (const int error = closeStream(f, replacing); error != 0) closeFailed(error);
 }
 
 // The slot of a numbered text function, or null for a handle outside 1..32.
@@ -323,18 +422,22 @@ bool atEnd(std::FILE* f)
     return false;
 }
 
-void writeBytes(std::FILE* f, std::string_view text) { std::fwrite(text.data(), 1, text.size(), f); }
+void writeBytes(RTextFile& t, std::string_view text)
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), t.f) != text.size()) noteFailure(t.replacing);
+}
 
 // " 3.0000": a blank, then fixed point with four decimals. Most values fit the buffer, so
 // a loop of writes makes no strings.
-void writeReal(std::FILE* f, double x)
+void writeReal(RTextFile& t, double x)
 {
     char buffer[64] = {' '};
     const auto written = std::to_chars(buffer + 1, buffer + sizeof buffer, x, std::chars_format::fixed, 4);
     if (written.ec == std::errc())
-        std::fwrite(buffer, 1, static_cast<std::size_t>(written.ptr - buffer), f);
+        writeBytes(t, std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
     else
-        writeBytes(f, " " + REALTOFIXED(x, 4));
+        writeBytes(t, " " + REALTOFIXED(x, 4));
 }
 
 RValue F_FILETEXTOPENREAD(FILE_ARGS) { return textOpenFree(a[0], TOpenText::Read); }
@@ -386,7 +489,7 @@ RValue F_FILETEXTWRITESTRING(FILE_ARGS)
 {
     RTextFile* t = textIn(textSlot(a[0]), TEXT_WRITING);
     if (!t) return fail("File not opened for writing.");
-    writeBytes(t->f, a[1].STR.view());
+    writeBytes(*t, a[1].STR.view());
     return none();
 }
 
@@ -394,7 +497,7 @@ RValue F_FILETEXTWRITEREAL(FILE_ARGS)
 {
     RTextFile* t = textIn(textSlot(a[0]), TEXT_WRITING);
     if (!t) return fail("File not opened for writing.");
-    writeReal(t->f, a[1].VAL);
+    writeReal(*t, a[1].VAL);
     return none();
 }
 
@@ -402,7 +505,7 @@ RValue F_FILETEXTWRITELN(FILE_ARGS)
 {
     RTextFile* t = textIn(textSlot(a[0]), TEXT_WRITING);
     if (!t) return fail("File not opened for writing.");
-    writeBytes(t->f, "\n");
+    writeBytes(*t, "\n");
     return none();
 }
 
@@ -464,7 +567,7 @@ RValue F_FILEWRITESTRING(FILE_ARGS)
 {
     RTextFile* t = textIn(&legacy(), TEXT_WRITING);
     if (!t) return fail("File not opened for writing.");
-    writeBytes(t->f, a[0].STR.view());
+    writeBytes(*t, a[0].STR.view());
     return none();
 }
 
@@ -472,7 +575,7 @@ RValue F_FILEWRITEREAL(FILE_ARGS)
 {
     RTextFile* t = textIn(&legacy(), TEXT_WRITING);
     if (!t) return fail("File not opened for writing.");
-    writeReal(t->f, a[0].VAL);
+    writeReal(*t, a[0].VAL);
     return none();
 }
 
@@ -480,7 +583,7 @@ RValue F_FILEWRITELN(FILE_ARGS)
 {
     RTextFile* t = textIn(&legacy(), TEXT_WRITING);
     if (!t) return fail("File not opened for writing.");
-    writeBytes(t->f, "\n");
+    writeBytes(*t, "\n");
     return none();
 }
 
@@ -930,14 +1033,34 @@ RValue F_INISECTIONDELETE(FILE_ARGS)
     return none();
 }
 
+// Files still open when the game ends are closed as a script would close them, so that
+// what was written reaches them.
 void closeAll()
 {
     for (RBinFile& b : BINFILES)
-        if (b.f) std::fclose(b.f);
+        if (b.f) closeStream(b.f, b.replacing);
     BINFILES = {};
     for (RTextFile& t : TEXTFILES)
-        if (t.f) std::fclose(t.f);
+        if (t.f) closeStream(t.f, t.replacing);
     TEXTFILES = {};
+}
+
+// A file a script reads while it still writes it shows what was written so far, as the
+// file itself would; null when NAME is not being written.
+const RReplacing* writing(const std::string& name)
+{
+    const std::string full = absoluteName(name);
+    const auto same = [&](std::FILE* f, RReplacing& r) {
+        if (!r.file || r.name != full) return false;
+        errno = 0;
+        if (std::fflush(f) != 0) noteFailure(r);
+        return true;
+    };
+    for (RBinFile& b : BINFILES)
+        if (b.f && same(b.f, b.replacing)) return &b.replacing;
+    for (RTextFile& t : TEXTFILES)
+        if (t.f && same(t.f, t.replacing)) return &t.replacing;
+    return nullptr;
 }
 
 }  // namespace

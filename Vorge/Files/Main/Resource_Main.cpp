@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -54,6 +56,28 @@ void show(const std::string& text)
 int chance(int n) { return EDITORSYSTEM().random(n); }
 
 void progress(int percent) { EDITORDIALOGS().progressSet(percent); }
+
+// What tells one version of a file from another: a program that writes it anew gives it
+// another inode, size or modification time.
+struct RFileIdentity {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds
+    bool operator==(const RFileIdentity&) const = default;
+};
+
+std::optional<RFileIdentity> identityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return RFileIdentity{path, st.st_dev, st.st_ino, st.st_size,
+                         std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The project file as the editor last read or wrote it.
+std::optional<RFileIdentity> KNOWNFILE;
 
 // The game's packages may bring other libraries: the open editors' palettes follow them.
 void reloadExtensionLibraries()
@@ -398,6 +422,8 @@ bool RESOURCE_LOAD(const std::string& fileName)
         return false;
     }
     const std::string notEnoughMemory = "Error Loading " + fileName + " : Not enough memory to load the game.";
+    // Taken before the reading, so that a change made while it reads counts as one.
+    const std::optional<RFileIdentity> identity = identityOf(fileName);
     common::CStream stream;
     try {
         if (!stream.loadFromFile(fileName)) {
@@ -428,6 +454,7 @@ bool RESOURCE_LOAD(const std::string& fileName)
     }
     if (loaded) {
         GAMEFILENAME = fileName;
+        KNOWNFILE = identity;
     } else {
         // What was read so far goes first, so that the box has memory to show in.
         if (outOfMemory) RESOURCE_INIT();
@@ -506,7 +533,15 @@ bool buildProject(common::CFileReplace& out)
 
 }  // namespace
 
-bool RESOURCE_SAVE(const std::string& fileName)
+bool RESOURCE_CHANGEDONDISK(const std::string& fileName)
+{
+    if (!KNOWNFILE || KNOWNFILE->path != fileName) return false;
+    // A file that is gone has nothing the save would overwrite.
+    const std::optional<RFileIdentity> now = identityOf(fileName);
+    return now && *now != *KNOWNFILE;
+}
+
+bool RESOURCE_SAVE(const std::string& fileName, const std::function<TChangedOnDisk()>& changedOnDisk)
 {
     enum class TSaved { Done, NotBuilt, NotWritten };
     // Asked on the window's thread, before the writing goes aside.
@@ -520,33 +555,45 @@ bool RESOURCE_SAVE(const std::string& fileName)
     }
     TSaved result = TSaved::NotBuilt;
     common::RFileWrite written;
+    std::unique_ptr<common::CFileReplace> out;
     {
         const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
         // Off the window's thread: the windows go on repainting, and edits wait until the
         // game is written.
-        RUNASIDE([&fileName, &result, &written, &options] {
-            common::CFileReplace out(fileName, options);
-            if (!buildProject(out)) return;
-            written = out.complete();
+        RUNASIDE([&fileName, &result, &written, &options, &out] {
+            out = std::make_unique<common::CFileReplace>(fileName, options);
+            if (!buildProject(*out)) return;
+            written = out->complete();
             result = TSaved::NotWritten;
-            if (!written) return;
-            // The new project is whole on the disk: only now do the backups move up, so
-            // that a save that fails leaves every backup as it was.
-            std::error_code error;
-            if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
-            written = out.commit();
-            if (written) result = TSaved::Done;
         });
     }
     if (result == TSaved::NotBuilt) {
         show("Error Saving: Internal error. The game has not been saved!");
         return false;
     }
-    if (result == TSaved::NotWritten) {
+    const auto notWritten = [&written] {
         show("Error Saving: Cannot create the file (" + written.cause() +
              "). The game has not been saved!Try saving your work under a different name.");
         return false;
+    };
+    if (!written) return notWritten();
+    // Asked once the new project is ready, so that a change made while it was made counts
+    // too; any answer but Overwrite drops it, the file untouched.
+    if (changedOnDisk && RESOURCE_CHANGEDONDISK(fileName) && changedOnDisk() != TChangedOnDisk::Overwrite)
+        return false;
+    {
+        const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
+        RUNASIDE([&fileName, &result, &written, &out] {
+            // The new project is whole on the disk: only now do the backups move up, so
+            // that a save that fails leaves every backup as it was.
+            std::error_code error;
+            if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
+            written = out->commit();
+            if (written) result = TSaved::Done;
+        });
     }
+    if (result != TSaved::Done) return notWritten();
+    KNOWNFILE = identityOf(fileName);
     RChangedFlags::clearAll();
     return true;
 }

@@ -2,6 +2,7 @@
 // empty game, and loading, merging and saving project files with numbered backups.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Option/Option_Identity.h"
@@ -32,7 +33,16 @@ extern std::string GAMEFILENAME;
 void RESOURCE_INIT();
 bool RESOURCE_LOAD(const std::string& fileName);
 bool RESOURCE_MERGE(const std::string& fileName);
-bool RESOURCE_SAVE(const std::string& fileName);
+// What the user wants done with a project file that changed on disk since the editor read
+// or wrote it: overwrite it, save the game under another name, or neither.
+enum class TChangedOnDisk { Overwrite, SaveAs, Cancel };
+// Whether FILENAME, the file the open game was loaded from or last saved to, has changed on
+// disk since (its size, modification time or inode); false for another file or none.
+bool RESOURCE_CHANGEDONDISK(const std::string& fileName);
+// Saves the open game to FILENAME, keeping backups. When CHANGEDONDISK is given and the
+// file changed on disk, it is asked, on the window's thread, once the new project is ready;
+// any answer but Overwrite leaves the file and the game as they were and returns false.
+bool RESOURCE_SAVE(const std::string& fileName, const std::function<TChangedOnDisk()>& changedOnDisk = {});
 // Writes the open game as a project file to FILENAME, and nothing else: no backup, no
 // message, its file name and changed state as they were. False when it was not written.
 bool RESOURCE_SAVECOPY(const std::string& fileName);

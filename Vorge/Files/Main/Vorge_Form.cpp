@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "Extension/Extension_Main.h"
@@ -12,6 +14,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Main/Resource_Main.h"
 #include "Main/Script_Main.h"
+#include "Main/Vorge_ProjectLock.h"
 #include "SDL/SDL_Logger.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_Dialog.h"
@@ -36,6 +39,11 @@ using common::TDialogKind;
 constexpr const char* kVldQuestion =
     "You are loading a game created with an older version of Velmora.This file can be loaded but due to changes in "
     "the program it might  not work correctly. Do you still want to load it?";
+constexpr const char* kChangedOnDiskQuestion =
+    "The file has been changed on disk since it was loaded or last saved, by another program or another editor. "
+    "Overwrite it?\n\nYes overwrites it, No saves the game under another name, Cancel does not save.";
+constexpr const char* kOpenElsewhereNote =
+    "It opens here too; a save in either editor asks before it overwrites what the other saved.";
 constexpr const char* kScreenQuestion =
     "Velmora requires a screen resolution of at least 800x600. Running it on a lower resolution can cause serious "
     "problems. Do you still want to continue?";
@@ -110,14 +118,31 @@ void importScripts(const std::string& file)
     if (!SCRIPT_IMPORT(file)) common::SHOWMESSAGE(messageWithFile("Cannot read the file.", file), TDialogKind::Error);
 }
 
-void loadProject(const std::string& file, bool addAlways)
+// Loads FILE as the open game and marks it open in this editor. A game another running
+// editor has open is said, and opened here all the same: the question before a save
+// overwrites a file changed on disk keeps either editor from losing the other's work.
+bool loadAndMark(const std::string& file)
 {
+    const std::optional<long> other = PROJECTLOCK_OTHER(file);
+    // Marked before the loading, so that an editor started meanwhile knows of it.
+    PROJECTLOCK_TAKE(file);
     bool loaded = false;
     {
         const CBusyCursor busy;
         loaded = RESOURCE_LOAD(file);
     }
-    if (loaded || addAlways) PREFERENCES_ADDRECENTFILE(file);
+    if (!loaded) PROJECTLOCK_TAKE(GAMEFILENAME);
+    if (loaded && other)
+        common::SHOWMESSAGE(messageWithFile("This game is open in another Velmora too (process " +
+                                                std::to_string(*other) + "). " + kOpenElsewhereNote,
+                                            file),
+                            TDialogKind::Warning);
+    return loaded;
+}
+
+void loadProject(const std::string& file, bool addAlways)
+{
+    if (loadAndMark(file) || addAlways) PREFERENCES_ADDRECENTFILE(file);
 }
 
 // A new resource of KIND at NODE, loaded from FILE and named after it; its window opens.
@@ -415,6 +440,7 @@ void newGame()
 {
     if (!CHECKCHANGED()) return;
     GAMEFILENAME.clear();
+    PROJECTLOCK_TAKE("");
     RESOURCE_INIT();
 }
 
@@ -431,12 +457,7 @@ void openGame()
     const std::string ext = lowerExtension(file);
     if (ext == ".vld" && !common::SHOWQUESTION(kVldQuestion)) return;
     PREF_GAMEDIR = folderOf(file);
-    bool loaded = false;
-    {
-        const CBusyCursor busy;
-        loaded = RESOURCE_LOAD(file);
-    }
-    if (loaded && (ext == ".vl6" || ext == ".vlk")) PREFERENCES_ADDRECENTFILE(file);
+    if (loadAndMark(file) && (ext == ".vl6" || ext == ".vlk")) PREFERENCES_ADDRECENTFILE(file);
 }
 
 void openRecent(int entry)
@@ -454,11 +475,32 @@ void openRecent(int entry)
     loadProject(file, true);
 }
 
+namespace {
+
+// Another program, or another editor, wrote the project since this one read or saved it:
+// Yes overwrites it, No saves the game under another name, Cancel saves nothing.
+TChangedOnDisk askChangedOnDisk()
+{
+    switch (common::SHOWMESSAGE(messageWithFile(kChangedOnDiskQuestion, GAMEFILENAME), TDialogKind::Warning,
+                                common::DB_YES | common::DB_NO | common::DB_CANCEL, common::TDialogButton::Cancel)) {
+    case common::TDialogButton::Yes: return TChangedOnDisk::Overwrite;
+    case common::TDialogButton::No: return TChangedOnDisk::SaveAs;
+    default: return TChangedOnDisk::Cancel;
+    }
+}
+
+}  // namespace
+
 bool saveGame()
 {
     if (GAMEFILENAME.empty() || lowerExtension(GAMEFILENAME) != ".vlk") return saveGameAs();
-    const CBusyCursor busy;
-    return RESOURCE_SAVE(GAMEFILENAME);
+    TChangedOnDisk answer = TChangedOnDisk::Overwrite;
+    bool saved = false;
+    {
+        const CBusyCursor busy;
+        saved = RESOURCE_SAVE(GAMEFILENAME, [&answer] { return answer = askChangedOnDisk(); });
+    }
+    return !saved && answer == TChangedOnDisk::SaveAs ? saveGameAs() : saved;
 }
 
 bool saveGameAs()
@@ -487,6 +529,7 @@ bool saveGameAs()
     // would fail on again, nor a file to open later.
     if (!saved) return false;
     GAMEFILENAME = file;
+    PROJECTLOCK_TAKE(file);
     PREFERENCES_ADDRECENTFILE(file);
     return true;
 }
@@ -533,6 +576,7 @@ bool switchMode()
     }
     PREF_ADVANCED = !PREF_ADVANCED;
     GAMEFILENAME.clear();
+    PROJECTLOCK_TAKE("");
     RESOURCE_INIT();
     return true;
 }

@@ -294,6 +294,34 @@ TEST(FileReplace, ACompletedWriteLeavesTheTargetUntilTheCommit)
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"game.vlk"});
 }
 
+// A writer that changes part of a file starts from a copy of it, which it may seek in and
+// read back; the file itself changes only at the commit. Without an old file it starts empty.
+TEST(FileReplace, AWriterStartedFromTheOldFileChangesItInPlaceOfItsCopy)
+{
+    CScratchFolder folder;
+    const std::string target = folder / "save.dat";
+    writePlain(target, "abcdef");
+    CFileReplace out(target, RWriteOptions{.startFromOld = true});
+    const int fd = out.descriptor();
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "XY", 2, 2), 2);
+    char back[6] = {};
+    ASSERT_EQ(::pread(fd, back, 6, 0), 6);
+    EXPECT_EQ(std::string(back, 6), "abXYef");
+    EXPECT_EQ(readAll(out.temporaryPath()), "abXYef");
+    EXPECT_EQ(readAll(target), "abcdef");
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(out.descriptor(), -1);
+    EXPECT_EQ(readAll(target), "abXYef");
+
+    const std::string fresh = folder / "new.dat";
+    CFileReplace first(fresh, RWriteOptions{.startFromOld = true});
+    ASSERT_TRUE(first.write("n"));
+    ASSERT_TRUE(first.commit());
+    EXPECT_EQ(readAll(fresh), "n");
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"new.dat", "save.dat"}));
+}
+
 TEST(FileReplace, ACopyNamesTheFileItCouldNotRead)
 {
     CScratchFolder folder;

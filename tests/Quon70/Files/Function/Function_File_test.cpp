@@ -235,6 +235,59 @@ TEST_F(FileFunctions, TextFilesWriteRealsAndReadTheRestOfTheLine)
     EXPECT_EQ(reported(), "Error reading real.");
 }
 
+// A file a script writes keeps its old bytes until the script closes it, then has all the
+// new ones; reading it meanwhile shows what was written so far, and no temporary file stays.
+TEST_F(FileFunctions, WrittenFilesAreReplacedAtTheirClose)
+{
+    struct Case {
+        const char* what;
+        const char* open;    // opens slot 1 and writes "new"
+        const char* close;
+        const char* before;  // the file as it was
+        const char* after;
+    };
+    const Case cases[] = {
+        {"text", "file_text_open_write('w'); file_text_write_string(1, 'new')", "file_text_close(1)", "old!", "new"},
+        {"appended text", "file_text_open_append('w'); file_text_write_string(1, 'new')", "file_text_close(1)", "old!",
+         "old!new"},
+        {"legacy text", "file_open_write('w'); file_write_string('new')", "file_close()", "old!", "new"},
+        {"binary", "f = file_bin_open('w', 1); file_bin_write_byte(f, 110); file_bin_write_byte(f, 101); "
+                   "file_bin_write_byte(f, 119)", "file_bin_close(1)", "old!", "new!"},
+        {"new text", "file_text_open_write('w'); file_text_write_string(1, 'new')", "file_text_close(1)", nullptr, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove(here.folder / "w", ec);
+        if (c.before) writeFile(here.folder / "w", c.before);
+        run(c.open);
+        if (c.before) EXPECT_EQ(file("w"), c.before);
+        EXPECT_EQ(value("file_exists('w')"), "ok:1");
+        EXPECT_EQ(run("g = file_bin_open('w', 0); r = file_bin_size(g); file_bin_close(g); return r"),
+                  "ok:" + std::to_string(std::string(c.after).size()));
+        run(c.close);
+        EXPECT_EQ(file("w"), c.after);
+        EXPECT_EQ(reported(), "");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(here.folder.path()))
+            if (entry.path().filename().string().starts_with("w")) names.push_back(entry.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"w"});
+    }
+}
+
+// A file that cannot be put in place stays as it was, and the close says why.
+TEST_F(FileFunctions, AFailedCloseKeepsTheFileAndSaysWhy)
+{
+    fs::create_directory(here.folder / "gone");
+    run("file_text_open_write('gone/w'); file_text_write_string(1, 'new')");
+    fs::remove_all(here.folder / "gone");
+    run("file_text_close(1)");
+    EXPECT_EQ(reported(), "Error closing file. No such file or directory");
+    EXPECT_FALSE(fs::exists(here.folder / "gone"));
+    EXPECT_EQ(value("file_text_write_string(1, 'x')"), "ok:0");
+    EXPECT_EQ(reported(), "File not opened for writing.");
+}
+
 TEST_F(FileFunctions, TextFileStatesAndTheirMessages)
 {
     writeFile(here.folder / "r", "abc");
@@ -246,8 +299,8 @@ TEST_F(FileFunctions, TextFileStatesAndTheirMessages)
     const Case cases[] = {
         {"file_text_open_read('missing')", "ok:-1", ""},
         {"file_text_open_read('.')", "ok:-1", "Error opening file for reading."},
-        {"file_text_open_write('no/such/folder')", "ok:-1", "Error opening file for writing."},
-        {"file_text_open_append('no/such/folder')", "ok:-1", "Error opening file for appending."},
+        {"file_text_open_write('no/such/folder')", "ok:-1", "Error opening file for writing. No such file or directory"},
+        {"file_text_open_append('no/such/folder')", "ok:-1", "Error opening file for appending. No such file or directory"},
         {"file_text_close(40)", "ok:0", "Trying to close unexisting text file."},
         {"file_text_close(4)", "ok:0", ""},
         {"file_text_write_string(file_text_open_read('r'), 'x')", "ok:0", "File not opened for writing."},

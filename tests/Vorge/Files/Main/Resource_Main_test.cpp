@@ -475,6 +475,59 @@ TEST_F(ProjectFile, ASaveKeepsTheProjectsModeAndAsksBeforeReplacingAReadOnlyOne)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+// A project another program wrote since it was loaded or last saved is asked about once the
+// new project is ready: only Overwrite replaces it. Its own saves and a project written
+// back unchanged in size and time count as no change; another file is never asked about.
+TEST_F(ProjectFile, ASaveAsksBeforeOverwritingAProjectChangedOnDisk)
+{
+    PREF_BACKUP = false;
+    makeGame();
+    const std::string path = folder / "game.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    ASSERT_TRUE(RESOURCE_LOAD(path));
+    int asked = 0;
+    TChangedOnDisk answer = TChangedOnDisk::Cancel;
+    const auto ask = [&] {
+        ++asked;
+        return answer;
+    };
+    ASSERT_TRUE(RESOURCE_SAVE(path, ask));
+    ASSERT_TRUE(RESOURCE_SAVE(path, ask));
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(RESOURCE_CHANGEDONDISK(path));
+
+    struct Row {
+        const char* what;
+        TChangedOnDisk answer;
+        bool replaced;
+    };
+    const Row rows[] = {{"cancel", TChangedOnDisk::Cancel, false},
+                        {"save as", TChangedOnDisk::SaveAs, false},
+                        {"overwrite", TChangedOnDisk::Overwrite, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Another program replaces the file by a file of its own.
+        const std::string other = folder / "other";
+        std::ofstream(other) << "another version " << row.what;
+        ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
+        EXPECT_TRUE(RESOURCE_CHANGEDONDISK(path));
+        EXPECT_FALSE(RESOURCE_CHANGEDONDISK(folder / "elsewhere.vlk"));
+        asked = 0;
+        answer = row.answer;
+        RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+        EXPECT_EQ(RESOURCE_SAVE(path, ask), row.replaced);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(testing_support::readFileText(path) == "another version " + std::string(row.what), !row.replaced);
+        EXPECT_EQ(RESOURCE_CHANGED(), !row.replaced);
+        EXPECT_EQ(RESOURCE_CHANGEDONDISK(path), !row.replaced);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    }
+    // A save without the question, as Save As makes, overwrites what it finds.
+    std::ofstream(path, std::ios::app) << "more";
+    EXPECT_TRUE(RESOURCE_SAVE(path));
+    EXPECT_FALSE(RESOURCE_CHANGEDONDISK(path));
+}
+
 TEST_F(ProjectFile, TwoSavesDifferAndLoadToTheSameGame)
 {
     makeGame();
