@@ -519,8 +519,8 @@ void TCodeWindow::saveToFile()
     if (path.empty()) return;
     if (std::filesystem::path(path).extension().empty()) path += ".txt";
     lastFile = path;
-    if (!common::FILE_WRITEATOMIC(path, text->text()))
-        common::SHOWMESSAGE("Failed to save the code file.", common::TDialogKind::Error);
+    if (const common::RFileWrite written = common::FILE_REPLACE(path, text->text()); !written)
+        common::SHOWMESSAGE(common::FILE_WRITEFAILURE("Failed to save the code file", written), common::TDialogKind::Error);
 }
 
 void TCodeWindow::print()

@@ -586,8 +586,8 @@ void THelpForm::saveFile()
     if (file.empty()) return;
     if (std::filesystem::path(file).extension().empty()) file += ".rtf";
     writeBack();
-    if (!common::FILE_WRITEATOMIC(file, HELP_TEXT))
-        common::SHOWMESSAGE("Cannot write " + file + ".", common::TDialogKind::Error);
+    if (const common::RFileWrite written = common::FILE_REPLACE(file, HELP_TEXT); !written)
+        common::SHOWMESSAGE(common::FILE_WRITEFAILURE("Cannot write " + file, written), common::TDialogKind::Error);
 }
 
 void THelpForm::gotoLine()

@@ -115,8 +115,8 @@ void CImageEditor::SAVEAS()
     if (!hasBmpExtension(path)) path += ".bmp";
     const std::vector<std::uint8_t> bytes = THEBITMAP->saveBMP();
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!common::FILE_WRITEATOMIC(path, data))
-        common::SHOWMESSAGE("Failed to save the image file.", common::TDialogKind::Error);
+    if (const common::RFileWrite written = common::FILE_REPLACE(path, data); !written)
+        common::SHOWMESSAGE(common::FILE_WRITEFAILURE("Failed to save the image file", written), common::TDialogKind::Error);
 }
 
 // ---- Transform commands ----

@@ -121,9 +121,9 @@ std::string CObjectInfo::TEXT() const
     return text;
 }
 
-bool CObjectInfo::SAVE(const std::string& path) const
+common::RFileWrite CObjectInfo::SAVE(const std::string& path) const
 {
-    return common::FILE_WRITEATOMIC(path, TEXT());
+    return common::FILE_REPLACE(path, TEXT());
 }
 
 }  // namespace vorge

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Support/Support_FileWrite.h"
+
 namespace vorge {
 
 class CObject;
@@ -35,8 +37,8 @@ public:
     // The lines, each ended by a line break, as shown and saved; a hint's own line breaks
     // (CR) start new lines.
     std::string TEXT() const;
-    // Writes TEXT atomically; false, the old file untouched, when it fails.
-    bool SAVE(const std::string& path) const;
+    // Writes TEXT atomically; on a failure the old file stays untouched and the result says why.
+    common::RFileWrite SAVE(const std::string& path) const;
 
 private:
     std::string caption;

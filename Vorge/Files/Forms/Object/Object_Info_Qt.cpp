@@ -120,8 +120,9 @@ void TObjectInformationForm::saveToFile()
     std::string path = common::DIALOGS().saveFile(options);
     if (path.empty()) return;
     if (std::filesystem::path(path).extension().empty()) path += ".rtf";
-    if (!info.SAVE(path))
-        common::SHOWMESSAGE("Failed to save the object information.", common::TDialogKind::Error);
+    if (const common::RFileWrite written = info.SAVE(path); !written)
+        common::SHOWMESSAGE(common::FILE_WRITEFAILURE("Failed to save the object information", written),
+                            common::TDialogKind::Error);
 }
 
 void TObjectInformationForm::print()

@@ -164,9 +164,9 @@ std::string CScriptInfo::TEXT() const
     return text;
 }
 
-bool CScriptInfo::SAVE(const std::string& path) const
+common::RFileWrite CScriptInfo::SAVE(const std::string& path) const
 {
-    return common::FILE_WRITEATOMIC(path, TEXT());
+    return common::FILE_REPLACE(path, TEXT());
 }
 
 void CScriptInfo::COMPUTENAMESSORTED()

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Support/Support_FileWrite.h"
+
 namespace vorge {
 
 // The list kinds.
@@ -68,8 +70,9 @@ public:
     // The items' texts one a line, as shown and as saved; a line break inside a text
     // becomes a blank, so that line i stays item i.
     std::string TEXT() const;
-    // Writes TEXT to the file atomically; false, the old file untouched, when it fails.
-    bool SAVE(const std::string& path) const;
+    // Writes TEXT to the file atomically; on a failure the old file stays untouched and the
+    // result says why.
+    common::RFileWrite SAVE(const std::string& path) const;
 
     // The lists of each kind.
     void COMPUTENAMESSORTED();

@@ -150,7 +150,8 @@ void TScriptInfoForm::saveToFile()
     std::string path = common::DIALOGS().saveFile(options);
     if (path.empty()) return;
     if (std::filesystem::path(path).extension().empty()) path += ".rtf";
-    if (!info.SAVE(path)) common::SHOWMESSAGE("Failed to save the information.", common::TDialogKind::Error);
+    if (const common::RFileWrite written = info.SAVE(path); !written)
+        common::SHOWMESSAGE(common::FILE_WRITEFAILURE("Failed to save the information", written), common::TDialogKind::Error);
 }
 
 void TScriptInfoForm::print()

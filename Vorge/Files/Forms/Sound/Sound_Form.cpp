@@ -109,8 +109,8 @@ bool CSoundProperties::SAVESOUND()
         {"", DIALOG_STARTFOLDER(PREF_SOUNDDIR), THESOUND->S_ORIGNAME, filter.filter, filter.defaultExtension});
     if (path.empty()) return false;
     // An existing file is replaced whole or kept as it was.
-    if (!common::FILE_WRITEATOMIC(path, THESOUND->S_SOUND->chars())) {
-        common::SHOWMESSAGE("Failed to save the file.", common::TDialogKind::Error);
+    if (const common::RFileWrite written = common::FILE_REPLACE(path, THESOUND->S_SOUND->chars()); !written) {
+        common::SHOWMESSAGE(common::FILE_WRITEFAILURE("Failed to save the file", written), common::TDialogKind::Error);
         return false;
     }
     return true;

@@ -340,14 +340,14 @@ TEST_F(ImageEdit, SaveAsWritesABitmapOrKeepsTheOldFile)
     ASSERT_TRUE(back.loadBMP(bytes.data(), bytes.size(), error)) << error;
     EXPECT_EQ(coloursOf(back), coloursOf(image()));
 
-    // The temporary file cannot be made: the old file stays and the user is told.
+    // The temporary file cannot be made: the old file stays and the user is told why.
     const std::string old = folder / "old.bmp";
     std::ofstream(old) << "old";
     std::filesystem::create_directory(old + ".tmp" + std::to_string(::getpid()));
     dialogs->calls.clear();
     dialogs->paths = {old};
     editor.SAVEAS();
-    EXPECT_EQ(messages().back(), "Failed to save the image file.");
+    EXPECT_EQ(messages().back(), "Failed to save the image file: Is a directory");
     std::ifstream kept(old);
     std::string text;
     kept >> text;

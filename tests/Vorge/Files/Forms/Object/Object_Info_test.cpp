@@ -195,7 +195,7 @@ TEST_F(ObjectInfo, SavedTextSplitsHintLinesAndAFailedSaveSaysSo)
     EXPECT_EQ(info.TEXT(), "\nA\nB\nb\nC\nc\n");
     ASSERT_TRUE(info.SAVE(folder / "info.txt"));
     EXPECT_EQ(testing_support::readFileText(folder / "info.txt"), info.TEXT());
-    EXPECT_FALSE(info.SAVE(folder / "missing/info.txt"));
+    EXPECT_EQ(info.SAVE(folder / "missing/info.txt").cause(), "No such file or directory");
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(ScriptInfo, SavedTextIsTheLinesAndAFailedSaveKeepsTheOldFile)
     const std::string path = folder / "list.rtf";
     ASSERT_TRUE(info.SAVE(path));
     EXPECT_EQ(testing_support::readFileText(path), "one\ntwo\n");
-    EXPECT_FALSE(info.SAVE(folder / "missing/list.txt"));
+    EXPECT_EQ(info.SAVE(folder / "missing/list.txt").cause(), "No such file or directory");
 }
 
 TEST_F(ScriptInfo, AllNamesAreSortedByBytesWithTheirKinds)
