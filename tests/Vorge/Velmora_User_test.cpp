@@ -858,7 +858,7 @@ TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
     const std::string project = games / "Demo.vlk";
     fs::copy_file(demo::projectPath(made), project);
     ASSERT_TRUE(RESOURCE_LOAD(project));
-    const std::string information = HELP_TEXT;
+    const std::string information = HELP_SETTINGS.text;
     ASSERT_FALSE(information.empty());
     RESOURCE_INIT();
 
@@ -904,7 +904,7 @@ TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
     EXPECT_EQ(user.finish(), 0) << user.program.output();
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
-    EXPECT_EQ(HELP_TEXT, information);
+    EXPECT_EQ(HELP_SETTINGS.text, information);
 }
 
 // The message box that says TEXT shows; its OK closes it.
@@ -1026,7 +1026,7 @@ TEST_F(EditorUser, ACodeErrorIsNamedByItsActionAndShownAtItsLine)
 }
 
 // The code window checks what is typed once the typing pauses: the first error's place and
-// message show in its status line without the check button, and the next key takes them
+// message show in its status line without the check button, and the next change takes them
 // away, here for good as the code is then right. Its help button opens the manual over it,
 // and the manual answers the keys while the code window waits: a link followed with Tab and
 // Return. The script window has the same button. (The manual is closed before the screen is
@@ -1058,7 +1058,9 @@ TEST_F(EditorUser, TheCodeWindowChecksWhileTypingAndTheManualAnswersOverIt)
     user.chord(0, XK_Tab);
     user.chord(0, XK_Return);
     ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Getting started")) << user.program.output();
-    user.program.close();
+    // Escape closes the help window.
+    user.chord(0, XK_Escape);
+    ASSERT_TRUE(user.screen.waitUntil([&] { return user.screen.controls("Velmora Help").empty(); }));
     ASSERT_TRUE(user.program.returnTo("Execute code")) << user.program.output();
     user.click("Execute code", "push button", "OK, Save changes");
     user.see("Object Properties", "list item", "Execute a piece of code");
@@ -1179,10 +1181,11 @@ TEST_F(EditorUser, TheHelpWindowFindsANameAsItIsTypedAndF1OpensTheEntryOfTheName
             .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
     }
 
-    // Closed, the help window opens again at F1 in the script's window with the caret after
-    // "y", typed at the end of the text, at the variable's entry.
+    // Closed with Ctrl+W from its Find field, the help window opens again at F1 in the
+    // script's window with the caret after "y", typed at the end of the text, at the
+    // variable's entry.
     ASSERT_TRUE(user.program.returnTo("Velmora Help")) << user.program.output();
-    user.program.close();
+    user.chord(XK_Control_L, XK_w);
     ASSERT_TRUE(user.screen.waitUntil([&] { return user.screen.controls("Velmora Help").empty(); }));
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.findResource("scr_go");

@@ -161,7 +161,7 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
         common::LOGERROR("Out of memory while running the game.", "DoTheWork");
         return false;
     } catch (const std::exception& e) {
-        common::LOGERROR(std::string("Unexpected error occured when running the game. Error : ") + e.what(),
+        common::LOGERROR(std::string("Unexpected error occurred when running the game. Error : ") + e.what(),
                          "DoTheWork");
         return false;
     }

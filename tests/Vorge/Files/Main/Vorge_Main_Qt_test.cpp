@@ -524,7 +524,7 @@ TEST_F(Editor, TheHiddenWindowsAreMadeOnTheirFirstOpeningAndWork)
     EXPECT_EQ(OPTIONFORM, nullptr);
     EXPECT_EQ(PREFERENCESFORM, nullptr);
 
-    HELP_TEXT = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Once upon a time.\\par}";
+    HELP_SETTINGS.text = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Once upon a time.\\par}";
     form.action(TCommand::GameInformation)->trigger();
     ASSERT_NE(HELPFORM, nullptr);
     EXPECT_TRUE(HELPFORM->shown());
@@ -534,7 +534,7 @@ TEST_F(Editor, TheHiddenWindowsAreMadeOnTheirFirstOpeningAndWork)
     HELPFORM->editor()->textCursor().insertText("The end. ");
     HELPFORM->action(THelpCommand::CloseSaving)->trigger();
     EXPECT_FALSE(HELPFORM->shown());
-    EXPECT_NE(HELP_TEXT.find("The end. Once upon a time."), std::string::npos);
+    EXPECT_NE(HELP_SETTINGS.text.find("The end. Once upon a time."), std::string::npos);
 
     std::string product;
     testing_support::whenOpen([&](QWidget* open) {
