@@ -182,6 +182,8 @@ TEST_F(TestRun, TheGameInformationOfTheProjectShowsInTheRunnersF1WindowAsSet)
     const std::string bundle = games + "/Informed.app";
     ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
     HELP_INIT();
+    // The runner's own window for the information, which a game that answers no box lacks.
+    testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
     testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
     testing_support::CProgramPlay runner(bundle + "/Contents/MacOS/Quon70", games, {});
     ASSERT_TRUE(runner.started());
