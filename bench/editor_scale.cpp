@@ -280,19 +280,19 @@ public:
 };
 
 // Create Executable of the open game, as the main window runs it after its dialog, over the
-// bundle the round before built: the longest stall of the window's thread over ROUNDS
-// rounds (the best round, as for a save) and the seconds a build takes (the best too).
+// bundle the round before built: the longest stall of the window's thread in any of the
+// rounds, and the seconds a build takes (the best round).
 std::pair<double, double> createExecutableStall(const std::string& bundle)
 {
-    double best = 1e300, seconds = 1e300;
+    double worst = 0, seconds = 1e300;
     for (int round = 0; round < kRounds; ++round) {
         const auto t = std::chrono::steady_clock::now();
         const double ms = stallMs([&] { return STANDALONE_BUILDREPLACING(bundle, false); });
         seconds = std::min(seconds, wallSeconds(t));
         if (ms < 0) return {-1, -1};
-        best = std::min(best, ms);
+        worst = std::max(worst, ms);
     }
-    return {best, seconds};
+    return {worst, seconds};
 }
 
 // A game of one object in one room, the least a game to build holds.
