@@ -1,5 +1,6 @@
 // Vorge_StandAlone.cpp: writes the game data file with every section in its game flavour,
-// copies the runner's bundle around it, and starts test runs.
+// copies the runner's bundle around it under a hidden name and puts the bundle in place only
+// once whole, so that no kill spoils the game a user had, and starts test runs.
 #include "Main/Vorge_StandAlone.h"
 
 #include <fcntl.h>

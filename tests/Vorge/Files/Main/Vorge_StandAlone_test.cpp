@@ -1,5 +1,6 @@
 // Vorge_StandAlone_test.cpp: the game data file byte for byte, the bundles of test runs
-// and stand-alone games around it with what a desktop starts them by, their failures, the
+// and stand-alone games around it with what a desktop starts them by, their failures (a
+// full disk among them), putting a bundle in place and clearing what killed builds left, the
 // game's icon, and starting a test run.
 #include "Main/Vorge_StandAlone.h"
 
