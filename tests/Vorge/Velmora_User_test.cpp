@@ -1,16 +1,21 @@
 // Velmora_User_test.cpp: the editor as a user works it. The real program runs under the
 // test display; the test sees its windows as assistive technology does (their controls,
 // captions and places on the screen) and works them with the mouse and the keyboard through
-// the X test extension: clicks, drags, keys and file dialogs typed into.
+// the X test extension: clicks, drags, keys and file dialogs typed into. Create Executable
+// is also stopped at a chosen file it opens, on a small disk of the test's own: killed
+// there, looked at meanwhile, or short of room.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <regex>
 #include <set>
 
 #include "Background/Background_Class.h"
@@ -31,7 +36,9 @@
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorActions.h"
 #include "support/EditorTree.h"
+#include "support/FileText.h"
 #include "support/PictureFixtures.h"
+#include "support/PrivateDisk.h"
 #include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
 
@@ -1141,6 +1148,260 @@ TEST_F(EditorUser, TheMainWindowHasTheKeyboardAgainAfterATestRun)
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.chord(XK_Control_L, XK_q);
     EXPECT_EQ(user.finish(), 0) << user.program.output();
+}
+
+// File > Create Executable: the dialog offers a bundle named after the project beside it,
+// Return takes it, and where one stands there already the question whether to replace it is
+// answered Yes. BEFOREBUILD is called just before the key that starts the build.
+void createExecutable(CEditorUser& user, bool replacing, const std::function<void()>& beforeBuild = {})
+{
+    const std::string main(CEditorUser::kMainTitle);
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.click(main, "menu item", "File");
+    user.click(main, "menu item", "Create Executable...");
+    ASSERT_TRUE(user.program.waitForTitle("File name for stand alone game")) << user.program.output();
+    if (replacing) {
+        user.chord(0, XK_Return);
+        ASSERT_TRUE(user.program.waitForTitle("Replace")) << user.program.output();
+    }
+    if (beforeBuild) beforeBuild();
+    user.chord(0, replacing ? XK_y : XK_Return);
+}
+
+// What a user finds of a game bundle: the files it holds, and its game file.
+struct RGameBundle {
+    std::set<std::string> files;
+    std::string game;
+    bool operator==(const RGameBundle&) const = default;
+};
+
+RGameBundle bundleAt(const fs::path& bundle)
+{
+    RGameBundle found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(bundle, error), end; !error && it != end; it.increment(error))
+        found.files.insert(it->path().lexically_relative(bundle).string());
+    found.game = testing_support::readFileText(bundle / "Contents/Resources" / bundle.filename().replace_extension(".v70"));
+    return found;
+}
+
+// A bundle a user can play: its game file, the runner, and what the desktop starts it by.
+bool playable(const fs::path& bundle)
+{
+    const RGameBundle found = bundleAt(bundle);
+    const std::string name = bundle.stem().string();
+    return !found.game.empty() && found.files.contains("Contents/MacOS/Quon70") && found.files.contains(name) &&
+           found.files.contains(name + ".desktop");
+}
+
+// The names beside the bundle NAME under which builds make a new one or set one aside.
+std::set<std::string> hiddenBeside(const fs::path& folder, const std::string& name)
+{
+    std::set<std::string> hidden;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("." + name + ".")) hidden.insert(entry.path().filename());
+    return hidden;
+}
+
+// Create Executable killed at any step of its build over an earlier game leaves that game
+// whole under its name, or the new one once it stands there; a first build killed leaves
+// nothing under the name. What the killed build left goes at the editor's next start or at
+// the next Create Executable. The build is stopped at the very file it opens, on a disk of
+// the test's own.
+TEST_F(EditorUser, CreateExecutableKilledAtAnyStepLeavesAWholeGameAndWhatItLeftGoesLater)
+{
+    answeredTheFirstQuestion();
+    // Room for the project, a bundle with the runner's libraries, a second one being made
+    // and a third a killed build left.
+    testing_support::CPrivateDisk disk(games / "disk", std::int64_t(640) << 20);
+    if (!disk.mounted() || !testing_support::COpenGate(disk.path()).ready())
+        GTEST_SKIP() << "no file system of the test's own here, or no watch of its openings";
+    const fs::path folder = disk.path();
+    const std::string project = writeEveryKind(disk / "Big.vlk");
+    const fs::path bundle = folder / "Big.app";
+    const std::string title = "Velmora for Mac OS X: Big.vlk";
+    // The editor started on the project, and then, with nothing more than that, ended.
+    const auto startAndQuit = [&](const std::function<void(CEditorUser&)>& work) {
+        CEditorUser user(folder, {project});
+        ASSERT_TRUE(user.program.waitForTitle(title)) << user.program.output();
+        work(user);
+        if (HasFatalFailure()) return;
+        // The main window takes the keys once the file dialog has closed: keys given it
+        // while the dialog still stands go to the dialog.
+        ASSERT_TRUE(user.screen.waitUntil([&] { return !user.screen.find("", "text", "File name:"); }))
+            << user.screen.describe();
+        // The keys wait for a build to end.
+        ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+        user.chord(XK_Control_L, XK_q);
+        EXPECT_EQ(user.finish(), 0) << user.program.output();
+    };
+    const auto build = [&](CEditorUser& user) { createExecutable(user, fs::exists(bundle)); };
+    startAndQuit(build);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(playable(bundle));
+
+    using TOpened = std::function<bool(const std::string& opened, const std::string& made, const std::string& aside,
+                                       const std::string& pid)>;
+    struct Row {
+        const char* what;
+        bool earlier;         // a game stands under the name before
+        TOpened killedAt;     // the opening the editor is killed in
+        bool placed;          // the new game stands under the name once killed
+        bool clearedByBuild;  // what it left goes at the next Create Executable, else at the next start
+    };
+    const TOpened copying = [](const std::string& opened, const std::string& made, const std::string&,
+                               const std::string&) { return opened.starts_with(made + "/Contents/Frameworks/"); };
+    const Row rows[] = {
+        {"during the copy of the runner's files", true, copying, false, false},
+        {"as the game file is begun",
+         true,
+         [](const std::string& opened, const std::string& made, const std::string&, const std::string& pid) {
+             return opened == made + "/Contents/Resources/Big.v70.tmp" + pid;
+         },
+         false, true},
+        {"after the game file, at the desktop entry",
+         true,
+         [](const std::string& opened, const std::string& made, const std::string&, const std::string& pid) {
+             return opened == made + "/Big.desktop.tmp" + pid;
+         },
+         false, false},
+        {"with the new game in place, the earlier one on its way out",
+         true,
+         [](const std::string& opened, const std::string&, const std::string& aside, const std::string&) {
+             return opened == aside;
+         },
+         true, true},
+        {"a first build, during the copy of the runner's files", false, copying, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.earlier) fs::remove_all(bundle);
+        const RGameBundle before = bundleAt(bundle);
+        std::string pid;
+        {
+            CEditorUser user(folder, {project});
+            ASSERT_TRUE(user.program.waitForTitle(title)) << user.program.output();
+            pid = std::to_string(user.program.processId());
+            const std::string made = (folder / (".Big.app.new" + pid)).string();
+            const std::string aside = (folder / (".Big.app.old" + pid)).string();
+            std::optional<testing_support::COpenGate> gate;
+            createExecutable(user, row.earlier, [&] { gate.emplace(folder); });
+            if (HasFatalFailure()) return;
+            const std::string held = gate->holdAt(user.program.processId(), [&](const std::string& opened) {
+                return row.killedAt(opened, made, aside, pid);
+            });
+            ASSERT_FALSE(held.empty()) << user.program.output();
+            ::kill(user.program.processId(), SIGKILL);
+            gate->open();
+            EXPECT_EQ(user.program.finish(), -1);
+        }
+        const RGameBundle after = bundleAt(bundle);
+        if (row.placed) {
+            EXPECT_TRUE(playable(bundle));
+            EXPECT_EQ(after.files, before.files);
+            EXPECT_EQ(hiddenBeside(folder, "Big.app"), std::set<std::string>{".Big.app.old" + pid});
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(hiddenBeside(folder, "Big.app"), std::set<std::string>{".Big.app.new" + pid});
+        }
+        if (row.clearedByBuild) {
+            startAndQuit(build);
+            EXPECT_TRUE(playable(bundle));
+        } else {
+            startAndQuit([](CEditorUser&) {});
+            EXPECT_EQ(bundleAt(bundle), after);
+        }
+        EXPECT_EQ(hiddenBeside(folder, "Big.app"), std::set<std::string>{});
+    }
+}
+
+// Create Executable works aside of the window's thread: while the copy of the runner's files
+// waits on the disk, the main window repaints and its status line says how far the build
+// has come; when the game file is begun, the copy's part is done. Let go, the build ends
+// with the game whole.
+TEST_F(EditorUser, CreateExecutableLeavesTheWindowRepaintingAndSaysHowFarItHasCome)
+{
+    answeredTheFirstQuestion();
+    // No progress window over the main window: its status line alone says how far it is.
+    {
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeBoolean("ShowProgress", false);
+    }
+    testing_support::CPrivateDisk disk(games / "disk", std::int64_t(256) << 20);
+    if (!disk.mounted() || !testing_support::COpenGate(disk.path()).ready())
+        GTEST_SKIP() << "no file system of the test's own here, or no watch of its openings";
+    const fs::path folder = disk.path();
+    const std::string project = writeEveryKind(disk / "Shown.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(folder, {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Shown.vlk")) << user.program.output();
+    std::optional<testing_support::COpenGate> gate;
+    createExecutable(user, false, [&] { gate.emplace(folder); });
+    if (HasFatalFailure()) return;
+    const std::string pid = std::to_string(user.program.processId());
+    const std::string made = (folder / (".Shown.app.new" + pid)).string();
+    // The percentage the main window's status line shows, once it shows one for which
+    // WANTED holds.
+    const auto progressShown = [&](const std::function<bool(int)>& wanted) {
+        const std::regex shown(R"(Saving Executable\.\.\. ([0-9]+)%)");
+        std::string line;
+        const bool seen = user.screen.waitUntil([&] {
+            for (const RControl& c : user.screen.controls(main))
+                if (c.role == "status bar") line = user.screen.captionNow(main, c);
+            std::smatch percent;
+            return std::regex_match(line, percent, shown) && wanted(std::stoi(percent[1]));
+        });
+        EXPECT_TRUE(seen) << line << "\n" << user.screen.describe(main) << user.program.output();
+    };
+    ASSERT_FALSE(gate->holdAt(user.program.processId(), [&](const std::string& opened) {
+                         return opened.starts_with(made + "/Contents/Frameworks/");
+                     }).empty())
+        << user.program.output();
+    ASSERT_TRUE(user.program.lookAt(main)) << user.program.output();
+    EXPECT_FALSE(user.program.screenOfWindow().empty());
+    progressShown([](int percent) { return percent < 40; });
+    gate->release();
+    ASSERT_FALSE(gate->holdAt(user.program.processId(), [&](const std::string& opened) {
+                         return opened == made + "/Contents/Resources/Shown.v70.tmp" + pid;
+                     }).empty())
+        << user.program.output();
+    progressShown([](int percent) { return percent == 40; });
+    gate->open();
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+    EXPECT_TRUE(playable(folder / "Shown.app"));
+}
+
+// Create Executable onto a disk that fills during the copy of the runner's files says so in
+// the system's words and leaves nothing under the game's name or beside it.
+TEST_F(EditorUser, CreateExecutableOntoAFullDiskSaysNoSpaceIsLeft)
+{
+    answeredTheFirstQuestion();
+    // Less than the runner's libraries take.
+    testing_support::CPrivateDisk disk(games / "disk", std::int64_t(24) << 20);
+    if (!disk.mounted()) GTEST_SKIP() << "no file system of the test's own here";
+    const std::string project = writeEveryKind(disk / "Full.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(disk.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Full.vlk")) << user.program.output();
+    createExecutable(user, false);
+    if (HasFatalFailure()) return;
+    const std::string told = "Error Creating Stand-Alone: Cannot copy the runner's file into the game (No space left on "
+                             "device).\n";
+    const auto says = [&](const RControl& c) { return c.role == "label" && c.name.starts_with(told); };
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> shown = user.screen.controls("");
+        return std::any_of(shown.begin(), shown.end(), says);
+    })) << user.screen.describe() << user.program.output();
+    user.click("", "push button", "OK");
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(disk.path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, std::set<std::string>{"Full.vlk"});
 }
 
 }  // namespace

@@ -338,3 +338,26 @@ TEST(FileReplace, ACopyNamesTheFileItCouldNotRead)
     EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"from.bin", "to.bin"}));
 }
+
+// A copy onto a disk that fills part-way says so in the system's words, never as a copy
+// merely cut short; the file it was to replace stays whole and no temporary file is left.
+TEST(FileReplace, ACopyOntoAFullDiskSaysNoSpaceLeft)
+{
+    CScratchFolder folder;
+    writePlain(folder / "from.bin", std::string(300000, 'c'));
+    writePlain(folder / "to.bin", "old");
+    std::size_t taken = 0;
+    RWriteOptions options;
+    options.step = [&taken](int fd, const void* bytes, std::size_t n) -> long {
+        if (taken >= 100000) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const long written = static_cast<long>(::write(fd, bytes, std::min<std::size_t>(n, 100000 - taken)));
+        if (written > 0) taken += static_cast<std::size_t>(written);
+        return written;
+    };
+    EXPECT_EQ(FILE_COPYREPLACE(folder / "from.bin", folder / "to.bin", options).cause(), "No space left on device");
+    EXPECT_EQ(readAll(folder / "to.bin"), "old");
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"from.bin", "to.bin"}));
+}
