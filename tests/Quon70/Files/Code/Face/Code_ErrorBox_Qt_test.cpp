@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Option/Option_Main.h"
+#include "support/Kept.h"
 #include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
 
@@ -63,6 +66,43 @@ TEST_F(ErrorBoxForm, EachButtonGivesItsAnswer)
         EXPECT_EQ(shownButtons, c.buttons);
         EXPECT_EQ(shownText, "ERROR in\naction number 1\nof Step Event\nfor object obj_controller:\n\n"
                              "Error in code at line 1:\n   zz = nosuchvar + 1;\n\nat position 6: Unknown variable nosuchvar");
+    }
+}
+
+// An error of a game that aborts on errors ends it whatever is pressed: its box offers the
+// end alone, as a fatal error's does, where the box of a game that goes on offers all three.
+TEST_F(ErrorBoxForm, AGameThatAbortsOnErrorsOffersTheEndAlone)
+{
+    testing_support::CScopedEnv player{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CScopedEnv noAnswer{ERRORBOX_ANSWER_VARIABLE, std::nullopt};
+    testing_support::Kept<bool> display{OPTION_DISPLAYERRORS}, write{OPTION_WRITEERRORS}, abort{OPTION_ABORTERRORS};
+    struct Case {
+        bool abort;
+        std::vector<std::string> buttons;
+    };
+    const Case cases[] = {
+        {false, {"Ignore", "Ignore all", "End the game"}},
+        {true, {"End the game"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.abort ? "aborts" : "goes on");
+        OPTION_DISPLAYERRORS = true;
+        OPTION_WRITEERRORS = false;
+        OPTION_ABORTERRORS = c.abort;
+        ERROR_RUN_RESET();
+        ERROR_SET_BOX(std::make_unique<CQtErrorBox>());
+        std::vector<std::string> shown;
+        testing_support::whenOpen([&](QWidget* open) {
+            auto* form = dynamic_cast<TErrorBoxForm*>(open);
+            ASSERT_NE(form, nullptr);
+            for (QPushButton* button : form->findChildren<QPushButton*>()) shown.push_back(button->text().toStdString());
+            form->button("End the game")->click();
+        });
+        ERROR_SHOW(kError, false);
+        ERROR_SET_BOX(nullptr);
+        EXPECT_EQ(shown, c.buttons);
+        EXPECT_TRUE(ERROR_GAME_ENDING);
+        ERROR_RUN_RESET();
     }
 }
 
