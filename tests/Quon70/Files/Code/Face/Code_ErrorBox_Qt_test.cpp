@@ -118,27 +118,39 @@ TEST_F(ErrorBoxForm, ClosedItIgnoresOrEnds)
 }
 
 // At the size it opens with, the box shows the whole text of an error without scrolling and
-// every button whole; Ignore is pressed by Return. Where VELMORA_SHOTS names a folder, the box
-// is pictured there.
+// every button whole, the first pressed by Return: Ignore, or the end alone where the error
+// ends the game. Where VELMORA_SHOTS names a folder, the boxes are pictured there.
 TEST_F(ErrorBoxForm, TheWholeErrorAndEveryButtonShowAtTheDefaultSize)
 {
-    TErrorBoxForm form(kError, false);
-    form.show();
-    QApplication::processEvents();
-    EXPECT_EQ(form.textView()->verticalScrollBar()->maximum(), 0);
-    EXPECT_EQ(form.textView()->horizontalScrollBar()->maximum(), 0);
-    for (const char* text : {"Ignore", "Ignore all", "End the game"}) {
-        SCOPED_TRACE(text);
-        QPushButton* button = form.button(text);
-        ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(button->isVisible());
-        const QRect inForm(button->mapTo(&form, QPoint(0, 0)), button->size());
-        EXPECT_TRUE(form.rect().contains(inForm));
-        EXPECT_GE(button->width(), button->sizeHint().width());
+    struct Case {
+        bool ends;
+        std::vector<const char*> buttons;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {false, {"Ignore", "Ignore all", "End the game"}, "error-box.png"},
+        {true, {"End the game"}, "error-box-ends.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        TErrorBoxForm form(kError, c.ends);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(form.textView()->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(form.textView()->horizontalScrollBar()->maximum(), 0);
+        for (const char* text : c.buttons) {
+            SCOPED_TRACE(text);
+            QPushButton* button = form.button(text);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isVisible());
+            const QRect inForm(button->mapTo(&form, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(form.rect().contains(inForm));
+            EXPECT_GE(button->width(), button->sizeHint().width());
+        }
+        EXPECT_TRUE(form.button(c.buttons.front())->isDefault());
+        if (const char* shots = std::getenv("VELMORA_SHOTS"))
+            form.grab().save(QString::fromStdString((std::filesystem::path(shots) / c.picture).string()));
     }
-    EXPECT_TRUE(form.button("Ignore")->isDefault());
-    if (const char* shots = std::getenv("VELMORA_SHOTS"))
-        form.grab().save(QString::fromStdString((std::filesystem::path(shots) / "error-box.png").string()));
 }
 
 }  // namespace
