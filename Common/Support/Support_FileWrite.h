@@ -1,6 +1,7 @@
 // Support_FileWrite.h: the one way both programs write a file for the user. The new bytes go
 // to a temporary file beside the target, which is flushed and renamed over it; until then
-// the old file stays as it was, and a write that fails or is killed leaves it whole.
+// the old file stays as it was, and a write that fails or is killed leaves it whole. A file
+// that grows by records takes each record whole at its end, or not at all.
 #pragma once
 #include <cstddef>
 #include <cstdint>
