@@ -22,6 +22,7 @@
 #include "Demo_Project.h"
 #include "Help/Help_Main.h"
 #include "Object/Object_Class.h"
+#include "Option/Option_Main.h"
 #include "Path/Path_Class.h"
 #include "Resource/Resource_Kinds.h"
 #include "Main/Resource_Main.h"
@@ -1027,6 +1028,51 @@ TEST_F(EditorUser, ACodeErrorIsNamedByItsActionAndShownAtItsLine)
                               "Error in code at line 2:\n   if (x > ) { y = 1\n\n"
                               "at position 9: Unexpected symbol in expression.\n"
                               "Failed to compile the actions in the objects.");
+    ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+}
+
+// F5 on a game whose step meets the same error in each of its first 25 steps, and ends in its
+// 30th (its errors shown in no box, so that the game goes on): the editor, back again, lists
+// the error once in "Errors of the Run" with the times it came; Open opens its code at the
+// line.
+TEST_F(EditorUser, ErrorsOfTheRunListAnErrorOfEveryStepOnceWithItsCount)
+{
+    answeredTheFirstQuestion();
+    RESOURCE_INIT();
+    objectWithCode("obj_steps", {"t = 0;"});
+    // The standard library's Execute code, whose window Open opens.
+    CAction& step = *OBJECT_DATA(0)->GETEVENTDIRECT(3, 0)->ADD(3, 107);
+    step.ACT_ARGSTRING[0] = "t += 1;\nif (t <= 25) zz = nosuch + 1;\nif (t == 30) game_end();";
+    step.ACT_WHO = -1;
+    OPTION_SETTINGS.displayErrors = false;
+    saveWithARoom(games / "Steps.vlk");
+    if (HasFatalFailure()) return;
+
+    const std::string errors = "Errors of the Run";
+    const std::string place = "obj_steps, Step Event, action 1, line 2";
+    CEditorUser user(games.path(), {games / "Steps.vlk"});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Steps.vlk")) << user.program.output();
+    user.chord(0, XK_F5);
+    user.see(errors, "table cell", place);
+    user.see(errors, "table cell", "at position 19: Unknown variable nosuch");
+    user.see(errors, "table cell", "25");
+    const std::vector<RControl> shown = user.screen.controls(errors);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [&](const RControl& c) { return c.name == place; }), 1)
+        << user.screen.describe(errors);
+
+    user.click(errors, "table cell", place);
+    user.click(errors, "push button", "Open");
+    // The code window stands at line 2 of 3.
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> code = user.screen.controls("Execute code");
+        return std::any_of(code.begin(), code.end(),
+                           [](const RControl& c) { return c.role == "label" && c.name.starts_with("   2/3:"); });
+    })) << user.screen.describe();
+    user.click("Execute code", "push button", "OK, Save changes");
+    user.click("Object Properties", "push button", "OK");
+    user.click(errors, "push button", "Close");
     ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
     user.chord(XK_Control_L, XK_q);
     EXPECT_EQ(user.finish(), 0) << user.program.output();

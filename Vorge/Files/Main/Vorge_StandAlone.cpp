@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "DataFile/DataFile_Main.h"
 #include "Extension/Extension_Main.h"
@@ -1001,10 +1003,17 @@ std::vector<RRunError> STANDALONE_RUNERRORS(std::string_view log)
         }
     }
     std::vector<RRunError> errors;
+    // Where each text stands in ERRORS: the same text is the same message at the same place.
+    std::unordered_map<std::string, std::size_t> seen;
     for (std::string& text : texts) {
         if (!text.ends_with(kReporter)) continue;
         text.resize(text.size() - kReporter.size());
         std::replace(text.begin(), text.end(), '\r', '\n');
+        if (const auto [at, added] = seen.try_emplace(text, errors.size()); !added) {
+            RRunError& again = errors[at->second];
+            if (again.count < std::numeric_limits<std::int32_t>::max()) ++again.count;
+            continue;
+        }
         RRunError e;
         e.text = text;
         const auto after = [](std::string_view line, std::string_view head) {

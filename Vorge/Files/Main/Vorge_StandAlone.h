@@ -111,9 +111,11 @@ struct RRunError {
     std::int32_t action = 0;   // the action, from 1; 0 where none is named
     std::int32_t line = 0;     // the line of the action's code, from 1; 0 where none is named
     std::string message;   // the last line of the text: what went wrong
+    std::int32_t count = 1;    // how many times the game met it
 };
 // The errors the runner reported while the game ran (the entries of its error reporter),
-// in the order met.
+// each once in the order first met with the times it came: an error of a step event comes
+// again in every step, and a list of the same line over and over would hide the others.
 std::vector<RRunError> STANDALONE_RUNERRORS(std::string_view log);
 // The place of an error in the editor's words: "obj_ball, Step Event, action 1, line 3", or
 // "tl_intro, step 20, action 1"; "" where the error names none.

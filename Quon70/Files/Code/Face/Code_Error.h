@@ -4,6 +4,7 @@
 // add the error box, the file game_errors.log and the end of the game.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,12 +62,13 @@ inline constexpr const char* OUT_OF_MEMORY = "Out of memory.";
 // What the player answered the error box.
 enum class TErrorAnswer { Ignore, IgnoreAll, EndGame };
 
-// The box that shows an error over the game; the game waits for its answer. A fatal
-// error's box offers only the end of the game.
+// The box that shows an error over the game; the game waits for its answer. ENDS: the error
+// ends the game whatever the answer (a fatal error, or any error of a game that aborts on
+// errors), and the box offers only the end of the game.
 class IErrorBox {
 public:
     virtual ~IErrorBox() = default;
-    virtual TErrorAnswer ask(std::string_view text, bool fatal) = 0;
+    virtual TErrorAnswer ask(std::string_view text, bool ends) = 0;
 };
 // Installs the box (none: the one that answers without a player, Code_ErrorBox) and returns
 // the one it replaces.
@@ -87,6 +89,9 @@ inline bool ERROR_GAME_ENDING = false;
 void ERROR_RUN_RESET();
 // The file in the working folder that "Write error messages" appends to.
 inline constexpr const char* ERROR_FILENAME = "game_errors.log";
+// An error's record in that file: the local date and time it came ("2026-12-17 21:51:20"),
+// a blank, the error's lines broken by line feeds, and a blank line after it.
+std::string ERROR_FILERECORD(std::string_view text, std::time_t when);
 
 // Every error of the run passes here: it goes to the log, to game_errors.log when the game
 // writes errors, to the debug run's listener or else to the box (when the game displays

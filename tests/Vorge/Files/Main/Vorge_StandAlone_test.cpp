@@ -783,6 +783,45 @@ TEST(RunErrors, EachErrorOfTheRunWithItsPlace)
                               "2:\n   y = nosuch;\n\nat position 5: Unknown variable nosuch");
 }
 
+// An error that comes again (the same message at the same place, as an error of a step event
+// does in every step) is one entry with the times it came, in the order each was first met;
+// the same message at another place, or another message at the same place, is an entry of its
+// own.
+TEST(RunErrors, ARepeatedErrorIsOneEntryWithTheTimesItCame)
+{
+    const auto entry = [](const std::string& object, int line, const std::string& message) {
+        return "*** ERROR *** : @ 1 MSG : ERROR in\r\naction number 1\r\nof  Step Event\r\nfor object " + object +
+               ":\r\n\r\nError in code at line " + std::to_string(line) + ":\r   code\r\rat position 1: " + message +
+               " IN : Error_Show\r\n";
+    };
+    std::string log = "STATUS INFO : @ 1 MSG : Ready. IN : Load\r\n";
+    for (int step = 0; step < 120; ++step) {
+        log += entry("obj_ball", 2, "Unknown variable a");
+        if (step % 40 == 0) log += entry("obj_wall", 2, "Unknown variable a");
+        if (step == 60) log += entry("obj_ball", 2, "Unknown variable b");
+        if (step >= 100) log += entry("obj_ball", 3, "Unknown variable a");
+    }
+    struct Row {
+        const char* place;
+        const char* message;
+        std::int32_t count;
+    };
+    const Row rows[] = {
+        {"obj_ball, Step Event, action 1, line 2", "at position 1: Unknown variable a", 120},
+        {"obj_wall, Step Event, action 1, line 2", "at position 1: Unknown variable a", 3},
+        {"obj_ball, Step Event, action 1, line 2", "at position 1: Unknown variable b", 1},
+        {"obj_ball, Step Event, action 1, line 3", "at position 1: Unknown variable a", 20},
+    };
+    const std::vector<RRunError> errors = STANDALONE_RUNERRORS(log);
+    ASSERT_EQ(errors.size(), std::size(rows));
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(STANDALONE_ERRORPLACE(errors[i]), rows[i].place);
+        EXPECT_EQ(errors[i].message, rows[i].message);
+        EXPECT_EQ(errors[i].count, rows[i].count);
+    }
+}
+
 // A test run that ends well but met errors hands them to the front, which shows them in a
 // window of their own; a run without errors hands nothing.
 TEST_F(StandAlone, ATestRunThatEndsWellReportsItsErrors)
