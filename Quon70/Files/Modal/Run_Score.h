@@ -36,15 +36,15 @@ bool DECODESCORE(std::string_view text, std::string& name, std::int32_t& score);
 void GETALL(std::int32_t place, std::string& name, std::int32_t& score);
 std::string GETNAME(std::int32_t place);
 std::int32_t GETSCORE(std::int32_t place);
+// Every change of the table (SETALL and the changes below) is written whole, in one replace
+// of the store's file: a game killed at any moment leaves the table as it was or as it
+// became, never a mix. Each gives what the write came to.
 common::RFileWrite SETALL(std::int32_t place, std::string_view name, std::int32_t score);
 
 // Drops the store object, so the next access opens the store again where the settings
 // folder now points.
 void HIGHSCORE_STORE_RESET();
 
-// Every change of the table below is written whole, in one replace of the store's file:
-// a game killed at any moment leaves the table as it was or as it became, never a mix.
-// Each gives what the write came to.
 std::int32_t HIGHSCORE_VALUE(std::int32_t place);
 std::string HIGHSCORE_NAME(std::int32_t place);
 common::RFileWrite HIGHSCORE_CLEAR();
