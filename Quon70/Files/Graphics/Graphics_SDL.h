@@ -65,6 +65,19 @@ public:
     virtual bool windowPlace(int& x, int& y) { return false; }
 };
 
+// Key events carry the typed character only while one lives (a modal display takes text),
+// on every way out.
+class CUnicodeOn {
+public:
+    explicit CUnicodeOn(CVideoSystem& video) : video(video) { video.enableUnicode(true); }
+    ~CUnicodeOn() { video.enableUnicode(false); }
+    CUnicodeOn(const CUnicodeOn&) = delete;
+    CUnicodeOn& operator=(const CUnicodeOn&) = delete;
+
+private:
+    CVideoSystem& video;
+};
+
 // Installs the video system (the front's, or a test's); none means no window.
 void GRAPHICS_SET_VIDEO(std::unique_ptr<CVideoSystem> video);
 CVideoSystem* GRAPHICS_VIDEO();

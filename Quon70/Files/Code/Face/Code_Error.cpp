@@ -190,6 +190,11 @@ std::string ERROR_PLACE_TEXT() {
     const RErrorContext& c = ERROR_CONTEXT();
     const RGameNames& game = CODE_GAME_NAMES;
     const std::string crlf = "\r\n";
+    if (c.CURRENT_EVENT_TYPE == ROOM_CODE_EVENT_TYPE)
+        return "creation code" + crlf + "of room " + game.ROOM_NAME(c.CURRENT_OBJECT);
+    if (c.CURRENT_EVENT_TYPE == INSTANCE_CODE_EVENT_TYPE)
+        return "creation code" + crlf + "of instance " + std::to_string(c.CURRENT_EVENT_NUMBER) + crlf + "of object " +
+               game.OBJECT_NAME(c.CURRENT_OBJECT);
     std::string out = "action number " + std::to_string(static_cast<std::int64_t>(c.CURRENT_ACTION_INDEX) + 1) + crlf;
     if (c.CURRENT_EVENT_TYPE == TIMELINE_EVENT_TYPE) {
         out += "at time step " + std::to_string(c.CURRENT_EVENT_NUMBER) + crlf + "of time line " +

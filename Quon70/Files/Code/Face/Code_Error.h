@@ -54,6 +54,11 @@ struct RErrorContext {
 RErrorContext& ERROR_CONTEXT();
 
 inline constexpr std::int32_t TIMELINE_EVENT_TYPE = 100000;
+// While a room's creation code runs: CURRENT_OBJECT is the room.
+inline constexpr std::int32_t ROOM_CODE_EVENT_TYPE = 100001;
+// While an instance's creation code runs: CURRENT_OBJECT is its object and
+// CURRENT_EVENT_NUMBER its id.
+inline constexpr std::int32_t INSTANCE_CODE_EVENT_TYPE = 100002;
 
 // The fatal error of a game that ran out of memory, after the place it ran out in where that
 // is known.
@@ -101,7 +106,8 @@ std::string ERROR_FILERECORD(std::string_view text, std::time_t when);
 void ERROR_SHOW(std::string_view text, bool fatal);
 // The action being performed as the texts name it: "action number " N, then CR LF and
 // "of " the event, CR LF, "for object " the object, or for a time line's moment "at time
-// step " S, CR LF, "of time line " the time line.
+// step " S, CR LF, "of time line " the time line. Creation code is named "creation code",
+// CR LF, "of room " the room, or "of instance " the id, CR LF, "of object " the object.
 std::string ERROR_PLACE_TEXT();
 // ERROR_SHOW with the current action context in front.
 void ERROR_SHOW_ACTION(std::string_view text, bool fatal);

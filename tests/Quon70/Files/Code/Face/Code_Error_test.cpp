@@ -7,6 +7,8 @@
 #include <ctime>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Code/Face/Code_ErrorBox.h"
@@ -85,6 +87,20 @@ TEST_F(Errors, ActionPrefix) {
     c.CURRENT_ACTION_INDEX = 0;
     EXPECT_EQ(ERROR_ACTION_TEXT("bad", false),
               "ERROR in\r\naction number 1\r\nat time step 25\r\nof time line tl1:\r\n\r\nbad");
+    // Creation code, which no action runs, names the room, or the instance and its object.
+    RGameNames names = CODE_GAME_NAMES;
+    const RGameNames kept = std::exchange(CODE_GAME_NAMES, names);
+    CODE_GAME_NAMES.ROOM_NAME = [](std::int32_t index) { return "rm" + std::to_string(index); };
+    c.CURRENT_EVENT_TYPE = ROOM_CODE_EVENT_TYPE;
+    c.CURRENT_EVENT_NUMBER = 0;
+    c.CURRENT_OBJECT = 6;
+    EXPECT_EQ(ERROR_ACTION_TEXT("short", true), "FATAL ERROR in\r\ncreation code\r\nof room rm6:\r\n\r\nshort");
+    c.CURRENT_EVENT_TYPE = INSTANCE_CODE_EVENT_TYPE;
+    c.CURRENT_EVENT_NUMBER = 100007;
+    c.CURRENT_OBJECT = 4;
+    EXPECT_EQ(ERROR_ACTION_TEXT("bad", false),
+              "ERROR in\r\ncreation code\r\nof instance 100007\r\nof object obj4:\r\n\r\nbad");
+    CODE_GAME_NAMES = kept;
     testing_support::LogCapture log;
     ERROR_SHOW_ACTION("x", false);
     ASSERT_EQ(log.errors().size(), 1u);
