@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,12 @@ TEST(RunnerDrawing, PointsLinesAndRectanglesCoverTheirPixelsAtEveryScale)
             shown = p;
             return p.width() == 64 * k && p.height() == 32 * k && p.rgbAt(30 * k, 14 * k) == 0x00ffff;
         })) << runner.output();
+        // Where VELMORA_SHOTS names a folder, the picture is kept there.
+        if (const char* shots = std::getenv("VELMORA_SHOTS")) {
+            const std::vector<std::uint8_t> bmp = shown.saveBMP();
+            std::ofstream(fs::path(shots) / ("shapes-" + std::to_string(scale) + ".bmp"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+        }
         for (const RShape& shape : kShapes) {
             SCOPED_TRACE(shape.code);
             const bool whole = !shape.sloped || k == 1;

@@ -136,7 +136,7 @@ void widenWhole(double& x2, double& y2)
 }
 
 // Quad Q of V: the box from (left, top) to (right, bottom), corners clockwise on the
-// screen from the top left, the order every filled shape here keeps for face culling.
+// screen from the top left, the way rectangles have always faced when culling is on.
 void putBox(int q, double left, double top, double right, double bottom, std::uint32_t cTopLeft,
             std::uint32_t cTopRight, std::uint32_t cBottomRight, std::uint32_t cBottomLeft)
 {
