@@ -75,7 +75,7 @@ int main()
     const RKind kinds[] = {
         {"draw_sprite", "draw_sprite(0, 0, px, py)", spriteTexture, 1, kSide, kSide},
         {"draw_rectangle", "draw_rectangle(px, py, px + 31, py + 31, 0)", 0, 1, kSide, kSide},
-        // A point is its pixel's square, a level line a band one pixel high.
+        // A point lights its pixel, a level line is a band one pixel high.
         {"draw_point", "draw_point(px, py)", 0, 1, 1, 1},
         {"draw_line", "draw_line(px, py, px + 31, py)", 0, 1, kSide, 1},
         {"draw_text", "draw_text(px, py, 'ab')", fontTexture, 2, glyphW, glyphH},

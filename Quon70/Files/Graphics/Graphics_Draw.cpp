@@ -201,6 +201,19 @@ void thinLine(double x1, double y1, double x2, double y2, std::uint32_t c1, std:
     fillQuads(1, smooth);
 }
 
+// The pixel's square. Where a room pixel is one pixel of the target, as it mostly is, one
+// vertex at the pixel's centre lights the same pixel, for a sixth of the vertices.
+void point(double x, double y, std::uint32_t colour, bool smooth)
+{
+    if (GR_D3D_PIXELS_ONE_TO_ONE()) {
+        put(0, x + 0.5, y + 0.5, colour);
+        drawV(gl::POINTS, 1, smooth);
+        return;
+    }
+    putBox(0, x, y, x + 1, y + 1, colour, colour, colour, colour);
+    fillQuads(1, smooth);
+}
+
 void ellipse(double x1, double y1, double x2, double y2, std::uint32_t c1, std::uint32_t c2, bool outline,
              bool smooth)
 {
@@ -318,19 +331,9 @@ void GR_DRAW_CLEAR_ALPHA(TGraphicsColor col, double alpha)
     dev.clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
 }
 
-void GR_DRAW_POINT(double x1, double y1)
-{
-    const std::uint32_t c = state().DRAW_COLOR;
-    putBox(0, x1, y1, x1 + 1, y1 + 1, c, c, c, c);
-    fillQuads(1, false);
-}
+void GR_DRAW_POINT(double x1, double y1) { point(x1, y1, state().DRAW_COLOR, false); }
 
-void GR_DRAW_POINT_EXT(double x1, double y1, TGraphicsColor c1)
-{
-    const std::uint32_t c = word(c1);
-    putBox(0, x1, y1, x1 + 1, y1 + 1, c, c, c, c);
-    fillQuads(1, true);
-}
+void GR_DRAW_POINT_EXT(double x1, double y1, TGraphicsColor c1) { point(x1, y1, word(c1), true); }
 
 void GR_DRAW_LINE(double x1, double y1, double x2, double y2)
 {

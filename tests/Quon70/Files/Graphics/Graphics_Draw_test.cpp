@@ -1,6 +1,8 @@
 // 2D shapes and primitives, recorded.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Graphics_Recorder.h"
 
 using namespace quon;
@@ -123,6 +125,53 @@ TEST(Draw2D, ShapeVertices)
     GR_DRAW_ARROW(5, 5, 5, 5, 3);
     GR_CONTEXT().flush();
     EXPECT_TRUE(d.draws.empty());
+}
+
+// Where a room pixel is one pixel of the target, a point is one vertex at the pixel's
+// centre; in a view scaled or turned, under a transform or a camera of its own, it is the
+// pixel's square.
+TEST(Draw2D, APointIsOneVertexWhereARoomPixelIsOnePixel)
+{
+    const auto plain = [] {
+        GR_D3D_SET_VIEW_PORT(0, 0, 640, 480);
+        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool oneVertex;
+    };
+    const Case cases[] = {
+        {"the view as large as its port", plain, true},
+        {"a view scaled up", [] { GR_D3D_SET_VIEW_PORT(0, 0, 640, 480); GR_D3D_SET_VIEW_AREA(0, 0, 320, 240, 0); },
+         false},
+        {"a turned view", [] { GR_D3D_SET_VIEW_PORT(0, 0, 640, 480); GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 30); },
+         false},
+        {"a transform", [&] { plain(); GR_3D_TRANSFORM_SET_SCALING(2, 2, 1); }, false},
+        {"the transform undone", [&] { plain(); GR_3D_TRANSFORM_SET_SCALING(2, 2, 1); GR_3D_TRANSFORM_SET_IDENTITY(); },
+         true},
+        {"a camera of its own", [&] { plain(); GR_3D_PROJECTION_ORTHO(0, 0, 640, 480, 0); }, false},
+        {"the view set again", [&] { GR_3D_PROJECTION_ORTHO(0, 0, 640, 480, 0); plain(); }, true},
+        {"3D", [&] { plain(); GR_3DMODE = true; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingDevice& d = freshGraphics();
+        c.set();
+        d.draws.clear();
+        GR_DRAW_POINT(7, 8);
+        const RRecordedDraw& r = lastDraw(d);
+        if (c.oneVertex) {
+            EXPECT_EQ(r.mode, gl::POINTS);
+            ASSERT_EQ(r.vertices.size(), 1u);
+            EXPECT_FLOAT_EQ(r.vertices[0].x, 7.5f);
+            EXPECT_FLOAT_EQ(r.vertices[0].y, 8.5f);
+        } else {
+            EXPECT_EQ(r.mode, gl::TRIANGLES);
+            EXPECT_EQ(r.vertices.size(), 6u);
+        }
+    }
+    GR_3DMODE = false;
 }
 
 TEST(Draw2D, ShapesShareDrawCallsUntilTheKindOrStateChanges)
