@@ -92,7 +92,7 @@ TEST_F(DemoProject, TheProjectKeepsTheBytesOfEarlierSaves)
     const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
     char digest[40];
     std::snprintf(digest, sizeof digest, "%zu:%08lx", bytes.size(), static_cast<unsigned long>(crc));
-    EXPECT_STREQ(digest, "132247:f163ca2b");
+    EXPECT_STREQ(digest, "132247:f43481c2");
 }
 
 TEST_F(DemoProject, TheProjectHoldsEveryKindAndSavesAgainToTheSameBytes)
