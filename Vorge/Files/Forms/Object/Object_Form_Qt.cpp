@@ -27,9 +27,11 @@
 #include <climits>
 
 #include "Forms/Action/Action_Form_Qt.h"
+#include "Forms/Action/Action_Main_Qt.h"
 #include "Forms/Event/Event_Form_Qt.h"
 #include "Forms/Library/Library_Main_Qt.h"
 #include "Forms/Object/Object_Info_Qt.h"
+#include "Library/Library_Main.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 
@@ -183,12 +185,15 @@ void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first,
     ACTIONPAGES->setMinimumHeight(ACTIONPAGES->tabBar()->sizeHint().height());
     besideWidth = paletteWidth();
     // The palette stays beside the lists while FIRST, given way as far as it gives, leaves
-    // the events the room of their longest lines and the actions that of 25 characters of
-    // a text: what they hold as the window opens decides nothing.
+    // the events the room of their longest lines and the actions that of the longest line
+    // the palette's actions make: what they hold as the window opens decides nothing.
     const int firstLeast = first->minimumSizeHint().width();
     const int eventsRoom = std::max(eventsLeast, eventsNeeded);
     new CPaletteFold(
-        window, [this, firstLeast, eventsRoom] { return around + firstLeast + eventsRoom + readableWidth() + besideWidth; },
+        window,
+        [this, firstLeast, eventsRoom] {
+            return around + firstLeast + eventsRoom + std::max(readableWidth(), offeredWidth) + besideWidth;
+        },
         [this, row, middleLayout](bool fold) {
             folded = fold;
             row->removeWidget(ACTIONPAGES);
@@ -216,7 +221,7 @@ void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first,
 
 int CActionListPanel::openingWidth(const RColumnWidths& wanted) const
 {
-    return around + *wanted.first + *wanted.events + *wanted.actions + besideWidth;
+    return around + *wanted.first + *wanted.events + std::max(*wanted.actions, offeredWidth) + besideWidth;
 }
 
 int CActionListPanel::paletteWidth() const
@@ -315,6 +320,16 @@ void CActionListPanel::RECREATEACTIONPANEL()
             PALETTERELEASED(button.libraryId(), button.actionId(), which);
         },
         folded ? kFoldedColumns : PALETTE_COLUMNS);
+    // The widest line an action of the palette makes with its first values.
+    int widest = 0;
+    for (const RPalettePage& page : LIBRARY_PALETTE(PREF_ADVANCED))
+        for (const RPaletteItem& item : page.items) {
+            CEvent event;
+            if (item.kind != RPaletteItem::TKind::Button) continue;
+            if (const CAction* action = event.ADD(item.libraryId, item.actionId))
+                widest = std::max(widest, 30 + ACTION_LISTTEXTWIDTH(*action, ACTIONLIST->font()));
+        }
+    offeredWidth = listWidth(widest);
     // The lines draw from the definitions, which may have changed.
     ACTIONLIST->viewport()->update();
 }

@@ -72,11 +72,13 @@ public:
     // a text, then the events, then the actions again. The
     // palette stands beside the columns where the window has the room the columns need
     // whatever they hold: FIRST its least, the events EVENTSNEEDED (their longest lines)
-    // and the actions 25 characters of a text; a narrower window folds it under the events
-    // and the actions.
+    // and the actions the longest line an action of the palette makes with its first values
+    // (and 25 characters of a text); a narrower window folds it under the events and the
+    // actions.
     void layOut(QWidget* window, QHBoxLayout* row, QWidget* first, QWidget* events, QWidget* actions,
                 const RColumnWidths& wanted, int eventsNeeded);
-    // The width the window opens at to give every column what it wants.
+    // The width the window opens at to give every column what it wants, the actions the
+    // room of the palette's longest line at least, and the palette its place beside them.
     int openingWidth(const RColumnWidths& wanted) const;
     bool paletteFolded() const { return folded; }
     // The least width at which the action list shows the first 25 characters of a text.
@@ -109,6 +111,9 @@ private:
     bool folded = false;
     // The window's margins and gaps around the columns, and the palette's width beside them.
     int around = 0, besideWidth = 0;
+    // The width of the action list that shows whole the line of each action the palette
+    // offers, with its first values.
+    int offeredWidth = 0;
 };
 
 // A box that shows the name of the object's sprite, parent or mask, a click on it opening
