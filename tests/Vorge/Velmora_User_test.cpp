@@ -638,15 +638,109 @@ void checkEveryWindow(CEditorUser& user, bool large)
     }
 }
 
+// The captions of the controls NAMED (role and name) in the window WINDOW show whole: none
+// ends in the dots of a shortened caption or runs into its control's right edge.
+void checkCaptionsWhole(CEditorUser& user, const std::string& window,
+                        const std::vector<std::pair<std::string, std::string>>& named)
+{
+    std::vector<RControl> controls;
+    for (const auto& [role, name] : named) controls.push_back(user.see(window, role, name));
+    if (testing::Test::HasFailure()) return;
+    std::string cut;
+    const bool whole = pictureShows(user, CEditorUser::kMainTitle, [&](const common::CBitmap& picture, int left, int top) {
+        cut.clear();
+        for (const RControl& control : controls) {
+            const RControl at = inPicture(control, left, top);
+            const int right = at.x + at.width;
+            const int last = lastInk(picture, at.x + 2, right - 1, at.y + 2, at.y + at.height - 2, right - 2);
+            if (last < at.x + 2 || last > right - 5 || shortened(picture, at)) cut += " '" + control.name + "'";
+        }
+        return cut.empty();
+    });
+    EXPECT_TRUE(whole) << "cut:" << cut;
+}
+
+// No two of the controls NAMED (role and name) in the window WINDOW overlap.
+void checkApart(CEditorUser& user, const std::string& window, const std::vector<std::pair<std::string, std::string>>& named)
+{
+    std::vector<RControl> controls;
+    for (const auto& [role, name] : named) controls.push_back(user.see(window, role, name));
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const RControl &a = controls[i], &b = controls[j];
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << "'" << a.name << "' overlaps '" << b.name << "'";
+        }
+}
+
+// A new object's window, opened by OPEN: its sprite box (and in advanced mode its parent and
+// mask boxes) says whole what it says, its buttons whole and apart, and so again once a
+// sprite is chosen from the box's menu; OK closes it.
+void checkNewObject(CEditorUser& user, const std::function<void(CEditorUser&)>& open, bool advanced)
+{
+    const std::string caption = "Object Properties";
+    open(user);
+    const RControl window = user.see(caption, "frame", caption);
+    // Each box is named by what it says, shortened as it shows.
+    std::vector<std::pair<std::string, std::string>> boxes = {{"push button", "<no sprite>"}};
+    if (advanced)
+        boxes = boxes + std::vector<std::pair<std::string, std::string>>{{"push button", "<no parent>"},
+                                                                        {"push button", "<same as sprite>"}};
+    const auto buttonsNow = [](bool withEdit) {
+        std::vector<std::pair<std::string, std::string>> list = {
+            {"push button", "New"}, {"push button", "OK"}, {"push button", "Add Event"},
+            {"push button", "Delete"}, {"push button", "Change"}};
+        if (withEdit) list.emplace_back("push button", "Edit");
+        return list;
+    };
+    for (const auto& [role, name] : boxes + buttonsNow(false)) {
+        SCOPED_TRACE(role + " '" + name + "'");
+        checkWorkable(user, caption, window, user.see(caption, role, name));
+    }
+    checkCaptionsWhole(user, caption, boxes + buttonsNow(false));
+    checkApart(user, caption, boxes + buttonsNow(false));
+    // The sprite chosen: its name and Edit whole too.
+    user.click(caption, "push button", "<no sprite>");
+    user.click("", "menu item", "spr_ball");
+    boxes[0] = {"push button", "spr_ball"};
+    for (const auto& [role, name] : boxes + buttonsNow(true)) {
+        SCOPED_TRACE(role + " '" + name + "'");
+        checkWorkable(user, caption, window, user.see(caption, role, name));
+    }
+    checkCaptionsWhole(user, caption, boxes + buttonsNow(true));
+    checkApart(user, caption, boxes + buttonsNow(true));
+    user.click(caption, "push button", "OK");
+    EXPECT_TRUE(user.screen.waitUntil([&] { return user.screen.controls(caption).empty(); }))
+        << "still open; showing:\n" << user.screen.describe();
+}
+
+// And a new object's window, made by Create Object in advanced mode and by Ctrl+Alt+O in
+// simple mode, lays out whole as a reopened one does.
 TEST_F(EditorUser, EveryWindowIsWholeAtTheDefaultSize)
 {
     answeredTheFirstQuestion();
     const std::string project = writeEveryKind(games / "Every.vlk");
+    {
+        CEditorUser user(games.path(), {project});
+        ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+        checkEveryWindow(user, false);
+        SCOPED_TRACE("a new object, advanced mode");
+        checkNewObject(user, clickIt(std::string(CEditorUser::kMainTitle), "push button", "Create an object"), true);
+        user.chord(XK_Control_L, XK_q);
+        user.click("", "push button", "No");
+        EXPECT_EQ(user.finish(), 0) << user.program.output();
+    }
+    SCOPED_TRACE("a new object, simple mode");
+    answeredTheFirstQuestion(false);
     CEditorUser user(games.path(), {project});
-    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
-    checkEveryWindow(user, false);
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X (Simple Mode): Every.vlk")) << user.program.output();
+    checkNewObject(user, keys(XK_Control_L, XK_Alt_L, XK_o), false);
+    user.chord(XK_Control_L, XK_q);
+    user.click("", "push button", "No");
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
 }
 
+// And a new object's window, as at the default size.
 TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
 {
     answeredTheFirstQuestion();
@@ -655,6 +749,8 @@ TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
     CEditorUser user(games.path(), {project});
     ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
     checkEveryWindow(user, true);
+    SCOPED_TRACE("a new object");
+    checkNewObject(user, clickIt(std::string(CEditorUser::kMainTitle), "push button", "Create an object"), true);
 }
 
 // In simple mode too the room editor leaves a new room (640 x 480) most of its width, at the

@@ -276,15 +276,17 @@ void THelpForm::makeToolBar()
     bar->addSeparator();
     bar->addAction(actions[THelpCommand::Options]);
     bar->addAction(actions[THelpCommand::Print]);
-    bar->addSeparator();
+    // The font, the style and the paragraph buttons go on rows of their own, so that a
+    // narrow window hides none of them.
+    addToolBarBreak();
+    bar = addToolBar("Format");
+    bar->setMovable(false);
     fontNames = new QFontComboBox(bar);
     SHELL_FONTBOX(fontNames, 14);
     bar->addWidget(fontNames);
     fontSize = new QSpinBox(bar);
     fontSize->setRange(1, 1638);
     bar->addWidget(fontSize);
-    // The style and paragraph buttons go on rows of their own, so that a narrow window
-    // hides none of them.
     for (const auto& row : {std::initializer_list<THelpCommand>{THelpCommand::Bold, THelpCommand::Italic,
                                                                  THelpCommand::Underline, THelpCommand::TextColor,
                                                                  THelpCommand::BackgroundColor},
