@@ -85,6 +85,9 @@ TEST(RunnerMemory, AGameTooLargeToLoadSaysSoWithTheStage)
     const fs::path small = fs::path(scratch.path()) / "small.v70";
     ASSERT_TRUE(
         gamewriter::WriteGameFile(testing_support::controllerGame(4345, "room_caption = 'ready';", ""), small.string()));
+    // One malloc arena: each further thread's arena reserves 64 MB of address space, and
+    // how many threads have allocated by the time it is measured varies from run to run.
+    const testing_support::CScopedEnv arenas{"MALLOC_ARENA_MAX", "1"};
     std::int64_t playing = 0;
     {
         testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {small.string()});

@@ -1348,6 +1348,9 @@ TEST_F(EditorProgram, AProjectThatDoesNotFitInMemoryIsNotCalledDamaged)
     ASSERT_FALSE(project.empty());
     RESOURCE_INIT();
     const std::string original = testing_support::readFileText(project);
+    // One malloc arena: each further thread's arena reserves 64 MB of address space, and
+    // how many threads have allocated by the time it is measured varies from run to run.
+    const testing_support::CScopedEnv arenas{"MALLOC_ARENA_MAX", "1"};
     // What the editor holds once started, which the limit leaves 256 MB above: less than the
     // project's two backgrounds take.
     std::int64_t held = 0;
