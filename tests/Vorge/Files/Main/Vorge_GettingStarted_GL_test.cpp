@@ -1,8 +1,9 @@
 // Vorge_GettingStarted_GL_test.cpp: the manual's "Getting started" page followed step by
-// step: its pictures, objects, events and actions (each action's values given through the
-// rules of its dialog, as the page names them), its room and its title room, made with the
-// editor's model; the game built as the editor builds it and played by the real runner with
-// the keys a player presses, checked for what the page promises.
+// step: its pictures, objects, events and actions (each found where the page says, on simple
+// mode's palette, and its values given through the rules of its dialog, as the page names
+// them), its room with its walls and its title room, made with the editor's model; the game
+// built as the editor builds it and played by the real runner with the keys a player
+// presses, checked for what the page promises.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 
@@ -13,12 +14,14 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "Event/Event_Class.h"
 #include "Event/Event_Name.h"
 #include "Forms/Action/Action_Form.h"
+#include "Library/Library_Library.h"
 #include "Library/Library_Main.h"
 #include "Main/Resource_Main.h"
 #include "Main/Vorge_StandAlone.h"
@@ -30,6 +33,7 @@
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Bitmap24.h"
 #include "support/EditorTree.h"
+#include "support/FileText.h"
 #include "support/ScratchFolder.h"
 #include "support/TestRun.h"
 
@@ -42,6 +46,8 @@ namespace {
 constexpr std::uint32_t kRunner = 0xE02020, kCoin = 0xF0D020, kBlock = 0x707070, kMortar = 0x404040;
 constexpr std::uint32_t kAround = 0xFF00FF, kSky = 0x60A0E0, kWhite = 0xFFFFFF;
 constexpr int kGroundTop = 448, kStartX = 64, kStartY = 416;
+// The walls' blocks at the room's left and right edges.
+constexpr int kLeftWall = 0, kRightWall = 608;
 
 TRGB rgb(std::uint32_t c)
 {
@@ -83,6 +89,26 @@ struct RFilled {
     bool other = false;
 };
 
+// Whether the page shows the action by its picture and its name, with the palette's tab it
+// is on named after them, and the palette of simple mode offers it on that tab.
+void namedWithItsTabAndPicture(const CActionLibrary& library, const CActionDefinition& action)
+{
+    static const std::string page = std::regex_replace(
+        testing_support::readFileText(std::string(VORGE_MANUAL) + "/start.html"), std::regex("\\s+"), " ");
+    const std::string shown = "<img src=\"pictures/" + library.S_CAPTION + "-" + std::to_string(action.S_ID) +
+                              ".png\" width=\"24\" height=\"24\" alt=\"\"> <b>" + action.S_NAME + "</b>";
+    const std::size_t at = page.find(shown);
+    ASSERT_NE(at, std::string::npos) << "the page does not show " << shown;
+    EXPECT_NE(page.substr(at + shown.size(), 200).find("<em>" + library.S_CAPTION + "</em>"), std::string::npos)
+        << "the page does not name the tab";
+    bool offered = false;
+    for (const RPalettePage& tab : LIBRARY_PALETTE(false))
+        for (const RPaletteItem& item : tab.items)
+            offered = offered || (tab.caption == library.S_CAPTION && item.kind == RPaletteItem::TKind::Button &&
+                                  item.libraryId == library.S_ID && item.actionId == action.S_ID);
+    EXPECT_TRUE(offered) << "simple mode's palette does not offer it";
+}
+
 // The action of the palette named NAME dropped at the end of EVENT, its dialog filled in as
 // FILLED says.
 void drop(CEvent& event, const std::string& name, const RFilled& filled = {})
@@ -95,6 +121,7 @@ void drop(CEvent& event, const std::string& name, const RFilled& filled = {})
             if (d->S_NAME == name) {
                 definition = d.get();
                 library = LIBRARY_FIND(i)->S_ID;
+                namedWithItsTabAndPicture(*LIBRARY_FIND(i), *d);
                 break;
             }
     ASSERT_NE(definition, nullptr);
@@ -233,14 +260,19 @@ void makeThePagesGame()
     title.R_CAPTION = "Getting Started - Title";
     title.ADD(0, 0, objTitle);
 
-    // 3. The room: a row of ground along the bottom with a pit two blocks wide, a coin in
-    // the runner's way, the runner on the ground at the left, the control anywhere.
+    // 3. The room: a row of ground along the bottom with a pit two blocks wide, a wall up
+    // each side from the ground to the top, a coin in the runner's way, the runner on the
+    // ground near the left wall, the control anywhere.
     RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "rm_level");
     CRoom& level = *ROOM_DATA(ROOM_FIND("rm_level"));
     level.R_CAPTION = "Getting Started";
     level.R_COLOR = std::int32_t(std::uint32_t(rgb(kSky).B) << 16 | std::uint32_t(rgb(kSky).G) << 8 | rgb(kSky).R);
     for (int x = 0; x < 640; x += 32)
         if (x != 224 && x != 256) level.ADD(x, kGroundTop, objBlock);
+    for (int y = 0; y < kGroundTop; y += 32) {
+        level.ADD(kLeftWall, y, objBlock);
+        level.ADD(kRightWall, y, objBlock);
+    }
     level.ADD(160, kGroundTop - 24, objCoin);
     level.ADD(kStartX, kStartY, objRunner);
     level.ADD(600, 16, objControl);
@@ -274,10 +306,23 @@ TEST_F(GettingStarted, ThePagesGamePlaysAsThePagePromises)
     };
     const auto standing = [](const RBox& b) { return b.bottom == kGroundTop - 1; };
     ASSERT_TRUE(runnerAt([&](const RBox& b) { return standing(b) && b.left == kStartX + 4; })) << game.output();
+    // The ground and both walls, up to the top of the room.
     ASSERT_TRUE(game.waitForPicture([](const common::CBitmap& shown) {
         const std::optional<RBox> mortar = boxOf(shown, kMortar);
-        return mortar && mortar->top == kGroundTop + 15 && mortar->left == 0;
+        return mortar && mortar->top == 15 && mortar->left == 0 && mortar->right == 639 &&
+               shown.rgbAt(100, kGroundTop + 15) == kMortar && shown.rgbAt(kRightWall, 15) == kMortar;
     }));
+
+    // Walking left it comes to the wall at the room's left edge and stays against it, frame
+    // after frame: a runner that walked out of the room would lose a life and start again.
+    game.key(XK_Left, true);
+    int against = 0;
+    EXPECT_TRUE(game.waitForPicture([&](const common::CBitmap& shown) {
+        const std::optional<RBox> box = boxOf(shown, kRunner);
+        against = box && standing(*box) && box->left == kLeftWall + 32 ? against + 1 : 0;
+        return against >= 10;
+    })) << game.output();
+    game.key(XK_Left, false);
 
     // It jumps from the ground and lands again.
     game.key(XK_Up, true);
