@@ -478,8 +478,8 @@ def actions_page(library_path):
            "each library, in the order the palette shows them, and on each tab its actions in the "
            "palette's order. The palette shows an action as its picture alone; pointing at the "
            "picture shows the action's name. Here each action stands with its picture and that "
-           "name, and under them the line an event's list of actions shows for it once it is "
-           "placed, with the name of each argument in italics where the line shows the argument's "
+           "name, and under them, after \"In the list:\", the line an event's list of actions shows "
+           "for it once it is placed, with the name of each argument in italics where the line shows the argument's "
            "value. Drag an action from the palette into an event's list of actions to add it; "
            "double-click its line to change its arguments. Where an action's dialog offers <em>Applies to</em>, it can act on "
            "the instance itself, on the other instance of a collision, or on every instance of an "
@@ -508,7 +508,7 @@ def actions_page(library_path):
                 out.append(f"<dt id=\"a-{anchor(library['caption'])}-{a['id']}\">"
                            f"<img src=\"{picture_file(library, a)}\" width=\"24\" height=\"24\" alt=\"\"> "
                            f"{html.escape(a['name'])}{extra}</dt>\n"
-                           f"<dd><span class=\"reads\">{action_text(a['list'], a['arguments'])}</span>")
+                           f"<dd>In the list: <span class=\"reads\">{action_text(a['list'], a['arguments'])}</span>")
                 rows = argument_rows(a)
                 if rows:
                     out.append("\n<table class=\"arguments\" cellpadding=\"2\">" + "".join(rows) + "</table>")

@@ -126,7 +126,7 @@ class Actions(unittest.TestCase):
             page = reference.actions_page(path)
         self.assertIn('<dt id="a-move-108"><img src="pictures/move-108.png" width="24" height="24" alt=""> Move to ',
                       page)
-        self.assertIn('<span class="reads">Jump to (<i>x</i>, <i>y</i>)</span>', page)
+        self.assertIn('<dd>In the list: <span class="reads">Jump to (<i>x</i>, <i>y</i>)</span>', page)
         # The hint's longer text is not what the list shows.
         self.assertNotIn("position (", page)
 

@@ -157,7 +157,7 @@ TEST(Manual, TheActionPageShowsEachActionAsThePaletteAndReadsItAsTheListOfAction
     std::map<std::string, RActionEntry> entries;
         const std::regex entry("<dt id=\"a-([a-z]+)-([0-9]+)\"><img src=\"([^\"]*)\" width=\"24\" height=\"24\" alt=\"\"> "
                            "([^<]*)(?:<span class=\"flags\">\\(([^)]*)\\)</span>)?</dt>\n"
-                           "<dd><span class=\"reads\">(.*)</span>(?:\n<table[^>]*>(.*)</table>)?</dd>");
+                           "<dd>In the list: <span class=\"reads\">(.*)</span>(?:\n<table[^>]*>(.*)</table>)?</dd>");
     const std::regex row("<tr><td><i>([^<]*)</i>");
     std::vector<std::string> order;
     for (std::sregex_iterator it(page.begin(), page.end(), entry), end; it != end; ++it) {
