@@ -249,8 +249,8 @@ void makeThePagesGame()
     const std::int32_t objControl = addObject("obj_control", -1);
     drop(*OBJECT_DATA(objControl)->GETEVENTDIRECT(common::EV_CREATE, 0), "Set life", {{"3"}});
     CEvent& draw = *OBJECT_DATA(objControl)->GETEVENTDIRECT(common::EV_DRAW, 0);
-    drop(draw, "Draw score", {{"8", "8"}});
-    drop(draw, "Draw life", {{"8", "24"}});
+    drop(draw, "Draw score", {{"40", "8"}});
+    drop(draw, "Draw life", {{"40", "24"}});
 
     // 5. The title room first, whose object goes to the next room on any key.
     const std::int32_t objTitle = addObject("obj_title", -1);
@@ -313,6 +313,14 @@ TEST_F(GettingStarted, ThePagesGamePlaysAsThePagePromises)
                shown.rgbAt(100, kGroundTop + 15) == kMortar && shown.rgbAt(kRightWall, 15) == kMortar;
     }));
 
+    // The score and the lives are drawn at the top left, clear of the wall.
+    EXPECT_TRUE(game.waitForPicture([](const common::CBitmap& shown) {
+        int ink = 0;
+        for (int y = 8; y < 40; ++y)
+            for (int x = 40; x < 120; ++x) ink += shown.rgbAt(x, y) != kSky;
+        return ink > 10;
+    }));
+
     // Walking left it comes to the wall at the room's left edge and stays against it, frame
     // after frame: a runner that walked out of the room would lose a life and start again.
     game.key(XK_Left, true);
@@ -355,6 +363,65 @@ TEST_F(GettingStarted, ThePagesGamePlaysAsThePagePromises)
     game.key(XK_Return, false);
     // Restart game goes back to the title room.
     EXPECT_TRUE(game.waitForTitle("Getting Started - Title")) << game.output();
+    game.close();
+    EXPECT_EQ(game.finish(), 0) << game.output();
+}
+
+// The page's last part, in advanced mode: the room made twice as wide, the right wall moved
+// to its new edge, and view 0 following the runner with a border of half the window. The
+// window stays the size of the view, and the view follows the runner to the room's far end.
+// (The ground is laid whole here, so that the runner walks there by itself.)
+TEST_F(GettingStarted, ThePagesLastPartsViewFollowsTheRunnerAlongAWiderRoom)
+{
+    makeThePagesGame();
+    if (HasFatalFailure()) return;
+    CRoom& level = *ROOM_DATA(ROOM_FIND("rm_level"));
+    const std::int32_t objBlock = OBJECT_FIND("obj_block");
+    constexpr int kWidth = 1280, kFarWall = kWidth - 32;
+    level.R_WIDTH = kWidth;
+    for (std::int32_t i = 0; i < level.R_NUMB; ++i) {
+        RInstance placed;
+        level.GETINSTANCE(i, placed);
+        if (placed.X == kRightWall && placed.Y < kGroundTop) {
+            placed.X = kFarWall;
+            level.SETINSTANCE(i, placed);
+        }
+    }
+    for (int x : {224, 256}) level.ADD(x, kGroundTop, objBlock);
+    for (int x = kRightWall + 32; x < kWidth; x += 32) level.ADD(x, kGroundTop, objBlock);
+    level.R_ENABLEVIEWS = true;
+    RView view;
+    level.GETVIEW(0, view);
+    EXPECT_EQ(view.WVIEW, 640);
+    EXPECT_EQ(view.HVIEW, 480);
+    EXPECT_EQ(view.WPORT, 640);
+    EXPECT_EQ(view.HPORT, 480);
+    view.VISIBLE = true;
+    view.INDEX = OBJECT_FIND("obj_runner");
+    view.HBORDER = 320;
+    level.SETVIEW(0, view);
+
+    const std::string project = games + "/Runner.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    const std::string bundle = games + "/Runner.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    testing_support::CProgramPlay game(bundle + "/Contents/MacOS/Quon70", games, {});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForTitle("Getting Started - Title")) << game.output();
+    game.key(XK_Return, true);
+    game.key(XK_Return, false);
+    ASSERT_TRUE(game.waitForTitle("Getting Started")) << game.output();
+    game.key(XK_Right, true);
+    // At the far end the view shows the moved wall at the window's right edge, the left wall
+    // out of sight, and the runner standing against the far wall.
+    EXPECT_TRUE(game.waitForPicture([&](const common::CBitmap& shown) {
+        const std::optional<RBox> runner = boxOf(shown, kRunner);
+        return shown.width() == 640 && shown.height() == 480 && shown.rgbAt(kRightWall, 15) == kMortar &&
+               shown.rgbAt(kLeftWall, 15) != kMortar && runner && runner->right == kRightWall - 1 &&
+               runner->bottom == kGroundTop - 1;
+    })) << game.output();
+    game.key(XK_Right, false);
     game.close();
     EXPECT_EQ(game.finish(), 0) << game.output();
 }
