@@ -21,6 +21,7 @@
 #include "Event/Event_Class.h"
 #include "Event/Event_Name.h"
 #include "Forms/Action/Action_Form.h"
+#include "Forms/Action/Action_Main.h"
 #include "Library/Library_Library.h"
 #include "Library/Library_Main.h"
 #include "Main/Resource_Main.h"
@@ -89,12 +90,19 @@ struct RFilled {
     bool other = false;
 };
 
+// The page as the build put it beside the editor, every run of blanks one space.
+const std::string& thePage()
+{
+    static const std::string page = std::regex_replace(
+        testing_support::readFileText(std::string(VORGE_MANUAL) + "/start.html"), std::regex("\\s+"), " ");
+    return page;
+}
+
 // Whether the page shows the action by its picture and its name, with the palette's tab it
 // is on named after them, and the palette of simple mode offers it on that tab.
 void namedWithItsTabAndPicture(const CActionLibrary& library, const CActionDefinition& action)
 {
-    static const std::string page = std::regex_replace(
-        testing_support::readFileText(std::string(VORGE_MANUAL) + "/start.html"), std::regex("\\s+"), " ");
+    const std::string& page = thePage();
     const std::string shown = "<img src=\"pictures/" + library.S_CAPTION + "-" + std::to_string(action.S_ID) +
                               ".png\" width=\"24\" height=\"24\" alt=\"\"> <b>" + action.S_NAME + "</b>";
     const std::size_t at = page.find(shown);
@@ -230,6 +238,12 @@ void makeThePagesGame()
         CEvent& keyboard = *runner.GETEVENTDIRECT(common::EV_KEYBOARD, key);
         drop(keyboard, "If empty", {{dx, "0"}, true});
         drop(keyboard, "Move to", {{dx, "0"}, true});
+        // The list reads it as the page says it does.
+        if (key == 37) {
+            const std::string line = ACTION_LISTTEXT(*keyboard.GETACTION(1));
+            EXPECT_EQ(line, "Jump relative to (-4, 0)");
+            EXPECT_NE(thePage().find("reads \"" + line + "\""), std::string::npos);
+        }
     }
     CEvent& up = *runner.GETEVENTDIRECT(common::EV_KEYPRESS, 38);
     drop(up, "If collision", {{"0", "1"}, true});
