@@ -182,7 +182,7 @@ gamewriter::RGame orderGame(const std::vector<rec::RObject>& objects, const std:
     gamewriter::RGame game;
     game.gameId = 4705;
     game.options = gamewriter::OptionsBlock(options);
-        game.sections[gamewriter::SEC_SCRIPTS] = gamewriter::RegistrySection(
+    game.sections[gamewriter::SEC_SCRIPTS] = gamewriter::RegistrySection(
         400, {gamewriter::RSlot{"scr_log", gamewriter::ScriptRecord("if (!variable_global_exists('log')) global.log = '';"
                                                                     "global.log += argument0 + ','")},
               gamewriter::RSlot{"scr_done", gamewriter::ScriptRecord(

@@ -155,7 +155,7 @@ TEST(Manual, TheActionPageShowsEachActionAsThePaletteAndReadsItAsTheListOfAction
     for (std::sregex_iterator it(page.begin(), page.end(), heading), end; it != end; ++it)
         sections.push_back((*it)[1]);
     std::map<std::string, RActionEntry> entries;
-        const std::regex entry("<dt id=\"a-([a-z]+)-([0-9]+)\"><img src=\"([^\"]*)\" width=\"24\" height=\"24\" alt=\"\"> "
+    const std::regex entry("<dt id=\"a-([a-z]+)-([0-9]+)\"><img src=\"([^\"]*)\" width=\"24\" height=\"24\" alt=\"\"> "
                            "([^<]*)(?:<span class=\"flags\">\\(([^)]*)\\)</span>)?</dt>\n"
                            "<dd>In the list: <span class=\"reads\">(.*)</span>(?:\n<table[^>]*>(.*)</table>)?</dd>");
     const std::regex row("<tr><td><i>([^<]*)</i>");
