@@ -1,12 +1,14 @@
 // Vorge_GettingStarted_GL_test.cpp: the manual's "Getting started" page followed step by
 // step: its pictures, objects, events and actions (each found where the page says, on simple
 // mode's palette, and its values given through the rules of its dialog, as the page names
-// them), its room with its walls and its title room, made with the editor's model; the game
-// built as the editor builds it and played by the real runner with the keys a player
-// presses, checked for what the page promises.
+// them, the captions of the score and the lives left as offered), its room with its walls
+// and its title room, made with the editor's model; the game built as the editor builds it
+// and played by the real runner with the keys a player presses, checked for what the page
+// promises.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Event/Event_Class.h"
@@ -267,6 +270,12 @@ void makeThePagesGame()
     CEvent& draw = *OBJECT_DATA(objControl)->GETEVENTDIRECT(common::EV_DRAW, 0);
     drop(draw, "Draw score", {{"40", "8"}});
     drop(draw, "Draw life", {{"40", "24"}});
+    // Their captions are left as the dialog offers them, and the game shows what the page says.
+    for (const auto& [action, caption, shown] :
+         {std::tuple{0, "Score: ", "Score: 0"}, std::tuple{1, "Lives: ", "Lives: 3"}}) {
+        EXPECT_EQ(draw.GETACTION(action)->ACT_ARGSTRING[2], caption);
+        EXPECT_NE(thePage().find(std::string("\"") + shown + "\""), std::string::npos) << shown;
+    }
 
     // 5. The title room first, whose object goes to the next room on any key.
     const std::int32_t objTitle = addObject("obj_title", -1);
@@ -329,12 +338,20 @@ TEST_F(GettingStarted, ThePagesGamePlaysAsThePagePromises)
                shown.rgbAt(100, kGroundTop + 15) == kMortar && shown.rgbAt(kRightWall, 15) == kMortar;
     }));
 
-    // The score and the lives are drawn at the top left, clear of the wall.
-    EXPECT_TRUE(game.waitForPicture([](const common::CBitmap& shown) {
-        int ink = 0;
-        for (int y = 8; y < 40; ++y)
-            for (int x = 40; x < 120; ++x) ink += shown.rgbAt(x, y) != kSky;
-        return ink > 10;
+    // The score and the lives are drawn at the top left, clear of the wall, each line after
+    // its caption: a bare number's digit is a few pixels wide, "Lives: 3" some forty.
+    const auto inkAcross = [](const common::CBitmap& shown, int top, int bottom) {
+        int left = shown.width(), right = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 32; x < 200; ++x)
+                if (shown.rgbAt(x, y) != kSky) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left + 1;
+    };
+    EXPECT_TRUE(game.waitForPicture([&](const common::CBitmap& shown) {
+        return inkAcross(shown, 8, 24) > 30 && inkAcross(shown, 24, 40) > 30;
     }));
 
     // Walking left it comes to the wall at the room's left edge and stays against it, frame
