@@ -80,6 +80,11 @@ Bytes object(const RObject& o)
     for (const auto& [type, number, code] : o.events)
         made.events.at(static_cast<std::size_t>(type))
             .emplace_back(number, common::REventRecord{.actions = {codeAction(code)}});
+    for (const auto& [type, number, codes] : o.lists) {
+        common::REventRecord list;
+        for (const std::string& code : codes) list.actions.push_back(codeAction(code));
+        made.events.at(static_cast<std::size_t>(type)).emplace_back(number, std::move(list));
+    }
     // Each type's events highest number first, as the editor keeps them.
     for (auto& events : made.events)
         std::stable_sort(events.begin(), events.end(),

@@ -32,6 +32,9 @@ struct RObject {
     std::int32_t parent = -100, mask = -1;
     // (type, number, code); one event per (type, number)
     std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> events;
+    // (type, number, codes): events of several code actions, one after the other in the
+    // event's list; none of them the (type, number) of an event above
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::vector<std::string>>> lists = {};
 };
 
 Bytes object(const RObject& o);

@@ -11,8 +11,10 @@ with what it does from the description table beside it: the functions by group, 
 its call as the code window's help line shows it (the help file "fnames", written from the
 same table), then the constants and variables that belong with the group. actions.html
 lists the actions of the standard libraries from their table, library by library in the
-order of the object window's palette, each read as the object window's lists read it, with
-its arguments and the choices of their menus.
+order of the object window's palette: each with its picture and its name as the palette
+shows them, the line an event's list of actions shows for it once placed, its arguments
+and the choices of their menus. The pictures are the files the library writer puts in the
+folder "pictures" beside the pages.
 
 --check fails, naming each, for every name of the given kinds (function, constant,
 variable) without a description, and for any description that does not fit its name.
@@ -386,9 +388,9 @@ def argument_caption(argument, n):
 
 
 def action_text(text, arguments):
-    """A hint text read as the object window reads it for an action as it comes from the
-    palette: applying to itself, not relative, NOT not ticked, each argument by its name.
-    A # breaks the line."""
+    """A list text read as an event's list of actions shows it for an action as it comes
+    from the palette: applying to itself, not relative, NOT not ticked, each argument by its
+    name where the list shows its value. A # breaks the line."""
     text = text.replace("@FB", "").replace("@FI", "")
     text = text.replace("@r", "").replace("@w", "").replace("@N", "")
     out, i = [], 0
@@ -423,7 +425,7 @@ def read_libraries(library_path):
             libraries[-1]["parts"].append((fields[2], []))
         elif fields[0] == "action":
             interface = int(fields[3])
-            action = {"id": fields[1], "name": fields[9], "hint": fields[11], "interface": interface,
+            action = {"id": fields[1], "name": fields[9], "list": fields[10], "interface": interface,
                       "question": fields[4] == "1", "applies": fields[5] == "1",
                       "relative": fields[6] == "1", "arguments": []}
             if not libraries[-1]["parts"]:
@@ -465,18 +467,29 @@ def argument_rows(action):
     return rows
 
 
+def picture_file(library, action):
+    """The picture of an action, as the library writer names it in the folder "pictures"."""
+    return f"pictures/{library['file']}-{action['id']}.png"
+
+
 def actions_page(library_path):
     libraries = read_libraries(library_path)
-    out = ["<p>The actions of the standard libraries, one tab of the object window's palette for "
-           "each library, in the order the palette shows them. Drag an action into an event's list "
-           "to add it; double-click it in the list to change its arguments. Each action below reads "
-           "as the list shows it for an action just placed, with its arguments in italics where the "
-           "list shows their values. Where an action's dialog offers <em>Applies to</em>, it can act "
-           "on the instance itself, on the other instance of a collision, or on every instance of an "
-           "object; where it offers <em>Relative</em>, its values are added to the current ones "
-           "instead of replacing them. A question action runs the next action (or block) only when "
-           "its answer is yes; where its dialog offers <em>NOT</em>, ticking it turns the answer "
-           "round and the list then reads \"not\" in the question.</p>\n",
+    out = ["<p>The actions of the standard libraries: one tab of the object window's palette for "
+           "each library, in the order the palette shows them, and on each tab its actions in the "
+           "palette's order. The palette shows an action as its picture alone; pointing at the "
+           "picture shows the action's name. Here each action stands with its picture and that "
+           "name, and under them, after \"In the list:\", the line an event's list of actions shows "
+           "for it once it is placed, with the name of each argument in italics where the line shows the argument's "
+           "value. Drag an action from the palette into an event's list of actions to add it; "
+           "double-click its line to change its arguments. Where an action's dialog offers <em>Applies to</em>, it can act on "
+           "the instance itself, on the other instance of a collision, or on every instance of an "
+           "object; its line then starts with \"for other object: \" or \"for all\" and the "
+           "object's name. Where the dialog offers <em>Relative</em>, its values are added to the "
+           "current ones instead of replacing them, and the line reads \"relative\" before the "
+           "values where it names them (\"Set the horizontal speed relative to 4\"). A question "
+           "action runs the next action (or block) only when its answer is yes; where its dialog "
+           "offers <em>NOT</em>, ticking it turns the answer round and the line then reads "
+           "\"not\" in the question.</p>\n",
            "<ul class=\"groups\">\n"]
     for library in libraries:
         out.append(f"<li><a href=\"#{anchor(library['caption'])}\">{html.escape(library['caption'])}</a></li>\n")
@@ -492,8 +505,10 @@ def actions_page(library_path):
                 flags = [f for f, on in (("question", a["question"]), ("NOT", negated),
                                          ("applies to", applies), ("relative", relative)) if on]
                 extra = f" <span class=\"flags\">({', '.join(flags)})</span>" if flags else ""
-                out.append(f"<dt id=\"a-{anchor(library['caption'])}-{a['id']}\">{html.escape(a['name'])}{extra}</dt>\n"
-                           f"<dd><span class=\"reads\">{action_text(a['hint'], a['arguments'])}</span>")
+                out.append(f"<dt id=\"a-{anchor(library['caption'])}-{a['id']}\">"
+                           f"<img src=\"{picture_file(library, a)}\" width=\"24\" height=\"24\" alt=\"\"> "
+                           f"{html.escape(a['name'])}{extra}</dt>\n"
+                           f"<dd>In the list: <span class=\"reads\">{action_text(a['list'], a['arguments'])}</span>")
                 rows = argument_rows(a)
                 if rows:
                     out.append("\n<table class=\"arguments\" cellpadding=\"2\">" + "".join(rows) + "</table>")

@@ -81,12 +81,14 @@ void drainEvents()
             GR_WINDOW_RESIZED(e.x, e.y);
             break;
         case K::Quit:
-            // As the Esc key: the game's Esc events, and its end only where Esc ends it.
+            // The game hears the close button first (code there may save the player's
+            // progress); then the close is the Esc key, which ends the game only where Esc
+            // ends it, or the end of the game.
+            if (world() && roomStarted) world()->performAll(kOtherEvent, kCloseButton);
             if (OPTION_CLOSEESC) {
                 windowState.escapeAsked = true;
                 break;
             }
-            if (world() && roomStarted) world()->performAll(kOtherEvent, kCloseButton);
             RUN_RUNNING = false;
             break;
         case K::KeyDown:
@@ -348,7 +350,8 @@ void MAINLOOP(std::int64_t frameLimit)
                 GR_D3D_START_FRAME();
             }
             if (theDebug) theDebug->frameDone(stepping);
-            if (!actOnRequest()) break;
+            // A game the close button ended goes to no other room first.
+            if (!RUN_RUNNING || !actOnRequest()) break;
         } catch (const std::bad_alloc&) {
             // Outside the events (an event says so itself): the game cannot go on without the
             // memory, and ends as a fatal error ends it.

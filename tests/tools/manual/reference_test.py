@@ -116,6 +116,20 @@ class Actions(unittest.TestCase):
         self.assertEqual(reference.action_text("Line@2#and <more>", arguments),
                          "Line<i>argument 3</i><br>and &lt;more&gt;")
 
+    def test_an_action_stands_with_its_picture_and_name_and_reads_as_its_list_line(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "libraries.tbl")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("library|move|1|move|0\nseparator|1|Jump\n"
+                        "action|108|0|0|0|1|1|1|action_move_to|Move to|@wJump @rto (@0, @1)|"
+                        "@wJump @rto position (@0, @1)\narg|x|0|0|\narg|y|0|0|\n")
+            page = reference.actions_page(path)
+        self.assertIn('<dt id="a-move-108"><img src="pictures/move-108.png" width="24" height="24" alt=""> Move to ',
+                      page)
+        self.assertIn('<dd>In the list: <span class="reads">Jump to (<i>x</i>, <i>y</i>)</span>', page)
+        # The hint's longer text is not what the list shows.
+        self.assertNotIn("position (", page)
+
     def test_what_a_dialog_offers_comes_from_its_interface_and_flags(self):
         def action(interface, question, applies, relative):
             return {"interface": interface, "question": question, "applies": applies, "relative": relative}

@@ -61,9 +61,12 @@ public:
     }
     void ENDROOM(bool ending) override { log.push_back(ending ? "end ending" : "end"); }
     void freeRooms() override { log.push_back("free"); }
+    // A request made by every event run for all instances (the close button's).
+    std::int32_t requestOfAll = NEW_ROOM_NONE;
     void performAll(std::int32_t type, std::int32_t number) override
     {
         log.push_back("all " + std::to_string(type) + "," + std::to_string(number));
+        if (requestOfAll != NEW_ROOM_NONE) NEW_ROOM = requestOfAll;
     }
     std::int32_t* roomSpeed() override { return hasRoom ? &speed : nullptr; }
     void PHASE(TStepPhase phase) override
@@ -352,17 +355,23 @@ TEST_F(MainLoop, QuitRunsCloseButtonAndFinishesTheFrame)
     OPTION_CLOSEESC = closeEsc;
 }
 
-TEST_F(MainLoop, CloseButtonAsEscDoesWhatEscDoes)
+// Closing the window runs every instance's Close button event first, whatever the settings;
+// then the close is the Esc key where the settings say so (which ends the game only where Esc
+// ends it), else the end of the game. A game that goes on can end itself in the event.
+TEST_F(MainLoop, CloseButtonRunsItsEventThenDoesWhatTheSettingsSay)
 {
     struct Case {
         const char* name;
         bool closeEsc, quitKey;
-        bool closeEvent, escSeen, running;
+        std::int32_t eventRequest;
+        bool escSeen, running;
     };
     const Case cases[] = {
-        {"the close button's own event, then the end", false, true, true, false, false},
-        {"Esc, which ends the game", true, true, false, false, false},
-        {"Esc, which the game handles and goes on", true, false, false, true, true},
+        {"the event, then the end", false, true, NEW_ROOM_NONE, false, false},
+        {"the event, then Esc, which ends the game", true, true, NEW_ROOM_NONE, false, false},
+        {"the event, then Esc, which the game handles and goes on", true, false, NEW_ROOM_NONE, true, true},
+        {"the event ends the game itself, Esc ending nothing", true, false, NEW_ROOM_END, false, false},
+        {"the event restarts the game, and the close then ends it", false, true, NEW_ROOM_RESTART, false, false},
     };
     const bool closeEsc = OPTION_CLOSEESC, quitKey = OPTION_QUITKEY;
     for (const Case& c : cases) {
@@ -370,6 +379,7 @@ TEST_F(MainLoop, CloseButtonAsEscDoesWhatEscDoes)
         OPTION_CLOSEESC = c.closeEsc;
         OPTION_QUITKEY = c.quitKey;
         world.log.clear();
+        world.requestOfAll = c.eventRequest;
         IO_INIT();
         NEW_ROOM = NEW_ROOM_NONE;
         testing_support::CScriptedEvents source;
@@ -379,12 +389,16 @@ TEST_F(MainLoop, CloseButtonAsEscDoesWhatEscDoes)
         STARTGAME();
         MAINLOOP(3);
         const auto& log = world.log;
-        EXPECT_EQ(std::count(log.begin(), log.end(), "all 7,30"), c.closeEvent ? 1 : 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "all 7,30"), 1);
         EXPECT_EQ(std::count(log.begin(), log.end(), "esc pressed"), c.escSeen ? 1 : 0);
         EXPECT_EQ(RUN_RUNNING, c.running);
+        // The game the close ended does not start again.
+        EXPECT_EQ(std::count(log.begin(), log.end(), "prepare"), 1);
         // Pressed by the close button, released after the step.
         EXPECT_FALSE(IO_KEY_DOWN(27));
         RUN_SET_EVENTS(nullptr);
+        world.requestOfAll = NEW_ROOM_NONE;
+        NEW_ROOM = NEW_ROOM_NONE;
     }
     OPTION_CLOSEESC = closeEsc;
     OPTION_QUITKEY = quitKey;

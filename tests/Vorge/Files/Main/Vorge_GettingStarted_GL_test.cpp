@@ -1,11 +1,14 @@
 // Vorge_GettingStarted_GL_test.cpp: the manual's "Getting started" page followed step by
-// step: its pictures, objects, events and actions (each action's values given through the
-// rules of its dialog, as the page names them), its room and its title room, made with the
-// editor's model; the game built as the editor builds it and played by the real runner with
-// the keys a player presses, checked for what the page promises.
+// step: its pictures, objects, events and actions (each found where the page says, on simple
+// mode's palette, and its values given through the rules of its dialog, as the page names
+// them, the captions of the score and the lives left as offered), its room with its walls
+// and its title room, made with the editor's model; the game built as the editor builds it
+// and played by the real runner with the keys a player presses, checked for what the page
+// promises.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,12 +16,16 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Event/Event_Class.h"
 #include "Event/Event_Name.h"
 #include "Forms/Action/Action_Form.h"
+#include "Forms/Action/Action_Main.h"
+#include "Library/Library_Library.h"
 #include "Library/Library_Main.h"
 #include "Main/Resource_Main.h"
 #include "Main/Vorge_StandAlone.h"
@@ -30,6 +37,7 @@
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Bitmap24.h"
 #include "support/EditorTree.h"
+#include "support/FileText.h"
 #include "support/ScratchFolder.h"
 #include "support/TestRun.h"
 
@@ -42,6 +50,8 @@ namespace {
 constexpr std::uint32_t kRunner = 0xE02020, kCoin = 0xF0D020, kBlock = 0x707070, kMortar = 0x404040;
 constexpr std::uint32_t kAround = 0xFF00FF, kSky = 0x60A0E0, kWhite = 0xFFFFFF;
 constexpr int kGroundTop = 448, kStartX = 64, kStartY = 416;
+// The walls' blocks at the room's left and right edges.
+constexpr int kLeftWall = 0, kRightWall = 608;
 
 TRGB rgb(std::uint32_t c)
 {
@@ -83,6 +93,33 @@ struct RFilled {
     bool other = false;
 };
 
+// The page as the build put it beside the editor, every run of blanks one space.
+const std::string& thePage()
+{
+    static const std::string page = std::regex_replace(
+        testing_support::readFileText(std::string(VORGE_MANUAL) + "/start.html"), std::regex("\\s+"), " ");
+    return page;
+}
+
+// Whether the page shows the action by its picture and its name, with the palette's tab it
+// is on named after them, and the palette of simple mode offers it on that tab.
+void namedWithItsTabAndPicture(const CActionLibrary& library, const CActionDefinition& action)
+{
+    const std::string& page = thePage();
+    const std::string shown = "<img src=\"pictures/" + library.S_CAPTION + "-" + std::to_string(action.S_ID) +
+                              ".png\" width=\"24\" height=\"24\" alt=\"\"> <b>" + action.S_NAME + "</b>";
+    const std::size_t at = page.find(shown);
+    ASSERT_NE(at, std::string::npos) << "the page does not show " << shown;
+    EXPECT_NE(page.substr(at + shown.size(), 200).find("<em>" + library.S_CAPTION + "</em>"), std::string::npos)
+        << "the page does not name the tab";
+    bool offered = false;
+    for (const RPalettePage& tab : LIBRARY_PALETTE(false))
+        for (const RPaletteItem& item : tab.items)
+            offered = offered || (tab.caption == library.S_CAPTION && item.kind == RPaletteItem::TKind::Button &&
+                                  item.libraryId == library.S_ID && item.actionId == action.S_ID);
+    EXPECT_TRUE(offered) << "simple mode's palette does not offer it";
+}
+
 // The action of the palette named NAME dropped at the end of EVENT, its dialog filled in as
 // FILLED says.
 void drop(CEvent& event, const std::string& name, const RFilled& filled = {})
@@ -95,6 +132,7 @@ void drop(CEvent& event, const std::string& name, const RFilled& filled = {})
             if (d->S_NAME == name) {
                 definition = d.get();
                 library = LIBRARY_FIND(i)->S_ID;
+                namedWithItsTabAndPicture(*LIBRARY_FIND(i), *d);
                 break;
             }
     ASSERT_NE(definition, nullptr);
@@ -205,6 +243,12 @@ void makeThePagesGame()
         CEvent& keyboard = *runner.GETEVENTDIRECT(common::EV_KEYBOARD, key);
         drop(keyboard, "If empty", {{dx, "0"}, true});
         drop(keyboard, "Move to", {{dx, "0"}, true});
+        // The list reads it as the page says it does.
+        if (key == 37) {
+            const std::string line = ACTION_LISTTEXT(*keyboard.GETACTION(1));
+            EXPECT_EQ(line, "Jump relative to (-4, 0)");
+            EXPECT_NE(thePage().find("reads \"" + line + "\""), std::string::npos);
+        }
     }
     CEvent& up = *runner.GETEVENTDIRECT(common::EV_KEYPRESS, 38);
     drop(up, "If collision", {{"0", "1"}, true});
@@ -224,8 +268,14 @@ void makeThePagesGame()
     const std::int32_t objControl = addObject("obj_control", -1);
     drop(*OBJECT_DATA(objControl)->GETEVENTDIRECT(common::EV_CREATE, 0), "Set life", {{"3"}});
     CEvent& draw = *OBJECT_DATA(objControl)->GETEVENTDIRECT(common::EV_DRAW, 0);
-    drop(draw, "Draw score", {{"8", "8"}});
-    drop(draw, "Draw life", {{"8", "24"}});
+    drop(draw, "Draw score", {{"40", "8"}});
+    drop(draw, "Draw life", {{"40", "24"}});
+    // Their captions are left as the dialog offers them, and the game shows what the page says.
+    for (const auto& [action, caption, shown] :
+         {std::tuple{0, "Score: ", "Score: 0"}, std::tuple{1, "Lives: ", "Lives: 3"}}) {
+        EXPECT_EQ(draw.GETACTION(action)->ACT_ARGSTRING[2], caption);
+        EXPECT_NE(thePage().find(std::string("\"") + shown + "\""), std::string::npos) << shown;
+    }
 
     // 5. The title room first, whose object goes to the next room on any key.
     const std::int32_t objTitle = addObject("obj_title", -1);
@@ -235,14 +285,19 @@ void makeThePagesGame()
     title.R_CAPTION = "Getting Started - Title";
     title.ADD(0, 0, objTitle);
 
-    // 3. The room: a row of ground along the bottom with a pit two blocks wide, a coin in
-    // the runner's way, the runner on the ground at the left, the control anywhere.
+    // 3. The room: a row of ground along the bottom with a pit two blocks wide, a wall up
+    // each side from the ground to the top, a coin in the runner's way, the runner on the
+    // ground near the left wall, the control anywhere.
     RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM), "rm_level");
     CRoom& level = *ROOM_DATA(ROOM_FIND("rm_level"));
     level.R_CAPTION = "Getting Started";
     level.R_COLOR = std::int32_t(std::uint32_t(rgb(kSky).B) << 16 | std::uint32_t(rgb(kSky).G) << 8 | rgb(kSky).R);
     for (int x = 0; x < 640; x += 32)
         if (x != 224 && x != 256) level.ADD(x, kGroundTop, objBlock);
+    for (int y = 0; y < kGroundTop; y += 32) {
+        level.ADD(kLeftWall, y, objBlock);
+        level.ADD(kRightWall, y, objBlock);
+    }
     level.ADD(160, kGroundTop - 24, objCoin);
     level.ADD(kStartX, kStartY, objRunner);
     level.ADD(600, 16, objControl);
@@ -276,10 +331,39 @@ TEST_F(GettingStarted, ThePagesGamePlaysAsThePagePromises)
     };
     const auto standing = [](const RBox& b) { return b.bottom == kGroundTop - 1; };
     ASSERT_TRUE(runnerAt([&](const RBox& b) { return standing(b) && b.left == kStartX + 4; })) << game.output();
+    // The ground and both walls, up to the top of the room.
     ASSERT_TRUE(game.waitForPicture([](const common::CBitmap& shown) {
         const std::optional<RBox> mortar = boxOf(shown, kMortar);
-        return mortar && mortar->top == kGroundTop + 15 && mortar->left == 0;
+        return mortar && mortar->top == 15 && mortar->left == 0 && mortar->right == 639 &&
+               shown.rgbAt(100, kGroundTop + 15) == kMortar && shown.rgbAt(kRightWall, 15) == kMortar;
     }));
+
+    // The score and the lives are drawn at the top left, clear of the wall, each line after
+    // its caption: a bare number's digit is a few pixels wide, "Lives: 3" some forty.
+    const auto inkAcross = [](const common::CBitmap& shown, int top, int bottom) {
+        int left = shown.width(), right = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 32; x < 200; ++x)
+                if (shown.rgbAt(x, y) != kSky) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left + 1;
+    };
+    EXPECT_TRUE(game.waitForPicture([&](const common::CBitmap& shown) {
+        return inkAcross(shown, 8, 24) > 30 && inkAcross(shown, 24, 40) > 30;
+    }));
+
+    // Walking left it comes to the wall at the room's left edge and stays against it, frame
+    // after frame: a runner that walked out of the room would lose a life and start again.
+    game.key(XK_Left, true);
+    int against = 0;
+    EXPECT_TRUE(game.waitForPicture([&](const common::CBitmap& shown) {
+        const std::optional<RBox> box = boxOf(shown, kRunner);
+        against = box && standing(*box) && box->left == kLeftWall + 32 ? against + 1 : 0;
+        return against >= 10;
+    })) << game.output();
+    game.key(XK_Left, false);
 
     // It jumps from the ground and lands again.
     game.key(XK_Up, true);
@@ -317,6 +401,65 @@ TEST_F(GettingStarted, ThePagesGamePlaysAsThePagePromises)
     }
     // Restart game goes back to the title room.
     EXPECT_TRUE(game.waitForTitle("Getting Started - Title")) << game.output();
+    game.close();
+    EXPECT_EQ(game.finish(), 0) << game.output();
+}
+
+// The page's last part, in advanced mode: the room made twice as wide, the right wall moved
+// to its new edge, and view 0 following the runner with a border of half the window. The
+// window stays the size of the view, and the view follows the runner to the room's far end.
+// (The ground is laid whole here, so that the runner walks there by itself.)
+TEST_F(GettingStarted, ThePagesLastPartsViewFollowsTheRunnerAlongAWiderRoom)
+{
+    makeThePagesGame();
+    if (HasFatalFailure()) return;
+    CRoom& level = *ROOM_DATA(ROOM_FIND("rm_level"));
+    const std::int32_t objBlock = OBJECT_FIND("obj_block");
+    constexpr int kWidth = 1280, kFarWall = kWidth - 32;
+    level.R_WIDTH = kWidth;
+    for (std::int32_t i = 0; i < level.R_NUMB; ++i) {
+        RInstance placed;
+        level.GETINSTANCE(i, placed);
+        if (placed.X == kRightWall && placed.Y < kGroundTop) {
+            placed.X = kFarWall;
+            level.SETINSTANCE(i, placed);
+        }
+    }
+    for (int x : {224, 256}) level.ADD(x, kGroundTop, objBlock);
+    for (int x = kRightWall + 32; x < kWidth; x += 32) level.ADD(x, kGroundTop, objBlock);
+    level.R_ENABLEVIEWS = true;
+    RView view;
+    level.GETVIEW(0, view);
+    EXPECT_EQ(view.WVIEW, 640);
+    EXPECT_EQ(view.HVIEW, 480);
+    EXPECT_EQ(view.WPORT, 640);
+    EXPECT_EQ(view.HPORT, 480);
+    view.VISIBLE = true;
+    view.INDEX = OBJECT_FIND("obj_runner");
+    view.HBORDER = 320;
+    level.SETVIEW(0, view);
+
+    const std::string project = games + "/Runner.vlk";
+    ASSERT_TRUE(RESOURCE_SAVE(project));
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    const std::string bundle = games + "/Runner.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    testing_support::CProgramPlay game(bundle + "/Contents/MacOS/Quon70", games, {});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForTitle("Getting Started - Title")) << game.output();
+    game.key(XK_Return, true);
+    game.key(XK_Return, false);
+    ASSERT_TRUE(game.waitForTitle("Getting Started")) << game.output();
+    game.key(XK_Right, true);
+    // At the far end the view shows the moved wall at the window's right edge, the left wall
+    // out of sight, and the runner standing against the far wall.
+    EXPECT_TRUE(game.waitForPicture([&](const common::CBitmap& shown) {
+        const std::optional<RBox> runner = boxOf(shown, kRunner);
+        return shown.width() == 640 && shown.height() == 480 && shown.rgbAt(kRightWall, 15) == kMortar &&
+               shown.rgbAt(kLeftWall, 15) != kMortar && runner && runner->right == kRightWall - 1 &&
+               runner->bottom == kGroundTop - 1;
+    })) << game.output();
+    game.key(XK_Right, false);
     game.close();
     EXPECT_EQ(game.finish(), 0) << game.output();
 }

@@ -2,17 +2,23 @@
 // titled by it, follows the manual's links and goes back; a manual that is not there is said
 // to be missing and opens no window. Its index holds every built-in name, and its Find field
 // goes to a name's entry as the name is typed. The keys and menu paths the pages name are
-// the editor's.
+// the editor's, and so is every name Getting started gives a part of a window, in the mode
+// its steps are followed in.
 #include "Support/Support_Manual_Qt.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -23,8 +29,14 @@
 #include <map>
 #include <set>
 
+#include "Event/Event_Name.h"
+#include "Forms/Action/Action_Form_Qt.h"
 #include "Forms/Code/Code_Window_Qt.h"
+#include "Forms/Event/Event_Form.h"
+#include "Forms/Event/Event_Form_Qt.h"
 #include "Forms/Option/Option_Form_Qt.h"
+#include "Library/Library_Library.h"
+#include "Library/Library_Main.h"
 #include "Main/Vorge_Form_Qt.h"
 #include "Names/Names_Editor.h"
 #include "support/EditorProgram.h"
@@ -280,9 +292,11 @@ TEST_F(EditorManual, EveryKeyAndMenuPathThePagesNameIsThere)
     }
     EXPECT_EQ(gameKeys, (std::set<QString>{"Esc", "F1", "F2", "F4", "F5", "F6"}));
     const std::set<QString> held = {"Shift", "Ctrl", "Alt"};
+    // The keys the game's high-score table answers while the player types a name.
+    const std::set<QString> tableKeys = {"Backspace", "Return", "Esc"};
 
     std::size_t named = 0;
-    const QRegularExpression kbd("<kbd>([^<]*)</kbd>"), menu("<b>([^<]*&gt;[^<]*)</b>");
+    const QRegularExpression kbd("<kbd>([^<]*)</kbd>"), menu("<b>([^<]*\\s&gt;\\s[^<]*)</b>");
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(VORGE_MANUAL)) {
         if (entry.path().extension() != ".html") continue;
         const QString page = QString::fromStdString(testing_support::readFileText(entry.path().string()));
@@ -292,10 +306,10 @@ TEST_F(EditorManual, EveryKeyAndMenuPathThePagesNameIsThere)
             ++named;
             const QKeySequence sequence(key, QKeySequence::PortableText);
             const bool answered = std::find(keys.begin(), keys.end(), sequence) != keys.end();
-            EXPECT_TRUE(answered || gameKeys.count(key) || held.count(key));
+            EXPECT_TRUE(answered || gameKeys.count(key) || held.count(key) || tableKeys.count(key));
         }
         for (auto m = menu.globalMatch(page); m.hasNext();) {
-            const QString path = m.next().captured(1).replace("&gt;", ">");
+            const QString path = m.next().captured(1).replace("&gt;", ">").simplified();
             SCOPED_TRACE(entry.path().filename().string() + ": " + path.toStdString());
             ++named;
             EXPECT_TRUE(paths.count(path));
@@ -303,3 +317,143 @@ TEST_F(EditorManual, EveryKeyAndMenuPathThePagesNameIsThere)
     }
     EXPECT_GT(named, 20u);
 }
+
+namespace {
+
+// A caption as a page names it: without its mnemonic, and without the colon or the dots
+// that end it.
+QString shownName(QString caption)
+{
+    caption.remove('&');
+    caption = caption.trimmed();
+    if (caption.endsWith("...")) caption.chop(3);
+    if (caption.endsWith(':')) caption.chop(1);
+    return caption.trimmed();
+}
+
+// The names of a menu's items that show, and of its submenus, with theirs.
+void menuNames(const QMenu* menu, std::set<QString>& out)
+{
+    out.insert(shownName(menu->title()));
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        out.insert(shownName(a->text()));
+        if (a->menu()) menuNames(a->menu(), out);
+    }
+}
+
+void menuNames(const std::vector<RMenuItem>& items, std::set<QString>& out)
+{
+    for (const RMenuItem& item : items) {
+        out.insert(shownName(QString::fromStdString(item.caption)));
+        menuNames(item.children, out);
+    }
+}
+
+// The names WINDOW and its parts show: buttons and boxes, labels, group titles, the tabs that
+// show, list lines and window titles.
+void windowNames(QWidget* window, std::set<QString>& out)
+{
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.push_back(window);
+    for (QWidget* w : widgets) {
+        if (!w->windowTitle().isEmpty()) out.insert(shownName(w->windowTitle()));
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) out.insert(shownName(button->text()));
+        if (auto* label = qobject_cast<QLabel*>(w)) out.insert(shownName(label->text()));
+        if (auto* group = qobject_cast<QGroupBox*>(w)) out.insert(shownName(group->title()));
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i)) out.insert(shownName(tabs->tabText(i)));
+        if (auto* list = qobject_cast<QListWidget*>(w))
+            for (int i = 0; i < list->count(); ++i) out.insert(shownName(list->item(i)->text()));
+    }
+}
+
+// Every name the editor shows in its mode: the main window's menus and resource tree; the
+// windows of a new sprite, object and room and of the game settings; the event selector
+// with its menus, an action's dialog, and the actions of the palette.
+std::set<QString> editorNames(TMainForm& main)
+{
+    std::set<QString> names;
+    for (QAction* a : main.menuBar()->actions())
+        if (a->menu() && a->isVisible()) menuNames(a->menu(), names);
+    for (const auto& top : THETREE.top) names.insert(QString::fromStdString(top->caption));
+    for (TCommand c : {TCommand::CreateSprite, TCommand::CreateObject, TCommand::CreateRoom})
+        main.action(c)->trigger();
+    QApplication::processEvents();
+    windowNames(&main, names);
+    // The game settings are a dialog of their own.
+    testing_support::whenOpen([&names](QWidget* open) {
+        windowNames(open, names);
+        static_cast<QDialog*>(open)->reject();
+    });
+    main.action(TCommand::GlobalSettings)->trigger();
+    windowNames(&EVENTFORM(), names);
+    for (std::int32_t type = 0; type < common::EV_TYPE_COUNT; ++type) menuNames(EVENTFORM_MENU(type), names);
+    TActionForm action;
+    windowNames(&action, names);
+    for (std::int32_t l = 0; l < LIBRARY_COUNT(); ++l)
+        for (const auto& d : LIBRARY_FIND(l)->S_ACTIONS) names.insert(QString::fromStdString(d->S_NAME));
+    return names;
+}
+
+// What Getting started sets in bold, up to the part that goes on in advanced mode or from
+// there: the names of parts of windows (menu paths, "File > Open", have a test of their own).
+std::vector<QString> pageNames(bool advancedPart)
+{
+    const QString page = QString::fromStdString(testing_support::readFileText(std::string(VORGE_MANUAL) + "/start.html"));
+    const qsizetype further = page.indexOf("<h2 id=\"further\">");
+    EXPECT_GT(further, 0);
+    const QString part = advancedPart ? page.mid(further) : page.left(further);
+    std::vector<QString> out;
+    const QRegularExpression bold("<b>([^<]*)</b>");
+    for (auto m = bold.globalMatch(part); m.hasNext();) {
+        QString name = m.next().captured(1).replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+        name = shownName(name.simplified());
+        if (!name.contains(" > ")) out.push_back(name);
+    }
+    return out;
+}
+
+// The page names the buttons of the game's error box, which the runner shows, and a tab
+// that only advanced mode shows, saying so.
+const std::set<QString> kRunnersNames = {"Ignore", "End the game"};
+const std::set<QString> kAdvancedTabs = {"Errors"};
+
+class GettingStartedNames : public testing_support::CEditorProgramTest {
+protected:
+    bool advancedAtStart() const override { return advanced; }
+    bool advanced = false;
+};
+
+class GettingStartedAdvancedNames : public GettingStartedNames {
+protected:
+    GettingStartedAdvancedNames() { advanced = true; }
+};
+
+}  // namespace
+
+// Each step of Getting started can be followed in simple mode, the first start's: every name
+// of a window's part it gives shows there, and the tab it says advanced mode shows does not.
+TEST_F(GettingStartedNames, EveryNameTheStepsGiveIsOneTheSimpleEditorShows)
+{
+    const std::set<QString> names = editorNames(start());
+    const std::vector<QString> named = pageNames(false);
+    EXPECT_GT(named.size(), 40u);
+    for (const QString& name : named) {
+        SCOPED_TRACE(name.toStdString());
+        if (kRunnersNames.count(name)) continue;
+        EXPECT_EQ(names.count(name), kAdvancedTabs.count(name) ? 0u : 1u);
+    }
+}
+
+// Its last part, which goes on in advanced mode, names what advanced mode shows.
+TEST_F(GettingStartedAdvancedNames, EveryNameOfItsAdvancedPartIsOneTheAdvancedEditorShows)
+{
+    const std::set<QString> names = editorNames(start());
+    const std::vector<QString> named = pageNames(true);
+    EXPECT_GT(named.size(), 10u);
+    for (const QString& name : named) EXPECT_TRUE(names.count(name)) << name.toStdString();
+    for (const QString& name : kAdvancedTabs) EXPECT_TRUE(names.count(name)) << name.toStdString();
+}
+

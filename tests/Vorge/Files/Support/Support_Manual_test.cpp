@@ -1,7 +1,8 @@
 // Support_Manual_test.cpp: the manual as the build put it beside the editor: every link of
-// every page leads to a page and a place that exist, the function reference names every
-// built-in name, the action page reads each action as the object window does, and a page
-// that is not there is said to be missing.
+// every page leads to a page and a place that exist and every picture it shows is there, the
+// function reference names every built-in name, the action page shows each action as the
+// palette does and reads it as an event's list of actions does, and a page that is not there
+// is said to be missing.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -15,6 +16,7 @@
 #include "Action/Action_Class.h"
 #include "Forms/Action/Action_Form.h"
 #include "Forms/Action/Action_Main.h"
+#include "Graphics/Graphics_Picture.h"
 #include "Library/Library_Actions.h"
 #include "Library/Library_Library.h"
 #include "Library/Library_Main.h"
@@ -41,6 +43,7 @@ std::set<std::string> matches(const std::string& text, const std::regex& pattern
 TEST(Manual, EveryLinkOfEveryPageLeadsToAPageAndAPlaceThatExist)
 {
     const std::regex link("href=\"([^\"]*)\"");
+    const std::regex picture("<img src=\"([^\"]*)\"");
     const std::regex place("id=\"([^\"]*)\"");
     std::size_t pages = 0;
     std::map<fs::path, std::set<std::string>> placesOf;
@@ -59,6 +62,12 @@ TEST(Manual, EveryLinkOfEveryPageLeadsToAPageAndAPlaceThatExist)
             if (hash == std::string::npos) continue;
             if (!placesOf.count(page)) placesOf[page] = matches(testing_support::readFileText(page.string()), place);
             EXPECT_TRUE(placesOf[page].count(target.substr(hash + 1))) << "no such place";
+        }
+        for (const std::string& shown : matches(text, picture)) {
+            SCOPED_TRACE(entry.path().filename().string() + " shows " + shown);
+            ASSERT_EQ(shown.find(':'), std::string::npos);
+            common::RPicture read;
+            EXPECT_TRUE(common::PICTURE_LOADFROMFILE((fs::path(VORGE_MANUAL) / shown).string(), read));
         }
     }
     // Contents, getting started, the windows, the events, how a game runs, actions, the
@@ -117,20 +126,21 @@ std::string lowered(std::string text)
 
 std::string withoutTags(const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); }
 
-// One action of the page: its caption with what its dialog offers, how it reads, and the
-// arguments its table names.
+// One action of the page: its picture, its caption with what its dialog offers, how it
+// reads, and the arguments its table names.
 struct RActionEntry {
-    std::string caption, flags, reads;
+    std::string picture, caption, flags, reads;
     std::vector<std::string> arguments;
 };
 
 }  // namespace
 
-// The action page follows the palette, tab by tab and button by button, and reads each
-// action as the object window's list reads it once placed: its argument names standing
-// where the list shows their values, "not" only where NOT is ticked, applies to and relative
-// marked where its dialog offers them, every argument named.
-TEST(Manual, TheActionPageReadsEachActionAsTheObjectWindowShowsIt)
+// The action page follows the palette, tab by tab and button by button: each action with
+// the palette's picture and the name its button's hint shows, and read as an event's list
+// of actions reads it once placed: its argument names standing where the list shows their
+// values, "not" only where NOT is ticked, applies to and relative marked where its dialog
+// offers them, every argument named.
+TEST(Manual, TheActionPageShowsEachActionAsThePaletteAndReadsItAsTheListOfActions)
 {
     testing_support::CScopedEditorDialogs editor;
     testing_support::CScratchFolder scratch;
@@ -145,13 +155,14 @@ TEST(Manual, TheActionPageReadsEachActionAsTheObjectWindowShowsIt)
     for (std::sregex_iterator it(page.begin(), page.end(), heading), end; it != end; ++it)
         sections.push_back((*it)[1]);
     std::map<std::string, RActionEntry> entries;
-    const std::regex entry("<dt id=\"a-([a-z]+)-([0-9]+)\">([^<]*)(?:<span class=\"flags\">\\(([^)]*)\\)</span>)?</dt>\n"
-                           "<dd><span class=\"reads\">(.*)</span>(?:\n<table[^>]*>(.*)</table>)?</dd>");
+    const std::regex entry("<dt id=\"a-([a-z]+)-([0-9]+)\"><img src=\"([^\"]*)\" width=\"24\" height=\"24\" alt=\"\"> "
+                           "([^<]*)(?:<span class=\"flags\">\\(([^)]*)\\)</span>)?</dt>\n"
+                           "<dd>In the list: <span class=\"reads\">(.*)</span>(?:\n<table[^>]*>(.*)</table>)?</dd>");
     const std::regex row("<tr><td><i>([^<]*)</i>");
     std::vector<std::string> order;
     for (std::sregex_iterator it(page.begin(), page.end(), entry), end; it != end; ++it) {
-        RActionEntry e{(*it)[3], (*it)[4], (*it)[5], {}};
-        const std::string rows = (*it)[6];
+        RActionEntry e{(*it)[3], (*it)[4], (*it)[5], (*it)[6], {}};
+        const std::string rows = (*it)[7];
         for (std::sregex_iterator r(rows.begin(), rows.end(), row), stop; r != stop; ++r)
             e.arguments.push_back((*r)[1]);
         const std::string key = std::string((*it)[1]) + "-" + std::string((*it)[2]);
@@ -176,7 +187,21 @@ TEST(Manual, TheActionPageReadsEachActionAsTheObjectWindowShowsIt)
 
             CAction action(item.libraryId, item.actionId);
             const CActionDefinition& d = *action.GETDEFINITION();
-            EXPECT_EQ(e.caption, d.S_NAME + (e.flags.empty() ? "" : " "));
+            EXPECT_EQ(e.caption, item.caption + (e.flags.empty() ? "" : " "));
+            // The picture is the palette's, clear where the palette's is.
+            common::RPicture shown;
+            ASSERT_TRUE(common::PICTURE_LOADFROMFILE((fs::path(VORGE_MANUAL) / e.picture).string(), shown));
+            const CImageList::RMasked& palette = item.images->ITEM(item.imageIndex);
+            ASSERT_EQ(shown.bitmap.width(), CImageList::SIZE);
+            ASSERT_EQ(shown.bitmap.height(), CImageList::SIZE);
+            int differing = 0;
+            for (int y = 0; y < CImageList::SIZE; ++y)
+                for (int x = 0; x < CImageList::SIZE; ++x) {
+                    const bool clear = palette.mask[std::size_t(y * CImageList::SIZE + x)];
+                    const std::uint32_t argb = shown.bitmap.argbAt(x, y);
+                    if (clear ? (argb >> 24) != 0 : argb != (0xFF000000u | palette.image.rgbAt(x, y))) ++differing;
+                }
+            EXPECT_EQ(differing, 0);
             // The page names each argument where the list shows its value.
             std::string reads = e.reads;
             for (int i = 0; i < d.S_ARGUMENTCOUNT; ++i) {
@@ -191,9 +216,9 @@ TEST(Manual, TheActionPageReadsEachActionAsTheObjectWindowShowsIt)
                 for (std::size_t at = reads.find(marker); at != std::string::npos; at = reads.find(marker, at + value.size()))
                     reads.replace(at, marker.size(), value);
             }
-            EXPECT_EQ(reads, ACTION_HINTTEXT(action));
+            EXPECT_EQ(reads, ACTION_LISTTEXT(action));
             action.ACT_ISNOT = true;
-            if (d.S_QUESTION && ACTION_HINTTEXT(action).find("not ") != std::string::npos)
+            if (d.S_QUESTION && ACTION_LISTTEXT(action).find("not ") != std::string::npos)
                 EXPECT_EQ(e.reads.find("not "), std::string::npos) << "reads 'not' with NOT unticked";
 
             const TActionEditor kind = ACTION_EDITORKIND(action);
