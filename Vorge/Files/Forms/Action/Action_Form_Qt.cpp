@@ -72,7 +72,6 @@ TActionForm::TActionForm()
     values = new QWidget(this);
     values->setGeometry(50, 8, 360, ACTIONFORM_ROWS * kRowHeight);
     for (int i = 0; i < ACTIONFORM_ROWS; ++i) {
-        const int y = i * kRowHeight;
         const std::size_t r = std::size_t(i);
         labels[r] = new QLabel(values);
         labels[r]->setObjectName(QString("ValueText%1").arg(i));
