@@ -107,7 +107,9 @@ TEST(RunnerErrors, EachErrorSettingShowsWritesAndEndsAsItSays)
         EXPECT_EQ(count(run.err, "IN : Error_Show"), c.wentOn ? 2u : 1u) << run.err;
         const std::string box = "Error box: " + kShown + "\nButtons: " + c.buttons + "\nAnswered: ";
         EXPECT_EQ(count(run.err, box), c.boxes) << run.err;
-        if (c.answer) EXPECT_EQ(count(run.err, box + c.answered + " IN : Error_Box"), c.boxes) << run.err;
+        if (c.answer) {
+            EXPECT_EQ(count(run.err, box + c.answered + " IN : Error_Box"), c.boxes) << run.err;
+        }
         const fs::path written = fs::path(scratch.path()) / "game_errors.log";
         std::string expected;
         for (std::size_t i = 0; i < c.written; ++i) expected += kShown + "\n\n";

@@ -233,7 +233,9 @@ TEST_F(HelpWindow, EscapeAndTheCloseKeysCloseItAndEscapeEmptiesAFilledFindFirst)
         ASSERT_EQ(QApplication::focusWidget(), focus);
         for (const QKeyCombination& key : c.keys) QTest::keyClick(focus, key.key(), key.keyboardModifiers());
         EXPECT_EQ(window->isVisible(), !c.closes);
-        if (!c.closes) EXPECT_TRUE(find->text().isEmpty());
+        if (!c.closes) {
+            EXPECT_TRUE(find->text().isEmpty());
+        }
         // A closed window goes with the next turn of the event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(window.isNull(), c.closes);

@@ -218,8 +218,9 @@ TEST(Manual, TheActionPageShowsEachActionAsThePaletteAndReadsItAsTheListOfAction
             }
             EXPECT_EQ(reads, ACTION_LISTTEXT(action));
             action.ACT_ISNOT = true;
-            if (d.S_QUESTION && ACTION_LISTTEXT(action).find("not ") != std::string::npos)
+            if (d.S_QUESTION && ACTION_LISTTEXT(action).find("not ") != std::string::npos) {
                 EXPECT_EQ(e.reads.find("not "), std::string::npos) << "reads 'not' with NOT unticked";
+            }
 
             const TActionEditor kind = ACTION_EDITORKIND(action);
             const bool applies = kind == TActionEditor::Motion || kind == TActionEditor::Code ||
