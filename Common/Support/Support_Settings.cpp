@@ -476,22 +476,29 @@ bool CSettingsStore::deleteValue(std::string_view name)
 // the old file or the new one, and the lock dies with it.
 template <class Edit> bool CSettingsStore::commit(Edit edit)
 {
+    // Each failure keeps the system's reason, for the user to be told.
+    const auto failed = [this](int number) {
+        failure = number != 0 ? number : EIO;
+        return false;
+    };
+    failure = 0;
     const std::string folder = SETTINGS_FOLDER();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     CFileHandle lock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock.fd < 0) return false;
+    if (lock.fd < 0) return failed(ec ? ec.value() : errno);
     while (::flock(lock.fd, LOCK_EX) != 0)
-        if (errno != EINTR) return false;
+        if (errno != EINTR) return failed(errno);
 
     // From here on the cached contents may run ahead of the file; read it again next time.
     stamp = kUnknownStamp;
+    errno = 0;
     const TLoad load = loadFile(path, contents);
-    if (load == TLoad::Unreadable) return false;
+    if (load == TLoad::Unreadable) return failed(errno);
     // A damaged file is kept aside, not overwritten, so nothing in it is lost for good; the
     // new file holds the lines of it that read well.
     if (load == TLoad::Damaged) {
-        if (::rename(path.c_str(), (path + ".bad").c_str()) != 0 && errno != ENOENT) return false;
+        if (::rename(path.c_str(), (path + ".bad").c_str()) != 0 && errno != ENOENT) return failed(errno);
         setAside = path + ".bad";
     }
     const std::string before = load == TLoad::Read ? SETTINGS_FORMAT(contents) : std::string();
@@ -505,7 +512,8 @@ template <class Edit> bool CSettingsStore::commit(Edit edit)
 
     RWriteOptions privately;
     privately.newFileMode = 0600;
-    if (!FILE_REPLACE(path, SETTINGS_FORMAT(contents), privately)) return false;
+    if (const RFileWrite written = FILE_REPLACE(path, SETTINGS_FORMAT(contents), privately); !written)
+        return failed(written.error);
     // The file now holds exactly the contents (no other writer gets past the lock); only
     // another writer's change reads it again.
     stamp = stampOf(path);

@@ -80,6 +80,9 @@ public:
     // The file a damaged root's file was set aside as by a write of this view, "" while none
     // was: the write kept every line of it that read well.
     const std::string& damagedFile() const { return setAside; }
+    // The system's error number for the last write of this view (a key made too) that
+    // failed, 0 when it succeeded: why the folder would not take the file.
+    int writeError() const { return failure; }
 
 private:
     struct RFileStamp {
@@ -107,6 +110,7 @@ private:
     RSettingsFile contents;
     RFileStamp stamp;
     std::string setAside;
+    int failure = 0;
 };
 
 }  // namespace common

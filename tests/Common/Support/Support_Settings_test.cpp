@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -307,11 +308,15 @@ TEST_F(SettingsStore, AFailedWriteReportsFalseAndChangesNothing)
         std::filesystem::create_directory(temporary);
         CSettingsStore store;
         EXPECT_FALSE(store.writeInteger("New", 2));
+        // The system's reason stays with the view until its next write.
+        EXPECT_EQ(store.writeError(), EISDIR);
         EXPECT_FALSE(store.valueExists("New"));
         std::filesystem::remove(temporary);
         ASSERT_TRUE(store.writeInteger("Old", 1));
+        EXPECT_EQ(store.writeError(), 0);
         std::filesystem::create_directory(temporary);
         EXPECT_FALSE(store.writeInteger("Old", 3));
+        EXPECT_EQ(store.writeError(), EISDIR);
         std::int32_t v = 0;
         EXPECT_TRUE(store.readInteger("Old", v));
         EXPECT_EQ(v, 1);
@@ -321,7 +326,9 @@ TEST_F(SettingsStore, AFailedWriteReportsFalseAndChangesNothing)
     CScopedEnv blocked("VELMORA_CONFIG_DIR", folder / "plain/sub");
     CSettingsStore store;
     EXPECT_FALSE(store.openKey(kPrefs, true));
+    EXPECT_EQ(store.writeError(), ENOTDIR);
     EXPECT_FALSE(store.writeString("x", "y"));
+    EXPECT_EQ(store.writeError(), ENOTDIR);
     EXPECT_FALSE(store.valueExists("x"));
 }
 
