@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "DataFile/DataFile_Main.h"
@@ -441,6 +443,12 @@ std::string prepareFolder(const fs::path& folder, bool& made)
     return {};
 }
 
+// The command a box names when the build finds no memory to run in.
+std::string_view buildCommand(TLibraries libraries)
+{
+    return libraries == TLibraries::Linked ? "build the game for its test run" : "create the stand-alone game";
+}
+
 std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool debug, TLibraries libraries)
 {
     const std::string runner = editorsFolder() + "Quon70.app";
@@ -474,11 +482,12 @@ std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool
         common::RFileWrite written;
         // Off the window's thread: the windows go on repainting, and edits wait until the
         // game is written.
-        RUNASIDE([&] {
-            common::CFileReplace out(gameFile);
-            built = WRITEGAMEFILE(out, head);
-            if (built) written = out.commit();
-        });
+        if (!RUNASIDE(buildCommand(libraries), [&] {
+                common::CFileReplace out(gameFile);
+                built = WRITEGAMEFILE(out, head);
+                if (built) written = out.commit();
+            }))
+            return STANDALONE_NOMEMORY;
         if (!built) return STANDALONE_NOBODY;
         if (!written) throw std::runtime_error("Cannot write " + gameFile);
         const std::string plist = bundle + "/Contents/Info.plist";
@@ -494,6 +503,9 @@ std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool
         if (icon.size() >= 4 && std::string_view(reinterpret_cast<const char*>(icon.data()), 4) == "icns")
             writeOrThrow(bundle + "/Contents/Resources/Quon70.icns", asChars(icon));
         writeDesktopFiles(bundle, iconPng);
+    } catch (const std::bad_alloc&) {
+        show(RUNASIDE_NOMEMORY(buildCommand(libraries)));
+        return STANDALONE_NOMEMORY;
     } catch (const std::exception& e) {
         show(std::string("Error : ") + e.what());
         return STANDALONE_NOFILE;
@@ -534,8 +546,10 @@ bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFol
     case STANDALONE_NORUNNER: show("Error Creating Stand-Alone: Cannot find valid runner data."); break;
     case STANDALONE_NOPACKED: show("Error Creating Stand-Alone: Cannot find the required dlls."); break;
     case STANDALONE_NOBODY: show("Error Creating Stand-Alone: Cannot save the game data."); break;
-    // The builder said what is wrong with the place chosen for the game.
-    case STANDALONE_NOTARGET: break;
+    // The builder said what is wrong with the place chosen for the game, or that memory
+    // was short.
+    case STANDALONE_NOTARGET:
+    case STANDALONE_NOMEMORY: break;
     default: show("Error Creating Stand-Alone: Cannot save the game file."); break;
     }
     return false;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_Aside.h"
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_Desktop.h"
 #include "Support/Support_File.h"
@@ -353,6 +355,44 @@ TEST_F(StandAlone, FailuresShowTheirMessagesAndLeaveNoGameFile)
         EXPECT_EQ(messages(), c.shown);
         EXPECT_FALSE(fs::exists(STANDALONE_GAMEFILE(bundle)));
         EXPECT_EQ(editor->progress, -1);
+    }
+}
+
+// A build whose work aside finds no memory (no thread for it, or out of memory in it) says
+// so naming the command, and nothing else: Create Executable keeps the bundle it was to
+// replace, and a test run has no bundle to play.
+TEST_F(StandAlone, ABuildThatFindsNoMemoryForItsWorkIsSaidAndKeepsTheOldBundle)
+{
+    const std::string bundle = games + "/Space.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const std::string old = testing_support::readFileText(STANDALONE_GAMEFILE(bundle));
+    struct Row {
+        const char* what;
+        TAsideRunner runner;
+    };
+    const Row rows[] = {
+        {"no thread", [](const std::function<void()>&) { throw std::bad_alloc(); }},
+        {"out of memory in the work",
+         [](const std::function<void()>& work) {
+             work();
+             throw std::bad_alloc();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TAsideRunner before = RUNASIDE_SET(row.runner);
+        boxes->calls.clear();
+        EXPECT_FALSE(STANDALONE_BUILDREPLACING(bundle, false));
+        EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("create the stand-alone game")});
+        EXPECT_EQ(testing_support::readFileText(STANDALONE_GAMEFILE(bundle)), old);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(games)) names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"Space.app"});
+
+        boxes->calls.clear();
+        EXPECT_EQ(STANDALONE_CREATE_TEST("", false), "");
+        EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("build the game for its test run")});
+        RUNASIDE_SET(before);
     }
 }
 
