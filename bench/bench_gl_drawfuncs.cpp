@@ -1,6 +1,7 @@
 // bench_gl_drawfuncs: frames per second of 1,000 and 10,000 script calls a frame of
-// draw_sprite, draw_rectangle and draw_text, against a minimal OpenGL loop that draws the
-// same quads from one prepared vertex array. The last line gives the lowest ratio.
+// draw_sprite, draw_rectangle, draw_point, draw_line and draw_text, against a minimal OpenGL
+// loop that draws the same quads from one prepared vertex array. The last line gives the
+// lowest ratio.
 // Run under a display: xvfb-run -a build/bench/bench_gl_drawfuncs
 #include <GL/gl.h>
 #include <SDL.h>
@@ -74,6 +75,9 @@ int main()
     const RKind kinds[] = {
         {"draw_sprite", "draw_sprite(0, 0, px, py)", spriteTexture, 1, kSide, kSide},
         {"draw_rectangle", "draw_rectangle(px, py, px + 31, py + 31, 0)", 0, 1, kSide, kSide},
+        // A point lights its pixel, a level line is a band one pixel high.
+        {"draw_point", "draw_point(px, py)", 0, 1, 1, 1},
+        {"draw_line", "draw_line(px, py, px + 31, py)", 0, 1, kSide, 1},
         {"draw_text", "draw_text(px, py, 'ab')", fontTexture, 2, glyphW, glyphH},
     };
     CInstance self(100001, 0);

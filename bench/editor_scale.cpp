@@ -5,7 +5,8 @@
 // the game build a test run makes against the runner's own load of that game; then the
 // resource tree's first paint, a Find Resource of the last name and Check All Scripts.
 // On the clock: a save after one change, the longest the event loop waits during a save
-// made as the main window makes it, and a test run's first build after an open; and the
+// made as the main window makes it and during Create Executable of this game and of a game
+// of one room, and a test run's first build after an open; and the
 // editor's peak memory through an open, a save, a test run's build and Create Executable,
 // in a process of its own.
 #include <QApplication>
@@ -23,13 +24,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchTime.h"
@@ -39,6 +42,7 @@
 #include "Resource/Resource_Kinds.h"
 #include "Main/Resource_Main.h"
 #include "Resource/Resource_Tree.h"
+#include "Room/Room_Class.h"
 #include "Forms/Resource/Resource_Tree_Qt.h"
 #include "Forms/Script/Script_Info.h"
 #include "Support/Support_Bitmap24.h"
@@ -238,33 +242,66 @@ double peakOfChild(const char* self, const std::string& file)
     return mb;
 }
 
-// The save the main window's Save command makes, while a timer asks the event loop to
-// turn every millisecond: the longest the loop went without turning, in milliseconds.
-double saveStallMs()
+// COMMAND as the main window runs it, while a timer asks the event loop to turn every
+// millisecond: the longest the loop went without turning, in milliseconds; -1 when the
+// command failed.
+double stallMs(const std::function<bool()>& command)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0, worst = 0;
-    bool saving = false, saved = false;
+    bool running = false, done = false;
     QTimer tick;
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        if (saving) worst = std::max(worst, now - last);
+        if (running) worst = std::max(worst, now - last);
         last = now;
     });
     QEventLoop loop;
     QTimer::singleShot(0, [&] {
-        saving = true;
+        running = true;
         last = clock.elapsed();
-        saved = saveGame();
+        done = command();
         worst = std::max(worst, clock.elapsed() - last);
-        saving = false;
+        running = false;
         loop.quit();
     });
     tick.start();
     loop.exec();
-    return saved ? double(worst) : -1;
+    return done ? double(worst) : -1;
+}
+
+// The editor's machine with the built editor's program folder, where Create Executable
+// finds the runner's bundle and the packed file.
+class CBuiltEditorSystem final : public CPlainEditorSystem {
+public:
+    std::string programFolder() override { return VELMORA_EDITOR_FOLDER; }
+};
+
+// Create Executable of the open game, as the main window runs it after its dialog, over the
+// bundle the round before built: the longest stall of the window's thread in any of the
+// rounds, and the seconds a build takes (the best round).
+std::pair<double, double> createExecutableStall(const std::string& bundle)
+{
+    double worst = 0, seconds = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto t = std::chrono::steady_clock::now();
+        const double ms = stallMs([&] { return STANDALONE_BUILDREPLACING(bundle, false); });
+        seconds = std::min(seconds, wallSeconds(t));
+        if (ms < 0) return {-1, -1};
+        worst = std::max(worst, ms);
+    }
+    return {worst, seconds};
+}
+
+// A game of one object in one room, the least a game to build holds.
+void makeSmallGame()
+{
+    RESOURCE_INIT();
+    RTreeNode* object = RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RTreeNode* room = RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    ROOM_DATA(room->data.INDEX)->ADD(32, 32, object->data.INDEX);
 }
 
 }  // namespace
@@ -353,13 +390,20 @@ int main(int argc, char** argv)
     // The main window's Save, with the editor's own dialogs, after one change.
     EDITORDIALOGS_USEQT({});
     GAMEFILENAME = file;
-    double stallMs = 1e300;
+    double saveStall = 1e300;
     for (int round = 0; round < kRounds; ++round) {
         changeOnePixel(round);
-        const double ms = saveStallMs();
+        const double ms = stallMs(saveGame);
         if (ms < 0) return 1;
-        stallMs = std::min(stallMs, ms);
+        saveStall = std::min(saveStall, ms);
     }
+    // Create Executable of this game, then of the smallest: the copy of the runner's
+    // libraries weighs on both alike.
+    EDITORSYSTEM_SET(std::make_unique<CBuiltEditorSystem>());
+    const auto [largeStall, largeSeconds] = createExecutableStall(common::FILE_TEMPDIR() + "/Large.app");
+    makeSmallGame();
+    const auto [smallStall, smallSeconds] = createExecutableStall(common::FILE_TEMPDIR() + "/Small.app");
+    if (largeStall < 0 || smallStall < 0) return 1;
     const double peak = peakOfChild("/proc/self/exe", file);
 
     std::printf("resources: %d sprites of %d frames %dx%d, %d objects of %d events, %d scripts, %d rooms of %d instances "
@@ -383,7 +427,12 @@ int main(int argc, char** argv)
     std::printf("editor_find_resource_ms=%.2f\n", findMs);
     std::printf("editor_check_scripts_ms=%.1f\n", checkMs);
     std::printf("editor_save_s=%.3f\n", saveAfterChange.value);
-    std::printf("editor_save_max_stall_ms=%.0f\n", stallMs);
+    std::printf("editor_save_max_stall_ms=%.0f\n", saveStall);
+    std::printf("create_executable_s_small=%.3f\n", smallSeconds);
+    std::printf("create_executable_s_large=%.3f\n", largeSeconds);
+    std::printf("create_executable_max_stall_ms_small=%.0f\n", smallStall);
+    std::printf("create_executable_max_stall_ms_large=%.0f\n", largeStall);
+    std::printf("create_executable_max_stall_ms=%.0f\n", std::max(smallStall, largeStall));
     std::printf("first_test_run_build_s=%.3f\n", firstBuild.value);
     std::printf("editor_peak_mb=%.0f\n", peak);
     RESOURCE_INIT();

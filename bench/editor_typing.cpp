@@ -59,7 +59,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    HELP_TEXT = longText();
+    HELP_SETTINGS.text = longText();
     auto* form = new THelpForm();
     form->showForm();
     QTextEdit* edit = form->editor();
@@ -88,7 +88,8 @@ int main(int argc, char** argv)
     }
     const double converting = bench::bestMs(3, [&] { static_cast<void>(RTF_WRITE(HELP_FROMQT(*edit->document()))); });
     std::sort(presses.begin(), presses.end());
-    std::printf("text %.2f MiB of rich text, %zu characters\n", double(HELP_TEXT.size()) / 1048576.0, characters);
+    std::printf("text %.2f MiB of rich text, %zu characters\n", double(HELP_SETTINGS.text.size()) / 1048576.0,
+                characters);
     std::printf("whole document to rich text %.1f ms\n", converting);
     std::printf("key press: median %.2f ms, slowest %.2f ms of %d\n", presses[presses.size() / 2], presses.back(),
                 kPresses);

@@ -60,7 +60,7 @@ void editorSeeds(fuzz::CSeeds& seeds, const std::string& programFolder)
         fs::remove(exported);
     }
     seeds.add("script_import", std::string("#define first\r\nx = 1;\r\n#define second\r\nreturn argument0 + 2;\r\n"));
-    if (!vorge::HELP_TEXT.empty()) seeds.add("rich_text", vorge::HELP_TEXT);
+    if (!vorge::HELP_SETTINGS.text.empty()) seeds.add("rich_text", vorge::HELP_SETTINGS.text);
     vorge::RESOURCE_INIT();
 
     std::error_code ec;

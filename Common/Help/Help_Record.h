@@ -1,5 +1,7 @@
 // Help_Record.h: the game information as game files hold it (its window's settings and
-// its rich text in a compressed block), with its reader and writer.
+// its rich text in a compressed block), with its reader and writer. Both programs hold the
+// information in this one record: the editor that of the game being edited, the runner that
+// of the game being played.
 #pragma once
 #include <cstdint>
 #include <string>

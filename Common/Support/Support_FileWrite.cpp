@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,6 +293,40 @@ RFileWrite FILE_COPYREPLACE(const std::string& from, const std::string& to, cons
     ::close(in);
     if (readError != 0) return RFileWrite{readError};
     return out.commit();
+}
+
+RFileWrite FILE_APPENDWHOLE(const std::string& path, std::string_view bytes, const TFileWriteStep& step)
+{
+    bool made = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        made = fd >= 0;
+        // Another writer made it meanwhile: add to theirs.
+        if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+    }
+    if (fd < 0) return RFileWrite{errno};
+    // Another process appending meanwhile would have its record cut by the truncation below.
+    ::flock(fd, LOCK_EX);
+    // Only a plain file can be taken back; a link to a device or a pipe takes what it takes.
+    struct stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const off_t before = plain ? st.st_size : 0;
+    int error = 0;
+    std::size_t done = 0;
+    while (error == 0 && done < bytes.size()) {
+        errno = 0;
+        const long n = step ? step(fd, bytes.data() + done, bytes.size() - done)
+                            : static_cast<long>(::write(fd, bytes.data() + done, bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        // A write that takes nothing without an error is a full disk by another name.
+        if (n <= 0) error = n == 0 || errno == 0 ? ENOSPC : errno;
+        else done += static_cast<std::size_t>(n);
+    }
+    // Shrinking takes no space, so a full disk cannot stop it.
+    if (error != 0 && plain && ::ftruncate(fd, before) == 0 && made && before == 0) ::unlink(path.c_str());
+    ::close(fd);
+    return RFileWrite{error};
 }
 
 }  // namespace common

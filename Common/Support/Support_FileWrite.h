@@ -1,6 +1,7 @@
 // Support_FileWrite.h: the one way both programs write a file for the user. The new bytes go
 // to a temporary file beside the target, which is flushed and renamed over it; until then
-// the old file stays as it was, and a write that fails or is killed leaves it whole.
+// the old file stays as it was, and a write that fails or is killed leaves it whole. A file
+// that grows by records takes each record whole at its end, or not at all.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -98,6 +99,11 @@ RFileWrite FILE_REPLACE(const std::string& path, std::string_view bytes, const R
 // Replaces the file at TO by a copy of the file at FROM through a CFileReplace. A FROM that
 // cannot be read fails with the reason it could not.
 RFileWrite FILE_COPYREPLACE(const std::string& from, const std::string& to, const RWriteOptions& options = {});
+
+// Adds BYTES at the end of the file at PATH whole or not at all, for a file that grows by
+// records (a log a user reads): one append under the file's lock; a write cut short takes
+// the file back to its length before, and a file the append made is removed again.
+RFileWrite FILE_APPENDWHOLE(const std::string& path, std::string_view bytes, const TFileWriteStep& step = {});
 
 // Removes the temporary files earlier writes of TARGET left when they were killed: those of
 // processes that have ended, and this process's own.

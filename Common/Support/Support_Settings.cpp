@@ -462,6 +462,11 @@ bool CSettingsStore::writeBoolean(std::string_view name, bool value)
     return writeValue(name, value);
 }
 
+bool CSettingsStore::updateKey(const std::function<void(RSettingsKey&)>& edit)
+{
+    return commit([&](RSettingsFile& file) { edit(file.make(current)); });
+}
+
 bool CSettingsStore::deleteValue(std::string_view name)
 {
     if (!valueExists(name)) return false;
@@ -476,23 +481,23 @@ bool CSettingsStore::deleteValue(std::string_view name)
 // the old file or the new one, and the lock dies with it.
 template <class Edit> bool CSettingsStore::commit(Edit edit)
 {
-    // Each failure keeps the system's reason, for the user to be told.
+    // Each failure keeps the system's reason, for the caller to say.
     const auto failed = [this](int number) {
-        failure = number != 0 ? number : EIO;
+        writeError = number != 0 ? number : EIO;
         return false;
     };
-    failure = 0;
+    writeError = 0;
     const std::string folder = SETTINGS_FOLDER();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    if (ec) return failed(ec.value());
     CFileHandle lock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock.fd < 0) return failed(ec ? ec.value() : errno);
+    if (lock.fd < 0) return failed(errno);
     while (::flock(lock.fd, LOCK_EX) != 0)
         if (errno != EINTR) return failed(errno);
 
     // From here on the cached contents may run ahead of the file; read it again next time.
     stamp = kUnknownStamp;
-    errno = 0;
     const TLoad load = loadFile(path, contents);
     if (load == TLoad::Unreadable) return failed(errno);
     // A damaged file is kept aside, not overwritten, so nothing in it is lost for good; the

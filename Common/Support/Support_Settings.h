@@ -2,12 +2,15 @@
 // under four roots, kept in one text file per root, shared safely between processes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <variant>
 #include <vector>
+
+#include "Support/Support_FileWrite.h"
 
 namespace common {
 
@@ -77,12 +80,17 @@ public:
     bool writeReal(std::string_view name, double value);
     bool writeBoolean(std::string_view name, bool value);
     bool deleteValue(std::string_view name);
+    // Changes several values of the current key at once, in one replace of the file: EDIT
+    // gets the key as the file holds it now, under the lock (made when missing), so that a
+    // reader sees all of the change or none of it, and no other writer's change between a
+    // read and the write is lost. False when the file cannot be written.
+    bool updateKey(const std::function<void(RSettingsKey&)>& edit);
+    // What the last change through this view came to: no error, or the system's error of
+    // the step that kept it from the file.
+    RFileWrite lastWrite() const { return RFileWrite{writeError}; }
     // The file a damaged root's file was set aside as by a write of this view, "" while none
     // was: the write kept every line of it that read well.
     const std::string& damagedFile() const { return setAside; }
-    // The system's error number for the last write of this view (a key made too) that
-    // failed, 0 when it succeeded: why the folder would not take the file.
-    int writeError() const { return failure; }
 
 private:
     struct RFileStamp {
@@ -110,7 +118,7 @@ private:
     RSettingsFile contents;
     RFileStamp stamp;
     std::string setAside;
-    int failure = 0;
+    int writeError = 0;
 };
 
 }  // namespace common

@@ -19,6 +19,7 @@
 #include "Quon70/Quon70_Player.h"
 #include "Room/Room_Record.h"
 #include "Vorge/Velmora_Access.h"
+#include "support/ManagedDisplay.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -184,3 +185,64 @@ TEST(RunnerDebug, ADebugRunShowsTheDebugWindowWhoseWatchesPauseStepAndGoOnWork)
 }
 
 }  // namespace
+
+namespace {
+
+// A debug run whose game counts the presses of A in its caption.
+gamewriter::RGame keyCountingGame()
+{
+    gamewriter::RGame game;
+    game.gameId = 4251;
+    game.debug = true;
+    rec::RObject counter;
+    counter.events = {
+        {0, 0, "presses = 0"}, {3, 0, "room_caption = 'presses ' + string(presses)"}, {9, 65, "presses += 1"}};
+    game.sections[gamewriter::SEC_OBJECTS] =
+        gamewriter::RegistrySection(400, {gamewriter::RSlot{"obj_counter", rec::object(counter)}});
+    rec::RRoom room{.caption = "", .width = 160, .height = 120, .speed = 30, .color = 0x603010};
+    room.instances = {{0, 0, 0, 100001}};
+    common::CStream tail;
+    common::writeRoomIds(tail, {.instance = 100002, .tile = common::RRoomIds{}.tile});
+    game.sections[gamewriter::SEC_ROOMS] = gamewriter::RegistrySection(
+        common::ROOM_SECTION_VERSION, {gamewriter::RSlot{"rm_keys", rec::room(room)}}, tail.bytes());
+    return game;
+}
+
+}  // namespace
+
+// The debug window opens beside the game without taking the keyboard from it, with or without
+// a window manager: a key pressed after it shows acts in the game. A click in the debug window
+// gives it the keyboard.
+TEST(RunnerDebug, TheDebugWindowOpensWithoutTakingTheKeysFromTheGame)
+{
+    testing_support::CScratchFolder scratch;
+    const fs::path file = fs::path(scratch.path()) / "game.v70";
+    ASSERT_TRUE(gamewriter::WriteGameFile(keyCountingGame(), file.string()));
+    const testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with a window manager" : "without a window manager");
+        std::optional<testing_support::CManagedDisplay> server;
+        std::optional<testing_support::CScopedEnv> display;
+        if (managed) {
+            server.emplace();
+            ASSERT_TRUE(server->started()) << "Xvfb and openbox";
+            display.emplace("DISPLAY", server->name());
+        }
+        CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        ASSERT_TRUE(runner.waitForTitle("presses 0")) << runner.output();
+        const unsigned long game = runner.window();
+        const unsigned long debug = runner.waitForShown("Debug");
+        ASSERT_NE(debug, 0u) << runner.output();
+        runner.key(XK_a, true);
+        runner.key(XK_a, false);
+        EXPECT_TRUE(runner.waitForTitle("presses 1")) << runner.output();
+
+        runner.useWindow(debug);
+        runner.click(20, 20);
+        EXPECT_TRUE(runner.waitForOwnFocus()) << runner.output();
+        runner.useWindow(game);
+        runner.close();
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+    }
+}

@@ -1,11 +1,15 @@
-// A game that draws with the drawing built-ins in its draw event, played end to end
-// through the built runner program: the picture is checked by a screenshot, and what the
-// game read back from the window, in the draw event and in a step, comes in its title.
+// Games that draw with the drawing built-ins in their draw event, played end to end
+// through the built runner program: the picture is checked by a screenshot or as the
+// window shows it, and what the game read back from the window, in the draw event and in
+// a step, comes in its title.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
@@ -93,6 +97,108 @@ TEST(RunnerDrawing, DrawEventShapesSpritesTextAndReadBack)
             if (picture.rgbAt(x, y) == 0xffff00) (x < 200 ? leftOfPoint : rightOfPoint) = true;
     EXPECT_TRUE(leftOfPoint);
     EXPECT_FALSE(rightOfPoint);
+}
+
+// Each shape names the pixels it covers by their room coordinates; at every window scale
+// those pixels are drawn whole (all scale x scale screen pixels of each) and the pixels
+// just past its ends are not touched. A sloped line is drawn one room pixel thick at the
+// window's own resolution, as every sloped edge is: scaled up, it covers most of each
+// of its pixels.
+struct RShape {
+    const char* code;
+    std::uint32_t rgb;
+    std::vector<std::pair<int, int>> covered, untouched;
+    bool sloped = false;
+};
+
+const RShape kShapes[] = {
+    {"draw_set_color(c_white); draw_point(5, 6);", 0xffffff, {{5, 6}}, {{4, 6}, {6, 6}, {5, 5}, {5, 7}}},
+    {"draw_point_color(9, 6, c_red);", 0xff0000, {{9, 6}}, {{8, 6}, {10, 6}, {9, 5}, {9, 7}}},
+    {"draw_set_color(c_white); draw_line(3, 12, 12, 12);", 0xffffff, {{3, 12}, {7, 12}, {12, 12}},
+     {{2, 12}, {13, 12}, {3, 11}, {12, 13}}},
+    {"draw_line_color(16, 14, 16, 3, c_lime, c_lime);", 0x00ff00, {{16, 3}, {16, 9}, {16, 14}},
+     {{16, 2}, {16, 15}, {15, 3}, {17, 14}}},
+    {"draw_set_color(c_white); draw_line(40, 3, 47, 10);", 0xffffff, {{40, 3}, {43, 6}, {47, 10}},
+     {{39, 2}, {48, 11}, {41, 3}, {47, 9}}, true},
+    {"draw_set_color(c_white); draw_rectangle(20, 3, 27, 9, 1);", 0xffffff,
+     {{20, 3}, {27, 3}, {27, 9}, {20, 9}, {23, 3}, {20, 6}},
+     {{23, 6}, {21, 4}, {19, 3}, {28, 9}, {20, 2}, {27, 10}}},
+    {"draw_set_color(c_white); draw_rectangle(36, 9, 30, 3, 0);", 0xffffff, {{30, 3}, {36, 3}, {33, 6}, {36, 9}},
+     {{29, 3}, {37, 9}, {30, 2}, {36, 10}}},
+    {"draw_rectangle_color(20, 14, 27, 20, c_yellow, c_yellow, c_yellow, c_yellow, 0);", 0xffff00,
+     {{20, 14}, {27, 14}, {23, 17}, {27, 20}}, {{19, 14}, {20, 13}, {28, 20}, {27, 21}}},
+    {"draw_rectangle_color(30, 14, 36, 20, c_aqua, c_aqua, c_aqua, c_aqua, 1);", 0x00ffff,
+     {{30, 14}, {36, 14}, {36, 20}, {30, 20}}, {{33, 17}, {31, 15}, {29, 14}, {37, 20}}},
+};
+
+// A black room 64 x 32 whose one instance draws every shape and says so in the caption
+// once a frame is shown.
+gamewriter::RGame shapesGame(int scale)
+{
+    gamewriter::RGame game;
+    game.gameId = 4344;
+    gamewriter::ROptions options;
+    options.scale = scale;
+    game.options = gamewriter::OptionsBlock(options);
+    std::string draw;
+    for (const RShape& shape : kShapes) draw += shape.code;
+    rec::RObject painter;
+    painter.events = {{0, 0, "t = 0;"}, {3, 0, "t += 1; if (t == 2) room_caption = 'drawn';"}, {8, 0, draw}};
+    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(painter)}));
+    rec::RRoom room{.caption = "", .width = 64, .height = 32, .speed = 30, .color = 0};
+    room.instances.push_back({0, 0, 0, 100001});
+    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100001);
+    return game;
+}
+
+TEST(RunnerDrawing, PointsLinesAndRectanglesCoverTheirPixelsAtEveryScale)
+{
+    for (const int scale : {100, 200, 300}) {
+        SCOPED_TRACE(testing::Message() << scale << " %");
+        const testing_support::CScratchFolder scratch;
+        const fs::path file = fs::path(scratch.path()) / "shapes.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(shapesGame(scale), file.string()));
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        ASSERT_TRUE(runner.waitForTitle("drawn")) << runner.output();
+        const int k = scale / 100;
+        common::CBitmap shown;
+        // The last shape drawn is there: the frame is whole.
+        ASSERT_TRUE(runner.waitForPicture([&](const common::CBitmap& p) {
+            shown = p;
+            return p.width() == 64 * k && p.height() == 32 * k && p.rgbAt(30 * k, 14 * k) == 0x00ffff;
+        })) << runner.output();
+        // Where VELMORA_SHOTS names a folder, the picture is kept there.
+        if (const char* shots = std::getenv("VELMORA_SHOTS")) {
+            const std::vector<std::uint8_t> bmp = shown.saveBMP();
+            std::ofstream(fs::path(shots) / ("shapes-" + std::to_string(scale) + ".bmp"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+        }
+        for (const RShape& shape : kShapes) {
+            SCOPED_TRACE(shape.code);
+            const bool whole = !shape.sloped || k == 1;
+            for (const auto& [x, y] : shape.covered) {
+                SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+                int lit = 0;
+                for (int i = 0; i < k * k; ++i) lit += shown.rgbAt(x * k + i % k, y * k + i / k) == shape.rgb;
+                if (whole)
+                    EXPECT_EQ(lit, k * k);
+                else
+                    EXPECT_GT(2 * lit, k * k);
+            }
+            for (const auto& [x, y] : shape.untouched) {
+                SCOPED_TRACE(testing::Message() << "beside, pixel " << x << "," << y);
+                int lit = 0;
+                for (int i = 0; i < k * k; ++i) lit += shown.rgbAt(x * k + i % k, y * k + i / k) != 0;
+                if (whole)
+                    EXPECT_EQ(lit, 0);
+                else
+                    EXPECT_LT(2 * lit, k * k);
+            }
+        }
+        runner.close();
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+    }
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 // Games with a runtime error played through the built runner program under each of the
-// game's error settings: what the error box showed (answered through the test's answer),
-// what game_errors.log in the game's working folder holds, and whether the game went on.
+// game's error settings: what the error box showed (answered through the test's answer, or
+// read and clicked as a player does), what game_errors.log in the game's working folder holds,
+// also on a full disk, and whether the game went on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
+#include "Quon70/Quon70_Player.h"
+#include "Vorge/Velmora_Access.h"
+#include "support/ErrorRecords.h"
 #include "support/FileText.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
@@ -59,6 +66,10 @@ std::size_t count(const std::string& text, const std::string& part)
     return n;
 }
 
+// The buttons of the box as the box answered by a test names them.
+constexpr const char* kEveryButton = "Ignore, Ignore all, End the game";
+constexpr const char* kEndAlone = "End the game";
+
 TEST(RunnerErrors, EachErrorSettingShowsWritesAndEndsAsItSays)
 {
     struct Case {
@@ -67,6 +78,9 @@ TEST(RunnerErrors, EachErrorSettingShowsWritesAndEndsAsItSays)
         const char* answer;  // the test's answer to the box; nullptr: none named (Ignore)
         std::size_t boxes, written;
         bool wentOn;
+        // The buttons the box offered and the one it was answered with.
+        const char* buttons = kEveryButton;
+        const char* answered = answer;
     };
     const Case cases[] = {
         {"no setting: the log only", false, false, false, nullptr, 0, 0, true},
@@ -76,7 +90,9 @@ TEST(RunnerErrors, EachErrorSettingShowsWritesAndEndsAsItSays)
         {"write", false, true, false, nullptr, 0, 2, true},
         {"abort", false, false, true, nullptr, 0, 0, false},
         {"display and write, Ignore", true, true, false, "Ignore", 2, 2, true},
-        {"all three", true, true, true, "Ignore", 1, 1, false},
+        // Where the game aborts on errors the box offers the end alone: Ignore cannot be chosen.
+        {"all three", true, true, true, "Ignore", 1, 1, false, kEndAlone, "End the game"},
+        {"display and abort", true, false, true, "Ignore all", 1, 0, false, kEndAlone, "End the game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,15 +105,20 @@ TEST(RunnerErrors, EachErrorSettingShowsWritesAndEndsAsItSays)
         EXPECT_EQ(run.status, 0) << run.err;
         // Every error is in the log: both, or the first alone when it ended the game.
         EXPECT_EQ(count(run.err, "IN : Error_Show"), c.wentOn ? 2u : 1u) << run.err;
-        EXPECT_EQ(count(run.err, "Error box: " + kShown), c.boxes) << run.err;
-        if (c.answer && c.boxes > 0) EXPECT_EQ(count(run.err, std::string("Answered: ") + c.answer), c.boxes) << run.err;
+        const std::string box = "Error box: " + kShown + "\nButtons: " + c.buttons + "\nAnswered: ";
+        EXPECT_EQ(count(run.err, box), c.boxes) << run.err;
+        if (c.answer) EXPECT_EQ(count(run.err, box + c.answered + " IN : Error_Box"), c.boxes) << run.err;
         const fs::path written = fs::path(scratch.path()) / "game_errors.log";
         std::string expected;
         for (std::size_t i = 0; i < c.written; ++i) expected += kShown + "\n\n";
-        if (c.written > 0)
-            EXPECT_EQ(testing_support::readFileText(written), expected);
-        else
+        if (c.written > 0) {
+            const testing_support::RErrorRecords records =
+                testing_support::readErrorRecords(testing_support::readFileText(written));
+            EXPECT_EQ(records.text, expected);
+            EXPECT_EQ(records.times.size(), c.written);
+        } else {
             EXPECT_FALSE(fs::exists(written));
+        }
         EXPECT_EQ(fs::exists(fs::path(scratch.path()) / "went_on.txt"), c.wentOn);
     }
 }
@@ -118,10 +139,115 @@ TEST(RunnerErrors, AFatalErrorSaysWhyBeforeTheGameEnds)
     const testing_support::RProgramRun run = testing_support::runProgram(QUON70_PROGRAM, {file.string()}, scratch.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(count(run.err, "Error box: FATAL ERROR in\naction number 1\nof  Step Event\nfor object object0:\n\n"
-                             "Moving to next room after the last room.\nAnswered: End the game"),
+                             "Moving to next room after the last room.\nButtons: End the game\nAnswered: End the game"),
               1u)
         << run.err;
     EXPECT_FALSE(fs::exists(fs::path(scratch.path()) / "went_on.txt"));
+}
+
+// On a full disk (a file size limit, its signal ignored) each record of game_errors.log is
+// written whole or not at all: the records before stay as they were, a record that does not
+// fit leaves no part of itself, a log that was not there is not made by a record that failed,
+// and each record that failed is said once with its cause.
+TEST(RunnerErrors, AFullDiskLeavesGameErrorsLogWithWholeRecordsOnly)
+{
+    // The line with the error is long, so that a record takes some 1,700 bytes.
+    const std::string line = "t += 1; if (t <= 5) zz = nosuchvar + 1; // " + std::string(1600, 'p');
+    const std::string step = line + "\nif (t == 8) game_end();";
+    const std::string shown = "ERROR in\naction number 1\nof  Step Event\nfor object object0:\n\n"
+                              "Error in code at line 1:\n   " + line + "\n\nat position " +
+                              std::to_string(line.find("nosuchvar") + 1) + ": Unknown variable nosuchvar\n\n";
+    const std::string small = "2026-12-01 10:00:00 ERROR in\nan earlier run\n\n";
+    const std::string large = small + std::string(3000, 'e') + "\n\n";
+    struct Row {
+        const char* what;
+        const std::string* before;  // nullptr: no log before
+        int blocks;                 // the file size limit, in the 512-byte blocks the shell counts
+        std::size_t whole;          // the records of the run the log holds after
+    };
+    const Row rows[] = {
+        {"no log before, no room for one record", nullptr, 1, 0},
+        {"no log before, room for two records", nullptr, 8, 2},
+        {"a log before, room for two more records", &small, 8, 2},
+        {"a log before, no room for one more record", &large, 8, 0},
+    };
+    constexpr std::size_t kErrors = 5;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing_support::CScratchFolder scratch;
+        const fs::path game = fs::path(scratch.path()) / "erring.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(erringGame(step, false, true, false), game.string()));
+        const fs::path log = fs::path(scratch.path()) / "game_errors.log";
+        if (row.before) std::ofstream(log, std::ios::binary) << *row.before;
+        // The limit and the ignored signal reach the runner through the shell that starts it;
+        // what the runner says comes through a pipe, which the limit does not cut.
+        testing_support::CProgramPlay runner(
+            "/bin/sh", scratch.path(),
+            {"-c", "ulimit -f " + std::to_string(row.blocks) + "; trap '' XFSZ; exec \"$0\" \"$1\"", QUON70_PROGRAM,
+             game.string()});
+        ASSERT_TRUE(runner.started());
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+        EXPECT_EQ(count(runner.output(), "IN : Error_Show"), kErrors + (kErrors - row.whole)) << runner.output();
+        EXPECT_EQ(count(runner.output(), "Could not write the error to game_errors.log: File too large"),
+                  kErrors - row.whole)
+            << runner.output();
+        if (!row.before && row.whole == 0) {
+            EXPECT_FALSE(fs::exists(log));
+            continue;
+        }
+        const std::string text = testing_support::readFileText(log);
+        const std::string earlier = row.before ? *row.before : "";
+        ASSERT_TRUE(text.starts_with(earlier)) << text.substr(0, 200);
+        const testing_support::RErrorRecords records = testing_support::readErrorRecords(text.substr(earlier.size()));
+        std::string expected;
+        for (std::size_t i = 0; i < row.whole; ++i) expected += shown;
+        EXPECT_EQ(records.text, expected);
+        EXPECT_EQ(records.times.size(), row.whole);
+    }
+}
+
+// The box over the game, read and answered as a player does: where the game aborts on
+// errors it offers only the button that ends the game, as a fatal error's box does; else
+// all three. Its End the game ends the game.
+TEST(RunnerErrors, TheBoxOfAGameThatAbortsOnErrorsOffersTheEndAlone)
+{
+    ASSERT_TRUE(testing_support::startAccessBus());
+    const testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    const testing_support::CScopedEnv player{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const testing_support::CScopedEnv noAnswer{"VELMORA_ERROR_ANSWER", std::nullopt};
+    struct Row {
+        const char* what;
+        bool abort;
+        std::vector<std::string> buttons;
+    };
+    const Row rows[] = {
+        {"the game goes on after errors", false, {"Ignore", "Ignore all", "End the game"}},
+        {"the game aborts on errors", true, {"End the game"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing_support::CScratchFolder scratch;
+        const fs::path file = fs::path(scratch.path()) / "erring.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(erringGame(kTwoErrors, true, false, row.abort), file.string()));
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        testing_support::CScreenReader screen(runner);
+        ASSERT_TRUE(runner.started());
+        const std::optional<testing_support::RControl> end = screen.waitFor("Error", "push button", "End the game");
+        ASSERT_TRUE(end) << screen.describe() << runner.output();
+        std::vector<std::string> buttons;
+        std::vector<testing_support::RControl> shown = screen.controls("Error");
+        std::sort(shown.begin(), shown.end(),
+                  [](const testing_support::RControl& a, const testing_support::RControl& b) { return a.x < b.x; });
+        for (const testing_support::RControl& c : shown)
+            if (c.role == "push button") buttons.push_back(c.name);
+        EXPECT_EQ(buttons, row.buttons) << screen.describe("Error");
+        ASSERT_FALSE(shown.empty());
+        ASSERT_TRUE(runner.waitForTopLevelAt(end->centreX(), end->centreY(), shown[0].x, shown[0].y, shown[0].width,
+                                             shown[0].height));
+        runner.clickOnScreen(end->centreX(), end->centreY());
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+        EXPECT_FALSE(fs::exists(fs::path(scratch.path()) / "went_on.txt"));
+    }
 }
 
 }  // namespace

@@ -298,6 +298,35 @@ bool CProgramPlay::waitForTitle(std::string_view title)
     return true;
 }
 
+unsigned long CProgramPlay::waitForShown(std::string_view title)
+{
+    if (!started()) return 0;
+    unsigned long candidate = 0;
+    // A window made while an earlier wait read the events may have its title already.
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        for (unsigned int i = 0; i < count && candidate == 0; ++i)
+            if (watch(children[i], title)) candidate = children[i];
+    if (children != nullptr) XFree(children);
+    const bool found = candidate != 0 || waitForEvent([&](const XEvent& e) {
+        if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(display)) {
+            if (watch(e.xcreatewindow.window, title)) candidate = e.xcreatewindow.window;
+        } else if (e.type == PropertyNotify && e.xproperty.atom == XA_WM_NAME &&
+                   e.xproperty.state == PropertyNewValue) {
+            if (titled(e.xproperty.window, title)) candidate = e.xproperty.window;
+        }
+        return candidate != 0;
+    });
+    if (!found) return 0;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, candidate, &attributes);
+    if (attributes.map_state != IsViewable &&
+        !waitForEvent([&](const XEvent& e) { return e.type == MapNotify && e.xany.window == candidate; }))
+        return 0;
+    return catchUp(candidate) ? candidate : 0;
+}
+
 bool CProgramPlay::returnTo(std::string_view title)
 {
     if (!lookAt(title)) return false;
@@ -634,6 +663,13 @@ bool CProgramPlay::sizeHints(int& minWidth, int& minHeight, int& maxWidth, int& 
         maxHeight = hints.max_height;
     }
     return true;
+}
+
+bool CProgramPlay::placeOnScreen(int& x, int& y)
+{
+    Window child = 0;
+    return display && gameWindow &&
+           XTranslateCoordinates(display, gameWindow, DefaultRootWindow(display), 0, 0, &x, &y, &child);
 }
 
 bool CProgramPlay::windowSize(int& width, int& height)

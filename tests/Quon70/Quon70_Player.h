@@ -50,6 +50,10 @@ public:
     // editor's test run), has a title starting with TITLE and is shown; false when the
     // program ends first or the limit passes. The window gets the keyboard focus.
     bool waitForTitle(std::string_view title);
+    // As waitForTitle, but the focus stays where it is and so does the window the other
+    // calls act on: blocks until the window is shown and its program has caught up with
+    // that (a focus it takes for the window is taken by then). The window, or 0.
+    unsigned long waitForShown(std::string_view title);
     // The window keys go to, and a return to one found before.
     unsigned long window() const { return gameWindow; }
     void useWindow(unsigned long window) { gameWindow = window; }
@@ -117,6 +121,8 @@ public:
     // The window's size hints: the smallest and the largest size the window manager may give
     // it; 0 where the program set no such limit. False without hints.
     bool sizeHints(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
+    // Where the window's top left stands on the screen.
+    bool placeOnScreen(int& x, int& y);
     // The size of the window as the window manager sees it.
     bool windowSize(int& width, int& height);
     // Resizes the window as a window manager does when the player drags its edge.

@@ -1,8 +1,8 @@
-// A game that saves itself, or writes a file of its own, where the file cannot be made: a
-// full disk (a file size limit, with the signal of going past it ignored, as a full disk only
-// makes writes fail) or a file its owner made read-only. The runner says why and keeps any
-// earlier file byte for byte. What killed writes left in its folder goes with its first
-// write there.
+// A game that saves itself, or writes a file of its own (a saved game, a text or binary file,
+// the high-score table, an INI file), where the file cannot be made: a full disk (a file size
+// limit, with the signal of going past it ignored, as a full disk only makes writes fail) or a
+// file its owner made read-only. The runner says why and keeps any earlier file byte for byte.
+// What killed writes left in its folder goes with its first write there.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,7 +17,9 @@
 #include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
+#include "Support/Support_Settings.h"
 #include "support/FileText.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -134,5 +136,77 @@ TEST(RunnerSaveFault, AGamesFirstWriteInItsFolderRemovesWhatKilledWritesLeft)
         std::vector<std::string> expected = {row.written, "game.v70", running};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected);
+    }
+}
+
+// The game's other files on a full disk: the high-score table, an INI file and files the
+// game left open at its end. Each was too large to write; the runner says so with the
+// system's cause on standard error, in the game's log and, when the game writes its errors,
+// in game_errors.log, and the game ends as it would have.
+TEST(RunnerSaveFault, EveryFailedWriteOfTheGamesFilesSaysItsCause)
+{
+    struct Row {
+        const char* what;
+        const char* code;
+        bool writeErrors;
+        const char* told;  // after the scratch folder and a slash
+    };
+    const Row rows[] = {
+        {"high-score table", "highscore_add('x', 10);", true,
+         "Failed to save the high-score table to file {}/config/current_user.settings: File too large"},
+        {"high-score table cleared", "highscore_clear();", false,
+         "Failed to save the high-score table to file {}/config/current_user.settings: File too large"},
+        {"INI file", "ini_open('big.ini'); ini_write_string('a', 'b', 'c'); ini_close();", true,
+         "Failed to write INI file {}/big.ini: File too large"},
+        {"INI file, a number", "ini_open('big.ini'); ini_write_real('a', 'b', 1.5); ini_close();", false,
+         "Failed to write INI file {}/big.ini: File too large"},
+        {"text file left open", "f = file_text_open_write('open.txt'); file_text_write_string(f, global.big);", true,
+         "Error writing file {}/open.txt left open at the end of the game. File too large"},
+        {"binary file left open",
+         "f = file_bin_open('open.bin', 1); for (i = 0; i < 50000; i += 1) file_bin_write_byte(f, 120);", true,
+         "Error writing file {}/open.bin left open at the end of the game. File too large"},
+    };
+    const std::string big(50000, 'b');
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing_support::CScratchFolder scratch;
+        const fs::path folder = scratch.path();
+        // The settings file and the INI file are larger than the limit already: any new
+        // copy of them is cut short.
+        testing_support::CScopedEnv config{"VELMORA_CONFIG_DIR", (folder / "config").string()};
+        testing_support::CScopedEnv state{"XDG_STATE_HOME", (folder / "state").string()};
+        {
+            common::CSettingsStore store;
+            ASSERT_TRUE(store.openKey("\\Software\\Other", true));
+            ASSERT_TRUE(store.writeString("Big", big));
+        }
+        std::ofstream(folder / "big.ini", std::ios::binary) << "[big]\ntext=" << big << "\n";
+        gamewriter::RGame game = savingGame(std::string(row.code) + " game_end();");
+        gamewriter::ROptions options;
+        options.writeErrors = row.writeErrors;
+        game.options = gamewriter::OptionsBlock(options);
+        const fs::path file = folder / "writer.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(game, file.string()));
+        const std::string settingsBefore = testing_support::readFileText(folder / "config/current_user.settings");
+        const testing_support::RProgramRun run = testing_support::runProgram(
+            "/bin/sh",
+            {"-c", "ulimit -f " + std::to_string(kFullDiskBlocks) + "; trap '' XFSZ; exec \"$0\" \"$1\"", QUON70_PROGRAM,
+             file.string()},
+            folder.string());
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string told = row.told;
+        told.replace(told.find("{}"), 2, folder.string());
+        EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+        EXPECT_NE(testing_support::readFileText(folder / "state/velmora/writer.log").find(told), std::string::npos);
+        const fs::path errors = folder / "game_errors.log";
+        if (row.writeErrors)
+            EXPECT_NE(testing_support::readFileText(errors).find(told), std::string::npos);
+        else
+            EXPECT_FALSE(fs::exists(errors));
+        // What was there before is there still, whole.
+        EXPECT_EQ(testing_support::readFileText(folder / "config/current_user.settings"), settingsBefore);
+        EXPECT_EQ(testing_support::readFileText(folder / "big.ini"), "[big]\ntext=" + big + "\n");
+        EXPECT_FALSE(fs::exists(folder / "open.txt"));
+        EXPECT_FALSE(fs::exists(folder / "open.bin"));
     }
 }

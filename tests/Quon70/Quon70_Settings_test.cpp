@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
+#include "support/ManagedDisplay.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -245,6 +247,74 @@ TEST(RunnerSettings, EachSettingAsItsLabelSays)
         c.check(runner);
         // The close button is Esc, which ends every game: the one where Esc does not end it
         // ends at its second.
+        runner.close();
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+    }
+}
+
+namespace {
+
+// A room of 624 x 468, which the runner centres on the 1024 x 768 screen at (200, 150); at
+// its third step the game moves the window to (300, 100). Its caption says where the window
+// stood at the second step and what window_get_x and window_get_y read at once after the move.
+gamewriter::RGame placedGame()
+{
+    namespace rec = quon::records;
+    gamewriter::RGame game;
+    game.gameId = 4712;
+    rec::RObject mover;
+    mover.events = {
+        {0, 0, "steps = 0; start = ''; moved = '';"},
+        {3, 0,
+         "steps += 1;"
+         "if (steps == 2) start = string(window_get_x()) + ',' + string(window_get_y());"
+         "if (steps == 3) { window_set_position(300, 100); moved = string(window_get_x()) + ',' + "
+         "string(window_get_y()); }"
+         "if (steps >= 3) room_caption = 'start ' + start + ' moved ' + moved;"},
+    };
+    game.sections[gamewriter::SEC_OBJECTS] =
+        gamewriter::RegistrySection(400, rec::slots("object", {rec::object(mover)}));
+    rec::RRoom room{.caption = "", .width = 624, .height = 468, .speed = 30, .color = 0x603010};
+    room.instances.push_back({0, 0, 0, 100001});
+    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    return game;
+}
+
+}  // namespace
+
+// window_get_x and window_get_y give where the window's drawing area stands on the screen,
+// as the room's size placed it and as window_set_position moved it, read back at once; the
+// screen shows the room there. So too under a window manager, which frames the window: the
+// drawing area, not the frame, stands at the place set.
+TEST(RunnerSettings, TheWindowStandsWhereItsPlaceIsSetAndReadsItBack)
+{
+    testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with a window manager" : "without a window manager");
+        std::optional<testing_support::CManagedDisplay> server;
+        std::optional<testing_support::CScopedEnv> display;
+        if (managed) {
+            server.emplace();
+            ASSERT_TRUE(server->started()) << "Xvfb and openbox";
+            display.emplace("DISPLAY", server->name());
+        }
+        testing_support::CScratchFolder scratch;
+        const fs::path file = fs::path(scratch.path()) / "game.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(placedGame(), file.string()));
+        CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+        ASSERT_TRUE(runner.started());
+        const std::string expected = "start 200,150 moved 300,100";
+        EXPECT_TRUE(runner.waitForTitle(expected)) << runner.windowText("WM_NAME") << runner.output();
+        const bool shown = runner.waitForScreen([](const common::CBitmap& p) {
+            return p.rgbAt(300, 100) == kRoom && p.rgbAt(300 + 623, 100 + 467) == kRoom && p.rgbAt(299, 100) != kRoom &&
+                   p.rgbAt(300, 99) != kRoom && p.rgbAt(924, 100) != kRoom;
+        });
+        EXPECT_TRUE(shown) << "the room's 624 x 468 pixels from (300, 100) on the screen";
+        int x = 0, y = 0;
+        ASSERT_TRUE(runner.placeOnScreen(x, y));
+        EXPECT_EQ(x, 300);
+        EXPECT_EQ(y, 100);
         runner.close();
         EXPECT_EQ(runner.finish(), 0) << runner.output();
     }

@@ -136,12 +136,10 @@ bool readRunnerHelp(const std::vector<std::uint8_t>& record, RRunnerHelp& out)
     common::CStream in(record);
     bool ok = quon::HELP_LOAD(in) && in.remaining() == 0;
     if (ok) {
-        out = RRunnerHelp{quon::HELPOPT_MIMIC, quon::HELPOPT_CAPTION, quon::HELPOPT_LEFT, quon::HELPOPT_TOP,
-                          quon::HELPOPT_WIDTH, quon::HELPOPT_HEIGHT, quon::HELPOPT_BORDER, quon::HELPOPT_SIZEABLE,
-                          quon::HELPOPT_ONTOP, quon::HELPOPT_MODAL, {}};
+        out = quon::HELP_SETTINGS;
         common::CStream text;
         ok = text.loadFromFile(quon::HELP_FILE());
-        out.text = text.bytes();
+        out.text = std::string(text.chars());
     }
     quon::HELP_INIT();
     return ok;

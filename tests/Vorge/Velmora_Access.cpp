@@ -548,6 +548,18 @@ std::optional<std::pair<double, double>> CScreenReader::range(std::string_view c
     return result;
 }
 
+std::string CScreenReader::captionNow(std::string_view caption, const RControl& control)
+{
+    AtspiAccessible* at = node(caption, control);
+    if (at == nullptr) return {};
+    atspi_accessible_clear_cache(at);
+    GError* error = nullptr;
+    std::string name = takeText(atspi_accessible_get_name(at, &error));
+    g_clear_error(&error);
+    g_object_unref(at);
+    return name;
+}
+
 bool CScreenReader::setValue(std::string_view caption, const RControl& control, double to)
 {
     AtspiAccessible* at = node(caption, control);

@@ -68,6 +68,10 @@ public:
     // as assistive technology sets it; false when the control is not showing or has none.
     std::optional<std::pair<double, double>> range(std::string_view window, const RControl& control);
     bool setValue(std::string_view window, const RControl& control, double value);
+    // The caption CONTROL shows now, asked of the program rather than taken from what the
+    // bus remembers: a status line's message changes without the program telling the bus.
+    // "" when the control is not showing.
+    std::string captionNow(std::string_view window, const RControl& control);
     // The innermost control at (x, y) of the screen in that window, the one a click there
     // reaches, when there is one.
     std::optional<RControl> at(std::string_view window, int x, int y);

@@ -1,22 +1,28 @@
 // Velmora_User_test.cpp: the editor as a user works it. The real program runs under the
 // test display; the test sees its windows as assistive technology does (their controls,
 // captions and places on the screen) and works them with the mouse and the keyboard through
-// the X test extension: clicks, drags, keys and file dialogs typed into.
+// the X test extension: clicks, drags, keys and file dialogs typed into. Create Executable
+// is also stopped at a chosen file it opens, on a small disk of the test's own: killed
+// there, looked at meanwhile, or short of room.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <regex>
 #include <set>
 
 #include "Background/Background_Class.h"
 #include "Demo_Project.h"
 #include "Help/Help_Main.h"
 #include "Object/Object_Class.h"
+#include "Option/Option_Main.h"
 #include "Path/Path_Class.h"
 #include "Resource/Resource_Kinds.h"
 #include "Main/Resource_Main.h"
@@ -31,7 +37,9 @@
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorActions.h"
 #include "support/EditorTree.h"
+#include "support/FileText.h"
 #include "support/PictureFixtures.h"
+#include "support/PrivateDisk.h"
 #include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
 
@@ -630,15 +638,109 @@ void checkEveryWindow(CEditorUser& user, bool large)
     }
 }
 
+// The captions of the controls NAMED (role and name) in the window WINDOW show whole: none
+// ends in the dots of a shortened caption or runs into its control's right edge.
+void checkCaptionsWhole(CEditorUser& user, const std::string& window,
+                        const std::vector<std::pair<std::string, std::string>>& named)
+{
+    std::vector<RControl> controls;
+    for (const auto& [role, name] : named) controls.push_back(user.see(window, role, name));
+    if (testing::Test::HasFailure()) return;
+    std::string cut;
+    const bool whole = pictureShows(user, CEditorUser::kMainTitle, [&](const common::CBitmap& picture, int left, int top) {
+        cut.clear();
+        for (const RControl& control : controls) {
+            const RControl at = inPicture(control, left, top);
+            const int right = at.x + at.width;
+            const int last = lastInk(picture, at.x + 2, right - 1, at.y + 2, at.y + at.height - 2, right - 2);
+            if (last < at.x + 2 || last > right - 5 || shortened(picture, at)) cut += " '" + control.name + "'";
+        }
+        return cut.empty();
+    });
+    EXPECT_TRUE(whole) << "cut:" << cut;
+}
+
+// No two of the controls NAMED (role and name) in the window WINDOW overlap.
+void checkApart(CEditorUser& user, const std::string& window, const std::vector<std::pair<std::string, std::string>>& named)
+{
+    std::vector<RControl> controls;
+    for (const auto& [role, name] : named) controls.push_back(user.see(window, role, name));
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const RControl &a = controls[i], &b = controls[j];
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << "'" << a.name << "' overlaps '" << b.name << "'";
+        }
+}
+
+// A new object's window, opened by OPEN: its sprite box (and in advanced mode its parent and
+// mask boxes) says whole what it says, its buttons whole and apart, and so again once a
+// sprite is chosen from the box's menu; OK closes it.
+void checkNewObject(CEditorUser& user, const std::function<void(CEditorUser&)>& open, bool advanced)
+{
+    const std::string caption = "Object Properties";
+    open(user);
+    const RControl window = user.see(caption, "frame", caption);
+    // Each box is named by what it says, shortened as it shows.
+    std::vector<std::pair<std::string, std::string>> boxes = {{"push button", "<no sprite>"}};
+    if (advanced)
+        boxes = boxes + std::vector<std::pair<std::string, std::string>>{{"push button", "<no parent>"},
+                                                                        {"push button", "<same as sprite>"}};
+    const auto buttonsNow = [](bool withEdit) {
+        std::vector<std::pair<std::string, std::string>> list = {
+            {"push button", "New"}, {"push button", "OK"}, {"push button", "Add Event"},
+            {"push button", "Delete"}, {"push button", "Change"}};
+        if (withEdit) list.emplace_back("push button", "Edit");
+        return list;
+    };
+    for (const auto& [role, name] : boxes + buttonsNow(false)) {
+        SCOPED_TRACE(role + " '" + name + "'");
+        checkWorkable(user, caption, window, user.see(caption, role, name));
+    }
+    checkCaptionsWhole(user, caption, boxes + buttonsNow(false));
+    checkApart(user, caption, boxes + buttonsNow(false));
+    // The sprite chosen: its name and Edit whole too.
+    user.click(caption, "push button", "<no sprite>");
+    user.click("", "menu item", "spr_ball");
+    boxes[0] = {"push button", "spr_ball"};
+    for (const auto& [role, name] : boxes + buttonsNow(true)) {
+        SCOPED_TRACE(role + " '" + name + "'");
+        checkWorkable(user, caption, window, user.see(caption, role, name));
+    }
+    checkCaptionsWhole(user, caption, boxes + buttonsNow(true));
+    checkApart(user, caption, boxes + buttonsNow(true));
+    user.click(caption, "push button", "OK");
+    EXPECT_TRUE(user.screen.waitUntil([&] { return user.screen.controls(caption).empty(); }))
+        << "still open; showing:\n" << user.screen.describe();
+}
+
+// And a new object's window, made by Create Object in advanced mode and by Ctrl+Alt+O in
+// simple mode, lays out whole as a reopened one does.
 TEST_F(EditorUser, EveryWindowIsWholeAtTheDefaultSize)
 {
     answeredTheFirstQuestion();
     const std::string project = writeEveryKind(games / "Every.vlk");
+    {
+        CEditorUser user(games.path(), {project});
+        ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+        checkEveryWindow(user, false);
+        SCOPED_TRACE("a new object, advanced mode");
+        checkNewObject(user, clickIt(std::string(CEditorUser::kMainTitle), "push button", "Create an object"), true);
+        user.chord(XK_Control_L, XK_q);
+        user.click("", "push button", "No");
+        EXPECT_EQ(user.finish(), 0) << user.program.output();
+    }
+    SCOPED_TRACE("a new object, simple mode");
+    answeredTheFirstQuestion(false);
     CEditorUser user(games.path(), {project});
-    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
-    checkEveryWindow(user, false);
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X (Simple Mode): Every.vlk")) << user.program.output();
+    checkNewObject(user, keys(XK_Control_L, XK_Alt_L, XK_o), false);
+    user.chord(XK_Control_L, XK_q);
+    user.click("", "push button", "No");
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
 }
 
+// And a new object's window, as at the default size.
 TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
 {
     answeredTheFirstQuestion();
@@ -647,6 +749,8 @@ TEST_F(EditorUser, EveryWindowIsWholeInAMainWindowOfTheScreensSize)
     CEditorUser user(games.path(), {project});
     ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
     checkEveryWindow(user, true);
+    SCOPED_TRACE("a new object");
+    checkNewObject(user, clickIt(std::string(CEditorUser::kMainTitle), "push button", "Create an object"), true);
 }
 
 // In simple mode too the room editor leaves a new room (640 x 480) most of its width, at the
@@ -858,7 +962,7 @@ TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
     const std::string project = games / "Demo.vlk";
     fs::copy_file(demo::projectPath(made), project);
     ASSERT_TRUE(RESOURCE_LOAD(project));
-    const std::string information = HELP_TEXT;
+    const std::string information = HELP_SETTINGS.text;
     ASSERT_FALSE(information.empty());
     RESOURCE_INIT();
 
@@ -904,7 +1008,7 @@ TEST_F(EditorUser, ATestRunAfterAMaximisedWindowKeepsTheGameInformation)
     EXPECT_EQ(user.finish(), 0) << user.program.output();
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
-    EXPECT_EQ(HELP_TEXT, information);
+    EXPECT_EQ(HELP_SETTINGS.text, information);
 }
 
 // The message box that says TEXT shows; its OK closes it.
@@ -1025,8 +1129,53 @@ TEST_F(EditorUser, ACodeErrorIsNamedByItsActionAndShownAtItsLine)
     EXPECT_EQ(user.finish(), 0) << user.program.output();
 }
 
+// F5 on a game whose step meets the same error in each of its first 25 steps, and ends in its
+// 30th (its errors shown in no box, so that the game goes on): the editor, back again, lists
+// the error once in "Errors of the Run" with the times it came; Open opens its code at the
+// line.
+TEST_F(EditorUser, ErrorsOfTheRunListAnErrorOfEveryStepOnceWithItsCount)
+{
+    answeredTheFirstQuestion();
+    RESOURCE_INIT();
+    objectWithCode("obj_steps", {"t = 0;"});
+    // The standard library's Execute code, whose window Open opens.
+    CAction& step = *OBJECT_DATA(0)->GETEVENTDIRECT(3, 0)->ADD(3, 107);
+    step.ACT_ARGSTRING[0] = "t += 1;\nif (t <= 25) zz = nosuch + 1;\nif (t == 30) game_end();";
+    step.ACT_WHO = -1;
+    OPTION_SETTINGS.displayErrors = false;
+    saveWithARoom(games / "Steps.vlk");
+    if (HasFatalFailure()) return;
+
+    const std::string errors = "Errors of the Run";
+    const std::string place = "obj_steps, Step Event, action 1, line 2";
+    CEditorUser user(games.path(), {games / "Steps.vlk"});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Steps.vlk")) << user.program.output();
+    user.chord(0, XK_F5);
+    user.see(errors, "table cell", place);
+    user.see(errors, "table cell", "at position 19: Unknown variable nosuch");
+    user.see(errors, "table cell", "25");
+    const std::vector<RControl> shown = user.screen.controls(errors);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [&](const RControl& c) { return c.name == place; }), 1)
+        << user.screen.describe(errors);
+
+    user.click(errors, "table cell", place);
+    user.click(errors, "push button", "Open");
+    // The code window stands at line 2 of 3.
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> code = user.screen.controls("Execute code");
+        return std::any_of(code.begin(), code.end(),
+                           [](const RControl& c) { return c.role == "label" && c.name.starts_with("   2/3:"); });
+    })) << user.screen.describe();
+    user.click("Execute code", "push button", "OK, Save changes");
+    user.click("Object Properties", "push button", "OK");
+    user.click(errors, "push button", "Close");
+    ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+}
+
 // The code window checks what is typed once the typing pauses: the first error's place and
-// message show in its status line without the check button, and the next key takes them
+// message show in its status line without the check button, and the next change takes them
 // away, here for good as the code is then right. Its help button opens the manual over it,
 // and the manual answers the keys while the code window waits: a link followed with Tab and
 // Return. The script window has the same button. (The manual is closed before the screen is
@@ -1058,7 +1207,9 @@ TEST_F(EditorUser, TheCodeWindowChecksWhileTypingAndTheManualAnswersOverIt)
     user.chord(0, XK_Tab);
     user.chord(0, XK_Return);
     ASSERT_TRUE(user.program.waitForTitle("Velmora Help: Getting started")) << user.program.output();
-    user.program.close();
+    // Escape closes the help window.
+    user.chord(0, XK_Escape);
+    ASSERT_TRUE(user.screen.waitUntil([&] { return user.screen.controls("Velmora Help").empty(); }));
     ASSERT_TRUE(user.program.returnTo("Execute code")) << user.program.output();
     user.click("Execute code", "push button", "OK, Save changes");
     user.see("Object Properties", "list item", "Execute a piece of code");
@@ -1141,6 +1292,260 @@ TEST_F(EditorUser, TheMainWindowHasTheKeyboardAgainAfterATestRun)
     EXPECT_EQ(user.finish(), 0) << user.program.output();
 }
 
+// File > Create Executable: the dialog offers a bundle named after the project beside it,
+// Return takes it, and where one stands there already the question whether to replace it is
+// answered Yes. BEFOREBUILD is called just before the key that starts the build.
+void createExecutable(CEditorUser& user, bool replacing, const std::function<void()>& beforeBuild = {})
+{
+    const std::string main(CEditorUser::kMainTitle);
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.click(main, "menu item", "File");
+    user.click(main, "menu item", "Create Executable...");
+    ASSERT_TRUE(user.program.waitForTitle("File name for stand alone game")) << user.program.output();
+    if (replacing) {
+        user.chord(0, XK_Return);
+        ASSERT_TRUE(user.program.waitForTitle("Replace")) << user.program.output();
+    }
+    if (beforeBuild) beforeBuild();
+    user.chord(0, replacing ? XK_y : XK_Return);
+}
+
+// What a user finds of a game bundle: the files it holds, and its game file.
+struct RGameBundle {
+    std::set<std::string> files;
+    std::string game;
+    bool operator==(const RGameBundle&) const = default;
+};
+
+RGameBundle bundleAt(const fs::path& bundle)
+{
+    RGameBundle found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(bundle, error), end; !error && it != end; it.increment(error))
+        found.files.insert(it->path().lexically_relative(bundle).string());
+    found.game = testing_support::readFileText(bundle / "Contents/Resources" / bundle.filename().replace_extension(".v70"));
+    return found;
+}
+
+// A bundle a user can play: its game file, the runner, and what the desktop starts it by.
+bool playable(const fs::path& bundle)
+{
+    const RGameBundle found = bundleAt(bundle);
+    const std::string name = bundle.stem().string();
+    return !found.game.empty() && found.files.contains("Contents/MacOS/Quon70") && found.files.contains(name) &&
+           found.files.contains(name + ".desktop");
+}
+
+// The names beside the bundle NAME under which builds make a new one or set one aside.
+std::set<std::string> hiddenBeside(const fs::path& folder, const std::string& name)
+{
+    std::set<std::string> hidden;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("." + name + ".")) hidden.insert(entry.path().filename());
+    return hidden;
+}
+
+// Create Executable killed at any step of its build over an earlier game leaves that game
+// whole under its name, or the new one once it stands there; a first build killed leaves
+// nothing under the name. What the killed build left goes at the editor's next start or at
+// the next Create Executable. The build is stopped at the very file it opens, on a disk of
+// the test's own.
+TEST_F(EditorUser, CreateExecutableKilledAtAnyStepLeavesAWholeGameAndWhatItLeftGoesLater)
+{
+    answeredTheFirstQuestion();
+    // Room for the project, a bundle with the runner's libraries, a second one being made
+    // and a third a killed build left.
+    testing_support::CPrivateDisk disk(games / "disk", std::int64_t(640) << 20);
+    if (!disk.mounted() || !testing_support::COpenGate(disk.path()).ready())
+        GTEST_SKIP() << "no file system of the test's own here, or no watch of its openings";
+    const fs::path folder = disk.path();
+    const std::string project = writeEveryKind(disk / "Big.vlk");
+    const fs::path bundle = folder / "Big.app";
+    const std::string title = "Velmora for Mac OS X: Big.vlk";
+    // The editor started on the project, and then, with nothing more than that, ended.
+    const auto startAndQuit = [&](const std::function<void(CEditorUser&)>& work) {
+        CEditorUser user(folder, {project});
+        ASSERT_TRUE(user.program.waitForTitle(title)) << user.program.output();
+        work(user);
+        if (HasFatalFailure()) return;
+        // The main window takes the keys once the file dialog has closed: keys given it
+        // while the dialog still stands go to the dialog.
+        ASSERT_TRUE(user.screen.waitUntil([&] { return !user.screen.find("", "text", "File name:"); }))
+            << user.screen.describe();
+        // The keys wait for a build to end.
+        ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+        user.chord(XK_Control_L, XK_q);
+        EXPECT_EQ(user.finish(), 0) << user.program.output();
+    };
+    const auto build = [&](CEditorUser& user) { createExecutable(user, fs::exists(bundle)); };
+    startAndQuit(build);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(playable(bundle));
+
+    using TOpened = std::function<bool(const std::string& opened, const std::string& made, const std::string& aside,
+                                       const std::string& pid)>;
+    struct Row {
+        const char* what;
+        bool earlier;         // a game stands under the name before
+        TOpened killedAt;     // the opening the editor is killed in
+        bool placed;          // the new game stands under the name once killed
+        bool clearedByBuild;  // what it left goes at the next Create Executable, else at the next start
+    };
+    const TOpened copying = [](const std::string& opened, const std::string& made, const std::string&,
+                               const std::string&) { return opened.starts_with(made + "/Contents/Frameworks/"); };
+    const Row rows[] = {
+        {"during the copy of the runner's files", true, copying, false, false},
+        {"as the game file is begun",
+         true,
+         [](const std::string& opened, const std::string& made, const std::string&, const std::string& pid) {
+             return opened == made + "/Contents/Resources/Big.v70.tmp" + pid;
+         },
+         false, true},
+        {"after the game file, at the desktop entry",
+         true,
+         [](const std::string& opened, const std::string& made, const std::string&, const std::string& pid) {
+             return opened == made + "/Big.desktop.tmp" + pid;
+         },
+         false, false},
+        {"with the new game in place, the earlier one on its way out",
+         true,
+         [](const std::string& opened, const std::string&, const std::string& aside, const std::string&) {
+             return opened == aside;
+         },
+         true, true},
+        {"a first build, during the copy of the runner's files", false, copying, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.earlier) fs::remove_all(bundle);
+        const RGameBundle before = bundleAt(bundle);
+        std::string pid;
+        {
+            CEditorUser user(folder, {project});
+            ASSERT_TRUE(user.program.waitForTitle(title)) << user.program.output();
+            pid = std::to_string(user.program.processId());
+            const std::string made = (folder / (".Big.app.new" + pid)).string();
+            const std::string aside = (folder / (".Big.app.old" + pid)).string();
+            std::optional<testing_support::COpenGate> gate;
+            createExecutable(user, row.earlier, [&] { gate.emplace(folder); });
+            if (HasFatalFailure()) return;
+            const std::string held = gate->holdAt(user.program.processId(), [&](const std::string& opened) {
+                return row.killedAt(opened, made, aside, pid);
+            });
+            ASSERT_FALSE(held.empty()) << user.program.output();
+            ::kill(user.program.processId(), SIGKILL);
+            gate->open();
+            EXPECT_EQ(user.program.finish(), -1);
+        }
+        const RGameBundle after = bundleAt(bundle);
+        if (row.placed) {
+            EXPECT_TRUE(playable(bundle));
+            EXPECT_EQ(after.files, before.files);
+            EXPECT_EQ(hiddenBeside(folder, "Big.app"), std::set<std::string>{".Big.app.old" + pid});
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(hiddenBeside(folder, "Big.app"), std::set<std::string>{".Big.app.new" + pid});
+        }
+        if (row.clearedByBuild) {
+            startAndQuit(build);
+            EXPECT_TRUE(playable(bundle));
+        } else {
+            startAndQuit([](CEditorUser&) {});
+            EXPECT_EQ(bundleAt(bundle), after);
+        }
+        EXPECT_EQ(hiddenBeside(folder, "Big.app"), std::set<std::string>{});
+    }
+}
+
+// Create Executable works aside of the window's thread: while the copy of the runner's files
+// waits on the disk, the main window repaints and its status line says how far the build
+// has come; when the game file is begun, the copy's part is done. Let go, the build ends
+// with the game whole.
+TEST_F(EditorUser, CreateExecutableLeavesTheWindowRepaintingAndSaysHowFarItHasCome)
+{
+    answeredTheFirstQuestion();
+    // No progress window over the main window: its status line alone says how far it is.
+    {
+        common::CSettingsStore store;
+        store.openKey(PREF_CURRENTKEY, true);
+        store.writeBoolean("ShowProgress", false);
+    }
+    testing_support::CPrivateDisk disk(games / "disk", std::int64_t(256) << 20);
+    if (!disk.mounted() || !testing_support::COpenGate(disk.path()).ready())
+        GTEST_SKIP() << "no file system of the test's own here, or no watch of its openings";
+    const fs::path folder = disk.path();
+    const std::string project = writeEveryKind(disk / "Shown.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(folder, {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Shown.vlk")) << user.program.output();
+    std::optional<testing_support::COpenGate> gate;
+    createExecutable(user, false, [&] { gate.emplace(folder); });
+    if (HasFatalFailure()) return;
+    const std::string pid = std::to_string(user.program.processId());
+    const std::string made = (folder / (".Shown.app.new" + pid)).string();
+    // The percentage the main window's status line shows, once it shows one for which
+    // WANTED holds.
+    const auto progressShown = [&](const std::function<bool(int)>& wanted) {
+        const std::regex shown(R"(Saving Executable\.\.\. ([0-9]+)%)");
+        std::string line;
+        const bool seen = user.screen.waitUntil([&] {
+            for (const RControl& c : user.screen.controls(main))
+                if (c.role == "status bar") line = user.screen.captionNow(main, c);
+            std::smatch percent;
+            return std::regex_match(line, percent, shown) && wanted(std::stoi(percent[1]));
+        });
+        EXPECT_TRUE(seen) << line << "\n" << user.screen.describe(main) << user.program.output();
+    };
+    ASSERT_FALSE(gate->holdAt(user.program.processId(), [&](const std::string& opened) {
+                         return opened.starts_with(made + "/Contents/Frameworks/");
+                     }).empty())
+        << user.program.output();
+    ASSERT_TRUE(user.program.lookAt(main)) << user.program.output();
+    EXPECT_FALSE(user.program.screenOfWindow().empty());
+    progressShown([](int percent) { return percent < 40; });
+    gate->release();
+    ASSERT_FALSE(gate->holdAt(user.program.processId(), [&](const std::string& opened) {
+                         return opened == made + "/Contents/Resources/Shown.v70.tmp" + pid;
+                     }).empty())
+        << user.program.output();
+    progressShown([](int percent) { return percent == 40; });
+    gate->open();
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+    EXPECT_TRUE(playable(folder / "Shown.app"));
+}
+
+// Create Executable onto a disk that fills during the copy of the runner's files says so in
+// the system's words and leaves nothing under the game's name or beside it.
+TEST_F(EditorUser, CreateExecutableOntoAFullDiskSaysNoSpaceIsLeft)
+{
+    answeredTheFirstQuestion();
+    // Less than the runner's libraries take.
+    testing_support::CPrivateDisk disk(games / "disk", std::int64_t(24) << 20);
+    if (!disk.mounted()) GTEST_SKIP() << "no file system of the test's own here";
+    const std::string project = writeEveryKind(disk / "Full.vlk");
+    const std::string main(CEditorUser::kMainTitle);
+    CEditorUser user(disk.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Full.vlk")) << user.program.output();
+    createExecutable(user, false);
+    if (HasFatalFailure()) return;
+    const std::string told = "Error Creating Stand-Alone: Cannot copy the runner's file into the game (No space left on "
+                             "device).\n";
+    const auto says = [&](const RControl& c) { return c.role == "label" && c.name.starts_with(told); };
+    EXPECT_TRUE(user.screen.waitUntil([&] {
+        const std::vector<RControl> shown = user.screen.controls("");
+        return std::any_of(shown.begin(), shown.end(), says);
+    })) << user.screen.describe() << user.program.output();
+    user.click("", "push button", "OK");
+    ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(disk.path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, std::set<std::string>{"Full.vlk"});
+}
+
 }  // namespace
 
 // The help window as a programmer uses it: Help > Contents with its keys, the name typed into
@@ -1179,10 +1584,11 @@ TEST_F(EditorUser, TheHelpWindowFindsANameAsItIsTypedAndF1OpensTheEntryOfTheName
             .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
     }
 
-    // Closed, the help window opens again at F1 in the script's window with the caret after
-    // "y", typed at the end of the text, at the variable's entry.
+    // Closed with Ctrl+W from its Find field, the help window opens again at F1 in the
+    // script's window with the caret after "y", typed at the end of the text, at the
+    // variable's entry.
     ASSERT_TRUE(user.program.returnTo("Velmora Help")) << user.program.output();
-    user.program.close();
+    user.chord(XK_Control_L, XK_w);
     ASSERT_TRUE(user.screen.waitUntil([&] { return user.screen.controls("Velmora Help").empty(); }));
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.findResource("scr_go");

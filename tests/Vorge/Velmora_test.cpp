@@ -653,7 +653,7 @@ TEST_F(EditorProgram, SettingsAndGameInformationFromTheMenuAreSaved)
     editor.key(XK_Control_L, false);
     ASSERT_TRUE(editor.waitForTitle("Global Game Settings")) << editor.output();
     // The focus starts in the tabs: back past the two buttons to the first tab's last box,
-    // "Freeze the game when the form looses focus", checked with the space bar; then OK as
+    // "Freeze the game when the form loses focus", checked with the space bar; then OK as
     // the default button.
     editor.key(XK_Shift_L, true);
     for (int n = 0; n < 3; ++n) chord(editor, 0, XK_Tab);
@@ -674,7 +674,7 @@ TEST_F(EditorProgram, SettingsAndGameInformationFromTheMenuAreSaved)
 
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_TRUE(OPTION_SETTINGS.freeze);
-    EXPECT_NE(HELP_TEXT.find("xyz"), std::string::npos) << HELP_TEXT;
+    EXPECT_NE(HELP_SETTINGS.text.find("xyz"), std::string::npos) << HELP_SETTINGS.text;
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
 }
 

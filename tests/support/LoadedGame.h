@@ -34,12 +34,7 @@ struct RLoadedValues {
     Kept<std::array<std::uint8_t, 16>> guid{quon::GAME_GUID};
     Kept<std::vector<std::string>> initCode{quon::LIBCODE};
     Kept<std::int32_t> initCount{quon::LIBNUMB};
-    Kept<bool> helpMimic{quon::HELPOPT_MIMIC};
-    Kept<std::string> helpCaption{quon::HELPOPT_CAPTION};
-    Kept<std::int32_t> helpLeft{quon::HELPOPT_LEFT}, helpTop{quon::HELPOPT_TOP};
-    Kept<std::int32_t> helpWidth{quon::HELPOPT_WIDTH}, helpHeight{quon::HELPOPT_HEIGHT};
-    Kept<bool> helpBorder{quon::HELPOPT_BORDER}, helpSizeable{quon::HELPOPT_SIZEABLE};
-    Kept<bool> helpOnTop{quon::HELPOPT_ONTOP}, helpModal{quon::HELPOPT_MODAL};
+    Kept<common::RHelpRecord> help{quon::HELP_SETTINGS};
 };
 
 class LoadedGameScope {

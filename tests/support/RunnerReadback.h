@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Help/Help_Record.h"
+
 namespace testing_support {
 
 struct RRunnerExtensionFunction {
@@ -66,13 +68,8 @@ struct RRunnerDataFile {
     bool overwrite = false, freeData = false, removeEnd = false;
 };
 
-struct RRunnerHelp {
-    bool mimic = false;
-    std::string caption;
-    std::int32_t left = 0, top = 0, width = 0, height = 0;
-    bool border = false, sizeable = false, onTop = false, modal = false;
-    std::vector<std::uint8_t> text;
-};
+// The runner's settings of the game information, with the text it wrote to its file.
+using RRunnerHelp = common::RHelpRecord;
 
 struct RRunnerOptions {
     std::vector<std::int32_t> fields;  // the 22 settings in record order, Booleans as 0/1

@@ -67,7 +67,11 @@ public:
         progressCaption = std::string(caption);
         progressWindow = window;
     }
-    void progressSet(int percent) override { progress = percent; }
+    void progressSet(int percent) override
+    {
+        progress = percent;
+        progressSeen.push_back(percent);
+    }
     void progressHide() override { progress = -1; }
 
     std::deque<std::optional<std::string>> texts;                 // input and font answers
@@ -77,6 +81,8 @@ public:
     std::vector<std::vector<vorge::RMenuItem>> menus;
     int busyDepth = 0;
     int progress = -1;
+    // Every percentage set, in order.
+    std::vector<int> progressSeen;
     std::string progressCaption;
     bool progressWindow = false;
 

@@ -662,9 +662,9 @@ void makeProject()
     }
 
     // The game information and settings.
-    HELPOPT_CAPTION = "Velmora Demo";
-    HELP_COLOR = bgr(0xFFF8E0);
-    HELP_TEXT = kInformation;
+    HELP_SETTINGS.caption = "Velmora Demo";
+    HELP_SETTINGS.color = bgr(0xFFF8E0);
+    HELP_SETTINGS.text = kInformation;
     OPTION_SETTINGS.author = "Velmora";
     OPTION_SETTINGS.version = "1.0";
     OPTION_SETTINGS.information = "A short platform game: run, jump, gather coins and reach the flag.";

@@ -19,14 +19,17 @@ std::string trimmed(std::string_view s)
     return std::string(s.substr(b, e - b));
 }
 
-std::vector<std::string> fieldsOf(std::string_view line)
+// The fields of a line between its bars, without the blanks around them; field KEEP keeps
+// them, as an argument's default text may end in one ("Score: ").
+std::vector<std::string> fieldsOf(std::string_view line, std::size_t keep = std::string_view::npos)
 {
     std::vector<std::string> out;
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = line.find('|', start);
         const std::size_t length = bar == std::string_view::npos ? std::string_view::npos : bar - start;
-        out.push_back(trimmed(line.substr(start, length)));
+        const std::string_view field = line.substr(start, length);
+        out.push_back(out.size() == keep ? std::string(field) : trimmed(field));
         if (bar == std::string_view::npos) return out;
         start = bar + 1;
     }
@@ -171,7 +174,7 @@ bool LIBRARY_TABLE(std::string_view text, std::vector<RLibrary>& out, std::strin
             // The menu's items are themselves split by "|".
             std::string menu = f[4];
             for (std::size_t i = 5; i < f.size(); ++i) menu += "|" + f[i];
-            out.back().actions.back().args.push_back(RLibArgument{f[1], n[0], f[3], menu});
+            out.back().actions.back().args.push_back(RLibArgument{f[1], n[0], fieldsOf(line, 3)[3], menu});
         } else {
             return fail();
         }

@@ -601,12 +601,15 @@ RValue F_ACTIONHIGHSCORESHOW(ACTION_ARGS)
     HIGHSCORE_COLOR1 = colour(a[2]);
     HIGHSCORE_COLOR2 = colour(a[3]);
     setHighscoreFont(a[4].STR.view());
-    HIGHSCORE_SHOW(SCORE);
-    return cleared(none());
+    const common::RFileWrite written = HIGHSCORE_SHOW(SCORE);
+    RValue result = cleared(none());
+    if (!written) ERROR_SHOW_ACTION(HIGHSCORE_WRITEFAILURE(written), false);
+    return result;
 }
 RValue F_ACTIONHIGHSCORECLEAR(ACTION_ARGS)
 {
-    HIGHSCORE_CLEAR();
+    if (const common::RFileWrite written = HIGHSCORE_CLEAR(); !written)
+        ERROR_SHOW_ACTION(HIGHSCORE_WRITEFAILURE(written), false);
     return none();
 }
 RValue F_ACTIONSETLIFE(ACTION_ARGS)

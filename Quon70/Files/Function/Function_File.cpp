@@ -977,6 +977,14 @@ constexpr const char* kIniRead = "Trying to read from undefined INI file";
 constexpr const char* kIniWrite = "Trying to write to undefined INI file";
 constexpr const char* kIniChange = "Trying to change undefined INI file";
 
+// A change the settings file could not keep is said with its cause; the game goes on.
+RValue iniWritten(const common::RFileWrite& written)
+{
+    if (!written)
+        ERROR_SHOW_ACTION(common::FILE_WRITEFAILURE("Failed to write INI file " + INI->path(), written), false);
+    return none();
+}
+
 RValue F_INIREADSTRING(FILE_ARGS)
 {
     if (!INI) return fail(kIniRead, RESULT_STRING(""));
@@ -996,15 +1004,13 @@ RValue F_INIREADREAL(FILE_ARGS)
 RValue F_INIWRITESTRING(FILE_ARGS)
 {
     if (!INI) return fail(kIniWrite);
-    INI->writeString(a[0].STR.view(), a[1].STR.view(), a[2].STR.view());
-    return none();
+    return iniWritten(INI->writeString(a[0].STR.view(), a[1].STR.view(), a[2].STR.view()));
 }
 
 RValue F_INIWRITEREAL(FILE_ARGS)
 {
     if (!INI) return fail(kIniWrite);
-    INI->writeString(a[0].STR.view(), a[1].STR.view(), FLOATTOSTR(a[2].VAL));
-    return none();
+    return iniWritten(INI->writeString(a[0].STR.view(), a[1].STR.view(), FLOATTOSTR(a[2].VAL)));
 }
 
 RValue F_INIKEYEXISTS(FILE_ARGS)
@@ -1022,26 +1028,30 @@ RValue F_INISECTIONEXISTS(FILE_ARGS)
 RValue F_INIKEYDELETE(FILE_ARGS)
 {
     if (!INI) return fail(kIniChange);
-    INI->deleteKey(a[0].STR.view(), a[1].STR.view());
-    return none();
+    return iniWritten(INI->deleteKey(a[0].STR.view(), a[1].STR.view()));
 }
 
 RValue F_INISECTIONDELETE(FILE_ARGS)
 {
     if (!INI) return fail(kIniChange);
-    INI->deleteSection(a[0].STR.view());
-    return none();
+    return iniWritten(INI->deleteSection(a[0].STR.view()));
 }
 
 // Files still open when the game ends are closed as a script would close them, so that
-// what was written reaches them.
+// what was written reaches them; one that cannot be written is said with its cause, as a
+// failed close is.
 void closeAll()
 {
+    const auto close = [](std::FILE* f, RReplacing& r) {
+        const std::string name = r.name;
+        if (const int error = closeStream(f, r); error != 0 && !name.empty())
+            ERROR_SHOW(withCause("Error writing file " + name + " left open at the end of the game.", error), false);
+    };
     for (RBinFile& b : BINFILES)
-        if (b.f) closeStream(b.f, b.replacing);
+        if (b.f) close(b.f, b.replacing);
     BINFILES = {};
     for (RTextFile& t : TEXTFILES)
-        if (t.f) closeStream(t.f, t.replacing);
+        if (t.f) close(t.f, t.replacing);
     TEXTFILES = {};
 }
 
@@ -1083,6 +1093,8 @@ void INITFILEFUNCTIONS()
     GETSECURE();
     closeAll();
 }
+
+void FILE_CLOSEALL() { closeAll(); }
 
 void FILE_FUNCTIONS_END()
 {

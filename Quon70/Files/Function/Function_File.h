@@ -18,6 +18,9 @@ inline constexpr std::int32_t FILE_SLOTS = 33;
 void GETSECURE();
 // Computes secure mode once, before the game is read, and marks every file slot closed.
 void INITFILEFUNCTIONS();
+// Closes the files the game left open as a script would close them, while the game's error
+// settings still hold: each that cannot be written is said with its cause.
+void FILE_CLOSEALL();
 // Closes every file, the directory search and the settings file, and sets secure mode
 // and the settings root back to their first state.
 void FILE_FUNCTIONS_END();

@@ -222,10 +222,18 @@ RValue F_GETDIRECTORYALT(IA_ARGS)
 
 // High scores.
 
+// A table that could not be stored is said with its cause; the game goes on.
+void tableWritten(const common::RFileWrite& written)
+{
+    if (!written) ERROR_SHOW_ACTION(HIGHSCORE_WRITEFAILURE(written), false);
+}
+
 RValue F_HIGHSCORESHOW(IA_ARGS)
 {
-    HIGHSCORE_SHOW(ARG_INT(a[0].VAL));
-    return cleared(zero());
+    const common::RFileWrite written = HIGHSCORE_SHOW(ARG_INT(a[0].VAL));
+    RValue result = cleared(zero());
+    tableWritten(written);
+    return result;
 }
 RValue F_HIGHSCORESETBACKGROUND(IA_ARGS)
 {
@@ -270,12 +278,12 @@ RValue F_HIGHSCORESHOWEXT(IA_ARGS)
 }
 RValue F_HIGHSCORECLEAR(IA_ARGS)
 {
-    HIGHSCORE_CLEAR();
+    tableWritten(HIGHSCORE_CLEAR());
     return zero();
 }
 RValue F_HIGHSCOREADD(IA_ARGS)
 {
-    HIGHSCORE_ADD(a[0].STR.view(), ARG_INT(a[1].VAL));
+    tableWritten(HIGHSCORE_ADD(a[0].STR.view(), ARG_INT(a[1].VAL)));
     return zero();
 }
 RValue F_HIGHSCOREADDCURRENT(IA_ARGS)
@@ -283,8 +291,10 @@ RValue F_HIGHSCOREADDCURRENT(IA_ARGS)
     if (HIGHSCORE_VALUE(10) >= SCORE) return zero();
     const std::string name = MESSAGE_SHOWINPUT(
         "You reached a place in the highscore table.\rPlease provide your name.", "player");
-    HIGHSCORE_ADD(name, SCORE);
-    return cleared(zero());
+    const common::RFileWrite written = HIGHSCORE_ADD(name, SCORE);
+    RValue result = cleared(zero());
+    tableWritten(written);
+    return result;
 }
 RValue F_HIGHSCOREVALUE(IA_ARGS) { return real(HIGHSCORE_VALUE(ARG_INT(a[0].VAL))); }
 RValue F_HIGHSCORENAME(IA_ARGS) { return RESULT_STRING(HIGHSCORE_NAME(ARG_INT(a[0].VAL))); }

@@ -54,6 +54,7 @@ void setWorld(const TMATRIX& m)
 {
     WORLD = m;
     loadModelView();
+    GR_D3D_NOTE_WORLD(std::equal(m.M(), m.M() + 16, IDENTITYMATRIX.M()));
 }
 
 void addWorld(const TMATRIX& m) { setWorld(MATRIXMULTIPLY(m, WORLD)); }
@@ -372,6 +373,8 @@ void GR_3D_PROJECTION_LOOKAT(double xf, double yf, double zf, double xa, double 
     VIEW = BUILDLOOKATMATRIXLH(VECTOR(float(xf), float(yf), float(zf)), VECTOR(float(xa), float(ya), float(za)),
                                VECTOR(float(xu), float(yu), float(zu)));
     loadModelView();
+    GR_D3D_NOTE_WORLD(true);
+    GR_D3D_NOTE_CAMERA();
 }
 
 void GR_3D_PROJECTION_LOOKAT_EXT(double xf, double yf, double zf, double xa, double ya, double za, double xu,
@@ -384,6 +387,7 @@ void GR_3D_PROJECTION_LOOKAT_EXT(double xf, double yf, double zf, double xa, dou
 
 void GR_3D_PROJECTION_ORTHO(double x, double y, double w, double h, double angle)
 {
+    GR_D3D_NOTE_CAMERA();
     // The negative height turns room y downwards on the screen.
     PROJECTION = BUILDORTHOGRAPHICMATRIXLH(float(w), float(-h), 1, 32000);
     loadProjection();
@@ -392,6 +396,7 @@ void GR_3D_PROJECTION_ORTHO(double x, double y, double w, double h, double angle
 
 void GR_3D_PROJECTION_PERSPECTIVE(double x, double y, double w, double h, double angle)
 {
+    GR_D3D_NOTE_CAMERA();
     PROJECTION = BUILDPROJECTIONMATRIXPERSPECTIVELH(1, float(h / w), 1, 32000);
     loadProjection();
     // At distance W the area fills the view at the target plane.

@@ -1,6 +1,8 @@
 // Graphics_Draw.cpp: 2D shapes and primitives. Each shape fills the fixed vertex
 // buffer from index 0 and hands it to the render context's batch, so a run of shapes is
 // one draw call; nothing is allocated per shape. User-built primitives are drawn at once.
+// Points, thin lines and rectangles cover whole pixels: the coordinates (x, y) name the
+// pixel square from (x, y) to (x + 1, y + 1), so they keep covering it at any window scale.
 #include "Graphics/Graphics_Draw.h"
 
 #include <algorithm>
@@ -93,6 +95,19 @@ void fillFan(int count, bool smooth)
     shapeFrame(smooth).append(gl::TRIANGLES, false, s.PARTS.data(), n);
 }
 
+// V[0] to V[4 * quads - 1], four corners a quad in the order of a fan, as separate triangles.
+void fillQuads(int quads, bool smooth)
+{
+    assert(4 * quads <= kShapeVertices);
+    RDrawState& s = state();
+    int n = 0;
+    for (int q = 0; q < quads; ++q) {
+        const RDeviceVertex* c = &s.V[4 * q];
+        for (const int i : {0, 1, 2, 0, 2, 3}) s.PARTS[n++] = c[i];
+    }
+    shapeFrame(smooth).append(gl::TRIANGLES, false, s.PARTS.data(), n);
+}
+
 // The strip through V[0] to V[count - 1] as its separate segments.
 void strokeStrip(int count, bool smooth)
 {
@@ -120,21 +135,83 @@ void widenWhole(double& x2, double& y2)
     if (y2 == std::floor(y2)) y2 += 0.01;
 }
 
+// Quad Q of V: the box from (left, top) to (right, bottom), corners clockwise on the
+// screen from the top left, the way rectangles have always faced when culling is on.
+void putBox(int q, double left, double top, double right, double bottom, std::uint32_t cTopLeft,
+            std::uint32_t cTopRight, std::uint32_t cBottomRight, std::uint32_t cBottomLeft)
+{
+    put(4 * q, left, top, cTopLeft);
+    put(4 * q + 1, right, top, cTopRight);
+    put(4 * q + 2, right, bottom, cBottomRight);
+    put(4 * q + 3, left, bottom, cBottomLeft);
+}
+
+// The pixels from the corner (x1, y1) to the corner (x2, y2), both included. The outline
+// is the ring one pixel wide just inside that box, in four parts that do not overlap, so
+// a half-transparent outline is even all round.
 void rectangle(double x1, double y1, double x2, double y2, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3,
                std::uint32_t c4, bool outline, bool smooth)
 {
     sortCorners(x1, y1, x2, y2);
-    widenWhole(x2, y2);
-    put(0, x1, y1, c1);
-    put(1, x2, y1, c2);
-    put(2, x2, y2, c3);
-    put(3, x1, y2, c4);
-    if (outline) {
-        state().V[4] = state().V[0];
-        strokeStrip(5, smooth);
-    } else {
-        fillFan(4, smooth);
+    const double right = x2 + 1, bottom = y2 + 1;
+    if (!outline || x2 - x1 < 1 || y2 - y1 < 1) {
+        putBox(0, x1, y1, right, bottom, c1, c2, c3, c4);
+        fillQuads(1, smooth);
+        return;
     }
+    putBox(0, x1, y1, right, y1 + 1, c1, c2, c2, c1);
+    putBox(1, x1, y2, right, bottom, c4, c3, c3, c4);
+    putBox(2, x1, y1 + 1, x1 + 1, y2, c1, c1, c4, c4);
+    putBox(3, x2, y1 + 1, right, y2, c2, c2, c3, c3);
+    fillQuads(4, smooth);
+}
+
+// A line one pixel thick from the pixel of one end to the pixel of the other, both
+// included: along the axis it runs further on, it reaches from the outer edge of its first
+// pixel to the outer edge of its last; across that axis it is one pixel, so each column
+// (or row) it passes gets exactly one, as a line drawn pixel by pixel does.
+void thinLine(double x1, double y1, double x2, double y2, std::uint32_t c1, std::uint32_t c2, bool smooth)
+{
+    if (std::fabs(x2 - x1) >= std::fabs(y2 - y1)) {
+        if (x2 < x1) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+            std::swap(c1, c2);
+        }
+        // The centres of the end pixels, then half a pixel further along the line.
+        const double slope = x2 > x1 ? (y2 - y1) / (x2 - x1) : 0;
+        const double ya = y1 + 0.5 - slope / 2, yb = y2 + 0.5 + slope / 2;
+        put(0, x1, ya - 0.5, c1);
+        put(1, x2 + 1, yb - 0.5, c2);
+        put(2, x2 + 1, yb + 0.5, c2);
+        put(3, x1, ya + 0.5, c1);
+    } else {
+        if (y2 < y1) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+            std::swap(c1, c2);
+        }
+        const double slope = (x2 - x1) / (y2 - y1);
+        const double xa = x1 + 0.5 - slope / 2, xb = x2 + 0.5 + slope / 2;
+        put(0, xa - 0.5, y1, c1);
+        put(1, xa + 0.5, y1, c1);
+        put(2, xb + 0.5, y2 + 1, c2);
+        put(3, xb - 0.5, y2 + 1, c2);
+    }
+    fillQuads(1, smooth);
+}
+
+// The pixel's square. Where a room pixel is one pixel of the target, as it mostly is, one
+// vertex at the pixel's centre lights the same pixel, for a sixth of the vertices.
+void point(double x, double y, std::uint32_t colour, bool smooth)
+{
+    if (GR_D3D_PIXELS_ONE_TO_ONE()) {
+        put(0, x + 0.5, y + 0.5, colour);
+        drawV(gl::POINTS, 1, smooth);
+        return;
+    }
+    putBox(0, x, y, x + 1, y + 1, colour, colour, colour, colour);
+    fillQuads(1, smooth);
 }
 
 void ellipse(double x1, double y1, double x2, double y2, std::uint32_t c1, std::uint32_t c2, bool outline,
@@ -254,30 +331,18 @@ void GR_DRAW_CLEAR_ALPHA(TGraphicsColor col, double alpha)
     dev.clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
 }
 
-void GR_DRAW_POINT(double x1, double y1)
-{
-    put(0, x1, y1, state().DRAW_COLOR);
-    drawV(gl::POINTS, 1, false);
-}
+void GR_DRAW_POINT(double x1, double y1) { point(x1, y1, state().DRAW_COLOR, false); }
 
-void GR_DRAW_POINT_EXT(double x1, double y1, TGraphicsColor c1)
-{
-    put(0, x1, y1, word(c1));
-    drawV(gl::POINTS, 1, true);
-}
+void GR_DRAW_POINT_EXT(double x1, double y1, TGraphicsColor c1) { point(x1, y1, word(c1), true); }
 
 void GR_DRAW_LINE(double x1, double y1, double x2, double y2)
 {
-    put(0, x1, y1, state().DRAW_COLOR);
-    put(1, x2, y2, state().DRAW_COLOR);
-    drawV(gl::LINES, 2, false);
+    thinLine(x1, y1, x2, y2, state().DRAW_COLOR, state().DRAW_COLOR, false);
 }
 
 void GR_DRAW_LINE_EXT(double x1, double y1, double x2, double y2, TGraphicsColor c1, TGraphicsColor c2)
 {
-    put(0, x1, y1, word(c1));
-    put(1, x2, y2, word(c2));
-    drawV(gl::LINES, 2, true);
+    thinLine(x1, y1, x2, y2, word(c1), word(c2), true);
 }
 
 void GR_DRAW_LINE_WIDTH(double x1, double y1, double x2, double y2, double w)

@@ -19,6 +19,20 @@ namespace {
 RRenderSettings settings;
 bool drawingFrame = false;
 
+// What decides whether a room pixel is one pixel of the target.
+struct RPixelMapping {
+    double viewW = 0, viewH = 0;
+    std::int32_t portW = 0, portH = 0;
+    bool viewPlain = false, ownCamera = false, worldPlain = true;
+    bool oneToOne = false;
+
+    void update()
+    {
+        oneToOne = viewPlain && !ownCamera && worldPlain && viewW == portW && viewH == portH;
+    }
+};
+RPixelMapping mapping;
+
 constexpr std::int32_t kScriptFactors[] = {0,   1,   768, 769, 770, 771,
                                           772, 773, 774, 775, 776};
 
@@ -53,6 +67,7 @@ void GR_D3D_DEFAULTS()
 {
     settings = RRenderSettings{};
     drawingFrame = false;
+    mapping = RPixelMapping{};
 }
 
 std::int32_t VLTOGL(std::int32_t scriptFactor)
@@ -268,6 +283,9 @@ void GR_D3D_SET_VIEW_PORT(std::int32_t x, std::int32_t y, std::int32_t w, std::i
     }
     dev.viewport(x, y, w, h);
     dev.scissor(x, y, w, h);
+    mapping.portW = w;
+    mapping.portH = h;
+    mapping.update();
 }
 
 void GR_D3D_CLEAR_OUTSIDE_REGION(std::int32_t colour)
@@ -322,6 +340,26 @@ void GR_D3D_SET_VIEW_AREA(double x, double y, double w, double h, double angle)
     }
     WORLD = IDENTITYMATRIX;
     loadMatrix(MATRIXMULTIPLY(VIEW, WORLD));
+    mapping.viewW = w;
+    mapping.viewH = h;
+    mapping.viewPlain = angle == 0 && !perspective;
+    mapping.ownCamera = false;
+    mapping.worldPlain = true;
+    mapping.update();
+}
+
+bool GR_D3D_PIXELS_ONE_TO_ONE() { return mapping.oneToOne && !GR_3DMODE; }
+
+void GR_D3D_NOTE_CAMERA()
+{
+    mapping.ownCamera = true;
+    mapping.update();
+}
+
+void GR_D3D_NOTE_WORLD(bool worldPlain)
+{
+    mapping.worldPlain = worldPlain;
+    mapping.update();
 }
 
 bool GR_D3D_START_FRAME()

@@ -68,6 +68,12 @@ void GR_D3D_SET_VIEW_PORT(std::int32_t x, std::int32_t y, std::int32_t w, std::i
 // Paints the window around the region in the colour; nothing when the region fills it.
 void GR_D3D_CLEAR_OUTSIDE_REGION(std::int32_t colour);
 void GR_D3D_SET_VIEW_AREA(double x, double y, double w, double h, double angle);
+// Whether a pixel of the room is one pixel of the target, straight: 2D, the view area as
+// large as its port, unturned, with the camera and transform the view area set.
+bool GR_D3D_PIXELS_ONE_TO_ONE();
+// The 3D camera, projection or world transform changed (WORLDPLAIN: the transform is none).
+void GR_D3D_NOTE_CAMERA();
+void GR_D3D_NOTE_WORLD(bool worldPlain);
 
 bool GR_D3D_START_FRAME();
 bool GR_D3D_FINISH_FRAME();

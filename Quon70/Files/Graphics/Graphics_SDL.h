@@ -55,6 +55,27 @@ public:
     // Puts the hints on the window made by the last mode set; without a window manager to
     // read them they only stand on the window.
     virtual void setWindowHints(const RWindowHints& hints) {}
+    // Moves the window made by the last mode set so that its drawing area's top left stands
+    // at (X, Y) on the screen; a window manager places the window itself there, not its frame.
+    // Returns once the window stands there, or after a moment when the window manager puts
+    // it elsewhere. Without a window system nothing moves.
+    virtual void moveWindow(int x, int y) {}
+    // Where the drawing area's top left stands on the screen; false when no window system
+    // can tell.
+    virtual bool windowPlace(int& x, int& y) { return false; }
+};
+
+// Key events carry the typed character only while one lives (a modal display takes text),
+// on every way out.
+class CUnicodeOn {
+public:
+    explicit CUnicodeOn(CVideoSystem& video) : video(video) { video.enableUnicode(true); }
+    ~CUnicodeOn() { video.enableUnicode(false); }
+    CUnicodeOn(const CUnicodeOn&) = delete;
+    CUnicodeOn& operator=(const CUnicodeOn&) = delete;
+
+private:
+    CVideoSystem& video;
 };
 
 // Installs the video system (the front's, or a test's); none means no window.

@@ -7,7 +7,10 @@
 #include <X11/Xutil.h>
 #endif
 
+#include <poll.h>
+
 #include <bit>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -159,6 +162,65 @@ void applyWindowHints(const RWindowHints& hints)
     XFlush(display);
     info.info.x11.unlock_func();
 }
+
+// The drawing area's top left on the screen: SDL draws into a child of its top-level window.
+bool drawingAreaPlace(Display* display, Window area, int& x, int& y)
+{
+    Window child = 0;
+    return XTranslateCoordinates(display, area, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
+}
+
+bool windowPlaceOnScreen(int& x, int& y)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetVideoSurface() || SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return false;
+    info.info.x11.lock_func();
+    const bool known = drawingAreaPlace(info.info.x11.display, info.info.x11.window, x, y);
+    info.info.x11.unlock_func();
+    return known;
+}
+
+// How long a move waits for a window manager to place the window.
+constexpr std::chrono::milliseconds kMoveAnswer(250);
+
+void moveWindowOnScreen(int x, int y)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetVideoSurface() || SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const Window top = info.info.x11.wmwindow, area = info.info.x11.window;
+    info.info.x11.lock_func();
+    int ax = 0, ay = 0, tx = 0, ty = 0;
+    if (drawingAreaPlace(display, area, ax, ay) && drawingAreaPlace(display, top, tx, ty) && (ax != x || ay != y)) {
+        // Static gravity has a window manager put the window itself where asked, not its
+        // frame, so that the place read back is the place set.
+        if (XSizeHints* hints = XAllocSizeHints()) {
+            long supplied = 0;
+            XGetWMNormalHints(display, top, hints, &supplied);
+            hints->flags |= PWinGravity | USPosition;
+            hints->win_gravity = StaticGravity;
+            hints->x = x - (ax - tx);
+            hints->y = y - (ay - ty);
+            XSetWMNormalHints(display, top, hints);
+            XFree(hints);
+        }
+        XMoveWindow(display, top, x - (ax - tx), y - (ay - ty));
+        XSync(display, False);
+        // Without a window manager the server has moved it already; a window manager answers
+        // the request in its own time, its moves arriving on the connection.
+        using namespace std::chrono;
+        const auto until = steady_clock::now() + kMoveAnswer;
+        while (drawingAreaPlace(display, area, ax, ay) && (ax != x || ay != y)) {
+            const auto left = duration_cast<milliseconds>(until - steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, int(left.count()));
+        }
+    }
+    info.info.x11.unlock_func();
+}
 #endif
 
 class CSDLVideoSystem final : public CVideoSystem {
@@ -241,6 +303,23 @@ public:
         applyWindowHints(hints);
 #else
         (void)hints;
+#endif
+    }
+    void moveWindow(int x, int y) override
+    {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        moveWindowOnScreen(x, y);
+#else
+        (void)x, (void)y;
+#endif
+    }
+    bool windowPlace(int& x, int& y) override
+    {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        return windowPlaceOnScreen(x, y);
+#else
+        (void)x, (void)y;
+        return false;
 #endif
     }
 

@@ -56,6 +56,17 @@ bool adapt(bool force = false)
     return ok;
 }
 
+// The stored place, for a window that is not full screen: where its drawing area stands.
+void place()
+{
+    if (window.WIND_FULLSCREEN) return;
+    if (CVideoSystem* video = GRAPHICS_VIDEO()) video->moveWindow(window.WIND_X, window.WIND_Y);
+}
+
+// The origin of the screen surface's clip rectangle, which positions in the window count from.
+std::int32_t clipX() { return G_SCREEN ? G_SCREEN->clip_rect.x : 0; }
+std::int32_t clipY() { return G_SCREEN ? G_SCREEN->clip_rect.y : 0; }
+
 void storeSize(std::int32_t w, std::int32_t h)
 {
     const double s = window.WIND_REGIONSCALE;
@@ -310,6 +321,7 @@ void GR_WINDOW_SET_POSITION(std::int32_t x, std::int32_t y)
     window.WIND_X = x;
     window.WIND_Y = y;
     adapt();
+    place();
 }
 
 void GR_WINDOW_SET_SIZE(std::int32_t w, std::int32_t h)
@@ -324,6 +336,7 @@ void GR_WINDOW_SET_RECTANGLE(std::int32_t x, std::int32_t y, std::int32_t w, std
     window.WIND_Y = y;
     storeSize(w, h);
     adapt();
+    place();
 }
 
 void GR_WINDOW_CENTER()
@@ -342,9 +355,20 @@ void GR_WINDOW_DEFAULT()
     GR_WINDOW_SET_RECTANGLE((G_RESOLUTION_WIDTH - w) / 2, (G_RESOLUTION_HEIGHT - h) / 2, w, h);
 }
 
-std::int32_t GR_WINDOW_GET_X() { return G_SCREEN ? G_SCREEN->clip_rect.x : 0; }
+// The window system's word when it has one, else the place asked for.
+std::int32_t GR_WINDOW_GET_X()
+{
+    int x = 0, y = 0;
+    CVideoSystem* video = GRAPHICS_VIDEO();
+    return video && video->windowPlace(x, y) ? x : window.WIND_X;
+}
 
-std::int32_t GR_WINDOW_GET_Y() { return G_SCREEN ? G_SCREEN->clip_rect.y : 0; }
+std::int32_t GR_WINDOW_GET_Y()
+{
+    int x = 0, y = 0;
+    CVideoSystem* video = GRAPHICS_VIDEO();
+    return video && video->windowPlace(x, y) ? y : window.WIND_Y;
+}
 
 std::int32_t GR_WINDOW_GET_WIDTH() { return G_SCREEN ? G_SCREEN->w : 0; }
 
@@ -401,7 +425,7 @@ std::int32_t GR_WINDOW_VIEWS_COUNT() { return viewsCount; }
 void GR_WINDOW_REGION_CONVERT(std::int32_t x, std::int32_t y, std::int32_t& rx, std::int32_t& ry)
 {
     const RLogicalWindow l = logicalWindow();
-    const double mx = (x - GR_WINDOW_GET_X() - l.x) / l.factor, my = (y - GR_WINDOW_GET_Y() - l.y) / l.factor;
+    const double mx = (x - clipX() - l.x) / l.factor, my = (y - clipY() - l.y) / l.factor;
     const double w = l.w, h = l.h;
     const std::int32_t rw = window.WIND_REGIONWIDTH, rh = window.WIND_REGIONHEIGHT;
     // Without a window there is nothing to place or stretch the region in.
@@ -498,8 +522,8 @@ void GR_WINDOW_REGION_MOUSE_SET(std::int32_t x, std::int32_t y)
         return;
     }
     const double s = regionFactor(l);
-    toWindow(GR_WINDOW_GET_X() + (w / 2 - roundInt(rw * s) / 2) + roundInt(x * s),
-             GR_WINDOW_GET_Y() + (h / 2 - roundInt(rh * s) / 2) + roundInt(y * s));
+    toWindow(clipX() + (w / 2 - roundInt(rw * s) / 2) + roundInt(x * s),
+             clipY() + (h / 2 - roundInt(rh * s) / 2) + roundInt(y * s));
 }
 
 void GR_WINDOW_VIEW_MOUSE_SET(std::int32_t id, double x, double y)

@@ -97,6 +97,8 @@ void GR_WINDOW_SET_SIZE(std::int32_t w, std::int32_t h);
 void GR_WINDOW_SET_RECTANGLE(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 void GR_WINDOW_CENTER();
 void GR_WINDOW_DEFAULT();
+// Where the drawing area's top left stands on the screen, as the window system says; the
+// place last asked for where none can tell. GR_WINDOW_SET_POSITION places it there.
 std::int32_t GR_WINDOW_GET_X();
 std::int32_t GR_WINDOW_GET_Y();
 std::int32_t GR_WINDOW_GET_WIDTH();

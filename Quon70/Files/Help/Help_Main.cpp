@@ -19,17 +19,7 @@ extern char** environ;
 
 namespace quon {
 
-bool HELPOPT_MIMIC = false;
-std::string HELPOPT_CAPTION = "Game Information";
-std::int32_t HELPOPT_LEFT = -1;
-std::int32_t HELPOPT_TOP = -1;
-std::int32_t HELPOPT_WIDTH = 600;
-std::int32_t HELPOPT_HEIGHT = 400;
-bool HELPOPT_BORDER = true;
-bool HELPOPT_SIZEABLE = true;
-bool HELPOPT_ONTOP = false;
-bool HELPOPT_MODAL = true;
-std::int32_t HELP_COLOR = 0xffffff;
+common::RHelpRecord HELP_SETTINGS;
 
 namespace {
 
@@ -61,7 +51,7 @@ bool showPage(const std::string& html)
 
 }  // namespace
 
-void HELP_INIT() {}
+void HELP_INIT() { HELP_SETTINGS = {}; }
 
 std::string HELP_FILE() { return common::FILE_INFOLDER(common::FILE_TEMPDIR(), "Help.rtf"); }
 
@@ -70,19 +60,10 @@ bool HELP_LOAD(common::CStream& stream)
     HELP_INIT();
     common::RHelpRecord help;
     if (!common::readGameRecord(stream, help)) return false;
-    HELP_COLOR = help.color;
-    HELPOPT_MIMIC = help.mimic;
-    HELPOPT_CAPTION = std::move(help.caption);
-    HELPOPT_LEFT = help.left;
-    HELPOPT_TOP = help.top;
-    HELPOPT_WIDTH = help.width;
-    HELPOPT_HEIGHT = help.height;
-    HELPOPT_BORDER = help.border;
-    HELPOPT_SIZEABLE = help.sizeable;
-    HELPOPT_ONTOP = help.onTop;
-    HELPOPT_MODAL = help.modal;
     // A text that cannot be written fails the load as unreadable data does.
     const common::CStream text(std::vector<std::uint8_t>(help.text.begin(), help.text.end()));
+    help.text.clear();
+    HELP_SETTINGS = std::move(help);
     if (!text.saveToFile(HELP_FILE())) {
         stream.fail();
         return false;
@@ -92,8 +73,8 @@ bool HELP_LOAD(common::CStream& stream)
 
 std::int32_t HELP_SHOWNCOLOR()
 {
-    if (!(HELP_COLOR & kSystemFlag)) return HELP_COLOR & 0xFFFFFF;
-    return (HELP_COLOR & ~kSystemFlag) == kToolTipBackground ? kToolTipColour : kWindowColour;
+    if (!(HELP_SETTINGS.color & kSystemFlag)) return HELP_SETTINGS.color & 0xFFFFFF;
+    return (HELP_SETTINGS.color & ~kSystemFlag) == kToolTipBackground ? kToolTipColour : kWindowColour;
 }
 
 void HELP_SHOW()
@@ -103,16 +84,16 @@ void HELP_SHOW()
     // A text that is no rich text shows empty rather than not at all.
     if (text.loadFromFile(HELP_FILE())) common::RTF_READ(text.chars(), document);
     const std::int32_t colour = HELP_SHOWNCOLOR();
-    const common::RTextWindow window{.caption = HELPOPT_CAPTION,
-                                     .html = common::RTF_HTML(document, HELPOPT_CAPTION, colour),
-                                     .left = HELPOPT_LEFT,
-                                     .top = HELPOPT_TOP,
-                                     .width = HELPOPT_WIDTH,
-                                     .height = HELPOPT_HEIGHT,
+    const common::RTextWindow window{.caption = HELP_SETTINGS.caption,
+                                     .html = common::RTF_HTML(document, HELP_SETTINGS.caption, colour),
+                                     .left = HELP_SETTINGS.left,
+                                     .top = HELP_SETTINGS.top,
+                                     .width = HELP_SETTINGS.width,
+                                     .height = HELP_SETTINGS.height,
                                      .background = colour,
-                                     .border = HELPOPT_BORDER,
-                                     .sizeable = HELPOPT_SIZEABLE,
-                                     .onTop = HELPOPT_ONTOP};
+                                     .border = HELP_SETTINGS.border,
+                                     .sizeable = HELP_SETTINGS.sizeable,
+                                     .onTop = HELP_SETTINGS.onTop};
     if (common::DIALOGS().showText(window) || showPage(window.html)) return;
     common::LOGERROR("Failed to open Help.html ", "Help_Show");
     MESSAGE_SHOWMESSAGE(HELP_CANNOTSHOW, "", "OK", "");

@@ -5,25 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "Help/Help_Record.h"
 #include "Support/Support_Stream.h"
 
 namespace quon {
 
+// The game information's settings as the game file gave them: its window's caption, place,
+// size and look, and the background colour of the text, 0xBBGGRR or, with the top bit set,
+// a colour of the system by its number. Its text is kept in HELP_FILE() instead.
+extern common::RHelpRecord HELP_SETTINGS;
 
-extern bool HELPOPT_MIMIC;
-extern std::string HELPOPT_CAPTION;
-extern std::int32_t HELPOPT_LEFT;
-extern std::int32_t HELPOPT_TOP;
-extern std::int32_t HELPOPT_WIDTH;
-extern std::int32_t HELPOPT_HEIGHT;
-extern bool HELPOPT_BORDER;
-extern bool HELPOPT_SIZEABLE;
-extern bool HELPOPT_ONTOP;
-extern bool HELPOPT_MODAL;
-// The background colour of the text, 0xBBGGRR or, with the top bit set, a colour of the
-// system by its number.
-extern std::int32_t HELP_COLOR;
-
+// The settings of a game without information.
 void HELP_INIT();
 // Reads the record and writes its text to the temporary folder's "Help.rtf".
 bool HELP_LOAD(common::CStream& stream);

@@ -1,8 +1,10 @@
 // Main_Load.cpp: the game data file reader.
 #include "Main/Main_Load.h"
 
+#include <cctype>
 #include <filesystem>
 #include <new>
+#include <string_view>
 
 #include "Background/Background_Main.h"
 #include "DataNew/DataNew_Main.h"
@@ -34,6 +36,14 @@ bool fail(const char* message, const char* location)
 
 // Short data or a block that does not inflate, anywhere in the file.
 bool unreadable() { return fail("Error: Cannot read the game file.", "LoadGame"); }
+
+// A game too large for the memory left says so with the stage it reached, and the load
+// ends as a failed one does.
+bool outOfMemory(std::string_view stage, const char* location)
+{
+    common::LOGERROR(LOAD_OUTOFMEMORY(stage), location);
+    return false;
+}
 
 // The reader of each section; they are called in the order the sections are counted.
 constexpr TSectionLoader loaderOf(TGameSection section)
@@ -72,6 +82,15 @@ constexpr std::array<RGameSection, SECTION_COUNT> gameSections()
 
 const std::array<RGameSection, SECTION_COUNT> GAME_SECTIONS = gameSections();
 
+std::string LOAD_OUTOFMEMORY(std::string_view stage)
+{
+    std::string text = "Out of memory while ";
+    const std::size_t first = text.size();
+    text += stage;
+    if (text.size() > first) text[first] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[first])));
+    return text + ".";
+}
+
 bool LOADGAME(const std::string& fileName)
 {
     std::error_code ec;
@@ -81,7 +100,11 @@ bool LOADGAME(const std::string& fileName)
     }
     common::LOGSTATUS("Loading Game File : " + fileName, "LoadGame");
     common::CStream stream;
-    if (!stream.loadFromFile(fileName)) return fail("Error: Cannot read the game file.", "LoadGame");
+    try {
+        if (!stream.loadFromFile(fileName)) return fail("Error: Cannot read the game file.", "LoadGame");
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("reading the game file", "LoadGame");
+    }
     stream.setPosition(0);
     return LOADGAMESTREAM(stream);
 }
@@ -107,7 +130,11 @@ bool LOADGAMEDATA(common::CStream& stream)
     OPTION_TAKE(std::move(head.options));
     common::LOGSTATUS("Reading data", "LoadGameData");
     // The packed file travels along with the game; the runner has no use for it.
-    if (!common::readPackedFile(stream, head)) return unreadable();
+    try {
+        if (!common::readPackedFile(stream, head)) return unreadable();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("reading the game file", "LoadGameData");
+    }
 
     std::string sdlError;
     if (!LOAD_SCREEN().INITSDL(sdlError)) {
@@ -117,7 +144,12 @@ bool LOADGAMEDATA(common::CStream& stream)
     LOAD_SHOWFORM(DEBUGMODE);
     common::LOGSTATUS("Ready to load the actual game data!", "LoadGameData");
 
-    std::unique_ptr<common::CStream> body = common::openGameBody(stream);
+    std::unique_ptr<common::CStream> body;
+    try {
+        body = common::openGameBody(stream);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory("unpacking the game data", "LoadGameData");
+    }
     if (stream.failed()) return unreadable();
     return LOADACTUALGAME(*body);
 }
@@ -134,7 +166,12 @@ bool LOADACTUALGAME(common::CStream& stream)
 
     for (const RGameSection& section : GAME_SECTIONS) {
         LOAD_DISPLAYPROGRESS(section.progress, section.caption);
-        const bool loaded = section.load(stream);
+        bool loaded = false;
+        try {
+            loaded = section.load(stream);
+        } catch (const std::bad_alloc&) {
+            return outOfMemory(section.caption, "LoadActualGame");
+        }
         if (stream.failed()) return unreadable();
         if (!loaded) return fail("Error: Error in resource data.", "LoadActualGame");
     }

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "Game/Game_Frame.h"
 #include "Support/Support_Stream.h"
@@ -23,6 +24,10 @@ using enum common::TGameSection;
 
 // The readers of the body's sections, in file order, with their progress and caption.
 extern const std::array<RGameSection, SECTION_COUNT> GAME_SECTIONS;
+
+// The line a load or preparation that ran out of memory ends with: "Out of memory while "
+// and the stage it reached, with a small first letter ("loading sprites"), and a full stop.
+std::string LOAD_OUTOFMEMORY(std::string_view stage);
 
 // Reads the file into memory and loads it; false (with the reason logged) on any failure.
 bool LOADGAME(const std::string& fileName);

@@ -17,6 +17,7 @@
 #include "DataNew/DataNew_Main.h"
 #include "Debug/Debug_Form.h"
 #include "Extension/Extension_Main.h"
+#include "Function/Function_File.h"
 #include "Global/Run_Global.h"
 #include "Graphics/Graphics_Display.h"
 #include "Graphics/Graphics_Draw.h"
@@ -161,7 +162,7 @@ bool DOTHEWORK(const std::vector<std::string>& arguments)
         common::LOGERROR("Out of memory while running the game.", "DoTheWork");
         return false;
     } catch (const std::exception& e) {
-        common::LOGERROR(std::string("Unexpected error occured when running the game. Error : ") + e.what(),
+        common::LOGERROR(std::string("Unexpected error occurred when running the game. Error : ") + e.what(),
                          "DoTheWork");
         return false;
     }
@@ -172,7 +173,14 @@ bool PREPAREGAME()
 {
     for (const RStep& step : kSteps) {
         LOAD_DISPLAYPROGRESS(step.progress, step.caption);
-        if (!step.run() && step.failure) {
+        bool done = false;
+        try {
+            done = step.run();
+        } catch (const std::bad_alloc&) {
+            common::LOGERROR(LOAD_OUTOFMEMORY(step.caption), "PrepareGame");
+            return false;
+        }
+        if (!done && step.failure) {
             common::LOGERROR(step.failure, "PrepareGame");
             return false;
         }
@@ -244,6 +252,7 @@ bool INITGRAPHICS()
 
 void ENDGAME()
 {
+    FILE_CLOSEALL();
     DATAFILE_REMOVE();
     if (common::G_AUDIOMANAGER) {
         common::G_AUDIOMANAGER->STOP();

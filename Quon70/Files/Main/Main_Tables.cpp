@@ -78,6 +78,7 @@ constexpr RGameNames kGameNames{
     .RESOURCE_FIND = findResource,
     .OBJECT_NAME = OBJECT_NAME,
     .TIMELINE_NAME = TIMELINE_NAME,
+    .ROOM_NAME = ROOM_NAME,
 };
 
 // The kinds that own textures, in the order the game's start makes their textures first.

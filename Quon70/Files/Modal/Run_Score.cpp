@@ -2,7 +2,12 @@
 // and the modal display.
 #include "Modal/Run_Score.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <memory>
+#include <optional>
+#include <variant>
 
 #include "Background/Background_Main.h"
 #include "Font/Graphics_Text.h"
@@ -37,10 +42,6 @@ constexpr int kPanelWidth = 366;
 constexpr int kPanelHeight = 400;
 
 std::unique_ptr<common::CSettingsStore> REG;
-// The place of the score entered by the last display, -1 for none, and the name stored
-// there after closing (the table offers no name entry).
-std::int32_t NEWIND = -1;
-const std::string NEWNAME;
 
 common::CSettingsStore& store()
 {
@@ -67,6 +68,85 @@ int digitOf(char c)
 {
     const std::size_t at = kAlphabet.find(c);
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+struct REntry {
+    std::string name;
+    std::int32_t score = 0;
+};
+using TTable = std::array<REntry, kPlaces>;
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
+                                                  std::tolower(static_cast<unsigned char>(y)); });
+}
+
+// The ten places as stored now.
+TTable readTable()
+{
+    TTable table;
+    for (std::int32_t p = 1; p <= kPlaces; ++p) {
+        REntry& e = table[static_cast<std::size_t>(p - 1)];
+        GETALL(p, e.name, e.score);
+    }
+    return table;
+}
+
+// The scores of the ten places of the game's key; an empty or damaged place counts 0.
+std::array<std::int32_t, kPlaces> scoresIn(common::RSettingsKey& key)
+{
+    std::array<std::int32_t, kPlaces> scores{};
+    for (std::int32_t p = 1; p <= kPlaces; ++p) {
+        const common::RSettingsValue* value = key.find(placeName(p));
+        std::string name;
+        std::int32_t score = 0;
+        if (value && std::holds_alternative<std::string>(value->data) &&
+            DECODESCORE(std::get<std::string>(value->data), name, score))
+            scores[static_cast<std::size_t>(p - 1)] = score;
+    }
+    return scores;
+}
+
+// The place a score takes, 1 to 10, below the equal ones; 0 when it does not enter.
+std::int32_t placeFor(const std::array<std::int32_t, kPlaces>& scores, std::int32_t score)
+{
+    for (std::int32_t p = 1; p <= kPlaces; ++p)
+        if (scores[static_cast<std::size_t>(p - 1)] < score) return p;
+    return 0;
+}
+
+std::int32_t placeFor(const TTable& table, std::int32_t score)
+{
+    std::array<std::int32_t, kPlaces> scores{};
+    for (std::size_t i = 0; i < scores.size(); ++i) scores[i] = table[i].score;
+    return placeFor(scores, score);
+}
+
+void put(common::RSettingsKey& key, std::int32_t place, common::TSettingsData data)
+{
+    if (common::RSettingsValue* old = key.find(placeName(place)))
+        old->data = std::move(data);
+    else
+        key.values.push_back({placeName(place), std::move(data)});
+}
+
+// One change of the game's key, in one replace of the store's file.
+common::RFileWrite updateTable(const std::function<void(common::RSettingsKey&)>& edit)
+{
+    common::CSettingsStore& reg = store();
+    if (!reg.openKey(gameKey(), true)) return reg.lastWrite();
+    reg.updateKey(edit);
+    reg.closeKey();
+    return reg.lastWrite();
+}
+
+// What a name may hold: the printable characters, the bytes of other scripts among them.
+bool typable(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte != 0x7F;
 }
 
 }  // namespace
@@ -142,45 +222,73 @@ std::int32_t GETSCORE(std::int32_t place)
     return score;
 }
 
-void SETALL(std::int32_t place, std::string_view name, std::int32_t score)
+common::RFileWrite SETALL(std::int32_t place, std::string_view name, std::int32_t score)
 {
-    common::CSettingsStore& reg = store();
-    if (!reg.openKey(gameKey(), true)) return;
-    reg.writeString(placeName(place), ENCODESCORE(name, score));
-    reg.closeKey();
+    return updateTable([&](common::RSettingsKey& key) { put(key, place, ENCODESCORE(name, score)); });
 }
 
 std::int32_t HIGHSCORE_VALUE(std::int32_t place) { return GETSCORE(place); }
 
 std::string HIGHSCORE_NAME(std::int32_t place) { return GETNAME(place); }
 
-void HIGHSCORE_CLEAR()
+common::RFileWrite HIGHSCORE_CLEAR()
 {
-    for (std::int32_t p = 1; p <= kPlaces; ++p) SETALL(p, HIGHSCORE_NOBODY, 0);
+    const std::string empty = ENCODESCORE(HIGHSCORE_NOBODY, 0);
+    return updateTable([&](common::RSettingsKey& key) {
+        for (std::int32_t p = 1; p <= kPlaces; ++p) put(key, p, empty);
+    });
 }
 
-std::int32_t HIGHSCORE_INSERT(std::string_view name, std::int32_t score)
+RScoreInsert HIGHSCORE_INSERT(std::string_view name, std::int32_t score)
 {
-    std::int32_t place = 1;
-    while (place <= kPlaces && GETSCORE(place) >= score) ++place;
-    if (place > kPlaces) return 0;
-    // Equal scores stay above the new one; the old tenth place drops out.
-    for (std::int32_t j = kPlaces - 1; j >= place; --j) {
-        std::string n;
-        std::int32_t s;
-        GETALL(j, n, s);
-        SETALL(j + 1, n, s);
-    }
-    SETALL(place, name, score);
-    return place;
+    RScoreInsert result;
+    // A score that does not enter writes nothing, the key included.
+    if (placeFor(readTable(), score) == 0) return result;
+    const std::string entry = ENCODESCORE(name, score);
+    result.written = updateTable([&](common::RSettingsKey& key) {
+        // Placed in the table as it is now, which another game may have changed meanwhile.
+        const std::int32_t place = placeFor(scoresIn(key), score);
+        result.place = place;
+        if (place == 0) return;
+        // Equal scores stay above the new one; the old tenth place drops out. A place moves
+        // as it is stored: an empty one stays empty, a damaged one damaged.
+        for (std::int32_t j = kPlaces - 1; j >= place; --j) {
+            if (const common::RSettingsValue* above = key.find(placeName(j)))
+                put(key, j + 1, above->data);
+            else
+                std::erase_if(key.values, [&](const common::RSettingsValue& v) {
+                    return sameName(v.name, placeName(j + 1));
+                });
+        }
+        put(key, place, entry);
+    });
+    if (!result.written) result.place = 0;
+    return result;
 }
 
-void HIGHSCORE_ADD(std::string_view name, std::int32_t score) { HIGHSCORE_INSERT(name, score); }
-
-void HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<TScoreEvent()>& nextEvent)
+common::RFileWrite HIGHSCORE_ADD(std::string_view name, std::int32_t score)
 {
-    const std::int32_t place = HIGHSCORE_INSERT("", score);
-    NEWIND = place > 0 ? place : -1;
+    return HIGHSCORE_INSERT(name, score).written;
+}
+
+std::string HIGHSCORE_WRITEFAILURE(const common::RFileWrite& written)
+{
+    return common::FILE_WRITEFAILURE("Failed to save the high-score table to file " + common::SETTINGS_FOLDER() + "/" +
+                                         common::SETTINGS_FILENAME(common::TSettingsRoot::CurrentUser),
+                                     written);
+}
+
+common::RFileWrite HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<RScoreInput()>& nextEvent)
+{
+    // The name is asked only of a score that enters; it is stored with the score once
+    // typed, in one write.
+    bool typing = placeFor(readTable(), score) > 0;
+    std::string name;
+    common::RFileWrite written;
+    const auto storeEntry = [&] {
+        written = HIGHSCORE_INSERT(name, score).written;
+        typing = false;
+    };
 
     const int width = G_SCREEN != nullptr ? G_SCREEN->w : 0;
     const int height = G_SCREEN != nullptr ? G_SCREEN->h : 0;
@@ -196,47 +304,93 @@ void HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<TScoreEvent()>&
         back != nullptr && back->I_BITMAP && back->I_BITMAP->WIDTH() > 0)
         image = GRAPHICS_CREATESDLSURFACEFROMWORDARRAY(back->I_BITMAP->DATA(), back->I_BITMAP->WIDTH(),
                                                        back->I_BITMAP->HEIGHT(), back->I_TRANSP);
+    // Without a picture the table stands over the game's last picture, kept as it was when
+    // the table opened and put back under each frame: a name changing as it is typed
+    // replaces itself rather than piling up over what earlier frames drew.
+    TSurfacePtr under;
+    if (!image && width > 0 && height > 0)
+        if (const std::unique_ptr<common::CBitmap> shown =
+                GRAPHICS_SCREENSHOT_SDL(left, height - top - kPanelHeight, kPanelWidth, kPanelHeight))
+            under = GRAPHICS_CREATESDLSURFACEFROMBITMAP(*shown);
 
     auto centred = [left](const std::string& text) {
         return static_cast<double>((left + kPanelWidth - static_cast<int>(text.size())) / 2);
     };
     for (bool open = true; open;) {
-        for (TScoreEvent e = nextEvent(); e != TScoreEvent::None; e = nextEvent())
-            if (e == TScoreEvent::Close) open = false;
-        if (image) GR_TEXTURE_DRAW_STRETCHED(image.get(), left, top, kPanelWidth, kPanelHeight, 16777215, 1);
+        for (RScoreInput e = nextEvent(); e.what != TScoreEvent::None; e = nextEvent()) {
+            switch (e.what) {
+            case TScoreEvent::Close:
+                if (typing) storeEntry();
+                open = false;
+                break;
+            case TScoreEvent::Return:
+            case TScoreEvent::Escape:
+                if (!typing) {
+                    open = false;
+                    break;
+                }
+                if (e.what == TScoreEvent::Escape) name.clear();
+                storeEntry();
+                break;
+            case TScoreEvent::Backspace:
+                if (typing && !name.empty()) name.pop_back();
+                break;
+            case TScoreEvent::Character:
+                if (typing && name.size() < kScoreNameMax && typable(e.character)) name += e.character;
+                break;
+            case TScoreEvent::None:
+            case TScoreEvent::Other: break;
+            }
+        }
+        if (const SDL_Surface* back = image ? image.get() : under.get())
+            GR_TEXTURE_DRAW_STRETCHED(back, left, top, kPanelWidth, kPanelHeight, 16777215, 1);
         GR_DRAW_SET_COLOR(16777215);
         GR_TEXT_DRAW(centred(HIGHSCORE_CAPTION), top + 4, HIGHSCORE_CAPTION, -1, -1);
         GR_DRAW_SET_COLOR(HIGHSCORE_COLOR2);
         GR_TEXT_DRAW(centred(HIGHSCORE_ESC), top + kPanelHeight - 20, HIGHSCORE_ESC, -1, -1);
+        // The entry being typed stands in its place, with the caret after its name.
+        TTable rows = readTable();
+        if (typing) {
+            if (const std::int32_t place = placeFor(rows, score); place > 0) {
+                std::move_backward(rows.begin() + (place - 1), rows.end() - 1, rows.end());
+                rows[static_cast<std::size_t>(place - 1)] = {name + "|", score};
+            }
+        }
         for (std::int32_t p = 1; p <= kPlaces; ++p) {
             const double y = top + 45 + 30 * (p - 1);
-            std::string name;
-            std::int32_t s;
-            GETALL(p, name, s);
+            const REntry& row = rows[static_cast<std::size_t>(p - 1)];
             GR_DRAW_SET_COLOR(p == 1 ? HIGHSCORE_COLOR1 : HIGHSCORE_COLOR2);
             GR_TEXT_DRAW(left + 15, y, std::to_string(p), -1, -1);
-            GR_TEXT_DRAW(left + 65, y, name, -1, -1);
-            GR_TEXT_DRAW(left + 265, y, std::to_string(s), -1, -1);
+            GR_TEXT_DRAW(left + 65, y, row.name, -1, -1);
+            GR_TEXT_DRAW(left + 265, y, std::to_string(row.score), -1, -1);
         }
         GRAPHICS_FLIP_SDL();
     }
-
-    if (NEWIND > 0) SETALL(NEWIND, NEWNAME, GETSCORE(NEWIND));
+    return written;
 }
 
-void HIGHSCORE_SHOW(std::int32_t score)
+common::RFileWrite HIGHSCORE_SHOW(std::int32_t score)
 {
     CVideoSystem* video = GRAPHICS_VIDEO();
-    HIGHSCORE_SHOW_WITH(score, [video] {
+    std::optional<CUnicodeOn> typed;
+    if (video != nullptr) typed.emplace(*video);
+    return HIGHSCORE_SHOW_WITH(score, [video] {
         // Without a window nobody can close the table: it shows once.
-        if (video == nullptr || common::SIGNAL_CAUGHT()) return TScoreEvent::Close;
+        if (video == nullptr || common::SIGNAL_CAUGHT()) return RScoreInput{TScoreEvent::Close};
         SDL_Event e;
-        if (!video->pollEvent(e)) return TScoreEvent::None;
+        if (!video->pollEvent(e)) return RScoreInput{TScoreEvent::None};
         // A quit request only closes the table; the game goes on.
-        if (e.type == SDL_QUIT) return TScoreEvent::Close;
-        if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE))
-            return TScoreEvent::Close;
-        return TScoreEvent::Other;
+        if (e.type == SDL_QUIT) return RScoreInput{TScoreEvent::Close};
+        if (e.type != SDL_KEYDOWN) return RScoreInput{TScoreEvent::Other};
+        switch (e.key.keysym.sym) {
+        case SDLK_RETURN: return RScoreInput{TScoreEvent::Return};
+        case SDLK_ESCAPE: return RScoreInput{TScoreEvent::Escape};
+        case SDLK_BACKSPACE: return RScoreInput{TScoreEvent::Backspace};
+        default: break;
+        }
+        // The name holds one byte a character, as the game's texts do.
+        const char c = static_cast<char>(e.key.keysym.unicode & 0xFF);
+        return c != 0 ? RScoreInput{TScoreEvent::Character, c} : RScoreInput{TScoreEvent::Other};
     });
 }
 

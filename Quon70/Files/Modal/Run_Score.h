@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Support/Support_Color.h"
+#include "Support/Support_FileWrite.h"
 
 namespace quon {
 
@@ -35,7 +36,10 @@ bool DECODESCORE(std::string_view text, std::string& name, std::int32_t& score);
 void GETALL(std::int32_t place, std::string& name, std::int32_t& score);
 std::string GETNAME(std::int32_t place);
 std::int32_t GETSCORE(std::int32_t place);
-void SETALL(std::int32_t place, std::string_view name, std::int32_t score);
+// Every change of the table (SETALL and the changes below) is written whole, in one replace
+// of the store's file: a game killed at any moment leaves the table as it was or as it
+// became, never a mix. Each gives what the write came to.
+common::RFileWrite SETALL(std::int32_t place, std::string_view name, std::int32_t score);
 
 // Drops the store object, so the next access opens the store again where the settings
 // folder now points.
@@ -43,18 +47,30 @@ void HIGHSCORE_STORE_RESET();
 
 std::int32_t HIGHSCORE_VALUE(std::int32_t place);
 std::string HIGHSCORE_NAME(std::int32_t place);
-void HIGHSCORE_CLEAR();
-void HIGHSCORE_ADD(std::string_view name, std::int32_t score);
-// The place the entry took, 0 when it did not enter.
-std::int32_t HIGHSCORE_INSERT(std::string_view name, std::int32_t score);
+common::RFileWrite HIGHSCORE_CLEAR();
+common::RFileWrite HIGHSCORE_ADD(std::string_view name, std::int32_t score);
+struct RScoreInsert {
+    std::int32_t place = 0;  // the place the entry took, 0 when it did not enter
+    common::RFileWrite written;
+};
+RScoreInsert HIGHSCORE_INSERT(std::string_view name, std::int32_t score);
+// The line a failed write of the table is said with: the store's file and the cause.
+std::string HIGHSCORE_WRITEFAILURE(const common::RFileWrite& written);
 
-// What the display does with one pending window event.
-enum class TScoreEvent { None, Close, Other };
-// Inserts the score with an empty name when it enters, then draws the table until
-// nextEvent reports Close. nextEvent gives None when no event is pending.
-void HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<TScoreEvent()>& nextEvent);
-// The same with the window's own events (Return, Escape and the close button close).
-// Without a window the table is shown once.
-void HIGHSCORE_SHOW(std::int32_t score);
+// One pending window event as the display takes it.
+enum class TScoreEvent { None, Close, Return, Escape, Backspace, Character, Other };
+struct RScoreInput {
+    TScoreEvent what = TScoreEvent::None;
+    char character = 0;  // the typed character of a Character
+};
+// Shows the table until nextEvent reports Close, or Return or Escape once no name is being
+// typed; nextEvent gives None when no event is pending. A score that enters the table
+// first asks the player's name in its place: typed characters are added, Backspace takes
+// the last back, Return ends it and Escape ends it empty; then the entry is stored with
+// it. Close while the name is typed stores it as typed so far. What storing came to.
+common::RFileWrite HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<RScoreInput()>& nextEvent);
+// The same with the window's own events (its close button is Close). Without a window
+// the table is shown once, and a score that enters it is stored with an empty name.
+common::RFileWrite HIGHSCORE_SHOW(std::int32_t score);
 
 }  // namespace quon

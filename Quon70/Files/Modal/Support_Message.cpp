@@ -88,18 +88,6 @@ void drawFrame(const std::array<std::string, 3>& labels, const CMessageBox& box,
     }
 }
 
-// Unicode translation is on only while the box is shown, on every way out.
-class CUnicodeOn {
-public:
-    explicit CUnicodeOn(CVideoSystem& video) : video(video) { video.enableUnicode(true); }
-    ~CUnicodeOn() { video.enableUnicode(false); }
-    CUnicodeOn(const CUnicodeOn&) = delete;
-    CUnicodeOn& operator=(const CUnicodeOn&) = delete;
-
-private:
-    CVideoSystem& video;
-};
-
 }  // namespace
 
 RMessageLayout MESSAGE_LAYOUT(int windowWidth, int windowHeight, RMessageSize bg,

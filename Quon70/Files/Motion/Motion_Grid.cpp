@@ -203,7 +203,8 @@ void CGrid::DRAW() const
             const double x1 = static_cast<double>(I_LEFT) + static_cast<double>(i) * I_CELLW;
             const double y1 = static_cast<double>(I_TOP) + static_cast<double>(j) * I_CELLH;
             const common::TGraphicsColor c = cell(i, j) == kForbidden ? kForbiddenColor : kFreeColor;
-            GR_DRAW_RECTANGLE_EXT(x1, y1, x1 + I_CELLW, y1 + I_CELLH, c, c, c, c, false);
+            // A rectangle covers both its corner pixels: each cell ends a pixel before the next.
+            GR_DRAW_RECTANGLE_EXT(x1, y1, x1 + I_CELLW - 1, y1 + I_CELLH - 1, c, c, c, c, false);
         }
     }
 }

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "Background/Background_Main.h"
+#include "Code/Face/Code_Error.h"
 #include "Code/Face/Code_Exec.h"
 #include "Code/Face/Code_Main.h"
 #include "Event/Event_Action.h"
@@ -34,14 +36,28 @@ namespace quon {
 
 namespace {
 
-// Compiles a piece of code as a program and runs it; false when it does not compile.
-bool runCode(const std::string& text, CInstance* self)
+// Compiles a piece of creation code as a program and runs it, its errors named by PLACE
+// (an event type of creation code, its object or room and number); false when it does not
+// compile. Running out of memory in it ends the game with a fatal error naming it, as an
+// event's action does.
+bool runCode(const std::string& text, CInstance* self, std::int32_t place, std::int32_t owner, std::int32_t number)
 {
-    CCode code(text, false);
-    if (!code.COMPILE()) return false;
-    RValue result;
-    CODE_EXECUTE(self, self, code, result);
-    return true;
+    struct CNamed {
+        RErrorContext& context = ERROR_CONTEXT();
+        const RErrorContext saved = context;
+        ~CNamed() { context = saved; }
+    } named;
+    named.context = {place, number, owner, 0};
+    bool compiled = true;
+    try {
+        CCode code(text, false);
+        compiled = code.COMPILE();
+        RValue result;
+        if (compiled) CODE_EXECUTE(self, self, code, result);
+    } catch (const std::bad_alloc&) {
+        ERROR_SHOW_ACTION(OUT_OF_MEMORY, true);
+    }
+    return compiled;
 }
 
 void setRunRoom(CRoom* room)
@@ -258,7 +274,8 @@ void CRunWorld::STARTROOM(std::int32_t index, bool starting)
         for (std::int32_t i = 0; i < own; ++i) {
             CInstance* inst = room.GETINSTANCE(i);
             if (!inst || inst->MARKED()) continue;
-            if (!inst->I_INITCODE.empty() && !runCode(inst->I_INITCODE, inst))
+            if (!inst->I_INITCODE.empty() &&
+                !runCode(inst->I_INITCODE, inst, INSTANCE_CODE_EVENT_TYPE, inst->I_OBJECTINDEX, inst->I_ID))
                 common::LOGERROR("COMPILATION ERROR in initialization code for instance", "StartRoom");
             inst = room.GETINSTANCE(i);
             if (inst) PERFORM_EVENT_OBJECT(inst, inst, inst->I_OBJECTINDEX, common::EV_CREATE, 0);
@@ -267,7 +284,7 @@ void CRunWorld::STARTROOM(std::int32_t index, bool starting)
     if (starting) PERFORM_EVENT_ALL(common::EV_OTHER, common::EV_GAME_START);
     if (fresh && !room.R_CODE.empty()) {
         CInstance temporary(0, 0);
-        if (!runCode(room.R_CODE, &temporary))
+        if (!runCode(room.R_CODE, &temporary, ROOM_CODE_EVENT_TYPE, index, 0))
             common::LOGERROR("COMPILATION ERROR in in room script", "StartRoom");
     }
     PERFORM_EVENT_ALL(common::EV_OTHER, common::EV_ROOM_START);

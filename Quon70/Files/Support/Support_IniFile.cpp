@@ -2,13 +2,14 @@
 #include "Support/Support_IniFile.h"
 
 #include "Support/Support_FileWrite.h"
+#include "Support/Support_Stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
@@ -126,8 +127,10 @@ std::string FLOATTOSTR(double x)
 
 CIniFile::CIniFile(std::string path) : file(std::move(path))
 {
-    std::ifstream in(file, std::ios::binary);
-    if (in) parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    // A name that is a folder opens but cannot be read: it reads as empty, as a missing file.
+    common::CStream bytes;
+    if (bytes.loadFromFile(file))
+        parse(std::string_view(reinterpret_cast<const char*>(bytes.bytes().data()), bytes.bytes().size()));
 }
 
 void CIniFile::parse(std::string_view text)
@@ -211,7 +214,7 @@ bool CIniFile::keyExists(std::string_view section, std::string_view key) const
     return readString(section, key, ignored);
 }
 
-bool CIniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
+common::RFileWrite CIniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
     RSection* s = find(section);
     if (!s) s = &sections.emplace_back(RSection{std::string(section), {}});
@@ -224,26 +227,27 @@ bool CIniFile::writeString(std::string_view section, std::string_view key, std::
     return save();
 }
 
-bool CIniFile::deleteKey(std::string_view section, std::string_view key)
+common::RFileWrite CIniFile::deleteKey(std::string_view section, std::string_view key)
 {
     RSection* s = find(section);
-    if (!s) return true;
+    if (!s) return {};
     const std::size_t removed =
         std::erase_if(s->lines, [&](const RLine& x) { return !x.key.empty() && sameName(x.key, key); });
-    return removed == 0 || save();
+    return removed == 0 ? common::RFileWrite{} : save();
 }
 
-bool CIniFile::deleteSection(std::string_view section)
+common::RFileWrite CIniFile::deleteSection(std::string_view section)
 {
     const std::size_t removed = std::erase_if(sections, [&](const RSection& s) { return sameName(s.name, section); });
-    return removed == 0 || save();
+    return removed == 0 ? common::RFileWrite{} : save();
 }
 
 // A crash or a full disk in the middle leaves the old file whole.
-bool CIniFile::save() const
+common::RFileWrite CIniFile::save() const
 {
-    if (file.empty()) return false;
-    return static_cast<bool>(common::FILE_REPLACE(file, format()));
+    // A name that is no plain file name has no file to write.
+    if (file.empty()) return common::RFileWrite{EINVAL};
+    return common::FILE_REPLACE(file, format());
 }
 
 }  // namespace quon

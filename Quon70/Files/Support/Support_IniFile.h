@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Support/Support_FileWrite.h"
+
 namespace quon {
 
 // Reads a number leniently: '.' or ',' as decimal point, 'E' or 'e' for the exponent,
@@ -32,10 +34,11 @@ public:
     bool readString(std::string_view section, std::string_view key, std::string& out) const;
     bool sectionExists(std::string_view section) const;
     bool keyExists(std::string_view section, std::string_view key) const;
-    // Each change writes the file at once; false when it could not be written.
-    bool writeString(std::string_view section, std::string_view key, std::string_view value);
-    bool deleteKey(std::string_view section, std::string_view key);
-    bool deleteSection(std::string_view section);
+    // Each change writes the file at once: what the write came to (deleting what is not
+    // there writes nothing).
+    common::RFileWrite writeString(std::string_view section, std::string_view key, std::string_view value);
+    common::RFileWrite deleteKey(std::string_view section, std::string_view key);
+    common::RFileWrite deleteSection(std::string_view section);
 
     const std::string& path() const { return file; }
 
@@ -51,7 +54,7 @@ private:
 
     const RSection* find(std::string_view section) const;
     RSection* find(std::string_view section);
-    bool save() const;
+    common::RFileWrite save() const;
 
     std::string file;
     // The lines before the first section belong to no section.

@@ -34,7 +34,7 @@ std::unique_ptr<TAnimation> TAnimation::CREATEFROMFILE(const std::string& fname)
     if (BITMAP24_ISGIFNAME(fname)) {
         std::vector<CBitmap> frames;
         if (!BITMAP24_LOADGIFFROMFILE(fname, frames)) {
-            common::SHOWMESSAGE("An Error Occured Loading the image file " + fname, common::TDialogKind::Error);
+            common::SHOWMESSAGE("An Error Occurred Loading the image file " + fname, common::TDialogKind::Error);
             return nullptr;
         }
         auto out = std::make_unique<TAnimation>(frames[0].width(), frames[0].height());

@@ -20,7 +20,7 @@ public:
     TAnimation(std::int32_t w, std::int32_t h);
     // The pictures of a file: every frame of a GIF (by its ".gif" name, in any case), or
     // one picture of any other format. None when the file is missing ("Cannot find the
-    // image file " and the name), when a GIF cannot be read ("An Error Occured Loading the
+    // image file " and the name), when a GIF cannot be read ("An Error Occurred Loading the
     // image file " and the name), or silently when another picture cannot be read.
     static std::unique_ptr<TAnimation> CREATEFROMFILE(const std::string& fname);
     // One frame: the picture, at its own size.

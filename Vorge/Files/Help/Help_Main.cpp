@@ -7,18 +7,7 @@
 
 namespace vorge {
 
-bool HELPOPT_MIMIC = true;
-std::string HELPOPT_CAPTION = "Game Information";
-std::int32_t HELPOPT_LEFT = -1;
-std::int32_t HELPOPT_TOP = -1;
-std::int32_t HELPOPT_WIDTH = 600;
-std::int32_t HELPOPT_HEIGHT = 400;
-bool HELPOPT_BORDER = true;
-bool HELPOPT_SIZEABLE = true;
-bool HELPOPT_ONTOP = false;
-bool HELPOPT_MODAL = true;
-std::int32_t HELP_COLOR = HELP_DEFAULTCOLOR;
-std::string HELP_TEXT = HELP_EMPTYTEXT;
+common::RHelpRecord HELP_SETTINGS = HELP_NEWGAME();
 bool HELP_CHANGED = false;
 
 namespace {
@@ -34,17 +23,8 @@ void textReplaced()
 constexpr std::int32_t kVersion = 600;
 constexpr std::int32_t kOldVersion = 430;
 
-struct RHelp {
-    bool mimic = true;
-    std::string caption = "Game Information";
-    std::int32_t left = -1, top = -1, width = 600, height = 400;
-    bool border = true, sizeable = true, onTop = false, modal = true;
-    std::int32_t color = HELP_DEFAULTCOLOR;
-    std::string text = HELP_EMPTYTEXT;
-};
-
 // The whole record, or false; a version 430 record leaves the window options as given.
-bool readRecord(common::CStream& str, RHelp& help)
+bool readRecord(common::CStream& str, common::RHelpRecord& help)
 {
     const std::int32_t version = str.READINTEGER();
     if (version != kVersion && version != kOldVersion) return false;
@@ -70,38 +50,27 @@ bool readRecord(common::CStream& str, RHelp& help)
     return true;
 }
 
-void apply(const RHelp& help)
-{
-    HELPOPT_MIMIC = help.mimic;
-    HELPOPT_CAPTION = help.caption;
-    HELPOPT_LEFT = help.left;
-    HELPOPT_TOP = help.top;
-    HELPOPT_WIDTH = help.width;
-    HELPOPT_HEIGHT = help.height;
-    HELPOPT_BORDER = help.border;
-    HELPOPT_SIZEABLE = help.sizeable;
-    HELPOPT_ONTOP = help.onTop;
-    HELPOPT_MODAL = help.modal;
-    HELP_COLOR = help.color;
-    HELP_TEXT = help.text;
-}
-
 }  // namespace
+
+common::RHelpRecord HELP_NEWGAME()
+{
+    return common::RHelpRecord{.color = HELP_DEFAULTCOLOR, .mimic = true, .text = HELP_EMPTYTEXT};
+}
 
 void HELP_INIT()
 {
-    apply(RHelp{});
+    HELP_SETTINGS = HELP_NEWGAME();
     HELP_CHANGED = false;
     textReplaced();
 }
 
 bool HELP_LOAD(common::CStream& str)
 {
-    apply(RHelp{});
+    HELP_SETTINGS = HELP_NEWGAME();
     HELP_CHANGED = false;
-    RHelp help;
+    common::RHelpRecord help = HELP_NEWGAME();
     const bool read = readRecord(str, help);
-    if (read) apply(help);
+    if (read) HELP_SETTINGS = std::move(help);
     textReplaced();
     return read;
 }
@@ -125,7 +94,7 @@ void HELP_WRITEBACK()
 
 bool HELP_SKIP(common::CStream& str)
 {
-    RHelp help;
+    common::RHelpRecord help;
     return readRecord(str, help);
 }
 
@@ -133,34 +102,23 @@ bool HELP_SAVE(common::CStream& str, bool forGame)
 {
     HELP_WRITEBACK();
     if (forGame) {
-        common::writeGameRecord(str, common::RHelpRecord{.color = HELP_COLOR,
-                                                         .mimic = HELPOPT_MIMIC,
-                                                         .caption = HELPOPT_CAPTION,
-                                                         .left = HELPOPT_LEFT,
-                                                         .top = HELPOPT_TOP,
-                                                         .width = HELPOPT_WIDTH,
-                                                         .height = HELPOPT_HEIGHT,
-                                                         .border = HELPOPT_BORDER,
-                                                         .sizeable = HELPOPT_SIZEABLE,
-                                                         .onTop = HELPOPT_ONTOP,
-                                                         .modal = HELPOPT_MODAL,
-                                                         .text = HELP_TEXT});
+        common::writeGameRecord(str, HELP_SETTINGS);
         return true;
     }
     // The project holds the same fields, its text uncompressed.
     str.WRITEINTEGER(kVersion);
-    str.WRITEINTEGER(HELP_COLOR);
-    str.WRITEBOOLEAN(HELPOPT_MIMIC);
-    str.WRITESTRING(HELPOPT_CAPTION);
-    str.WRITEINTEGER(HELPOPT_LEFT);
-    str.WRITEINTEGER(HELPOPT_TOP);
-    str.WRITEINTEGER(HELPOPT_WIDTH);
-    str.WRITEINTEGER(HELPOPT_HEIGHT);
-    str.WRITEBOOLEAN(HELPOPT_BORDER);
-    str.WRITEBOOLEAN(HELPOPT_SIZEABLE);
-    str.WRITEBOOLEAN(HELPOPT_ONTOP);
-    str.WRITEBOOLEAN(HELPOPT_MODAL);
-    common::CStream text(std::vector<std::uint8_t>(HELP_TEXT.begin(), HELP_TEXT.end()));
+    str.WRITEINTEGER(HELP_SETTINGS.color);
+    str.WRITEBOOLEAN(HELP_SETTINGS.mimic);
+    str.WRITESTRING(HELP_SETTINGS.caption);
+    str.WRITEINTEGER(HELP_SETTINGS.left);
+    str.WRITEINTEGER(HELP_SETTINGS.top);
+    str.WRITEINTEGER(HELP_SETTINGS.width);
+    str.WRITEINTEGER(HELP_SETTINGS.height);
+    str.WRITEBOOLEAN(HELP_SETTINGS.border);
+    str.WRITEBOOLEAN(HELP_SETTINGS.sizeable);
+    str.WRITEBOOLEAN(HELP_SETTINGS.onTop);
+    str.WRITEBOOLEAN(HELP_SETTINGS.modal);
+    common::CStream text(std::vector<std::uint8_t>(HELP_SETTINGS.text.begin(), HELP_SETTINGS.text.end()));
     str.WRITESTREAM(text);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "Help/Help_Record.h"
 #include "Help/Help_Rtf.h"
 #include "Support/Support_Change.h"
 #include "Support/Support_Stream.h"
@@ -25,25 +26,17 @@ inline constexpr std::int32_t HELP_DEFAULTCOLOR = static_cast<std::int32_t>(0x80
 // An empty rich-text document: what a new game's information holds.
 inline constexpr const char* HELP_EMPTYTEXT = common::RTF_EMPTYTEXT;
 
-extern bool HELPOPT_MIMIC;
-extern std::string HELPOPT_CAPTION;
-extern std::int32_t HELPOPT_LEFT;
-extern std::int32_t HELPOPT_TOP;
-extern std::int32_t HELPOPT_WIDTH;
-extern std::int32_t HELPOPT_HEIGHT;
-extern bool HELPOPT_BORDER;
-extern bool HELPOPT_SIZEABLE;
-extern bool HELPOPT_ONTOP;
-extern bool HELPOPT_MODAL;
-// The background colour of the text.
-extern std::int32_t HELP_COLOR;
-// The text as rich-text bytes.
-extern std::string HELP_TEXT;
+// The game information of the game being edited: its window's settings, its background
+// colour (a colour of the system by its number where the top bit is set) and its rich
+// text, held in the record the game file carries to the runner.
+extern common::RHelpRecord HELP_SETTINGS;
 extern bool HELP_CHANGED;
 
 // An edit of the text, its colour or the window's options: the game has changes to save.
 // The first edit since the information was last unchanged tells it; typing tells no more.
 void HELP_CHANGE();
+// The information of a new game: the tool-tip colour, the game's own window, an empty text.
+common::RHelpRecord HELP_NEWGAME();
 // The options and the colour of a new game, and an empty text.
 void HELP_INIT();
 // HELP_INIT and HELP_LOAD replace the text and colour, which they tell as the game replaced.
@@ -52,7 +45,7 @@ bool HELP_LOAD(common::CStream& str);
 // Reads past a record of version 600 or 430, changing nothing.
 bool HELP_SKIP(common::CStream& str);
 // The information window writes an edited text back when it is read rather than at every
-// key: whatever reads HELP_TEXT for a file, a game or a kept copy calls HELP_WRITEBACK
+// key: whatever reads the text for a file, a game or a kept copy calls HELP_WRITEBACK
 // first, which has the window write what it shows. None by default.
 void HELP_SETWRITEBACK(std::function<void()> writeBack);
 void HELP_WRITEBACK();

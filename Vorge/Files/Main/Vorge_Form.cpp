@@ -132,6 +132,12 @@ bool loadAndMark(const std::string& file)
         loaded = RESOURCE_LOAD(file);
     }
     if (!loaded) PROJECTLOCK_TAKE(GAMEFILENAME);
+    // A Create Executable killed part-way beside the project left its work under hidden
+    // names, and perhaps the earlier game set aside: the game goes back, the rest goes.
+    if (loaded) {
+        std::error_code error;
+        removeBuildLeftovers(fs::absolute(file, error).parent_path().string());
+    }
     if (loaded && other)
         common::SHOWMESSAGE(messageWithFile("This game is open in another Velmora too (process " +
                                                 std::to_string(*other) + "). " + kOpenElsewhereNote,

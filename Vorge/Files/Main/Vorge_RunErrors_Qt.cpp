@@ -26,8 +26,12 @@ TRunErrorsForm::TRunErrorsForm(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(RUNERRORS_CAPTION);
     table = new QTreeWidget;
-    table->setColumnCount(2);
-    table->setHeaderLabels({"Place", "Error"});
+    table->setColumnCount(3);
+    table->setHeaderLabels({"Place", "Error", "Times"});
+    // The message takes the room; the count keeps its width at the end.
+    table->header()->setStretchLastSection(false);
+    table->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     table->setRootIsDecorated(false);
     table->setUniformRowHeights(true);
     table->setAllColumnsShowFocus(true);
@@ -54,9 +58,10 @@ void TRunErrorsForm::showErrors(const std::vector<RRunError>& errors)
     table->clear();
     for (const RRunError& e : errors) {
         const std::string place = STANDALONE_ERRORPLACE(e);
-        auto* item = new QTreeWidgetItem({toQt(place), toQt(e.message)});
+        auto* item = new QTreeWidgetItem({toQt(place), toQt(e.message), QString::number(e.count)});
         item->setToolTip(0, toQt(e.text));
         item->setToolTip(1, toQt(e.text));
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         table->addTopLevelItem(item);
     }
     table->resizeColumnToContents(0);

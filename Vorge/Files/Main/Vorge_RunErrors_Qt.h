@@ -1,5 +1,5 @@
-// Vorge_RunErrors_Qt.h: the window that lists the errors a test run met, each with its
-// place; opening one opens the code it names at its line.
+// Vorge_RunErrors_Qt.h: the window that lists the errors a test run met, each once with its
+// place and the times it came; opening one opens the code it names at its line.
 #pragma once
 #include <QDialog>
 #include <vector>

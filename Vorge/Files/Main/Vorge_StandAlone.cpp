@@ -1,13 +1,23 @@
 // Vorge_StandAlone.cpp: writes the game data file with every section in its game flavour,
-// copies the runner's bundle around it, and starts test runs.
+// copies the runner's bundle around it under a hidden name and puts the bundle in place only
+// once whole, so that no kill spoils the game a user had, and starts test runs.
 #include "Main/Vorge_StandAlone.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
-#include <new>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "DataFile/DataFile_Main.h"
 #include "Extension/Extension_Main.h"
@@ -109,31 +119,80 @@ bool inFrameworks(const fs::path& relative)
     return ++part != relative.end() && *part == "Frameworks" && ++part != relative.end();
 }
 
-// Puts the library the runner's Frameworks link FROM stands for at TO: a copy of it, or a
-// link to where it lies (the runner's links may be relative to the runner's own place).
-void frameworkEntry(const fs::path& from, const fs::path& to, TLibraries libraries, std::error_code& error)
-{
-    if (libraries == TLibraries::Carried) {
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-        return;
+// Tells how far a build has come, from FROM to TO percent as the bytes it counts are done.
+class CBuildProgress {
+public:
+    CBuildProgress(int from, int to, std::int64_t total) : from(from), to(to), total(std::max<std::int64_t>(total, 1))
+    {
+        EDITORDIALOGS().progressSet(shown = from);
     }
-    const fs::path library = fs::canonical(from, error);
-    if (error) return;
-    fs::remove(to, error);
-    if (!error) fs::create_symlink(library, to, error);
+    void add(std::int64_t bytes)
+    {
+        done += bytes;
+        const int percent = from + static_cast<int>((to - from) * std::min(done, total) / total);
+        // The window's thread is told only of a change it can show.
+        if (percent != shown) EDITORDIALOGS().progressSet(shown = percent);
+    }
+
+private:
+    int from, to;
+    std::int64_t total, done = 0;
+    int shown = -1;
+};
+
+// A copy of a file of the runner made through the common writer, whose error is the
+// system's own: a disk that fills is "No space left on device", never a copy merely cut
+// short. The copy gets the mode of the file it copies.
+int copyFile(const fs::path& from, const fs::path& to, fs::perms mode)
+{
+    common::RWriteOptions options;
+    options.newFileMode = static_cast<unsigned>(mode & fs::perms::mask);
+    return common::FILE_COPYREPLACE(from.string(), to.string(), options).error;
 }
 
-// A recursive copy that keeps links and modes and removes nothing already there. Logs an
+// Puts the library the runner's Frameworks link FROM stands for at TO: a copy of it, or a
+// link to where it lies (the runner's links may be relative to the runner's own place).
+int frameworkEntry(const fs::path& from, const fs::path& to, TLibraries libraries)
+{
+    std::error_code error;
+    const fs::file_status library = fs::status(from, error);
+    if (error) return copyFault(error, from).error;
+    if (libraries == TLibraries::Carried) return copyFile(from, to, library.permissions());
+    const fs::path place = fs::canonical(from, error);
+    if (!error) fs::create_symlink(place, to, error);
+    return error ? copyFault(error, from).error : 0;
+}
+
+// The bytes a copy of the runner's bundle writes: its files and the libraries it carries.
+std::int64_t bundleBytes(const std::string& source, TLibraries libraries)
+{
+    std::int64_t bytes = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
+        const fs::file_status status = it->symlink_status(error);
+        const bool carried = libraries == TLibraries::Carried && fs::is_symlink(status) &&
+                             inFrameworks(it->path().lexically_relative(source));
+        if (fs::is_regular_file(status) || carried) {
+            const std::uintmax_t size = fs::file_size(it->path(), error);
+            if (!error) bytes += static_cast<std::int64_t>(size);
+        }
+        error.clear();
+    }
+    return bytes;
+}
+
+// A recursive copy into BUNDLE, a folder not there yet, that keeps links and modes. Logs an
 // older runner left in its bundle stay behind: they hold other games' errors and the
 // maker's paths. The links of the runner's Frameworks folder stand for the system's
 // libraries the runner needs beyond every desktop's base: the game takes the libraries
 // themselves along (a test run links to them), and a link that leads nowhere fails the copy
-// as an unreadable file does.
-RCopyFault copyBundle(const std::string& source, const std::string& bundle, TLibraries libraries)
+// as an unreadable file does. A pipe or a device is nothing a bundle holds; reading one
+// could wait for ever.
+RCopyFault copyBundle(const std::string& source, const std::string& bundle, TLibraries libraries,
+                      CBuildProgress& progress)
 {
     std::error_code error;
     if (!fs::is_directory(source, error)) return {ENOENT, source};
-    constexpr auto options = fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing;
     if (fs::create_directories(bundle, error); error) return copyFault(error, {});
     fs::recursive_directory_iterator it(source, error);
     if (error) return copyFault(error, source);
@@ -143,13 +202,26 @@ RCopyFault copyBundle(const std::string& source, const std::string& bundle, TLib
         const fs::path to = bundle / relative;
         const fs::file_status status = it->symlink_status(error);
         if (error) return copyFault(error, from);
-        if (fs::is_directory(status))
+        int failed = 0;
+        if (fs::is_directory(status)) {
             fs::create_directories(to, error);
-        else if (fs::is_symlink(status) && inFrameworks(relative))
-            frameworkEntry(from, to, libraries, error);
-        else if (!(fs::is_regular_file(status) && from.extension() == ".log"))
-            fs::copy(from, to, options, error);
-        if (error) return copyFault(error, from);
+            if (error) return copyFault(error, from);
+        } else if (fs::is_symlink(status) && inFrameworks(relative)) {
+            failed = frameworkEntry(from, to, libraries);
+        } else if (fs::is_symlink(status)) {
+            fs::copy_symlink(from, to, error);
+            if (error) return copyFault(error, from);
+        } else if (!fs::is_regular_file(status)) {
+            failed = EINVAL;
+        } else if (from.extension() != ".log") {
+            failed = copyFile(from, to, status.permissions());
+        }
+        if (failed != 0) return {failed, from.lexically_normal().string()};
+        const bool carried = libraries == TLibraries::Carried && fs::is_symlink(status) && inFrameworks(relative);
+        if (fs::is_regular_file(status) || carried) {
+            const std::uintmax_t size = fs::file_size(from, error);
+            if (!error) progress.add(static_cast<std::int64_t>(size));
+        }
         // Apart from the copy's own: moving on clears the error it is given.
         it.increment(error);
         if (error) return copyFault(error, from);
@@ -163,24 +235,44 @@ RTestRunWindows& testRunWindows()
     return set;
 }
 
-void writeOrThrow(const std::string& path, std::string_view bytes)
-{
-    if (!common::FILE_WRITEATOMIC(path, bytes)) throw std::runtime_error("Cannot write " + path);
-}
-
 std::string_view asChars(const std::vector<std::uint8_t>& bytes)
 {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Lets everyone run PATH.
-void makeProgram(const std::string& path)
+// What a build made aside of the window's thread has to say, in the order it happened; the
+// window's thread shows it once the build is over.
+using TSaid = std::vector<std::string>;
+
+// A bundle being made under a hidden name beside the place the user chose for it: its files
+// are written in STAGING and named to the user as they will stand in TARGET.
+struct RBundleFiles {
+    std::string target;
+    fs::path staging;
+    fs::path at(const std::string& relative) const { return staging / relative; }
+    std::string shown(const std::string& relative) const { return target + "/" + relative; }
+};
+
+// Writes BYTES as the bundle's file RELATIVE; false, with the line that says why, when it
+// could not be written.
+bool writeFileOf(const RBundleFiles& bundle, const std::string& relative, std::string_view bytes, TSaid& said)
+{
+    const common::RFileWrite written = common::FILE_REPLACE(bundle.at(relative).string(), bytes);
+    if (!written) said.push_back("Error : " + common::FILE_WRITEFAILURE("Cannot write " + bundle.shown(relative), written));
+    return static_cast<bool>(written);
+}
+
+// Lets everyone run the bundle's file RELATIVE; false, with the line that says why, when
+// it cannot be done.
+bool makeProgram(const RBundleFiles& bundle, const std::string& relative, TSaid& said)
 {
     std::error_code error;
-    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec,
+    fs::permissions(bundle.at(relative),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
                     error);
-    if (error) throw std::runtime_error("Cannot make " + path + " a program");
+    if (error) said.push_back("Error : Cannot make " + bundle.shown(relative) + " a program: " + error.message());
+    return !error;
 }
 
 // The game's version as its settings give it: "major.minor.release.build".
@@ -229,52 +321,53 @@ std::string versionEntries()
 // What a desktop starts and shows at the bundle's top: a start program named after the
 // game, its desktop entry and its icon. The entry names both by their full paths, as
 // desktop entries must.
-void writeDesktopFiles(const std::string& bundle, const std::vector<std::uint8_t>& iconPng)
+bool writeDesktopFiles(const RBundleFiles& bundle, const std::vector<std::uint8_t>& iconPng, TSaid& said)
 {
-    const fs::path top = fs::absolute(bundle).lexically_normal();
-    const std::string name = STANDALONE_STARTNAME(bundle);
+    const fs::path top = fs::absolute(bundle.target).lexically_normal();
+    const std::string name = STANDALONE_STARTNAME(bundle.target);
     const std::string start = (top / name).string();
-    writeOrThrow(start,
-                 "#!/bin/sh\n"
-                 "# Plays the game in this folder; the runner finds it in Contents/Resources and the\n"
-                 "# libraries it needs beyond the system's in Contents/Frameworks.\n"
-                 "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 127\n"
-                 "runner=\"$here/Contents/MacOS/Quon70\"\n"
-                 "# Libraries whose own search path names a folder of the system find the bundle's\n"
-                 "# copies first too; the runner gives the programs it starts the path as it was.\n"
-                 "path=\"$here/Contents/Frameworks${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}\"\n"
-                 "# A runner that cannot start at all (a library neither here nor on the system) says\n"
-                 "# why where the player sees it, not only where nobody looks.\n"
-                 "if ! why=$(LD_LIBRARY_PATH=\"$path\" \"$runner\" --version 2>&1 >/dev/null); then\n"
-                 "  message=\"The game cannot start. ${why:-Its runner cannot be run.}\"\n"
-                 "  echo \"$message\" >&2\n"
-                 "  title=$(basename \"$0\")\n"
-                 "  if ! { command -v notify-send >/dev/null 2>&1 && notify-send -- \"$title\" \"$message\" 2>/dev/null; }; then\n"
-                 "    # xmessage keeps each line whole, however wide.\n"
-                 "    lines=$(printf '%s\\n' \"$message\" | fold -s -w 72 2>/dev/null) || lines=$message\n"
-                 "    command -v xmessage >/dev/null 2>&1 && xmessage -center -title \"$title\" \"$lines\" 2>/dev/null\n"
-                 "  fi\n"
-                 "  exit 127\n"
-                 "fi\n"
-                 "LD_LIBRARY_PATH=\"$path\" exec \"$runner\" \"$@\"\n");
-    makeProgram(start);
+    const std::string script =
+        "#!/bin/sh\n"
+        "# Plays the game in this folder; the runner finds it in Contents/Resources and the\n"
+        "# libraries it needs beyond the system's in Contents/Frameworks.\n"
+        "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 127\n"
+        "runner=\"$here/Contents/MacOS/Quon70\"\n"
+        "# Libraries whose own search path names a folder of the system find the bundle's\n"
+        "# copies first too; the runner gives the programs it starts the path as it was.\n"
+        "path=\"$here/Contents/Frameworks${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}\"\n"
+        "# A runner that cannot start at all (a library neither here nor on the system) says\n"
+        "# why where the player sees it, not only where nobody looks.\n"
+        "if ! why=$(LD_LIBRARY_PATH=\"$path\" \"$runner\" --version 2>&1 >/dev/null); then\n"
+        "  message=\"The game cannot start. ${why:-Its runner cannot be run.}\"\n"
+        "  echo \"$message\" >&2\n"
+        "  title=$(basename \"$0\")\n"
+        "  if ! { command -v notify-send >/dev/null 2>&1 && notify-send -- \"$title\" \"$message\" 2>/dev/null; }; then\n"
+        "    # xmessage keeps each line whole, however wide.\n"
+        "    lines=$(printf '%s\\n' \"$message\" | fold -s -w 72 2>/dev/null) || lines=$message\n"
+        "    command -v xmessage >/dev/null 2>&1 && xmessage -center -title \"$title\" \"$lines\" 2>/dev/null\n"
+        "  fi\n"
+        "  exit 127\n"
+        "fi\n"
+        "LD_LIBRARY_PATH=\"$path\" exec \"$runner\" \"$@\"\n";
+    const bool started = writeFileOf(bundle, name, script, said);
+    if (!started || !makeProgram(bundle, name, said)) return false;
     const std::string icon = (top / (name + ".png")).string();
-    writeOrThrow(icon, asChars(iconPng));
+    if (!writeFileOf(bundle, name + ".png", asChars(iconPng), said)) return false;
     // The runner names its window's class after the bundle, so that task bars group the
     // game's windows apart from other games' and show them with this entry.
-    const std::string entry = (top / (name + ".desktop")).string();
-    writeOrThrow(entry,
-                 "[Desktop Entry]\n"
-                 "Type=Application\n"
-                 "Version=1.0\n"
-                 "Name=" + DESKTOP_VALUE(fs::path(bundle).stem().string()) + "\n"
-                 "Exec=" + DESKTOP_VALUE(DESKTOP_EXECARGUMENT(start)) + "\n"
-                 "Icon=" + DESKTOP_VALUE(icon) + "\n"
-                 "Terminal=false\n"
-                 "Categories=Game;\n"
-                 "StartupWMClass=" + DESKTOP_VALUE(fs::path(bundle).stem().string()) + "\n" + versionEntries());
+    const std::string entry =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Version=1.0\n"
+        "Name=" + DESKTOP_VALUE(fs::path(bundle.target).stem().string()) + "\n"
+        "Exec=" + DESKTOP_VALUE(DESKTOP_EXECARGUMENT(start)) + "\n"
+        "Icon=" + DESKTOP_VALUE(icon) + "\n"
+        "Terminal=false\n"
+        "Categories=Game;\n"
+        "StartupWMClass=" + DESKTOP_VALUE(fs::path(bundle.target).stem().string()) + "\n" + versionEntries();
+    const bool entered = writeFileOf(bundle, name + ".desktop", entry, said);
     // File managers start only entries that are programs; others they call untrusted.
-    makeProgram(entry);
+    return entered && makeProgram(bundle, name + ".desktop", said);
 }
 
 }  // namespace
@@ -321,18 +414,29 @@ TSectionWriter writerOf(common::TGameSection section)
 
 }  // namespace
 
-bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid)
+namespace {
+
+// SAVEIT with its progress told to PROGRESS.
+bool saveSections(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid,
+                  const std::function<void(int)>& progress)
 {
     stream.WRITEINTEGER(gameId);
     stream.write(guid.data(), 16);
     for (int i = 0; i < common::SECTION_COUNT; ++i) {
-        const int progress = common::GAME_SECTION_ORDER[std::size_t(i)].saveProgress;
-        if (progress >= 0) EDITORDIALOGS().progressSet(progress);
+        const int percent = common::GAME_SECTION_ORDER[std::size_t(i)].saveProgress;
+        if (percent >= 0) progress(percent);
         if (!writerOf(common::TGameSection(i))(stream, true)) return false;
         // A file written as it is made goes out between sections.
         stream.spill();
     }
     return true;
+}
+
+}  // namespace
+
+bool SAVEIT(common::CStream& stream, std::int32_t gameId, const TGameGuid& guid)
+{
+    return saveSections(stream, gameId, guid, [](int percent) { EDITORDIALOGS().progressSet(percent); });
 }
 
 namespace {
@@ -394,14 +498,20 @@ bool writeGameFile(common::CFileReplace& out, const common::RGameFrame& frame, s
 namespace {
 
 // The bytes of a file packed along with the game; a missing one is named to the user.
-bool packedFile(const std::string& path, common::CStream& file)
+bool packedFile(const std::string& path, common::CStream& file, TSaid& said)
 {
     std::error_code error;
     if (!fs::exists(path, error)) {
-        show("File Not Found : " + path);
+        said.push_back("File Not Found : " + path);
         return false;
     }
     return file.loadFromFile(path);
+}
+
+// The game data file's place inside a bundle named NAME.
+std::string gameFileIn(const std::string& name)
+{
+    return "Contents/Resources/" + fs::path(name).filename().replace_extension(".v70").string();
 }
 
 }  // namespace
@@ -415,10 +525,14 @@ std::string STANDALONE_STARTNAME(const std::string& bundle)
 
 std::string STANDALONE_GAMEFILE(const std::string& bundle)
 {
-    return bundle + "/Contents/Resources/" + fs::path(bundle).filename().replace_extension(".v70").string();
+    return bundle + "/" + gameFileIn(bundle);
 }
 
 namespace {
+
+// How far a build has come when the runner's bundle is copied and when the game file is
+// written; putting the bundle in place ends it.
+constexpr int kCopiedPercent = 40, kWrittenPercent = 95;
 
 // Makes FOLDER, where the bundle goes, when it is not there and the folder that would hold
 // it is; MADE tells whether it was made. What is wrong with it, in the user's terms, or ""
@@ -443,95 +557,284 @@ std::string prepareFolder(const fs::path& folder, bool& made)
     return {};
 }
 
+// Where a build finds what it copies: the runner's bundle and the packed file beside the
+// editor, as the window's thread names them.
+struct RBuildSources {
+    std::string runnerFolder;
+    std::string runner;
+    std::string packed;
+};
+
+// Makes the whole bundle in BUNDLE's staging folder, which is not there yet.
+std::int32_t buildBundle(const RBundleFiles& bundle, const fs::path& folder, bool debug, TLibraries libraries,
+                         const RBuildSources& from, TSaid& said)
+{
+    CBuildProgress copying(0, kCopiedPercent, bundleBytes(from.runner, libraries));
+    const RCopyFault copied = copyBundle(from.runner, bundle.staging.string(), libraries, copying);
+    if (copied.error != 0) {
+        // Only a runner that is not there is the runner's fault; anything else went wrong
+        // with one file of it or where the game was to be written, and the message names
+        // that file.
+        std::error_code error;
+        if (!fs::is_directory(from.runner, error)) {
+            said.push_back("Failed to copy Quon70 from " + from.runnerFolder + ". Error : " +
+                           std::to_string(copied.error) + ".");
+            return STANDALONE_NORUNNER;
+        }
+        const std::string why = std::generic_category().message(copied.error);
+        said.push_back(copied.file.empty()
+                           ? messageWithFile("Error Creating Stand-Alone: Cannot write the game into its folder (" +
+                                                 why + ").",
+                                             folder.string())
+                           : messageWithFile("Error Creating Stand-Alone: Cannot copy the runner's file into the game (" +
+                                                 why + ").",
+                                             copied.file));
+        return STANDALONE_NOTARGET;
+    }
+    // The packed file is shipped beside the editor as the block the runner steps over.
+    common::CStream packed;
+    if (!packedFile(from.packed, packed, said)) return STANDALONE_NOPACKED;
+    const std::string gameFile = gameFileIn(bundle.target);
+    const common::RGameHead head{.debug = debug, .options = OPTION_GAMERECORD(),
+                                 .packedName = GAMEDATA_PACKEDNAME, .packedBlock = packed.bytes()};
+    const auto written = [&]() {
+        common::CFileReplace out(bundle.at(gameFile).string());
+        const auto progress = [](int percent) {
+            EDITORDIALOGS().progressSet(kCopiedPercent + (kWrittenPercent - kCopiedPercent) * percent / 100);
+        };
+        const bool built = common::writeGameFile(
+            out, {head, STANDALONE_DRAWFRAME()},
+            [&](common::CStream& sections) { return saveSections(sections, GAME_ID, GAME_GUID, progress); },
+            FILE_PIECEBYTES);
+        return built ? std::optional(out.commit()) : std::nullopt;
+    }();
+    if (!written) return STANDALONE_NOBODY;
+    if (!*written) {
+        said.push_back("Error : " + common::FILE_WRITEFAILURE("Cannot write " + bundle.shown(gameFile), *written));
+        return STANDALONE_NOFILE;
+    }
+    const std::string plist = "Contents/Info.plist";
+    std::string text;
+    if (!readFile(bundle.at(plist).string(), text)) {
+        said.push_back("Error : Cannot read " + bundle.shown(plist));
+        return STANDALONE_NOFILE;
+    }
+    const std::string name = fs::path(bundle.target).stem().string() + " for Mac";
+    if (!writeFileOf(bundle, plist, withVersion(replaceAll(text, kRunnerName, xmlEscaped(name))), said))
+        return STANDALONE_NOFILE;
+    // The runner's window takes the game's icon from its resources; an icon in the
+    // original platform's own format is kept there as it is too.
+    const std::vector<std::uint8_t> iconPng = OPTION_ICONPNG();
+    if (!writeFileOf(bundle, std::string("Contents/Resources/") + common::FILE_BUNDLEICON, asChars(iconPng), said))
+        return STANDALONE_NOFILE;
+    const std::vector<std::uint8_t>& icon = OPTION_SETTINGS.icon;
+    if (icon.size() >= 4 && std::string_view(reinterpret_cast<const char*>(icon.data()), 4) == "icns" &&
+        !writeFileOf(bundle, "Contents/Resources/Quon70.icns", asChars(icon), said))
+        return STANDALONE_NOFILE;
+    return writeDesktopFiles(bundle, iconPng, said) ? STANDALONE_OK : STANDALONE_NOFILE;
+}
+
+// Whether the system knows no process PID: a process whose leftovers may go. This process
+// counts as ended too, as what it left it left from a build that is over.
+bool processEnded(long pid)
+{
+    if (pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The name of the bundle a hidden name beside it stands for, whether it holds the earlier
+// bundle set aside (OLD), and the process that named it; none for a name of anything else.
+struct RLeftover {
+    std::string bundle;
+    bool old = false;
+    long pid = 0;
+};
+
+std::optional<RLeftover> leftoverOf(std::string_view name)
+{
+    const std::size_t digits = name.find_last_not_of("0123456789");
+    if (!name.starts_with('.') || digits == std::string_view::npos || digits + 1 == name.size() ||
+        name.size() - digits - 1 > 9)
+        return std::nullopt;
+    // "." and the bundle's name, then the mark.
+    const std::string_view head = name.substr(0, digits + 1);
+    const bool old = head.ends_with(".old");
+    if ((!old && !head.ends_with(".new")) || head.size() < 6) return std::nullopt;
+    const std::string_view bundle = head.substr(1, head.size() - 5);
+    const long pid = std::strtol(std::string(name.substr(digits + 1)).c_str(), nullptr, 10);
+    if (pid <= 0) return std::nullopt;
+    return RLeftover{std::string(bundle), old, pid};
+}
+
+// The folder holding PATH, made to last across a crash as it is now.
+void syncFolderOf(const fs::path& path)
+{
+    const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
+// What a build leaves behind however it ends, an exception included: its staging folder,
+// and the folder it made for the bundle unless the bundle stands in it.
+class CBuildLeftovers {
+public:
+    CBuildLeftovers(fs::path staging, fs::path madeFolder) : staging(std::move(staging)), madeFolder(std::move(madeFolder)) {}
+    ~CBuildLeftovers()
+    {
+        std::error_code error;
+        fs::remove_all(staging, error);
+        if (!placed && !madeFolder.empty()) fs::remove(madeFolder, error);
+    }
+    CBuildLeftovers(const CBuildLeftovers&) = delete;
+    CBuildLeftovers& operator=(const CBuildLeftovers&) = delete;
+    void keepFolder() { placed = true; }
+
+private:
+    fs::path staging, madeFolder;
+    bool placed = false;
+};
+
+// The whole build of BUNDLE: made under a hidden name beside it and put in its place once
+// complete, so that a build stopped at any point leaves the earlier bundle under the name.
+std::int32_t buildPlaced(const std::string& bundle, bool debug, TLibraries libraries, const RBuildSources& from,
+                         TSaid& said)
+{
+    std::error_code error;
+    fs::path target = fs::absolute(bundle, error).lexically_normal();
+    if (!target.has_filename()) target = target.parent_path();
+    const fs::path folder = target.parent_path();
+    bool madeFolder = false;
+    const std::string problem = prepareFolder(folder, madeFolder);
+    if (!problem.empty()) {
+        said.push_back(problem);
+        return STANDALONE_NOTARGET;
+    }
+    removeBuildLeftovers(folder.string());
+    const RBundleFiles files{bundle, newBundleName(target.string(), ::getpid())};
+    CBuildLeftovers leftovers(files.staging, madeFolder ? folder : fs::path());
+    const std::int32_t code = buildBundle(files, folder, debug, libraries, from, said);
+    if (code != STANDALONE_OK) return code;
+    if (const int failed = placeBundle(files.staging.string(), target.string()); failed != 0) {
+        said.push_back(messageWithFile("Error Creating Stand-Alone: Cannot put the game in place of the earlier one (" +
+                                           std::generic_category().message(failed) + ").",
+                                       bundle));
+        return STANDALONE_NOTARGET;
+    }
+    leftovers.keepFolder();
+    EDITORDIALOGS().progressSet(100);
+    return STANDALONE_OK;
+}
+
+}  // namespace
+
+std::string newBundleName(const std::string& target, long pid)
+{
+    const fs::path at(target);
+    return (at.parent_path() / ("." + at.filename().string() + ".new" + std::to_string(pid))).string();
+}
+
+std::string oldBundleName(const std::string& target, long pid)
+{
+    const fs::path at(target);
+    return (at.parent_path() / ("." + at.filename().string() + ".old" + std::to_string(pid))).string();
+}
+
+int exchangePaths(const std::string& a, const std::string& b)
+{
+    // Through the system call itself: older C libraries lack its wrapper and its flag.
+    constexpr unsigned kExchange = 1u << 1;
+    return ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), kExchange) == 0 ? 0 : errno;
+}
+
+int placeBundle(const std::string& staging, const std::string& target, const TPathExchange& exchange)
+{
+    std::error_code error;
+    const std::string old = oldBundleName(target, ::getpid());
+    fs::remove_all(old, error);
+    if (!fs::exists(fs::symlink_status(target, error))) {
+        if (::rename(staging.c_str(), target.c_str()) != 0) return errno;
+        syncFolderOf(target);
+        return 0;
+    }
+    const int exchanged = exchange(staging, target);
+    if (exchanged == 0) {
+        // The earlier bundle stands under the hidden name now; it is named as set aside on
+        // its way out, where the file system lets it be.
+        if (::rename(staging.c_str(), old.c_str()) != 0) fs::remove_all(staging, error);
+    } else if (exchanged == EINVAL || exchanged == ENOSYS) {
+        // A file system that cannot exchange: the earlier bundle stands aside for the
+        // moment the new one moves in. A build killed then leaves it under its hidden name,
+        // for the next build or start to put back.
+        if (::rename(target.c_str(), old.c_str()) != 0) return errno;
+        if (::rename(staging.c_str(), target.c_str()) != 0) {
+            const int failed = errno;
+            ::rename(old.c_str(), target.c_str());
+            return failed;
+        }
+    } else {
+        return exchanged;
+    }
+    syncFolderOf(target);
+    fs::remove_all(old, error);
+    return 0;
+}
+
+bool bundleComplete(const std::string& bundle)
+{
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(bundle, error)) &&
+           fs::is_regular_file(fs::status(STANDALONE_GAMEFILE(bundle), error)) &&
+           fs::is_regular_file(fs::status(bundle + "/" + STANDALONE_STARTNAME(bundle), error));
+}
+
+void removeBuildLeftovers(const std::string& folder)
+{
+    std::vector<std::pair<fs::path, RLeftover>> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (const std::optional<RLeftover> leftover = leftoverOf(it->path().filename().string()))
+            if (processEnded(leftover->pid)) found.emplace_back(it->path(), *leftover);
+    // An earlier bundle set aside goes back under its name when the name holds none, or a
+    // bundle left half made; while anything else stands there it stays where it is.
+    for (const auto& [path, leftover] : found) {
+        if (!leftover.old) continue;
+        const fs::path bundle = fs::path(folder) / leftover.bundle;
+        const fs::file_status there = fs::symlink_status(bundle, error);
+        if (bundleComplete(bundle.string())) {
+            fs::remove_all(path, error);
+            continue;
+        }
+        if (fs::is_directory(there)) fs::remove_all(bundle, error);
+        else if (fs::exists(there)) continue;
+        if (::rename(path.c_str(), bundle.c_str()) == 0) syncFolderOf(bundle);
+    }
+    for (const auto& [path, leftover] : found)
+        if (!leftover.old) fs::remove_all(path, error);
+}
+
+namespace {
+
 // The command a box names when the build finds no memory to run in.
 std::string_view buildCommand(TLibraries libraries)
 {
     return libraries == TLibraries::Linked ? "build the game for its test run" : "create the stand-alone game";
 }
 
-std::int32_t buildBundle(const std::string& bundle, const fs::path& folder, bool debug, TLibraries libraries)
-{
-    const std::string runner = editorsFolder() + "Quon70.app";
-    const RCopyFault copied = copyBundle(runner, bundle, libraries);
-    if (copied.error != 0) {
-        // Only a runner that is not there is the runner's fault; anything else went wrong
-        // with one file of it or where the game was to be written, and the message names
-        // that file.
-        std::error_code error;
-        if (!fs::is_directory(runner, error)) {
-            show("Failed to copy Quon70 from " + editorsFolder() + ". Error : " + std::to_string(copied.error) + ".");
-            return STANDALONE_NORUNNER;
-        }
-        const std::string why = std::generic_category().message(copied.error);
-        show(copied.file.empty()
-                 ? messageWithFile("Error Creating Stand-Alone: Cannot write the game into its folder (" + why + ").",
-                                   folder.string())
-                 : messageWithFile("Error Creating Stand-Alone: Cannot copy the runner's file into the game (" + why +
-                                       ").",
-                                   copied.file));
-        return STANDALONE_NOTARGET;
-    }
-    try {
-        // The packed file is shipped beside the editor as the block the runner steps over.
-        common::CStream packed;
-        if (!packedFile(EDITORSYSTEM().programFolder() + GAMEDATA_PACKEDFILE, packed)) return STANDALONE_NOPACKED;
-        const std::string gameFile = STANDALONE_GAMEFILE(bundle);
-        const common::RGameHead head{.debug = debug, .options = OPTION_GAMERECORD(),
-                                     .packedName = GAMEDATA_PACKEDNAME, .packedBlock = packed.bytes()};
-        bool built = false;
-        common::RFileWrite written;
-        // Off the window's thread: the windows go on repainting, and edits wait until the
-        // game is written.
-        if (!RUNASIDE(buildCommand(libraries), [&] {
-                common::CFileReplace out(gameFile);
-                built = WRITEGAMEFILE(out, head);
-                if (built) written = out.commit();
-            }))
-            return STANDALONE_NOMEMORY;
-        if (!built) return STANDALONE_NOBODY;
-        if (!written) throw std::runtime_error("Cannot write " + gameFile);
-        const std::string plist = bundle + "/Contents/Info.plist";
-        std::string text;
-        if (!readFile(plist, text)) throw std::runtime_error("Cannot read " + plist);
-        const std::string name = fs::path(bundle).stem().string() + " for Mac";
-        writeOrThrow(plist, withVersion(replaceAll(text, kRunnerName, xmlEscaped(name))));
-        // The runner's window takes the game's icon from its resources; an icon in the
-        // original platform's own format is kept there as it is too.
-        const std::vector<std::uint8_t> iconPng = OPTION_ICONPNG();
-        writeOrThrow(bundle + "/Contents/Resources/" + common::FILE_BUNDLEICON, asChars(iconPng));
-        const std::vector<std::uint8_t>& icon = OPTION_SETTINGS.icon;
-        if (icon.size() >= 4 && std::string_view(reinterpret_cast<const char*>(icon.data()), 4) == "icns")
-            writeOrThrow(bundle + "/Contents/Resources/Quon70.icns", asChars(icon));
-        writeDesktopFiles(bundle, iconPng);
-    } catch (const std::bad_alloc&) {
-        show(RUNASIDE_NOMEMORY(buildCommand(libraries)));
-        return STANDALONE_NOMEMORY;
-    } catch (const std::exception& e) {
-        show(std::string("Error : ") + e.what());
-        return STANDALONE_NOFILE;
-    }
-    return STANDALONE_OK;
-}
-
 }  // namespace
 
 std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool debug, TLibraries libraries)
 {
-    std::error_code error;
-    const bool fresh = !fs::exists(fs::symlink_status(bundle, error));
-    const fs::path folder = fs::absolute(bundle, error).lexically_normal().parent_path();
-    bool madeFolder = false;
-    const std::string problem = prepareFolder(folder, madeFolder);
-    if (!problem.empty()) {
-        show(problem);
-        return STANDALONE_NOTARGET;
-    }
-    const std::int32_t code = buildBundle(bundle, folder, debug, libraries);
-    // A failed build leaves nothing half made where the user would look for the game.
-    if (code != STANDALONE_OK && fresh) {
-        fs::remove_all(bundle, error);
-        if (madeFolder) fs::remove(folder, error);
-    }
+    const RBuildSources from{editorsFolder(), editorsFolder() + "Quon70.app",
+                             EDITORSYSTEM().programFolder() + GAMEDATA_PACKEDFILE};
+    TSaid said;
+    std::int32_t code = STANDALONE_OK;
+    // Off the window's thread, the copy of the runner's libraries too: the windows go on
+    // repainting and show how far the build has come, and edits wait until it is over.
+    // Without memory for it, the box has said so, and what the build made went with it.
+    if (!RUNASIDE(buildCommand(libraries), [&] { code = buildPlaced(bundle, debug, libraries, from, said); }))
+        return STANDALONE_NOMEMORY;
+    for (const std::string& text : said) show(text);
     return code;
 }
 
@@ -555,38 +858,10 @@ bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFol
     return false;
 }
 
-namespace {
-
-// A name beside PATH that nothing has yet, for the old bundle while its replacement is built.
-std::string asideOf(const std::string& path)
-{
-    const fs::path at(path);
-    std::error_code error;
-    for (int n = 1;; ++n) {
-        const fs::path aside = at.parent_path() / ("." + at.filename().string() + ".old" + std::to_string(n));
-        if (!fs::exists(fs::symlink_status(aside, error))) return aside.string();
-    }
-}
-
-}  // namespace
-
 bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug, const std::string& workingFolder,
                                TLibraries libraries)
 {
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(target, error))) return STANDALONESAVEFILE(target, workingFolder, debug, libraries);
-    // The old bundle (or file) stands aside until the new one is complete: a failed build
-    // leaves it as it was.
-    const std::string aside = asideOf(target);
-    fs::rename(target, aside, error);
-    if (error) return STANDALONESAVEFILE(target, workingFolder, debug, libraries);
-    if (STANDALONESAVEFILE(target, workingFolder, debug, libraries)) {
-        fs::remove_all(aside, error);
-        return true;
-    }
-    fs::remove_all(target, error);
-    fs::rename(aside, target, error);
-    return false;
+    return STANDALONESAVEFILE(target, workingFolder, debug, libraries);
 }
 
 common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile)
@@ -743,10 +1018,17 @@ std::vector<RRunError> STANDALONE_RUNERRORS(std::string_view log)
         }
     }
     std::vector<RRunError> errors;
+    // Where each text stands in ERRORS: the same text is the same message at the same place.
+    std::unordered_map<std::string, std::size_t> seen;
     for (std::string& text : texts) {
         if (!text.ends_with(kReporter)) continue;
         text.resize(text.size() - kReporter.size());
         std::replace(text.begin(), text.end(), '\r', '\n');
+        if (const auto [at, added] = seen.try_emplace(text, errors.size()); !added) {
+            RRunError& again = errors[at->second];
+            if (again.count < std::numeric_limits<std::int32_t>::max()) ++again.count;
+            continue;
+        }
         RRunError e;
         e.text = text;
         const auto after = [](std::string_view line, std::string_view head) {

@@ -3,6 +3,7 @@
 // carry it, and the test run itself.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,10 @@ std::string STANDALONE_GAMEFILE(const std::string& bundle);
 std::string STANDALONE_STARTNAME(const std::string& bundle);
 
 // Builds the bundle; its folder is made when missing, as long as the folder that would hold
-// it is there. A failed build removes what it made of a bundle that was not there before.
+// it is there. The bundle is made under a hidden name beside it and takes its place, and
+// that of anything there before, only once complete: a build that fails, or is killed at
+// any point, leaves what stood under the name as it was. The work runs aside of the
+// window's thread (RUNASIDE); the progress goes from 0 to 100 meanwhile.
 // The libraries the runner needs beyond the system's base go along as copies, or, for a
 // test run that plays where the editor is, as the runner's own links to the system's copies.
 enum class TLibraries { Carried, Linked };
@@ -61,12 +65,31 @@ std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string& workin
                             TLibraries libraries = TLibraries::Carried);
 bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFolder, bool debug,
                         TLibraries libraries = TLibraries::Carried);
+
+// The hidden names beside TARGET under which the build of process PID makes the new bundle
+// and sets the earlier one aside: ".<name>.new<pid>" and ".<name>.old<pid>".
+std::string newBundleName(const std::string& target, long pid);
+std::string oldBundleName(const std::string& target, long pid);
+// Exchanges the entries at A and B, both there, in one step: 0, or the system's error
+// (EINVAL where the file system cannot).
+int exchangePaths(const std::string& a, const std::string& b);
+using TPathExchange = std::function<int(const std::string& a, const std::string& b)>;
+// Puts the complete bundle at STAGING in TARGET's place, and removes what stood there: by
+// one EXCHANGE where the file system offers it, else by setting the earlier one aside
+// under oldBundleName for the moment the new one moves in. 0, or the system's error, TARGET
+// then holding what it held.
+int placeBundle(const std::string& staging, const std::string& target, const TPathExchange& exchange = exchangePaths);
+// Whether BUNDLE holds a complete game: its game data file and its start program.
+bool bundleComplete(const std::string& bundle);
+// Clears what builds of processes that have ended left in FOLDER when they were killed: an
+// earlier bundle set aside goes back under its name when that holds none or a half bundle,
+// and every other new or old bundle under a hidden name goes.
+void removeBuildLeftovers(const std::string& folder);
 // The save dialog of Create Executable: a bundle named after the project, beside it; an
 // existing bundle is chosen as the one to replace.
 common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile);
-// Builds at TARGET (the game working in WORKINGFOLDER, or beside its bundle); something
-// already there stands aside meanwhile and is removed once the new bundle is complete, or
-// put back when the build failed.
+// Builds at TARGET (the game working in WORKINGFOLDER, or beside its bundle), in place of
+// anything there: STANDALONESAVEFILE.
 bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug, const std::string& workingFolder = "",
                                TLibraries libraries = TLibraries::Carried);
 // The save dialog's filter of a stand-alone game.
@@ -90,9 +113,11 @@ struct RRunError {
     std::int32_t action = 0;   // the action, from 1; 0 where none is named
     std::int32_t line = 0;     // the line of the action's code, from 1; 0 where none is named
     std::string message;   // the last line of the text: what went wrong
+    std::int32_t count = 1;    // how many times the game met it
 };
 // The errors the runner reported while the game ran (the entries of its error reporter),
-// in the order met.
+// each once in the order first met with the times it came: an error of a step event comes
+// again in every step, and a list of the same line over and over would hide the others.
 std::vector<RRunError> STANDALONE_RUNERRORS(std::string_view log);
 // The place of an error in the editor's words: "obj_ball, Step Event, action 1, line 3", or
 // "tl_intro, step 20, action 1"; "" where the error names none.

@@ -187,7 +187,10 @@ void CQtEditorDialogs::progressShow(std::string_view caption, bool window)
     // The main window takes no input while the operation runs, shown progress or not; its
     // status line says what runs.
     if (QWidget* form = MAINFORM()) form->setEnabled(false);
-    if (auto* form = qobject_cast<QMainWindow*>(MAINFORM())) form->statusBar()->showMessage(toQt(caption));
+    if (auto* form = qobject_cast<QMainWindow*>(MAINFORM())) {
+        statusLine = form->statusBar();
+        statusLine->showMessage(toQt(caption));
+    }
     if (!canShow() || !window) return;
     if (!progress) {
         progress = std::make_unique<QProgressDialog>(toQt(caption), QString(), 0, 100, nullptr,
@@ -211,9 +214,9 @@ void CQtEditorDialogs::progressSet(int percent)
         QMetaObject::invokeMethod(application, [this, percent] { progressSet(percent); }, Qt::QueuedConnection);
         return;
     }
-    if (auto* form = qobject_cast<QMainWindow*>(MAINFORM()))
-        if (auto* line = form->findChild<QStatusBar*>())
-            line->showMessage(QString("%1 %2%").arg(toQt(caption)).arg(percent));
+    // The line of this operation: one an earlier operation left stays a child of the main
+    // window until its deferred deletion, hidden.
+    if (statusLine) statusLine->showMessage(QString("%1 %2%").arg(toQt(caption)).arg(percent));
     if (!progress || !progress->isVisible()) return;
     progress->setValue(percent);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -224,6 +227,7 @@ void CQtEditorDialogs::progressHide()
     if (QWidget* form = MAINFORM()) form->setEnabled(true);
     // The status line is there only while an operation runs.
     if (auto* form = qobject_cast<QMainWindow*>(MAINFORM())) form->setStatusBar(nullptr);
+    statusLine = nullptr;
     if (progress) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         progress->hide();

@@ -3,6 +3,7 @@
 // cancelled.
 #pragma once
 #include <QIcon>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <span>
@@ -13,6 +14,7 @@ class QBoxLayout;
 class QDialog;
 class QProgressDialog;
 class QRadioButton;
+class QStatusBar;
 
 namespace vorge {
 
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<QProgressDialog> progress;
     // What the progress is of, which the main window's status line shows with it.
     std::string caption;
+    QPointer<QStatusBar> statusLine;
 };
 
 // Work run aside (RUNASIDE) on a thread of its own, while the window's thread turns its event

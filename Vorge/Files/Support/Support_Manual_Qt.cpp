@@ -1,7 +1,8 @@
 // Support_Manual_Qt.cpp: the help window: the manual's pages in a browser with the usual
 // back, forward and contents commands; its title names the page shown. Beside the pages
 // stands the index of every built-in name, alphabetical with its group, and above it the
-// Find field, which goes to a name as it is typed.
+// Find field, which goes to a name as it is typed. Escape and the desktop's Close keys
+// close it; Escape in a Find field that holds text empties the field first, as search fields do.
 #include "Support/Support_Manual_Qt.h"
 
 #include <QAction>
@@ -52,6 +53,11 @@ public:
         QAction* forward = tools->addAction("&Forward", browser, &QTextBrowser::forward);
         forward->setShortcut(QKeySequence::Forward);
         tools->addAction("&Contents", this, [this] { show(TManualPage::Contents); });
+        auto* closeKey = new QAction("Close", this);
+        closeKey->setShortcuts(closeKeys());
+        closeKey->setShortcutContext(Qt::WindowShortcut);
+        connect(closeKey, &QAction::triggered, this, &QWidget::close);
+        addAction(closeKey);
         back->setEnabled(false);
         forward->setEnabled(false);
         connect(browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
@@ -148,6 +154,15 @@ protected:
             watched->removeEventFilter(this);
             moveTo(home);
         }
+        // Escape empties a Find field that holds text rather than closing the window.
+        if (watched == find && event->type() == QEvent::ShortcutOverride && clearsFind(event)) {
+            event->accept();
+            return true;
+        }
+        if (watched == find && event->type() == QEvent::KeyPress && clearsFind(event)) {
+            find->clear();
+            return true;
+        }
         if (watched == find && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
@@ -161,6 +176,21 @@ protected:
     }
 
 private:
+    bool clearsFind(QEvent* event) const
+    {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !find->text().isEmpty();
+    }
+
+    // The desktop's Close keys (Ctrl+W among them, whatever the platform lists) and Escape.
+    static QList<QKeySequence> closeKeys()
+    {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+        for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
+            if (!keys.contains(key)) keys.append(key);
+        return keys;
+    }
+
     // A new parent hides the window; it comes back where it stood.
     void moveTo(QWidget* parent)
     {

@@ -116,9 +116,12 @@ public:
             widths.append(std::max(pane.least, pane.wanted ? pane.wanted() : pane.least));
             total += widths.back();
         }
-        for (const int place : giving) {
+        for (auto at = giving.begin(); at != giving.end(); ++at) {
             if (total <= room) break;
-            const int given = std::min(total - room, widths[place] - panes[std::size_t(place)].least);
+            const int place = *at;
+            const RPane& pane = panes[std::size_t(place)];
+            const bool again = std::find(std::next(at), giving.end(), place) != giving.end();
+            const int given = std::min(total - room, widths[place] - (again ? std::max(pane.least, pane.kept) : pane.least));
             widths[place] -= std::max(given, 0);
             total -= std::max(given, 0);
         }

@@ -74,14 +74,17 @@ void SHELL_SCROLLPAGES(QTabWidget* pages);
 // still reach the buttons after the pages.
 void SHELL_SCROLLINGPAGES(QWidget* dialog, QBoxLayout* layout, QTabWidget* pages);
 // One pane of a window's splitter: the least width it works at and the width that shows
-// all of it (asked again each time the panes are shared).
+// all of it (asked again each time the panes are shared); and the width it keeps while the
+// panes after it in the order of giving way can still give.
 struct RPane {
     int least = 0;
     std::function<int()> wanted;
+    int kept = 0;
 };
 // Shares SPLIT's width among its PANES, one for each of its widgets, until the user moves a
 // line between them: each pane gets the width it wants; where the splitter is narrower, the
-// panes give width up in the order GIVING lists (pane places), each down to its least; where
+// panes give width up in the order GIVING lists (pane places), each down to its least, a
+// pane listed again later at first only down to the width it keeps; where
 // it is wider, the last pane (the work) takes the rest. The width is shared again whenever
 // the splitter's size changes and when SHARE runs, as a window calls it once its contents
 // changed; once the user has moved a line, the splitter keeps the user's widths and gives

@@ -282,9 +282,9 @@ RUnwritable& unwritable()
 void sayUnwritable(const common::CSettingsStore& store)
 {
     RUnwritable& state = unwritable();
-    if (state.said || store.writeError() == 0) return;
+    if (state.said || store.lastWrite()) return;
     state.said = true;
-    const std::string text = PREFERENCES_UNWRITABLE(common::SETTINGS_FOLDER(), store.writeError());
+    const std::string text = PREFERENCES_UNWRITABLE(common::SETTINGS_FOLDER(), store.lastWrite().error);
     common::LOGWARNING(text, "Preferences");
     if (state.boxes) common::SHOWMESSAGE(text, common::TDialogKind::Warning);
 }

@@ -399,3 +399,86 @@ TEST(FileReplace, ACopyNamesTheFileItCouldNotRead)
     EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"from.bin", "to.bin"}));
 }
+
+// A copy onto a disk that fills part-way says so in the system's words, never as a copy
+// merely cut short; the file it was to replace stays whole and no temporary file is left.
+TEST(FileReplace, ACopyOntoAFullDiskSaysNoSpaceLeft)
+{
+    CScratchFolder folder;
+    writePlain(folder / "from.bin", std::string(300000, 'c'));
+    writePlain(folder / "to.bin", "old");
+    std::size_t taken = 0;
+    RWriteOptions options;
+    options.step = [&taken](int fd, const void* bytes, std::size_t n) -> long {
+        if (taken >= 100000) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const long written = static_cast<long>(::write(fd, bytes, std::min<std::size_t>(n, 100000 - taken)));
+        if (written > 0) taken += static_cast<std::size_t>(written);
+        return written;
+    };
+    EXPECT_EQ(FILE_COPYREPLACE(folder / "from.bin", folder / "to.bin", options).cause(), "No space left on device");
+    EXPECT_EQ(readAll(folder / "to.bin"), "old");
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"from.bin", "to.bin"}));
+}
+
+// A record added to a file that grows by records is there whole or not at all: a write cut
+// short takes the file back to its length before, and a file the record would have made is
+// not left behind, empty or cut.
+TEST(FileAppend, ARecordCutShortLeavesTheFileAsItWas)
+{
+    const std::string record = "2026-12-17 21:51:20 ERROR in\n" + std::string(20000, 'r') + "\n\n";
+    // Takes half of the first write, then finds the disk full.
+    const TFileWriteStep halfThenFull = [calls = 0](int fd, const void* bytes, std::size_t n) mutable -> long {
+        if (++calls > 1) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return static_cast<long>(::write(fd, bytes, n / 2));
+    };
+    const TFileWriteStep takesNothing = [](int, const void*, std::size_t) -> long { return 0; };
+    // Short writes that together take the whole record.
+    const TFileWriteStep inSmallPieces = [](int fd, const void* bytes, std::size_t n) -> long {
+        return static_cast<long>(::write(fd, bytes, std::min<std::size_t>(n, 777)));
+    };
+    const std::string earlier = "2026-12-17 21:51:19 ERROR in\nfirst\n\n";
+    struct Row {
+        const char* what;
+        const char* before;  // nullptr: no file before
+        rlim_t limit;        // 0: no file size limit
+        TFileWriteStep step;
+        int error;
+    };
+    const Row rows[] = {
+        {"disk full part-way, no file before", nullptr, 0, halfThenFull, ENOSPC},
+        {"disk full part-way over earlier records", earlier.c_str(), 0, halfThenFull, ENOSPC},
+        {"disk full part-way over an empty file", "", 0, halfThenFull, ENOSPC},
+        {"a write that takes nothing, no file before", nullptr, 0, takesNothing, ENOSPC},
+        {"a write that takes nothing over earlier records", earlier.c_str(), 0, takesNothing, ENOSPC},
+        {"file size limit part-way, no file before", nullptr, 8192, {}, EFBIG},
+        {"file size limit part-way over earlier records", earlier.c_str(), 8192, {}, EFBIG},
+        {"file size limit reached before, over earlier records", earlier.c_str(), earlier.size(), {}, EFBIG},
+        {"short writes that take it all", earlier.c_str(), 0, inSmallPieces, 0},
+        {"room for it", earlier.c_str(), 0, {}, 0},
+        {"room for it, no file before", nullptr, 0, {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CScratchFolder folder;
+        const std::string target = folder / "game_errors.log";
+        if (row.before) writePlain(target, row.before);
+        const int error = inChild([&] { if (row.limit > 0) fullDiskAfter(row.limit); },
+                                  [&] { return FILE_APPENDWHOLE(target, record, row.step); });
+        EXPECT_EQ(error, row.error);
+        const std::string before = row.before ? row.before : "";
+        if (error == 0) {
+            EXPECT_EQ(readAll(target), before + record);
+        } else if (row.before) {
+            EXPECT_EQ(readAll(target), before);
+        } else {
+            EXPECT_TRUE(namesIn(folder.path()).empty());
+        }
+    }
+}
+

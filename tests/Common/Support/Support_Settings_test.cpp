@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -309,14 +311,14 @@ TEST_F(SettingsStore, AFailedWriteReportsFalseAndChangesNothing)
         CSettingsStore store;
         EXPECT_FALSE(store.writeInteger("New", 2));
         // The system's reason stays with the view until its next write.
-        EXPECT_EQ(store.writeError(), EISDIR);
+        EXPECT_EQ(store.lastWrite().error, EISDIR);
         EXPECT_FALSE(store.valueExists("New"));
         std::filesystem::remove(temporary);
         ASSERT_TRUE(store.writeInteger("Old", 1));
-        EXPECT_EQ(store.writeError(), 0);
+        EXPECT_EQ(store.lastWrite().error, 0);
         std::filesystem::create_directory(temporary);
         EXPECT_FALSE(store.writeInteger("Old", 3));
-        EXPECT_EQ(store.writeError(), EISDIR);
+        EXPECT_EQ(store.lastWrite().error, EISDIR);
         std::int32_t v = 0;
         EXPECT_TRUE(store.readInteger("Old", v));
         EXPECT_EQ(v, 1);
@@ -326,10 +328,114 @@ TEST_F(SettingsStore, AFailedWriteReportsFalseAndChangesNothing)
     CScopedEnv blocked("VELMORA_CONFIG_DIR", folder / "plain/sub");
     CSettingsStore store;
     EXPECT_FALSE(store.openKey(kPrefs, true));
-    EXPECT_EQ(store.writeError(), ENOTDIR);
+    EXPECT_EQ(store.lastWrite().error, ENOTDIR);
     EXPECT_FALSE(store.writeString("x", "y"));
-    EXPECT_EQ(store.writeError(), ENOTDIR);
+    EXPECT_EQ(store.lastWrite().error, ENOTDIR);
     EXPECT_FALSE(store.valueExists("x"));
+}
+
+// A write that fails keeps the system's reason for the caller to say; the next good one
+// clears it.
+TEST_F(SettingsStore, AFailedWriteKeepsItsCause)
+{
+    const std::string temporary =
+        folder / (SETTINGS_FILENAME(TSettingsRoot::CurrentUser) + ".tmp" + std::to_string(::getpid()));
+    CSettingsStore store;
+    EXPECT_TRUE(store.lastWrite());
+    ASSERT_TRUE(store.writeInteger("Old", 1));
+    EXPECT_TRUE(store.lastWrite());
+    std::filesystem::create_directory(temporary);
+    EXPECT_FALSE(store.writeInteger("Old", 2));
+    EXPECT_FALSE(store.lastWrite());
+    EXPECT_EQ(store.lastWrite().cause(), std::strerror(store.lastWrite().error));
+    EXPECT_FALSE(store.updateKey([](RSettingsKey& key) { key.values.push_back({"New", 3}); }));
+    EXPECT_FALSE(store.lastWrite());
+    std::filesystem::remove(temporary);
+    EXPECT_TRUE(store.writeInteger("Old", 2));
+    EXPECT_TRUE(store.lastWrite());
+
+    std::ofstream(folder / "plain") << "x";
+    CScopedEnv blocked("VELMORA_CONFIG_DIR", folder / "plain/sub");
+    CSettingsStore elsewhere;
+    EXPECT_FALSE(elsewhere.writeString("x", "y"));
+    EXPECT_EQ(elsewhere.lastWrite().cause(), "Not a directory");
+}
+
+// An update changes several values of the current key in one replace: it sees what another
+// store wrote meanwhile, keeps the key's other values, and a writer killed at any moment
+// leaves all of one update or none of it.
+TEST_F(SettingsStore, AnUpdateWritesSeveralValuesAtOnce)
+{
+    CSettingsStore a;
+    CSettingsStore b;
+    ASSERT_TRUE(a.openKey(kPrefs, true));
+    ASSERT_TRUE(b.openKey(kPrefs, false));
+    ASSERT_TRUE(a.writeString("Other", "kept"));
+    ASSERT_TRUE(b.writeInteger("Count", 41));
+    ASSERT_TRUE(a.updateKey([](RSettingsKey& key) {
+        RSettingsValue* count = key.find("count");
+        ASSERT_NE(count, nullptr);
+        count->data = std::get<std::int32_t>(count->data) + 1;
+        key.values.push_back({"Added", std::string("yes")});
+    }));
+    std::int32_t n = 0;
+    std::string text;
+    EXPECT_TRUE(b.readInteger("Count", n));
+    EXPECT_EQ(n, 42);
+    EXPECT_TRUE(b.readString("Added", text));
+    EXPECT_EQ(text, "yes");
+    EXPECT_TRUE(b.readString("Other", text));
+    EXPECT_EQ(text, "kept");
+
+    // A key that is not there yet is made by the update.
+    CSettingsStore fresh;
+    fresh.closeKey();
+    ASSERT_TRUE(fresh.openKey("\\Software\\Fresh", true));
+    ASSERT_TRUE(fresh.updateKey([](RSettingsKey& key) { key.values.push_back({"V", true}); }));
+    bool v = false;
+    EXPECT_TRUE(b.openKey("\\Software\\Fresh", false) && b.readBoolean("V", v) && v);
+
+    // A child updates three values to the same number, over and over, and says each time it
+    // has; it is killed after a few of them, at whatever point of the next it has reached.
+    for (int round = 1; round <= 12; ++round) {
+        SCOPED_TRACE(round);
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(done[0]);
+            CSettingsStore store;
+            store.openKey(kPrefs, true);
+            for (std::int32_t i = 0;; ++i) {
+                store.updateKey([i](RSettingsKey& key) {
+                    for (const char* name : {"A", "B", "C"})
+                        if (RSettingsValue* value = key.find(name))
+                            value->data = i;
+                        else
+                            key.values.push_back({name, i});
+                });
+                if (::write(done[1], "u", 1) != 1) ::_exit(1);
+            }
+        }
+        ::close(done[1]);
+        char seen[16];
+        for (int got = 0; got < round;) {
+            const ssize_t n = ::read(done[0], seen, std::min<std::size_t>(sizeof seen, round - got));
+            ASSERT_GT(n, 0);
+            got += static_cast<int>(n);
+        }
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        ::close(done[0]);
+
+        CSettingsStore store;
+        ASSERT_TRUE(store.openKey(kPrefs, false));
+        std::int32_t x = -1, y = -2, z = -3;
+        EXPECT_TRUE(store.readInteger("A", x) && store.readInteger("B", y) && store.readInteger("C", z));
+        EXPECT_EQ(x, y);
+        EXPECT_EQ(y, z);
+    }
 }
 
 // Writing what the file holds already writes no new file: the same value is taken even

@@ -1,12 +1,13 @@
 // Code_Error.cpp: error texts with line, column and source line, and the action prefix.
 #include "Code/Face/Code_Error.h"
 
-#include <fstream>
+#include <ctime>
 
 #include "Code/Face/Code_ErrorBox.h"
 #include "Event/Event_Name.h"
 #include "Option/Option_Main.h"
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_FileWrite.h"
 
 namespace quon {
 
@@ -47,14 +48,15 @@ IErrorBox& errorBox()
     return installed ? *installed : unattended;
 }
 
-// Appends the error to game_errors.log in the working folder, one line each of its own
-// lines and a blank line after it. A file that cannot be written is noted in the log.
+// Appends the error's record to game_errors.log in the working folder, whole or not at all:
+// a record cut short by a full disk would run into the next one. A record that cannot be
+// written is noted in the log with its cause.
 void writeErrorFile(std::string_view text)
 {
-    std::ofstream file(ERROR_FILENAME, std::ios::binary | std::ios::app);
-    file << ERRORBOX_TEXT(text) << "\n\n";
-    file.flush();
-    if (!file) common::LOGWARNING(std::string("Could not write the error to ") + ERROR_FILENAME, "Error_Show");
+    const common::RFileWrite written = common::FILE_APPENDWHOLE(ERROR_FILENAME, ERROR_FILERECORD(text, std::time(nullptr)));
+    if (!written)
+        common::LOGWARNING(common::FILE_WRITEFAILURE(std::string("Could not write the error to ") + ERROR_FILENAME, written),
+                           "Error_Show");
 }
 
 // The innermost quiet scope, if any.
@@ -157,7 +159,9 @@ void ERROR_SHOW(std::string_view text, bool fatal)
     if (r.listener) {
         r.listener(text, fatal);
     } else if (!r.ended && (fatal || (OPTION_DISPLAYERRORS && !r.ignoreAll))) {
-        switch (errorBox().ask(text, fatal)) {
+        // Where the game aborts on errors, Ignore would not keep it going: the box offers
+        // the end alone, as for a fatal error.
+        switch (errorBox().ask(text, ends)) {
         case TErrorAnswer::Ignore:
             break;
         case TErrorAnswer::IgnoreAll:
@@ -173,10 +177,24 @@ void ERROR_SHOW(std::string_view text, bool fatal)
     ERROR_GAME_ENDING = true;
 }
 
+std::string ERROR_FILERECORD(std::string_view text, std::time_t when)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    return std::string(stamp) + " " + ERRORBOX_TEXT(text) + "\n\n";
+}
+
 std::string ERROR_PLACE_TEXT() {
     const RErrorContext& c = ERROR_CONTEXT();
     const RGameNames& game = CODE_GAME_NAMES;
     const std::string crlf = "\r\n";
+    if (c.CURRENT_EVENT_TYPE == ROOM_CODE_EVENT_TYPE)
+        return "creation code" + crlf + "of room " + game.ROOM_NAME(c.CURRENT_OBJECT);
+    if (c.CURRENT_EVENT_TYPE == INSTANCE_CODE_EVENT_TYPE)
+        return "creation code" + crlf + "of instance " + std::to_string(c.CURRENT_EVENT_NUMBER) + crlf + "of object " +
+               game.OBJECT_NAME(c.CURRENT_OBJECT);
     std::string out = "action number " + std::to_string(static_cast<std::int64_t>(c.CURRENT_ACTION_INDEX) + 1) + crlf;
     if (c.CURRENT_EVENT_TYPE == TIMELINE_EVENT_TYPE) {
         out += "at time step " + std::to_string(c.CURRENT_EVENT_NUMBER) + crlf + "of time line " +

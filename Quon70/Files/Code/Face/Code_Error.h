@@ -4,6 +4,7 @@
 // add the error box, the file game_errors.log and the end of the game.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,11 @@ struct RErrorContext {
 RErrorContext& ERROR_CONTEXT();
 
 inline constexpr std::int32_t TIMELINE_EVENT_TYPE = 100000;
+// While a room's creation code runs: CURRENT_OBJECT is the room.
+inline constexpr std::int32_t ROOM_CODE_EVENT_TYPE = 100001;
+// While an instance's creation code runs: CURRENT_OBJECT is its object and
+// CURRENT_EVENT_NUMBER its id.
+inline constexpr std::int32_t INSTANCE_CODE_EVENT_TYPE = 100002;
 
 // The fatal error of a game that ran out of memory, after the place it ran out in where that
 // is known.
@@ -61,12 +67,13 @@ inline constexpr const char* OUT_OF_MEMORY = "Out of memory.";
 // What the player answered the error box.
 enum class TErrorAnswer { Ignore, IgnoreAll, EndGame };
 
-// The box that shows an error over the game; the game waits for its answer. A fatal
-// error's box offers only the end of the game.
+// The box that shows an error over the game; the game waits for its answer. ENDS: the error
+// ends the game whatever the answer (a fatal error, or any error of a game that aborts on
+// errors), and the box offers only the end of the game.
 class IErrorBox {
 public:
     virtual ~IErrorBox() = default;
-    virtual TErrorAnswer ask(std::string_view text, bool fatal) = 0;
+    virtual TErrorAnswer ask(std::string_view text, bool ends) = 0;
 };
 // Installs the box (none: the one that answers without a player, Code_ErrorBox) and returns
 // the one it replaces.
@@ -87,6 +94,9 @@ inline bool ERROR_GAME_ENDING = false;
 void ERROR_RUN_RESET();
 // The file in the working folder that "Write error messages" appends to.
 inline constexpr const char* ERROR_FILENAME = "game_errors.log";
+// An error's record in that file: the local date and time it came ("2026-12-17 21:51:20"),
+// a blank, the error's lines broken by line feeds, and a blank line after it.
+std::string ERROR_FILERECORD(std::string_view text, std::time_t when);
 
 // Every error of the run passes here: it goes to the log, to game_errors.log when the game
 // writes errors, to the debug run's listener or else to the box (when the game displays
@@ -96,7 +106,8 @@ inline constexpr const char* ERROR_FILENAME = "game_errors.log";
 void ERROR_SHOW(std::string_view text, bool fatal);
 // The action being performed as the texts name it: "action number " N, then CR LF and
 // "of " the event, CR LF, "for object " the object, or for a time line's moment "at time
-// step " S, CR LF, "of time line " the time line.
+// step " S, CR LF, "of time line " the time line. Creation code is named "creation code",
+// CR LF, "of room " the room, or "of instance " the id, CR LF, "of object " the object.
 std::string ERROR_PLACE_TEXT();
 // ERROR_SHOW with the current action context in front.
 void ERROR_SHOW_ACTION(std::string_view text, bool fatal);

@@ -7,11 +7,11 @@
 
 namespace quon {
 
-std::size_t ERRORBOX_BUTTONCOUNT(bool fatal) { return fatal ? 1 : ERRORBOX_BUTTONS.size(); }
+std::size_t ERRORBOX_BUTTONCOUNT(bool ends) { return ends ? 1 : ERRORBOX_BUTTONS.size(); }
 
-const RErrorButton& ERRORBOX_BUTTON(bool fatal, std::size_t index)
+const RErrorButton& ERRORBOX_BUTTON(bool ends, std::size_t index)
 {
-    return fatal ? ERRORBOX_BUTTONS.back() : ERRORBOX_BUTTONS.at(index);
+    return ends ? ERRORBOX_BUTTONS.back() : ERRORBOX_BUTTONS.at(index);
 }
 
 std::string ERRORBOX_TEXT(std::string_view text)
@@ -29,9 +29,9 @@ std::string ERRORBOX_TEXT(std::string_view text)
     return out;
 }
 
-TErrorAnswer ERRORBOX_UNATTENDEDANSWER(bool fatal)
+TErrorAnswer ERRORBOX_UNATTENDEDANSWER(bool ends)
 {
-    if (fatal) return TErrorAnswer::EndGame;
+    if (ends) return TErrorAnswer::EndGame;
     const char* named = std::getenv(ERRORBOX_ANSWER_VARIABLE);
     if (named)
         for (const RErrorButton& button : ERRORBOX_BUTTONS)
@@ -39,12 +39,15 @@ TErrorAnswer ERRORBOX_UNATTENDEDANSWER(bool fatal)
     return TErrorAnswer::Ignore;
 }
 
-TErrorAnswer CUnattendedErrorBox::ask(std::string_view text, bool fatal)
+TErrorAnswer CUnattendedErrorBox::ask(std::string_view text, bool ends)
 {
-    const TErrorAnswer answer = ERRORBOX_UNATTENDEDANSWER(fatal);
+    const TErrorAnswer answer = ERRORBOX_UNATTENDEDANSWER(ends);
     // The error itself is in the log already: the box is noted only where a test answers it.
     if (!std::getenv(ERRORBOX_ANSWER_VARIABLE)) return answer;
-    std::string said = "Error box: " + ERRORBOX_TEXT(text) + "\nAnswered: ";
+    std::string said = "Error box: " + ERRORBOX_TEXT(text) + "\nButtons: ";
+    for (std::size_t i = 0; i < ERRORBOX_BUTTONCOUNT(ends); ++i)
+        said += std::string(i > 0 ? ", " : "") + ERRORBOX_BUTTON(ends, i).text;
+    said += "\nAnswered: ";
     for (const RErrorButton& button : ERRORBOX_BUTTONS)
         if (button.answer == answer) said += button.text;
     common::LOGWARNING(said, "Error_Box");

@@ -22,27 +22,29 @@ struct RErrorButton {
     const char* text;
     TErrorAnswer answer;
 };
-// The buttons a box offers, in their order; a fatal error ends the game whatever is pressed,
-// so its box offers that alone.
+// The buttons a box offers, in their order; an error that ends the game whatever is pressed
+// (a fatal one, or any where the game aborts on errors) has a box that offers that alone.
 inline constexpr std::array<RErrorButton, 3> ERRORBOX_BUTTONS = {
     {{ERRORBOX_IGNORE, TErrorAnswer::Ignore},
      {ERRORBOX_IGNOREALL, TErrorAnswer::IgnoreAll},
      {ERRORBOX_END, TErrorAnswer::EndGame}}};
-std::size_t ERRORBOX_BUTTONCOUNT(bool fatal);
-const RErrorButton& ERRORBOX_BUTTON(bool fatal, std::size_t index);
+std::size_t ERRORBOX_BUTTONCOUNT(bool ends);
+const RErrorButton& ERRORBOX_BUTTON(bool ends, std::size_t index);
 
 // The error's text as lines: the runner's texts break lines with CR, LF or CR LF.
 std::string ERRORBOX_TEXT(std::string_view text);
 
 // The answer of a box nobody answers: the button ERRORBOX_ANSWER_VARIABLE names, else
-// Ignore, so that the game goes on as it would without the box; a fatal error's is the end.
-TErrorAnswer ERRORBOX_UNATTENDEDANSWER(bool fatal);
+// Ignore, so that the game goes on as it would without the box; where the error ends the
+// game it is the end.
+TErrorAnswer ERRORBOX_UNATTENDEDANSWER(bool ends);
 
 // Answers with ERRORBOX_UNATTENDEDANSWER; where ERRORBOX_ANSWER_VARIABLE is set, it first
-// logs what the box would show as a warning ("Error box: ", its text, and the answer).
+// logs what the box would show as a warning ("Error box: ", its text, the line "Buttons: "
+// with the buttons it offers, and the line "Answered: " with the answer).
 class CUnattendedErrorBox final : public IErrorBox {
 public:
-    TErrorAnswer ask(std::string_view text, bool fatal) override;
+    TErrorAnswer ask(std::string_view text, bool ends) override;
 };
 
 }  // namespace quon

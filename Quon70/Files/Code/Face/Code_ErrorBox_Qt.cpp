@@ -22,8 +22,8 @@ QString toQt(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 }  // namespace
 
-TErrorBoxForm::TErrorBoxForm(std::string_view text, bool fatal, QWidget* parent)
-    : QDialog(parent), chosen(fatal ? TErrorAnswer::EndGame : TErrorAnswer::Ignore)
+TErrorBoxForm::TErrorBoxForm(std::string_view text, bool ends, QWidget* parent)
+    : QDialog(parent), chosen(ends ? TErrorAnswer::EndGame : TErrorAnswer::Ignore)
 {
     setWindowTitle(ERRORBOX_CAPTION);
     // The game's window stays under it while the game waits.
@@ -49,8 +49,8 @@ TErrorBoxForm::TErrorBoxForm(std::string_view text, bool fatal, QWidget* parent)
     row->addWidget(view, 1);
 
     auto* box = new QDialogButtonBox;
-    for (std::size_t i = 0; i < ERRORBOX_BUTTONCOUNT(fatal); ++i) {
-        const RErrorButton& b = ERRORBOX_BUTTON(fatal, i);
+    for (std::size_t i = 0; i < ERRORBOX_BUTTONCOUNT(ends); ++i) {
+        const RErrorButton& b = ERRORBOX_BUTTON(ends, i);
         QPushButton* button = box->addButton(toQt(b.text), QDialogButtonBox::ActionRole);
         const TErrorAnswer answer = b.answer;
         connect(button, &QPushButton::clicked, this, [this, answer] {
@@ -77,13 +77,13 @@ QPushButton* TErrorBoxForm::button(std::string_view text) const
 
 CQtErrorBox::CQtErrorBox(std::function<void()> ensure) : ensureApplication(std::move(ensure)) {}
 
-TErrorAnswer CQtErrorBox::ask(std::string_view text, bool fatal)
+TErrorAnswer CQtErrorBox::ask(std::string_view text, bool ends)
 {
     if (common::DIALOG_NONINTERACTIVE() || std::getenv(ERRORBOX_ANSWER_VARIABLE))
-        return unattended.ask(text, fatal);
+        return unattended.ask(text, ends);
     if (ensureApplication) ensureApplication();
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return unattended.ask(text, fatal);
-    TErrorBoxForm form(text, fatal);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return unattended.ask(text, ends);
+    TErrorBoxForm form(text, ends);
     form.exec();
     return form.answer();
 }

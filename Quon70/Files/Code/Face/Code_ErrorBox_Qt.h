@@ -13,8 +13,8 @@ namespace quon {
 
 class TErrorBoxForm final : public QDialog {
 public:
-    TErrorBoxForm(std::string_view text, bool fatal, QWidget* parent = nullptr);
-    // The button pressed; closing the box ignores the error, or ends the game after a fatal one.
+    TErrorBoxForm(std::string_view text, bool ends, QWidget* parent = nullptr);
+    // The button pressed; closing the box ignores the error, or ends the game after one that ends it.
     TErrorAnswer answer() const { return chosen; }
     QPlainTextEdit* textView() const { return view; }
     // The button of TEXT, nullptr when the box has none.
@@ -32,7 +32,7 @@ class CQtErrorBox final : public IErrorBox {
 public:
     // ENSUREAPPLICATION makes the widget toolkit's application before the first box.
     explicit CQtErrorBox(std::function<void()> ensureApplication = {});
-    TErrorAnswer ask(std::string_view text, bool fatal) override;
+    TErrorAnswer ask(std::string_view text, bool ends) override;
 
 private:
     std::function<void()> ensureApplication;

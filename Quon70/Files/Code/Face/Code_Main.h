@@ -253,9 +253,10 @@ struct RGameNames {
     std::int32_t (*EXTENSION_FUNCTION_GETARGUMENTS)(std::int32_t id) = [](std::int32_t) { return -100; };
     // The index of the resource of that name, the kinds tried in the build's order, or -1.
     std::int32_t (*RESOURCE_FIND)(std::string_view name) = [](std::string_view) { return -1; };
-    // The names of an object and of a time line, for error messages.
+    // The names of an object, of a time line and of a room, for error messages.
     std::string (*OBJECT_NAME)(std::int32_t index) = [](std::int32_t) { return std::string("<undefined>"); };
     std::string (*TIMELINE_NAME)(std::int32_t index) = [](std::int32_t) { return std::string("<undefined>"); };
+    std::string (*ROOM_NAME)(std::int32_t index) = [](std::int32_t) { return std::string("<undefined>"); };
 };
 inline RGameNames CODE_GAME_NAMES;
 

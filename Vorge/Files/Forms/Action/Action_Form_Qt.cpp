@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 
 #include "Forms/Action/Action_Code_Qt.h"
 #include "Forms/Action/Action_Main.h"
@@ -31,6 +32,8 @@ constexpr const char* kDirectionNames[9] = {"down left", "down", "down right", "
                                             "right",     "up left", "up", "up right"};
 
 constexpr int kRowHeight = 28;
+// The dialog's size, and the width of its argument names, where the names leave it so.
+constexpr int kFormWidth = 420, kFormHeight = 330, kNameWidth = 130;
 
 QToolButton* menuButton(QWidget* parent)
 {
@@ -61,7 +64,7 @@ TActionForm::TActionForm()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setFixedSize(420, 330);
+    setFixedSize(kFormWidth, kFormHeight);
 
     picture = new TSimpleImage(this);
     picture->move(10, 24);
@@ -73,23 +76,19 @@ TActionForm::TActionForm()
         const std::size_t r = std::size_t(i);
         labels[r] = new QLabel(values);
         labels[r]->setObjectName(QString("ValueText%1").arg(i));
-        // Wide enough for the longest argument names ("maximum distance").
-        labels[r]->setGeometry(0, y + 3, 130, 20);
         fields[r] = new QLineEdit(values);
         labels[r]->setBuddy(fields[r]);
         fields[r]->setObjectName(QString("ValueVal%1").arg(i));
-        fields[r]->setGeometry(135, y, 190, 22);
         fields[r]->setAutoFillBackground(true);
         fields[r]->installEventFilter(this);
         menus[r] = menuButton(values);
         menus[r]->setObjectName(QString("MenuBtn%1").arg(i));
-        menus[r]->setGeometry(327, y, 22, 22);
         connect(menus[r], &QToolButton::clicked, this, [this, i] { SHOWVALMENU(i); });
     }
 
     motion = new QWidget(this);
     motion->setGeometry(values->geometry());
-    new QLabel("Directions:", motion);
+    directionsLabel = new QLabel("Directions:", motion);
     for (int k = 1; k <= 9; ++k) {
         // Laid out as a numeric keypad: 7 8 9 on top, 1 2 3 at the bottom. Each shows its
         // direction, and a pressed one its picture in white on blue.
@@ -105,7 +104,7 @@ TActionForm::TActionForm()
         button->setAccessibleName(kDirectionNames[k - 1]);
         directions[std::size_t(k - 1)] = button;
     }
-    auto* speedLabel = new QLabel("Speed:", motion);
+    speedLabel = new QLabel("Speed:", motion);
     speedLabel->move(120, 20);
     speed = new QLineEdit(motion);
     speed->setObjectName("SpeedEdit");
@@ -149,10 +148,33 @@ TActionForm::TActionForm()
     ok = new QPushButton("&OK", this);
     ok->setDefault(true);
     ok->setGeometry(220, 295, 90, 28);
-    auto* cancel = new QPushButton("&Cancel", this);
+    cancel = new QPushButton("&Cancel", this);
     cancel->setGeometry(320, 295, 90, 28);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    placeRows(kNameWidth);
+}
+
+void TActionForm::placeRows(int nameWidth)
+{
+    // The captions placed by hand take the width they need in the font of the moment.
+    for (QWidget* caption : std::initializer_list<QWidget*>{directionsLabel, speedLabel, relative2, self, other, object,
+                                                            relative, notBox})
+        caption->adjustSize();
+    const int wider = nameWidth - kNameWidth;
+    for (int i = 0; i < ACTIONFORM_ROWS; ++i) {
+        const int y = i * kRowHeight;
+        const std::size_t r = std::size_t(i);
+        labels[r]->setGeometry(0, y + 3, nameWidth, 20);
+        fields[r]->setGeometry(nameWidth + 5, y, 190, 22);
+        menus[r]->setGeometry(nameWidth + 197, y, 22, 22);
+    }
+    values->resize(360 + wider, values->height());
+    // The dialog grows by what the names need past their usual width; its buttons keep to
+    // its right edge.
+    setFixedSize(kFormWidth + wider, kFormHeight);
+    ok->move(220 + wider, ok->y());
+    cancel->move(320 + wider, cancel->y());
 }
 
 void TActionForm::showImage(const CAction& action)
@@ -249,6 +271,11 @@ bool TActionForm::SHOWNORMAL(CAction& action)
     setWindowTitle(QString::fromStdString(d->S_SHORTDESC));
     rules.SHOWVALUES(action, *d);
     for (int i = 0; i < ACTIONFORM_ROWS; ++i) paintRow(i);
+    // The names take the width their longest needs, and at least their usual width.
+    int nameWidth = kNameWidth;
+    for (const QLabel* label : labels)
+        if (!label->isHidden()) nameWidth = std::max(nameWidth, label->sizeHint().width());
+    placeRows(nameWidth);
     relative->setVisible(d->S_RELATIVE);
     relative->setChecked(action.ACT_RELATIVE);
     notBox->setVisible(d->S_QUESTION);
@@ -268,6 +295,7 @@ bool TActionForm::SHOWMOTION(CAction& action)
     const CActionDefinition* d = action.GETDEFINITION();
     if (d == nullptr) return false;
     showImage(action);
+    placeRows(kNameWidth);
     values->setVisible(false);
     motion->setVisible(true);
     relative->setVisible(false);

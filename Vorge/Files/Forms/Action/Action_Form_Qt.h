@@ -59,6 +59,9 @@ protected:
 private:
     // Shows row I as the rules hold it.
     void paintRow(int i);
+    // Places the rows' names NAMEWIDTH wide, their fields and menu buttons beside them, and
+    // sizes the dialog to hold them; the other captions take their own width.
+    void placeRows(int nameWidth);
     void SHOWVALMENU(int i);
     // Puts the rules' applies-to into the group.
     void showWho();
@@ -80,10 +83,11 @@ private:
     QRadioButton* object;
     QLineEdit* name;
     QToolButton* nameMenu;
+    QLabel *directionsLabel, *speedLabel;
     std::array<QToolButton*, 9> directions{};
     QLineEdit* speed;
     QCheckBox* relative2;
-    QPushButton* ok;
+    QPushButton *ok, *cancel;
 };
 
 // The one window, made at first use and kept for the run.

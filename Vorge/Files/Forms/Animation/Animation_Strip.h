@@ -39,7 +39,7 @@ inline constexpr RStripField STRIP_FIELDS[] = {
     {"&vertical cell offset:", 2000, &RStripSettings::YCELLOFF},
     {"horizontal &pixel offset:", 2000, &RStripSettings::XOFF},
     {"vertical p&ixel offset:", 2000, &RStripSettings::YOFF},
-    {"horizontal &seperation:", 2000, &RStripSettings::XSEP},
+    {"horizontal &separation:", 2000, &RStripSettings::XSEP},
     {"vertical s&eperation:", 2000, &RStripSettings::YSEP},
 };
 // The places of the width and height fields, which adding to a sprite fixes.

@@ -194,6 +194,12 @@ TCodeWindow::TCodeWindow(TKind kind, QWidget* parent) : QWidget(parent), kind(ki
     checkPause->setSingleShot(true);
     checkPause->setInterval(CODEWINDOW_CHECKPAUSE);
     connect(checkPause, &QTimer::timeout, this, &TCodeWindow::checkQuietly);
+    // A message about a name may no longer hold once the game's names changed.
+    namesListening = CHANGES().LISTEN([this](const RChange& change) {
+        const bool names = change.what == TChange::Name || change.what == TChange::Added ||
+                           change.what == TChange::Deleted || (change.kind == 0 && change.what == TChange::Contents);
+        if (names && codeOn && !panels[2]->text().isEmpty()) checkPause->start();
+    });
     updateButtons();
 }
 

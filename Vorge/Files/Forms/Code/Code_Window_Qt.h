@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Forms/Code/Code_Edit_Qt.h"
+#include "Support/Support_Change.h"
 
 class QAction;
 class QCheckBox;
@@ -86,7 +87,10 @@ public:
     // in the status bar, or what a clean check says.
     void check();
     // The check once typing pauses: the first error's line marked and its message in the
-    // status bar, the caret left where it is; nothing said of a clean text.
+    // status bar, the caret left where it is; nothing said of a clean text. What a check
+    // said stays while the text and the game's names stay as they were: a change of the
+    // text takes it away, and a resource made, renamed or removed (or the game's constants
+    // changed) has the text checked again once the typing pauses.
     void checkQuietly();
     // The timer that runs checkQuietly once the typing pauses.
     QTimer* checkTimer() const { return checkPause; }
@@ -157,6 +161,7 @@ private:
     QAction* deleteItem;
     QAction* colourItem;
     QAction* resourceSeparator = nullptr;
+    CChangeNotice::CListening namesListening;
 };
 
 }  // namespace vorge

@@ -13,13 +13,13 @@ namespace vorge {
 RHelpKept HELP_KEEP()
 {
     HELP_WRITEBACK();
-    return {HELP_TEXT, HELP_COLOR, HELP_CHANGED};
+    return {HELP_SETTINGS.text, HELP_SETTINGS.color, HELP_CHANGED};
 }
 
 void HELP_RESTORE(const RHelpKept& kept)
 {
-    HELP_TEXT = kept.text;
-    HELP_COLOR = kept.color;
+    HELP_SETTINGS.text = kept.text;
+    HELP_SETTINGS.color = kept.color;
     // The information's edits marked the game once; when nothing else marked it since it was
     // clean, taking them back makes it clean again.
     if (HELP_CHANGED && !kept.changed && CHANGES().MARKSSINCECLEAN() == 1) CHANGES().CLEAN();
@@ -59,16 +59,16 @@ std::array<std::string, 3> HELP_STATUSTEXTS(std::int32_t line, std::int32_t colu
 RHelpOptions HELPOPTIONS_GET()
 {
     RHelpOptions o;
-    o.separate = !HELPOPT_MIMIC;
-    o.caption = HELPOPT_CAPTION;
-    o.left = HELPOPT_LEFT;
-    o.top = HELPOPT_TOP;
-    o.width = HELPOPT_WIDTH;
-    o.height = HELPOPT_HEIGHT;
-    o.border = HELPOPT_BORDER;
-    o.sizeable = HELPOPT_SIZEABLE;
-    o.onTop = HELPOPT_ONTOP;
-    o.modal = HELPOPT_MODAL;
+    o.separate = !HELP_SETTINGS.mimic;
+    o.caption = HELP_SETTINGS.caption;
+    o.left = HELP_SETTINGS.left;
+    o.top = HELP_SETTINGS.top;
+    o.width = HELP_SETTINGS.width;
+    o.height = HELP_SETTINGS.height;
+    o.border = HELP_SETTINGS.border;
+    o.sizeable = HELP_SETTINGS.sizeable;
+    o.onTop = HELP_SETTINGS.onTop;
+    o.modal = HELP_SETTINGS.modal;
     return o;
 }
 
@@ -76,16 +76,16 @@ void HELPOPTIONS_SET(const RHelpOptions& o)
 {
     if (o == HELPOPTIONS_GET()) return;
     HELP_CHANGE();
-    HELPOPT_MIMIC = !o.separate;
-    HELPOPT_CAPTION = o.caption;
-    HELPOPT_LEFT = o.left;
-    HELPOPT_TOP = o.top;
-    HELPOPT_WIDTH = o.width;
-    HELPOPT_HEIGHT = o.height;
-    HELPOPT_BORDER = o.border;
-    HELPOPT_SIZEABLE = o.sizeable;
-    HELPOPT_ONTOP = o.onTop;
-    HELPOPT_MODAL = o.modal;
+    HELP_SETTINGS.mimic = !o.separate;
+    HELP_SETTINGS.caption = o.caption;
+    HELP_SETTINGS.left = o.left;
+    HELP_SETTINGS.top = o.top;
+    HELP_SETTINGS.width = o.width;
+    HELP_SETTINGS.height = o.height;
+    HELP_SETTINGS.border = o.border;
+    HELP_SETTINGS.sizeable = o.sizeable;
+    HELP_SETTINGS.onTop = o.onTop;
+    HELP_SETTINGS.modal = o.modal;
 }
 
 }  // namespace vorge

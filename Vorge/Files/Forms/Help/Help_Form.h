@@ -35,7 +35,7 @@ std::optional<std::int32_t> HELP_ASKLINE(std::int32_t caretLine);
 // text can be undone.
 std::array<std::string, 3> HELP_STATUSTEXTS(std::int32_t line, std::int32_t column, bool canUndo);
 
-// The options dialog's values; SEPARATE is the opposite of HELPOPT_MIMIC.
+// The options dialog's values; SEPARATE is the opposite of HELP_SETTINGS.mimic.
 struct RHelpOptions {
     bool separate = false;
     std::string caption;

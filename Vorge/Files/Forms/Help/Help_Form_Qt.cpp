@@ -276,15 +276,17 @@ void THelpForm::makeToolBar()
     bar->addSeparator();
     bar->addAction(actions[THelpCommand::Options]);
     bar->addAction(actions[THelpCommand::Print]);
-    bar->addSeparator();
+    // The font, the style and the paragraph buttons go on rows of their own, so that a
+    // narrow window hides none of them.
+    addToolBarBreak();
+    bar = addToolBar("Format");
+    bar->setMovable(false);
     fontNames = new QFontComboBox(bar);
     SHELL_FONTBOX(fontNames, 14);
     bar->addWidget(fontNames);
     fontSize = new QSpinBox(bar);
     fontSize->setRange(1, 1638);
     bar->addWidget(fontSize);
-    // The style and paragraph buttons go on rows of their own, so that a narrow window
-    // hides none of them.
     for (const auto& row : {std::initializer_list<THelpCommand>{THelpCommand::Bold, THelpCommand::Italic,
                                                                  THelpCommand::Underline, THelpCommand::TextColor,
                                                                  THelpCommand::BackgroundColor},
@@ -368,7 +370,7 @@ void THelpForm::showText()
     filling = true;
     RRtfDocument rtf;
     // A text that cannot be read shows empty; its bytes stay until the text is edited.
-    RTF_READ(HELP_TEXT, rtf);
+    RTF_READ(HELP_SETTINGS.text, rtf);
     HELP_TOQT(rtf, *edit->document());
     edit->moveCursor(QTextCursor::Start);
     showColor();
@@ -379,7 +381,7 @@ void THelpForm::showText()
 void THelpForm::showColor()
 {
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, colorOf(HELP_COLOR, palette));
+    palette.setColor(QPalette::Base, colorOf(HELP_SETTINGS.color, palette));
     edit->setPalette(palette);
 }
 
@@ -399,7 +401,7 @@ void THelpForm::writeBack()
 {
     if (!unwritten) return;
     unwritten = false;
-    HELP_TEXT = RTF_WRITE(HELP_FROMQT(*edit->document()));
+    HELP_SETTINGS.text = RTF_WRITE(HELP_FROMQT(*edit->document()));
 }
 
 void THelpForm::refresh()
@@ -532,9 +534,10 @@ void THelpForm::run(THelpCommand command)
         break;
     }
     case THelpCommand::BackgroundColor: {
-        const std::optional<std::int32_t> chosen = EDITORDIALOGS().colour(storedOf(colorOf(HELP_COLOR, edit->palette())));
+        const std::optional<std::int32_t> chosen =
+            EDITORDIALOGS().colour(storedOf(colorOf(HELP_SETTINGS.color, edit->palette())));
         if (!chosen) break;
-        HELP_COLOR = *chosen & 0xFFFFFF;
+        HELP_SETTINGS.color = *chosen & 0xFFFFFF;
         HELP_CHANGE();
         changedMark = true;
         showColor();
@@ -569,7 +572,7 @@ void THelpForm::loadFile()
     filling = false;
     // The file's own bytes, until the text is edited.
     unwritten = false;
-    HELP_TEXT = bytes;
+    HELP_SETTINGS.text = bytes;
     HELP_CHANGE();
     changedMark = true;
     refresh();
@@ -586,7 +589,7 @@ void THelpForm::saveFile()
     if (file.empty()) return;
     if (std::filesystem::path(file).extension().empty()) file += ".rtf";
     writeBack();
-    if (const common::RFileWrite written = common::FILE_REPLACE(file, HELP_TEXT); !written)
+    if (const common::RFileWrite written = common::FILE_REPLACE(file, HELP_SETTINGS.text); !written)
         common::SHOWMESSAGE(common::FILE_WRITEFAILURE("Cannot write " + file, written), common::TDialogKind::Error);
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "Event/Event_Name.h"
+#include "Forms/Event/Event_Form.h"
 #include "Library/Library_Actions.h"
 #include "Support/Support_Dialog.h"
 
@@ -10,9 +12,18 @@ namespace vorge {
 
 namespace {
 
-constexpr const char* kNoSprite = "<no sprite>";
-constexpr const char* kNoParent = "<no parent>";
-constexpr const char* kSameAsSprite = "<same as sprite>";
+constexpr const char* kNoSprite = OBJECT_NOSPRITETEXT;
+constexpr const char* kNoParent = OBJECT_NOPARENTTEXT;
+constexpr const char* kSameAsSprite = OBJECT_SAMEASSPRITETEXT;
+
+// The numbers of the menu's items, those of its submenus included.
+void menuNumbers(const std::vector<RMenuItem>& menu, std::vector<std::int32_t>& out)
+{
+    for (const RMenuItem& item : menu) {
+        if (item.tag >= 0 && item.clickable && item.children.empty()) out.push_back(item.tag);
+        menuNumbers(item.children, out);
+    }
+}
 
 // Holds the window open while one of its menus is.
 class CMenuOpen {
@@ -37,6 +48,23 @@ CEvent& OBJECT_CLIPEVENT()
 {
     static CEvent clipboard;
     return clipboard;
+}
+
+std::vector<std::string> OBJECT_EVENTLINENAMES()
+{
+    std::vector<std::string> names;
+    for (const REventButton& button : EVENTFORM_BUTTONS) {
+        if (button.type == common::EV_COLLISION) continue;
+        std::vector<std::int32_t> numbers;
+        menuNumbers(EVENTFORM_MENU(button.type), numbers);
+        // A type without a menu has the one event of number 0.
+        if (numbers.empty()) numbers.push_back(0);
+        for (const std::int32_t number : numbers) {
+            std::string name = common::GET_EVENT_NAME_SHORT(button.type, number, nullptr);
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+        }
+    }
+    return names;
 }
 
 std::int32_t ACTIONLIST_DROPPOSITION(std::int32_t line, int y, int lineHeight, std::int32_t count)

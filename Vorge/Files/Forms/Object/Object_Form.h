@@ -23,6 +23,18 @@ inline constexpr std::int32_t OBJECT_MAXEVENTNUMBER = 1000;
 
 inline constexpr const char* OBJECT_NOEVENTTEXT = "You need to select or add an event before you can add actions.";
 
+// What the sprite, parent and mask boxes show where the object has none of its own.
+inline constexpr const char* OBJECT_NOSPRITETEXT = "<no sprite>";
+inline constexpr const char* OBJECT_NOPARENTTEXT = "<no parent>";
+inline constexpr const char* OBJECT_SAMEASSPRITETEXT = "<same as sprite>";
+// The boxes show a name whole up to this many characters, whatever the object holds.
+inline constexpr int OBJECT_NAMECHARACTERS = 16;
+
+// Every name an event line may show, each once: the events the event selector offers but
+// collisions, whose lines show an object's name. The window takes the width of its events
+// from these, so that it lays out alike whatever events the object has.
+std::vector<std::string> OBJECT_EVENTLINENAMES();
+
 // The action clipboard of every object and time-line editor, kept for the whole run.
 CEvent& OBJECT_CLIPEVENT();
 

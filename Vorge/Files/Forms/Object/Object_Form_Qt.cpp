@@ -11,11 +11,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,9 +27,11 @@
 #include <climits>
 
 #include "Forms/Action/Action_Form_Qt.h"
+#include "Forms/Action/Action_Main_Qt.h"
 #include "Forms/Event/Event_Form_Qt.h"
 #include "Forms/Library/Library_Main_Qt.h"
 #include "Forms/Object/Object_Info_Qt.h"
+#include "Library/Library_Main.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 
@@ -97,13 +101,16 @@ QAction* menuItem(QMenu* menu, QWidget* keys, const char* caption, const QKeySeq
     return item;
 }
 
-void shrinkable(QPushButton* name)
-{
-    // A name longer than the column is cut rather than widening the window.
-    name->setSizePolicy(QSizePolicy::Ignored, name->sizePolicy().verticalPolicy());
-    name->setMinimumWidth(40);
-    name->setStyleSheet("text-align: left;");
-}
+// The palette's page tabs keep little room around their captions, so that the tabs of every
+// page fit down the palette's side, or along the lists where it is folded under them.
+class CNarrowTabs final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? std::min(size, 8) : size;
+    }
+};
 
 // Folds the palette (FOLD true) or unfolds it as the window's width crosses the width at
 // which it fits beside the columns.
@@ -144,7 +151,7 @@ constexpr int kOpeningHeight = 520;
 }  // namespace
 
 void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first, QWidget* events, QWidget* actions,
-                              const RColumnWidths& wanted)
+                              const RColumnWidths& wanted, int eventsNeeded)
 {
     // Narrow margins and gaps leave the lists the room their texts need.
     const QMargins margins = row->contentsMargins();
@@ -169,19 +176,23 @@ void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first,
                              {eventsLeast + handle + TActionList::LEASTWIDTH,
                               [wanted, handle] { return *wanted.events + handle + *wanted.actions; }}};
     SHELL_SHAREPANES(split, {std::begin(columns), std::end(columns)}, {0, 1});
+    // The actions keep 25 characters of a text until the events have given way.
     const RPane listPanes[] = {{eventsLeast, [wanted] { return *wanted.events; }},
-                               {TActionList::LEASTWIDTH, [wanted] { return *wanted.actions; }}};
-    SHELL_SHAREPANES(lists, {std::begin(listPanes), std::end(listPanes)}, {1, 0});
+                               {TActionList::LEASTWIDTH, [wanted] { return *wanted.actions; }, readableWidth()}};
+    SHELL_SHAREPANES(lists, {std::begin(listPanes), std::end(listPanes)}, {1, 0, 1});
     around = row->contentsMargins().left() + row->contentsMargins().right() + row->spacing() + 2 * handle;
     row->addWidget(ACTIONPAGES);
+    ACTIONPAGES->setMinimumHeight(ACTIONPAGES->tabBar()->sizeHint().height());
     besideWidth = paletteWidth();
     // The palette stays beside the lists while FIRST, given way as far as it gives, leaves
-    // the actions the room to show their texts whole, and at least 25 characters of them.
+    // the events the room of their longest lines and the actions that of the longest line
+    // the palette's actions make: what they hold as the window opens decides nothing.
     const int firstLeast = first->minimumSizeHint().width();
+    const int eventsRoom = std::max(eventsLeast, eventsNeeded);
     new CPaletteFold(
         window,
-        [this, wanted, firstLeast] {
-            return around + firstLeast + *wanted.events + std::max(readableWidth(), *wanted.actions) + besideWidth;
+        [this, firstLeast, eventsRoom] {
+            return around + firstLeast + eventsRoom + std::max(readableWidth(), offeredWidth) + besideWidth;
         },
         [this, row, middleLayout](bool fold) {
             folded = fold;
@@ -200,7 +211,9 @@ void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first,
             for (int i = 0; i < ACTIONPAGES->count(); ++i)
                 if (auto* page = qobject_cast<QScrollArea*>(ACTIONPAGES->widget(i)); page && page->widget())
                     tallest = std::max(tallest, page->widget()->minimumHeight());
-            ACTIONPAGES->setMinimumHeight(fold ? ACTIONPAGES->tabBar()->sizeHint().height() + (tallest + 1) / 2 + 8 : 0);
+            // Beside the lists it is as tall as its tabs, which then show whole.
+            const int tabs = ACTIONPAGES->tabBar()->sizeHint().height();
+            ACTIONPAGES->setMinimumHeight(fold ? tabs + (tallest + 1) / 2 + 8 : tabs);
             if (fold) middleLayout->addWidget(ACTIONPAGES, 2);
             else row->addWidget(ACTIONPAGES);
         });
@@ -208,7 +221,7 @@ void CActionListPanel::layOut(QWidget* window, QHBoxLayout* row, QWidget* first,
 
 int CActionListPanel::openingWidth(const RColumnWidths& wanted) const
 {
-    return around + *wanted.first + *wanted.events + *wanted.actions + besideWidth;
+    return around + *wanted.first + *wanted.events + std::max(*wanted.actions, offeredWidth) + besideWidth;
 }
 
 int CActionListPanel::paletteWidth() const
@@ -236,6 +249,9 @@ CActionListPanel::CActionListPanel(QWidget* window, TActionList::TFamily family,
     ACTIONLIST = new TActionList(family, multiSelect, window);
     ACTIONLIST->setAccessibleName("Actions");
     ACTIONPAGES = new QTabWidget(window);
+    auto* narrowTabs = new CNarrowTabs;
+    narrowTabs->setParent(ACTIONPAGES);
+    ACTIONPAGES->tabBar()->setStyle(narrowTabs);
     ACTIONPAGES->setTabPosition(QTabWidget::East);
     // The palette keeps the width of its grid and fills the window's height.
     ACTIONPAGES->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
@@ -304,6 +320,16 @@ void CActionListPanel::RECREATEACTIONPANEL()
             PALETTERELEASED(button.libraryId(), button.actionId(), which);
         },
         folded ? kFoldedColumns : PALETTE_COLUMNS);
+    // The widest line an action of the palette makes with its first values.
+    int widest = 0;
+    for (const RPalettePage& page : LIBRARY_PALETTE(PREF_ADVANCED))
+        for (const RPaletteItem& item : page.items) {
+            CEvent event;
+            if (item.kind != RPaletteItem::TKind::Button) continue;
+            if (const CAction* action = event.ADD(item.libraryId, item.actionId))
+                widest = std::max(widest, 30 + ACTION_LISTTEXTWIDTH(*action, ACTIONLIST->font()));
+        }
+    offeredWidth = listWidth(widest);
     // The lines draw from the definitions, which may have changed.
     ACTIONLIST->viewport()->update();
 }
@@ -390,6 +416,54 @@ void CActionListPanel::CLEAR()
     FILLINACTIONS();
 }
 
+TNameBox::TNameBox(const QString& hint) : hint(hint)
+{
+    setFlat(true);
+    // The box takes the column's width, whatever its name.
+    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    setStyleSheet("text-align: left;");
+    setToolTip(hint);
+    // It shows whole what it says without a resource and a name of usual length, whatever the
+    // object holds as the window opens, so that the window lays out alike for every object.
+    int least = fontMetrics().averageCharWidth() * OBJECT_NAMECHARACTERS;
+    for (const char* said : {OBJECT_NOSPRITETEXT, OBJECT_NOPARENTTEXT, OBJECT_SAMEASSPRITETEXT})
+        least = std::max(least, widthShowing(QString::fromUtf8(said)));
+    setMinimumWidth(least);
+}
+
+void TNameBox::setName(const QString& name)
+{
+    whole = name;
+    fit();
+}
+
+int TNameBox::widthShowing(const QString& shown) const
+{
+    ensurePolished();
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.features |= QStyleOptionButton::Flat;
+    option.rect = QRect(0, 0, 400, sizeHint().height());
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    return fontMetrics().horizontalAdvance(shown) + option.rect.width() - contents.width() + 4;
+}
+
+void TNameBox::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    fit();
+}
+
+void TNameBox::fit()
+{
+    const QString shown = fontMetrics().elidedText(whole, Qt::ElideRight, width() - widthShowing(QString()));
+    // An ampersand in a name is a letter, not the mark of a key.
+    QString caption = shown;
+    caption.replace('&', "&&");
+    if (caption != text()) setText(caption);
+    setToolTip(shown == whole ? hint : whole);
+}
+
 // The left column: name, sprite, flags, the advanced panel and OK.
 QVBoxLayout* TObjectForm::buildLeftColumn()
 {
@@ -409,9 +483,7 @@ QVBoxLayout* TObjectForm::buildLeftColumn()
     auto* spriteRow = new QHBoxLayout;
     SPRITEIMG = new QLabel;
     SPRITEIMG->setFixedSize(RESOURCE_ICON_SIZE, RESOURCE_ICON_SIZE);
-    SPRITENAME = new QPushButton;
-    SPRITENAME->setFlat(true);
-    shrinkable(SPRITENAME);
+    SPRITENAME = new TNameBox("");
     SPRITEMENU = new QToolButton;
     SPRITEMENU->setArrowType(Qt::DownArrow);
     // The name has the box's width beside its menu button; the picture stands by the buttons.
@@ -428,6 +500,13 @@ QVBoxLayout* TObjectForm::buildLeftColumn()
     const QMargins around = sprite->contentsMargins();
     sprite->setContentsMargins(4, around.top(), 4, around.bottom());
     spriteButtons->setSpacing(2);
+    // Without a sprite the picture and Edit hide but keep their room: the box is as wide
+    // with a sprite as without, and New stays where it is.
+    for (QWidget* part : {static_cast<QWidget*>(SPRITEIMG), static_cast<QWidget*>(EDITSPRITEBTN)}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+    }
     spriteButtons->addWidget(SPRITEIMG);
     spriteButtons->addWidget(NEWSPRITEBTN);
     spriteButtons->addWidget(EDITSPRITEBTN);
@@ -453,12 +532,9 @@ QVBoxLayout* TObjectForm::buildLeftColumn()
     PERSISTENTCHECK = new QCheckBox("P&ersistent");
     PERSISTENTCHECK->setToolTip("Whether the object is persistent between rooms");
     advanced->addWidget(PERSISTENTCHECK);
-    const auto menuRow = [advanced](const char* caption, const char* hint, QPushButton*& name, QToolButton*& menu) {
+    const auto menuRow = [advanced](const char* caption, const char* hint, TNameBox*& name, QToolButton*& menu) {
         auto* label = new QLabel(caption);
-        name = new QPushButton;
-        name->setFlat(true);
-        shrinkable(name);
-        name->setToolTip(hint);
+        name = new TNameBox(hint);
         label->setBuddy(name);
         menu = new QToolButton;
         menu->setArrowType(Qt::DownArrow);
@@ -535,13 +611,14 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     };
     QWidget* leftColumn = column(left);
     QWidget* eventColumn = column(events);
-    // The properties get the width that shows their names, the events that of their names
-    // and the actions that of their texts, each as the window opens. Where the window is
-    // narrower the properties give way first, down to what their controls and the sprite's
-    // name need, then the actions, then the events.
+    // The properties get the width that shows their names, the events that of the longest
+    // line an object may have (or of theirs, where longer) and the actions that of their
+    // texts, each as the window opens. Where the window is narrower the properties give way
+    // first, down to what their controls need, then the actions down to 25 characters of a
+    // text, then the events, then the actions.
     FILLINPROPERTIES();
-    propertiesWanted = leftColumn->minimumSizeHint().width();
-    panel->layOut(this, new QHBoxLayout(this), leftColumn, eventColumn, column(actionColumn), wanted);
+    propertiesWanted = leftColumn->minimumSizeHint().width() + namesWider();
+    panel->layOut(this, new QHBoxLayout(this), leftColumn, eventColumn, column(actionColumn), wanted, eventsWidth());
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());
@@ -592,7 +669,7 @@ TObjectForm::TObjectForm(std::int32_t index) : props(index)
     connect(DELETEEVENTITEM, &QAction::triggered, this, &TObjectForm::DELETEEVENT);
 
     FILLINEVENTS();
-    eventsWanted = std::max(eventColumn->minimumSizeHint().width(), SHELL_LISTWIDTH(*EVENTLIST));
+    eventsWanted = std::max({eventColumn->minimumSizeHint().width(), SHELL_LISTWIDTH(*EVENTLIST), eventsWidth()});
     actionsWanted = std::max({int(TActionList::LEASTWIDTH), panel->readableWidth(), actionsWidth()});
     // The window opens wide enough for all of that where the area lets it, and tall enough
     // for the lists to show a few lines over a folded palette.
@@ -608,6 +685,29 @@ int TObjectForm::actionsWidth() const
             if (const CEvent* event = object->GETEVENTDIRECT(line.type, line.number))
                 widest = std::max(widest, panel->ACTIONLIST->widthShowing(*event));
     return panel->listWidth(widest);
+}
+
+int TObjectForm::eventsWidth() const
+{
+    // As the lines draw them: the text 20 pixels in, within the item's margins.
+    const QFontMetrics metrics = EVENTLIST->fontMetrics();
+    int widest = 0;
+    for (const std::string& name : OBJECT_EVENTLINENAMES())
+        widest = std::max(widest, metrics.horizontalAdvance(text(name)));
+    const QStyle* style = EVENTLIST->style();
+    const int itemMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, EVENTLIST) + 1);
+    return widest + 20 + itemMargins + 2 * EVENTLIST->frameWidth() +
+           style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, EVENTLIST) + 4;
+}
+
+int TObjectForm::namesWider() const
+{
+    int wider = 0;
+    for (const TNameBox* box : {SPRITENAME, PARENTNAME, MASKNAME}) {
+        if (box != SPRITENAME && ADVANCEDPANEL->isHidden()) continue;
+        wider = std::max(wider, box->widthShowing(box->name()) - box->minimumWidth());
+    }
+    return wider;
 }
 
 template <class Edit> void TObjectForm::edit(Edit change)
@@ -626,23 +726,15 @@ void TObjectForm::FILLINPROPERTIES()
     SOLIDCHECK->setChecked(object->O_SOLID);
     PERSISTENTCHECK->setChecked(object->O_PERSISTENT);
     DEPTHVALUE->setValue(object->O_DEPTH);
-    PARENTNAME->setText(text(props.PARENTTEXT()));
-    MASKNAME->setText(text(props.MASKTEXT()));
+    PARENTNAME->setName(text(props.PARENTTEXT()));
+    MASKNAME->setName(text(props.MASKTEXT()));
     filling = false;
     FILLINSPRITEINFO();
 }
 
 void TObjectForm::FILLINSPRITEINFO()
 {
-    SPRITENAME->setText(text(props.SPRITETEXT()));
-    // The sprite's name shows whole up to the width of a long name, past which it is cut.
-    // (A button's own least width is that of a caption button, wider than a short name.)
-    // Without a sprite the box may cut what it says.
-    const QFontMetrics metrics = SPRITENAME->fontMetrics();
-    SPRITENAME->setMinimumWidth(props.HASSPRITE() ? std::min({SPRITENAME->sizeHint().width(),
-                                                              metrics.horizontalAdvance(SPRITENAME->text()) + 10,
-                                                              metrics.horizontalAdvance(QString(24, 'n'))})
-                                                  : 40);
+    SPRITENAME->setName(text(props.SPRITETEXT()));
     const bool shown = props.HASSPRITE();
     SPRITEIMG->setVisible(shown);
     EDITSPRITEBTN->setVisible(shown);

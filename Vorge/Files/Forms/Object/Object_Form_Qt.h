@@ -4,6 +4,7 @@
 // palette clicks, which the time-line editor shares; and the maker the object list uses.
 #pragma once
 #include <QPointer>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 
@@ -20,7 +21,6 @@ class QLineEdit;
 class QListWidget;
 class QMdiSubWindow;
 class QMenu;
-class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
@@ -68,13 +68,17 @@ public:
     // Lays WINDOW's columns out in ROW: FIRST (the properties, or the moments' commands),
     // the events and the actions, each wanting the width WANTED gives as the window opens
     // (what WANTED points to lives as long as the window); where the window is narrower
-    // FIRST gives way first, down to its least, then the actions, then the events. The
-    // palette stands beside the columns; a window too narrow for it beside actions that show
-    // their texts whole (and at least 25 characters of them) folds it under the events and
-    // the actions.
+    // FIRST gives way first, down to its least, then the actions down to 25 characters of
+    // a text, then the events, then the actions again. The
+    // palette stands beside the columns where the window has the room the columns need
+    // whatever they hold: FIRST its least, the events EVENTSNEEDED (their longest lines)
+    // and the actions the longest line an action of the palette makes with its first values
+    // (and 25 characters of a text); a narrower window folds it under the events and the
+    // actions.
     void layOut(QWidget* window, QHBoxLayout* row, QWidget* first, QWidget* events, QWidget* actions,
-                const RColumnWidths& wanted);
-    // The width the window opens at to give every column what it wants.
+                const RColumnWidths& wanted, int eventsNeeded);
+    // The width the window opens at to give every column what it wants, the actions the
+    // room of the palette's longest line at least, and the palette its place beside them.
     int openingWidth(const RColumnWidths& wanted) const;
     bool paletteFolded() const { return folded; }
     // The least width at which the action list shows the first 25 characters of a text.
@@ -107,6 +111,29 @@ private:
     bool folded = false;
     // The window's margins and gaps around the columns, and the palette's width beside them.
     int around = 0, besideWidth = 0;
+    // The width of the action list that shows whole the line of each action the palette
+    // offers, with its first values.
+    int offeredWidth = 0;
+};
+
+// A box that shows the name of the object's sprite, parent or mask, a click on it opening
+// their menu: a name wider than the box ends in dots, and the box's tip then gives it whole.
+class TNameBox final : public QPushButton {
+public:
+    // HINT is the box's tip while its name shows whole.
+    explicit TNameBox(const QString& hint);
+    void setName(const QString& name);
+    const QString& name() const { return whole; }
+    // The width at which the box shows SHOWN whole.
+    int widthShowing(const QString& shown) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+    QString whole;
+    const QString hint;
 };
 
 class TObjectForm final : public TPropertiesForm, public IActionListOwner {
@@ -134,7 +161,8 @@ public:
 
     // The parts, for the tests.
     QLineEdit* NAMEEDIT;
-    QPushButton *SPRITENAME, *NEWSPRITEBTN, *EDITSPRITEBTN, *PARENTNAME, *MASKNAME, *SHOWINFORMATIONBTN, *OKBTN;
+    TNameBox *SPRITENAME, *PARENTNAME, *MASKNAME;
+    QPushButton *NEWSPRITEBTN, *EDITSPRITEBTN, *SHOWINFORMATIONBTN, *OKBTN;
     QToolButton *SPRITEMENU, *PARENTMENU, *MASKMENU;
     QLabel* SPRITEIMG;
     QCheckBox *VISIBLECHECK, *SOLIDCHECK, *PERSISTENTCHECK;
@@ -154,6 +182,12 @@ private:
     QVBoxLayout* buildEventColumn();
     // The width at which the action list shows the texts of every event whole.
     int actionsWidth() const;
+    // The width at which the event list shows every line an object may have whole, a
+    // collision's aside.
+    int eventsWidth() const;
+    // How much wider than they are the sprite, parent and mask boxes must be to show the
+    // names they show now whole.
+    int namesWider() const;
     // Runs an edit handler; a change it stored shows the properties again.
     template <class Edit> void edit(Edit change);
 

@@ -104,7 +104,7 @@ QWidget* TOptionForm::buildGraphicsTab()
     noBorder = new QCheckBox("Don't draw a &border in windowed mode", graphics);
     noButtons = new QCheckBox("Don't show the buttons in the window caption", graphics);
     showCursor = new QCheckBox("Display the c&ursor", graphics);
-    freeze = new QCheckBox("Freeze the game &when the form looses focus", graphics);
+    freeze = new QCheckBox("Freeze the game &when the form loses focus", graphics);
     for (QCheckBox* box : {sizeable, stayOnTop, noBorder, noButtons, showCursor, freeze}) g->addWidget(box);
     g->addStretch();
     return graphics;

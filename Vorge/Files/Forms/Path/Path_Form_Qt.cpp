@@ -129,6 +129,9 @@ void TPathForm::buildPointColumn(QVBoxLayout* left)
 void TPathForm::buildToolBars(QVBoxLayout* toolRows)
 {
     auto* tools = new QToolBar;
+    // The pictures at their own size, as on the main window's tool bar: the rows keep to a
+    // narrow window.
+    tools->setIconSize(QSize(16, 16));
     const auto tool = [&](int image, const char* hint) {
         QAction* action = tools->addAction(TOOLBARICON(image), hint);
         action->setToolTip(hint);
@@ -149,6 +152,7 @@ void TPathForm::buildToolBars(QVBoxLayout* toolRows)
     addActions(tools->actions());
     toolRows->addWidget(tools);
     tools = new QToolBar;
+    tools->setIconSize(QSize(16, 16));
     VIEWLEFTBTN = tool(TOOLBAR_LEFT, "Shift the view to the left");
     VIEWRIGHTBTN = tool(TOOLBAR_RIGHT, "Shift the view to the right");
     VIEWTOPBTN = tool(TOOLBAR_UP, "Shift the view to the top");
@@ -266,10 +270,12 @@ TPathForm::TPathForm(std::int32_t index) : props(index, painter, kAreaWidth, kAr
     right->addWidget(PATHIMAGE, 1);
     auto* status = new QStatusBar;
     status->setSizeGripEnabled(false);
+    // Each panel keeps the width of what it usually says, in the window's font.
     const int widths[4] = {50, 50, 180, 50};
+    const char* usual[4] = {"x: 9999", "y: 9999", "Area: (0,0)->(9999,9999)", ""};
     for (int i = 0; i < 4; ++i) {
         STATUS[i] = new QLabel;
-        STATUS[i]->setMinimumWidth(widths[i]);
+        STATUS[i]->setMinimumWidth(std::max(widths[i], STATUS[i]->fontMetrics().horizontalAdvance(usual[i])));
         status->addWidget(STATUS[i], i == 3 ? 1 : 0);
     }
     right->addWidget(status);

@@ -484,7 +484,7 @@ QWidget* TRoomForm::buildTilesTab()
     auto* row = new QHBoxLayout;
     tileSetName = new QLineEdit;
     tileSetName->setReadOnly(true);
-    tileSetName->setToolTip("Currently choosen tile set");
+    tileSetName->setToolTip("Currently chosen tile set");
     auto* menuButton = new QToolButton;
     menuButton->setObjectName("tileSetMenu");
     menuButton->setArrowType(Qt::DownArrow);

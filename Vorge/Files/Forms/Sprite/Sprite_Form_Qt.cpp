@@ -10,11 +10,12 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Forms/Animation/Animation_Form_Qt.h"
 #include "Forms/Resource/Resource_Form_Qt.h"
@@ -25,6 +26,9 @@
 namespace vorge {
 
 namespace {
+
+// The least width the picture gives way to.
+constexpr int kLeastPicture = 32;
 
 QSpinBox* field()
 {
@@ -159,7 +163,8 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
     auto* row = new QHBoxLayout(this);
     row->addLayout(left);
     row->addWidget(ADVANCEDPANEL);
-    row->addWidget(pictureArea(PICTURE), 1);
+    QScrollArea* pictureScroll = pictureArea(PICTURE);
+    row->addWidget(pictureScroll, 1);
     SHELL_COMPACTBUTTONS(this);
     ADVANCEDPANEL->setVisible(PREF_ADVANCED);
 
@@ -208,6 +213,11 @@ TSpriteForm::TSpriteForm(std::int32_t index) : props(index)
     };
 
     FILLINFORM();
+    // Where the controls, showing what they say, leave the picture less than its usual least
+    // width in the room a window has at the main window's default size (a wide font), the
+    // picture gives way: it scrolls.
+    if (const int over = minimumSizeHint().width() - SHELL_DEFAULTROOM.width(); over > 0)
+        pictureScroll->setMinimumWidth(std::max(kLeastPicture, pictureScroll->minimumWidth() - over));
 }
 
 template <class Edit> void TSpriteForm::edit(Edit change)

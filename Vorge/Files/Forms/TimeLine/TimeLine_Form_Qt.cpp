@@ -125,7 +125,7 @@ TTimeLineForm::TTimeLineForm(std::int32_t index) : props(index)
     // need, then the actions.
     panelWanted = kPanelWidth;
     momentsWanted = widthListing(*EVENTLIST, "Step 99999");
-    panel->layOut(this, new QHBoxLayout(this), leftPanel, momentColumn, actionHolder, wanted);
+    panel->layOut(this, new QHBoxLayout(this), leftPanel, momentColumn, actionHolder, wanted, momentsWanted);
 
     connect(NAMEEDIT, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!filling) props.NAMECHANGED(t.toStdString());

@@ -697,7 +697,8 @@ TEST_F(ActionDrawing, HealthBarColours)
     HEALTH = 75;
     const std::string noBack = drawn("action_draw_health(0, 0, 100, 10, 0, 0)");
     const std::string withBack = drawn("action_draw_health(0, 0, 100, 10, 0.5, 0)");
-    EXPECT_LT(std::count(noBack.begin(), noBack.end(), '\n'), std::count(withBack.begin(), withBack.end(), '\n'));
+    // Each vertex drawn stands after a blank.
+    EXPECT_LT(std::count(noBack.begin(), noBack.end(), ' '), std::count(withBack.begin(), withBack.end(), ' '));
     EXPECT_EQ(noBack.find("100,0"), std::string::npos) << noBack;
 }
 

@@ -571,6 +571,48 @@ TEST_F(FileFunctions, SettingsFilesWriteAtOnceAndStayBesideTheProgram)
     }
 }
 
+// A settings file that cannot be written, and a file still open when the game ends that
+// cannot be put in place, are said with the system's cause; the file stays as it was.
+TEST_F(FileFunctions, FailedWritesOfSettingsFilesAndFilesLeftOpenSayWhy)
+{
+    const std::string folder = fs::absolute(here.folder.path()).lexically_normal().string();
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* inTheWay;  // made a folder after the code ran, before the game's end
+        std::string told;
+    };
+    const Case cases[] = {
+        {"an INI file that is a folder", "ini_open('g.ini'); ini_write_string('a', 'b', 'c')", nullptr,
+         "Failed to write INI file " + folder + "/g.ini: Is a directory"},
+        {"a number in it", "ini_open('g.ini'); ini_write_real('a', 'b', 2)", nullptr,
+         "Failed to write INI file " + folder + "/g.ini: Is a directory"},
+        {"a text file left open", "f = file_text_open_write('t.txt'); file_text_write_string(f, 'words')", "t.txt",
+         "Error writing file " + folder + "/t.txt left open at the end of the game. Is a directory"},
+        {"a binary file left open", "f = file_bin_open('b.bin', 1); file_bin_write_byte(f, 7)", "b.bin",
+         "Error writing file " + folder + "/b.bin left open at the end of the game. Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directory(here.folder / "g.ini");
+        log.clear();
+        run(c.code);
+        if (c.inTheWay) {
+            EXPECT_EQ(reported(), "");
+            fs::create_directory(here.folder / c.inTheWay);
+            FILE_CLOSEALL();
+        }
+        EXPECT_EQ(reported(), c.told);
+        EXPECT_TRUE(fs::is_directory(here.folder / (c.inTheWay ? c.inTheWay : "g.ini")));
+        run("ini_close()");
+        for (const char* name : {"g.ini", "t.txt", "b.bin"}) fs::remove_all(here.folder / name);
+    }
+    // Closed at the end, the files are gone from the game: the end closes nothing twice.
+    log.clear();
+    FILE_CLOSEALL();
+    EXPECT_EQ(reported(), "");
+}
+
 TEST_F(FileFunctions, IncludedFilesByExactName)
 {
     // The loaded file's bytes wait in the run's folder.

@@ -83,8 +83,10 @@ TEST_F(GraphicsFunctions, WindowSettersAndGettersRoundTrip)
         {"window_set_region_size(320, 240, 0)", "window_get_region_width()", "ok:320"},
         {"window_set_region_size(320, 240, 0)", "window_get_region_height()", "ok:240"},
         {"window_set_region_scale(-1, 0)", "window_get_region_scale()", "ok:-1"},
-        // The window's place is not known to the game: its getters answer 0.
-        {"window_set_rectangle(10, 20, 300, 200)", "window_get_x() + window_get_y()", "ok:0"},
+        // Without a window system to ask, the window stands where it was last placed.
+        {"window_set_rectangle(10, 20, 300, 200)", "window_get_x()", "ok:10"},
+        {"window_set_rectangle(10, 20, 300, 200)", "window_get_y()", "ok:20"},
+        {"window_set_position(200, 30)", "window_get_x() * 1000 + window_get_y()", "ok:200030"},
         {"window_set_rectangle(10, 20, 300, 200)", "window_get_width()", "ok:300"},
     };
     for (const Case& c : cases) {

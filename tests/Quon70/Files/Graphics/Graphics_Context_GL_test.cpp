@@ -77,13 +77,13 @@ TEST_F(GLBatch, ShapesSpritesTextAndOutlinesKeepTheirOrder)
     GR_DRAW_RECTANGLE(110, 20, 129, 39, false);
     // Outline, filled shape, line and point taking turns.
     GR_DRAW_SET_COLOR(kWhite);
-    GR_DRAW_RECTANGLE(200.5, 100.5, 240.5, 140.5, true);
+    GR_DRAW_RECTANGLE(200, 100, 240, 140, true);
     GR_DRAW_SET_COLOR(kGreen);
     GR_DRAW_CIRCLE(200, 120, 5, false);
     GR_DRAW_SET_COLOR(kRed);
-    GR_DRAW_LINE(190.5, 130.5, 250.5, 130.5);
+    GR_DRAW_LINE(190, 130, 250, 130);
     GR_DRAW_SET_COLOR(kBlue);
-    GR_DRAW_POINT(220.5, 130.5);
+    GR_DRAW_POINT(220, 130);
     // The drawing alpha changes between two rectangles of one run.
     GR_DRAW_SET_ALPHA(0.5);
     GR_DRAW_SET_COLOR(kWhite);

@@ -95,10 +95,11 @@ TEST_F(GLDrawing, Shapes)
     GR_DRAW_SET_ALPHA(0.5);
     GR_DRAW_SET_COLOR(kWhite);
     GR_DRAW_RECTANGLE(400, 100, 450, 150, false);
+    // Near each corner; the rectangle covers columns 0 to 100 and rows 100 to 200.
     expectPixels({{1, 101, kRed},
-                  {98, 101, kGreen},
-                  {98, 198, kBlue},
-                  {1, 198, kWhite},
+                  {99, 101, kGreen},
+                  {99, 199, kBlue},
+                  {1, 199, kWhite},
                   {50, 299, kRed},
                   {50, 305, 0},
                   {200, 300, kRed},
@@ -153,7 +154,7 @@ TEST_F(GLDrawing, LongPrimitiveKeepsItsFirstVertices)
 TEST_F(GLDrawing, PresentedPictureStaysReadable)
 {
     GR_DRAW_SET_COLOR(kBlue);
-    GR_DRAW_POINT(0.5, 0.5);
+    GR_DRAW_POINT(0, 0);
     EXPECT_TRUE(near(GR_D3D_GETPIXEL(0, 0), kBlue));
     GR_D3D_FINISH_FRAME();
     // After the swap (a step event, a screenshot key) the presented picture is read.
@@ -323,6 +324,37 @@ std::vector<RCorner> rim(double cx, double cy, double r, int steps, common::TGra
     return points;
 }
 
+// A box's corners in a fan's order, one colour each from the top left clockwise.
+std::vector<RCorner> box(double left, double top, double right, double bottom, common::TGraphicsColor topLeft,
+                         common::TGraphicsColor topRight, common::TGraphicsColor bottomRight,
+                         common::TGraphicsColor bottomLeft)
+{
+    return {{left, top, topLeft}, {right, top, topRight}, {right, bottom, bottomRight}, {left, bottom, bottomLeft}};
+}
+
+// Boxes as the separate triangles of their fans.
+std::vector<RCorner> triangles(std::initializer_list<std::vector<RCorner>> boxes)
+{
+    std::vector<RCorner> out;
+    for (const std::vector<RCorner>& b : boxes)
+        for (const int i : {0, 1, 2, 0, 2, 3}) out.push_back(b[std::size_t(i)]);
+    return out;
+}
+
+// A one-pixel line from the pixel (x1, y1) to the pixel (x2, y2), its end going down or
+// right: a band one pixel across its shorter axis, half a pixel past both end pixels'
+// centres along the line.
+std::vector<RCorner> lineBand(double x1, double y1, double x2, double y2, common::TGraphicsColor c1,
+                              common::TGraphicsColor c2)
+{
+    if (std::fabs(x2 - x1) >= std::fabs(y2 - y1)) {
+        const double slope = (y2 - y1) / (x2 - x1), ya = y1 + 0.5 - slope / 2, yb = y2 + 0.5 + slope / 2;
+        return {{x1, ya - 0.5, c1}, {x2 + 1, yb - 0.5, c2}, {x2 + 1, yb + 0.5, c2}, {x1, ya + 0.5, c1}};
+    }
+    const double slope = (x2 - x1) / (y2 - y1), xa = x1 + 0.5 - slope / 2, xb = x2 + 0.5 + slope / 2;
+    return {{xa - 0.5, y1, c1}, {xa + 0.5, y1, c1}, {xb + 0.5, y2 + 1, c2}, {xb - 0.5, y2 + 1, c2}};
+}
+
 std::vector<std::uint8_t> frameBytes()
 {
     const auto shot = GR_D3D_SCREENSHOT_FULL();
@@ -354,18 +386,17 @@ TEST_F(GLDrawing, BatchedShapesMatchTheirOwnPrimitivesPixelForPixel)
     ring.insert(ring.end(), outer.begin(), outer.end() - 1);
     const Case cases[] = {
         {"rectangle", [] { GR_DRAW_SET_COLOR(kRed); GR_DRAW_RECTANGLE(10, 10, 110, 60, false); }, 6,
-         {{10, 10, kRed}, {110.01, 10, kRed}, {110.01, 60.01, kRed}, {10, 60.01, kRed}}},
+         box(10, 10, 111, 61, kRed, kRed, kRed, kRed)},
         {"rectangle of four colours",
          [] { GR_DRAW_RECTANGLE_EXT(60.5, 30.5, 200.25, 120.75, kRed, kGreen, kBlue, kWhite, false); }, 6,
-         {{60.5, 30.5, kRed}, {200.25, 30.5, kGreen}, {200.25, 120.75, kBlue}, {60.5, 120.75, kWhite}}},
+         box(60.5, 30.5, 201.25, 121.75, kRed, kGreen, kBlue, kWhite)},
         {"circle of two colours", [] { GR_DRAW_CIRCLE_EXT(300, 100, 50, kBlue, kWhite, false); }, 6, circleFan},
         {"rectangle outline", [] { GR_DRAW_SET_COLOR(kWhite); GR_DRAW_RECTANGLE(100.5, 300.5, 250.5, 400.5, true); },
-         3,
-         {{100.5, 300.5, kWhite},
-          {250.5, 300.5, kWhite},
-          {250.5, 400.5, kWhite},
-          {100.5, 400.5, kWhite},
-          {100.5, 300.5, kWhite}}},
+         4,
+         triangles({box(100.5, 300.5, 251.5, 301.5, kWhite, kWhite, kWhite, kWhite),
+                    box(100.5, 400.5, 251.5, 401.5, kWhite, kWhite, kWhite, kWhite),
+                    box(100.5, 301.5, 101.5, 400.5, kWhite, kWhite, kWhite, kWhite),
+                    box(250.5, 301.5, 251.5, 400.5, kWhite, kWhite, kWhite, kWhite)})},
         {"circle", [] { GR_DRAW_SET_COLOR(kGreen); GR_DRAW_CIRCLE(330, 130, 40, false); }, 6, plainFan},
         {"triangle of three colours",
          [] { GR_DRAW_TRIANGLE_EXT(400, 20, 600, 60, 450, 200, kRed, kGreen, kBlue, false); }, 4,
@@ -376,14 +407,16 @@ TEST_F(GLDrawing, BatchedShapesMatchTheirOwnPrimitivesPixelForPixel)
         {"triangle outline of three colours",
          [] { GR_DRAW_TRIANGLE_EXT(30.5, 420.5, 200.5, 470.5, 90.5, 300.5, kRed, kGreen, kBlue, true); }, 3,
          {{30.5, 420.5, kRed}, {200.5, 470.5, kGreen}, {90.5, 300.5, kBlue}, {30.5, 420.5, kRed}}},
-        {"line", [] { GR_DRAW_SET_COLOR(kWhite); GR_DRAW_LINE(300.5, 300.5, 500.5, 420.5); }, 2,
-         {{300.5, 300.5, kWhite}, {500.5, 420.5, kWhite}}},
-        {"line of two colours", [] { GR_DRAW_LINE_EXT(600, 10, 380, 470, kBlue, kRed); }, 2,
-         {{600, 10, kBlue}, {380, 470, kRed}}},
-        {"point", [] { GR_DRAW_SET_COLOR(kRed); GR_DRAW_POINT(520.5, 300.5); }, 1, {{520.5, 300.5, kRed}}},
-        {"point of a colour", [] { GR_DRAW_POINT_EXT(521.5, 300.5, kBlue); }, 1, {{521.5, 300.5, kBlue}}},
+        {"line", [] { GR_DRAW_SET_COLOR(kWhite); GR_DRAW_LINE(300.5, 300.5, 500.5, 420.5); }, 6,
+         lineBand(300.5, 300.5, 500.5, 420.5, kWhite, kWhite)},
+        {"line of two colours", [] { GR_DRAW_LINE_EXT(600, 10, 380, 470, kBlue, kRed); }, 6,
+         lineBand(600, 10, 380, 470, kBlue, kRed)},
+        {"point", [] { GR_DRAW_SET_COLOR(kRed); GR_DRAW_POINT(520, 300); }, 6,
+         box(520, 300, 521, 301, kRed, kRed, kRed, kRed)},
+        {"point of a colour", [] { GR_DRAW_POINT_EXT(521, 300, kBlue); }, 6,
+         box(521, 300, 522, 301, kBlue, kBlue, kBlue, kBlue)},
         {"rectangle over the lines", [] { GR_DRAW_SET_COLOR(kBlue); GR_DRAW_RECTANGLE(280, 280, 560, 330, false); },
-         6, {{280, 280, kBlue}, {560.01, 280, kBlue}, {560.01, 330.01, kBlue}, {280, 330.01, kBlue}}},
+         6, box(280, 280, 561, 331, kBlue, kBlue, kBlue, kBlue)},
     };
     GR_DRAW_SET_ALPHA(kAlpha);
     for (const Case& c : cases) c.shape();

@@ -1,6 +1,8 @@
 // 2D shapes and primitives, recorded.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Graphics_Recorder.h"
 
 using namespace quon;
@@ -23,6 +25,17 @@ RPoints fan(const RPoints& p)
 {
     RPoints out;
     for (std::size_t i = 1; i + 1 < p.size(); ++i) out.insert(out.end(), {p[0], p[i], p[i + 1]});
+    return out;
+}
+
+// Quads (four corners each, in a fan's order) as the separate triangles they are sent as.
+RPoints quads(const std::vector<RPoints>& corners)
+{
+    RPoints out;
+    for (const RPoints& q : corners) {
+        const RPoints t = fan(q);
+        out.insert(out.end(), t.begin(), t.end());
+    }
     return out;
 }
 
@@ -68,17 +81,32 @@ TEST(Draw2D, ShapeVertices)
         RPoints points;
     };
     const Case cases[] = {
-        {"rectangle sorted, right and bottom widened", [] { GR_DRAW_RECTANGLE(30, 40, 10, 20, false); },
-         gl::TRIANGLES, fan({{10, 20}, {30.01f, 20}, {30.01f, 40.01f}, {10, 40.01f}})},
-        {"rectangle outline closed", [] { GR_DRAW_RECTANGLE(0.5, 0.5, 2.5, 2.5, true); }, gl::LINES,
-         strip({{0.5f, 0.5f}, {2.5f, 0.5f}, {2.5f, 2.5f}, {0.5f, 2.5f}, {0.5f, 0.5f}})},
+        {"rectangle sorted, covering both corner pixels", [] { GR_DRAW_RECTANGLE(30, 40, 10, 20, false); },
+         gl::TRIANGLES, fan({{10, 20}, {31, 20}, {31, 41}, {10, 41}})},
+        {"rectangle outline: four bands a pixel wide that do not overlap",
+         [] { GR_DRAW_RECTANGLE(0, 0, 4, 3, true); }, gl::TRIANGLES,
+         quads({{{0, 0}, {5, 0}, {5, 1}, {0, 1}},
+                {{0, 3}, {5, 3}, {5, 4}, {0, 4}},
+                {{0, 1}, {1, 1}, {1, 3}, {0, 3}},
+                {{4, 1}, {5, 1}, {5, 3}, {4, 3}}})},
+        {"rectangle outline one pixel high is filled", [] { GR_DRAW_RECTANGLE(2, 6, 9, 6, true); }, gl::TRIANGLES,
+         fan({{2, 6}, {10, 6}, {10, 7}, {2, 7}})},
         {"wide line", [] { GR_DRAW_LINE_WIDTH(10, 10, 30, 10, 4); }, gl::TRIANGLES,
          fan({{10, 12}, {30, 12}, {30, 8}, {10, 8}})},
         {"triangle", [] { GR_DRAW_TRIANGLE(0, 0, 5, 0, 0, 5, false); }, gl::TRIANGLES, {{0, 0}, {5, 0}, {0, 5}}},
         {"triangle outline closed", [] { GR_DRAW_TRIANGLE(0, 0, 5, 0, 0, 5, true); }, gl::LINES,
          strip({{0, 0}, {5, 0}, {0, 5}, {0, 0}})},
-        {"line", [] { GR_DRAW_LINE(1, 2, 3, 4); }, gl::LINES, {{1, 2}, {3, 4}}},
-        {"point", [] { GR_DRAW_POINT(7, 8); }, gl::POINTS, {{7, 8}}},
+        // A line is a band one pixel across its shorter axis, from the outer edge of one end
+        // pixel to the outer edge of the other.
+        {"diagonal line", [] { GR_DRAW_LINE(1, 2, 3, 4); }, gl::TRIANGLES,
+         fan({{1, 1.5f}, {4, 4.5f}, {4, 5.5f}, {1, 2.5f}})},
+        {"horizontal line drawn leftwards", [] { GR_DRAW_LINE(10, 5, 2, 5); }, gl::TRIANGLES,
+         fan({{2, 5}, {11, 5}, {11, 6}, {2, 6}})},
+        {"steep line", [] { GR_DRAW_LINE(3, 1, 5, 9); }, gl::TRIANGLES,
+         fan({{2.875f, 1}, {3.875f, 1}, {6.125f, 10}, {5.125f, 10}})},
+        {"line of no length is its pixel", [] { GR_DRAW_LINE(6, 6, 6, 6); }, gl::TRIANGLES,
+         fan({{6, 6}, {7, 6}, {7, 7}, {6, 7}})},
+        {"point covers its pixel", [] { GR_DRAW_POINT(7, 8); }, gl::TRIANGLES, fan({{7, 8}, {8, 8}, {8, 9}, {7, 9}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +127,53 @@ TEST(Draw2D, ShapeVertices)
     EXPECT_TRUE(d.draws.empty());
 }
 
+// Where a room pixel is one pixel of the target, a point is one vertex at the pixel's
+// centre; in a view scaled or turned, under a transform or a camera of its own, it is the
+// pixel's square.
+TEST(Draw2D, APointIsOneVertexWhereARoomPixelIsOnePixel)
+{
+    const auto plain = [] {
+        GR_D3D_SET_VIEW_PORT(0, 0, 640, 480);
+        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool oneVertex;
+    };
+    const Case cases[] = {
+        {"the view as large as its port", plain, true},
+        {"a view scaled up", [] { GR_D3D_SET_VIEW_PORT(0, 0, 640, 480); GR_D3D_SET_VIEW_AREA(0, 0, 320, 240, 0); },
+         false},
+        {"a turned view", [] { GR_D3D_SET_VIEW_PORT(0, 0, 640, 480); GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 30); },
+         false},
+        {"a transform", [&] { plain(); GR_3D_TRANSFORM_SET_SCALING(2, 2, 1); }, false},
+        {"the transform undone", [&] { plain(); GR_3D_TRANSFORM_SET_SCALING(2, 2, 1); GR_3D_TRANSFORM_SET_IDENTITY(); },
+         true},
+        {"a camera of its own", [&] { plain(); GR_3D_PROJECTION_ORTHO(0, 0, 640, 480, 0); }, false},
+        {"the view set again", [&] { GR_3D_PROJECTION_ORTHO(0, 0, 640, 480, 0); plain(); }, true},
+        {"3D", [&] { plain(); GR_3DMODE = true; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingDevice& d = freshGraphics();
+        c.set();
+        d.draws.clear();
+        GR_DRAW_POINT(7, 8);
+        const RRecordedDraw& r = lastDraw(d);
+        if (c.oneVertex) {
+            EXPECT_EQ(r.mode, gl::POINTS);
+            ASSERT_EQ(r.vertices.size(), 1u);
+            EXPECT_FLOAT_EQ(r.vertices[0].x, 7.5f);
+            EXPECT_FLOAT_EQ(r.vertices[0].y, 8.5f);
+        } else {
+            EXPECT_EQ(r.mode, gl::TRIANGLES);
+            EXPECT_EQ(r.vertices.size(), 6u);
+        }
+    }
+    GR_3DMODE = false;
+}
+
 TEST(Draw2D, ShapesShareDrawCallsUntilTheKindOrStateChanges)
 {
     CRecordingDevice& d = freshGraphics();
@@ -107,10 +182,14 @@ TEST(Draw2D, ShapesShareDrawCallsUntilTheKindOrStateChanges)
     for (int i = 0; i < 1000; ++i) GR_DRAW_RECTANGLE(i, 0, i + 4, 4, false);
     GR_DRAW_CIRCLE(50, 50, 10, false);
     GR_DRAW_TRIANGLE(0, 0, 5, 0, 0, 5, false);
+    // Outlined rectangles, points and thin lines are triangles too.
+    GR_DRAW_RECTANGLE(0, 0, 4, 4, true);
+    GR_DRAW_POINT(1, 1);
+    GR_DRAW_LINE(0, 0, 4, 4);
     GR_CONTEXT().flush();
     ASSERT_EQ(d.draws.size(), 1u);
     EXPECT_EQ(d.draws[0].mode, gl::TRIANGLES);
-    EXPECT_EQ(d.draws[0].vertices.size(), 6000u + 3 * 24 + 3);
+    EXPECT_EQ(d.draws[0].vertices.size(), 6000u + 3 * 24 + 3 + 4 * 6 + 6 + 6);
     EXPECT_FALSE(d.draws[0].textured);
 
     struct Step {
@@ -123,9 +202,7 @@ TEST(Draw2D, ShapesShareDrawCallsUntilTheKindOrStateChanges)
     // Each step ends the run before it.
     const Step steps[] = {
         {"filled", [] { GR_DRAW_RECTANGLE(0, 0, 4, 4, false); }, gl::TRIANGLES, 771, false},
-        {"outline", [] { GR_DRAW_RECTANGLE(0, 0, 4, 4, true); }, gl::LINES, 771, false},
-        {"point", [] { GR_DRAW_POINT(1, 1); }, gl::POINTS, 771, false},
-        {"line", [] { GR_DRAW_LINE(0, 0, 4, 4); }, gl::LINES, 771, false},
+        {"circle outline", [] { GR_DRAW_CIRCLE(8, 8, 4, true); }, gl::LINES, 771, false},
         {"filled again", [] { GR_DRAW_RECTANGLE(0, 0, 4, 4, false); }, gl::TRIANGLES, 771, false},
         {"additive", [] { GR_D3D_SET_BLEND(1); GR_DRAW_RECTANGLE(0, 0, 4, 4, false); }, gl::TRIANGLES, 1, false},
         {"normal", [] { GR_D3D_SET_BLEND(0); GR_DRAW_RECTANGLE(0, 0, 4, 4, false); }, gl::TRIANGLES, 771, false},
@@ -196,10 +273,11 @@ TEST(Draw2D, HealthBar)
         std::uint32_t rgba;
     };
     // min red, mid green, max blue; colours as device bytes.
-    const Case cases[] = {{75, 0, 75.01f, 10.01f, 0xFF808000u},
-                          {-5, 0, 0.01f, 10.01f, 0xFF0000FFu},
-                          {100, 2, 100.01f, 10.01f, 0xFFFF0000u},
-                          {50, 9, 50.01f, 10.01f, 0xFF00FF00u}};
+    // The bar covers the pixels of both its corners, as every rectangle does.
+    const Case cases[] = {{75, 0, 76, 11, 0xFF808000u},
+                          {-5, 0, 1, 11, 0xFF0000FFu},
+                          {100, 2, 101, 11, 0xFFFF0000u},
+                          {50, 9, 51, 11, 0xFF00FF00u}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
         d.draws.clear();
@@ -210,15 +288,20 @@ TEST(Draw2D, HealthBar)
         EXPECT_FLOAT_EQ(d.draws[0].vertices[2].y, c.bottom);
         EXPECT_EQ(d.draws[0].vertices[0].rgba, c.rgba);
     }
-    d.draws.clear();
-    // Fills and borders take turns, so each is a draw of its own.
-    GR_DRAW_HEALTHBAR(0, 0, 100, 10, 50, 0, 0, 0, 0, 0, false, true);
-    GR_CONTEXT().flush();
-    EXPECT_EQ(d.draws.size(), 2u);  // the bar and its border only
-    d.draws.clear();
-    GR_DRAW_HEALTHBAR(0, 0, 100, 10, 50, 0, 0, 0, 0, 0, true, true);
-    GR_CONTEXT().flush();
-    EXPECT_EQ(d.draws.size(), 4u);
+    // Fills and borders are all triangles of one draw: a box is two, a border's four bands
+    // eight.
+    struct Parts {
+        bool back;
+        std::size_t vertices;
+    };
+    for (const Parts& p : {Parts{false, 6 + 24}, Parts{true, 2 * (6 + 24)}}) {
+        SCOPED_TRACE(p.back ? "with the back" : "the bar and its border only");
+        d.draws.clear();
+        GR_DRAW_HEALTHBAR(0, 0, 100, 10, 50, 0, 0, 0, 0, 0, p.back, true);
+        GR_CONTEXT().flush();
+        ASSERT_EQ(d.draws.size(), 1u);
+        EXPECT_EQ(d.draws[0].vertices.size(), p.vertices);
+    }
 }
 
 TEST(Draw2D, Primitives)

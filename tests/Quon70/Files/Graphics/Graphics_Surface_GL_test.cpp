@@ -21,14 +21,14 @@ protected:
     }
 
     // A 20 x 10 surface (its texture is larger) cleared to blue with a red 4 x 2 block at
-    // its top-left corner; a rectangle's corners are pixel edges.
+    // its top-left corner; a rectangle covers the pixels of both its corners.
     static std::int32_t markedSurface()
     {
         const std::int32_t s = GR_SURFACE_CREATE(20, 10);
         if (!GR_SURFACE_SET_TARGET(s)) return -1;
         GR_DRAW_CLEAR_ALPHA(kBlue, 1);
         GR_DRAW_SET_COLOR(kRed);
-        GR_DRAW_RECTANGLE(0, 0, 4, 2, false);
+        GR_DRAW_RECTANGLE(0, 0, 3, 1, false);
         GR_SURFACE_RESET_TARGET();
         return s;
     }

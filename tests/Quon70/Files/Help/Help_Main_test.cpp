@@ -55,19 +55,19 @@ TEST_F(HelpTest, RecordIsReadAndItsTextWrittenToItsFile)
                                .text = {'{', '\\', 'r', 't', 'f', '}'}}));
     EXPECT_EQ(testing_support::readFileText(HELP_FILE()), "{\\rtf}");
     EXPECT_EQ(HELP_FILE(), common::FILE_TEMPDIR() + "/Help.rtf");
-    EXPECT_TRUE(HELPOPT_MIMIC);
-    EXPECT_EQ(HELPOPT_CAPTION, "About");
-    EXPECT_EQ(HELPOPT_LEFT + HELPOPT_TOP + HELPOPT_WIDTH + HELPOPT_HEIGHT, 26);
-    EXPECT_FALSE(HELPOPT_BORDER || HELPOPT_SIZEABLE || HELPOPT_MODAL);
-    EXPECT_TRUE(HELPOPT_ONTOP);
-    EXPECT_EQ(HELP_COLOR, 0x123456);
+    // The settings are the record's; its text lies in the file alone.
+    EXPECT_EQ(HELP_SETTINGS, (common::RHelpRecord{.color = 0x123456, .mimic = true, .caption = "About", .left = 5,
+                                                  .top = 6, .width = 7, .height = 8, .border = false,
+                                                  .sizeable = false, .onTop = true, .modal = false}));
 
     // An empty text still makes the file, replacing the older one.
     ASSERT_TRUE(loadHelp(RHelp{}));
     EXPECT_TRUE(fs::exists(HELP_FILE()));
     EXPECT_EQ(testing_support::readFileText(HELP_FILE()), "");
 
+    // A record that cannot be read leaves the settings of a game without information.
     EXPECT_FALSE(loadHelp(RHelp{.version = 601}));
+    EXPECT_EQ(HELP_SETTINGS, common::RHelpRecord{});
     EXPECT_TRUE(HELP_LOADFILE(HELP_FILE()));
     EXPECT_FALSE(HELP_LOADFILE(HELP_FILE() + ".none"));
 }

@@ -182,7 +182,7 @@ TEST_F(LoadGameTest, SectionsCarryTheirData)
     EXPECT_FALSE(SOUND_EXISTS(1));
     EXPECT_EQ(SOUND_DATA(2)->S_KIND, 1);
     EXPECT_EQ(DATAFILE_FIND("inc.txt"), 0);
-    EXPECT_EQ(HELPOPT_CAPTION, "Info");
+    EXPECT_EQ(HELP_SETTINGS.caption, "Info");
     EXPECT_EQ(testing_support::readFileText(HELP_FILE()), "r");
 }
 

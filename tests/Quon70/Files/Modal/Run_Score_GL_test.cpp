@@ -1,10 +1,12 @@
-// The high-score table drawn in a real window (run under xvfb) and closed by a key press
-// waiting in the window's queue.
+// The high-score table drawn in a real window (run under xvfb): closed by key presses
+// waiting in the window's queue, and the name of a new entry typed in its place.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "Font/Font_Main.h"
 #include "Font/Graphics_Text.h"
@@ -59,8 +61,9 @@ TEST(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
     SDL_Event drop;
     while (SDL_PollEvent(&drop) != 0) {
     }
-    pushKey(SDLK_a);  // taken and dropped
-    pushKey(SDLK_RETURN);
+    pushKey(SDLK_a);  // taken and dropped: it types nothing
+    pushKey(SDLK_RETURN);  // ends the new entry's empty name
+    pushKey(SDLK_RETURN);  // closes the table
     HIGHSCORE_SHOW(500);
     EXPECT_EQ(SDL_PollEvent(&drop), 0) << "the display takes every pending event";
 
@@ -76,6 +79,70 @@ TEST(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
     EXPECT_EQ(HIGHSCORE_NAME(1), "");
 
     HIGHSCORE_COLOR2 = 0;
+    HIGHSCORE_STORE_RESET();
+    GAME_ID = 0;
+    FONT_INIT();
+    GRAPHICS_SET_VIDEO(nullptr);
+}
+
+// A score that enters the table asks its name in its place: each character typed shows at
+// once with the caret after it, one taken back leaves no trace, and the name ended with
+// Return stands without the caret; it is stored with the score.
+TEST(HighScoreWindow, TheNameIsTypedInItsPlace)
+{
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
+    ASSERT_TRUE(GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false));
+    testing_support::RunStateScope textSettings;
+    testing_support::CScratchFolder folder;
+    testing_support::CScopedEnv config("VELMORA_CONFIG_DIR", folder.path());
+    HIGHSCORE_STORE_RESET();
+    GAME_ID = 32;
+    HIGHSCORE_ADD("old", 50);
+
+    GR_D3D_SET_BLEND(0);
+    GR_DRAW_INIT();
+    FONT_INIT();
+    FONTS().put(0, "block", testing_support::blockFont(6, 10, 8));
+    GR_TEXT_SET_FONT(0);
+    GR_D3D_START_FRAME();
+    GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+    GR_DRAW_CLEAR(kBlack);
+    GR_D3D_FINISH_FRAME();
+
+    // The blocks of place 1's name, 8 apart from (137 + 65, 40 + 45): red where a character
+    // or the caret stands, black where none does.
+    const auto shows = [](int lit) {
+        for (int k = 0; k < 5; ++k)
+            if ((GR_D3D_GETPIXEL(137 + 65 + 8 * k + 2, 40 + 45 + 5) == kRed) != (k < lit)) return false;
+        return true;
+    };
+    using E = TScoreEvent;
+    const std::vector<RScoreInput> events = {
+        {E::Character, 'A'}, {E::Character, 'B'}, {E::Character, 'C'}, {E::None},
+        {E::Backspace},      {E::None},           {E::Return},         {E::None},
+        {E::Escape},         {E::None},
+    };
+    // What place 1's name shows after each frame: "ABC|", "AB|", then "AB".
+    const int lit[] = {4, 3, 2};
+    std::size_t next = 0, frame = 0;
+    bool allShown = true;
+    const common::RFileWrite written = HIGHSCORE_SHOW_WITH(500, [&] {
+        if (next > 0 && events[next - 1].what == E::None && frame < std::size(lit)) {
+            allShown = allShown && shows(lit[frame]);
+            EXPECT_TRUE(shows(lit[frame])) << "frame " << frame;
+            ++frame;
+        }
+        // Past the list the table should be closed; a close request ends it if not.
+        return next < events.size() ? events[next++] : RScoreInput{next++ == events.size() ? E::Close : E::None};
+    });
+    EXPECT_TRUE(written);
+    EXPECT_EQ(frame, std::size(lit));
+    EXPECT_TRUE(allShown);
+    EXPECT_EQ(HIGHSCORE_NAME(1), "AB");
+    EXPECT_EQ(HIGHSCORE_VALUE(1), 500);
+    EXPECT_EQ(HIGHSCORE_NAME(2), "old");
+
     HIGHSCORE_STORE_RESET();
     GAME_ID = 0;
     FONT_INIT();

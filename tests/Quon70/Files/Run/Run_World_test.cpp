@@ -180,6 +180,29 @@ TEST_F(GamePlay, BrokenCreationCodeIsLoggedAndSkipped)
     EXPECT_NE(std::find(messages.begin(), messages.end(), "COMPILATION ERROR in in room script"), messages.end());
 }
 
+// An error in creation code names the code it stands in, the room's or the instance's with
+// its id and object, rather than the event that ran before it; the events after it run.
+TEST_F(GamePlay, CreationCodeErrorsNameTheirCode)
+{
+    const std::int32_t o = object("obj_made", -1, {{0, 0, "C"}, {kOther, 4, "S"}});
+    CRoom& r = room(0, {{o, 0, 0}});
+    r.GETINSTANCE(0)->I_INITCODE = "x = nosuch1;";
+    r.R_CODE = "y = nosuch2;";
+    testing_support::LogCapture log;
+    start();
+    EXPECT_EQ(notes(), "CS");
+    ASSERT_NE(RUN_ROOM, nullptr);
+    const std::string id = std::to_string(RUN_ROOM->GETINSTANCE(0)->I_ID);
+    std::vector<std::string> messages = log.messages();
+    std::erase_if(messages, [](const std::string& m) { return !m.starts_with("ERROR in"); });
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].starts_with("ERROR in\r\ncreation code\r\nof instance " + id +
+                                        "\r\nof object obj_made:\r\n\r\nError in code at line 1:"))
+        << messages[0];
+    EXPECT_TRUE(messages[1].starts_with("ERROR in\r\ncreation code\r\nof room room0:\r\n\r\nError in code at line 1:"))
+        << messages[1];
+}
+
 TEST_F(GamePlay, EventOrderWithinAStep)
 {
     // Without a sprite at x = -10 the instance is outside the room every step.

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 #include "support/CommaLocale.h"
+#include "support/ScratchFolder.h"
 
 namespace quon {
 namespace {
@@ -45,6 +48,37 @@ TEST(IniFile, OddTextReadsAndIsKept)
         again.parse(ini.format());
         EXPECT_EQ(again.format(), ini.format());
     }
+}
+
+// A file that is missing or cannot be read (a folder of that name) reads as empty, and a
+// write that cannot replace it says why, leaving it as it was.
+TEST(IniFile, AFileThatCannotBeReadOrWrittenIsEmptyAndSaysWhy)
+{
+    testing_support::CScratchFolder folder;
+    std::filesystem::create_directory(folder / "dir.ini");
+    struct Case {
+        std::string path;
+        int error;
+    };
+    const Case cases[] = {
+        {folder / "dir.ini", EISDIR},
+        {folder / "missing/x.ini", ENOENT},
+        {"", EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        CIniFile ini(c.path);
+        EXPECT_EQ(ini.format(), "");
+        const common::RFileWrite written = ini.writeString("a", "b", "c");
+        EXPECT_EQ(written.error, c.error) << written.cause();
+        std::string value;
+        EXPECT_TRUE(ini.readString("a", "b", value));
+        // Deleting what is not there writes nothing.
+        EXPECT_TRUE(ini.deleteKey("none", "b"));
+        EXPECT_TRUE(ini.deleteSection("none"));
+        EXPECT_EQ(ini.deleteSection("a").error, c.error);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "dir.ini"));
 }
 
 TEST(IniFile, AnyBytesParseAndFormatBackTheSame)

@@ -202,7 +202,7 @@ TEST(Animation, FilesLoadAsPicturesOrGifFrames)
     const std::string badGif = testing_support::fileWith(folder / "bad.GIF", {'G', 'I', 'F', '8'});
     EXPECT_EQ(TAnimation::CREATEFROMFILE(badGif), nullptr);
     ASSERT_EQ(dialogs->calls.size(), 2u);
-    EXPECT_EQ(dialogs->calls[1].text, "An Error Occured Loading the image file " + badGif);
+    EXPECT_EQ(dialogs->calls[1].text, "An Error Occurred Loading the image file " + badGif);
 
     // Other pictures that do not load are the caller's to report.
     EXPECT_EQ(TAnimation::CREATEFROMFILE(testing_support::fileWith(folder / "bad.png", {'x'})), nullptr);

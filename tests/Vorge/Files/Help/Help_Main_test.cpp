@@ -41,27 +41,39 @@ TEST_F(Help, ANewGamesRecord)
     EXPECT_EQ(s.remaining(), 0);
 }
 
-TEST_F(Help, TheGameFlavourReadsBackThroughTheRunner)
+// Every setting of the information, none at its new game's value, reaches the runner as the
+// editor holds it: one record, written from a project read back into the editor.
+TEST_F(Help, EverySettingReadsBackThroughTheRunner)
 {
-    HELPOPT_CAPTION = "About";
-    HELPOPT_MIMIC = false;
-    HELPOPT_WIDTH = 320;
-    HELP_TEXT = "{\\rtf1 " + std::string(3000, 'a') + "}";
+    HELP_SETTINGS = common::RHelpRecord{.color = 0x123456,
+                                        .mimic = false,
+                                        .caption = "About",
+                                        .left = 12,
+                                        .top = 34,
+                                        .width = 320,
+                                        .height = 240,
+                                        .border = false,
+                                        .sizeable = false,
+                                        .onTop = true,
+                                        .modal = false,
+                                        .text = "{\\rtf1 " + std::string(3000, 'a') + "}"};
+    const common::RHelpRecord edited = HELP_SETTINGS;
+    common::CStream project(recordOf(false));
+    HELP_INIT();
+    ASSERT_TRUE(HELP_LOAD(project));
+    EXPECT_EQ(HELP_SETTINGS, edited);
     const std::vector<std::uint8_t> game = recordOf(true);
     EXPECT_LT(game.size(), recordOf(false).size());
     testing_support::RRunnerHelp read;
     ASSERT_TRUE(testing_support::readRunnerHelp(game, read));
-    EXPECT_EQ(read.caption, "About");
-    EXPECT_FALSE(read.mimic);
-    EXPECT_EQ(read.width, 320);
-    EXPECT_EQ(std::string(read.text.begin(), read.text.end()), HELP_TEXT);
+    EXPECT_EQ(read, edited);
 }
 
 TEST_F(Help, OldAndNewRecordsLoadAndSkip)
 {
-    HELPOPT_TOP = 5;
-    HELP_COLOR = 0x123456;
-    HELP_TEXT = "text";
+    HELP_SETTINGS.top = 5;
+    HELP_SETTINGS.color = 0x123456;
+    HELP_SETTINGS.text = "text";
     const std::vector<std::uint8_t> current = recordOf(false);
     common::CStream old;
     old.WRITEINTEGER(430);
@@ -71,24 +83,24 @@ TEST_F(Help, OldAndNewRecordsLoadAndSkip)
     old.WRITESTREAM(text);
 
     HELP_INIT();
-    EXPECT_EQ(HELP_TEXT, HELP_EMPTYTEXT);
+    EXPECT_EQ(HELP_SETTINGS.text, HELP_EMPTYTEXT);
     common::CStream in(current);
     ASSERT_TRUE(HELP_LOAD(in));
-    EXPECT_EQ(HELPOPT_TOP, 5);
-    EXPECT_EQ(HELP_COLOR, 0x123456);
-    EXPECT_EQ(HELP_TEXT, "text");
+    EXPECT_EQ(HELP_SETTINGS.top, 5);
+    EXPECT_EQ(HELP_SETTINGS.color, 0x123456);
+    EXPECT_EQ(HELP_SETTINGS.text, "text");
 
     old.setPosition(0);
     ASSERT_TRUE(HELP_LOAD(old));
-    EXPECT_EQ(HELPOPT_TOP, -1);
-    EXPECT_EQ(HELPOPT_CAPTION, "Game Information");
-    EXPECT_FALSE(HELPOPT_MIMIC);
-    EXPECT_EQ(HELP_TEXT, "old");
+    EXPECT_EQ(HELP_SETTINGS.top, -1);
+    EXPECT_EQ(HELP_SETTINGS.caption, "Game Information");
+    EXPECT_FALSE(HELP_SETTINGS.mimic);
+    EXPECT_EQ(HELP_SETTINGS.text, "old");
 
     old.setPosition(0);
     ASSERT_TRUE(HELP_SKIP(old));
     EXPECT_EQ(old.remaining(), 0);
-    EXPECT_EQ(HELP_TEXT, "old");
+    EXPECT_EQ(HELP_SETTINGS.text, "old");
 }
 
 TEST_F(Help, DamagedRecordsFail)

@@ -1,16 +1,18 @@
 // Library_Main_test.cpp: action libraries: the definition and library records with their
 // damaged forms, the picture list, the table loaded from the folders beside the program,
 // the lookup of definitions, the init-code section, and the standard libraries the build
-// wrote into the editor's bundle with their actions' pictures.
+// wrote into the editor's bundle with their actions' pictures and defaults.
 #include "Library/Library_Main.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <set>
 
+#include "Action/Action_Class.h"
 #include "Extension/Extension_Main.h"
 #include "LibraryWriter.h"
 #include "Names/Names_Builtin.h"
@@ -476,6 +478,170 @@ TEST_F(Libraries, StandardActionsShowPicturesOfTheirOwn)
     EXPECT_GT(pictures, 100u);
 }
 
+namespace {
+
+// The number an argument's default stands for; a test failure when it is none.
+double numberOf(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    EXPECT_TRUE(!text.empty() && *end == '\0') << "not a number: '" << text << "'";
+    return value;
+}
+
+bool endsWith(const std::string& text, std::string_view end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Argument I of DEFINITION by its name; -1 without one.
+int argumentNamed(const CActionDefinition& definition, std::string_view name)
+{
+    for (int i = 0; i < definition.S_ARGUMENTCOUNT; ++i)
+        if (definition.GETARGUMENTNAME(i) == name) return i;
+    return -1;
+}
+
+}  // namespace
+
+// Every standard action does what it says as it is dropped and confirmed unchanged: no
+// scale, alpha or size that makes what it draws vanish, no empty text that it draws or
+// shows, no shape without extent, and an amount for what moves, waits, counts or emits.
+TEST_F(Libraries, StandardDefaultsLeaveNoActionWithoutEffect)
+{
+    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+    LIBRARY_INIT_STANDARD();
+    ASSERT_GT(LIBRARY_COUNT(), 0);
+    std::map<std::string, const CActionDefinition*> byFunction;
+    std::size_t ruled = 0;
+    for (std::int32_t l = 0; l < LIBRARY_COUNT(); ++l)
+        for (const auto& d : LIBRARY_FIND(l)->S_ACTIONS) {
+            if (d->S_EXETYPE == EXE_FUNCTION) byFunction[d->S_FUNCTIONNAME] = d.get();
+            const bool draws = d->S_FUNCTIONNAME.rfind("action_draw_", 0) == 0;
+            for (int i = 0; i < d->S_ARGUMENTCOUNT; ++i) {
+                const std::string& name = d->GETARGUMENTNAME(i);
+                const std::string& value = d->GETARGUMENTDEFAULT(i);
+                SCOPED_TRACE(d->S_NAME + ": " + name);
+                // A size that grows or shrinks by nothing is meant as nothing.
+                if (endsWith(name, "scale") || endsWith(name, "alpha") || endsWith(name, "size")) {
+                    ++ruled;
+                    EXPECT_NE(numberOf(value), 0);
+                }
+                const bool text = d->GETARGUMENTKIND(i) == 1 || d->GETARGUMENTKIND(i) == 2;
+                if (endsWith(name, "caption") || (draws && text)) {
+                    ++ruled;
+                    EXPECT_FALSE(value.empty());
+                }
+                // A caption stands before a number, which nothing else keeps apart from it.
+                if (endsWith(name, "caption")) EXPECT_TRUE(endsWith(value, " ")) << "'" << value << "'";
+            }
+            // Two corners of a shape lie apart.
+            const int x1 = argumentNamed(*d, "x1"), y1 = argumentNamed(*d, "y1");
+            const int x2 = argumentNamed(*d, "x2"), y2 = argumentNamed(*d, "y2");
+            if (x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0) {
+                SCOPED_TRACE(d->S_NAME);
+                ++ruled;
+                EXPECT_NE(numberOf(d->GETARGUMENTDEFAULT(x1)), numberOf(d->GETARGUMENTDEFAULT(x2)));
+                EXPECT_NE(numberOf(d->GETARGUMENTDEFAULT(y1)), numberOf(d->GETARGUMENTDEFAULT(y2)));
+            }
+        }
+    // The rules find the arguments they are for.
+    EXPECT_GE(ruled, 20u);
+
+    // The amounts whose 0 would leave the action idle: a motion without speed, a grid of
+    // nothing, a wait of no time, a die that always lands on one, particles that die as
+    // they are made or are never made.
+    struct Case {
+        const char* function;
+        const char* argument;
+    };
+    const Case amounts[] = {
+        {"action_move", "speed"},
+        {"action_move_point", "speed"},
+        {"action_path", "speed"},
+        {"action_create_object_motion", "speed"},
+        {"action_sprite_set", "image speed"},
+        {"action_snap", "horizontal snap"},
+        {"action_snap", "vertical snap"},
+        {"action_if_aligned", "horizontal snap"},
+        {"action_if_aligned", "vertical snap"},
+        {"action_set_alarm", "steps"},
+        {"action_sleep", "milliseconds"},
+        {"action_if_dice", "sides"},
+        {"action_replace_sprite", "number of images"},
+        {"action_set_caption", "show score"},
+        {"action_parttype_life", "minimum life"},
+        {"action_parttype_life", "maximum life"},
+        {"action_parttype_speed", "maximum speed"},
+        {"action_parttype_gravity", "amount"},
+        {"action_parttype_secondary", "death count"},
+        {"action_partemit_burst", "number"},
+        {"action_partemit_stream", "number"},
+    };
+    for (const Case& c : amounts) {
+        SCOPED_TRACE(std::string(c.function) + ": " + c.argument);
+        ASSERT_TRUE(byFunction.count(c.function));
+        const int i = argumentNamed(*byFunction[c.function], c.argument);
+        ASSERT_GE(i, 0);
+        EXPECT_NE(numberOf(byFunction[c.function]->GETARGUMENTDEFAULT(i)), 0);
+    }
+    // A game saved by the action is loaded by the other as it comes; a snapshot has a file.
+    const auto fileOf = [&](const char* function) {
+        return byFunction.count(function) ? byFunction[function]->GETARGUMENTDEFAULT(0) : std::string();
+    };
+    EXPECT_FALSE(fileOf("action_save_game").empty());
+    EXPECT_EQ(fileOf("action_load_game"), fileOf("action_save_game"));
+    EXPECT_FALSE(fileOf("action_snapshot").empty());
+}
+
+// Defaults are given to an action as it is dropped; an action saved with other values
+// (with the empty captions and zero scales the libraries once gave among them) keeps them
+// when it is read again with today's libraries.
+TEST_F(Libraries, SavedActionsKeepTheirValuesWhateverTheDefaults)
+{
+    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+    LIBRARY_INIT_STANDARD();
+    struct Case {
+        const char* function;
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"action_draw_score", {"8", "8", ""}},
+        {"action_sprite_transform", {"0", "0", "0", "0"}},
+        {"action_parttype_color", {"0", "0", "0", "0", "0", "0"}},
+        {"action_set_caption", {"0", "", "0", "", "0", ""}},
+        // Its operation is a menu now; a value typed before stays as it was typed.
+        {"action_if_life", {"3", "lives_limit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        const CActionDefinition* definition = nullptr;
+        std::int32_t library = -1;
+        for (std::int32_t l = 0; l < LIBRARY_COUNT() && !definition; ++l)
+            for (const auto& d : LIBRARY_FIND(l)->S_ACTIONS)
+                if (d->S_FUNCTIONNAME == c.function) {
+                    definition = d.get();
+                    library = LIBRARY_FIND(l)->S_ID;
+                }
+        ASSERT_NE(definition, nullptr);
+        CAction saved(library, definition->S_ID);
+        bool differs = false;
+        for (std::size_t i = 0; i < c.saved.size(); ++i) {
+            differs = differs || saved.GETVALUE(std::int32_t(i)) != c.saved[i];
+            saved.ACT_ARGSTRING[i] = c.saved[i];
+        }
+        EXPECT_TRUE(differs) << "the values are the defaults";
+        common::CStream record;
+        ASSERT_TRUE(saved.SAVETOSTREAM(record));
+        record.setPosition(0);
+        CAction loaded;
+        ASSERT_TRUE(loaded.LOADFROMSTREAM(record));
+        for (std::size_t i = 0; i < c.saved.size(); ++i) EXPECT_EQ(loaded.GETVALUE(std::int32_t(i)), c.saved[i]) << i;
+        for (int i = 0; i < definition->S_ARGUMENTCOUNT; ++i)
+            EXPECT_EQ(loaded.ACT_ARGTYPE[std::size_t(i)], definition->GETARGUMENTKIND(i)) << i;
+    }
+}
+
 TEST(StandardLibraries, TableLinesThatDoNotParseAreNamed)
 {
     std::vector<RLibrary> out;
@@ -497,6 +663,13 @@ TEST(StandardLibraries, TableLinesThatDoNotParseAreNamed)
     EXPECT_EQ(out[0].actions[1].listText, "l @0");
     EXPECT_EQ(out[0].actions[1].hintText, "h @0");
     EXPECT_FALSE(libwriter::LIBRARY_TABLE("library|a|1|A|0\nseparator|x|Jumps\n", out, error));
+
+    // A default keeps its blanks, a caption's last among them; other fields lose theirs.
+    EXPECT_TRUE(libwriter::LIBRARY_TABLE("library|a|1|A|0\naction|1|0|0|0|1|1|1|f|F|f\narg| caption |1|Score: |\n",
+                                         out, error));
+    ASSERT_EQ(out[0].actions[0].args.size(), 1u);
+    EXPECT_EQ(out[0].actions[0].args[0].name, "caption");
+    EXPECT_EQ(out[0].actions[0].args[0].def, "Score: ");
 }
 
 namespace {

@@ -74,7 +74,7 @@ protected:
             RESOURCETREE_ADD(root, RTYPE_ITEM, root->data.RKIND);
         SCRIPT_DATA(0)->S_TEXT = "x = 1;";
         OPTION_SETTINGS.constants = {{"speed", "4"}};
-        HELP_TEXT = "{\\rtf1 hello}";
+        HELP_SETTINGS.text = "{\\rtf1 hello}";
         if (!withActors) return;
         RESOURCETREE_ADD(TIMELINEROOT, RTYPE_ITEM, KIND_TIMELINE);
         RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
@@ -613,7 +613,7 @@ TEST_F(ProjectFile, ASelfMergeDoublesTheListsAndKeepsTheIdentity)
     const TGameGuid guid = GAME_GUID;
     const std::string path = folder / "self.vlk";
     ASSERT_TRUE(RESOURCE_SAVE(path));
-    HELP_TEXT = "{\\rtf1 mine}";
+    HELP_SETTINGS.text = "{\\rtf1 mine}";
     ASSERT_TRUE(RESOURCE_MERGE(path));
     EXPECT_EQ(SPRITE_NUMBER(), 2);
     EXPECT_EQ(BACKGROUND_NUMBER(), 2);
@@ -628,7 +628,7 @@ TEST_F(ProjectFile, ASelfMergeDoublesTheListsAndKeepsTheIdentity)
     EXPECT_EQ(ROOM_DATA(1)->R_INSTANCE[0].INDEX, 1);
     EXPECT_EQ(GAME_ID, id);
     EXPECT_EQ(GAME_GUID, guid);
-    EXPECT_EQ(HELP_TEXT, "{\\rtf1 mine}");
+    EXPECT_EQ(HELP_SETTINGS.text, "{\\rtf1 mine}");
     EXPECT_EQ(OPTION_SETTINGS.constants.size(), 1u);
     EXPECT_TRUE(RESOURCE_CHANGED());
 }

@@ -586,7 +586,7 @@ TEST_F(Editor, ATestRunAfterAMaximisedWindowLeavesTheGameInformationAlone)
 {
     TMainForm& form = start();
     const std::string story = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 The story.\\par}";
-    HELP_TEXT = story;
+    HELP_SETTINGS.text = story;
     for (int twice = 0; twice < 2; ++twice) {
         OBJECT_EDITPROPERTIES(OBJECT_ADD());
         QMdiSubWindow* sub = form.area()->activeSubWindow();
@@ -601,14 +601,14 @@ TEST_F(Editor, ATestRunAfterAMaximisedWindowLeavesTheGameInformationAlone)
     run.show();
     // Never opened, the window may not have been made yet.
     EXPECT_TRUE(!HELPFORM || !HELPFORM->shown());
-    EXPECT_EQ(HELP_TEXT, story);
+    EXPECT_EQ(HELP_SETTINGS.text, story);
 
     HELP_EDITPROPERTIES();
     ASSERT_NE(HELPFORM, nullptr);
     EXPECT_EQ(HELPFORM->editor()->toPlainText(), "The story.");
     HELPFORM->action(THelpCommand::CloseSaving)->trigger();
     EXPECT_FALSE(HELPFORM->shown());
-    EXPECT_EQ(HELP_TEXT, story);
+    EXPECT_EQ(HELP_SETTINGS.text, story);
 }
 
 TEST_F(Editor, WithoutPackageHelpTheHelpMenuShowsNoPackageItemAndNoItemWithoutAPage)

@@ -171,9 +171,11 @@ protected:
 
     testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
     testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
-    // The high-score table is kept where the test's state goes.
+    // The high-score table is kept where the test's settings go, fresh for each run, so
+    // that the score enters it and its name is asked.
     testing_support::CScratchFolder root;
     testing_support::CScopedEnv state{"XDG_STATE_HOME", root / "state"};
+    testing_support::CScopedEnv config{"VELMORA_CONFIG_DIR", root / "config"};
     const std::string games = root / "Games";
 };
 
@@ -306,8 +308,13 @@ TEST_F(GettingStarted, ThePagesGamePlaysAsThePagePromises)
     }
     EXPECT_TRUE(game.waitForPicture([](const common::CBitmap& shown) { return boxOf(shown, kWhite).has_value(); }));
     game.key(XK_Right, false);
-    game.key(XK_Return, true);
-    game.key(XK_Return, false);
+    // The score entered the table: Return ends its (empty) name, the next closes the table.
+    // Shift between the two, which types nothing, keeps the window library from taking the
+    // second press, at the very moment of the first release, for the key held down.
+    for (const unsigned long key : {XK_Return, XK_Shift_L, XK_Return}) {
+        game.key(key, true);
+        game.key(key, false);
+    }
     // Restart game goes back to the title room.
     EXPECT_TRUE(game.waitForTitle("Getting Started - Title")) << game.output();
     game.close();

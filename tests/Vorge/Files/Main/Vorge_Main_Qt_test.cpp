@@ -1,7 +1,9 @@
 // Vorge_Main_Qt_test.cpp: every window the editor makes, opened in the real editor with the
 // main window at its default size and at 1024 x 768: it lies inside the main window's area,
 // every control it shows lies whole inside it at a size that can be clicked, every tab of
-// its tab bars shows, and the palette of the action editors shows its whole grid.
+// its tab bars shows, and the palette of the action editors shows its whole grid; and so
+// it stays however it opens (made new, reopened, found, beside the room editor), in either
+// mode and with a font wider than the desktop's: what it shows fits, no button on another.
 #include "Main/Vorge_Main_Qt.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +16,18 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
@@ -31,10 +36,12 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Forms/Action/Action_Code_Qt.h"
+#include "Forms/Action/Action_Form_Qt.h"
 #include "Forms/Action/Action_Main.h"
 #include "Forms/Animation/Animation_Form_Qt.h"
 #include "Forms/Extension/Extension_Form_Qt.h"
@@ -57,6 +64,13 @@
 #include "Event/Event_Class.h"
 #include "Demo_Project.h"
 #include "Forms/Action/Action_List_Qt.h"
+#include "Background/Background_Class.h"
+#include "Object/Object_Class.h"
+#include "Path/Path_Class.h"
+#include "Resource/Resource_Tree.h"
+#include "Room/Room_Class.h"
+#include "Script/Script_Class.h"
+#include "TimeLine/TimeLine_Class.h"
 #include "support/EditorProgram.h"
 
 using namespace vorge;
@@ -121,7 +135,7 @@ std::vector<std::string> faultsOf(QWidget* window)
     for (QTabBar* bar : window->findChildren<QTabBar*>()) {
         if (!bar->isVisible()) continue;
         for (int i = 0; i < bar->count(); ++i)
-            if (!bar->rect().contains(bar->tabRect(i)))
+            if (bar->isTabVisible(i) && !bar->rect().contains(bar->tabRect(i)))
                 faults.push_back("tab \"" + bar->tabText(i).toStdString() + "\" is hidden");
     }
     for (QToolBar* bar : window->findChildren<QToolBar*>()) {
@@ -218,6 +232,135 @@ public:
 private:
     int id = -1;
 };
+
+// The bytes of FONT, a TrueType file, with every glyph's advance a fifth wider: the letters
+// keep their shapes and stand further apart, as in a wide desktop font.
+QByteArray widenedFont(QByteArray font)
+{
+    const auto get16 = [&](int at) { return (std::uint8_t(font[at]) << 8) | std::uint8_t(font[at + 1]); };
+    const auto get32 = [&](int at) { return (get16(at) << 16) | get16(at + 2); };
+    const auto set16 = [&](int at, int value) {
+        font[at] = char((value >> 8) & 0xFF);
+        font[at + 1] = char(value & 0xFF);
+    };
+    const auto wider = [](int advance) { return std::min(advance * 6 / 5, 0xFFFF); };
+    int hhea = -1, hmtx = -1;
+    for (int i = 0, count = get16(4); i < count; ++i) {
+        const int entry = 12 + 16 * i;
+        if (font.mid(entry, 4) == "hhea") hhea = get32(entry + 8);
+        if (font.mid(entry, 4) == "hmtx") hmtx = get32(entry + 8);
+    }
+    if (hhea < 0 || hmtx < 0) return {};
+    // The widest advance, then one advance and side bearing for each of the first glyphs.
+    set16(hhea + 10, wider(get16(hhea + 10)));
+    for (int i = 0, metrics = get16(hhea + 34); i < metrics; ++i) set16(hmtx + 4 * i, wider(get16(hmtx + 4 * i)));
+    return font;
+}
+
+// The application's font, while the test runs, a fifth wider than the desktop's usual one at
+// the same size.
+class CWideFont {
+public:
+    static constexpr const char* kFamily = "Wide Sans";
+    CWideFont() : usual(QApplication::font())
+    {
+        QFile source("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+        id = QFontDatabase::addApplicationFontFromData(renamedFont(widenedFont(source.readAll()), kFamily));
+        EXPECT_GE(id, 0);
+        QFont wide(kFamily);
+        wide.setPointSizeF(usual.pointSizeF());
+        QApplication::setFont(wide);
+        const QString sample = "Object Properties";
+        EXPECT_GE(QFontMetrics(wide).horizontalAdvance(sample), QFontMetrics(usual).horizontalAdvance(sample) * 23 / 20);
+    }
+    ~CWideFont()
+    {
+        QApplication::setFont(usual);
+        QFontDatabase::removeApplicationFont(id);
+    }
+
+private:
+    QFont usual;
+    int id = -1;
+};
+
+// The text a button or label shows: its mnemonic's marker taken out.
+QString shownText(QString text)
+{
+    return text.replace("&&", QChar(1)).remove('&').replace(QChar(1), '&');
+}
+
+// The parts of WINDOW narrower than what they show: a label, a check or radio box, a line
+// edit or a combo box narrower than its least size; a push button whose caption does not fit
+// inside its frame (windows let their buttons shrink below their least size to their
+// captions); a combo box whose current text does not fit.
+std::vector<std::string> crampedParts(QWidget* window)
+{
+    std::vector<std::string> faults;
+    const auto fits = [&](const QWidget* w, int room, int need) {
+        if (room < need)
+            faults.push_back(nameOf(w) + " has " + std::to_string(room) + " pixels for " + std::to_string(need));
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (!label->text().isEmpty()) fits(label, label->width(), label->minimumSizeHint().width());
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            if (button->text().isEmpty()) continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            if (button->isFlat()) option.features |= QStyleOptionButton::Flat;
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            fits(button, contents.width(), button->fontMetrics().horizontalAdvance(shownText(button->text())) + icon);
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            fits(w, w->width(), w->minimumSizeHint().width());
+        } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+            fits(box, box->width(), box->minimumSizeHint().width());
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.editable = box->isEditable();
+            option.frame = box->hasFrame();
+            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+            const int icon = box->itemIcon(box->currentIndex()).isNull() ? 0 : box->iconSize().width() + 4;
+            // The text stands a pixel in on either side.
+            fits(box, field.width() - 2, box->fontMetrics().horizontalAdvance(box->currentText()) + icon);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // A spin box's or combo box's own field is theirs to size.
+            if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) || qobject_cast<QComboBox*>(edit->parentWidget()))
+                continue;
+            fits(edit, edit->width(), edit->minimumSizeHint().width());
+        }
+    }
+    return faults;
+}
+
+// The part of W that shows, in WINDOW's coordinates: its rectangle cut by every widget around
+// it.
+QRect shownPart(const QWidget* w, const QWidget* window)
+{
+    QRect shown(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget* at = w->parentWidget(); at && at != window; at = at->parentWidget())
+        shown &= QRect(at->mapTo(window, QPoint(0, 0)), at->size());
+    return shown;
+}
+
+// Every two buttons of WINDOW whose shown parts overlap.
+std::vector<std::string> overlappingButtons(QWidget* window)
+{
+    std::vector<std::pair<const QAbstractButton*, QRect>> shown;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (const QRect part = shownPart(button, window); button->isVisible() && !part.isEmpty())
+            shown.emplace_back(button, part);
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i].second.intersects(shown[j].second) && !shown[i].first->isAncestorOf(shown[j].first) &&
+                !shown[j].first->isAncestorOf(shown[i].first))
+                faults.push_back(nameOf(shown[i].first) + " overlaps " + nameOf(shown[j].first));
+    return faults;
+}
 
 class WindowsWhole : public Editor, public ::testing::WithParamInterface<QSize> {};
 
@@ -514,6 +657,287 @@ INSTANTIATE_TEST_SUITE_P(MainWindowSizes, WindowsWhole, ::testing::Values(QSize(
                              return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
                          });
 
+// The main window's size, the mode, and whether the application's font is the wide one.
+struct RLook {
+    QSize main;
+    bool advanced;
+    bool wide;
+};
+
+void PrintTo(const RLook& look, std::ostream* out)
+{
+    *out << look.main.width() << " x " << look.main.height() << (look.advanced ? ", advanced" : ", simple")
+         << (look.wide ? ", wide font" : "");
+}
+
+class EveryWay : public Editor, public ::testing::WithParamInterface<RLook> {
+protected:
+    bool advancedAtStart() const override { return GetParam().advanced; }
+};
+
+// A resource kind as the user meets it: the command that makes a new one, whether simple
+// mode shows it, and what the user has given it by the time it opens again.
+struct RKind {
+    const char* name;
+    TCommand create;
+    bool simple;
+    std::int32_t (*count)();
+    std::string (*nameOf)(std::int32_t);
+    std::function<void(std::int32_t)> fill;
+};
+
+// A code action of the standard libraries holding TEXT, added to EVENT.
+void codeAction(CEvent& event, const std::string& text)
+{
+    CAction* code = event.ADD(3, 107);
+    ASSERT_NE(code, nullptr);
+    code->ACT_ARGSTRING[0] = text;
+}
+
+// Whatever opened last in the area, as it shows: inside the area, every part whole, fitting
+// what it shows, no button on another.
+std::vector<std::string> innerFaults(QMdiArea& area)
+{
+    QApplication::sendPostedEvents();
+    QMdiSubWindow* sub = area.activeSubWindow();
+    if (!sub || !sub->isVisible()) return {"no window opened"};
+    std::vector<std::string> faults;
+    if (!QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()))
+        faults.push_back("the window lies outside the area");
+    for (auto found : {faultsOf(sub), crampedParts(sub), overlappingButtons(sub)})
+        faults.insert(faults.end(), found.begin(), found.end());
+    return faults;
+}
+
+// Runs OPEN, which opens a dialog of its own, and gives what is wrong with the dialog.
+std::vector<std::string> dialogFaults(const std::function<void()>& open)
+{
+    std::vector<std::string> faults = {"no dialog opened"};
+    testing_support::whenOpen([&](QWidget* shown) {
+        QApplication::sendPostedEvents();
+        faults.clear();
+        for (auto found : {faultsOf(shown), crampedParts(shown), overlappingButtons(shown)})
+            faults.insert(faults.end(), found.begin(), found.end());
+        if (auto* dialog = qobject_cast<QDialog*>(shown)) dialog->reject();
+        else shown->close();
+    });
+    open();
+    return faults;
+}
+
+// Closes the window that opened last in the area as its OK button does (or its close box,
+// for a window without one).
+void closeLast(QMdiArea& area)
+{
+    QMdiSubWindow* sub = area.activeSubWindow();
+    if (!sub) return;
+    sub->showNormal();
+    if (auto* properties = dynamic_cast<TPropertiesForm*>(sub->widget())) properties->OKBTNCLICK();
+    else sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every window however a user opens it: made new by the Resources menu, a new object's window
+// once its sprite and an event are chosen, reopened from the tree once the resource holds what
+// a game gives it, found with Find Resource (advanced mode), an object's window opened beside
+// the room editor that places it, and the windows of the other commands.
+TEST_P(EveryWay, EveryWindowOpensWholeHoweverItOpens)
+{
+    const RLook look = GetParam();
+    std::optional<CWideFont> wide;
+    if (look.wide) wide.emplace();
+    TMainForm& form = start();
+    form.resize(look.main);
+    QApplication::sendPostedEvents();
+    QMdiArea& area = *form.area();
+
+    // What the game holds besides: a sprite for the new object, an object with a long name to
+    // collide with, and the sprite a game's player has.
+    const std::int32_t coin = SPRITE_ADD();
+    SPRITE_SETNAME(coin, "spr_coin");
+    SPRITE_DATA(coin)->ADDBITMAP(BITMAP24_CREATECOLOR(16, 16, 0x00FFFF).get());
+    const std::int32_t player = SPRITE_ADD();
+    SPRITE_SETNAME(player, "spr_player_right");
+    SPRITE_DATA(player)->ADDBITMAP(BITMAP24_CREATECOLOR(32, 32, 0x0000FF).get());
+    const std::int32_t wall = OBJECT_ADD();
+    OBJECT_SETNAME(wall, "obj_wall_of_the_castle");
+    std::int32_t placed = -1;
+
+    const RKind kinds[] = {
+        {"sprite", TCommand::CreateSprite, true, SPRITE_NUMBER, SPRITE_NAME,
+         [](std::int32_t id) { SPRITE_DATA(id)->ADDBITMAP(BITMAP24_CREATECOLOR(64, 48, 0xFF0000).get()); }},
+        {"sound", TCommand::CreateSound, true, SOUND_NUMBER, SOUND_NAME,
+         [](std::int32_t id) { SOUND_SETNAME(id, "snd_background_music"); }},
+        {"background", TCommand::CreateBackground, true, BACKGROUND_NUMBER, BACKGROUND_NAME,
+         [](std::int32_t id) { BACKGROUND_DATA(id)->ASSIGNBITMAP(BITMAP24_CREATECOLOR(64, 64, 0x00FF00).get()); }},
+        {"path", TCommand::CreatePath, false, PATH_NUMBER, PATH_NAME,
+         [](std::int32_t id) {
+             PATH_DATA(id)->ADDPOINT(32, 32, 100);
+             PATH_DATA(id)->ADDPOINT(400, 300, 50);
+         }},
+        {"script", TCommand::CreateScript, false, SCRIPT_NUMBER, SCRIPT_NAME,
+         [](std::int32_t id) { SCRIPT_DATA(id)->S_TEXT = "// Moves the player.\nx += hspeed;\n"; }},
+        {"font", TCommand::CreateFont, false, FONT_NUMBER, FONT_NAME,
+         [](std::int32_t id) { FONT_SETNAME(id, "fnt_score_large"); }},
+        {"time line", TCommand::CreateTimeLine, false, TIMELINE_NUMBER, TIMELINE_NAME,
+         [](std::int32_t id) {
+             CTimeLine& line = *TIMELINE_DATA(id);
+             codeAction(*line.GETEVENT(line.ADD(9999)), "instance_create(0, 0, 0);");
+         }},
+        {"object", TCommand::CreateObject, true, OBJECT_NUMBER, OBJECT_NAME,
+         [&](std::int32_t id) {
+             CObject& object = *OBJECT_DATA(id);
+             object.O_SPRITEINDEX = player;
+             object.O_MASK = player;
+             object.O_PARENT = wall;
+             codeAction(*object.GETEVENTDIRECT(common::EV_COLLISION, wall), "hspeed = -hspeed;");
+             codeAction(*object.GETEVENTDIRECT(common::EV_KEYPRESS, 38), "vspeed = -4;");
+             codeAction(*object.GETEVENTDIRECT(common::EV_OTHER, common::EV_OUTSIDE), "x = 0;");
+             // Start moving in directions with speed, relative: a long text.
+             CAction& move = *object.GETEVENTDIRECT(common::EV_CREATE, 0)->ADD(1, 101);
+             move.ACT_ARGSTRING[0] = "000101000";
+             move.ACT_ARGSTRING[1] = "1.5";
+             move.ACT_RELATIVE = true;
+             placed = id;
+         }},
+        {"room", TCommand::CreateRoom, true, ROOM_NUMBER, ROOM_NAME,
+         [&](std::int32_t id) {
+             if (placed >= 0) ROOM_DATA(id)->ADD(32, 32, placed);
+         }},
+    };
+    RTreeNode* objectNode = nullptr;
+    RTreeNode* roomNode = nullptr;
+    for (const RKind& kind : kinds) {
+        if (!kind.simple && !look.advanced) continue;
+        SCOPED_TRACE(kind.name);
+        {
+            SCOPED_TRACE("made new");
+            form.action(kind.create)->trigger();
+            EXPECT_EQ(innerFaults(area), std::vector<std::string>{});
+        }
+        const std::int32_t id = kind.count() - 1;
+        RTreeNode* node = THETREE.selected;
+        ASSERT_NE(node, nullptr);
+        ASSERT_EQ(RESOURCETREE_INDEX(node), id);
+        if (kind.create == TCommand::CreateObject) {
+            SCOPED_TRACE("made new, its sprite and an event chosen");
+            auto* window = dynamic_cast<TObjectForm*>(area.activeSubWindow()->widget());
+            ASSERT_NE(window, nullptr);
+            editor->choices = {coin};
+            window->SPRITENAME->click();
+            ASSERT_EQ(window->SPRITENAME->name(), "spr_coin");
+            ASSERT_TRUE(window->rules().ADDCHOSENEVENT(common::EV_KEYPRESS, 38));
+            window->FILLINEVENTS();
+            EXPECT_EQ(innerFaults(area), std::vector<std::string>{});
+            objectNode = node;
+        }
+        if (kind.create == TCommand::CreateRoom) roomNode = node;
+        closeLast(area);
+        kind.fill(id);
+        {
+            SCOPED_TRACE("reopened from the tree");
+            RESOURCETREE_PROPERTIES(node);
+            EXPECT_EQ(innerFaults(area), std::vector<std::string>{});
+            closeLast(area);
+        }
+        if (look.advanced) {
+            SCOPED_TRACE("found");
+            editor->texts = {kind.nameOf(id)};
+            form.action(TCommand::FindResource)->trigger();
+            EXPECT_EQ(innerFaults(area), std::vector<std::string>{});
+            closeLast(area);
+        }
+    }
+    ASSERT_NE(objectNode, nullptr);
+    ASSERT_NE(roomNode, nullptr);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "an object beside the room editor, maximised" : "an object beside the room editor");
+        RESOURCETREE_PROPERTIES(roomNode);
+        if (maximised) area.activeSubWindow()->showMaximized();
+        RESOURCETREE_PROPERTIES(objectNode);
+        EXPECT_EQ(innerFaults(area), std::vector<std::string>{});
+        closeLast(area);
+        closeLast(area);
+    }
+
+    // The windows of the other commands.
+    const auto actionDialog = [](std::int32_t library, std::int32_t id) {
+        return [library, id] {
+            CEvent event;
+            CAction* action = event.ADD(library, id);
+            ASSERT_NE(action, nullptr);
+            ASSERT_NE(action->GETDEFINITION(), nullptr);
+            ACTION_EDITPROPERTIES(action);
+        };
+    };
+    const auto command = [&](TCommand which) { return [&form, which] { form.action(which)->trigger(); }; };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        bool modal, simple;
+    } others[] = {
+        {"game information", command(TCommand::GameInformation), false, true},
+        {"object information", command(TCommand::ObjectInformation), false, false},
+        {"script information", command(TCommand::ShowFunctions), false, false},
+        {"game settings", command(TCommand::GlobalSettings), true, true},
+        {"preferences", command(TCommand::Preferences), true, true},
+        {"extension packages", command(TCommand::ExtensionPackages), true, false},
+        {"event selector",
+         [&] {
+             RESOURCETREE_PROPERTIES(objectNode);
+             dynamic_cast<TObjectForm*>(area.activeSubWindow()->widget())->ADDEVENTBTN->click();
+         },
+         true, true},
+        {"sprite editor",
+         [&] {
+             CSprite edited;
+             edited.ADDBITMAP(BITMAP24_CREATECOLOR(64, 64, 0xFF0000).get());
+             SPRITE_EDIT(edited);
+         },
+         true, true},
+        {"image editor",
+         [&] {
+             TBitmap24 image = BITMAP24_CREATECOLOR(64, 64, 0xFF0000);
+             std::int32_t next = 0;
+             IMAGE_EDIT(*image, true, false, true, true, true, next);
+         },
+         true, true},
+        {"code window",
+         [&] {
+             std::string code = "x = 1;";
+             std::int32_t who = -1;
+             ACTION_SHOWCODEFORM(code, who, "Execute a piece of code", true, true);
+         },
+         true, true},
+        // The motion dialog of Move, and the argument dialogs with the longest argument names.
+        {"motion dialog", actionDialog(1, 101), true, true},
+        {"argument dialog of Test variable", actionDialog(3, 119), true, true},
+        {"argument dialog of Set font", actionDialog(6, 113), true, true},
+        {"argument dialog of Create particle motion", actionDialog(5, 107), true, true},
+    };
+    for (const auto& other : others) {
+        if (!other.simple && !look.advanced) continue;
+        SCOPED_TRACE(other.name);
+        if (other.modal) {
+            EXPECT_EQ(dialogFaults(other.open), std::vector<std::string>{});
+        } else {
+            other.open();
+            EXPECT_EQ(innerFaults(area), std::vector<std::string>{});
+        }
+        while (area.activeSubWindow()) closeLast(area);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, EveryWay,
+    ::testing::Values(RLook{{780, 560}, false, false}, RLook{{780, 560}, true, false}, RLook{{1024, 768}, false, false},
+                      RLook{{1024, 768}, true, false}, RLook{{780, 560}, false, true}, RLook{{780, 560}, true, true},
+                      RLook{{1024, 768}, false, true}, RLook{{1024, 768}, true, true}),
+    [](const ::testing::TestParamInfo<RLook>& look) {
+        return std::to_string(look.param.main.width()) + "x" + std::to_string(look.param.main.height()) +
+               (look.param.advanced ? "Advanced" : "Simple") + (look.param.wide ? "WideFont" : "UsualFont");
+    });
+
 // The game information window and the settings and preferences dialogs are not built at
 // start; each appears on its first opening from the main window's commands, belongs to the
 // main window and works: an edit there reaches the game or the preferences.
@@ -524,7 +948,7 @@ TEST_F(Editor, TheHiddenWindowsAreMadeOnTheirFirstOpeningAndWork)
     EXPECT_EQ(OPTIONFORM, nullptr);
     EXPECT_EQ(PREFERENCESFORM, nullptr);
 
-    HELP_TEXT = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Once upon a time.\\par}";
+    HELP_SETTINGS.text = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Once upon a time.\\par}";
     form.action(TCommand::GameInformation)->trigger();
     ASSERT_NE(HELPFORM, nullptr);
     EXPECT_TRUE(HELPFORM->shown());
@@ -534,7 +958,7 @@ TEST_F(Editor, TheHiddenWindowsAreMadeOnTheirFirstOpeningAndWork)
     HELPFORM->editor()->textCursor().insertText("The end. ");
     HELPFORM->action(THelpCommand::CloseSaving)->trigger();
     EXPECT_FALSE(HELPFORM->shown());
-    EXPECT_NE(HELP_TEXT.find("The end. Once upon a time."), std::string::npos);
+    EXPECT_NE(HELP_SETTINGS.text.find("The end. Once upon a time."), std::string::npos);
 
     std::string product;
     testing_support::whenOpen([&](QWidget* open) {

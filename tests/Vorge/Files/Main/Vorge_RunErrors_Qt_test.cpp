@@ -45,18 +45,24 @@ TEST_F(RunErrorsForm, OpeningAnErrorOpensItsCodeAtItsLine)
     step->ADD(1, 101);
     step->ADD(1, 103)->ACT_ARGSTRING[0] = "a = 1;\nb = nosuch;\nc = 3;";
 
-    // As the runner names them: the plain step with the blank of its empty word.
-    const std::string log =
+    // As the runner names them: the plain step with the blank of its empty word. The step's
+    // error comes in every step: it is one row that counts the times.
+    const std::string stepError =
         "*** ERROR *** : @ 1 MSG : ERROR in\r\naction number 2\r\nof  Step Event\r\nfor object obj_ball:\r\n\r\n"
-        "Error in code at line 2:\r   b = nosuch;\r\rat position 5: Unknown variable nosuch IN : Error_Show\r\n"
-        "*** ERROR *** : @ 2 MSG : COMPILATION ERROR in string to be executed IN : Error_Show\r\n";
+        "Error in code at line 2:\r   b = nosuch;\r\rat position 5: Unknown variable nosuch IN : Error_Show\r\n";
+    const std::string log = stepError +
+                            "*** ERROR *** : @ 2 MSG : COMPILATION ERROR in string to be executed IN : Error_Show\r\n" +
+                            stepError + stepError;
     TRunErrorsForm& form = RUNERRORS_SHOW(STANDALONE_RUNERRORS(log));
     EXPECT_EQ(form.windowTitle(), "Errors of the Run");
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(form.list()->topLevelItemCount(), 2);
+    EXPECT_EQ(form.list()->headerItem()->text(2), "Times");
     EXPECT_EQ(form.list()->topLevelItem(0)->text(0), "obj_ball, Step Event, action 2, line 2");
     EXPECT_EQ(form.list()->topLevelItem(0)->text(1), "at position 5: Unknown variable nosuch");
+    EXPECT_EQ(form.list()->topLevelItem(0)->text(2), "3");
     EXPECT_EQ(form.list()->topLevelItem(1)->text(0), "");
+    EXPECT_EQ(form.list()->topLevelItem(1)->text(2), "1");
     EXPECT_TRUE(form.openButton()->isEnabled());
     form.list()->setCurrentItem(form.list()->topLevelItem(1));
     EXPECT_FALSE(form.openButton()->isEnabled());

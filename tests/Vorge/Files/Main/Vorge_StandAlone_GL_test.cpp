@@ -5,11 +5,14 @@
 // window shows the game's icon and class.
 #include "Main/Vorge_StandAlone.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "Graphics/Graphics_Picture.h"
 #include "Forms/Help/Help_Form_Qt.h"
@@ -141,6 +144,81 @@ TEST_F(TestRun, TheStandardVariableAndCodeActionsRunInAStandAloneGame)
     testing_support::CProgramPlay runner(bundle + "/Contents/MacOS/Quon70", games, {});
     ASSERT_TRUE(runner.started());
     EXPECT_TRUE(runner.waitForTitle("V,42|")) << runner.output();
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
+}
+
+// The game information as the project holds it reaches the runner's F1 window whole: its
+// caption, place, size, look and colour, and its text.
+TEST_F(TestRun, TheGameInformationOfTheProjectShowsInTheRunnersF1WindowAsSet)
+{
+    RESOURCETREE_ADD(OBJECTROOT, RTYPE_ITEM, KIND_OBJECT);
+    RESOURCETREE_ADD(ROOMROOT, RTYPE_ITEM, KIND_ROOM);
+    testing_support::addCodeAction(*OBJECT_DATA(0)->GETEVENTDIRECT(0, 0), "room_caption = 'ready'");
+    ROOM_DATA(0)->ADD(16, 16, 0);
+    constexpr std::int32_t kColour = 0x30C0E0;  // 0xBBGGRR
+    HELP_SETTINGS = common::RHelpRecord{
+        .color = kColour,
+        .mimic = false,
+        .caption = "How to play",
+        .left = 40,
+        .top = 30,
+        .width = 320,
+        .height = 200,
+        .border = false,
+        .sizeable = false,
+        .onTop = true,
+        .modal = true,
+        .text = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\f0\\fs40 Jump with the arrow keys.\\par}"};
+    const common::RHelpRecord set = HELP_SETTINGS;
+    // Through the project first, as a saved and opened game has it.
+    common::CStream project;
+    ASSERT_TRUE(HELP_SAVE(project, false));
+    HELP_INIT();
+    project.setPosition(0);
+    ASSERT_TRUE(HELP_LOAD(project));
+    ASSERT_EQ(HELP_SETTINGS, set);
+
+    const std::string bundle = games + "/Informed.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    HELP_INIT();
+    // The runner's own window for the information, which a game that answers no box lacks.
+    testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    testing_support::CScopedEnv platform{"QT_QPA_PLATFORM", "xcb"};
+    testing_support::CProgramPlay runner(bundle + "/Contents/MacOS/Quon70", games, {});
+    ASSERT_TRUE(runner.started());
+    ASSERT_TRUE(runner.waitForTitle("ready")) << runner.output();
+    const unsigned long game = runner.window();
+    runner.key(XK_F1, true);
+    runner.key(XK_F1, false);
+    ASSERT_TRUE(runner.waitForTitle("How to play")) << runner.output();
+    int x = 0, y = 0, w = 0, h = 0;
+    EXPECT_TRUE(runner.placeOnScreen(x, y) && runner.windowSize(w, h));
+    EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({40, 30, 320, 200}));
+    int minW = 0, minH = 0, maxW = 0, maxH = 0;
+    ASSERT_TRUE(runner.sizeHints(minW, minH, maxW, maxH));
+    EXPECT_EQ(std::vector<int>({minW, minH, maxW, maxH}), std::vector<int>({320, 200, 320, 200}));
+    const std::vector<long> motif = runner.windowItems("_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u);
+    EXPECT_EQ(motif[2], 0) << "no frame";
+    const std::vector<std::string> states = runner.windowAtoms("_NET_WM_STATE");
+    EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE"), states.end());
+    const std::uint32_t colour = ((kColour & 0xFF) << 16) | (kColour & 0xFF00) | ((kColour >> 16) & 0xFF);
+    int text = 0;
+    const bool shown = runner.waitForPicture([&](const common::CBitmap& picture) {
+        if (picture.width() != 320 || picture.height() != 200 || picture.rgbAt(2, 2) != colour ||
+            picture.rgbAt(317, 197) != colour)
+            return false;
+        text = 0;
+        for (int row = 0; row < 60; ++row)
+            for (int column = 0; column < 320; ++column) text += picture.rgbAt(column, row) != colour;
+        return text > 100;
+    });
+    EXPECT_TRUE(shown) << "the text on the information's colour; " << text << " text pixels";
+    runner.key(XK_Escape, true);
+    runner.key(XK_Escape, false);
+    ASSERT_TRUE(runner.returnTo("ready")) << runner.output();
+    EXPECT_EQ(runner.window(), game);
     runner.close();
     EXPECT_EQ(runner.finish(), 0) << runner.output();
 }

@@ -1,5 +1,6 @@
 // Vorge_StandAlone_test.cpp: the game data file byte for byte, the bundles of test runs
-// and stand-alone games around it with what a desktop starts them by, their failures, the
+// and stand-alone games around it with what a desktop starts them by, their failures (a
+// full disk among them), putting a bundle in place and clearing what killed builds left, the
 // game's icon, and starting a test run.
 #include "Main/Vorge_StandAlone.h"
 
@@ -12,13 +13,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <tuple>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Background/Background_Class.h"
 #include "Graphics/Graphics_Picture.h"
@@ -31,6 +38,7 @@
 #include "Support/Support_Aside.h"
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_Desktop.h"
+#include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/ChildRun.h"
@@ -324,7 +332,7 @@ TEST_F(StandAlone, AGameFileCutShortByAFullDiskKeepsTheOldBundle)
         });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.told, "Error : Cannot write " + STANDALONE_GAMEFILE(bundle) +
-                        "\nError Creating Stand-Alone: Cannot save the game file.\n");
+                        ": File too large\nError Creating Stand-Alone: Cannot save the game file.\n");
     EXPECT_EQ(testing_support::readFileText(STANDALONE_GAMEFILE(bundle)), old);
     EXPECT_EQ(namesIn(games), std::vector<std::string>{"Space.app"});
     EXPECT_EQ(namesIn(bundle + "/Contents/Resources"), resources);
@@ -358,29 +366,65 @@ TEST_F(StandAlone, FailuresShowTheirMessagesAndLeaveNoGameFile)
     }
 }
 
-// A build whose work aside finds no memory (no thread for it, or out of memory in it) says
-// so naming the command, and nothing else: Create Executable keeps the bundle it was to
-// replace, and a test run has no bundle to play.
+namespace {
+
+// Editor dialogs whose progress runs out of memory once the build is past the copy of the
+// runner's files, as the game file is written: a lack of memory part-way in the work.
+class CShortOfMemoryInTheWork final : public IEditorDialogs {
+public:
+    std::optional<std::string> input(std::string_view a, std::string_view b, std::string_view c) override
+    {
+        return silent.input(a, b, c);
+    }
+    bool values(std::string_view a, const std::vector<std::string>& b, std::vector<std::int32_t>& c) override
+    {
+        return silent.values(a, b, c);
+    }
+    int buttons(std::string_view a, std::string_view b, const std::vector<std::string>& c, int d) override
+    {
+        return silent.buttons(a, b, c, d);
+    }
+    std::optional<std::int32_t> colour(std::int32_t start) override { return silent.colour(start); }
+    std::optional<std::string> font(std::string_view start) override { return silent.font(start); }
+    std::int32_t popupMenu(const std::vector<RMenuItem>& items) override { return silent.popupMenu(items); }
+    void busy(bool) override {}
+    void progressShow(std::string_view, bool) override {}
+    void progressSet(int percent) override
+    {
+        if (percent > 40) throw std::bad_alloc();
+    }
+    void progressHide() override {}
+
+private:
+    CSilentEditorDialogs silent;
+};
+
+}  // namespace
+
+// A build whose work aside finds no memory (no thread for it, or out of memory part-way in
+// it) says so naming the command, and nothing else: Create Executable keeps the bundle it
+// was to replace and leaves nothing beside it, and a test run has no bundle to play.
 TEST_F(StandAlone, ABuildThatFindsNoMemoryForItsWorkIsSaidAndKeepsTheOldBundle)
 {
     const std::string bundle = games + "/Space.app";
     ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
     const std::string old = testing_support::readFileText(STANDALONE_GAMEFILE(bundle));
+    // The game the failed builds were to write differs from the one in the bundle.
+    RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
     struct Row {
         const char* what;
         TAsideRunner runner;
+        bool shortInTheWork;
     };
     const Row rows[] = {
-        {"no thread", [](const std::function<void()>&) { throw std::bad_alloc(); }},
-        {"out of memory in the work",
-         [](const std::function<void()>& work) {
-             work();
-             throw std::bad_alloc();
-         }},
+        {"no thread", [](const std::function<void()>&) { throw std::bad_alloc(); }, false},
+        {"out of memory in the work", nullptr, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const TAsideRunner before = RUNASIDE_SET(row.runner);
+        std::unique_ptr<IEditorDialogs> dialogs =
+            row.shortInTheWork ? EDITORDIALOGS_SET(std::make_unique<CShortOfMemoryInTheWork>()) : nullptr;
         boxes->calls.clear();
         EXPECT_FALSE(STANDALONE_BUILDREPLACING(bundle, false));
         EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("create the stand-alone game")});
@@ -392,6 +436,7 @@ TEST_F(StandAlone, ABuildThatFindsNoMemoryForItsWorkIsSaidAndKeepsTheOldBundle)
         boxes->calls.clear();
         EXPECT_EQ(STANDALONE_CREATE_TEST("", false), "");
         EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("build the game for its test run")});
+        if (dialogs) EDITORDIALOGS_SET(std::move(dialogs));
         RUNASIDE_SET(before);
     }
 }
@@ -817,6 +862,45 @@ TEST(RunErrors, EachErrorOfTheRunWithItsPlace)
                               "2:\n   y = nosuch;\n\nat position 5: Unknown variable nosuch");
 }
 
+// An error that comes again (the same message at the same place, as an error of a step event
+// does in every step) is one entry with the times it came, in the order each was first met;
+// the same message at another place, or another message at the same place, is an entry of its
+// own.
+TEST(RunErrors, ARepeatedErrorIsOneEntryWithTheTimesItCame)
+{
+    const auto entry = [](const std::string& object, int line, const std::string& message) {
+        return "*** ERROR *** : @ 1 MSG : ERROR in\r\naction number 1\r\nof  Step Event\r\nfor object " + object +
+               ":\r\n\r\nError in code at line " + std::to_string(line) + ":\r   code\r\rat position 1: " + message +
+               " IN : Error_Show\r\n";
+    };
+    std::string log = "STATUS INFO : @ 1 MSG : Ready. IN : Load\r\n";
+    for (int step = 0; step < 120; ++step) {
+        log += entry("obj_ball", 2, "Unknown variable a");
+        if (step % 40 == 0) log += entry("obj_wall", 2, "Unknown variable a");
+        if (step == 60) log += entry("obj_ball", 2, "Unknown variable b");
+        if (step >= 100) log += entry("obj_ball", 3, "Unknown variable a");
+    }
+    struct Row {
+        const char* place;
+        const char* message;
+        std::int32_t count;
+    };
+    const Row rows[] = {
+        {"obj_ball, Step Event, action 1, line 2", "at position 1: Unknown variable a", 120},
+        {"obj_wall, Step Event, action 1, line 2", "at position 1: Unknown variable a", 3},
+        {"obj_ball, Step Event, action 1, line 2", "at position 1: Unknown variable b", 1},
+        {"obj_ball, Step Event, action 1, line 3", "at position 1: Unknown variable a", 20},
+    };
+    const std::vector<RRunError> errors = STANDALONE_RUNERRORS(log);
+    ASSERT_EQ(errors.size(), std::size(rows));
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(STANDALONE_ERRORPLACE(errors[i]), rows[i].place);
+        EXPECT_EQ(errors[i].message, rows[i].message);
+        EXPECT_EQ(errors[i].count, rows[i].count);
+    }
+}
+
 // A test run that ends well but met errors hands them to the front, which shows them in a
 // window of their own; a run without errors hands nothing.
 TEST_F(StandAlone, ATestRunThatEndsWellReportsItsErrors)
@@ -915,6 +999,197 @@ TEST_F(StandAlone, AGamesBundleHoldsTheLibrariesTheRunnersFrameworksLinkTo)
         }
     }
     EXPECT_TRUE(messages().empty());
+}
+
+// The number of a process that has ended.
+long endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a folder holds as the tests here make it: a bundle of the game G (its game file, its
+// start program and a note naming which one it is), a bundle left half made (the note alone),
+// or a plain file.
+void makeEntry(const fs::path& at, const std::string& what)
+{
+    if (what == "file") {
+        writeFile(at, "a file");
+        return;
+    }
+    writeFile(at / "which", what);
+    if (what == "half") return;
+    writeFile(at / "Contents/Resources/G.v70", "game " + what);
+    writeFile(at / "G", "#!/bin/sh\n");
+}
+
+// Each entry of FOLDER and what it is: the note of a bundle, or "file".
+std::map<std::string, std::string> entriesOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder))
+        entries[entry.path().filename()] =
+            entry.is_directory() ? testing_support::readFileText(entry.path() / "which") : std::string("file");
+    return entries;
+}
+
+// A bundle made under its hidden name takes the place of whatever stood under the user's
+// name: in one exchange where the file system offers one, else by setting the earlier one
+// aside for the moment the new one moves in. A placing that fails leaves the earlier one.
+// Nothing else is left beside it.
+TEST_F(StandAlone, ACompleteBundleTakesThePlaceOfWhatStoodUnderItsName)
+{
+    struct Case {
+        const char* what;
+        const char* earlier;  // what stands under the name before: "" for nothing
+        int refusal;          // the exchange's error, 0 for the system's own exchange
+        int result;
+        const char* left;     // what stands under the name after
+    };
+    const Case cases[] = {
+        {"exchanged", "old", 0, 0, "new"},
+        {"no exchange on this file system", "old", EINVAL, 0, "new"},
+        {"no exchange in this system", "old", ENOSYS, 0, "new"},
+        {"nothing there before", "", EACCES, 0, "new"},
+        {"a file there before", "file", 0, 0, "new"},
+        {"a file there, no exchange", "file", EINVAL, 0, "new"},
+        {"the exchange fails", "old", EACCES, EACCES, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = fs::path(games) / c.what;
+        fs::create_directories(folder);
+        const std::string target = folder / "G.app";
+        if (*c.earlier) makeEntry(target, c.earlier);
+        const std::string staging = newBundleName(target, ::getpid());
+        makeEntry(staging, "new");
+        const auto exchange = [&](const std::string& a, const std::string& b) {
+            return c.refusal != 0 ? c.refusal : exchangePaths(a, b);
+        };
+        EXPECT_EQ(placeBundle(staging, target, exchange), c.result);
+        std::map<std::string, std::string> expected{{"G.app", c.left}};
+        // A failed placing leaves the new bundle to its build, which removes it.
+        if (c.result != 0) expected[fs::path(staging).filename()] = "new";
+        EXPECT_EQ(entriesOf(folder), expected);
+    }
+}
+
+// What builds of ended processes left when they were killed goes at the next build or start:
+// an earlier bundle set aside goes back under its name where that holds none or a half
+// bundle, and every other hidden bundle goes. The work of a running build stays, as do a
+// file the user put under the name and names of anything else.
+TEST_F(StandAlone, WhatKilledBuildsLeftGoesAndAnEarlierBundleSetAsideComesBack)
+{
+    using TEntries = std::map<std::string, std::string>;
+    const std::string ended = std::to_string(endedProcess()), running = std::to_string(::getppid()),
+                      own = std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        TEntries before, after;
+    };
+    const Case cases[] = {
+        {"a new bundle killed while it was made", {{"G.app", "old"}, {".G.app.new" + ended, "half"}}, {{"G.app", "old"}}},
+        {"a first bundle killed while it was made", {{".G.app.new" + ended, "half"}}, {}},
+        {"killed with the new bundle in place, the earlier one on its way out",
+         {{"G.app", "new"}, {".G.app.new" + ended, "old"}},
+         {{"G.app", "new"}}},
+        {"killed with the earlier bundle set aside and nothing under the name",
+         {{".G.app.old" + ended, "old"}, {".G.app.new" + ended, "new"}},
+         {{"G.app", "old"}}},
+        {"the earlier bundle set aside, a half one under the name",
+         {{"G.app", "half"}, {".G.app.old" + ended, "old"}},
+         {{"G.app", "old"}}},
+        {"the earlier bundle set aside after the new one moved in",
+         {{"G.app", "new"}, {".G.app.old" + ended, "old"}},
+         {{"G.app", "new"}}},
+        {"a file the user put under the name", {{"G.app", "file"}, {".G.app.old" + ended, "old"}},
+         {{"G.app", "file"}, {".G.app.old" + ended, "old"}}},
+        {"a running build's work",
+         {{"G.app", "old"}, {".G.app.new" + running, "half"}, {".G.app.old" + running, "old"}},
+         {{"G.app", "old"}, {".G.app.new" + running, "half"}, {".G.app.old" + running, "old"}}},
+        {"what this editor left", {{"G.app", "old"}, {".G.app.new" + own, "half"}}, {{"G.app", "old"}}},
+        {"names of anything else",
+         {{".G.app.new", "half"}, {".G.app.newer" + ended, "half"}, {"G.app.new" + ended, "half"},
+          {".G.app.new0", "half"}, {".new" + ended, "half"}},
+         {{".G.app.new", "half"}, {".G.app.newer" + ended, "half"}, {"G.app.new" + ended, "half"},
+          {".G.app.new0", "half"}, {".new" + ended, "half"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = fs::path(games) / c.what;
+        fs::create_directories(folder);
+        for (const auto& [name, what] : c.before) makeEntry(folder / name, what);
+        removeBuildLeftovers(folder);
+        EXPECT_EQ(entriesOf(folder), c.after);
+        EXPECT_EQ(bundleComplete(folder / "G.app"), c.after.contains("G.app") && c.after.at("G.app") != "half" &&
+                                                        c.after.at("G.app") != "file");
+    }
+}
+
+// A disk that fills during the build is named as such, wherever the build meets it: in the
+// copy of the runner's files or in the game file. Nothing is left on the disk. The disk is a
+// small file system of the child's own, where the machine lets a test mount one.
+TEST_F(StandAlone, AFullDiskIsSaidAsSuchAndLeavesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> fill;
+        std::vector<std::string> told;
+    };
+    const std::string big = root / "Quon70.app/Contents/Resources/big.dat";
+    const Case cases[] = {
+        {"the runner's copy", [&] { writeFile(big, std::string(2 << 20, 'b')); },
+         {"Error Creating Stand-Alone: Cannot copy the runner's file into the game (No space left on device).\n" + big}},
+        {"the game file",
+         [] {
+             std::mt19937 noise(4);
+             CSprite* sprite = SPRITE_DATA(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE)->data.INDEX);
+             for (int i = 0; i < 3; ++i) sprite->ADDBITMAP(testing_support::noiseImage(640, noise).get());
+         },
+         {"Error : Cannot write " + games + "/Full.app/Contents/Resources/Full.v70: No space left on device",
+          "Error Creating Stand-Alone: Cannot save the game file."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing_support::RChildRun run = testing_support::RUNINCHILD(
+            [&] {
+                // The disk goes with the child.
+                const std::string size = "size=" + std::to_string(1 << 20);
+                if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("tmpfs", games.c_str(), "tmpfs", 0, size.c_str()) != 0)
+                    ::_exit(125);
+            },
+            [&](std::string& told) {
+                c.fill();
+                const bool built = STANDALONESAVEFILE(games + "/Full.app", "", false);
+                for (const std::string& text : messages()) told += text + "\n";
+                told += "left:";
+                for (const auto& entry : fs::directory_iterator(games)) told += " " + entry.path().filename().string();
+                return built ? 0 : 1;
+            });
+        fs::remove(big);
+        if (run.status == 125) GTEST_SKIP() << "no file system of the test's own here";
+        std::string told;
+        for (const std::string& line : c.told) told += line + "\n";
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.told, told + "left:");
+    }
+}
+
+// The status line follows the whole build: the copy of the runner's files, the game file,
+// and the bundle put in place, never going back.
+TEST_F(StandAlone, TheProgressGoesUpThroughTheWholeBuild)
+{
+    editor->progressSeen.clear();
+    ASSERT_TRUE(STANDALONESAVEFILE(games + "/Shown.app", "", false));
+    const std::vector<int>& seen = editor->progressSeen;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int p) { return p > 0 && p <= 40; }));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int p) { return p > 40 && p < 100; }));
+    EXPECT_EQ(seen.back(), 100);
 }
 
 // A file of the runner that cannot be copied fails Create Executable with a message that

@@ -225,6 +225,25 @@ TEST_F(EditorDialogs, ProgressHoldsTheMainWindowAndShowsOnlyWhenAsked)
     SHELL_SETMAINFORM(nullptr, nullptr, nullptr);
 }
 
+// The main window's status line says how far each operation has come, one after another:
+// the line an earlier operation left, hidden until its deferred deletion, takes none of it.
+TEST_F(EditorDialogs, TheStatusLineSaysHowFarEachOperationHasCome)
+{
+    QMainWindow main;
+    SHELL_SETMAINFORM(&main, nullptr, nullptr);
+    CQtEditorDialogs dialogs;
+    for (const char* caption : {"Loading Game Data ...", "Saving Executable..."}) {
+        SCOPED_TRACE(caption);
+        dialogs.progressShow(caption, false);
+        dialogs.progressSet(40);
+        const QStatusBar* line = main.statusBar();
+        EXPECT_TRUE(line->isVisibleTo(&main));
+        EXPECT_EQ(line->currentMessage().toStdString(), std::string(caption) + " 40%");
+        dialogs.progressHide();
+    }
+    SHELL_SETMAINFORM(nullptr, nullptr, nullptr);
+}
+
 TEST_F(EditorDialogs, TheScreenIsTheToolkitsAndTheRunnerLiesBesideTheEditor)
 {
     CQtEditorSystem system;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
@@ -182,6 +183,51 @@ TEST_F(HelpWindow, ANameShownByItsWordOpensItsEntryAndAnyOtherWordTheIndex)
     EXPECT_FALSE(MANUAL_SHOW_NAME("instance_create"));
     EXPECT_EQ(MANUAL_BROWSER(), nullptr);
     EXPECT_EQ(boxes->calls.size(), 1u);
+}
+
+// Escape and the desktop's Close keys close the window wherever its focus is; Escape in a
+// Find field that holds text empties the field first, as search fields do, and the next
+// Escape closes.
+TEST_F(HelpWindow, EscapeAndTheCloseKeysCloseItAndEscapeEmptiesAFilledFindFirst)
+{
+    editor.system().folder = std::filesystem::path(VORGE_MANUAL).parent_path().string() + "/";
+    struct Case {
+        const char* name;
+        bool inFind;
+        const char* typed;
+        std::vector<QKeyCombination> keys;
+        bool closes;
+    };
+    const QKeyCombination escape(Qt::Key_Escape), ctrlW(Qt::CTRL | Qt::Key_W);
+    std::vector<Case> cases = {
+        {"Escape in the page", false, "", {escape}, true},
+        {"Escape in an empty Find", true, "", {escape}, true},
+        {"Escape in a filled Find", true, "draw_", {escape}, false},
+        {"Escape twice in a filled Find", true, "draw_", {escape, escape}, true},
+        {"Ctrl+W in the page", false, "", {ctrlW}, true},
+        {"Ctrl+W in a filled Find", true, "draw_", {ctrlW}, true},
+    };
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close))
+        cases.push_back({"a Close key of the desktop", false, "", {key[0]}, true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(MANUAL_SHOW(TManualPage::Contents));
+        const QPointer<QWidget> window = MANUAL_BROWSER()->window();
+        QLineEdit* find = MANUAL_FIND();
+        QApplication::setActiveWindow(window);
+        QTest::keyClicks(find, c.typed);
+        QWidget* focus = c.inFind ? static_cast<QWidget*>(find) : MANUAL_BROWSER();
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        for (const QKeyCombination& key : c.keys) QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        if (!c.closes) EXPECT_TRUE(find->text().isEmpty());
+        // A closed window goes with the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window.isNull(), c.closes);
+        delete window;
+    }
+    EXPECT_TRUE(boxes->calls.empty());
 }
 
 namespace {

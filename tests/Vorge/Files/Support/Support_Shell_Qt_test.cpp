@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSplitter>
 
 #include "support/QtDialogTest.h"
 
@@ -53,6 +54,37 @@ TEST_F(Shell, AWindowLargerThanTheSpaceShrinksToItAsFarAsItCan)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.size.width());
         EXPECT_EQ(SHELL_FITINSIDE(row.size, row.least, 800, 600, 240, 60), row.want);
+    }
+}
+
+// Three panes wanting 100, 200 and 150 (least 50, 60, 40; the second keeps 180 while the
+// first can give): the splitter's width shared as the order of giving way says.
+TEST_F(Shell, PanesGiveWayInTheirOrderAndAPaneListedTwiceKeepsItsWidthAtFirst)
+{
+    struct Row {
+        int width;
+        std::vector<int> giving;
+        QList<int> want;
+    };
+    const Row rows[] = {
+        {450, {0, 1, 2}, {100, 200, 150}},  // room for every pane
+        {550, {0, 1, 2}, {100, 200, 250}},  // the last takes the rest
+        {340, {0, 1, 2}, {50, 140, 150}},   // the first down to its least, then the second
+        {400, {1, 0, 1}, {70, 180, 150}},   // the second down to what it keeps, then the first
+        {330, {1, 0, 1}, {50, 130, 150}},   // the first down to its least, then the second again
+        {200, {1, 0, 2}, {50, 60, 90}},     // a pane listed once gives down to its least
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.width);
+        QSplitter split(Qt::Horizontal);
+        split.setHandleWidth(0);
+        for (int i = 0; i < 3; ++i) split.addWidget(new QWidget);
+        SHELL_SHAREPANES(&split, {{50, [] { return 100; }}, {60, [] { return 200; }, 180}, {40, [] { return 150; }}},
+                         row.giving);
+        split.resize(row.width, 100);
+        split.show();
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(split.sizes(), row.want);
     }
 }
 

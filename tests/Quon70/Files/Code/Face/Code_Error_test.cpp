@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Code/Face/Code_ErrorBox.h"
@@ -14,6 +17,7 @@
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "TimeLine/TimeLine_Main.h"
+#include "support/ErrorRecords.h"
 #include "support/FileText.h"
 #include "support/Kept.h"
 #include "support/LogCapture.h"
@@ -83,6 +87,20 @@ TEST_F(Errors, ActionPrefix) {
     c.CURRENT_ACTION_INDEX = 0;
     EXPECT_EQ(ERROR_ACTION_TEXT("bad", false),
               "ERROR in\r\naction number 1\r\nat time step 25\r\nof time line tl1:\r\n\r\nbad");
+    // Creation code, which no action runs, names the room, or the instance and its object.
+    RGameNames names = CODE_GAME_NAMES;
+    const RGameNames kept = std::exchange(CODE_GAME_NAMES, names);
+    CODE_GAME_NAMES.ROOM_NAME = [](std::int32_t index) { return "rm" + std::to_string(index); };
+    c.CURRENT_EVENT_TYPE = ROOM_CODE_EVENT_TYPE;
+    c.CURRENT_EVENT_NUMBER = 0;
+    c.CURRENT_OBJECT = 6;
+    EXPECT_EQ(ERROR_ACTION_TEXT("short", true), "FATAL ERROR in\r\ncreation code\r\nof room rm6:\r\n\r\nshort");
+    c.CURRENT_EVENT_TYPE = INSTANCE_CODE_EVENT_TYPE;
+    c.CURRENT_EVENT_NUMBER = 100007;
+    c.CURRENT_OBJECT = 4;
+    EXPECT_EQ(ERROR_ACTION_TEXT("bad", false),
+              "ERROR in\r\ncreation code\r\nof instance 100007\r\nof object obj4:\r\n\r\nbad");
+    CODE_GAME_NAMES = kept;
     testing_support::LogCapture log;
     ERROR_SHOW_ACTION("x", false);
     ASSERT_EQ(log.errors().size(), 1u);
@@ -96,16 +114,16 @@ TEST_F(Errors, ActionPrefix) {
 class CRecordedBox final : public IErrorBox {
 public:
     explicit CRecordedBox(std::vector<TErrorAnswer> answers) : answers(std::move(answers)) {}
-    TErrorAnswer ask(std::string_view text, bool fatal) override
+    TErrorAnswer ask(std::string_view text, bool ends) override
     {
-        asked.push_back({std::string(text), fatal});
+        asked.push_back({std::string(text), ends});
         const TErrorAnswer answer = next < answers.size() ? answers[next] : TErrorAnswer::Ignore;
         ++next;
         return answer;
     }
     struct RAsked {
         std::string text;
-        bool fatal;
+        bool ends;
     };
     std::vector<RAsked> asked;
 
@@ -135,9 +153,9 @@ protected:
     testing_support::Kept<bool> display{OPTION_DISPLAYERRORS}, write{OPTION_WRITEERRORS}, abort{OPTION_ABORTERRORS};
 };
 
-// Three errors in a row under each setting and answer: what the box was asked, what
-// game_errors.log holds and whether the game ends. Every error is logged whatever the
-// settings.
+// Three errors in a row under each setting and answer: what the box was asked and whether
+// it offered the end alone, what game_errors.log holds (each record after the time it came)
+// and whether the game ends. Every error is logged whatever the settings.
 TEST_F(ErrorSettings, EachSettingShowsWritesAndEndsAsItSays)
 {
     using A = TErrorAnswer;
@@ -171,18 +189,29 @@ TEST_F(ErrorSettings, EachSettingShowsWritesAndEndsAsItSays)
         OPTION_ABORTERRORS = c.abort;
         CRecordedBox& box = install(c.answers);
         testing_support::LogCapture log;
+        const std::time_t before = std::time(nullptr);
         ERROR_SHOW("e1\ra", false);
         ERROR_SHOW("e2", c.fatalSecond);
         ERROR_SHOW("e3", false);
+        const std::time_t after = std::time(nullptr);
         EXPECT_EQ(log.errors(), (std::vector<std::string>{"Error_Show: e1\ra", "Error_Show: e2", "Error_Show: e3"}));
         EXPECT_EQ(box.asked.size(), c.boxes);
         if (!box.asked.empty()) {
             EXPECT_EQ(box.asked[0].text, c.display ? "e1\ra" : "e2");
-            EXPECT_EQ(box.asked.back().fatal, c.fatalSecond);
+            // A game that aborts on errors ends whatever the answer: its box offers the end alone.
+            EXPECT_EQ(box.asked[0].ends, c.abort || !c.display);
+            EXPECT_EQ(box.asked.back().ends, c.fatalSecond || c.abort);
         }
-        if (c.file)
-            EXPECT_EQ(testing_support::readFileText(ERROR_FILENAME), c.file);
-        else
+        if (c.file) {
+            const testing_support::RErrorRecords written =
+                testing_support::readErrorRecords(testing_support::readFileText(ERROR_FILENAME));
+            EXPECT_EQ(written.text, c.file);
+            EXPECT_EQ(written.times.size(), 3u);
+            for (std::time_t when : written.times) {
+                EXPECT_GE(when, before);
+                EXPECT_LE(when, after);
+            }
+        } else
             EXPECT_FALSE(std::filesystem::exists(ERROR_FILENAME));
         EXPECT_EQ(ERROR_GAME_ENDING, c.ends);
     }
@@ -196,7 +225,34 @@ TEST_F(ErrorSettings, TheFileIsAppendedTo)
     OPTION_ABORTERRORS = false;
     std::ofstream(ERROR_FILENAME, std::ios::binary) << "earlier\n\n";
     ERROR_SHOW("ERROR in\r\naction number 1\r\n:\r\n\r\nbad", false);
-    EXPECT_EQ(testing_support::readFileText(ERROR_FILENAME), "earlier\n\nERROR in\naction number 1\n:\n\nbad\n\n");
+    const testing_support::RErrorRecords written =
+        testing_support::readErrorRecords(testing_support::readFileText(ERROR_FILENAME));
+    EXPECT_EQ(written.text, "earlier\n\nERROR in\naction number 1\n:\n\nbad\n\n");
+    EXPECT_EQ(written.times.size(), 1u);
+}
+
+// A record starts with the local date and time the error came, then its lines.
+TEST(ErrorFile, ARecordStartsWithTheLocalDateAndTime)
+{
+    struct Case {
+        const char* zone;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"UTC0", "2026-12-17 21:51:20 ERROR in\naction number 1\n\nbad\n\n"},
+        {"CET-1", "2026-12-17 22:51:20 ERROR in\naction number 1\n\nbad\n\n"},
+        // West of Greenwich the clock is behind.
+        {"EST5", "2026-12-17 16:51:20 ERROR in\naction number 1\n\nbad\n\n"},
+    };
+    // 2026-12-17 21:51:20 UTC.
+    constexpr std::time_t when = 1797544280;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        testing_support::CScopedEnv zone{"TZ", std::optional<std::string>(c.zone)};
+        ::tzset();
+        EXPECT_EQ(ERROR_FILERECORD("ERROR in\r\naction number 1\r\rbad", when), c.record);
+    }
+    ::tzset();
 }
 
 // While a debug run listens, every error goes to it and no box shows; the settings still
@@ -222,18 +278,20 @@ TEST_F(ErrorSettings, AListenerTakesTheErrorsInPlaceOfTheBox)
 // logging what it would show, else with Ignore; a fatal error's answer is the end.
 TEST_F(ErrorSettings, TheUnattendedBoxLogsAndTakesTheNamedAnswer)
 {
+    constexpr const char* all = "Ignore, Ignore all, End the game";
     struct Case {
         const char* named;  // nullptr: unset
-        bool fatal;
+        bool ends;
         TErrorAnswer answer;
         const char* said;  // nullptr: nothing logged, as no test answers
+        const char* buttons = all;
     };
     const Case cases[] = {
         {nullptr, false, TErrorAnswer::Ignore, nullptr},
         {"Ignore all", false, TErrorAnswer::IgnoreAll, "Ignore all"},
         {"End the game", false, TErrorAnswer::EndGame, "End the game"},
         {"nonsense", false, TErrorAnswer::Ignore, "Ignore"},
-        {"Ignore", true, TErrorAnswer::EndGame, "End the game"},
+        {"Ignore", true, TErrorAnswer::EndGame, "End the game", "End the game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named ? c.named : "unset");
@@ -241,18 +299,19 @@ TEST_F(ErrorSettings, TheUnattendedBoxLogsAndTakesTheNamedAnswer)
                                                                             : std::nullopt};
         testing_support::LogCapture log;
         CUnattendedErrorBox box;
-        EXPECT_EQ(box.ask("ERROR in\r\nx:\r\rbad", c.fatal), c.answer);
+        EXPECT_EQ(box.ask("ERROR in\r\nx:\r\rbad", c.ends), c.answer);
         if (!c.said) {
             EXPECT_TRUE(log.lines().empty());
             continue;
         }
-        EXPECT_EQ(log.lines(),
-                  (std::vector<std::string>{"Error box: ERROR in\nx:\n\nbad\nAnswered: " + std::string(c.said) +
-                                            " @ Error_Box"}));
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"Error box: ERROR in\nx:\n\nbad\nButtons: " +
+                                                         std::string(c.buttons) + "\nAnswered: " + c.said +
+                                                         " @ Error_Box"}));
     }
 }
 
-// The box's buttons: all three for an error, the end alone for a fatal one.
+// The box's buttons: all three for an error the game may go on after, the end alone for one
+// that ends it.
 TEST(ErrorBox, ButtonsByKind)
 {
     ASSERT_EQ(ERRORBOX_BUTTONCOUNT(false), 3u);

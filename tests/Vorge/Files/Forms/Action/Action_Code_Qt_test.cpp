@@ -219,7 +219,7 @@ TEST_F(CodeForm, TheStatusShowsTheCaretAndTheCheckShowsAndSelectsTheError)
 
 // Typing checks the code by itself once the typing pauses: the first error's line is
 // marked (its background shows it) and its message stands in the status bar, with the caret
-// left where it was typed; the next key takes both away until the next pause. Plain text is
+// left where it was typed; the next change of the text takes both away until the next pause. Plain text is
 // never checked.
 TEST_F(CodeForm, APauseInTypingChecksTheCodeAndMarksTheErrorsLine)
 {
@@ -246,7 +246,7 @@ TEST_F(CodeForm, APauseInTypingChecksTheCodeAndMarksTheErrorsLine)
         EXPECT_EQ(image.pixelColor(x, 2 * lineHeight + lineHeight / 2), CODEEDIT_ERRORCOLOUR);
         EXPECT_NE(image.pixelColor(x, lineHeight + lineHeight / 2), CODEEDIT_ERRORCOLOUR);
 
-        // The next key takes the message and the mark away at once.
+        // The next key that changes the text takes the message and the mark away at once.
         type("1");
         EXPECT_EQ(status(2), "");
         EXPECT_EQ(text().errorLine(), 0);

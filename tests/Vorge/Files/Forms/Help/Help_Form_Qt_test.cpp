@@ -57,7 +57,7 @@ protected:
         store.writeBoolean("Advanced", true);
         program = std::make_unique<CEditor>(std::vector<std::string>{});
         EXPECT_TRUE(program->start());
-        HELP_TEXT = kBoldText;
+        HELP_SETTINGS.text = kBoldText;
         HELP_CHANGED = false;
     }
     void TearDown() override
@@ -102,7 +102,7 @@ TEST_F(HelpFormQt, OpensInTheMainWindowsAreaShowingTheStoredText)
     EXPECT_EQ(shownText(h), "plain bold\nsecond");
     EXPECT_TRUE(h.editor()->document()->begin().begin().fragment().isValid());
     // Showing is not an edit: the stored bytes stay.
-    EXPECT_EQ(HELP_TEXT, kBoldText);
+    EXPECT_EQ(HELP_SETTINGS.text, kBoldText);
     EXPECT_FALSE(HELP_CHANGED);
     // The tool-tip colour is shown with the palette's.
     EXPECT_EQ(h.editor()->palette().color(QPalette::Base), h.editor()->palette().color(QPalette::ToolTipBase));
@@ -124,7 +124,7 @@ TEST_F(HelpFormQt, AnEditIsWrittenWhenReadAndUndoneWithCtrlZ)
     EXPECT_TRUE(h.textChanged());
     HELP_WRITEBACK();
     RRtfDocument written;
-    ASSERT_TRUE(RTF_READ(HELP_TEXT, written));
+    ASSERT_TRUE(RTF_READ(HELP_SETTINGS.text, written));
     EXPECT_EQ(written.paragraphs.at(1).runs.at(0).text, "secondxy");
     EXPECT_EQ(h.statusTexts(), (std::array<std::string, 3>{"2:", "9", "Modified"}));
     EXPECT_TRUE(h.action(THelpCommand::Undo)->isEnabled());
@@ -135,12 +135,12 @@ TEST_F(HelpFormQt, AnEditIsWrittenWhenReadAndUndoneWithCtrlZ)
 
 TEST_F(HelpFormQt, ClosingAfterAnEditAsksAndNoRestoresTextAndColour)
 {
-    const std::int32_t colorBefore = HELP_COLOR;
+    const std::int32_t colorBefore = HELP_SETTINGS.color;
     THelpForm& h = help();
     type(h, "new ");
     editor->choices = {0x00FF00};
     h.action(THelpCommand::BackgroundColor)->trigger();
-    EXPECT_EQ(HELP_COLOR, 0x00FF00);
+    EXPECT_EQ(HELP_SETTINGS.color, 0x00FF00);
     EXPECT_EQ(h.editor()->palette().color(QPalette::Base), QColor(0, 255, 0));
 
     boxes->answers = {TDialogButton::Cancel, TDialogButton::No};
@@ -150,8 +150,8 @@ TEST_F(HelpFormQt, ClosingAfterAnEditAsksAndNoRestoresTextAndColour)
     EXPECT_EQ(boxes->messageTexts(),
               (std::vector<std::string>{"Save changes in game information?", "Save changes in game information?"}));
     EXPECT_FALSE(h.shown());
-    EXPECT_EQ(HELP_TEXT, kBoldText);
-    EXPECT_EQ(HELP_COLOR, colorBefore);
+    EXPECT_EQ(HELP_SETTINGS.text, kBoldText);
+    EXPECT_EQ(HELP_SETTINGS.color, colorBefore);
     EXPECT_FALSE(HELP_CHANGED);
     EXPECT_EQ(shownText(h), "plain bold\nsecond");
 
@@ -160,7 +160,7 @@ TEST_F(HelpFormQt, ClosingAfterAnEditAsksAndNoRestoresTextAndColour)
     type(h, "kept ");
     boxes->answers = {TDialogButton::Yes};
     EXPECT_TRUE(subOf(h)->close());
-    EXPECT_NE(HELP_TEXT.find("kept "), std::string::npos);
+    EXPECT_NE(HELP_SETTINGS.text.find("kept "), std::string::npos);
     help();
     boxes->calls.clear();
     EXPECT_TRUE(subOf(h)->close());
@@ -169,7 +169,7 @@ TEST_F(HelpFormQt, ClosingAfterAnEditAsksAndNoRestoresTextAndColour)
     h.action(THelpCommand::CloseSaving)->trigger();
     EXPECT_FALSE(h.shown());
     EXPECT_TRUE(boxes->calls.empty());
-    EXPECT_NE(HELP_TEXT.find("more kept "), std::string::npos);
+    EXPECT_NE(HELP_SETTINGS.text.find("more kept "), std::string::npos);
 }
 
 // Keys change only the window's document; the game's text takes the edit when something
@@ -184,18 +184,18 @@ TEST_F(HelpFormQt, AnEditReachesEveryReaderOfTheText)
     };
     THelpForm& h = help();
     typeAtEnd(h, "one");
-    EXPECT_EQ(HELP_TEXT, kBoldText);
+    EXPECT_EQ(HELP_SETTINGS.text, kBoldText);
     ASSERT_TRUE(RESOURCE_SAVE(project));
-    HELP_TEXT.clear();
+    HELP_SETTINGS.text.clear();
     ASSERT_TRUE(RESOURCE_LOAD(project));
-    EXPECT_NE(HELP_TEXT.find("secondone"), std::string::npos) << HELP_TEXT;
+    EXPECT_NE(HELP_SETTINGS.text.find("secondone"), std::string::npos) << HELP_SETTINGS.text;
     // The open made the saved text the window's.
     EXPECT_EQ(shownText(h), "plain bold\nsecondone");
 
     typeAtEnd(h, "two");
     common::CStream game;
     ASSERT_TRUE(HELP_SAVE(game, true));
-    EXPECT_NE(HELP_TEXT.find("secondonetwo"), std::string::npos);
+    EXPECT_NE(HELP_SETTINGS.text.find("secondonetwo"), std::string::npos);
 
     // A test run hides the window; shown again it shows the edit, which a close keeps.
     typeAtEnd(h, "three");
@@ -204,22 +204,22 @@ TEST_F(HelpFormQt, AnEditReachesEveryReaderOfTheText)
     EXPECT_EQ(shownText(h), "plain bold\nsecondonetwothree");
     boxes->answers = {TDialogButton::Yes};
     EXPECT_TRUE(subOf(h)->close());
-    EXPECT_NE(HELP_TEXT.find("secondonetwothree"), std::string::npos);
+    EXPECT_NE(HELP_SETTINGS.text.find("secondonetwothree"), std::string::npos);
 
     // An edit of a hidden window is dropped by a game opened after it.
     help();
     typeAtEnd(h, "four");
     h.hideForTestRun();
     ASSERT_TRUE(RESOURCE_LOAD(project));
-    const std::string opened = HELP_TEXT;
+    const std::string opened = HELP_SETTINGS.text;
     HELP_WRITEBACK();
-    EXPECT_EQ(HELP_TEXT, opened);
-    EXPECT_EQ(HELP_TEXT.find("four"), std::string::npos);
+    EXPECT_EQ(HELP_SETTINGS.text, opened);
+    EXPECT_EQ(HELP_SETTINGS.text.find("four"), std::string::npos);
 }
 
 TEST_F(HelpFormQt, GotoLineMovesTheCaretToTheLinesStart)
 {
-    HELP_TEXT = "{\\rtf1 zero\\par one\\par two\\par}";
+    HELP_SETTINGS.text = "{\\rtf1 zero\\par one\\par two\\par}";
     THelpForm& h = help();
     h.editor()->moveCursor(QTextCursor::End);
     editor->texts = {"1", "x"};
@@ -246,7 +246,7 @@ TEST_F(HelpFormQt, BoldAppliesToTheSelectionAndTheToggleFollowsTheCaret)
     h.action(THelpCommand::Bold)->trigger();
     HELP_WRITEBACK();
     RRtfDocument written;
-    ASSERT_TRUE(RTF_READ(HELP_TEXT, written));
+    ASSERT_TRUE(RTF_READ(HELP_SETTINGS.text, written));
     EXPECT_EQ(written.paragraphs.at(0).runs.at(0).text, "plain");
     EXPECT_TRUE(written.paragraphs.at(0).runs.at(0).bold);
     cursor.setPosition(8);
@@ -255,7 +255,7 @@ TEST_F(HelpFormQt, BoldAppliesToTheSelectionAndTheToggleFollowsTheCaret)
     EXPECT_FALSE(h.action(THelpCommand::Copy)->isEnabled());
     h.action(THelpCommand::Bullets)->trigger();
     HELP_WRITEBACK();
-    ASSERT_TRUE(RTF_READ(HELP_TEXT, written));
+    ASSERT_TRUE(RTF_READ(HELP_SETTINGS.text, written));
     EXPECT_TRUE(written.paragraphs.at(0).bullet);
     EXPECT_FALSE(written.paragraphs.at(1).bullet);
 }
@@ -282,11 +282,11 @@ TEST_F(HelpFormQt, OptionsDialogKeepsTheValuesAndDisablesWhatTheSeparateWindowNe
     });
     h.action(THelpCommand::Options)->trigger();
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(HELPOPT_MIMIC);
-    EXPECT_EQ(HELPOPT_LEFT, -1);
-    EXPECT_EQ(HELPOPT_TOP, -1);
-    EXPECT_EQ(HELPOPT_WIDTH, 600);
-    EXPECT_EQ(HELPOPT_HEIGHT, 400);
+    EXPECT_TRUE(HELP_SETTINGS.mimic);
+    EXPECT_EQ(HELP_SETTINGS.left, -1);
+    EXPECT_EQ(HELP_SETTINGS.top, -1);
+    EXPECT_EQ(HELP_SETTINGS.width, 600);
+    EXPECT_EQ(HELP_SETTINGS.height, 400);
     EXPECT_FALSE(HELP_CHANGED);
 
     testing_support::whenOpen([&](QWidget* open) {
@@ -297,38 +297,38 @@ TEST_F(HelpFormQt, OptionsDialogKeepsTheValuesAndDisablesWhatTheSeparateWindowNe
         dialog->accept();
     });
     EXPECT_TRUE(HELP_SHOWOPTIONS());
-    EXPECT_FALSE(HELPOPT_MIMIC);
-    EXPECT_EQ(HELPOPT_CAPTION, "Read me");
-    EXPECT_EQ(HELPOPT_WIDTH, 320);
+    EXPECT_FALSE(HELP_SETTINGS.mimic);
+    EXPECT_EQ(HELP_SETTINGS.caption, "Read me");
+    EXPECT_EQ(HELP_SETTINGS.width, 320);
     EXPECT_TRUE(HELP_CHANGED);
 }
 
 TEST_F(HelpFormQt, NewAndOpenedGamesShowTheirTextAndNoKeepsIt)
 {
     // A project whose information says "Other".
-    HELP_TEXT = "{\\rtf1 Other\\par}";
+    HELP_SETTINGS.text = "{\\rtf1 Other\\par}";
     const std::string project = root / "Other.vlk";
     ASSERT_TRUE(RESOURCE_SAVE(project));
-    HELP_TEXT = kBoldText;
+    HELP_SETTINGS.text = kBoldText;
     RESOURCE_INIT();
-    HELP_TEXT = kBoldText;
+    HELP_SETTINGS.text = kBoldText;
 
     THelpForm& h = help();
     ASSERT_TRUE(RESOURCE_LOAD(project));
     EXPECT_EQ(shownText(h), "Other");
-    EXPECT_EQ(HELP_TEXT, "{\\rtf1 Other\\par}");
+    EXPECT_EQ(HELP_SETTINGS.text, "{\\rtf1 Other\\par}");
     type(h, "edit ");
     boxes->answers = {TDialogButton::No};
     EXPECT_TRUE(subOf(h)->close());
-    EXPECT_EQ(HELP_TEXT, "{\\rtf1 Other\\par}");
+    EXPECT_EQ(HELP_SETTINGS.text, "{\\rtf1 Other\\par}");
 
     help();
     form().action(TCommand::New)->trigger();
     EXPECT_TRUE(h.shown());
     EXPECT_EQ(shownText(h), "");
-    EXPECT_EQ(HELP_TEXT, HELP_EMPTYTEXT);
+    EXPECT_EQ(HELP_SETTINGS.text, HELP_EMPTYTEXT);
     EXPECT_TRUE(subOf(h)->close());
-    EXPECT_EQ(HELP_TEXT, HELP_EMPTYTEXT);
+    EXPECT_EQ(HELP_SETTINGS.text, HELP_EMPTYTEXT);
 }
 
 TEST_F(HelpFormQt, AnUneditedTextKeepsItsBytesThroughLoadAndSave)
@@ -336,19 +336,19 @@ TEST_F(HelpFormQt, AnUneditedTextKeepsItsBytesThroughLoadAndSave)
     // Bytes no writer of ours gives, and bytes that cannot be read at all.
     for (const std::string& stored : {std::string("{\\rtf1\\ansi {\\*\\odd x}Kept   as is\\par }"), std::string("not rich")}) {
         SCOPED_TRACE(stored);
-        HELP_TEXT = stored;
+        HELP_SETTINGS.text = stored;
         const std::string first = root / "First.vlk";
         const std::string second = root / "Second.vlk";
         ASSERT_TRUE(RESOURCE_SAVE(first));
         ASSERT_TRUE(RESOURCE_LOAD(first));
         THelpForm& h = help();
         EXPECT_TRUE(subOf(h)->close());
-        EXPECT_EQ(HELP_TEXT, stored);
+        EXPECT_EQ(HELP_SETTINGS.text, stored);
         EXPECT_FALSE(HELP_CHANGED);
         ASSERT_TRUE(RESOURCE_SAVE(second));
-        HELP_TEXT.clear();
+        HELP_SETTINGS.text.clear();
         ASSERT_TRUE(RESOURCE_LOAD(second));
-        EXPECT_EQ(HELP_TEXT, stored);
+        EXPECT_EQ(HELP_SETTINGS.text, stored);
     }
 }
 

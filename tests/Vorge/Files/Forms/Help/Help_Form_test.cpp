@@ -52,15 +52,15 @@ TEST_F(HelpForm, ClosingAsksOnlyAfterAnEditAndNotWhenSaving)
 
 TEST_F(HelpForm, KeptCopyRestoresTextColourAndMark)
 {
-    HELP_TEXT = "{\\rtf1 old}";
-    HELP_COLOR = 0x123456;
+    HELP_SETTINGS.text = "{\\rtf1 old}";
+    HELP_SETTINGS.color = 0x123456;
     const RHelpKept kept = HELP_KEEP();
-    HELP_TEXT = "{\\rtf1 new}";
-    HELP_COLOR = 0xFFFFFF;
+    HELP_SETTINGS.text = "{\\rtf1 new}";
+    HELP_SETTINGS.color = 0xFFFFFF;
     HELP_CHANGED = true;
     HELP_RESTORE(kept);
-    EXPECT_EQ(HELP_TEXT, "{\\rtf1 old}");
-    EXPECT_EQ(HELP_COLOR, 0x123456);
+    EXPECT_EQ(HELP_SETTINGS.text, "{\\rtf1 old}");
+    EXPECT_EQ(HELP_SETTINGS.color, 0x123456);
     EXPECT_FALSE(HELP_CHANGED);
 }
 
@@ -102,9 +102,9 @@ TEST_F(HelpForm, OptionsComeBackAsTheyWentAndEditsMarkTheGame)
     edited.modal = false;
     HELPOPTIONS_SET(edited);
     EXPECT_TRUE(HELP_CHANGED);
-    EXPECT_FALSE(HELPOPT_MIMIC);
-    EXPECT_EQ(HELPOPT_CAPTION, "Read me");
-    EXPECT_FALSE(HELPOPT_MODAL);
+    EXPECT_FALSE(HELP_SETTINGS.mimic);
+    EXPECT_EQ(HELP_SETTINGS.caption, "Read me");
+    EXPECT_FALSE(HELP_SETTINGS.modal);
     EXPECT_EQ(HELPOPTIONS_GET(), edited);
 }
 

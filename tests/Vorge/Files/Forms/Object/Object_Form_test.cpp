@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Library/Library_Actions.h"
 #include "support/EditorImages.h"
 #include "support/EventLabels.h"
@@ -66,6 +68,25 @@ TEST_F(ObjectForm, EventListPutsTheStepBeforeTheCollisionsInObjectOrder)
     EXPECT_EQ(window.SELECTED, 0);
     EXPECT_EQ(labels(*window.ACTIONS.THEEVENT), "a");
     EXPECT_FALSE(window.ISCHANGED());
+}
+
+// The names the window sizes its events by: every event the selector offers, the longest of
+// each kind among them, and none that reads as unknown or names an object.
+TEST(ObjectEventLineNames, HoldEveryOfferedEventButCollisionsOnce)
+{
+    const std::vector<std::string> names = OBJECT_EVENTLINENAMES();
+    for (const char* name : {"Create", "Destroy", "Alarm 0", "Alarm 11", " Step", "Begin Step", "End Step", "<Up>",
+                             "Keypad 9", "F12", "Z-key", "Glob Middle Released", "Joystick 2 Button 8", "Mouse Wheel Down",
+                             "Intersect Boundary", "User Defined 15", "Close Button", "Outside View 7",
+                             "Boundary View 7", "Draw", "press <Page Down>", "release <Backspace>", "release <any key>"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1);
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name.find("<unknown>"), std::string::npos);
+        EXPECT_EQ(name.find("<undefined>"), std::string::npos);
+    }
 }
 
 TEST_F(ObjectForm, AddingAnEventKeepsTheSelectionOnItsEvent)

@@ -13,10 +13,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "Code/Code_Help.h"
+#include "Forms/Code/Code_Form.h"
 #include "Resource/Resource_Tree.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Shell_Qt.h"
@@ -123,6 +126,44 @@ TEST_F(ScriptForm, ClosingAfterAChangeAsksAndNoPutsTextAndNameBack)
         EXPECT_GT(tree.count, repaints);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// What the check said stays while the script and the game's names are as they were: the
+// caret's keys (End among them) keep it. A resource made or renamed has the script checked
+// again once the typing pauses, so that the message goes, or comes, as the names now say;
+// with no message shown nothing is checked.
+TEST_F(ScriptForm, TheChecksMessageStaysUntilTheTextOrTheGamesNamesChange)
+{
+    const std::int32_t id = savedScript("scr_go", "scr_jump();");
+    TScriptForm& form = open(id);
+    TCodeWindow& body = form.body();
+    QSignalSpy checked(body.checkTimer(), &QTimer::timeout);
+    body.check();
+    const QString unknown = body.status(2);
+    EXPECT_TRUE(unknown.startsWith(" ERROR at line 1 pos ")) << unknown.toStdString();
+    EXPECT_TRUE(unknown.contains("scr_jump")) << unknown.toStdString();
+    for (const int key : {Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Right, Qt::Key_Down}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        testing_support::pressKey(body.edit(), key);
+        EXPECT_EQ(body.status(2), unknown);
+        EXPECT_FALSE(body.checkTimer()->isActive());
+    }
+
+    const std::int32_t jump = addScript("scr_jump");
+    ASSERT_TRUE(checked.wait(5000));
+    EXPECT_EQ(body.status(2), "");
+    EXPECT_EQ(body.edit()->errorLine(), 0);
+    SCRIPTS.SETNAME(jump, "scr_leap");
+    EXPECT_FALSE(body.checkTimer()->isActive());
+
+    SCRIPTS.SETNAME(jump, "scr_jump");
+    body.check();
+    EXPECT_EQ(body.status(2), QString::fromStdString(CODE_CHECKCLEAN));
+    SCRIPTS.SETNAME(jump, "scr_leap");
+    ASSERT_TRUE(checked.wait(5000));
+    EXPECT_EQ(body.status(2), unknown);
+    EXPECT_EQ(body.edit()->errorLine(), 1);
+    form.close();
 }
 
 TEST_F(ScriptForm, OkAndASaveOfTheProjectMeanNothingIsAsked)
