@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace common {
@@ -63,22 +64,58 @@ std::string FILE_WRITEFAILURE(std::string_view what, const RFileWrite& result)
     return line;
 }
 
-void FILE_REMOVESTALEWRITES(const std::string& target)
+namespace {
+
+// The process number in NAME when it is a temporary file's, "<file>.tmp<number>", else -1;
+// FILE, when given, must be the file's name.
+long temporaryOf(std::string_view name, std::string_view file = {})
 {
-    const std::string folder = folderOf(target);
-    const std::string prefix = nameOf(target) + std::string(kTemporaryMark);
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0 || (!file.empty() && name.substr(0, mark) != file)) return -1;
+    const std::string_view digits = name.substr(mark + kTemporaryMark.size());
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return -1;
+    return std::strtol(std::string(digits).c_str(), nullptr, 10);
+}
+
+// Removes from FOLDER the temporary files of TARGET (a name in it, or "") that this process
+// or an ended one left, and with EVERYONE those of any file there whose process has ended.
+// Another file's temporary file of this process is a write still going on; one of a
+// process still running is that process's; and only a file of this user's is taken for
+// one it left.
+void removeStale(const std::string& folder, const std::string& target, bool everyone)
+{
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 10) continue;
-        const std::string_view digits = name.substr(prefix.size());
-        if (digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
-        if (processEnded(std::strtol(std::string(digits).c_str(), nullptr, 10))) stale.emplace_back(name);
+        if (const long pid = temporaryOf(name, target); !target.empty() && pid >= 0) {
+            if (pid == ::getpid() || processEnded(pid)) stale.emplace_back(name);
+            continue;
+        }
+        if (!everyone) continue;
+        const long pid = temporaryOf(name);
+        if (pid < 0 || pid == ::getpid() || !processEnded(pid)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            stale.emplace_back(name);
     }
     ::closedir(dir);
     for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
+}
+
+}  // namespace
+
+void FILE_REMOVESTALEWRITES(const std::string& target)
+{
+    removeStale(folderOf(target), nameOf(target), false);
+}
+
+void FILE_REMOVESTALEWRITESIN(const std::string& folder)
+{
+    removeStale(folder.empty() ? "." : folder, {}, true);
 }
 
 CFileReplace::CFileReplace(std::string path, RWriteOptions options)
@@ -110,7 +147,9 @@ CFileReplace::CFileReplace(std::string path, RWriteOptions options)
         hasMode = true;
         mode = old.st_mode & 07777;
     }
-    FILE_REMOVESTALEWRITES(target);
+    // What killed writes left in the folder goes with the first write there, not only with
+    // the next write of the same file, which may never come.
+    removeStale(folderOf(target), nameOf(target), true);
     temporary = target + std::string(kTemporaryMark) + std::to_string(::getpid());
     // Until the commit only the owner may read it; a new file gets its bits less the
     // process's mask.

@@ -43,9 +43,10 @@ struct RWriteOptions {
 };
 
 // Writes one file in pieces. The temporary file is "<target>.tmp" followed by the process
-// number; a write killed part-way leaves it, and the next write of the same target removes
-// it. Nothing the target's folder holds changes until commit() succeeds; a writer dropped
-// without a commit removes its temporary file.
+// number; a write killed part-way leaves it, and the next write into the same folder
+// removes it (as FILE_REMOVESTALEWRITESIN does), whatever file that write is of. Nothing
+// the target's folder holds changes until commit() succeeds; a writer dropped without a
+// commit removes its temporary file.
 class CFileReplace {
 public:
     // A target that is a link is written through the link. A target that exists and may
@@ -107,5 +108,9 @@ RFileWrite FILE_APPENDWHOLE(const std::string& path, std::string_view bytes, con
 // Removes the temporary files earlier writes of TARGET left when they were killed: those of
 // processes that have ended, and this process's own.
 void FILE_REMOVESTALEWRITES(const std::string& target);
+// Removes the temporary files killed writes of any file in FOLDER left: those of processes
+// that have ended, which this user owns. This process's own stay: they may be writes still
+// going on.
+void FILE_REMOVESTALEWRITESIN(const std::string& folder);
 
 }  // namespace common

@@ -2,9 +2,13 @@
 // the high-score table, an INI file), where the file cannot be made: a full disk (a file size
 // limit, with the signal of going past it ignored, as a full disk only makes writes fail) or a
 // file its owner made read-only. The runner says why and keeps any earlier file byte for byte.
+// What killed writes left in its folder goes with its first write there.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,6 +95,47 @@ TEST(RunnerSaveFault, AFailedSaveKeepsTheEarlierSaveAndSaysWhy)
         if (row.earlier) {
             EXPECT_EQ(testing_support::readFileText(save.string()), earlier);
         }
+    }
+}
+
+// What killed writes left in a game's folder (the temporary files of processes that have
+// ended) goes with the game's first write there, whatever file it writes; the temporary file
+// of a process still running stays.
+TEST(RunnerSaveFault, AGamesFirstWriteInItsFolderRemovesWhatKilledWritesLeft)
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string ended = std::to_string(child);
+    const std::string running = "live.txt.tmp" + std::to_string(::getpid());
+    struct Row {
+        const char* what;
+        const char* code;
+        const char* written;
+    };
+    const Row rows[] = {
+        {"an ini file", "ini_open('first.ini'); ini_write_real('s', 'k', 1); ini_close();", "first.ini"},
+        {"a text file", "f = file_text_open_write('first.txt'); file_text_close(f);", "first.txt"},
+        {"a saved game", "game_save('first.sav');", "first.sav"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing_support::CScratchFolder scratch;
+        const fs::path game = fs::path(scratch.path()) / "game.v70";
+        ASSERT_TRUE(gamewriter::WriteGameFile(savingGame(row.code), game.string()));
+        for (const std::string& left : {"g.sav.tmp" + ended, "game.v70.tmp" + ended, "notes.ini.tmp" + ended, running})
+            std::ofstream(fs::path(scratch.path()) / left) << "left";
+        testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {game.string()});
+        ASSERT_TRUE(runner.started());
+        ASSERT_TRUE(runner.waitForTitle("saved")) << runner.output();
+        runner.close();
+        EXPECT_EQ(runner.finish(), 0) << runner.output();
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(scratch.path())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expected = {row.written, "game.v70", running};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
     }
 }
 

@@ -7,7 +7,10 @@
 // sprite, a background, a script, a room and a path, whose edits saving keeps, and the
 // sprite's and background's windows open their editors; its file dialogs show over the main
 // window and take a typed path; an object's actions show their pictures, and the motion
-// dialog its directions; the audio library is loaded by the first sound played, not at start.
+// dialog its directions; the audio library is loaded by the first sound played, not at start;
+// a save without memory for its work is said and the game still kept; preferences the
+// config folder refuses are said once; and what killed writes left beside a project goes
+// when it is opened or saved.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +23,8 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Background/Background_Class.h"
@@ -30,16 +35,19 @@
 #include "Quon70/Quon70_Player.h"
 #include "Resource/Resource_Kinds.h"
 #include "Main/Resource_Main.h"
+#include "Main/Vorge_Recovery.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Class.h"
 #include "SDL/SDL_Logger.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Pictures.h"
 #include "Support/Support_Settings.h"
+#include "Support/Support_Various.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/EditorActions.h"
 #include "support/EditorImages.h"
 #include "support/EditorTree.h"
+#include "support/ChildRun.h"
 #include "support/FileText.h"
 #include "support/MemoryLimit.h"
 #include "support/ProgramRun.h"
@@ -1574,4 +1582,249 @@ TEST_F(EditorProgram, ASecondEditorOnAnOpenProjectIsToldAndAnEndedEditorsMarkIsI
     ::kill(first.processId(), SIGTERM);
     EXPECT_EQ(first.finish(), 143) << first.output();
     EXPECT_EQ(namesIn(marks), std::vector<std::string>{});
+}
+
+namespace {
+
+// Faults the system holds only for others than root (a limit on threads, permission bits):
+// run as root, the tests start the editor as nobody, to whom its folder is given first.
+// The words a shell command puts before the program; none for a test run as another user.
+std::string asOwnUser(const fs::path& folder)
+{
+    if (::geteuid() != 0) return {};
+    constexpr uid_t kNobody = 65534;
+    std::error_code error;
+    static_cast<void>(::lchown(folder.c_str(), kNobody, kNobody));
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        static_cast<void>(::lchown(entry.path().c_str(), kNobody, kNobody));
+    return "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+}
+
+// Sets the soft limit RESOURCE of the running process PID to VALUE, or back to its hard
+// limit without one.
+bool limitProcess(pid_t pid, __rlimit_resource resource, std::optional<rlim_t> value)
+{
+    rlimit now{};
+    if (::prlimit(pid, resource, nullptr, &now) != 0) return false;
+    const rlimit limited{value.value_or(now.rlim_max), now.rlim_max};
+    return ::prlimit(pid, resource, &limited, nullptr) == 0;
+}
+
+// Runs CHANGE (of the editor's limits) as the editor's user, in a child: only its own user
+// may change a process's limits where root lacks the right to change anyone's.
+bool asEditorsUser(const std::function<bool()>& change)
+{
+    const testing_support::RChildRun run = testing_support::RUNINCHILD(
+        [] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+        },
+        [&](std::string&) { return change() ? 0 : 1; });
+    return run.status == 0;
+}
+
+// The scripts the open game holds.
+int scriptCount()
+{
+    int count = 0;
+    for (std::int32_t i = 0; i < SCRIPT_NUMBER(); ++i) count += SCRIPT_EXISTS(i);
+    return count;
+}
+
+}  // namespace
+
+// A save that finds no memory for its work aside is said in a box naming the save, never an
+// abort: no thread can be made for it (the process may have no more, or no room is left for
+// a stack), or it runs out part-way. The editor goes on with its game as it was: closed, it
+// ends with 0 and the project as it was; ended by a signal under the same fault, it keeps
+// the game with its change; with memory again, Ctrl+S saves it. Nothing is left beside the
+// project.
+TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
+{
+    enum class TFault { Threads, Stack, Work };
+    enum class TEnd { Closed, Signal, SavedLater };
+    struct Row {
+        const char* what;
+        TFault fault;
+        TEnd end;
+    };
+    const Row rows[] = {
+        {"no thread allowed, closed", TFault::Threads, TEnd::Closed},
+        {"no thread allowed, a signal", TFault::Threads, TEnd::Signal},
+        {"no room for a stack, closed", TFault::Stack, TEnd::Closed},
+        {"no room for a stack, a signal", TFault::Stack, TEnd::Signal},
+        {"no room for a stack, saved later", TFault::Stack, TEnd::SavedLater},
+        {"out of memory in the save, a signal", TFault::Work, TEnd::Signal},
+    };
+    const std::string said = "MSG : Not enough memory to save the game. It was stopped; the game is still open.";
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const testing_support::CScopedEnv data{"XDG_DATA_HOME", games / "data"};
+    const testing_support::CScopedEnv home{"HOME", games / "home"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.fault != TFault::Threads && !testing_support::kAddressSpaceLimits) continue;
+        const fs::path folder = games / row.what;
+        fs::create_directories(folder);
+        // The save of a large script needs more room than the fault leaves; the thread for
+        // it is made.
+        const std::string project = row.fault == TFault::Work ? largeProject(folder / "Rooms.vlk", 24u << 20)
+                                                              : writeProject(row.what + std::string("/Rooms.vlk"));
+        const int scripts = scriptCount();
+        const std::string original = testing_support::readFileText(project);
+        const std::string user = asOwnUser(games.path());
+        testing_support::CProgramPlay editor("/bin/sh", folder,
+                                             {"-c", "exec " + user + "\"$0\" \"$1\"", VELMORA_PROGRAM, project});
+        ASSERT_TRUE(editor.started());
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+        // A new script (Ctrl+Alt+C): the game has changes now.
+        editor.key(XK_Control_L, true);
+        chord(editor, XK_Alt_L, XK_c);
+        editor.key(XK_Control_L, false);
+        const std::string title = "Velmora for Mac OS X: Rooms.vlk*";
+        ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+        ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+        const pid_t pid = editor.processId();
+        switch (row.fault) {
+        case TFault::Threads: ASSERT_TRUE(asEditorsUser([pid] { return limitProcess(pid, RLIMIT_NPROC, 0); })); break;
+        // Less than a thread's stack, then a little more than one.
+        case TFault::Stack:
+            ASSERT_TRUE(asEditorsUser([pid] { return testing_support::limitAddressSpace(pid, std::int64_t(4) << 20); }));
+            break;
+        case TFault::Work:
+            ASSERT_TRUE(asEditorsUser([pid] { return testing_support::limitAddressSpace(pid, std::int64_t(16) << 20); }));
+            break;
+        }
+        chord(editor, XK_Control_L, XK_s);
+        // The box, also said on standard error; Return closes it.
+        ASSERT_TRUE(editor.waitForOutput(said)) << editor.output();
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac")) << editor.output();
+        chord(editor, 0, XK_Return);
+        ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+        switch (row.end) {
+        case TEnd::Closed:
+            // The question about the changes, answered No.
+            editor.close();
+            ASSERT_TRUE(editor.waitForTitle("Velmora for Mac")) << editor.output();
+            chord(editor, 0, XK_n);
+            EXPECT_EQ(editor.finish(), 0) << editor.output();
+            break;
+        case TEnd::Signal:
+            ::kill(editor.processId(), SIGTERM);
+            EXPECT_EQ(editor.finish(), 143) << editor.output();
+            break;
+        case TEnd::SavedLater:
+            ASSERT_TRUE(asEditorsUser([pid] { return limitProcess(pid, RLIMIT_AS, std::nullopt); }));
+            chord(editor, XK_Control_L, XK_s);
+            ASSERT_TRUE(editor.waitForFile("Rooms.vlk")) << editor.output();
+            editor.close();
+            EXPECT_EQ(editor.finish(), 0) << editor.output();
+            break;
+        }
+        EXPECT_EQ(editor.output().find("terminate"), std::string::npos) << editor.output();
+        EXPECT_EQ(editor.output().find("Internal error"), std::string::npos) << editor.output();
+        // Said once: the save was not tried again behind the user's back.
+        EXPECT_EQ(editor.output().find(said), editor.output().rfind(said)) << editor.output();
+        if (row.end == TEnd::SavedLater) {
+            EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"Rooms.vb1", "Rooms.vlk"}));
+            ASSERT_TRUE(RESOURCE_LOAD(project));
+            EXPECT_EQ(scriptCount(), scripts + 1);
+            continue;
+        }
+        EXPECT_EQ(testing_support::readFileText(project), original);
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Rooms.vlk"});
+        if (row.end != TEnd::Signal) continue;
+        const std::string head = "velmora: the game had unsaved changes and was kept as ";
+        const std::size_t at = editor.output().find(head);
+        ASSERT_NE(at, std::string::npos) << editor.output();
+        const std::string kept = editor.output().substr(at + head.size(), editor.output().find('\n', at) - at - head.size());
+        ASSERT_TRUE(RESOURCE_LOAD(kept)) << kept;
+        EXPECT_EQ(scriptCount(), scripts + 1);
+        EXPECT_TRUE(kept.starts_with(games / "state/velmora/recovered/")) << kept;
+        // The next start would name it in a box.
+        common::CSettingsStore settings;
+        ASSERT_TRUE(settings.openKey(PREF_CURRENTKEY, false));
+        settings.deleteValue(RECOVERY_NOTE);
+    }
+}
+
+// Preferences the config folder will not take (read-only, or full) are said once, in a box
+// at the start naming the folder and the system's reason; the preferences dialog's OK still
+// closes it, and neither it nor closing the editor says more.
+TEST_F(EditorProgram, PreferencesTheConfigFolderRefusesAreSaidOnce)
+{
+    struct Row {
+        const char* what;
+        // The shell's words before the program.
+        std::string limit;
+        bool readOnly;
+        const char* cause;
+    };
+    const Row rows[] = {
+        {"read-only", "", true, "Permission denied"},
+        {"full", "ulimit -f 0; trap '' XFSZ; ", false, "File too large"},
+    };
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const testing_support::CScopedEnv data{"XDG_DATA_HOME", games / "data"};
+    const testing_support::CScopedEnv home{"HOME", games / "home"};
+    const std::string main = "Velmora for Mac OS X: <new game>";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string user = row.readOnly ? asOwnUser(games.path()) : std::string();
+        if (row.readOnly) fs::permissions(config, fs::perms(0555));
+        testing_support::CProgramPlay editor(
+            "/bin/sh", games.path(), {"-c", row.limit + "exec " + user + "\"$0\"", VELMORA_PROGRAM});
+        ASSERT_TRUE(editor.started());
+        const std::string said =
+            "MSG : " + messageWithFile(std::string("The preferences could not be saved (") + row.cause +
+                                           "); changes to them will be lost when Velmora ends. Their folder:",
+                                       config);
+        ASSERT_TRUE(editor.waitForOutput(said)) << editor.output();
+        ASSERT_TRUE(editor.waitForTitle("Velmora for Mac")) << editor.output();
+        chord(editor, 0, XK_Return);
+        ASSERT_TRUE(editor.waitForTitle(main)) << editor.output();
+        ASSERT_TRUE(editor.returnTo(main)) << editor.output();
+        // Velmora > Preferences (the menu left of File), and OK (Return).
+        chord(editor, XK_Alt_L, XK_f);
+        chord(editor, 0, XK_Left);
+        chord(editor, 0, XK_p);
+        ASSERT_TRUE(editor.waitForTitle("Preferences")) << editor.output();
+        chord(editor, 0, XK_Return);
+        ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+        ASSERT_TRUE(editor.returnTo(main)) << editor.output();
+        editor.close();
+        EXPECT_EQ(editor.finish(), 0) << editor.output();
+        EXPECT_EQ(editor.output().find(said), editor.output().rfind(said)) << editor.output();
+        fs::permissions(config, fs::perms(0700));
+    }
+}
+
+// What killed writes left beside a project (the temporary files of ended processes, of the
+// project, its backups or any other file there) goes when the editor opens the project, and
+// what a kill left after that goes when it saves it; the temporary file of a process still
+// running stays.
+TEST_F(EditorProgram, OpeningAndSavingAProjectRemovesWhatKilledWritesLeftBesideIt)
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string ended = std::to_string(child);
+    const std::string running = "Rooms.vlk.tmp" + std::to_string(::getpid());
+    fs::create_directories(games / "stale");
+    const std::string project = writeProject("stale/Rooms.vlk");
+    const fs::path folder = games / "stale";
+    for (const std::string& left : {"Rooms.vlk.tmp" + ended, "Rooms.vb1.tmp" + ended, "notes.txt.tmp" + ended, running})
+        std::ofstream(folder / left) << "left";
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, folder, {project});
+    ASSERT_TRUE(editor.started());
+    const std::string title = "Velmora for Mac OS X: Rooms.vlk";
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"Rooms.vlk", running}));
+
+    std::ofstream(folder / ("Rooms.vb2.tmp" + ended)) << "left";
+    chord(editor, XK_Control_L, XK_s);
+    ASSERT_TRUE(editor.waitForFile("Rooms.vlk")) << editor.output();
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"Rooms.vb1", "Rooms.vlk", running}));
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -398,9 +399,16 @@ bool SAVEIT(common::CStream& stream)
     return true;
 }
 
-bool SAVEPROJECT(common::CFileReplace& out, std::int64_t piece)
+bool SAVEPROJECT(common::CFileReplace& out, std::int64_t piece, common::CStream* through)
 {
-    common::CStream stream;
+    common::CStream own;
+    common::CStream& stream = through ? *through : own;
+    stream.clear();
+    // A stream given from outside outlives OUT, which its sink writes to.
+    struct RDropSink {
+        common::CStream& stream;
+        ~RDropSink() { stream.spillTo({}, 1); }
+    } const dropSink{stream};
     const std::int32_t seed = writeProjectHead(stream);
     // As SAVEIT scrambles: everything after the game id's first byte.
     stream.spillTo(common::SCRAMBLINGSINK(seed, stream.position() + 1,
@@ -421,6 +429,8 @@ bool RESOURCE_LOAD(const std::string& fileName)
         show("Error Loading " + fileName + " : File does not exist.");
         return false;
     }
+    // What killed writes left beside the project (its own, its backups') goes as it opens.
+    common::FILE_REMOVESTALEWRITESIN(fs::path(fileName).parent_path().string());
     const std::string notEnoughMemory = "Error Loading " + fileName + " : Not enough memory to load the game.";
     // Taken before the reading, so that a change made while it reads counts as one.
     const std::optional<RFileIdentity> identity = identityOf(fileName);
@@ -521,11 +531,14 @@ bool isReadOnly(const std::string& fileName)
     return (st.st_mode & 0222) == 0 || ::access(fileName.c_str(), W_OK) != 0;
 }
 
-// The open game's project written to OUT; false when a section could not be written.
-bool buildProject(common::CFileReplace& out)
+// The open game's project written to OUT; false when a section could not be written. A
+// lack of memory is not a section's fault: it goes on to the caller, who says so.
+bool buildProject(common::CFileReplace& out, common::CStream* through = nullptr)
 {
     try {
-        return SAVEPROJECT(out);
+        return SAVEPROJECT(out, FILE_PIECEBYTES, through);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         return false;
     }
@@ -556,16 +569,20 @@ bool RESOURCE_SAVE(const std::string& fileName, const std::function<TChangedOnDi
     TSaved result = TSaved::NotBuilt;
     common::RFileWrite written;
     std::unique_ptr<common::CFileReplace> out;
+    // Said in the box when the save finds no memory to run in; the file, its backups and
+    // the game stay as they were, and its changes wait for a later save.
+    constexpr std::string_view command = "save the game";
     {
         const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
         // Off the window's thread: the windows go on repainting, and edits wait until the
         // game is written.
-        RUNASIDE([&fileName, &result, &written, &options, &out] {
-            out = std::make_unique<common::CFileReplace>(fileName, options);
-            if (!buildProject(*out)) return;
-            written = out->complete();
-            result = TSaved::NotWritten;
-        });
+        if (!RUNASIDE(command, [&fileName, &result, &written, &options, &out] {
+                out = std::make_unique<common::CFileReplace>(fileName, options);
+                if (!buildProject(*out)) return;
+                written = out->complete();
+                result = TSaved::NotWritten;
+            }))
+            return false;
     }
     if (result == TSaved::NotBuilt) {
         show("Error Saving: Internal error. The game has not been saved!");
@@ -583,14 +600,15 @@ bool RESOURCE_SAVE(const std::string& fileName, const std::function<TChangedOnDi
         return false;
     {
         const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
-        RUNASIDE([&fileName, &result, &written, &out] {
-            // The new project is whole on the disk: only now do the backups move up, so
-            // that a save that fails leaves every backup as it was.
-            std::error_code error;
-            if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
-            written = out->commit();
-            if (written) result = TSaved::Done;
-        });
+        if (!RUNASIDE(command, [&fileName, &result, &written, &out] {
+                // The new project is whole on the disk: only now do the backups move up, so
+                // that a save that fails leaves every backup as it was.
+                std::error_code error;
+                if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
+                written = out->commit();
+                if (written) result = TSaved::Done;
+            }))
+            return false;
     }
     if (result != TSaved::Done) return notWritten();
     KNOWNFILE = identityOf(fileName);
@@ -598,10 +616,14 @@ bool RESOURCE_SAVE(const std::string& fileName, const std::function<TChangedOnDi
     return true;
 }
 
-bool RESOURCE_SAVECOPY(const std::string& fileName)
+bool RESOURCE_SAVECOPY(const std::string& fileName, common::CStream* through)
 {
-    common::CFileReplace out(fileName);
-    return buildProject(out) && out.commit();
+    try {
+        common::CFileReplace out(fileName);
+        return buildProject(out, through) && out.commit();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool RESOURCE_CHANGED()

@@ -44,8 +44,10 @@ bool RESOURCE_CHANGEDONDISK(const std::string& fileName);
 // any answer but Overwrite leaves the file and the game as they were and returns false.
 bool RESOURCE_SAVE(const std::string& fileName, const std::function<TChangedOnDisk()>& changedOnDisk = {});
 // Writes the open game as a project file to FILENAME, and nothing else: no backup, no
-// message, its file name and changed state as they were. False when it was not written.
-bool RESOURCE_SAVECOPY(const std::string& fileName);
+// message, its file name and changed state as they were. False when it was not written,
+// for want of memory too. THROUGH, when given, is the stream the pieces pass through (see
+// SAVEPROJECT).
+bool RESOURCE_SAVECOPY(const std::string& fileName, common::CStream* through = nullptr);
 // Whether the open game has changes to save: the change notice's one changed state.
 bool RESOURCE_CHANGED();
 
@@ -55,7 +57,9 @@ bool MERGEIT(const std::string& fileName, common::CStream& stream);
 bool SAVEIT(common::CStream& stream);
 // The bytes SAVEIT makes, written to OUT as they are made, about PIECE at a time, so that
 // the file is never held whole. False when a section could not be written; OUT tells
-// whether the file took every byte. OUT is not committed.
-bool SAVEPROJECT(common::CFileReplace& out, std::int64_t piece = FILE_PIECEBYTES);
+// whether the file took every byte. OUT is not committed. The pieces pass through THROUGH
+// when given (emptied first), else through a stream of its own: one with room reserved
+// beforehand writes the game without a new allocation for any piece that fits in it.
+bool SAVEPROJECT(common::CFileReplace& out, std::int64_t piece = FILE_PIECEBYTES, common::CStream* through = nullptr);
 
 }  // namespace vorge

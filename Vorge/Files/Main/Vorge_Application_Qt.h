@@ -1,6 +1,7 @@
 // Vorge_Application_Qt.h: the editor's application object. Every command the user gives
 // reaches the editor through its event dispatch, which is where a command that runs out of
-// memory is stopped and reported, the editor and its game staying open.
+// memory is stopped and reported, the editor and its game staying open; and the toolkit's
+// painting goes on where the system makes no more threads.
 #pragma once
 #include <QApplication>
 
@@ -12,7 +13,8 @@ inline constexpr const char* kOutOfMemoryText =
 
 class TEditorApplication final : public QApplication {
 public:
-    TEditorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    // Makes the threads the toolkit paints with, all of them and for good (see the .cpp).
+    TEditorApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

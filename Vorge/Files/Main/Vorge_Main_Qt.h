@@ -10,6 +10,7 @@
 #include "Support/Support_File.h"
 #include "Support/Support_Signal_Qt.h"
 #include "Main/Vorge_Form_Qt.h"
+#include "Main/Vorge_Recovery.h"
 
 namespace vorge {
 
@@ -58,6 +59,9 @@ private:
     common::CTempFolderScope temp;
     RAudio audio;
     RPreferences preferences;
+    // What the game kept on a signal passes through: taken now, so that it is there when
+    // the signal comes with memory short.
+    common::CStream keepRoom = RECOVERY_ROOM();
     std::unique_ptr<TMainForm> form;
 };
 

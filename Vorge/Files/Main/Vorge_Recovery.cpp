@@ -58,12 +58,12 @@ std::string RECOVERY_FOLDER()
     return state.empty() ? std::string() : state + "/recovered";
 }
 
-std::string RECOVERY_KEEP()
+std::string RECOVERY_KEEP(common::CStream* through)
 {
     if (!RESOURCE_CHANGED()) return {};
     const std::string name = GAMEFILENAME.empty() ? "game" : fs::path(GAMEFILENAME).stem().string();
     for (const std::string& path : placesFor(name)) {
-        if (!RESOURCE_SAVECOPY(path)) continue;
+        if (!RESOURCE_SAVECOPY(path, through)) continue;
         // The note goes where the next start reads it: under the key the preferences are
         // saved to on the way out, which a store that held only the older key (a new
         // store's first session too) does not read from yet.
@@ -72,6 +72,13 @@ std::string RECOVERY_KEEP()
         return path;
     }
     return {};
+}
+
+common::CStream RECOVERY_ROOM()
+{
+    common::CStream room;
+    room.reserve(RECOVERY_ROOMBYTES);
+    return room;
 }
 
 void RECOVERY_NAME()

@@ -1,7 +1,10 @@
 // Vorge_Recovery.h: the open game kept when the editor is ended from outside (a signal)
 // with unsaved changes, and named to the user at the next start.
 #pragma once
+#include <cstdint>
 #include <string>
+
+#include "Support/Support_Stream.h"
 
 namespace vorge {
 
@@ -12,8 +15,13 @@ std::string RECOVERY_FOLDER();
 // it for the next start. Where that folder cannot take it, the game goes beside its
 // project as "Name (recovered).vlk", else into the temporary folder, else home. The open game, its file name, its changed state and its backups
 // stay as they are. The file written, or "" when nothing was changed or it could not be
-// written.
-std::string RECOVERY_KEEP();
+// written. The game passes through THROUGH when given (see RECOVERY_ROOM).
+std::string RECOVERY_KEEP(common::CStream* through = nullptr);
+// A stream with room for the pieces of a kept game, taken while memory is there: a game
+// kept when memory has run short then needs no large new allocation for any resource of
+// up to about RECOVERY_ROOMBYTES. The room is address space, not memory, until it is used.
+common::CStream RECOVERY_ROOM();
+inline constexpr std::int64_t RECOVERY_ROOMBYTES = std::int64_t(64) << 20;
 // Names the game an earlier run kept to the user, once; nothing when none was kept.
 void RECOVERY_NAME();
 

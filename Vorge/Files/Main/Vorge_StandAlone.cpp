@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -812,6 +813,16 @@ void removeBuildLeftovers(const std::string& folder)
         if (!leftover.old) fs::remove_all(path, error);
 }
 
+namespace {
+
+// The command a box names when the build finds no memory to run in.
+std::string_view buildCommand(TLibraries libraries)
+{
+    return libraries == TLibraries::Linked ? "build the game for its test run" : "create the stand-alone game";
+}
+
+}  // namespace
+
 std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool debug, TLibraries libraries)
 {
     const RBuildSources from{editorsFolder(), editorsFolder() + "Quon70.app",
@@ -820,7 +831,9 @@ std::int32_t SAVESTANDALONE(const std::string& bundle, const std::string&, bool 
     std::int32_t code = STANDALONE_OK;
     // Off the window's thread, the copy of the runner's libraries too: the windows go on
     // repainting and show how far the build has come, and edits wait until it is over.
-    RUNASIDE([&] { code = buildPlaced(bundle, debug, libraries, from, said); });
+    // Without memory for it, the box has said so, and what the build made went with it.
+    if (!RUNASIDE(buildCommand(libraries), [&] { code = buildPlaced(bundle, debug, libraries, from, said); }))
+        return STANDALONE_NOMEMORY;
     for (const std::string& text : said) show(text);
     return code;
 }
@@ -836,8 +849,10 @@ bool STANDALONESAVEFILE(const std::string& bundle, const std::string& workingFol
     case STANDALONE_NORUNNER: show("Error Creating Stand-Alone: Cannot find valid runner data."); break;
     case STANDALONE_NOPACKED: show("Error Creating Stand-Alone: Cannot find the required dlls."); break;
     case STANDALONE_NOBODY: show("Error Creating Stand-Alone: Cannot save the game data."); break;
-    // The builder said what is wrong with the place chosen for the game.
-    case STANDALONE_NOTARGET: break;
+    // The builder said what is wrong with the place chosen for the game, or that memory
+    // was short.
+    case STANDALONE_NOTARGET:
+    case STANDALONE_NOMEMORY: break;
     default: show("Error Creating Stand-Alone: Cannot save the game file."); break;
     }
     return false;

@@ -43,6 +43,8 @@ enum : std::int32_t {
     // The folder chosen for the bundle cannot be made or written; the message says why.
     STANDALONE_NOTARGET = 4,
     STANDALONE_NOFILE = 5,
+    // Too little memory to build the game; the box said so.
+    STANDALONE_NOMEMORY = 6,
 };
 
 // Where the bundle's game data file goes.

@@ -1,7 +1,12 @@
-// Support_Aside.cpp: the runner of work aside the front installed.
+// Support_Aside.cpp: the runner of work aside the front installed, and what is said when
+// the work finds no memory to run in.
 #include "Support/Support_Aside.h"
 
+#include <new>
 #include <utility>
+
+#include "SDL/SDL_Logger.h"
+#include "Support/Support_Dialog.h"
 
 namespace vorge {
 
@@ -21,6 +26,25 @@ void RUNASIDE(const std::function<void()>& work)
         runner(work);
     else
         work();
+}
+
+std::string RUNASIDE_NOMEMORY(std::string_view command)
+{
+    return "Not enough memory to " + std::string(command) + ". It was stopped; the game is still open.";
+}
+
+bool RUNASIDE(std::string_view command, const std::function<void()>& work)
+{
+    try {
+        RUNASIDE(work);
+        return true;
+    } catch (const std::bad_alloc&) {
+        // What the work held is free again, enough for the line and the box.
+        const std::string text = RUNASIDE_NOMEMORY(command);
+        common::LOGERROR(text, "Memory");
+        common::SHOWMESSAGE(text, common::TDialogKind::Error);
+        return false;
+    }
 }
 
 TAsideRunner RUNASIDE_SET(TAsideRunner runner)

@@ -2,6 +2,7 @@
 // the busy cursor and the progress window with Qt widgets.
 #include "Support/Support_EditorDialog_Qt.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -26,7 +27,10 @@
 #include <QStatusBar>
 #include <QThread>
 
+#include <atomic>
 #include <exception>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "Support/Support_Aside.h"
@@ -249,20 +253,34 @@ void EDITORDIALOGS_RUNASIDE(const std::function<void()>& work)
         work();
         return;
     }
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     QEventLoop loop;
     std::exception_ptr failure;
+    std::atomic<bool> ended{false};
     {
-        const std::jthread worker([&] {
-            try {
-                work();
-            } catch (...) {
-                // Thrown again on the window's thread, whose caller handles it.
-                failure = std::current_exception();
-            }
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-        });
-        // Input stays with the window system until a loop that takes it turns again.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        std::jthread worker;
+        try {
+            worker = std::jthread([&] {
+                try {
+                    work();
+                } catch (...) {
+                    // Thrown again on the window's thread, whose caller handles it.
+                    failure = std::current_exception();
+                }
+                // Nothing is allocated to say that the work has ended: it may have ended for
+                // want of memory.
+                ended.store(true, std::memory_order_release);
+                dispatcher->wakeUp();
+            });
+        } catch (const std::system_error&) {
+            // No stack could be mapped for the thread, or the process may have no more.
+            throw std::bad_alloc();
+        }
+        // Input stays with the window system until a loop that takes it turns again; so does
+        // a signal, whose keeping of the game would read it while the work does.
+        while (!ended.load(std::memory_order_acquire))
+            loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                               QEventLoop::WaitForMoreEvents);
     }
     // The progress the work set last may still be on its way.
     QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);

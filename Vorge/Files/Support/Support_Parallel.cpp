@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -39,7 +40,12 @@ void PARALLEL_FOR(std::size_t n, const std::function<void(std::size_t i, unsigne
     {
         std::vector<std::jthread> helpers;
         helpers.reserve(threads - 1);
-        for (unsigned worker = 1; worker < threads; ++worker) helpers.emplace_back(work, worker);
+        try {
+            for (unsigned worker = 1; worker < threads; ++worker) helpers.emplace_back(work, worker);
+        } catch (const std::system_error&) {
+            // A thread the system cannot make now (no memory for its stack, no more threads
+            // allowed): the threads there are do every job, the caller's at least.
+        }
         work(0);
     }
     if (first) std::rethrow_exception(first);

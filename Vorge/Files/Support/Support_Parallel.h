@@ -7,7 +7,8 @@
 
 namespace vorge {
 
-// How many threads PARALLEL_FOR runs on: one per core, the caller's among them.
+// How many threads PARALLEL_FOR runs on at most: one per core, the caller's among them.
+// Where the system makes fewer, the jobs run on those it made.
 unsigned PARALLEL_THREADS();
 
 // Runs JOB(i, worker) for every i below N and returns once all have ended. WORKER (below

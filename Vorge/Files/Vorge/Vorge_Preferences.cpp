@@ -2,6 +2,7 @@
 #include "Vorge/Vorge_Preferences.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -264,11 +265,36 @@ void sayDamaged(const common::CSettingsStore& store)
     common::SHOWMESSAGE(text, common::TDialogKind::Warning);
 }
 
+// A store that will not take the preferences (its folder read-only or full) is said once a
+// session, naming the folder and the system's reason: in a box while the editor runs, in
+// its log alone on the way out, where no box may hold up the end.
+struct RUnwritable {
+    bool said = false;
+    bool boxes = true;
+};
+
+RUnwritable& unwritable()
+{
+    static RUnwritable state;
+    return state;
+}
+
+void sayUnwritable(const common::CSettingsStore& store)
+{
+    RUnwritable& state = unwritable();
+    if (state.said || store.lastWrite()) return;
+    state.said = true;
+    const std::string text = PREFERENCES_UNWRITABLE(common::SETTINGS_FOLDER(), store.lastWrite().error);
+    common::LOGWARNING(text, "Preferences");
+    if (state.boxes) common::SHOWMESSAGE(text, common::TDialogKind::Warning);
+}
+
 template <class T, class Write> void writeValue(std::string_view name, T value, Write write)
 {
     common::CSettingsStore store;
-    if (openMain(store, true)) (store.*write)(name, value);
+    const bool written = openMain(store, true) && (store.*write)(name, value);
     sayDamaged(store);
+    if (!written) sayUnwritable(store);
 }
 
 }  // namespace
@@ -284,7 +310,15 @@ bool REG_CHECK(std::string_view name)
     common::CSettingsStore store;
     const bool opened = openMain(store, true);
     sayDamaged(store);
+    if (!opened) sayUnwritable(store);
     return opened && store.valueExists(name);
+}
+
+std::string PREFERENCES_UNWRITABLE(std::string_view folder, int error)
+{
+    return messageWithFile("The preferences could not be saved (" + std::string(std::strerror(error)) +
+                               "); changes to them will be lost when Velmora ends. Their folder:",
+                           folder);
 }
 
 void REG_WRITEBOOLEAN(std::string_view name, bool value)
@@ -373,6 +407,7 @@ void PREFERENCES_SAVE()
 
 void PREFERENCES_START()
 {
+    unwritable() = {};
     PREFERENCES_LOAD();
     REG_WRITEBOOLEAN("VorgeRunning", true);
     REG_WRITESTRING("Directory", EDITORSYSTEM().programFolder());
@@ -380,6 +415,7 @@ void PREFERENCES_START()
 
 void PREFERENCES_END()
 {
+    unwritable().boxes = false;
     PREFERENCES_SAVE();
     REG_WRITEBOOLEAN("VorgeRunning", false);
 }

@@ -53,10 +53,15 @@ std::int32_t REG_READINTEGER(std::string_view name, std::int32_t fallback);
 std::string REG_READSTRING(std::string_view name, std::string_view fallback);
 
 // At start: the preferences are read, then the store is marked while the editor runs
-// ("VorgeRunning", with "Directory" the program folder) for the runner to see.
+// ("VorgeRunning", with "Directory" the program folder) for the runner to see. A write
+// the store's folder refuses is said once from then on, in a box (see
+// PREFERENCES_UNWRITABLE).
 void PREFERENCES_START();
-// At exit: the preferences are written and the mark cleared.
+// At exit: the preferences are written and the mark cleared; a refused write not said yet
+// goes to the log alone.
 void PREFERENCES_END();
+// What is said when the preferences' FOLDER refused them for the system's ERROR.
+std::string PREFERENCES_UNWRITABLE(std::string_view folder, int error);
 // Every global back to its default (the bounds centred on the current screen).
 void PREFERENCES_DEFAULTS();
 void PREFERENCES_LOAD();

@@ -259,6 +259,67 @@ TEST(FileReplace, TheNextWriteRemovesWhatAKilledWriteLeft)
     EXPECT_TRUE(std::filesystem::exists(running));
 }
 
+namespace {
+
+// A process that has ended, for its number.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
+
+// What killed writes of other files left goes with the first write into the folder, or the
+// folder's sweep: the temporary files of ended processes, this user's; those of a process
+// still running, this one's own (a write still going on) and anything else stay.
+TEST(FileReplace, AWriteIntoAFolderRemovesWhatKilledWritesOfOtherFilesLeft)
+{
+    const std::string ended = std::to_string(endedProcess());
+    struct Row {
+        std::string name;
+        bool folder;
+        bool stays;
+    };
+    const Row rows[] = {
+        {"notes.txt.tmp" + ended, false, false},
+        {"save.dat.tmp" + ended, false, false},
+        {"game.vlk.tmp" + std::to_string(::getppid()), false, true},
+        {"other.ini.tmp" + std::to_string(::getpid()), false, true},
+        {"plain.tmp", false, true},
+        {"notes.txt.tmp" + ended + "x", false, true},
+        {"folder.tmp" + ended, true, true},
+    };
+    const std::function<void(const std::string&)> sweeps[] = {
+        [](const std::string& folder) { ASSERT_TRUE(FILE_REPLACE(folder + "/fresh.txt", "new")); },
+        [](const std::string& folder) { FILE_REMOVESTALEWRITESIN(folder); },
+    };
+    for (const auto& sweep : sweeps) {
+        CScratchFolder folder;
+        for (const Row& row : rows) {
+            if (row.folder) std::filesystem::create_directory(folder / row.name);
+            else writePlain(folder / row.name, "left");
+        }
+        // Another user's file is not taken for one of ours.
+        const std::string foreign = "theirs.tmp" + ended;
+        const bool hasForeign = ::geteuid() == 0;
+        if (hasForeign) {
+            writePlain(folder / foreign, "theirs");
+            ASSERT_EQ(::chown((folder / foreign).c_str(), kNobody, kNobody), 0);
+        }
+        sweep(folder.path());
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(std::filesystem::exists(folder / row.name), row.stays);
+        }
+        if (hasForeign) {
+            EXPECT_TRUE(std::filesystem::exists(folder / foreign));
+        }
+    }
+}
+
 TEST(FileReplace, AWriterGivenUpRemovesItsTemporaryFile)
 {
     CScratchFolder folder;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -309,11 +310,15 @@ TEST_F(SettingsStore, AFailedWriteReportsFalseAndChangesNothing)
         std::filesystem::create_directory(temporary);
         CSettingsStore store;
         EXPECT_FALSE(store.writeInteger("New", 2));
+        // The system's reason stays with the view until its next write.
+        EXPECT_EQ(store.lastWrite().error, EISDIR);
         EXPECT_FALSE(store.valueExists("New"));
         std::filesystem::remove(temporary);
         ASSERT_TRUE(store.writeInteger("Old", 1));
+        EXPECT_EQ(store.lastWrite().error, 0);
         std::filesystem::create_directory(temporary);
         EXPECT_FALSE(store.writeInteger("Old", 3));
+        EXPECT_EQ(store.lastWrite().error, EISDIR);
         std::int32_t v = 0;
         EXPECT_TRUE(store.readInteger("Old", v));
         EXPECT_EQ(v, 1);
@@ -323,7 +328,9 @@ TEST_F(SettingsStore, AFailedWriteReportsFalseAndChangesNothing)
     CScopedEnv blocked("VELMORA_CONFIG_DIR", folder / "plain/sub");
     CSettingsStore store;
     EXPECT_FALSE(store.openKey(kPrefs, true));
+    EXPECT_EQ(store.lastWrite().error, ENOTDIR);
     EXPECT_FALSE(store.writeString("x", "y"));
+    EXPECT_EQ(store.lastWrite().error, ENOTDIR);
     EXPECT_FALSE(store.valueExists("x"));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <sys/stat.h>
 #include <sys/resource.h>
 
@@ -21,6 +22,7 @@
 #include "Help/Help_Main.h"
 #include "Main/Vorge_StandAlone.h"
 #include "Option/Option_Main.h"
+#include "Support/Support_Aside.h"
 #include "Support/Support_FileWrite.h"
 #include "Script/Script_Class.h"
 #include "Vorge/Vorge_Preferences.h"
@@ -436,6 +438,57 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheProjectAndEveryBackupAndSaysWhy)
                             "). The game has not been saved!Try saving your work under a different name.");
         EXPECT_EQ(filesIn(folder.path()), before);
     }
+}
+
+// A save whose work aside finds no memory (no thread can be made for it, or it runs out
+// part-way), whether writing the new project or putting it in place, says so naming the
+// save, and keeps the project, every backup and the game with its changes as they were;
+// a later save with memory keeps the changes.
+TEST_F(ProjectFile, ASaveThatFindsNoMemoryForItsWorkIsSaidAndKeepsEverything)
+{
+    PREF_BACKUP = true;
+    PREF_MAXBACKUP = 3;
+    makeGame();
+    const std::string path = folder / "game.vlk";
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(RESOURCE_SAVE(path));
+    const auto before = filesIn(folder.path());
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "added");
+    ASSERT_TRUE(RESOURCE_CHANGED());
+    const Bytes game = fingerprint();
+    struct Row {
+        const char* what;
+        // The run of work aside that fails: 1 writes the project, 2 puts it in place.
+        int failing;
+        // It fails before the work starts (no thread), else once the work has run.
+        bool beforeWork;
+    };
+    const Row rows[] = {
+        {"no thread to write the project", 1, true},
+        {"out of memory writing the project", 1, false},
+        {"no thread to put it in place", 2, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        boxes->calls.clear();
+        int runs = 0;
+        const TAsideRunner runnerBefore = RUNASIDE_SET([&](const std::function<void()>& work) {
+            if (++runs != row.failing) return work();
+            if (!row.beforeWork) work();
+            throw std::bad_alloc();
+        });
+        EXPECT_FALSE(RESOURCE_SAVE(path));
+        RUNASIDE_SET(runnerBefore);
+        EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("save the game")});
+        EXPECT_EQ(RUNASIDE_NOMEMORY("save the game"),
+                  "Not enough memory to save the game. It was stopped; the game is still open.");
+        EXPECT_EQ(filesIn(folder.path()), before);
+        EXPECT_TRUE(RESOURCE_CHANGED());
+        EXPECT_EQ(fingerprint(), game);
+    }
+    ASSERT_TRUE(RESOURCE_SAVE(path));
+    RESOURCE_INIT();
+    ASSERT_TRUE(RESOURCE_LOAD(path));
+    EXPECT_EQ(fingerprint(), game);
 }
 
 // A project's permission bits outlast its saves; a read-only one is replaced only when the

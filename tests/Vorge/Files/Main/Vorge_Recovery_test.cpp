@@ -1,8 +1,10 @@
 // Vorge_Recovery_test.cpp: the game kept when a signal ends the editor with unsaved changes,
-// left as it was, and named once at the next start.
+// left as it was, and named once at the next start; kept through room taken beforehand
+// when memory has run short.
 #include "Main/Vorge_Recovery.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,9 +14,12 @@
 #include "Main/Resource_Main.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
+#include "Script/Script_Class.h"
 #include "Support/Support_Various.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/ChildRun.h"
 #include "support/EditorTree.h"
+#include "support/MemoryLimit.h"
 #include "support/ScratchFolder.h"
 
 using namespace vorge;
@@ -148,3 +153,46 @@ TEST_F(Recovery, AGameKeptInANewStoresFirstSessionIsNamedAtTheNextStart)
 }
 
 }  // namespace
+
+namespace {
+
+// A game of one script of SIZE letters, changed.
+void scriptGame(std::size_t size)
+{
+    RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "scr_long");
+    SCRIPT_DATA(0)->S_TEXT = std::string(size, 'a');
+}
+
+}  // namespace
+
+// The room taken beforehand is what the kept game passes through: it is not moved nor grown
+// for a game whose resources fit in it, and with the address space used up to a little
+// above what the editor holds, the game is still kept through it.
+TEST_F(Recovery, AGameKeptThroughTheRoomTakenBeforehandNeedsNoNewMemory)
+{
+    scriptGame(std::size_t(8) << 20);
+    common::CStream room = RECOVERY_ROOM();
+    const std::uint8_t* place = room.data();
+    const std::size_t capacity = room.bytes().capacity();
+    ASSERT_GE(capacity, std::size_t(RECOVERY_ROOMBYTES));
+    const std::string kept = RECOVERY_KEEP(&room);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(room.data(), place);
+    EXPECT_EQ(room.bytes().capacity(), capacity);
+    RESOURCE_INIT();
+    ASSERT_TRUE(RESOURCE_LOAD(kept));
+    ASSERT_TRUE(SCRIPT_EXISTS(0));
+    EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, std::string(std::size_t(8) << 20, 'a'));
+
+    if (!testing_support::kAddressSpaceLimits) GTEST_SKIP() << "the sanitizers' address space cannot be limited";
+    RESOURCE_INIT();
+    scriptGame(std::size_t(8) << 20);
+    const testing_support::RChildRun run = testing_support::RUNINCHILD([] {}, [&](std::string& told) {
+        common::CStream held = RECOVERY_ROOM();
+        if (!testing_support::limitAddressSpace(::getpid(), std::int64_t(2) << 20)) return 2;
+        told = RECOVERY_KEEP(&held);
+        return 0;
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.told.empty());
+}

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -33,8 +35,10 @@
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "SDL/SDL_Logger.h"
+#include "Support/Support_Aside.h"
 #include "Support/Support_Bitmap24.h"
 #include "Support/Support_Desktop.h"
+#include "Support/Support_EditorDialog.h"
 #include "Support/Support_File.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/ChildRun.h"
@@ -359,6 +363,81 @@ TEST_F(StandAlone, FailuresShowTheirMessagesAndLeaveNoGameFile)
         EXPECT_EQ(messages(), c.shown);
         EXPECT_FALSE(fs::exists(STANDALONE_GAMEFILE(bundle)));
         EXPECT_EQ(editor->progress, -1);
+    }
+}
+
+namespace {
+
+// Editor dialogs whose progress runs out of memory once the build is past the copy of the
+// runner's files, as the game file is written: a lack of memory part-way in the work.
+class CShortOfMemoryInTheWork final : public IEditorDialogs {
+public:
+    std::optional<std::string> input(std::string_view a, std::string_view b, std::string_view c) override
+    {
+        return silent.input(a, b, c);
+    }
+    bool values(std::string_view a, const std::vector<std::string>& b, std::vector<std::int32_t>& c) override
+    {
+        return silent.values(a, b, c);
+    }
+    int buttons(std::string_view a, std::string_view b, const std::vector<std::string>& c, int d) override
+    {
+        return silent.buttons(a, b, c, d);
+    }
+    std::optional<std::int32_t> colour(std::int32_t start) override { return silent.colour(start); }
+    std::optional<std::string> font(std::string_view start) override { return silent.font(start); }
+    std::int32_t popupMenu(const std::vector<RMenuItem>& items) override { return silent.popupMenu(items); }
+    void busy(bool) override {}
+    void progressShow(std::string_view, bool) override {}
+    void progressSet(int percent) override
+    {
+        if (percent > 40) throw std::bad_alloc();
+    }
+    void progressHide() override {}
+
+private:
+    CSilentEditorDialogs silent;
+};
+
+}  // namespace
+
+// A build whose work aside finds no memory (no thread for it, or out of memory part-way in
+// it) says so naming the command, and nothing else: Create Executable keeps the bundle it
+// was to replace and leaves nothing beside it, and a test run has no bundle to play.
+TEST_F(StandAlone, ABuildThatFindsNoMemoryForItsWorkIsSaidAndKeepsTheOldBundle)
+{
+    const std::string bundle = games + "/Space.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const std::string old = testing_support::readFileText(STANDALONE_GAMEFILE(bundle));
+    // The game the failed builds were to write differs from the one in the bundle.
+    RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE);
+    struct Row {
+        const char* what;
+        TAsideRunner runner;
+        bool shortInTheWork;
+    };
+    const Row rows[] = {
+        {"no thread", [](const std::function<void()>&) { throw std::bad_alloc(); }, false},
+        {"out of memory in the work", nullptr, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TAsideRunner before = RUNASIDE_SET(row.runner);
+        std::unique_ptr<IEditorDialogs> dialogs =
+            row.shortInTheWork ? EDITORDIALOGS_SET(std::make_unique<CShortOfMemoryInTheWork>()) : nullptr;
+        boxes->calls.clear();
+        EXPECT_FALSE(STANDALONE_BUILDREPLACING(bundle, false));
+        EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("create the stand-alone game")});
+        EXPECT_EQ(testing_support::readFileText(STANDALONE_GAMEFILE(bundle)), old);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(games)) names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"Space.app"});
+
+        boxes->calls.clear();
+        EXPECT_EQ(STANDALONE_CREATE_TEST("", false), "");
+        EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("build the game for its test run")});
+        if (dialogs) EDITORDIALOGS_SET(std::move(dialogs));
+        RUNASIDE_SET(before);
     }
 }
 

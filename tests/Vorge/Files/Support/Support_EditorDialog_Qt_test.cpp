@@ -18,10 +18,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <latch>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -33,6 +37,7 @@
 #include "Support/Support_File.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Support/Support_Various.h"
+#include "support/ChildRun.h"
 #include "support/FileText.h"
 #include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
@@ -414,6 +419,33 @@ TEST_F(EditorDialogs, WhatWorkAsideThrowsComesBack)
     }),
                  std::runtime_error);
     EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
+// A thread the system cannot make for the work (here: no more allowed) is a lack of memory:
+// the work does not run, and std::bad_alloc comes back, which the command's caller says.
+// Met in a child, where the limit stays; the limit does not hold for root, whom the child
+// leaves for nobody.
+TEST_F(EditorDialogs, WorkAsideWithoutAThreadForItIsALackOfMemory)
+{
+    const testing_support::RChildRun run = testing_support::RUNINCHILD(
+        [] {
+            if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(99);
+            const rlimit none{0, 0};
+            if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(98);
+        },
+        [&](std::string& told) {
+            bool ran = false;
+            try {
+                EDITORDIALOGS_RUNASIDE([&] { ran = true; });
+                told = "ended";
+            } catch (const std::bad_alloc&) {
+                told = "no memory";
+            }
+            if (ran) told += ", ran";
+            return 0;
+        });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.told, "no memory");
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 // Vorge_Preferences_test.cpp: defaults, stored values, the window bounds, the mode
-// question, the older key and the recent list.
+// question, the older key, the recent list, and a store that will not take them.
 #include "Vorge/Vorge_Preferences.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "Support/Support_Settings.h"
+#include "support/ChildRun.h"
+#include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedEditorDialogs.h"
@@ -349,3 +356,88 @@ TEST_F(Preferences, DamagedPreferencesKeepTheirGoodLinesAndAreSaidOnce)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// A folder the store cannot write: read-only (a test run as root gives the folder and its
+// files to nobody and becomes nobody, for whom the bits count), or full (a file size limit
+// of nothing).
+struct RUnwritableRow {
+    const char* what;
+    void (*fault)(const std::string& folder);
+    int error;
+};
+const RUnwritableRow kUnwritable[] = {
+    {"read-only",
+     [](const std::string& folder) {
+         if (::geteuid() == 0) {
+             for (const auto& entry : std::filesystem::directory_iterator(folder))
+                 static_cast<void>(::chown(entry.path().c_str(), kNobody, kNobody));
+             static_cast<void>(::chown(folder.c_str(), kNobody, kNobody));
+             if (::setuid(kNobody) != 0) ::_exit(99);
+         }
+         ::chmod(folder.c_str(), 0555);
+     },
+     EACCES},
+    {"full",
+     [](const std::string&) {
+         ::signal(SIGXFSZ, SIG_IGN);
+         const rlimit none{0, 0};
+         ::setrlimit(RLIMIT_FSIZE, &none);
+     },
+     EFBIG},
+};
+
+// What the child said: each box, then each line of the log, one a line.
+std::string shown(CScopedDialogs& boxes, const testing_support::LogCapture& log)
+{
+    std::string text;
+    for (const std::string& box : boxes->messageTexts()) text += "box: " + box + "\n";
+    for (const std::string& line : log.messages()) text += "log: " + line + "\n";
+    return text;
+}
+
+}  // namespace
+
+// Preferences the store's folder will not take are said once a session, naming the folder
+// and the system's reason: in a box at the first write that fails (the start's mark), and
+// no more for the dialog's OK or the end; a folder that refuses only the end's writes gets
+// a line in the log and no box.
+TEST_F(Preferences, PreferencesTheFolderRefusesAreSaidOnce)
+{
+    store(PREF_CURRENTKEY, "Advanced", true);
+    for (const RUnwritableRow& row : kUnwritable) {
+        SCOPED_TRACE(row.what);
+        const std::string said = "box: " + PREFERENCES_UNWRITABLE(folder.path(), row.error) + "\n" +
+                                 "log: " + PREFERENCES_UNWRITABLE(folder.path(), row.error) + "\n";
+        for (const bool fromTheStart : {true, false}) {
+            SCOPED_TRACE(fromTheStart);
+            const testing_support::RChildRun run = testing_support::RUNINCHILD(
+                [] {},
+                [&](std::string& told) {
+                    testing_support::LogCapture log;
+                    if (fromTheStart) row.fault(folder.path());
+                    PREFERENCES_START();
+                    // The preferences dialog's OK, and a window's own value.
+                    PREF_BACKUP = !PREF_BACKUP;
+                    PREFERENCES_SAVE();
+                    REG_WRITESTRING("GameDir", "/games");
+                    if (!fromTheStart) row.fault(folder.path());
+                    PREFERENCES_END();
+                    told = shown(boxes, log);
+                    return 0;
+                });
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.told, fromTheStart ? said : "log: " + PREFERENCES_UNWRITABLE(folder.path(), row.error) + "\n");
+            ::chmod(folder.path().c_str(), 0700);
+        }
+    }
+    // Where the store takes them, nothing is said.
+    testing_support::LogCapture log;
+    PREFERENCES_START();
+    PREFERENCES_SAVE();
+    PREFERENCES_END();
+    EXPECT_EQ(shown(boxes, log), "");
+}
