@@ -477,7 +477,9 @@ std::vector<RWindowRow> everyWindow()
          [](CEditorUser& user, const RWorkPlace& place) {
              // At the default size the actions get the width that shows the picture and 25
              // characters of a text.
-             if (!place.large) EXPECT_GE(user.see("Time Line Properties", "list", "Actions").width, 190);
+             if (!place.large) {
+                 EXPECT_GE(user.see("Time Line Properties", "list", "Actions").width, 190);
+             }
              if (!place.large) return;
              EXPECT_GE(place.window.width, 741);
              EXPECT_GE(place.window.height, 383);
@@ -493,7 +495,9 @@ std::vector<RWindowRow> everyWindow()
          [](CEditorUser& user, const RWorkPlace& place) {
              // At the default size the actions get the width that shows the picture and 25
              // characters of a text.
-             if (!place.large) EXPECT_GE(user.see("Object Properties", "list", "Actions").width, 190);
+             if (!place.large) {
+                 EXPECT_GE(user.see("Object Properties", "list", "Actions").width, 190);
+             }
              if (!place.large) return;
              checkLinesWhole(user, "Object Properties", "Events");
              checkLinesWhole(user, "Object Properties", "Actions");

@@ -359,7 +359,9 @@ TEST_F(EditorProgram, TestRunsOfOneGameShareOneBundleAndOneLog)
         EXPECT_TRUE(fs::is_directory(bundle / "Contents/Frameworks"));
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(bundle / "Contents/Frameworks", error))
-            if (!entry.is_directory()) EXPECT_TRUE(entry.is_symlink()) << entry.path();
+            if (!entry.is_directory()) {
+                EXPECT_TRUE(entry.is_symlink()) << entry.path();
+            }
     }
     const fs::path log = common::LOG_PATH("Rooms");
     ASSERT_FALSE(log.empty());
@@ -1594,9 +1596,9 @@ std::string asOwnUser(const fs::path& folder)
     if (::geteuid() != 0) return {};
     constexpr uid_t kNobody = 65534;
     std::error_code error;
-    static_cast<void>(::lchown(folder.c_str(), kNobody, kNobody));
+    if (::lchown(folder.c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "cannot give " << folder << " away";
     for (const auto& entry : fs::recursive_directory_iterator(folder, error))
-        static_cast<void>(::lchown(entry.path().c_str(), kNobody, kNobody));
+        if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "cannot give " << entry.path() << " away";
     return "setpriv --reuid=65534 --regid=65534 --clear-groups ";
 }
 

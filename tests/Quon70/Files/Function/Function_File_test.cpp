@@ -261,7 +261,9 @@ TEST_F(FileFunctions, WrittenFilesAreReplacedAtTheirClose)
         fs::remove(here.folder / "w", ec);
         if (c.before) writeFile(here.folder / "w", c.before);
         run(c.open);
-        if (c.before) EXPECT_EQ(file("w"), c.before);
+        if (c.before) {
+            EXPECT_EQ(file("w"), c.before);
+        }
         EXPECT_EQ(value("file_exists('w')"), "ok:1");
         EXPECT_EQ(run("g = file_bin_open('w', 0); r = file_bin_size(g); file_bin_close(g); return r"),
                   "ok:" + std::to_string(std::string(c.after).size()));

@@ -426,7 +426,9 @@ TEST_F(Libraries, StandardAppliesToIsChosenInADialogOrNotOffered)
     std::map<std::string, const CActionDefinition*> byFunction;
     for (std::int32_t i = 0; i < LIBRARY_COUNT(); ++i)
         for (const auto& d : LIBRARY_FIND(i)->S_ACTIONS) {
-            if (d->S_APPLYTO) EXPECT_TRUE(choosing.count(d->S_INTERFACE)) << d->S_NAME;
+            if (d->S_APPLYTO) {
+                EXPECT_TRUE(choosing.count(d->S_INTERFACE)) << d->S_NAME;
+            }
             if (d->S_EXETYPE == EXE_FUNCTION) byFunction[d->S_FUNCTIONNAME] = d.get();
         }
 
@@ -448,7 +450,9 @@ TEST_F(Libraries, StandardAppliesToIsChosenInADialogOrNotOffered)
         ASSERT_TRUE(byFunction.count(c.function));
         const CActionDefinition& d = *byFunction[c.function];
         EXPECT_EQ(d.S_APPLYTO, c.appliesTo);
-        if (c.appliesTo) EXPECT_EQ(d.S_INTERFACE, 0);
+        if (c.appliesTo) {
+            EXPECT_EQ(d.S_INTERFACE, 0);
+        }
     }
 }
 
@@ -533,7 +537,9 @@ TEST_F(Libraries, StandardDefaultsLeaveNoActionWithoutEffect)
                     EXPECT_FALSE(value.empty());
                 }
                 // A caption stands before a number, which nothing else keeps apart from it.
-                if (endsWith(name, "caption")) EXPECT_TRUE(endsWith(value, " ")) << "'" << value << "'";
+                if (endsWith(name, "caption")) {
+                    EXPECT_TRUE(endsWith(value, " ")) << "'" << value << "'";
+                }
             }
             // Two corners of a shape lie apart.
             const int x1 = argumentNamed(*d, "x1"), y1 = argumentNamed(*d, "y1");

@@ -229,7 +229,9 @@ TEST(OptionFormConstants, EachValueIsCheckedAsTheCodeWindowChecksCode)
         SCOPED_TRACE(c.name);
         const std::string why = vorge::OPTIONFORM_CONSTANTERROR({{"ok", "1"}, {"k", c.value}});
         EXPECT_EQ(why.empty(), c.valid) << why;
-        if (!c.valid) EXPECT_EQ(why.rfind("The value of constant k is not valid: ", 0), 0u) << why;
+        if (!c.valid) {
+            EXPECT_EQ(why.rfind("The value of constant k is not valid: ", 0), 0u) << why;
+        }
     }
     // A row without a name never reaches the game, whatever its value.
     EXPECT_EQ(vorge::OPTIONFORM_CONSTANTERROR({{"", "3 +"}}), "");
