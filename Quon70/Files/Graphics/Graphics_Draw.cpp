@@ -172,6 +172,27 @@ void rectangle(double x1, double y1, double x2, double y2, std::uint32_t c1, std
 // (or row) it passes gets exactly one, as a line drawn pixel by pixel does.
 void thinLine(double x1, double y1, double x2, double y2, std::uint32_t c1, std::uint32_t c2, bool smooth)
 {
+    // A level or upright line between whole pixels, where a room pixel is one pixel of the
+    // target, as it mostly is: one segment through the centres of its pixels, from the outer
+    // edge of the first to the outer edge of the last, lights the same pixels, for a third of
+    // the vertices.
+    const bool whole = x1 == std::floor(x1) && y1 == std::floor(y1) && x2 == std::floor(x2) && y2 == std::floor(y2);
+    if (whole && (x1 == x2 || y1 == y2) && GR_D3D_PIXELS_ONE_TO_ONE()) {
+        if (x2 < x1 || y2 < y1) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+            std::swap(c1, c2);
+        }
+        if (y1 == y2) {
+            put(0, x1, y1 + 0.5, c1);
+            put(1, x2 + 1, y2 + 0.5, c2);
+        } else {
+            put(0, x1 + 0.5, y1, c1);
+            put(1, x2 + 0.5, y2 + 1, c2);
+        }
+        drawV(gl::LINES, 2, smooth);
+        return;
+    }
     if (std::fabs(x2 - x1) >= std::fabs(y2 - y1)) {
         if (x2 < x1) {
             std::swap(x1, x2);
