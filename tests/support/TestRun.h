@@ -1,6 +1,7 @@
 // TestRun.h: for editor tests that run the game: the runner's bundle laid beside a scratch
-// editor's program folder as the build lays them out, and a recorder of a window's hiding
-// and showing. Header only: only the editor's front tests use it.
+// editor's program folder as the build lays them out, a fixture that builds games of the
+// standard actions there, and a recorder of a window's hiding and showing. Header only:
+// only the editor's front tests use it.
 #pragma once
 #include <QEvent>
 #include <QObject>
@@ -9,6 +10,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "Library/Library_Main.h"
+#include "Main/Resource_Main.h"
+#include "support/EditorTree.h"
+#include "support/ScratchFolder.h"
 
 namespace testing_support {
 
@@ -23,6 +29,36 @@ inline void layRunnerBeside(const std::filesystem::path& root, const std::string
     for (const auto& entry : fs::directory_iterator(root / "Quon70.app/Contents/Resources"))
         if (entry.path().extension() == ".v70") fs::remove(entry.path());
 }
+
+// The editor's model with the runner's bundle and the standard action libraries beside its
+// program folder, for games made of the standard actions and played by the real runner,
+// which plays sound to no device and answers every box by its default.
+class CStandardGameRun : public CEmptyTree {
+protected:
+    void SetUp() override
+    {
+        CEmptyTree::SetUp();
+        vorge::RESOURCE_INIT();
+        editor.system().folder = root / "Velmora.app/Contents/MacOS/";
+        std::filesystem::create_directories(root / "Velmora.app/Contents/MacOS");
+        layRunnerBeside(root.path(), root / "Velmora.app/Contents/MacOS/");
+        std::filesystem::copy(VORGE_STANDARD_LIBRARIES, root / "Velmora.app/Contents/MacOS/lib");
+        vorge::LIBRARY_INIT_STANDARD();
+        std::filesystem::create_directories(games);
+    }
+    void TearDown() override
+    {
+        vorge::LIBRARY_CLEAR();
+        vorge::RESOURCE_INIT();
+        CEmptyTree::TearDown();
+    }
+
+    CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
+    CScratchFolder root;
+    CScopedEnv state{"XDG_STATE_HOME", root / "state"};
+    const std::string games = root / "Games";
+};
 
 // Records a window's hiding and showing.
 class CShowRecorder final : public QObject {

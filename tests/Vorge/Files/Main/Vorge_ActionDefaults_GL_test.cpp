@@ -58,32 +58,7 @@ void drop(CEvent& event, const std::string& name, const std::vector<std::string>
     dialog.GETVALUES(action, *definition);
 }
 
-class ActionDefaults : public testing_support::CEmptyTree {
-protected:
-    void SetUp() override
-    {
-        CEmptyTree::SetUp();
-        RESOURCE_INIT();
-        editor.system().folder = root / "Velmora.app/Contents/MacOS/";
-        fs::create_directories(root / "Velmora.app/Contents/MacOS");
-        testing_support::layRunnerBeside(root.path(), root / "Velmora.app/Contents/MacOS/");
-        fs::copy(VORGE_STANDARD_LIBRARIES, root / "Velmora.app/Contents/MacOS/lib");
-        LIBRARY_INIT_STANDARD();
-        fs::create_directories(games);
-    }
-    void TearDown() override
-    {
-        LIBRARY_CLEAR();
-        RESOURCE_INIT();
-        CEmptyTree::TearDown();
-    }
-
-    testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
-    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
-    testing_support::CScratchFolder root;
-    testing_support::CScopedEnv state{"XDG_STATE_HOME", root / "state"};
-    const std::string games = root / "Games";
-};
+using ActionDefaults = testing_support::CStandardGameRun;
 
 constexpr std::uint32_t kRoomColour = 0xFFFFFF;
 // Where each text is drawn and the band of rows it is looked for in.

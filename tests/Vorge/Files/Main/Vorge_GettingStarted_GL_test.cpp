@@ -187,34 +187,11 @@ std::optional<RBox> boxOf(const common::CBitmap& picture, std::uint32_t colour)
     return box;
 }
 
-class GettingStarted : public testing_support::CEmptyTree {
+class GettingStarted : public testing_support::CStandardGameRun {
 protected:
-    void SetUp() override
-    {
-        CEmptyTree::SetUp();
-        RESOURCE_INIT();
-        editor.system().folder = root / "Velmora.app/Contents/MacOS/";
-        fs::create_directories(root / "Velmora.app/Contents/MacOS");
-        testing_support::layRunnerBeside(root.path(), root / "Velmora.app/Contents/MacOS/");
-        fs::copy(VORGE_STANDARD_LIBRARIES, root / "Velmora.app/Contents/MacOS/lib");
-        LIBRARY_INIT_STANDARD();
-        fs::create_directories(games);
-    }
-    void TearDown() override
-    {
-        LIBRARY_CLEAR();
-        RESOURCE_INIT();
-        CEmptyTree::TearDown();
-    }
-
-    testing_support::CScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
-    testing_support::CScopedEnv quiet{"VELMORA_NONINTERACTIVE", "1"};
     // The high-score table is kept where the test's settings go, fresh for each run, so
     // that the score enters it and its name is asked.
-    testing_support::CScratchFolder root;
-    testing_support::CScopedEnv state{"XDG_STATE_HOME", root / "state"};
     testing_support::CScopedEnv config{"VELMORA_CONFIG_DIR", root / "config"};
-    const std::string games = root / "Games";
 };
 
 // The game the page makes, in the order the page makes it.
