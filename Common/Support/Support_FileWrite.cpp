@@ -43,14 +43,14 @@ std::string followLink(const std::string& path)
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-bool processEnded(long pid)
+}  // namespace
+
+bool FILE_PROCESSENDED(long pid)
 {
     if (pid <= 0 || pid > INT_MAX) return true;
     if (pid == ::getpid()) return true;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
-
-}  // namespace
 
 std::string RFileWrite::cause() const
 {
@@ -91,12 +91,12 @@ void removeStale(const std::string& folder, const std::string& target, bool ever
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (const long pid = temporaryOf(name, target); !target.empty() && pid >= 0) {
-            if (pid == ::getpid() || processEnded(pid)) stale.emplace_back(name);
+            if (pid == ::getpid() || FILE_PROCESSENDED(pid)) stale.emplace_back(name);
             continue;
         }
         if (!everyone) continue;
         const long pid = temporaryOf(name);
-        if (pid < 0 || pid == ::getpid() || !processEnded(pid)) continue;
+        if (pid < 0 || pid == ::getpid() || !FILE_PROCESSENDED(pid)) continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             st.st_uid == ::geteuid())

@@ -105,6 +105,10 @@ RFileWrite FILE_COPYREPLACE(const std::string& from, const std::string& to, cons
 // the file back to its length before, and a file the append made is removed again.
 RFileWrite FILE_APPENDWHOLE(const std::string& path, std::string_view bytes, const TFileWriteStep& step = {});
 
+// Whether what process PID left beside a file is a leftover: the system knows no such
+// process, or it is this one, whose own work is over by the time it looks.
+bool FILE_PROCESSENDED(long pid);
+
 // Removes the temporary files earlier writes of TARGET left when they were killed: those of
 // processes that have ended, and this process's own.
 void FILE_REMOVESTALEWRITES(const std::string& target);

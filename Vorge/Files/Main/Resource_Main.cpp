@@ -2,12 +2,16 @@
 // reads and writes itself, in one fixed order, and the safe replacement of the file.
 #include "Main/Resource_Main.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -173,32 +177,165 @@ std::string withExtension(const std::string& fileName, const std::string& extens
     return fs::path(fileName).replace_extension(extension).string();
 }
 
-// Puts a second name on the target's bytes under BACKUP, replacing what was there in one
-// step: the target itself never moves, so a save that dies later still leaves it whole.
-// Where no second name can be made the bytes are copied, whole or not at all.
-bool keepAs(const std::string& target, const std::string& backup)
+// A save keeps the project it replaces under a hidden second name beside it until the new
+// project has taken its name, then moves it into the first backup name: ".<file>.backup"
+// and the saving process's number. Neither the cleaner of killed writes nor that of killed
+// builds takes such a name for theirs.
+constexpr std::string_view kAsideMark = ".backup";
+
+std::string asideName(const std::string& fileName, long pid)
 {
-    std::error_code error;
-    const std::string staged = backup + ".tmp";
-    fs::remove(staged, error);
-    fs::create_hard_link(target, staged, error);
-    if (error) return static_cast<bool>(common::FILE_COPYREPLACE(target, backup));
-    fs::rename(staged, backup, error);
-    if (error) fs::remove(staged, error);
-    return !error;
+    const fs::path at(fileName);
+    return (at.parent_path() / ("." + at.filename().string() + std::string(kAsideMark) + std::to_string(pid))).string();
 }
 
-// The newest backup in ".vb1", the oldest in ".vb" + N; a backup is made even for N below 2.
-// Each step names the bytes anew before the old name goes, so a save that dies during the
-// rotation still leaves every backup name it found whole.
-void rotateBackups(const std::string& fileName)
+// The process that named NAME, when it is an aside name of the project called FILE; else -1.
+long asideOf(std::string_view name, const std::string& file)
+{
+    const std::string head = "." + file + std::string(kAsideMark);
+    if (!name.starts_with(head)) return -1;
+    const std::string_view digits = name.substr(head.size());
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return -1;
+    return std::strtol(std::string(digits).c_str(), nullptr, 10);
+}
+
+// The index of the backup name the project itself has (saved as "x.vb2"), else 0.
+std::int32_t ownBackupIndex(const std::string& fileName)
+{
+    const std::string extension = fs::path(fileName).extension().string();
+    if (!extension.starts_with(".vb") || extension.size() < 4 || extension.size() > 7 || extension[3] == '0' ||
+        extension.find_first_not_of("0123456789", 3) != std::string::npos)
+        return 0;
+    return std::stoi(extension.substr(3));
+}
+
+// The Nth backup name of FILENAME, the newest the first: ".vb" + N, the project's own name
+// left out.
+std::string backupName(const std::string& fileName, std::int32_t n)
+{
+    const std::int32_t own = ownBackupIndex(fileName);
+    return withExtension(fileName, ".vb" + std::to_string(own != 0 && n >= own ? n + 1 : n));
+}
+
+// Makes the renames in the folder holding PATH last across a crash.
+void syncFolderOf(const std::string& path)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Moves the version kept under ASIDE into the first backup name, each backup one name
+// further, by renames alone; the system's error number of a rename that failed, ASIDE then
+// still holding what it held, else 0. The move starts at the first name missing, or at the
+// COUNTth when all of them are there, whose backup is the one that goes; a gap past COUNT
+// with a backup beyond it is closed as well, so that no other backup goes whatever the
+// count was before. Each step is one rename: a move stopped anywhere leaves one name
+// missing and the version still under ASIDE, and the same move made again goes on from
+// there.
+int moveIntoBackups(const std::string& fileName, const std::string& aside, std::int32_t count)
 {
     std::error_code error;
-    for (std::int32_t i = PREF_MAXBACKUP - 1; i >= 1; --i) {
-        const std::string older = withExtension(fileName, ".vb" + std::to_string(i));
-        if (fs::exists(older, error)) keepAs(older, withExtension(fileName, ".vb" + std::to_string(i + 1)));
+    const auto there = [&](std::int32_t n) { return fs::exists(fs::symlink_status(backupName(fileName, n), error)); };
+    std::int32_t from = 1;
+    while (there(from)) ++from;
+    if (from > count && !there(from + 1)) from = count;
+    for (std::int32_t n = from; n > 1; --n)
+        if (::rename(backupName(fileName, n - 1).c_str(), backupName(fileName, n).c_str()) != 0) return errno;
+    if (::rename(aside.c_str(), backupName(fileName, 1).c_str()) != 0) return errno;
+    syncFolderOf(aside);
+    return 0;
+}
+
+// Whether the files at A and B hold the same bytes: one file under two names, or a copy.
+bool sameBytes(const std::string& a, const std::string& b)
+{
+    struct stat first {}, second {};
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+    if (first.st_dev == second.st_dev && first.st_ino == second.st_ino) return true;
+    if (!S_ISREG(first.st_mode) || !S_ISREG(second.st_mode) || first.st_size != second.st_size) return false;
+    std::ifstream in1(a, std::ios::binary), in2(b, std::ios::binary);
+    std::vector<char> buffer1(1 << 16), buffer2(1 << 16);
+    while (in1 && in2) {
+        in1.read(buffer1.data(), std::streamsize(buffer1.size()));
+        in2.read(buffer2.data(), std::streamsize(buffer2.size()));
+        if (in1.gcount() != in2.gcount() ||
+            !std::equal(buffer1.begin(), buffer1.begin() + in1.gcount(), buffer2.begin()))
+            return false;
     }
-    keepAs(fileName, withExtension(fileName, ".vb1"));
+    return in1.eof() && in2.eof();
+}
+
+// The number of backups a save keeps; one even for a count below 1.
+std::int32_t backupCount() { return std::max(PREF_MAXBACKUP, 1); }
+
+// Puts back what saves of FILENAME that were stopped (killed) left under aside names, those
+// of this process included, whose saves are over: a version the save had not replaced yet
+// goes, as the project still holds it; one it had replaced goes among the backups, as the
+// save would have put it, the oldest first. An aside of a process still running is its
+// save going on. Names at which earlier versions of the editor staged backups, each a
+// second name of one, go too.
+void putBackAsides(const std::string& fileName)
+{
+    const fs::path at(fileName);
+    const fs::path folder = at.parent_path().empty() ? fs::path(".") : at.parent_path();
+    const std::string file = at.filename().string();
+    const std::string staged = at.stem().string() + ".vb";
+    std::vector<std::pair<std::int64_t, std::string>> asides;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (const long pid = asideOf(name, file); pid >= 0) {
+            struct stat st {};
+            if (common::FILE_PROCESSENDED(pid) && ::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                asides.emplace_back(std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, it->path());
+        } else if (name.starts_with(staged) && name.ends_with(".tmp") && name.size() > staged.size() + 4 &&
+                   name.find_first_not_of("0123456789", staged.size()) == name.size() - 4) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+    std::sort(asides.begin(), asides.end());
+    for (const auto& [modified, aside] : asides) {
+        if (sameBytes(aside, fileName)) {
+            std::error_code ignored;
+            fs::remove(aside, ignored);
+            continue;
+        }
+        if (const int failed = moveIntoBackups(fileName, aside, backupCount()); failed == 0)
+            common::LOGSTATUS(messageWithFile("An earlier version of the game, left aside by a save that was "
+                                              "stopped, was put back as its newest backup.",
+                                              fileName),
+                              "Project");
+        else
+            common::LOGWARNING(messageWithFile("An earlier version of the game, left aside by a save that was "
+                                               "stopped, could not be put back among its backups (" +
+                                                   std::generic_category().message(failed) + "). It is kept as:",
+                                               aside),
+                               "Project");
+    }
+}
+
+// Gives the project FILENAME its aside name ASIDE for the save that replaces it: a second
+// name of the same file, or where the file system has none, a copy with its mode. The
+// system's error number when neither could be made (the name taken by a version that could
+// not be put back: "File exists"), else 0.
+int keepAside(const std::string& fileName, const std::string& aside)
+{
+    if (::linkat(AT_FDCWD, fileName.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    struct stat st {};
+    if (errno == EEXIST || ::lstat(aside.c_str(), &st) == 0) return EEXIST;
+    if (::stat(fileName.c_str(), &st) != 0) return errno;
+    common::RWriteOptions options;
+    options.newFileMode = st.st_mode & 07777;
+    if (const common::RFileWrite copied = common::FILE_COPYREPLACE(fileName, aside, options); !copied)
+        return copied.error;
+    // The process's mask took bits off the new file.
+    ::chmod(aside.c_str(), st.st_mode & 07777);
+    return 0;
 }
 
 }  // namespace
@@ -429,7 +566,9 @@ bool RESOURCE_LOAD(const std::string& fileName)
         show("Error Loading " + fileName + " : File does not exist.");
         return false;
     }
-    // What killed writes left beside the project (its own, its backups') goes as it opens.
+    // What a killed save left aside goes back first; then what killed writes left beside the
+    // project (its own, its backups') goes as it opens.
+    putBackAsides(fileName);
     common::FILE_REMOVESTALEWRITESIN(fs::path(fileName).parent_path().string());
     const std::string notEnoughMemory = "Error Loading " + fileName + " : Not enough memory to load the game.";
     // Taken before the reading, so that a change made while it reads counts as one.
@@ -601,12 +740,26 @@ bool RESOURCE_SAVE(const std::string& fileName, const std::function<TChangedOnDi
     {
         const CProgressScope shown("Saving Game Data ...", PREF_SHOWPROGRESS);
         if (!RUNASIDE(command, [&fileName, &result, &written, &out] {
-                // The new project is whole on the disk: only now do the backups move up, so
-                // that a save that fails leaves every backup as it was.
+                // The new project is whole on the disk. The old one keeps a second name until
+                // the new one has taken its name, and only then do the backups move up: a
+                // save that fails or is killed at any step leaves the project, old or new,
+                // and every backup under some name, which the next open or save puts back.
+                putBackAsides(fileName);
                 std::error_code error;
-                if (PREF_BACKUP && fs::is_regular_file(fileName, error)) rotateBackups(fileName);
+                const std::string aside = asideName(fileName, ::getpid());
+                int failed = 0;
+                const bool keeping = PREF_BACKUP && fs::is_regular_file(fileName, error) &&
+                                     (failed = keepAside(fileName, aside)) == 0;
                 written = out->commit();
                 if (written) result = TSaved::Done;
+                if (keeping && !written) fs::remove(aside, error);
+                else if (keeping) failed = moveIntoBackups(fileName, aside, backupCount());
+                if (failed != 0 && written)
+                    common::LOGWARNING(messageWithFile("The earlier version of the game could not be kept as its "
+                                                       "newest backup (" + std::generic_category().message(failed) +
+                                                           ").",
+                                                       keeping ? aside : fileName),
+                                       "Project");
             }))
             return false;
     }

@@ -12,7 +12,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
+#include <sstream>
 #include <zlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -362,15 +364,167 @@ TEST_F(ProjectFile, FourSavesWithThreeBackupsKeepTheNewestInTheFirst)
 
 namespace {
 
-// Every file of FOLDER with its bytes, in name order.
-std::vector<std::pair<std::string, std::string>> filesIn(const std::string& folder)
+// A process that has ended: what it left beside a file is a leftover.
+long endedProcess()
 {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files.emplace_back(entry.path().filename(), testing_support::readFileText(entry.path()));
-    std::sort(files.begin(), files.end());
-    return files;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
+
+// A project's folder told in words, "name=version" items: the names "P" (game.vlk), "1".."3"
+// (its backups), "H" (the aside name of an ended save), "R" (that of a save still running)
+// and "2.tmp" (game.vb2.tmp); the versions "P0" and "P1" (two projects), "B1".."B3" (three
+// backups), and "P", a second name of the file game.vlk is.
+class CFolderWords {
+public:
+    CFolderWords(std::string folder, std::map<std::string, std::string> versions)
+        : folder(std::move(folder)), versions(std::move(versions))
+    {
+    }
+    std::string path(const std::string& name) const
+    {
+        if (name == "P") return folder + "/game.vlk";
+        if (name == "H") return folder + "/.game.vlk.backup" + std::to_string(ended);
+        if (name == "R") return folder + "/.game.vlk.backup" + std::to_string(::getppid());
+        return folder + "/game.vb" + name;
+    }
+    void write(const std::string& words) const
+    {
+        for (const auto& [name, version] : items(words)) {
+            if (version == "P") {
+                EXPECT_EQ(::link(path("P").c_str(), path(name).c_str()), 0);
+                continue;
+            }
+            std::ofstream(path(name), std::ios::binary) << versions.at(version);
+        }
+    }
+    // The files the words name, with their bytes, in name order.
+    std::vector<std::pair<std::string, std::string>> files(const std::string& words) const
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& [name, version] : items(words))
+            out.emplace_back(std::filesystem::path(path(name)).filename(), versions.at(version));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    static std::vector<std::pair<std::string, std::string>> items(const std::string& words)
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        std::istringstream in(words);
+        for (std::string item; in >> item;) out.emplace_back(item.substr(0, item.find('=')), item.substr(item.find('=') + 1));
+        return out;
+    }
+
+    std::string folder;
+    std::map<std::string, std::string> versions;
+    long ended = endedProcess();
+};
+
+}  // namespace
+
+// A save killed at any step leaves the project, old or new, and every earlier backup under
+// some name; the next open of the project puts each back under its name, as the save would
+// have: the version it replaced the newest backup, the others one further, only the last of
+// the count going when all were there. A version a kill left aside before the project was
+// replaced (a second name of it, or a copy where the file system has no second names) only
+// goes. What a save still running set aside stays, and so do no names the editor staged
+// backups at before.
+TEST_F(ProjectFile, AnOpenPutsBackWhatASaveKilledAtAnyStepLeftAside)
+{
+    PREF_BACKUP = true;
+    makeGame();
+    std::map<std::string, std::string> versions;
+    for (int i = 0; i < 2; ++i) {
+        editor.system().chance = i;
+        ASSERT_TRUE(RESOURCE_SAVECOPY(folder / "version.vlk"));
+        versions["P" + std::to_string(i)] = testing_support::readFileText(folder / "version.vlk");
+    }
+    for (int i = 1; i <= 3; ++i) versions["B" + std::to_string(i)] = "backup " + std::to_string(i);
+    struct Row {
+        const char* what;
+        std::int32_t count;
+        const char* left;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"one backup, before the project was replaced", 1, "P=P0 H=P 1=B1", "P=P0 1=B1"},
+        {"one backup, after", 1, "P=P1 H=P0 1=B1", "P=P1 1=P0"},
+        {"three backups, before the project was replaced", 3, "P=P0 H=P 1=B1 2=B2 3=B3", "P=P0 1=B1 2=B2 3=B3"},
+        {"three backups, after", 3, "P=P1 H=P0 1=B1 2=B2 3=B3", "P=P1 1=P0 2=B1 3=B2"},
+        {"three backups, after the third was replaced", 3, "P=P1 H=P0 1=B1 3=B2", "P=P1 1=P0 2=B1 3=B2"},
+        {"three backups, after the second was replaced", 3, "P=P1 H=P0 2=B1 3=B2", "P=P1 1=P0 2=B1 3=B2"},
+        {"one of three backups, before the project was replaced", 3, "P=P0 H=P 1=B1", "P=P0 1=B1"},
+        {"one of three backups, after", 3, "P=P1 H=P0 1=B1", "P=P1 1=P0 2=B1"},
+        {"one of three backups, after the second was made", 3, "P=P1 H=P0 2=B1", "P=P1 1=P0 2=B1"},
+        {"no backup yet, after", 3, "P=P1 H=P0", "P=P1 1=P0"},
+        {"a copy set aside, before the project was replaced", 1, "P=P0 H=P0 1=B1", "P=P0 1=B1"},
+        {"the count lowered since", 1, "P=P1 H=P0 1=B1 3=B2", "P=P1 1=P0 2=B1 3=B2"},
+        {"a save still running", 1, "P=P1 R=P0 1=B1", "P=P1 R=P0 1=B1"},
+        {"a name an earlier editor staged a backup at", 1, "P=P0 1=B1 2.tmp=B1", "P=P0 1=B1"},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.what);
+        const std::string at = folder / std::to_string(i);
+        std::filesystem::create_directory(at);
+        const CFolderWords words(at, versions);
+        words.write(row.left);
+        PREF_MAXBACKUP = row.count;
+        boxes->calls.clear();
+        EXPECT_TRUE(RESOURCE_LOAD(words.path("P")));
+        EXPECT_EQ(messages(), std::vector<std::string>{});
+        EXPECT_EQ(testing_support::filesIn(at), words.files(row.after));
+    }
+}
+
+// A save puts back what a killed one left aside before its own backups move up, so that
+// every version keeps its place; a save's own aside never outlasts it.
+TEST_F(ProjectFile, ASavePutsBackWhatAKilledSaveLeftAsideFirst)
+{
+    PREF_BACKUP = true;
+    PREF_MAXBACKUP = 3;
+    makeGame();
+    const CFolderWords words(folder.path(), {{"P1", "project 1"}, {"P0", "project 0"}, {"B1", "backup 1"}, {"B2", "backup 2"}});
+    words.write("P=P1 H=P0 2=B1 3=B2");
+    ASSERT_TRUE(RESOURCE_SAVE(words.path("P")));
+    auto files = testing_support::filesIn(folder.path());
+    ASSERT_EQ(files.size(), 4u);
+    ASSERT_EQ(files.back().first, "game.vlk");
+    files.pop_back();
+    EXPECT_EQ(files, words.files("1=P1 2=P0 3=B1"));
+}
+
+// A project saved under one of its backups' names keeps its backups under the others; one
+// that is a link to a file elsewhere keeps the bytes it had as a file of its own.
+TEST_F(ProjectFile, ABackupNeverTakesTheProjectsOwnNameNorFollowsItsLink)
+{
+    PREF_BACKUP = true;
+    PREF_MAXBACKUP = 1;
+    makeGame();
+    std::vector<std::string> versions;
+    for (int i = 0; i < 3; ++i) {
+        editor.system().chance = i;
+        ASSERT_TRUE(RESOURCE_SAVE(folder / "game.vb1"));
+        versions.push_back(testing_support::readFileText(folder / "game.vb1"));
+    }
+    EXPECT_EQ(testing_support::filesIn(folder.path()),
+              (std::vector<std::pair<std::string, std::string>>{{"game.vb1", versions[2]}, {"game.vb2", versions[1]}}));
+
+    const testing_support::CScratchFolder elsewhere;
+    std::ofstream(elsewhere / "real.vlk") << "the project before";
+    const std::string linked = folder / "linked.vlk";
+    std::filesystem::create_symlink(elsewhere / "real.vlk", linked);
+    ASSERT_TRUE(RESOURCE_SAVE(linked));
+    EXPECT_TRUE(std::filesystem::is_symlink(linked));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "linked.vb1"));
+    EXPECT_EQ(testing_support::readFileText(folder / "linked.vb1"), "the project before");
+}
+
+namespace {
 
 unsigned modeOf(const std::string& path)
 {
@@ -399,7 +553,7 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheProjectAndEveryBackupAndSaysWhy)
         editor.system().chance = i;
         ASSERT_TRUE(RESOURCE_SAVE(path));
     }
-    const auto before = filesIn(folder.path());
+    const auto before = testing_support::filesIn(folder.path());
     ASSERT_EQ(before.size(), 4u);
     const rlim_t half = static_cast<rlim_t>(before[0].second.size() / 2);
     struct Row {
@@ -436,7 +590,7 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheProjectAndEveryBackupAndSaysWhy)
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.told, std::string("Error Saving: Cannot create the file (") + row.cause +
                             "). The game has not been saved!Try saving your work under a different name.");
-        EXPECT_EQ(filesIn(folder.path()), before);
+        EXPECT_EQ(testing_support::filesIn(folder.path()), before);
     }
 }
 
@@ -451,7 +605,7 @@ TEST_F(ProjectFile, ASaveThatFindsNoMemoryForItsWorkIsSaidAndKeepsEverything)
     makeGame();
     const std::string path = folder / "game.vlk";
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(RESOURCE_SAVE(path));
-    const auto before = filesIn(folder.path());
+    const auto before = testing_support::filesIn(folder.path());
     RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SCRIPTROOT, RTYPE_ITEM, KIND_SCRIPT), "added");
     ASSERT_TRUE(RESOURCE_CHANGED());
     const Bytes game = fingerprint();
@@ -481,7 +635,7 @@ TEST_F(ProjectFile, ASaveThatFindsNoMemoryForItsWorkIsSaidAndKeepsEverything)
         EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("save the game")});
         EXPECT_EQ(RUNASIDE_NOMEMORY("save the game"),
                   "Not enough memory to save the game. It was stopped; the game is still open.");
-        EXPECT_EQ(filesIn(folder.path()), before);
+        EXPECT_EQ(testing_support::filesIn(folder.path()), before);
         EXPECT_TRUE(RESOURCE_CHANGED());
         EXPECT_EQ(fingerprint(), game);
     }
