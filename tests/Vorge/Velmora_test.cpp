@@ -9,8 +9,9 @@
 // window and take a typed path; an object's actions show their pictures, and the motion
 // dialog its directions; the audio library is loaded by the first sound played, not at start;
 // a save without memory for its work is said and the game still kept; preferences the
-// config folder refuses are said once; and what killed writes left beside a project goes
-// when it is opened or saved.
+// config folder refuses are said once; what killed writes left beside a project goes
+// when it is opened or saved; and a save killed at any of its renames keeps every earlier
+// version, which the next open puts back under its name.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -1825,8 +1827,110 @@ TEST_F(EditorProgram, OpeningAndSavingAProjectRemovesWhatKilledWritesLeftBesideI
 
     std::ofstream(folder / ("Rooms.vb2.tmp" + ended)) << "left";
     chord(editor, XK_Control_L, XK_s);
-    ASSERT_TRUE(editor.waitForFile("Rooms.vlk")) << editor.output();
+    // The save's last step: the project it replaced becomes the backup.
+    ASSERT_TRUE(editor.waitForFile("Rooms.vb1")) << editor.output();
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"Rooms.vb1", "Rooms.vlk", running}));
     editor.close();
     EXPECT_EQ(editor.finish(), 0) << editor.output();
+}
+
+// A save killed at each of its renames and links in turn, with one backup and with three:
+// after each kill the project, old or new and whole, and every earlier backup's bytes stand
+// under some name beside it, and the next open puts each back under its name. A save
+// completed then leaves the project and its backups alone, the version it replaced the
+// newest backup and only the oldest gone.
+TEST_F(EditorProgram, ASaveKilledAtEachRenameKeepsEveryEarlierVersion)
+{
+    struct Row {
+        const char* what;
+        int backups;
+        // The renames and links a save makes in the project's folder.
+        int steps;
+    };
+    const Row rows[] = {{"one backup", 1, 3}, {"three backups", 3, 5}};
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const testing_support::CScopedEnv data{"XDG_DATA_HOME", games / "data"};
+    const std::string armed = games / "armed";
+    const testing_support::CScopedEnv preload{"LD_PRELOAD", VELMORA_KILL_AT_RENAME};
+    const testing_support::CScopedEnv arming{"VELMORA_KILL_ARMED", armed};
+    // The files of a folder by name, each told by its version: the number of its bytes
+    // among all met so far.
+    using TFolder = std::map<std::string, int>;
+    std::vector<std::string> versions;
+    const auto versionsIn = [&versions](const fs::path& folder) {
+        TFolder told;
+        for (const auto& [name, bytes] : testing_support::filesIn(folder)) {
+            const auto at = std::find(versions.begin(), versions.end(), bytes);
+            told[name] = int(at - versions.begin());
+            if (at == versions.end()) versions.push_back(bytes);
+        }
+        return told;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path folder = games / row.what;
+        fs::create_directories(folder);
+        const testing_support::CScopedEnv mark{"VELMORA_KILL_MARK", folder.string() + "/"};
+        {
+            common::CSettingsStore store;
+            store.openKey(PREF_CURRENTKEY, true);
+            store.writeInteger("MaxBackup", row.backups);
+        }
+        const std::string project = writeProject(row.what + std::string("/Rooms.vlk"));
+        const auto backup = [](int n) { return "Rooms.vb" + std::to_string(n); };
+        for (int n = 1; n <= row.backups; ++n) std::ofstream(folder / backup(n)) << "backup " << n;
+        // What the folder holds once every save so far is put right.
+        TFolder expected = versionsIn(folder);
+        for (int kill = 1; kill <= row.steps + 1; ++kill) {
+            SCOPED_TRACE("killed before step " + std::to_string(kill));
+            const testing_support::CScopedEnv at{"VELMORA_KILL_AT", std::to_string(kill)};
+            testing_support::CProgramPlay editor(VELMORA_PROGRAM, folder, {project});
+            ASSERT_TRUE(editor.started());
+            ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+            EXPECT_EQ(versionsIn(folder), expected);
+            // A new script (Ctrl+Alt+C), and Ctrl+S.
+            editor.key(XK_Control_L, true);
+            chord(editor, XK_Alt_L, XK_c);
+            editor.key(XK_Control_L, false);
+            const std::string title = "Velmora for Mac OS X: Rooms.vlk*";
+            ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+            ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+            std::ofstream(armed).flush();
+            chord(editor, XK_Control_L, XK_s);
+            // Past the last step the save completes.
+            if (kill > row.steps) editor.close();
+            const int status = editor.finish();
+            fs::remove(armed);
+            if (kill > row.steps) {
+                EXPECT_EQ(status, 0) << editor.output();
+            } else {
+                EXPECT_NE(editor.output().find("killed before"), std::string::npos) << editor.output();
+                EXPECT_NE(editor.output().find("[ended by signal 9]"), std::string::npos) << editor.output();
+            }
+            const TFolder left = versionsIn(folder);
+            const int now = left.contains("Rooms.vlk") ? left.at("Rooms.vlk") : -1;
+            const bool replaced = now != expected.at("Rooms.vlk");
+            for (const auto& [name, version] : expected) {
+                // Only the oldest backup may go, and only once the new project has its name.
+                if (replaced && name == backup(row.backups)) continue;
+                EXPECT_TRUE(std::any_of(left.begin(), left.end(), [&](const auto& file) { return file.second == version; }))
+                    << name << " is lost";
+            }
+            if (!replaced) continue;
+            // A new project stands whole under its name; the one it replaced is to be the
+            // newest backup, each backup one further.
+            const fs::path copy = games / "saved.vlk";
+            fs::copy_file(project, copy, fs::copy_options::overwrite_existing);
+            EXPECT_TRUE(RESOURCE_LOAD(copy)) << "the project is not whole";
+            TFolder next{{"Rooms.vlk", now}};
+            for (const auto& [name, version] : expected) {
+                const int n = name == "Rooms.vlk" ? 0 : std::stoi(name.substr(name.rfind(".vb") + 3));
+                if (n < row.backups) next[backup(n + 1)] = version;
+            }
+            expected = next;
+        }
+        // The completed save.
+        EXPECT_EQ(versionsIn(folder), expected);
+        EXPECT_EQ(expected.size(), std::size_t(row.backups) + 1);
+    }
 }
