@@ -1626,6 +1626,17 @@ bool asEditorsUser(const std::function<bool()>& change)
     return run.status == 0;
 }
 
+// A new script (Ctrl+Alt+C) in the game of the editor's main window, whose title turns to
+// TITLE, the game changed; the main window has the keys again.
+void addScript(testing_support::CProgramPlay& editor, const std::string& title)
+{
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_c);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+}
+
 // The scripts the open game holds.
 int scriptCount()
 {
@@ -1680,13 +1691,9 @@ TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
                                              {"-c", "exec " + user + "\"$0\" \"$1\"", VELMORA_PROGRAM, project});
         ASSERT_TRUE(editor.started());
         ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
-        // A new script (Ctrl+Alt+C): the game has changes now.
-        editor.key(XK_Control_L, true);
-        chord(editor, XK_Alt_L, XK_c);
-        editor.key(XK_Control_L, false);
+        // The game has changes now.
         const std::string title = "Velmora for Mac OS X: Rooms.vlk*";
-        ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
-        ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+        ASSERT_NO_FATAL_FAILURE(addScript(editor, title));
         const pid_t pid = editor.processId();
         switch (row.fault) {
         case TFault::Threads: ASSERT_TRUE(asEditorsUser([pid] { return limitProcess(pid, RLIMIT_NPROC, 0); })); break;
@@ -1888,13 +1895,7 @@ TEST_F(EditorProgram, ASaveKilledAtEachRenameKeepsEveryEarlierVersion)
             ASSERT_TRUE(editor.started());
             ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
             EXPECT_EQ(versionsIn(folder), expected);
-            // A new script (Ctrl+Alt+C), and Ctrl+S.
-            editor.key(XK_Control_L, true);
-            chord(editor, XK_Alt_L, XK_c);
-            editor.key(XK_Control_L, false);
-            const std::string title = "Velmora for Mac OS X: Rooms.vlk*";
-            ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
-            ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+            ASSERT_NO_FATAL_FAILURE(addScript(editor, "Velmora for Mac OS X: Rooms.vlk*"));
             std::ofstream(armed).flush();
             chord(editor, XK_Control_L, XK_s);
             // Past the last step the save completes.
