@@ -378,6 +378,17 @@ MENU_CHOICES = {
     ("below", "above"): ["drawn behind the instances", "drawn in front of the instances"],
 }
 
+# The health bar's menus name sixteen colours, in this order after their own first entries.
+HEALTH_COLOURS = ("black", "grey", "silver", "white", "maroon", "green", "olive", "navy", "purple",
+                  "teal", "red", "lime", "yellow", "blue", "fuchsia", "aqua")
+MENU_CHOICES[("none",) + HEALTH_COLOURS] = (
+    ["no back: only the bar is drawn, with its black outline"]
+    + [f"the whole box {colour} behind the bar, outlined in black" for colour in HEALTH_COLOURS])
+MENU_CHOICES[("green to red", "white to black") + HEALTH_COLOURS] = (
+    ["red near no health, yellow at half, lime (bright green) at full health, blended between",
+     "black near no health, grey at half, white at full health, blended between"]
+    + [f"{colour} at any health" for colour in HEALTH_COLOURS])
+
 # The interfaces of an action's dialog: none opens at all, the motion dialog with its
 # arrows, and the code window.
 INTERFACE_NONE, INTERFACE_MOTION, INTERFACE_CODE = 1, 2, 5

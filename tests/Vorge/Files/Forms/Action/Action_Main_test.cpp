@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "Event/Event_Class.h"
+#include "Forms/Object/Object_Info.h"
+#include "Object/Object_Class.h"
 #include "Resource/Resource_Kinds.h"
 #include "support/EditorLibraries.h"
 #include "support/ScratchFolder.h"
@@ -127,8 +129,8 @@ TEST_F(ActionText, ArgumentsShowByTheirKind)
         {5, "-1", "", "<undefined>"},
         {5, "7", "", "<undefined>"},
         {5, "", "", "spr_ball"},
-        {10, "-1", "", "self"},
-        {10, "-2", "", "other"},
+        {10, "-1", "", "No object"},
+        {10, "-2", "", "No object"},
         {10, "0", "", "object0"},
         {11, "0", "", "level"},
         {13, "255", "", "255"},
@@ -236,6 +238,36 @@ TEST(ActionTextStandard, StandardLibrariesShowTheValues)
                 shown = shown || d->S_HINTTEXT.find("@" + std::to_string(i)) != std::string::npos;
             EXPECT_TRUE(shown) << d->S_NAME;
         }
+    RESOURCELISTS_INIT();
+    LIBRARY_CLEAR();
+}
+
+// An object argument left at the dialog's "No object" reads so in the list and in the
+// object information, not as "self", which the runner would not count either.
+TEST(ActionTextStandard, NoObjectReadsAsTheDialogShowsIt)
+{
+    testing_support::CScopedEditorDialogs editor;
+    testing_support::CScratchFolder scratch;
+    editor.system().folder = scratch.path() + "/";
+    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+    LIBRARY_INIT_STANDARD();
+    RESOURCELISTS_INIT();
+    const std::int32_t counter = OBJECT_ADD();
+    OBJECT_SETNAME(counter, "obj_counter");
+    // If number and Create object, as dropped.
+    CEvent& create = *OBJECT_DATA(counter)->GETEVENTDIRECT(common::EV_CREATE, 0);
+    const CAction& number = *create.ADD(3, 111);
+    const CAction& made = *create.ADD(2, 102);
+    ASSERT_EQ(number.GETVALUE(0), "-1");
+    EXPECT_EQ(ACTION_LISTTEXT(number), "If the number of No object is equal to 0");
+    EXPECT_EQ(ACTION_LISTTEXT(made), "Create No object at (0, 0)");
+    CObjectInfo info;
+    info.ADDEVENTINFORMATION(*OBJECT_DATA(counter), common::EV_CREATE, 0);
+    EXPECT_EQ(info.LINES, (std::vector<std::string>{"If the number of instances of No object is equal to 0",
+                                                    "      Create an instance of No object at position (0, 0)"}));
+    // A chosen object reads as its name.
+    create.GETACTION(0)->SETVALUE(0, std::to_string(counter));
+    EXPECT_EQ(ACTION_LISTTEXT(number), "If the number of obj_counter is equal to 0");
     RESOURCELISTS_INIT();
     LIBRARY_CLEAR();
 }
