@@ -383,11 +383,11 @@ HEALTH_COLOURS = ("black", "grey", "silver", "white", "maroon", "green", "olive"
                   "teal", "red", "lime", "yellow", "blue", "fuchsia", "aqua")
 MENU_CHOICES[("none",) + HEALTH_COLOURS] = (
     ["no back: only the bar is drawn, with its black outline"]
-    + [f"the whole box {colour} behind the bar, outlined in black" for colour in HEALTH_COLOURS])
+    + ["the whole box in that colour behind the bar, outlined in black"] * len(HEALTH_COLOURS))
 MENU_CHOICES[("green to red", "white to black") + HEALTH_COLOURS] = (
-    ["red near no health, yellow at half, lime (bright green) at full health, blended between",
-     "black near no health, grey at half, white at full health, blended between"]
-    + [f"{colour} at any health" for colour in HEALTH_COLOURS])
+    ["lime (bright green) at full health, yellow at half, red near none, blended between",
+     "white at full health, grey at half, black near none, blended between"]
+    + ["the bar in that colour at any health"] * len(HEALTH_COLOURS))
 
 # The interfaces of an action's dialog: none opens at all, the motion dialog with its
 # arrows, and the code window.
@@ -467,13 +467,17 @@ def argument_rows(action):
         if argument["kind"] == 4:
             choices = [c for c in argument["menu"] if c]
             explained = MENU_CHOICES.get(tuple(choices), [])
+            # Choices in a row that do the same are named together before what they do.
             items = []
             for k, choice in enumerate(choices):
-                item = f"<b>{html.escape(choice)}</b>"
-                if k < len(explained):
-                    item += f": {html.escape(explained[k])}"
-                items.append(item)
-            meaning += ": " + "; ".join(items)
+                named = f"<b>{html.escape(choice)}</b>"
+                what = explained[k] if k < len(explained) else None
+                if items and what is not None and items[-1][1] == what:
+                    items[-1][0].append(named)
+                else:
+                    items.append(([named], what))
+            meaning += ": " + "; ".join(", ".join(names) + (f": {html.escape(what)}" if what else "")
+                                        for names, what in items)
         rows.append(f"<tr><td><i>{html.escape(argument_caption(argument, n))}</i></td><td>{meaning}</td></tr>")
     return rows
 

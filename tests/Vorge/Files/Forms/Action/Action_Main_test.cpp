@@ -221,6 +221,13 @@ TEST(ActionTextStandard, StandardLibrariesShowTheValues)
     EXPECT_EQ(ACTION_LISTTEXT(repeat, bold, italic), "Repeat next action 5 times");
     EXPECT_TRUE(bold);
 
+    // The health bar names its colours as their menus do.
+    CAction health = actionOf("action_draw_health");
+    EXPECT_EQ(ACTION_LISTTEXT(health), "Draw the health bar, back none, bar green to red");
+    health.ACT_ARGSTRING[4] = "11";
+    health.ACT_ARGSTRING[5] = "1";
+    EXPECT_EQ(ACTION_LISTTEXT(health), "Draw the health bar, back red, bar white to black");
+
     // Moving in directions opens the motion dialog.
     EXPECT_EQ(actionOf("action_move").GETDEFINITION()->S_INTERFACE, 2);
 
