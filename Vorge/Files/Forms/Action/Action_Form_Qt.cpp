@@ -261,7 +261,8 @@ void TActionForm::showEvent(QShowEvent* event)
 void TActionForm::readTyped()
 {
     for (int i = 0; i < ACTIONFORM_ROWS; ++i)
-        if (rules.rows[std::size_t(i)].VAL_KIND == 0) rules.rows[std::size_t(i)].text = fields[std::size_t(i)]->text().toStdString();
+        if (RValueRow& row = rules.rows[std::size_t(i)]; row.VAL_KIND == 0)
+            row.text = fields[std::size_t(i)]->text().toStdString();
 }
 
 void TActionForm::okClicked()

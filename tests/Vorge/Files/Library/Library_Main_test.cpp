@@ -687,6 +687,34 @@ TEST_F(Libraries, SavedActionsKeepTheirValuesWhateverTheDefaults)
     }
 }
 
+namespace {
+
+// An argument as an older editor saved it.
+struct RSavedArgument {
+    int i;
+    std::int32_t kind;
+    std::string value;
+};
+
+// ACTION read back from the record an older editor wrote, with the arguments SAVED as it
+// saved them.
+CAction reloaded(CAction action, const std::vector<RSavedArgument>& saved)
+{
+    common::RActionRecord record = action.gameRecord();
+    for (const RSavedArgument& a : saved) {
+        record.argumentKinds[std::size_t(a.i)] = a.kind;
+        record.arguments[std::size_t(a.i)] = a.value;
+    }
+    common::CStream bytes;
+    common::writeGameRecord(bytes, record);
+    bytes.setPosition(0);
+    CAction loaded;
+    EXPECT_TRUE(loaded.LOADFROMSTREAM(bytes));
+    return loaded;
+}
+
+}  // namespace
+
 // The health bar's colours were saved from colour pickers before its two menus; such an
 // action opens with the entry that names the nearest colour, in the back's menu and in the
 // bar's, where the first entries name none. Black, which the pickers offered and the runner
@@ -719,15 +747,7 @@ TEST_F(Libraries, HealthColoursSavedFromColourPickersOpenAsTheNearestEntries)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour);
-        common::RActionRecord saved = CAction(health).gameRecord();
-        saved.argumentKinds[4] = saved.argumentKinds[5] = 13;
-        saved.arguments[4] = saved.arguments[5] = c.colour;
-        saved.arguments[0] = "7";
-        common::CStream record;
-        common::writeGameRecord(record, saved);
-        record.setPosition(0);
-        CAction loaded;
-        ASSERT_TRUE(loaded.LOADFROMSTREAM(record));
+        const CAction loaded = reloaded(health, {{0, 0, "7"}, {4, 13, c.colour}, {5, 13, c.colour}});
         EXPECT_EQ(loaded.ACT_ARGTYPE[4], 4);
         EXPECT_EQ(loaded.GETVALUE(0), "7");
         const auto entry = [](const std::vector<std::string>& items, const char* name, const std::string& value) {
@@ -755,14 +775,7 @@ TEST_F(Libraries, AnIfSavedWithATextOpensWithItsExpression)
         {"x > 3", "x > 3"}, {"'yes'", "'yes'"}, {"", "0"}, {"  ", "0"}};
     for (const auto& [saved, opened] : cases) {
         SCOPED_TRACE(saved);
-        common::RActionRecord record = CAction(question).gameRecord();
-        record.argumentKinds[0] = 2;
-        record.arguments[0] = saved;
-        common::CStream bytes;
-        common::writeGameRecord(bytes, record);
-        bytes.setPosition(0);
-        CAction loaded;
-        ASSERT_TRUE(loaded.LOADFROMSTREAM(bytes));
+        const CAction loaded = reloaded(question, {{0, 2, saved}});
         EXPECT_EQ(loaded.ACT_ARGTYPE[0], 0);
         EXPECT_EQ(loaded.GETVALUE(0), opened);
     }

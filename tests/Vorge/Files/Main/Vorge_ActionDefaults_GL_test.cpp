@@ -337,10 +337,13 @@ enum class TLook {
 // One standard action: what it is checked to do, the step of the game at which it runs,
 // the list of actions around it, and what the game writes down when it looks.
 struct RRow {
+    // The palette's name of the action, and the effect the row checks, in words.
     std::string action;
     std::string effect;
+    // The controller's step that makes the row's instance.
     int step;
     std::vector<RStep> steps;
+    // The expression the game writes down when the row looks, and what it must write.
     std::string observe;
     std::string expected;
     TLook look = TLook::Now;
@@ -396,7 +399,8 @@ std::vector<RRow> standardRows()
         {"Move to", "stands at (0, 0)", kAtOnce, alone("Move to", "x = 50; y = 60"), xy, "0,0"},
         {"Move start", "is back where it started", kAtOnce, alone("Move start", "x = 10; y = 20"),
          "string(x - xstart) + ',' + string(y - ystart)", "0,0"},
-        {"Move random", "stands somewhere in the room", kAtOnce, alone("Move random", "random_set_seed(3); x = -50; y = -50"),
+        {"Move random", "stands somewhere in the room", kAtOnce,
+         alone("Move random", "random_set_seed(3); x = -50; y = -50"),
          "x >= 0 && y >= 0 && x < room_width && y < room_height", "1"},
         {"Snap", "(21, 37) snaps to (16, 32) on a grid of 16", kAtOnce, alone("Snap", "x = 21; y = 37"), xy, "16,32"},
         {"Wrap", "leaving on the left, comes back on the right", kAtOnce, alone("Wrap", "x = -10; hspeed = -1"),
@@ -411,7 +415,8 @@ std::vector<RRow> standardRows()
          true},
         {"Path", "follows pth_line at speed 4", kAtOnce, alone("Path", "", {{0, "pth_line"}}),
          "string(path_index == pth_line) + ',' + string(path_speed)", "1,4"},
-        {"Path end", "leaves its path", kAtOnce, alone("Path end", "path_start(pth_line, 4, 0, 0)"), "path_index", "-1"},
+        {"Path end", "leaves its path", kAtOnce, alone("Path end", "path_start(pth_line, 4, 0, 0)"), "path_index",
+         "-1"},
         {"Path position", "goes back to the path's start", kAtOnce,
          alone("Path position", "path_start(pth_line, 4, 0, 0); path_position = 0.5"), "path_position", "0"},
         {"Path speed", "stops on its path", kAtOnce, alone("Path speed", "path_start(pth_line, 4, 0, 0)"), "path_speed",
@@ -502,8 +507,8 @@ std::vector<RRow> standardRows()
          {code("global.exited = 1"), act("Exit this event"), code("global.exited = 2")}, "global.exited", "1",
          TLook::Controller, 1},
         {"Repeat", "the next action runs twice", kAtOnce, {code("a = 0"), act("Repeat"), code("a += 1")}, "a", "2"},
-        {"Set a variable", "sets the variable it names to 0", kAtOnce, alone("Set a variable", "v = 5", {{0, "v"}}), "v",
-         "0"},
+        {"Set a variable", "sets the variable it names to 0", kAtOnce, alone("Set a variable", "v = 5", {{0, "v"}}),
+         "v", "0"},
         {"Execute code", "runs the code typed in its window", kAtOnce,
          alone("Execute code", "global.ran = 0", {{0, "global.ran = 1"}}), "global.ran", "1"},
         {"If empty", "yes where no solid stands", kAtOnce, asking("If empty"), "answer", "1", TLook::Now, 0, "", true},
@@ -544,12 +549,14 @@ std::vector<RRow> standardRows()
         {"If life", "yes when no life is left", kAtOnce, asking("If life", "lives = 0"), "answer", "1"},
         {"Draw life", "draws \"Lives: 3\"", kAtOnce, alone("Draw life", "lives = 3"), "scr_inked(0, 0, 60, 14) > 10",
          "1", TLook::Drawn},
-        {"Draw life images", "draws spr_box once a life", kAtOnce, alone("Draw life images", "lives = 2", {{2, "spr_box"}}),
+        {"Draw life images", "draws spr_box once a life", kAtOnce,
+         alone("Draw life images", "lives = 2", {{2, "spr_box"}}),
          "draw_getpixel(8, 8) == 16711680 && draw_getpixel(24, 8) == 16711680 && draw_getpixel(40, 8) == " + kSilver,
          "1", TLook::Drawn},
         {"Set health", "full health", kAtOnce, alone("Set health", "health = 5"), "health", "100"},
         {"If health", "yes when no health is left", kAtOnce, asking("If health", "health = 0"), "answer", "1"},
-        {"Draw health", "draws a full bar, lime, from (0, 0) to (100, 10)", kAtOnce, alone("Draw health", "health = 100"),
+        {"Draw health", "draws a full bar, lime, from (0, 0) to (100, 10)", kAtOnce,
+         alone("Draw health", "health = 100"),
          "draw_getpixel(50, 5)", "65280", TLook::Drawn},
         {"Set caption", "the caption shows the score after the room's caption", kAtOnce, alone("Set caption"), "", "",
          TLook::ByTheTest},
@@ -588,8 +595,8 @@ std::vector<RRow> standardRows()
         {"Partemit stream", "about one particle each step", kParticles + 170,
          {act("Partemit stream"), code("part_particles_clear(0)")},
          "part_particles_count(0) >= 5 && part_particles_count(0) <= 15", "1", TLook::Later, 10},
-        {"Partemit destroy", "emitter 0 is gone", kParticles + 182, alone("Partemit destroy"), "part_emitter_exists(0, 0)",
-         "0"},
+        {"Partemit destroy", "emitter 0 is gone", kParticles + 182, alone("Partemit destroy"),
+         "part_emitter_exists(0, 0)", "0"},
         {"Partsyst clear", "no particles are left", kParticles + 182,
          alone("Partsyst clear", "part_particles_create(0, 50, 50, 0, 5)"), "part_particles_count(0)", "0"},
         {"Partsyst destroy", "the particle system is gone", kParticles + 182, alone("Partsyst destroy"),
@@ -627,8 +634,8 @@ std::vector<RRow> standardRows()
          alone("Fullscreen", "was = window_get_fullscreen()"), "window_get_fullscreen() != was", "1", TLook::Now, 0,
          "window_set_fullscreen(was)"},
         {"Snapshot", "writes snapshot.bmp", kAtOnce, alone("Snapshot"), "file_exists('snapshot.bmp')", "1"},
-        {"Effect", "an explosion shows in the room's corner", kEffect, alone("Effect"), "scr_inked(0, 0, 16, 16) > 0", "1",
-         TLook::DrawnLater, 2},
+        {"Effect", "an explosion shows in the room's corner", kEffect, alone("Effect"), "scr_inked(0, 0, 16, 16) > 0",
+         "1", TLook::DrawnLater, 2},
     };
 }
 
@@ -709,7 +716,7 @@ void makeTableGame(const std::vector<RRow>& rows, const std::string& folder)
     const std::int32_t second = added(ROOMROOT, KIND_ROOM, "rm_second");
     for (const std::int32_t rm : {first, second}) {
         ROOM_DATA(rm)->R_CAPTION = "Table";
-        ROOM_DATA(rm)->R_SPEED = 120;
+        ROOM_DATA(rm)->R_SPEED = 240;
     }
     added(OBJECTROOT, KIND_OBJECT, "obj_made");
     const std::int32_t wall = added(OBJECTROOT, KIND_OBJECT, "obj_wall");
@@ -737,8 +744,9 @@ void makeTableGame(const std::vector<RRow>& rows, const std::string& folder)
         const bool drawn = row.look == TLook::Drawn;
         CEvent& steps = *object.GETEVENTDIRECT(drawn ? common::EV_DRAW : common::EV_CREATE, 0);
         if (drawn)
-            testing_support::addCodeAction(steps, "draw_set_color(c_black); draw_set_alpha(1); draw_set_halign(fa_left);"
-                                                  "draw_set_valign(fa_top); draw_clear(" + kSilver + ")");
+            testing_support::addCodeAction(steps, "draw_set_color(c_black); draw_set_alpha(1);"
+                                                  "draw_set_halign(fa_left); draw_set_valign(fa_top);"
+                                                  "draw_clear(" + kSilver + ")");
         for (const RStep& step : row.steps) {
             if (step.action.empty())
                 testing_support::addCodeAction(steps, step.code);
@@ -883,7 +891,8 @@ TEST_F(ActionDefaults, EveryStandardActionDoesWhatItSaysAsOffered)
         // The caption and the runner's end are looked at above.
         if (row.expected.empty()) continue;
         const auto found = log.find(row.action);
-        ASSERT_NE(found, log.end()) << "not written; the game wrote:\n" << testing_support::readFileText(games + "/rows.txt");
+        ASSERT_NE(found, log.end()) << "not written; the game wrote:\n"
+                                    << testing_support::readFileText(games + "/rows.txt");
         EXPECT_EQ(found->second, row.expected);
     }
 }

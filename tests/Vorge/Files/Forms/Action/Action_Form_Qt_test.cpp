@@ -167,7 +167,8 @@ TEST_F(ActionFormQt, MenusAndTypingChangeTheValues)
 // on the name; once a name is typed OK takes it.
 TEST_F(ActionFormQt, OkWithoutTheVariablesNameSaysWhyAndKeepsTheDialogOpen)
 {
-    CScopedLibraries::define(*library, ++lastId, ACT_VARIABLE, "", "", {{"variable", 1, "", ""}, {"value", 0, "0", ""}});
+    CScopedLibraries::define(*library, ++lastId, ACT_VARIABLE, "", "",
+                             {{"variable", 1, "", ""}, {"value", 0, "0", ""}});
     CAction action(1, lastId);
     EXPECT_TRUE(edit(action, true, [this](TActionForm& form) {
         form.valueVal(1)->setFocus();

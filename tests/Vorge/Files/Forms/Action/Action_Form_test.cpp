@@ -214,7 +214,9 @@ TEST_F(ActionForm, AVariableActionNeedsTheNameOfItsVariable)
         const char* name;
         bool refused;
     };
-    const Case cases[] = {{"", true}, {"   ", true}, {"\t", true}, {"lives", false}, {" lives ", false}, {"a[2]", false}};
+    const Case cases[] = {
+        {"", true}, {"   ", true}, {"\t", true}, {"lives", false}, {" lives ", false}, {"a[2]", false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.name + "'");
         form.rows[0].text = c.name;

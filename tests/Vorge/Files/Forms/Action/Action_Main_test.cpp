@@ -187,14 +187,28 @@ TEST_F(ActionText, BlocksIndentTheirLines)
     EXPECT_EQ(indentsOf({3, 3, 2}), (std::vector<int>{0, 0, 0}));
 }
 
-TEST(ActionTextStandard, StandardLibrariesShowTheValues)
-{
+// The standard libraries as the build wrote them, and an empty game; both emptied afterwards.
+class ActionTextStandard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        editor.system().folder = scratch.path() + "/";
+        std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+        LIBRARY_INIT_STANDARD();
+        RESOURCELISTS_INIT();
+    }
+    void TearDown() override
+    {
+        RESOURCELISTS_INIT();
+        LIBRARY_CLEAR();
+    }
+
     testing_support::CScopedEditorDialogs editor;
     testing_support::CScratchFolder scratch;
-    editor.system().folder = scratch.path() + "/";
-    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
-    LIBRARY_INIT_STANDARD();
-    RESOURCELISTS_INIT();
+};
+
+TEST_F(ActionTextStandard, StandardLibrariesShowTheValues)
+{
     const std::int32_t ball = OBJECT_ADD();
     OBJECT_SETNAME(ball, "ball");
 
@@ -245,20 +259,12 @@ TEST(ActionTextStandard, StandardLibrariesShowTheValues)
                 shown = shown || d->S_HINTTEXT.find("@" + std::to_string(i)) != std::string::npos;
             EXPECT_TRUE(shown) << d->S_NAME;
         }
-    RESOURCELISTS_INIT();
-    LIBRARY_CLEAR();
 }
 
 // An object argument left at the dialog's "No object" reads so in the list and in the
 // object information, not as "self", which the runner would not count either.
-TEST(ActionTextStandard, NoObjectReadsAsTheDialogShowsIt)
+TEST_F(ActionTextStandard, NoObjectReadsAsTheDialogShowsIt)
 {
-    testing_support::CScopedEditorDialogs editor;
-    testing_support::CScratchFolder scratch;
-    editor.system().folder = scratch.path() + "/";
-    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
-    LIBRARY_INIT_STANDARD();
-    RESOURCELISTS_INIT();
     const std::int32_t counter = OBJECT_ADD();
     OBJECT_SETNAME(counter, "obj_counter");
     // If number and Create object, as dropped.
@@ -275,8 +281,6 @@ TEST(ActionTextStandard, NoObjectReadsAsTheDialogShowsIt)
     // A chosen object reads as its name.
     create.GETACTION(0)->SETVALUE(0, std::to_string(counter));
     EXPECT_EQ(ACTION_LISTTEXT(number), "If the number of obj_counter is equal to 0");
-    RESOURCELISTS_INIT();
-    LIBRARY_CLEAR();
 }
 
 }  // namespace
