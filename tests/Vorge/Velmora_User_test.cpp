@@ -826,13 +826,14 @@ TEST_F(EditorUser, AGameFromNothing)
         user.click("Object Properties", "push button", " Sprite ");
         user.click("", "menu item", "sprite0");
         user.see("Object Properties", "push button", "sprite0");
-        // Create: start moving right at speed 2, dragged from the palette.
+        // Create: start moving right at speed 2, dragged from the palette; the dialog offers
+        // right.
         user.click("Object Properties", "push button", "Add Event");
         user.click("Event Selector", "push button", "Create");
         user.see("Object Properties", "list item", "Create");
         user.click("Object Properties", "page tab", "move");
         user.drag("Object Properties", "filler", "Move", "list", "Actions");
-        user.click("Move", "check box", "right");
+        user.see("Move", "check box", "right");
         user.typeInto("Move", "text", "Speed:", "2");
         user.click("Move", "push button", "OK");
         // Step: stop at 96 and say so.

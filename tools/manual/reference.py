@@ -378,6 +378,17 @@ MENU_CHOICES = {
     ("below", "above"): ["drawn behind the instances", "drawn in front of the instances"],
 }
 
+# The health bar's menus name sixteen colours, in this order after their own first entries.
+HEALTH_COLOURS = ("black", "grey", "silver", "white", "maroon", "green", "olive", "navy", "purple",
+                  "teal", "red", "lime", "yellow", "blue", "fuchsia", "aqua")
+MENU_CHOICES[("none",) + HEALTH_COLOURS] = (
+    ["no back: only the bar is drawn, with its black outline"]
+    + ["the whole box in that colour behind the bar, outlined in black"] * len(HEALTH_COLOURS))
+MENU_CHOICES[("green to red", "white to black") + HEALTH_COLOURS] = (
+    ["lime (bright green) at full health, yellow at half, red near none, blended between",
+     "white at full health, grey at half, black near none, blended between"]
+    + ["the bar in that colour at any health"] * len(HEALTH_COLOURS))
+
 # The interfaces of an action's dialog: none opens at all, the motion dialog with its
 # arrows, and the code window.
 INTERFACE_NONE, INTERFACE_MOTION, INTERFACE_CODE = 1, 2, 5
@@ -456,13 +467,17 @@ def argument_rows(action):
         if argument["kind"] == 4:
             choices = [c for c in argument["menu"] if c]
             explained = MENU_CHOICES.get(tuple(choices), [])
+            # Choices in a row that do the same are named together before what they do.
             items = []
             for k, choice in enumerate(choices):
-                item = f"<b>{html.escape(choice)}</b>"
-                if k < len(explained):
-                    item += f": {html.escape(explained[k])}"
-                items.append(item)
-            meaning += ": " + "; ".join(items)
+                named = f"<b>{html.escape(choice)}</b>"
+                what = explained[k] if k < len(explained) else None
+                if items and what is not None and items[-1][1] == what:
+                    items[-1][0].append(named)
+                else:
+                    items.append(([named], what))
+            meaning += ": " + "; ".join(", ".join(names) + (f": {html.escape(what)}" if what else "")
+                                        for names, what in items)
         rows.append(f"<tr><td><i>{html.escape(argument_caption(argument, n))}</i></td><td>{meaning}</td></tr>")
     return rows
 

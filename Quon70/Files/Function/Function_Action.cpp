@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Action/Action_Colours.h"
 #include "Background/Background_Main.h"
 #include "Code/Face/Code_Error.h"
 #include "Event/Event_Main.h"
@@ -643,12 +644,12 @@ RValue F_ACTIONSETHEALTH(ACTION_ARGS)
 }
 RValue F_ACTIONIFHEALTH(ACTION_ARGS) { return RESULT_YESNO(compared(HEALTH, real(a[0]), whole(a[1]))); }
 
-// Back colours 1 to 16 and the one-colour bars 2 to 17 share this list; anything outside
-// it is black.
-constexpr common::TGraphicsColor kNamedColours[16] = {
-    0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000080, 0x008000, 0x008080, 0x800000,
-    0x800080, 0x808000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00};
-common::TGraphicsColor namedColour(std::int32_t k) { return k >= 1 && k <= 16 ? kNamedColours[k - 1] : kBlack; }
+// Back colours 1 to 16 and the one-colour bars 2 to 17 share the named colours; anything
+// outside them is black.
+common::TGraphicsColor namedColour(std::int32_t k)
+{
+    return k >= 1 && k <= 16 ? common::ACTION_NAMEDCOLOURS[std::size_t(k - 1)].value : kBlack;
+}
 
 RValue F_ACTIONDRAWHEALTH(ACTION_ARGS)
 {

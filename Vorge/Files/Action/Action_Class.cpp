@@ -1,16 +1,21 @@
 // Action_Class.cpp: actions: their definition copy, record and merge renumbering.
 #include "Action/Action_Class.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
+#include "Action/Action_Colours.h"
 #include "Library/Library_Main.h"
 
 namespace vorge {
 
 namespace {
 
-// Argument kinds that name a resource; 13 is a colour and stays.
-bool isResourceKind(std::int32_t kind) { return kind >= 5 && kind <= 14 && kind != 13; }
+constexpr std::int32_t kExpressionKind = 0, kTextOrExpressionKind = 2, kMenuKind = 4, kColourKind = 13;
+
+// Argument kinds that name a resource; a colour stays.
+bool isResourceKind(std::int32_t kind) { return kind >= 5 && kind <= 14 && kind != kColourKind; }
 
 // Where a resource argument of KIND moves after a merge.
 std::int32_t movedOfKind(std::int32_t kind, std::int32_t index, const RMergeOffsets& o)
@@ -37,6 +42,28 @@ std::int32_t resourceIndexOf(const std::string& value)
     const auto [ptr, ec] = std::from_chars(value.data(), end, v);
     if (ec != std::errc() || ptr != end) return -1;
     return v;
+}
+
+// An argument saved as a colour from the picker it had before its menu of named colours
+// becomes the entry that names the nearest colour. The runner always read the number as
+// an entry, so 0, the picker's black as it was offered, drew the first entry and stays
+// that entry; a value that is no colour, or a menu that names none, stays as it was.
+std::string entryOfColour(const std::string& value, std::string_view menu)
+{
+    std::int32_t colour = 0;
+    const char* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, colour);
+    if (ec != std::errc() || ptr != end || colour <= 0 || colour > 0xFFFFFF) return value;
+    std::int32_t best = -1, bestDistance = 0, entry = 0;
+    for (std::size_t start = 0; start <= menu.size(); ++entry) {
+        const std::size_t bar = std::min(menu.find('|', start), menu.size());
+        if (const common::RNamedColour* named = common::ACTION_NAMEDCOLOUR(menu.substr(start, bar - start))) {
+            const std::int32_t distance = common::ACTION_COLOURDISTANCE(colour, named->value);
+            if (best < 0 || distance < bestDistance) best = entry, bestDistance = distance;
+        }
+        start = bar + 1;
+    }
+    return best < 0 ? value : std::to_string(best);
 }
 
 }  // namespace
@@ -108,9 +135,11 @@ bool CAction::LOADFROMSTREAM(common::CStream& in)
     ACT_ARGUMENTCOUNT = in.READINTEGER();
     // Entries past the eight the action holds are read and dropped.
     const std::int32_t kinds = in.readCount(4);
+    std::array<std::int32_t, ACTION_ARGUMENTS> savedKinds;
+    savedKinds.fill(-1);
     for (std::int32_t i = 0; i < kinds; ++i) {
         const std::int32_t kind = in.READINTEGER();
-        if (i < ACTION_ARGUMENTS) ACT_ARGTYPE[std::size_t(i)] = kind;
+        if (i < ACTION_ARGUMENTS) ACT_ARGTYPE[std::size_t(i)] = savedKinds[std::size_t(i)] = kind;
     }
     // A loaded definition overrides what the record copied from it.
     FILLIN(libraryId, actionId);
@@ -122,6 +151,17 @@ bool CAction::LOADFROMSTREAM(common::CStream& in)
         if (i < ACTION_ARGUMENTS) ACT_ARGSTRING[std::size_t(i)] = std::move(value);
     }
     ACT_ISNOT = in.READBOOLEAN();
+    // The values keep their meaning where the definition now asks for them otherwise.
+    if (const CActionDefinition* d = GETDEFINITION())
+        for (int i = 0; i < ACTION_ARGUMENTS; ++i) {
+            std::string& value = ACT_ARGSTRING[std::size_t(i)];
+            const std::int32_t saved = savedKinds[std::size_t(i)], now = d->GETARGUMENTKIND(i);
+            if (saved == kColourKind && now == kMenuKind) value = entryOfColour(value, d->GETARGUMENTMENU(i));
+            // An empty text was worth nothing, as an expression must say.
+            if (saved == kTextOrExpressionKind && now == kExpressionKind &&
+                value.find_first_not_of(" \t") == std::string::npos)
+                value = "0";
+        }
     return !in.failed();
 }
 

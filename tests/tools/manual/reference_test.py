@@ -142,6 +142,17 @@ class Actions(unittest.TestCase):
         self.assertEqual(reference.offers(action(2, False, False, False)), (True, True, False))
         self.assertEqual(reference.offers(action(5, False, True, True)), (True, False, False))
 
+    def test_menu_choices_that_do_the_same_are_named_together(self):
+        def argument(menu):
+            return {"interface": 0, "arguments": [{"name": "colour", "kind": 4, "menu": menu}]}
+        reference.MENU_CHOICES[("off", "red", "blue", "on")] = ["nothing", "that colour", "that colour", "all"]
+        try:
+            self.assertEqual(reference.argument_rows(argument(["off", "red", "blue", "on"])),
+                             ["<tr><td><i>colour</i></td><td>a choice of the menu: <b>off</b>: nothing; "
+                              "<b>red</b>, <b>blue</b>: that colour; <b>on</b>: all</td></tr>"])
+        finally:
+            del reference.MENU_CHOICES[("off", "red", "blue", "on")]
+
     def test_every_menu_of_the_standard_actions_is_explained(self):
         table = os.path.join(os.path.dirname(__file__), "..", "..", "..", "Vorge", "Resources",
                              "standard_libraries.tbl")

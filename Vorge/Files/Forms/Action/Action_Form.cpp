@@ -20,7 +20,7 @@ struct RResourceArgument {
 };
 constexpr RResourceArgument kResourceArguments[] = {
     {5, KIND_SPRITE, "No sprite"},   {6, KIND_SOUND, "No sound"},   {7, KIND_BACKGROUND, "No background"},
-    {8, KIND_PATH, "No path"},       {9, KIND_SCRIPT, "No script"}, {10, KIND_OBJECT, "No object"},
+    {8, KIND_PATH, "No path"},       {9, KIND_SCRIPT, "No script"}, {10, KIND_OBJECT, ACTION_NOOBJECT},
     {11, KIND_ROOM, "No room"},      {12, KIND_FONT, "No font"},    {14, KIND_TIMELINE, "No time line"},
 };
 
@@ -152,6 +152,15 @@ void CActionForm::SHOWVALUES(const CAction& action, const CActionDefinition& def
 {
     for (int i = 0; i < ACTIONFORM_ROWS; ++i) HIDEVALUE(i);
     for (int i = 0; i < definition.S_ARGUMENTCOUNT && i < ACTIONFORM_ROWS; ++i) SHOWVALUE(action, definition, i);
+}
+
+std::string CActionForm::REFUSAL(const CActionDefinition& definition) const
+{
+    if (definition.S_KIND != ACT_VARIABLE || !rows[0].visible) return {};
+    // Without a name the game would not compile the assignment.
+    if (rows[0].text.find_first_not_of(" \t") == std::string::npos)
+        return "The variable has no name. Type the name of the variable to set.";
+    return {};
 }
 
 void CActionForm::GETVALUES(CAction& action, const CActionDefinition& definition) const

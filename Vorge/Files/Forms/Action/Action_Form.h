@@ -76,6 +76,9 @@ public:
 
     // Fills every row from the action, rows past its arguments hidden.
     void SHOWVALUES(const CAction& action, const CActionDefinition& definition);
+    // Why the shown rows cannot be stored into an action of DEFINITION, or "" when they
+    // can: a variable action needs the name of the variable it sets.
+    std::string REFUSAL(const CActionDefinition& definition) const;
     // Stores the shown rows back; the arguments past them keep their values.
     void GETVALUES(CAction& action, const CActionDefinition& definition) const;
 

@@ -149,7 +149,7 @@ TActionForm::TActionForm()
     ok->setGeometry(220, 295, 90, 28);
     cancel = new QPushButton("&Cancel", this);
     cancel->setGeometry(320, 295, 90, 28);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, &TActionForm::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     placeRows(kNameWidth);
 }
@@ -258,10 +258,32 @@ void TActionForm::showEvent(QShowEvent* event)
     }
 }
 
+void TActionForm::readTyped()
+{
+    for (int i = 0; i < ACTIONFORM_ROWS; ++i)
+        if (RValueRow& row = rules.rows[std::size_t(i)]; row.VAL_KIND == 0)
+            row.text = fields[std::size_t(i)]->text().toStdString();
+}
+
+void TActionForm::okClicked()
+{
+    if (shown != nullptr) {
+        readTyped();
+        // The dialog stays open on values the action cannot take, and says why.
+        if (const std::string why = rules.REFUSAL(*shown); !why.empty()) {
+            common::SHOWMESSAGE(why, common::TDialogKind::Warning);
+            fields[0]->setFocus();
+            return;
+        }
+    }
+    accept();
+}
+
 bool TActionForm::SHOWNORMAL(CAction& action)
 {
     const CActionDefinition* d = action.GETDEFINITION();
     if (d == nullptr) return false;
+    shown = d;
     showImage(action);
     values->setVisible(true);
     motion->setVisible(false);
@@ -280,8 +302,7 @@ bool TActionForm::SHOWNORMAL(CAction& action)
     notBox->setVisible(d->S_QUESTION);
     notBox->setChecked(action.ACT_ISNOT);
     if (exec() != QDialog::Accepted) return false;
-    for (int i = 0; i < ACTIONFORM_ROWS; ++i)
-        if (rules.rows[std::size_t(i)].VAL_KIND == 0) rules.rows[std::size_t(i)].text = fields[std::size_t(i)]->text().toStdString();
+    readTyped();
     action.ACT_WHO = rules.GETWHO();
     rules.GETVALUES(action, *d);
     action.ACT_RELATIVE = relative->isChecked();
@@ -293,6 +314,7 @@ bool TActionForm::SHOWMOTION(CAction& action)
 {
     const CActionDefinition* d = action.GETDEFINITION();
     if (d == nullptr) return false;
+    shown = nullptr;
     showImage(action);
     placeRows(kNameWidth);
     values->setVisible(false);

@@ -63,6 +63,10 @@ private:
     // sizes the dialog to hold them; the other captions take their own width.
     void placeRows(int nameWidth);
     void SHOWVALMENU(int i);
+    // Takes the typed rows into the rules.
+    void readTyped();
+    // OK: accepted unless the rules refuse the shown values.
+    void okClicked();
     // Puts the rules' applies-to into the group.
     void showWho();
     void whoClicked();
@@ -88,6 +92,8 @@ private:
     QLineEdit* speed;
     QCheckBox* relative2;
     QPushButton *ok, *cancel;
+    // The definition of the action the argument dialog shows; none for the motion dialog.
+    const CActionDefinition* shown = nullptr;
 };
 
 // The one window, made at first use and kept for the run.

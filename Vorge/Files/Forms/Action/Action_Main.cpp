@@ -97,6 +97,8 @@ std::string ACTION_ARGUMENTTEXT(const CAction& action, const CActionDefinition& 
         const std::int32_t n = ACTION_TOINT(value, 0);
         return n >= 0 && std::size_t(n) < items.size() ? items[std::size_t(n)] : std::string();
     }
+    // An object argument below 0 reads as its dialog row shows it.
+    if (kind == 10 && ACTION_TOINT(value, 0) < 0) return ACTION_NOOBJECT;
     if ((kind >= 5 && kind <= 12) || kind == 14) return nameOfArgument(kind, ACTION_TOINT(value, 0));
     return value;
 }

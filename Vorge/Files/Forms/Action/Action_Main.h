@@ -16,6 +16,9 @@ class CEvent;
 
 // What lists and hints show for an action whose library is not loaded.
 inline constexpr const char* ACTION_UNKNOWN = "Unknown Action";
+// What an object argument that names no object reads as, in its dialog's row and menu
+// as in the lists.
+inline constexpr const char* ACTION_NOOBJECT = "No object";
 
 // A whole number as actions keep them in their texts: an optional sign and decimal digits,
 // blanks around allowed; anything else gives FALLBACK.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,9 +14,12 @@
 #include <set>
 
 #include "Action/Action_Class.h"
+#include "Action/Action_Colours.h"
 #include "Extension/Extension_Main.h"
+#include "Forms/Action/Action_Main.h"
 #include "LibraryWriter.h"
 #include "Names/Names_Builtin.h"
+#include "Room/Room_Class.h"
 #include "support/EditorLibraries.h"
 #include "support/ImageRecords.h"
 #include "support/ScratchFolder.h"
@@ -521,6 +525,8 @@ TEST_F(Libraries, StandardDefaultsLeaveNoActionWithoutEffect)
     for (std::int32_t l = 0; l < LIBRARY_COUNT(); ++l)
         for (const auto& d : LIBRARY_FIND(l)->S_ACTIONS) {
             if (d->S_EXETYPE == EXE_FUNCTION) byFunction[d->S_FUNCTIONNAME] = d.get();
+            // The actions that call nothing go by their library and name.
+            if (d->S_EXETYPE != EXE_FUNCTION) byFunction[LIBRARY_FIND(l)->S_CAPTION + ":" + d->S_NAME] = d.get();
             const bool draws = d->S_FUNCTIONNAME.rfind("action_draw_", 0) == 0;
             for (int i = 0; i < d->S_ARGUMENTCOUNT; ++i) {
                 const std::string& name = d->GETARGUMENTNAME(i);
@@ -583,6 +589,9 @@ TEST_F(Libraries, StandardDefaultsLeaveNoActionWithoutEffect)
         {"action_parttype_secondary", "death count"},
         {"action_partemit_burst", "number"},
         {"action_partemit_stream", "number"},
+        {"action_set_gravity", "amount"},
+        {"action_partemit_create", "x max"},
+        {"action_partemit_create", "y max"},
     };
     for (const Case& c : amounts) {
         SCOPED_TRACE(std::string(c.function) + ": " + c.argument);
@@ -590,6 +599,26 @@ TEST_F(Libraries, StandardDefaultsLeaveNoActionWithoutEffect)
         const int i = argumentNamed(*byFunction[c.function], c.argument);
         ASSERT_GE(i, 0);
         EXPECT_NE(numberOf(byFunction[c.function]->GETARGUMENTDEFAULT(i)), 0);
+    }
+    // A repeat of once is no repeat.
+    EXPECT_GT(numberOf(byFunction["control:Repeat"]->GETARGUMENTDEFAULT(0)), 1);
+    // Moving in no direction is no move.
+    EXPECT_NE(byFunction["action_move"]->GETARGUMENTDEFAULT(0).find('1'), std::string::npos);
+    // A sprite keeps its own colours; the pointer stays seen over the game.
+    EXPECT_EQ(byFunction["action_sprite_color"]->GETARGUMENTDEFAULT(0), "16777215");
+    EXPECT_EQ(byFunction["action_set_cursor"]->GETARGUMENTDEFAULT(1), "1");
+    // Particles show on the colour a new room has: each colour stands apart from it.
+    const std::int32_t room = CRoom().R_COLOR;
+    for (const char* argument : {"colour 1", "colour 2"}) {
+        SCOPED_TRACE(argument);
+        const CActionDefinition& d = *byFunction["action_parttype_color"];
+        const std::int32_t colour = std::int32_t(numberOf(d.GETARGUMENTDEFAULT(argumentNamed(d, argument))));
+        EXPECT_GT(common::ACTION_COLOURDISTANCE(colour, room), 3 * 64 * 64);
+    }
+    // What a message or a question shows is some text.
+    for (const char* function : {"action_message", "action_if_question"}) {
+        SCOPED_TRACE(function);
+        EXPECT_FALSE(byFunction[function]->GETARGUMENTDEFAULT(0).empty());
     }
     // A game saved by the action is loaded by the other as it comes; a snapshot has a file.
     const auto fileOf = [&](const char* function) {
@@ -618,6 +647,16 @@ TEST_F(Libraries, SavedActionsKeepTheirValuesWhateverTheDefaults)
         {"action_set_caption", {"0", "", "0", "", "0", ""}},
         // Its operation is a menu now; a value typed before stays as it was typed.
         {"action_if_life", {"3", "lives_limit"}},
+        // The defaults these actions had before they did what they say.
+        {"action_move", {"000000000", "4"}},
+        {"action_set_gravity", {"270", "0"}},
+        {"action_sprite_color", {"0", "1"}},
+        {"action_partemit_create", {"0", "0", "0", "0", "0", "0"}},
+        {"action_set_cursor", {"-1", "0"}},
+        {"action_message", {""}},
+        // A colour picked for the health bar before its menus that names one of their
+        // entries stays that entry.
+        {"action_draw_health", {"0", "0", "100", "10", "3", "5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
@@ -645,6 +684,100 @@ TEST_F(Libraries, SavedActionsKeepTheirValuesWhateverTheDefaults)
         for (std::size_t i = 0; i < c.saved.size(); ++i) EXPECT_EQ(loaded.GETVALUE(std::int32_t(i)), c.saved[i]) << i;
         for (int i = 0; i < definition->S_ARGUMENTCOUNT; ++i)
             EXPECT_EQ(loaded.ACT_ARGTYPE[std::size_t(i)], definition->GETARGUMENTKIND(i)) << i;
+    }
+}
+
+namespace {
+
+// An argument as an older editor saved it.
+struct RSavedArgument {
+    int i;
+    std::int32_t kind;
+    std::string value;
+};
+
+// ACTION read back from the record an older editor wrote, with the arguments SAVED as it
+// saved them.
+CAction reloaded(CAction action, const std::vector<RSavedArgument>& saved)
+{
+    common::RActionRecord record = action.gameRecord();
+    for (const RSavedArgument& a : saved) {
+        record.argumentKinds[std::size_t(a.i)] = a.kind;
+        record.arguments[std::size_t(a.i)] = a.value;
+    }
+    common::CStream bytes;
+    common::writeGameRecord(bytes, record);
+    bytes.setPosition(0);
+    CAction loaded;
+    EXPECT_TRUE(loaded.LOADFROMSTREAM(bytes));
+    return loaded;
+}
+
+}  // namespace
+
+// The health bar's colours were saved from colour pickers before its two menus; such an
+// action opens with the entry that names the nearest colour, in the back's menu and in the
+// bar's, where the first entries name none. Black, which the pickers offered and the runner
+// drew as the first entries, stays the first entries; a value that is no colour stays.
+TEST_F(Libraries, HealthColoursSavedFromColourPickersOpenAsTheNearestEntries)
+{
+    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+    LIBRARY_INIT_STANDARD();
+    const CAction health(4, 112);
+    const CActionDefinition* definition = health.GETDEFINITION();
+    ASSERT_NE(definition, nullptr);
+    ASSERT_EQ(definition->S_FUNCTIONNAME, "action_draw_health");
+    const std::vector<std::string> back = ACTION_MENUITEMS(definition->GETARGUMENTMENU(4), 64);
+    const std::vector<std::string> bar = ACTION_MENUITEMS(definition->GETARGUMENTMENU(5), 64);
+    struct Case {
+        const char* colour;
+        const char* back;
+        const char* bar;
+    };
+    const Case cases[] = {
+        {"255", "red", "red"},
+        {"16777215", "white", "white"},
+        {"8421504", "grey", "grey"},
+        // A dark red lies nearest maroon; a pale blue nearest silver.
+        {"660620", "maroon", "maroon"},
+        {"15122100", "silver", "silver"},
+        {"0", "none", "green to red"},
+        {"x + 1", "", ""},
+        {"-5", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        const CAction loaded = reloaded(health, {{0, 0, "7"}, {4, 13, c.colour}, {5, 13, c.colour}});
+        EXPECT_EQ(loaded.ACT_ARGTYPE[4], 4);
+        EXPECT_EQ(loaded.GETVALUE(0), "7");
+        const auto entry = [](const std::vector<std::string>& items, const char* name, const std::string& value) {
+            if (*name == '\0') return value;
+            const auto at = std::find(items.begin(), items.end(), name);
+            return at == items.end() ? std::string("missing ") + name : std::to_string(at - items.begin());
+        };
+        EXPECT_EQ(loaded.GETVALUE(4), entry(back, c.back, c.colour));
+        EXPECT_EQ(loaded.GETVALUE(5), entry(bar, c.bar, c.colour));
+    }
+}
+
+// The question If once took its argument as a text, which never answered yes; its
+// expression is an expression now. A saved one keeps what was typed, now worked out as
+// written; one saved empty, which answered no, opens as 0.
+TEST_F(Libraries, AnIfSavedWithATextOpensWithItsExpression)
+{
+    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+    LIBRARY_INIT_STANDARD();
+    const CAction question(3, 110);
+    ASSERT_NE(question.GETDEFINITION(), nullptr);
+    ASSERT_EQ(question.GETDEFINITION()->S_FUNCTIONNAME, "action_if");
+    EXPECT_EQ(question.GETDEFINITION()->GETARGUMENTKIND(0), 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"x > 3", "x > 3"}, {"'yes'", "'yes'"}, {"", "0"}, {"  ", "0"}};
+    for (const auto& [saved, opened] : cases) {
+        SCOPED_TRACE(saved);
+        const CAction loaded = reloaded(question, {{0, 2, saved}});
+        EXPECT_EQ(loaded.ACT_ARGTYPE[0], 0);
+        EXPECT_EQ(loaded.GETVALUE(0), opened);
     }
 }
 

@@ -127,10 +127,10 @@ std::string lowered(std::string text)
 std::string withoutTags(const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); }
 
 // One action of the page: its picture, its caption with what its dialog offers, how it
-// reads, and the arguments its table names.
+// reads, and the arguments its table names with what the table says of each.
 struct RActionEntry {
     std::string picture, caption, flags, reads;
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments, meanings;
 };
 
 }  // namespace
@@ -158,13 +158,15 @@ TEST(Manual, TheActionPageShowsEachActionAsThePaletteAndReadsItAsTheListOfAction
     const std::regex entry("<dt id=\"a-([a-z]+)-([0-9]+)\"><img src=\"([^\"]*)\" width=\"24\" height=\"24\" alt=\"\"> "
                            "([^<]*)(?:<span class=\"flags\">\\(([^)]*)\\)</span>)?</dt>\n"
                            "<dd>In the list: <span class=\"reads\">(.*)</span>(?:\n<table[^>]*>(.*)</table>)?</dd>");
-    const std::regex row("<tr><td><i>([^<]*)</i>");
+    const std::regex row("<tr><td><i>([^<]*)</i></td><td>(.*?)</td></tr>");
     std::vector<std::string> order;
     for (std::sregex_iterator it(page.begin(), page.end(), entry), end; it != end; ++it) {
-        RActionEntry e{(*it)[3], (*it)[4], (*it)[5], (*it)[6], {}};
+        RActionEntry e{(*it)[3], (*it)[4], (*it)[5], (*it)[6], {}, {}};
         const std::string rows = (*it)[7];
-        for (std::sregex_iterator r(rows.begin(), rows.end(), row), stop; r != stop; ++r)
+        for (std::sregex_iterator r(rows.begin(), rows.end(), row), stop; r != stop; ++r) {
             e.arguments.push_back((*r)[1]);
+            e.meanings.push_back((*r)[2]);
+        }
         const std::string key = std::string((*it)[1]) + "-" + std::string((*it)[2]);
         order.push_back(key);
         entries[key] = e;
@@ -236,6 +238,18 @@ TEST(Manual, TheActionPageShowsEachActionAsThePaletteAndReadsItAsTheListOfAction
             std::vector<std::string> names;
             for (int i = 0; i < d.S_ARGUMENTCOUNT; ++i) names.push_back(d.GETARGUMENTNAME(i));
             EXPECT_EQ(e.arguments, names);
+            // A menu's choices stand in the page as its dialog offers them, in its order.
+            for (int i = 0; i < d.S_ARGUMENTCOUNT && std::size_t(i) < e.meanings.size(); ++i) {
+                if (d.GETARGUMENTKIND(i) != 4) continue;
+                std::string listed;
+                const std::regex choice("<b>([^<]*)</b>");
+                const std::string& meaning = e.meanings[std::size_t(i)];
+                for (std::sregex_iterator c(meaning.begin(), meaning.end(), choice), stop; c != stop; ++c)
+                    listed += unescaped((*c)[1]) + "|";
+                std::string offered;
+                for (const std::string& item : ACTION_MENUITEMS(d.GETARGUMENTMENU(i), 64)) offered += item + "|";
+                EXPECT_EQ(listed, offered) << d.GETARGUMENTNAME(i);
+            }
         }
     }
     EXPECT_EQ(order, palette);

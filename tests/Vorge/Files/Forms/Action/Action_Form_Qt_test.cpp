@@ -163,6 +163,26 @@ TEST_F(ActionFormQt, MenusAndTypingChangeTheValues)
     EXPECT_EQ(action.ACT_WHO, wall);
 }
 
+// OK on a variable action whose variable has no name says why and leaves the dialog open
+// on the name; once a name is typed OK takes it.
+TEST_F(ActionFormQt, OkWithoutTheVariablesNameSaysWhyAndKeepsTheDialogOpen)
+{
+    CScopedLibraries::define(*library, ++lastId, ACT_VARIABLE, "", "",
+                             {{"variable", 1, "", ""}, {"value", 0, "0", ""}});
+    CAction action(1, lastId);
+    EXPECT_TRUE(edit(action, true, [this](TActionForm& form) {
+        form.valueVal(1)->setFocus();
+        form.okBtn()->click();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(boxes->messageTexts(),
+                  std::vector<std::string>{"The variable has no name. Type the name of the variable to set."});
+        EXPECT_EQ(form.focusWidget(), form.valueVal(0));
+        testing_support::typeText(form.valueVal(0), "lives");
+    }));
+    EXPECT_EQ(action.ACT_ARGSTRING[0], "lives");
+    EXPECT_EQ(boxes->messageTexts().size(), 1u);
+}
+
 TEST_F(ActionFormQt, CancelLeavesTheActionAlone)
 {
     CAction action = actionWith({{"x", 0, "", ""}}, {"3"});

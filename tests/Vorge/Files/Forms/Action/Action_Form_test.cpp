@@ -200,6 +200,32 @@ TEST_F(ActionForm, AppliesTo)
     EXPECT_EQ(form.whoName, "ball");
 }
 
+// A variable action is refused without the name of the variable it sets, and the rules say
+// why; any name is taken, blanks around it or not, and another action with an empty text
+// is never refused.
+TEST_F(ActionForm, AVariableActionNeedsTheNameOfItsVariable)
+{
+    const std::vector<RTestArgument> args = {{"variable", 1, "", ""}, {"value", 0, "0", ""}};
+    const CActionDefinition& variable = CScopedLibraries::define(*library, ++lastId, ACT_VARIABLE, "", "", args);
+    CActionForm form;
+    form.SHOWVALUES(CAction(1, lastId), variable);
+    const std::string why = "The variable has no name. Type the name of the variable to set.";
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"", true}, {"   ", true}, {"\t", true}, {"lives", false}, {" lives ", false}, {"a[2]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.name + "'");
+        form.rows[0].text = c.name;
+        EXPECT_EQ(form.REFUSAL(variable), c.refused ? why : "");
+    }
+    CActionForm other = shown(args, {"", "0"});
+    EXPECT_EQ(other.REFUSAL(*definition), "");
+}
+
 TEST_F(ActionForm, MotionDirections)
 {
     std::array<bool, 9> pressed = MOTION_DIRECTIONS("000010000");

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "Event/Event_Class.h"
+#include "Forms/Object/Object_Info.h"
+#include "Object/Object_Class.h"
 #include "Resource/Resource_Kinds.h"
 #include "support/EditorLibraries.h"
 #include "support/ScratchFolder.h"
@@ -127,8 +129,8 @@ TEST_F(ActionText, ArgumentsShowByTheirKind)
         {5, "-1", "", "<undefined>"},
         {5, "7", "", "<undefined>"},
         {5, "", "", "spr_ball"},
-        {10, "-1", "", "self"},
-        {10, "-2", "", "other"},
+        {10, "-1", "", "No object"},
+        {10, "-2", "", "No object"},
         {10, "0", "", "object0"},
         {11, "0", "", "level"},
         {13, "255", "", "255"},
@@ -185,14 +187,28 @@ TEST_F(ActionText, BlocksIndentTheirLines)
     EXPECT_EQ(indentsOf({3, 3, 2}), (std::vector<int>{0, 0, 0}));
 }
 
-TEST(ActionTextStandard, StandardLibrariesShowTheValues)
-{
+// The standard libraries as the build wrote them, and an empty game; both emptied afterwards.
+class ActionTextStandard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        editor.system().folder = scratch.path() + "/";
+        std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
+        LIBRARY_INIT_STANDARD();
+        RESOURCELISTS_INIT();
+    }
+    void TearDown() override
+    {
+        RESOURCELISTS_INIT();
+        LIBRARY_CLEAR();
+    }
+
     testing_support::CScopedEditorDialogs editor;
     testing_support::CScratchFolder scratch;
-    editor.system().folder = scratch.path() + "/";
-    std::filesystem::copy(VORGE_STANDARD_LIBRARIES, scratch / "lib");
-    LIBRARY_INIT_STANDARD();
-    RESOURCELISTS_INIT();
+};
+
+TEST_F(ActionTextStandard, StandardLibrariesShowTheValues)
+{
     const std::int32_t ball = OBJECT_ADD();
     OBJECT_SETNAME(ball, "ball");
 
@@ -219,6 +235,13 @@ TEST(ActionTextStandard, StandardLibrariesShowTheValues)
     EXPECT_EQ(ACTION_LISTTEXT(repeat, bold, italic), "Repeat next action 5 times");
     EXPECT_TRUE(bold);
 
+    // The health bar names its colours as their menus do.
+    CAction health = actionOf("action_draw_health");
+    EXPECT_EQ(ACTION_LISTTEXT(health), "Draw the health bar, back none, bar green to red");
+    health.ACT_ARGSTRING[4] = "11";
+    health.ACT_ARGSTRING[5] = "1";
+    EXPECT_EQ(ACTION_LISTTEXT(health), "Draw the health bar, back red, bar white to black");
+
     // Moving in directions opens the motion dialog.
     EXPECT_EQ(actionOf("action_move").GETDEFINITION()->S_INTERFACE, 2);
 
@@ -236,8 +259,28 @@ TEST(ActionTextStandard, StandardLibrariesShowTheValues)
                 shown = shown || d->S_HINTTEXT.find("@" + std::to_string(i)) != std::string::npos;
             EXPECT_TRUE(shown) << d->S_NAME;
         }
-    RESOURCELISTS_INIT();
-    LIBRARY_CLEAR();
+}
+
+// An object argument left at the dialog's "No object" reads so in the list and in the
+// object information, not as "self", which the runner would not count either.
+TEST_F(ActionTextStandard, NoObjectReadsAsTheDialogShowsIt)
+{
+    const std::int32_t counter = OBJECT_ADD();
+    OBJECT_SETNAME(counter, "obj_counter");
+    // If number and Create object, as dropped.
+    CEvent& create = *OBJECT_DATA(counter)->GETEVENTDIRECT(common::EV_CREATE, 0);
+    const CAction& number = *create.ADD(3, 111);
+    const CAction& made = *create.ADD(2, 102);
+    ASSERT_EQ(number.GETVALUE(0), "-1");
+    EXPECT_EQ(ACTION_LISTTEXT(number), "If the number of No object is equal to 0");
+    EXPECT_EQ(ACTION_LISTTEXT(made), "Create No object at (0, 0)");
+    CObjectInfo info;
+    info.ADDEVENTINFORMATION(*OBJECT_DATA(counter), common::EV_CREATE, 0);
+    EXPECT_EQ(info.LINES, (std::vector<std::string>{"If the number of instances of No object is equal to 0",
+                                                    "      Create an instance of No object at position (0, 0)"}));
+    // A chosen object reads as its name.
+    create.GETACTION(0)->SETVALUE(0, std::to_string(counter));
+    EXPECT_EQ(ACTION_LISTTEXT(number), "If the number of obj_counter is equal to 0");
 }
 
 }  // namespace
