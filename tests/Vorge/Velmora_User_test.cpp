@@ -787,11 +787,11 @@ TEST_F(EditorUser, ANewRoomGetsTheRoomInSimpleMode)
     }
 }
 
-// A game made from nothing, as a new user makes it: a sprite loaded from a PNG through Load
-// Sprite's file dialog; an object with that sprite whose create event starts it moving
-// right (a palette button dragged onto the actions, its argument dialog filled in) and
-// whose step event stops it at x 96 and says so in the caption ("Execute code", clicked
-// in with the right button); a sound loaded through Load Sound's dialog; a room with the
+// A game made from nothing, as a new user makes it: a sprite named by typing as its window
+// opens (the name it was given selected) and loaded from a PNG through Load Sprite's file
+// dialog; an object with that sprite whose create event starts it moving right (a palette
+// button dragged onto the actions, its argument dialog filled in) and whose step event stops
+// it at x 96 and says so in the caption ("Execute code", clicked in with the right button); a sound loaded through Load Sound's dialog; a room with the
 // object placed by a click. F5 plays the game as made; Escape brings the editor back;
 // Ctrl+S saves through its dialog and Ctrl+Q quits; started again, the editor opens the
 // project, whose game plays the same.
@@ -814,8 +814,11 @@ TEST_F(EditorUser, AGameFromNothing)
         ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: <new game>")) << user.program.output();
         const unsigned long mainWindow = user.program.window();
 
-        // The sprite, from the picture file.
+        // The sprite, named as it opens (what is typed first replaces the name it was given),
+        // from the picture file.
         user.click(main, "push button", "Create a sprite");
+        user.see("Sprite Properties", "push button", "Load Sprite");
+        user.program.type("spr_ball");
         user.click("Sprite Properties", "push button", "Load Sprite");
         user.chooseFile(picture);
         user.see("Sprite Properties", "label", "Width: 16");
@@ -824,8 +827,8 @@ TEST_F(EditorUser, AGameFromNothing)
         // The object.
         user.click(main, "push button", "Create an object");
         user.click("Object Properties", "push button", " Sprite ");
-        user.click("", "menu item", "sprite0");
-        user.see("Object Properties", "push button", "sprite0");
+        user.click("", "menu item", "spr_ball");
+        user.see("Object Properties", "push button", "spr_ball");
         // Create: start moving right at speed 2, dragged from the palette.
         user.click("Object Properties", "push button", "Add Event");
         user.click("Event Selector", "push button", "Create");
@@ -895,6 +898,7 @@ TEST_F(EditorUser, AGameFromNothing)
     }
     ASSERT_TRUE(RESOURCE_LOAD(project));
     ASSERT_TRUE(SPRITE_EXISTS(0));
+    EXPECT_EQ(SPRITE_NAME(0), "spr_ball");
     EXPECT_EQ(SPRITE_DATA(0)->W, 16);
     ASSERT_TRUE(SOUND_EXISTS(0));
     ASSERT_TRUE(OBJECT_EXISTS(0));
