@@ -28,9 +28,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!watched->isWidgetType()) return false;
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Polish && type != QEvent::Wheel) || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
-        switch (event->type()) {
+        switch (type) {
         case QEvent::Polish:
             noFocusFromTheWheel(widget);
             return false;
