@@ -560,6 +560,22 @@ std::string CScreenReader::captionNow(std::string_view caption, const RControl& 
     return name;
 }
 
+std::optional<double> CScreenReader::valueNow(std::string_view caption, const RControl& control)
+{
+    AtspiAccessible* at = node(caption, control);
+    if (at == nullptr) return std::nullopt;
+    std::optional<double> result;
+    if (AtspiValue* value = atspi_accessible_get_value_iface(at)) {
+        GError* error = nullptr;
+        const double now = atspi_value_get_current_value(value, &error);
+        if (error == nullptr) result = now;
+        g_clear_error(&error);
+        g_object_unref(value);
+    }
+    g_object_unref(at);
+    return result;
+}
+
 bool CScreenReader::setValue(std::string_view caption, const RControl& control, double to)
 {
     AtspiAccessible* at = node(caption, control);

@@ -68,6 +68,9 @@ public:
     // as assistive technology sets it; false when the control is not showing or has none.
     std::optional<std::pair<double, double>> range(std::string_view window, const RControl& control);
     bool setValue(std::string_view window, const RControl& control, double value);
+    // The value such a control (a spin box too) has now, asked of the program; none when the
+    // control is not showing or has none.
+    std::optional<double> valueNow(std::string_view window, const RControl& control);
     // The caption CONTROL shows now, asked of the program rather than taken from what the
     // bus remembers: a status line's message changes without the program telling the bus.
     // "" when the control is not showing.

@@ -787,11 +787,11 @@ TEST_F(EditorUser, ANewRoomGetsTheRoomInSimpleMode)
     }
 }
 
-// A game made from nothing, as a new user makes it: a sprite loaded from a PNG through Load
-// Sprite's file dialog; an object with that sprite whose create event starts it moving
-// right (a palette button dragged onto the actions, its argument dialog filled in) and
-// whose step event stops it at x 96 and says so in the caption ("Execute code", clicked
-// in with the right button); a sound loaded through Load Sound's dialog; a room with the
+// A game made from nothing, as a new user makes it: a sprite named by typing as its window
+// opens (the name it was given selected) and loaded from a PNG through Load Sprite's file
+// dialog; an object with that sprite whose create event starts it moving right (a palette
+// button dragged onto the actions, its argument dialog filled in) and whose step event stops
+// it at x 96 and says so in the caption ("Execute code", clicked in with the right button); a sound loaded through Load Sound's dialog; a room with the
 // object placed by a click. F5 plays the game as made; Escape brings the editor back;
 // Ctrl+S saves through its dialog and Ctrl+Q quits; started again, the editor opens the
 // project, whose game plays the same.
@@ -814,8 +814,11 @@ TEST_F(EditorUser, AGameFromNothing)
         ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: <new game>")) << user.program.output();
         const unsigned long mainWindow = user.program.window();
 
-        // The sprite, from the picture file.
+        // The sprite, named as it opens (what is typed first replaces the name it was given),
+        // from the picture file.
         user.click(main, "push button", "Create a sprite");
+        user.see("Sprite Properties", "push button", "Load Sprite");
+        user.program.type("spr_ball");
         user.click("Sprite Properties", "push button", "Load Sprite");
         user.chooseFile(picture);
         user.see("Sprite Properties", "label", "Width: 16");
@@ -824,8 +827,8 @@ TEST_F(EditorUser, AGameFromNothing)
         // The object.
         user.click(main, "push button", "Create an object");
         user.click("Object Properties", "push button", " Sprite ");
-        user.click("", "menu item", "sprite0");
-        user.see("Object Properties", "push button", "sprite0");
+        user.click("", "menu item", "spr_ball");
+        user.see("Object Properties", "push button", "spr_ball");
         // Create: start moving right at speed 2, dragged from the palette; the dialog offers
         // right.
         user.click("Object Properties", "push button", "Add Event");
@@ -896,6 +899,7 @@ TEST_F(EditorUser, AGameFromNothing)
     }
     ASSERT_TRUE(RESOURCE_LOAD(project));
     ASSERT_TRUE(SPRITE_EXISTS(0));
+    EXPECT_EQ(SPRITE_NAME(0), "spr_ball");
     EXPECT_EQ(SPRITE_DATA(0)->W, 16);
     ASSERT_TRUE(SOUND_EXISTS(0));
     ASSERT_TRUE(OBJECT_EXISTS(0));
@@ -952,6 +956,109 @@ TEST_F(EditorUser, TheCodeEditorPreferencesActInTheScriptWindow)
     ASSERT_TRUE(RESOURCE_LOAD(project));
     ASSERT_TRUE(SCRIPT_EXISTS(0));
     EXPECT_EQ(SCRIPT_DATA(0)->S_TEXT, "  x = 1;\n  y w");
+}
+
+// The spin button a user finds right of the label CAPTION in WINDOW, on its row.
+std::optional<RControl> fieldBeside(CEditorUser& user, std::string_view window, std::string_view caption)
+{
+    const std::optional<RControl> label = user.screen.find(window, "label", caption);
+    if (!label) return std::nullopt;
+    std::optional<RControl> field;
+    for (const RControl& c : user.screen.controls(window))
+        if (c.role == "spin button" && c.x >= label->x + label->width && std::abs(c.centreY() - label->centreY()) <= 4 &&
+            (!field || c.x < field->x))
+            field = c;
+    return field;
+}
+
+// Every value of a view, for comparing.
+std::vector<std::int32_t> valuesOf(const RView& view)
+{
+    return {view.VISIBLE, view.XVIEW, view.YVIEW,   view.WVIEW,   view.HVIEW,  view.XPORT, view.YPORT,
+            view.WPORT,   view.HPORT, view.HBORDER, view.VBORDER, view.HSPEED, view.VSPEED, view.INDEX};
+}
+
+// The wheel turned over the room window's views page to scroll it, with the pointer over
+// Hbor: the page scrolls Hbor away under the pointer, and Hbor keeps its 32. Clicked into,
+// Hbor takes the wheel, and the page stays. Saved, the views hold that one change and no
+// other.
+TEST_F(EditorUser, TheWheelScrollsTheViewsPageOverHborAndChangesItOnlyOnceClickedInto)
+{
+    answeredTheFirstQuestion();
+    const std::string project = writeEveryKind(games / "Every.vlk");
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    std::vector<std::vector<std::int32_t>> views;
+    for (std::int32_t i = 0; i < ROOM_VIEWS; ++i) {
+        RView view;
+        ROOM_DATA(0)->GETVIEW(i, view);
+        views.push_back(valuesOf(view));
+    }
+    ASSERT_EQ(views[0][9], 32);
+    views[0][9] = 33;
+    RESOURCE_INIT();
+
+    const std::string window = "Room Properties";
+    CEditorUser user(games.path(), {project});
+    ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
+    user.findResource("rm_one");
+    user.click(window, "page tab", "views");
+    // The page's bar: the page stands left of the room, whose bar is the other upright one.
+    std::optional<RControl> bar, hbor;
+    ASSERT_TRUE(user.screen.waitUntil([&] {
+        bar.reset();
+        for (const RControl& c : user.screen.controls(window))
+            if (c.role == "scroll bar" && c.height > c.width && (!bar || c.x < bar->x)) bar = c;
+        hbor = fieldBeside(user, window, "Hbor:");
+        return bar && hbor;
+    })) << user.screen.describe(window);
+    const auto range = user.screen.range(window, *bar);
+    ASSERT_TRUE(range);
+    const auto scrolled = [&] { return user.screen.valueNow(window, *bar); };
+    const auto hborNow = [&] {
+        hbor = fieldBeside(user, window, "Hbor:");
+        return hbor ? user.screen.valueNow(window, *hbor) : std::nullopt;
+    };
+    // The page scrolled to a notch short of its end, with Hbor whole on it.
+    const double near = std::max(range->first, range->second - 20);
+    ASSERT_LT(near, range->second);
+    ASSERT_TRUE(user.screen.setValue(window, *bar, near));
+    ASSERT_TRUE(user.screen.waitUntil([&] { return scrolled() == near && hborNow(); }));
+    ASSERT_GE(hbor->y, bar->y);
+    ASSERT_LE(hbor->y + hbor->height, bar->y + bar->height);
+    ASSERT_EQ(hborNow(), 32.0);
+
+    // A notch down with the pointer over Hbor: the page scrolls to its end, or Hbor changes.
+    const RControl before = *hbor;
+    user.program.pointAt(before.centreX(), before.centreY());
+    user.program.button(5, true);
+    user.program.button(5, false);
+    std::optional<double> value;
+    EXPECT_TRUE(user.screen.waitUntil([&] { return (value = hborNow()) && (*value != 32.0 || scrolled() != near); }))
+        << user.screen.describe(window);
+    EXPECT_EQ(value, 32.0);
+    EXPECT_EQ(scrolled(), range->second);
+
+    // Clicked into, Hbor goes up by one with a notch up, and the page stays.
+    ASSERT_TRUE(hborNow());
+    user.program.clickOnScreen(hbor->centreX(), hbor->centreY());
+    user.program.button(4, true);
+    user.program.button(4, false);
+    EXPECT_TRUE(user.screen.waitUntil([&] { return (value = hborNow()) && *value != 32.0; }))
+        << user.screen.describe(window);
+    EXPECT_EQ(value, 33.0);
+    EXPECT_EQ(scrolled(), range->second);
+
+    user.click(window, "push button", "Close the form, saving the changes");
+    ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+    user.chord(XK_Control_L, XK_s);
+    user.chord(XK_Control_L, XK_q);
+    EXPECT_EQ(user.finish(), 0) << user.program.output();
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    for (std::int32_t i = 0; i < ROOM_VIEWS; ++i) {
+        RView view;
+        ROOM_DATA(0)->GETVIEW(i, view);
+        EXPECT_EQ(valuesOf(view), views[std::size_t(i)]) << "view " << i;
+    }
 }
 
 // The road that once wiped the game information: with the main window at the screen's size,

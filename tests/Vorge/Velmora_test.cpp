@@ -836,14 +836,19 @@ RBox textSelection(const common::CBitmap& picture)
 }
 
 // A selection dragged with the mouse moves: the first word of a script, selected with the
-// keys, dragged to the start of the next line.
+// keys, dragged to the start of the next line. (The window opens with the script's name
+// selected, which lets its selection go as the keys leave the name.)
 TEST_F(EditorProgram, FindResourceOpensAScriptWhoseSelectionADragMoves)
 {
     const std::string project = scriptProject("move", "one two\nlast", "Drag.vlk");
     ASSERT_FALSE(project.empty());
 
     editFound(project, "move", [](testing_support::CProgramPlay& editor, const std::string&) {
+        const auto noSelection = [](const common::CBitmap& picture) { return textSelection(picture).empty(); };
+        ASSERT_TRUE(editor.waitForPicture([&](const common::CBitmap& picture) { return !noSelection(picture); }))
+            << editor.output();
         toScriptText(editor);
+        ASSERT_TRUE(editor.waitForPicture(noSelection)) << editor.output();
         chord(editor, XK_Control_L, XK_Home);
         editor.key(XK_Control_L, true);
         chord(editor, XK_Shift_L, XK_Right);

@@ -23,6 +23,7 @@
 #include "Support/Support_Keys_Qt.h"
 #include "Support/Support_Shell_Qt.h"
 #include "Support/Support_Style_Qt.h"
+#include "Support/Support_Wheel_Qt.h"
 #include "Forms/TimeLine/TimeLine_Form_Qt.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "Forms/Vorge/Vorge_PreferencesForm_Qt.h"
@@ -83,6 +84,9 @@ CEditor::CEditor(std::vector<std::string> arguments)
     form = std::make_unique<TMainForm>(std::move(arguments));
     // Alt with a caption's marked letter reaches the focused window's control before a menu.
     KEYS_START(form.get());
+    // The wheel changes only the spin box, combo box or slider with the focus; elsewhere it
+    // scrolls the panel under the pointer.
+    WHEEL_START(form.get());
     SPRITES.setFormMaker(SPRITE_SHOWFORM);
     BACKGROUNDS.setFormMaker(BACKGROUND_SHOWFORM);
     OBJECTS.setFormMaker(OBJECT_SHOWFORM);

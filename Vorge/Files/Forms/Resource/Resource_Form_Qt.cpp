@@ -48,6 +48,8 @@ CFormHandle::CFormHandle(QWidget* form, QLineEdit* nameEdit) : form(form), nameE
     // Shown, placed, and made the active window of the area, so that it takes the keys.
     toFront();
     CORRECTMDIPOSITION(form);
+    // A window whose keys go to its name first; the room window opens on another page.
+    if (nameEdit && form->focusProxy() == nameEdit) FORM_TAKENAME(nameEdit);
 }
 
 CFormHandle::~CFormHandle()
@@ -84,6 +86,13 @@ void CFormHandle::toFront()
         form->raise();
         form->activateWindow();
     }
+}
+
+void FORM_TAKENAME(QLineEdit* name)
+{
+    if (!name) return;
+    name->setFocus();
+    name->selectAll();
 }
 
 QLineEdit* TPropertiesForm::addNameRow(QBoxLayout* layout, const char* hint)

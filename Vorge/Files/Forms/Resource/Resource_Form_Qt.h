@@ -81,6 +81,10 @@ private:
     bool closed = false;
 };
 
+// The name field of a window that opens takes the keys with its whole name selected, so that
+// what the user types first replaces the name the editor gave.
+void FORM_TAKENAME(QLineEdit* name);
+
 // Makes the window of a resource and the handle its list keeps.
 template <class TForm> std::unique_ptr<IResourceForm> FORM_SHOW(std::int32_t index)
 {

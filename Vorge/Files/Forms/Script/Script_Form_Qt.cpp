@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "Forms/Resource/Resource_Form_Qt.h"
 #include "Forms/Script/Script_Form.h"
 #include "Support/Support_Change.h"
 #include "Support/Support_File.h"
@@ -164,7 +165,7 @@ TScriptForm* SCRIPT_SHOWFORM(std::int32_t INDEX)
     if (QMdiSubWindow* sub = SHELL_ADDWINDOW(form)) shown = sub;
     shown->show();
     CORRECTMDIPOSITION(form);
-    form->nameEdit()->setFocus();
+    FORM_TAKENAME(form->nameEdit());
     return form;
 }
 

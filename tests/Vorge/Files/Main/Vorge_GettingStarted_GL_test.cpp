@@ -19,6 +19,7 @@
 #include <regex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Event/Event_Class.h"
@@ -120,23 +121,12 @@ void namedWithItsTabAndPicture(const CActionLibrary& library, const CActionDefin
     EXPECT_TRUE(offered) << "simple mode's palette does not offer it";
 }
 
-// The action of the palette named NAME dropped at the end of EVENT, its dialog filled in as
-// FILLED says.
-void drop(CEvent& event, const std::string& name, const RFilled& filled = {})
+// The dialog of ACTION filled in as FILLED says and confirmed; ROWS, when given, name the
+// rows the values go to, else the values fill the rows in order.
+void fillIn(CAction& action, const RFilled& filled, const std::vector<std::string>& rows = {})
 {
-    SCOPED_TRACE(name);
-    const CActionDefinition* definition = nullptr;
-    std::int32_t library = -1;
-    for (std::int32_t i = 0; i < LIBRARY_COUNT() && !definition; ++i)
-        for (const auto& d : LIBRARY_FIND(i)->S_ACTIONS)
-            if (d->S_NAME == name) {
-                definition = d.get();
-                library = LIBRARY_FIND(i)->S_ID;
-                namedWithItsTabAndPicture(*LIBRARY_FIND(i), *d);
-                break;
-            }
+    const CActionDefinition* definition = action.GETDEFINITION();
     ASSERT_NE(definition, nullptr);
-    CAction& action = *event.ADD(library, definition->S_ID);
     if (ACTION_EDITORKIND(action) == TActionEditor::Nothing) {
         EXPECT_TRUE(filled.values.empty() && !filled.relative && !filled.other) << "no dialog opens";
         return;
@@ -146,7 +136,15 @@ void drop(CEvent& event, const std::string& name, const RFilled& filled = {})
     dialog.SETWHO(action.ACT_WHO, definition->S_APPLYTO);
     dialog.SHOWVALUES(action, *definition);
     for (std::size_t i = 0; i < filled.values.size(); ++i) {
-        RValueRow& row = dialog.rows[i];
+        std::size_t at = i;
+        if (!rows.empty()) {
+            const auto named = std::find_if(dialog.rows.begin(), dialog.rows.end(), [&](const RValueRow& row) {
+                return row.visible && row.name == rows[i];
+            });
+            ASSERT_NE(named, dialog.rows.end()) << "no row " << rows[i];
+            at = std::size_t(named - dialog.rows.begin());
+        }
+        RValueRow& row = dialog.rows[at];
         ASSERT_TRUE(row.visible);
         if (row.VAL_KIND == 0) {
             row.text = filled.values[i];
@@ -168,6 +166,25 @@ void drop(CEvent& event, const std::string& name, const RFilled& filled = {})
     }
 }
 
+// The action of the palette named NAME dropped at the end of EVENT, its dialog filled in as
+// FILLED says.
+void drop(CEvent& event, const std::string& name, const RFilled& filled = {})
+{
+    SCOPED_TRACE(name);
+    const CActionDefinition* definition = nullptr;
+    std::int32_t library = -1;
+    for (std::int32_t i = 0; i < LIBRARY_COUNT() && !definition; ++i)
+        for (const auto& d : LIBRARY_FIND(i)->S_ACTIONS)
+            if (d->S_NAME == name) {
+                definition = d.get();
+                library = LIBRARY_FIND(i)->S_ID;
+                namedWithItsTabAndPicture(*LIBRARY_FIND(i), *d);
+                break;
+            }
+    ASSERT_NE(definition, nullptr);
+    fillIn(*event.ADD(library, definition->S_ID), filled);
+}
+
 // The box around the pixels of COLOUR in PICTURE; none when there is none.
 struct RBox {
     int left = 0, top = 0, right = -1, bottom = -1;
@@ -185,6 +202,20 @@ std::optional<RBox> boxOf(const common::CBitmap& picture, std::uint32_t colour)
             box->bottom = std::max(box->bottom, y);
         }
     return box;
+}
+
+// The first and last column of the ink of a line of text in rows [TOP, BOTTOM) of PICTURE,
+// right of the left wall and left of the window's middle, where the sky shows behind it.
+std::pair<int, int> inkOf(const common::CBitmap& picture, int top, int bottom)
+{
+    int left = picture.width(), right = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 32; x < 320; ++x)
+            if (picture.rgbAt(x, y) != kSky) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
 }
 
 class GettingStarted : public testing_support::CStandardGameRun {
@@ -318,13 +349,7 @@ TEST_F(GettingStarted, ThePagesGamePlaysAsThePagePromises)
     // The score and the lives are drawn at the top left, clear of the wall, each line after
     // its caption: a bare number's digit is a few pixels wide, "Lives: 3" some forty.
     const auto inkAcross = [](const common::CBitmap& shown, int top, int bottom) {
-        int left = shown.width(), right = -1;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 32; x < 200; ++x)
-                if (shown.rgbAt(x, y) != kSky) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
+        const auto [left, right] = inkOf(shown, top, bottom);
         return right - left + 1;
     };
     EXPECT_TRUE(game.waitForPicture([&](const common::CBitmap& shown) {
@@ -383,9 +408,11 @@ TEST_F(GettingStarted, ThePagesGamePlaysAsThePagePromises)
 }
 
 // The page's last part, in advanced mode: the room made twice as wide, the right wall moved
-// to its new edge, and view 0 following the runner with a border of half the window. The
-// window stays the size of the view, and the view follows the runner to the room's far end.
-// (The ground is laid whole here, so that the runner walks there by itself.)
+// to its new edge, view 0 following the runner with a border of half the window, and the
+// score and the lives drawn at the view's place. The window stays the size of the view, the
+// view follows the runner to the room's far end, and the score and the lives show at the
+// window's top left in every picture on the way. (The ground is laid whole here, so that the
+// runner walks there by itself.)
 TEST_F(GettingStarted, ThePagesLastPartsViewFollowsTheRunnerAlongAWiderRoom)
 {
     makeThePagesGame();
@@ -415,6 +442,19 @@ TEST_F(GettingStarted, ThePagesLastPartsViewFollowsTheRunnerAlongAWiderRoom)
     view.INDEX = OBJECT_FIND("obj_runner");
     view.HBORDER = 320;
     level.SETVIEW(0, view);
+    // The control's Draw event: each action found by the line it reads, its x and y rows
+    // typed into as the page says.
+    CEvent& draw = *OBJECT_DATA(OBJECT_FIND("obj_control"))->GETEVENTDIRECT(common::EV_DRAW, 0);
+    for (const auto& [action, line, x, y] : {std::tuple{0, "Draw the score", "view_xview[0] + 40", "view_yview[0] + 8"},
+                                            std::tuple{1, "Draw the lives", "view_xview[0] + 40", "view_yview[0] + 24"}}) {
+        SCOPED_TRACE(line);
+        CAction& drawn = *draw.GETACTION(action);
+        EXPECT_EQ(ACTION_LISTTEXT(drawn), line);
+        const std::string said = std::string("reads \"") + line + "\"; type <code>" + x +
+                                 "</code> in its x row and <code>" + y + "</code> in its y row.";
+        EXPECT_NE(thePage().find(said), std::string::npos) << said;
+        fillIn(drawn, {{x, y}}, {"x", "y"});
+    }
 
     const std::string project = games + "/Runner.vlk";
     ASSERT_TRUE(RESOURCE_SAVE(project));
@@ -427,15 +467,35 @@ TEST_F(GettingStarted, ThePagesLastPartsViewFollowsTheRunnerAlongAWiderRoom)
     game.key(XK_Return, true);
     game.key(XK_Return, false);
     ASSERT_TRUE(game.waitForTitle("Getting Started")) << game.output();
+    // The score and the lives, each a caption and a number wide, where they first showed.
+    std::optional<std::pair<int, int>> lefts;
+    const auto captionsShow = [&](const common::CBitmap& shown) {
+        const auto [scoreLeft, scoreRight] = inkOf(shown, 8, 24);
+        const auto [livesLeft, livesRight] = inkOf(shown, 24, 40);
+        if (scoreRight - scoreLeft <= 30 || livesRight - livesLeft <= 30) return false;
+        if (!lefts) lefts = std::pair{scoreLeft, livesLeft};
+        return std::pair{scoreLeft, livesLeft} == *lefts;
+    };
+    ASSERT_TRUE(game.waitForPicture([&](const common::CBitmap& shown) {
+        return boxOf(shown, kRunner) && shown.rgbAt(kLeftWall, 15) == kMortar && captionsShow(shown);
+    })) << game.output();
     game.key(XK_Right, true);
+    // Every picture on the way shows the captions where they were; the view passes from the
+    // left wall through the middle of the room, where neither wall shows, to the far wall.
     // At the far end the view shows the moved wall at the window's right edge, the left wall
     // out of sight, and the runner standing against the far wall.
+    int pictures = 0, hidden = 0, between = 0;
     EXPECT_TRUE(game.waitForPicture([&](const common::CBitmap& shown) {
+        ++pictures;
+        if (!captionsShow(shown)) ++hidden;
+        const bool leftWall = shown.rgbAt(kLeftWall, 15) == kMortar, farWall = shown.rgbAt(kRightWall, 15) == kMortar;
+        if (!leftWall && !farWall) ++between;
         const std::optional<RBox> runner = boxOf(shown, kRunner);
-        return shown.width() == 640 && shown.height() == 480 && shown.rgbAt(kRightWall, 15) == kMortar &&
-               shown.rgbAt(kLeftWall, 15) != kMortar && runner && runner->right == kRightWall - 1 &&
-               runner->bottom == kGroundTop - 1;
+        return shown.width() == 640 && shown.height() == 480 && farWall && !leftWall && runner &&
+               runner->right == kRightWall - 1 && runner->bottom == kGroundTop - 1;
     })) << game.output();
+    EXPECT_EQ(hidden, 0) << "of " << pictures << " pictures";
+    EXPECT_GT(between, 0);
     game.key(XK_Right, false);
     game.close();
     EXPECT_EQ(game.finish(), 0) << game.output();

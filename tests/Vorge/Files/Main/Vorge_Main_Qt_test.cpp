@@ -31,6 +31,7 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -937,6 +938,54 @@ INSTANTIATE_TEST_SUITE_P(
         return std::to_string(look.param.main.width()) + "x" + std::to_string(look.param.main.height()) +
                (look.param.advanced ? "Advanced" : "Simple") + (look.param.wide ? "WideFont" : "UsualFont");
     });
+
+// A resource of every kind with a name field made new: its window opens with the name the
+// editor gave it selected in the field with the keyboard, so that what the user types first
+// replaces the name. A new room's window opens on its objects tab, where the name does not
+// show: what the user types there leaves the name alone.
+TEST_F(Editor, ANewResourcesWindowOpensWithItsNameSelectedForTyping)
+{
+    TMainForm& form = start();
+    QApplication::setActiveWindow(&form);
+    QMdiArea& area = *form.area();
+    const struct {
+        const char* kind;
+        TCommand create;
+        std::int32_t (*count)();
+        std::string (*nameOf)(std::int32_t);
+        bool nameShows;
+    } kinds[] = {
+        {"sprite", TCommand::CreateSprite, SPRITE_NUMBER, SPRITE_NAME, true},
+        {"sound", TCommand::CreateSound, SOUND_NUMBER, SOUND_NAME, true},
+        {"background", TCommand::CreateBackground, BACKGROUND_NUMBER, BACKGROUND_NAME, true},
+        {"path", TCommand::CreatePath, PATH_NUMBER, PATH_NAME, true},
+        {"script", TCommand::CreateScript, SCRIPT_NUMBER, SCRIPT_NAME, true},
+        {"font", TCommand::CreateFont, FONT_NUMBER, FONT_NAME, true},
+        {"time line", TCommand::CreateTimeLine, TIMELINE_NUMBER, TIMELINE_NAME, true},
+        {"object", TCommand::CreateObject, OBJECT_NUMBER, OBJECT_NAME, true},
+        {"room", TCommand::CreateRoom, ROOM_NUMBER, ROOM_NAME, false},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        form.action(kind.create)->trigger();
+        QApplication::sendPostedEvents();
+        const std::int32_t id = kind.count() - 1;
+        const std::string given = kind.nameOf(id);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_NE(area.activeSubWindow(), nullptr);
+        EXPECT_TRUE(area.activeSubWindow()->isAncestorOf(focused));
+        auto* name = qobject_cast<QLineEdit*>(focused);
+        if (kind.nameShows) {
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text().toStdString(), given);
+            EXPECT_EQ(name->selectedText(), name->text());
+        }
+        QTest::keyClicks(focused, "hero");
+        EXPECT_EQ(kind.nameOf(id), kind.nameShows ? "hero" : given);
+        closeLast(area);
+    }
+}
 
 // The game information window and the settings and preferences dialogs are not built at
 // start; each appears on its first opening from the main window's commands, belongs to the

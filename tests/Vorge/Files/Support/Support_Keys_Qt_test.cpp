@@ -233,7 +233,7 @@ TEST_F(Keys, ReturnClosesAnEditorWindowThroughItsDefaultButton)
     ASSERT_NE(name, nullptr);
     QTest::keyClicks(name, "ship");
     QTest::keyClick(name, Qt::Key_Return);
-    EXPECT_EQ(SPRITE_NAME(0), "sprite0ship");
+    EXPECT_EQ(SPRITE_NAME(0), "ship");
     // Closed with OK: no question, and the list has let the window go.
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(activeWindow(form), nullptr);
