@@ -22,19 +22,17 @@ namespace rec = quon::records;
 constexpr std::int32_t kRoomWidth = 64, kRoomHeight = 48;
 constexpr std::int32_t kRoomColour = 0x603010;
 
-// One controller: 3D on at creation, a block drawn each frame under a perspective view
-// of the whole room; it takes one screenshot (key 113) and quits (27).
-gamewriter::RGame blockGame()
+// One controller in a room of kRoomWidth x kRoomHeight: CREATE at creation, DRAW in its draw
+// event; it takes one screenshot (key 113) and quits (27).
+gamewriter::RGame shotGame(std::int32_t gameId, const std::string& create, const std::string& draw)
 {
     gamewriter::RGame game;
-    game.gameId = 4343;
+    game.gameId = gameId;
     rec::RObject controller;
     controller.events = {
-        {0, 0, "t = 0; d3d_start()"},
+        {0, 0, create},
         {3, 0, "t += 1; if (t == 1) keyboard_lastkey = 113; if (t == 2) keyboard_lastkey = 27;"},
-        {8, 0,
-         "d3d_set_projection_perspective(0, 0, 64, 48, 0);"
-         "d3d_draw_block(16, 12, -10, 48, 36, 10, -1, 1, 1)"},
+        {8, 0, draw},
     };
     game.sections[gamewriter::SEC_OBJECTS] =
         gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
@@ -42,6 +40,14 @@ gamewriter::RGame blockGame()
     room.instances.push_back({0, 0, 0, 100001});
     game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
     return game;
+}
+
+// 3D on at creation, a block drawn each frame under a perspective view of the whole room.
+gamewriter::RGame blockGame()
+{
+    return shotGame(4343, "t = 0; d3d_start()",
+                    "d3d_set_projection_perspective(0, 0, 64, 48, 0);"
+                    "d3d_draw_block(16, 12, -10, 48, 36, 10, -1, 1, 1)");
 }
 
 // Plays GAME, which takes one screenshot and ends, and gives the screenshot.
@@ -89,34 +95,23 @@ TEST(Runner3D, BlockUnderPerspectiveFillsItsProjectedArea)
 // model whose vertices are green.
 gamewriter::RGame litGame()
 {
-    gamewriter::RGame game;
-    game.gameId = 4344;
+    gamewriter::RGame game = shotGame(
+        4344,
+        "t = 0; d3d_start(); d3d_set_culling(false); d3d_set_lighting(true); d3d_light_enable(0, true);"
+        "m = d3d_model_create(); d3d_model_primitive_begin(m, pr_trianglefan);"
+        "d3d_model_vertex_normal_color(m, 48, 8, 0, 0, 0, 1, c_lime, 1);"
+        "d3d_model_vertex_normal_color(m, 48, 40, 0, 0, 0, 1, c_lime, 1);"
+        "d3d_model_vertex_normal_color(m, 64, 40, 0, 0, 0, 1, c_lime, 1);"
+        "d3d_model_vertex_normal_color(m, 64, 8, 0, 0, 0, 1, c_lime, 1);"
+        "d3d_model_primitive_end(m);",
+        "d3d_set_projection_ortho(0, 0, 64, 48, 0); draw_set_color(c_red);"
+        "d3d_light_define_direction(0, 0, 0, -1, c_white); d3d_draw_floor(0, 8, 0, 16, 40, 0, -1, 1, 1);"
+        "d3d_light_define_direction(0, 0, 0, 1, c_white); d3d_draw_floor(16, 8, 0, 32, 40, 0, -1, 1, 1);"
+        "d3d_light_define_direction(0, 0, 0, -1, c_white);"
+        "d3d_draw_floor(32, 8, 0, 48, 40, 0, sprite_get_texture(0, 0), 1, 1);"
+        "draw_set_color(c_white); d3d_model_draw(m, 0, 0, 0, -1);");
     game.sections[gamewriter::SEC_SPRITES] =
         gamewriter::RegistrySection(400, rec::slots("sprite", {rec::solidSprite(16, 16, 0xFFFFFFFFu)}));
-    rec::RObject controller;
-    controller.events = {
-        {0, 0,
-         "t = 0; d3d_start(); d3d_set_culling(false); d3d_set_lighting(true); d3d_light_enable(0, true);"
-         "m = d3d_model_create(); d3d_model_primitive_begin(m, pr_trianglefan);"
-         "d3d_model_vertex_normal_color(m, 48, 8, 0, 0, 0, 1, c_lime, 1);"
-         "d3d_model_vertex_normal_color(m, 48, 40, 0, 0, 0, 1, c_lime, 1);"
-         "d3d_model_vertex_normal_color(m, 64, 40, 0, 0, 0, 1, c_lime, 1);"
-         "d3d_model_vertex_normal_color(m, 64, 8, 0, 0, 0, 1, c_lime, 1);"
-         "d3d_model_primitive_end(m);"},
-        {3, 0, "t += 1; if (t == 1) keyboard_lastkey = 113; if (t == 2) keyboard_lastkey = 27;"},
-        {8, 0,
-         "d3d_set_projection_ortho(0, 0, 64, 48, 0); draw_set_color(c_red);"
-         "d3d_light_define_direction(0, 0, 0, -1, c_white); d3d_draw_floor(0, 8, 0, 16, 40, 0, -1, 1, 1);"
-         "d3d_light_define_direction(0, 0, 0, 1, c_white); d3d_draw_floor(16, 8, 0, 32, 40, 0, -1, 1, 1);"
-         "d3d_light_define_direction(0, 0, 0, -1, c_white);"
-         "d3d_draw_floor(32, 8, 0, 48, 40, 0, sprite_get_texture(0, 0), 1, 1);"
-         "draw_set_color(c_white); d3d_model_draw(m, 0, 0, 0, -1);"},
-    };
-    game.sections[gamewriter::SEC_OBJECTS] =
-        gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
-    rec::RRoom room{.caption = "", .width = kRoomWidth, .height = kRoomHeight, .speed = 60, .color = kRoomColour};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
     return game;
 }
 

@@ -82,6 +82,20 @@ private:
     int watch;
 };
 
+// A game of one object, SHOWER, in a dark grey room of 400 x 440, which the table's panel
+// (366 x 400) fits in at (17, 20).
+gamewriter::RGame tableGame(std::int32_t gameId, const rec::RObject& shower)
+{
+    gamewriter::RGame game;
+    game.gameId = gameId;
+    game.sections[gamewriter::SEC_OBJECTS] =
+        gamewriter::RegistrySection(400, rec::slots("object", {rec::object(shower)}));
+    rec::RRoom room{.caption = "", .width = 400, .height = 440, .speed = 30, .color = 0x303030};
+    room.instances.push_back({0, 0, 0, 100001});
+    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    return game;
+}
+
 }  // namespace
 
 // Each start of the game first writes the table it finds, then adds ever higher scores
@@ -162,19 +176,12 @@ TEST(RunnerHighScore, ThePlayerTypesTheNameWithKeys)
         SCOPED_TRACE(c.what);
         testing_support::CScratchFolder scratch;
         testing_support::CScopedEnv config{"VELMORA_CONFIG_DIR", scratch.path()};
-        gamewriter::RGame game;
-        game.gameId = 4402;
-        rec::RObject shower;
-        shower.events = {{0, 0,
-                          "highscore_clear(); highscore_add('old', 50);"
-                          "window_set_caption('table'); highscore_show(70);"
-                          "room_caption = 'R:' + highscore_name(1) + ',' + string(highscore_value(1)) + ','"
-                          "  + highscore_name(2) + '|';"}};
-        game.sections[gamewriter::SEC_OBJECTS] =
-            gamewriter::RegistrySection(400, rec::slots("object", {rec::object(shower)}));
-        rec::RRoom room{.caption = "", .width = 400, .height = 440, .speed = 30, .color = 0x303030};
-        room.instances.push_back({0, 0, 0, 100001});
-        game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+        const gamewriter::RGame game =
+            tableGame(4402, {.events = {{0, 0,
+                                         "highscore_clear(); highscore_add('old', 50);"
+                                         "window_set_caption('table'); highscore_show(70);"
+                                         "room_caption = 'R:' + highscore_name(1) + ',' + string(highscore_value(1))"
+                                         "  + ',' + highscore_name(2) + '|';"}}});
         const fs::path file = fs::path(scratch.path()) / "naming.v70";
         ASSERT_TRUE(gamewriter::WriteGameFile(game, file.string()));
 
@@ -204,17 +211,10 @@ TEST(RunnerHighScore, TheFooterSaysWhatTheKeysDoWhileTheNameIsTyped)
 {
     testing_support::CScratchFolder scratch;
     testing_support::CScopedEnv config{"VELMORA_CONFIG_DIR", scratch.path()};
-    gamewriter::RGame game;
-    game.gameId = 4403;
-    rec::RObject shower;
     // The table opens once the room shows, over it.
-    shower.events = {{0, 0, "highscore_clear(); t = 0;"},
-                     {3, 0, "t += 1; if (t == 3) { window_set_caption('table'); highscore_show(70); }"}};
-    game.sections[gamewriter::SEC_OBJECTS] =
-        gamewriter::RegistrySection(400, rec::slots("object", {rec::object(shower)}));
-    rec::RRoom room{.caption = "", .width = 400, .height = 440, .speed = 30, .color = 0x303030};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    const gamewriter::RGame game = tableGame(
+        4403, {.events = {{0, 0, "highscore_clear(); t = 0;"},
+                          {3, 0, "t += 1; if (t == 3) { window_set_caption('table'); highscore_show(70); }"}}});
     const fs::path file = fs::path(scratch.path()) / "footer.v70";
     ASSERT_TRUE(gamewriter::WriteGameFile(game, file.string()));
 
