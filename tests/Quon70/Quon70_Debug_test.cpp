@@ -188,7 +188,9 @@ TEST(RunnerDebug, ADebugRunShowsTheDebugWindowWhoseWatchesPauseStepAndGoOnWork)
 
 namespace {
 
-// A debug run whose game counts the presses of A in its caption.
+// A debug run whose game counts the presses of A in its caption, in a room of 640 x 480: its
+// window, centred on the screen of 1024 x 768, leaves no room for the debug window at
+// either side.
 gamewriter::RGame keyCountingGame()
 {
     gamewriter::RGame game;
@@ -199,7 +201,7 @@ gamewriter::RGame keyCountingGame()
         {0, 0, "presses = 0"}, {3, 0, "room_caption = 'presses ' + string(presses)"}, {9, 65, "presses += 1"}};
     game.sections[gamewriter::SEC_OBJECTS] =
         gamewriter::RegistrySection(400, {gamewriter::RSlot{"obj_counter", rec::object(counter)}});
-    rec::RRoom room{.caption = "", .width = 160, .height = 120, .speed = 30, .color = 0x603010};
+    rec::RRoom room{.caption = "", .width = 640, .height = 480, .speed = 30, .color = 0x603010};
     room.instances = {{0, 0, 0, 100001}};
     common::CStream tail;
     common::writeRoomIds(tail, {.instance = 100002, .tile = common::RRoomIds{}.tile});
@@ -208,11 +210,17 @@ gamewriter::RGame keyCountingGame()
     return game;
 }
 
+// Where a window stands on the screen and its size, as the test reads the window it acts on.
+struct RScreenPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool read(CProgramPlay& program) { return program.placeOnScreen(x, y) && program.windowSize(width, height); }
+};
+
 }  // namespace
 
 // The debug window opens beside the game without taking the keyboard from it, with or without
-// a window manager: a key pressed after it shows acts in the game. A click in the debug window
-// gives it the keyboard.
+// a window manager: the game's window moves over to make room for it on the screen, and a key
+// pressed after it shows acts in the game. A click in the debug window gives it the keyboard.
 TEST(RunnerDebug, TheDebugWindowOpensWithoutTakingTheKeysFromTheGame)
 {
     testing_support::CScratchFolder scratch;
@@ -234,6 +242,15 @@ TEST(RunnerDebug, TheDebugWindowOpensWithoutTakingTheKeysFromTheGame)
         const unsigned long game = runner.window();
         const unsigned long debug = runner.waitForShown("Debug");
         ASSERT_NE(debug, 0u) << runner.output();
+        RScreenPlace gamePlace, debugPlace;
+        ASSERT_TRUE(gamePlace.read(runner));
+        runner.useWindow(debug);
+        ASSERT_TRUE(debugPlace.read(runner));
+        runner.useWindow(game);
+        EXPECT_EQ(gamePlace.width, 640);
+        EXPECT_GE(gamePlace.x, 0);
+        EXPECT_GE(debugPlace.x, gamePlace.x + gamePlace.width) << "the debug window stands right of the game";
+        EXPECT_LE(debugPlace.x + debugPlace.width, 1024) << "on the screen";
         runner.key(XK_a, true);
         runner.key(XK_a, false);
         EXPECT_TRUE(runner.waitForTitle("presses 1")) << runner.output();

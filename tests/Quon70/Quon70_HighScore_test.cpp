@@ -1,12 +1,13 @@
 // The high-score table through the built runner program: a game killed while it adds
 // scores leaves the table as it was or as it became, and the player types the name of a
-// score that enters the table with real keys.
+// score that enters the table with real keys, told by the footer what they do.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -80,6 +81,20 @@ public:
 private:
     int watch;
 };
+
+// A game of one object, SHOWER, in a dark grey room of 400 x 440, which the table's panel
+// (366 x 400) fits in at (17, 20).
+gamewriter::RGame tableGame(std::int32_t gameId, const rec::RObject& shower)
+{
+    gamewriter::RGame game;
+    game.gameId = gameId;
+    game.sections[gamewriter::SEC_OBJECTS] =
+        gamewriter::RegistrySection(400, rec::slots("object", {rec::object(shower)}));
+    rec::RRoom room{.caption = "", .width = 400, .height = 440, .speed = 30, .color = 0x303030};
+    room.instances.push_back({0, 0, 0, 100001});
+    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    return game;
+}
 
 }  // namespace
 
@@ -161,19 +176,12 @@ TEST(RunnerHighScore, ThePlayerTypesTheNameWithKeys)
         SCOPED_TRACE(c.what);
         testing_support::CScratchFolder scratch;
         testing_support::CScopedEnv config{"VELMORA_CONFIG_DIR", scratch.path()};
-        gamewriter::RGame game;
-        game.gameId = 4402;
-        rec::RObject shower;
-        shower.events = {{0, 0,
-                          "highscore_clear(); highscore_add('old', 50);"
-                          "window_set_caption('table'); highscore_show(70);"
-                          "room_caption = 'R:' + highscore_name(1) + ',' + string(highscore_value(1)) + ','"
-                          "  + highscore_name(2) + '|';"}};
-        game.sections[gamewriter::SEC_OBJECTS] =
-            gamewriter::RegistrySection(400, rec::slots("object", {rec::object(shower)}));
-        rec::RRoom room{.caption = "", .width = 400, .height = 440, .speed = 30, .color = 0x303030};
-        room.instances.push_back({0, 0, 0, 100001});
-        game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+        const gamewriter::RGame game =
+            tableGame(4402, {.events = {{0, 0,
+                                         "highscore_clear(); highscore_add('old', 50);"
+                                         "window_set_caption('table'); highscore_show(70);"
+                                         "room_caption = 'R:' + highscore_name(1) + ',' + string(highscore_value(1))"
+                                         "  + ',' + highscore_name(2) + '|';"}}});
         const fs::path file = fs::path(scratch.path()) / "naming.v70";
         ASSERT_TRUE(gamewriter::WriteGameFile(game, file.string()));
 
@@ -195,4 +203,47 @@ TEST(RunnerHighScore, ThePlayerTypesTheNameWithKeys)
         runner.close();
         EXPECT_EQ(runner.finish(), 0) << runner.output();
     }
+}
+
+// While the name is typed, the footer says what Return and Escape do then, a longer line
+// than the closing hint it says once the name is given.
+TEST(RunnerHighScore, TheFooterSaysWhatTheKeysDoWhileTheNameIsTyped)
+{
+    testing_support::CScratchFolder scratch;
+    testing_support::CScopedEnv config{"VELMORA_CONFIG_DIR", scratch.path()};
+    // The table opens once the room shows, over it.
+    const gamewriter::RGame game = tableGame(
+        4403, {.events = {{0, 0, "highscore_clear(); t = 0;"},
+                          {3, 0, "t += 1; if (t == 3) { window_set_caption('table'); highscore_show(70); }"}}});
+    const fs::path file = fs::path(scratch.path()) / "footer.v70";
+    ASSERT_TRUE(gamewriter::WriteGameFile(game, file.string()));
+
+    // The footer's black letters stand 20 above the panel's bottom (at 420): the columns
+    // from the first to the last that hold one; 0 without any.
+    const auto footerWidth = [](const common::CBitmap& shown) {
+        int first = shown.width(), last = -1;
+        for (int y = 398; y < 420 && y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if ((shown.rgbAt(x, y) & 0xE0E0E0) == 0) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return last < 0 ? 0 : last - first + 1;
+    };
+    testing_support::CProgramPlay runner(QUON70_PROGRAM, scratch.path(), {file.string()});
+    ASSERT_TRUE(runner.started());
+    ASSERT_TRUE(runner.waitForTitle("table")) << runner.output();
+    int typing = 0, closing = 0;
+    ASSERT_TRUE(runner.waitForPicture([&](const common::CBitmap& shown) { return (typing = footerWidth(shown)) > 0; }));
+    runner.key(XK_Return, true);
+    runner.key(XK_Return, false);
+    EXPECT_TRUE(runner.waitForPicture([&](const common::CBitmap& shown) {
+        closing = footerWidth(shown);
+        return closing > 0 && closing != typing;
+    })) << typing;
+    EXPECT_GT(2 * typing, 3 * closing) << "the footer while the name is typed is not the closing hint";
+    runner.key(XK_Escape, true);
+    runner.key(XK_Escape, false);
+    runner.close();
+    EXPECT_EQ(runner.finish(), 0) << runner.output();
 }

@@ -125,6 +125,34 @@ std::string DEBUG_VALUETEXT(bool isString, double real, std::string_view text)
     return FLOATTOSTR(real);
 }
 
+RDebugPlaces DEBUG_PLACES(const RScreenRect& screen, const RScreenRect& game, int width, int height, int gap)
+{
+    const int screenRight = screen.x + screen.width;
+    const int gameRight = game.x + game.width;
+    RDebugPlaces places{.debug = {0, 0, width, height}, .game = game};
+    // How far the game's window would have to move for the debug window to fit on each
+    // side: to the left for the right side, to the right for the left side.
+    const int shortOnRight = std::max(0, gameRight + gap + width - screenRight);
+    const int shortOnLeft = std::max(0, screen.x + width + gap - game.x);
+    if (shortOnRight == 0) {
+        places.debug.x = gameRight + gap;
+    } else if (shortOnLeft == 0) {
+        places.debug.x = game.x - gap - width;
+    } else if (game.width + gap + width <= screen.width) {
+        if (shortOnRight <= shortOnLeft) {
+            places.game.x -= shortOnRight;
+            places.debug.x = screenRight - width;
+        } else {
+            places.game.x += shortOnLeft;
+            places.debug.x = screen.x;
+        }
+    } else {
+        places.debug.x = game.x - screen.x > screenRight - gameRight ? screen.x : screenRight - width;
+    }
+    places.debug.y = std::clamp(game.y, screen.y, std::max(screen.y, screen.y + screen.height - height));
+    return places;
+}
+
 CDebugSession::CDebugSession() : gameSelf(std::make_unique<CInstance>(0, 0)) {}
 
 CDebugSession::~CDebugSession() = default;

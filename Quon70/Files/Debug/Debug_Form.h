@@ -68,6 +68,26 @@ struct RWatch {
 // A value as the window shows it: text in double quotes, a number as settings files write it.
 std::string DEBUG_VALUETEXT(bool isString, double real, std::string_view text);
 
+// A rectangle of the screen, in pixels.
+struct RScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const RScreenRect&) const = default;
+};
+// Where the debug window and the game's window stand once the debug window opens.
+struct RDebugPlaces {
+    RScreenRect debug, game;
+    bool operator==(const RDebugPlaces&) const = default;
+};
+// The places of a debug window of WIDTH x HEIGHT (its frame included) opened beside the
+// game's window, with GAP between them, both on the SCREEN's free area: right of the game,
+// else left of it. Where neither side has room but the screen is wide enough for both, the
+// game's window moves over as little as makes room on one side (the right where both need
+// as much). On a screen too narrow for both, the debug window stands at the screen's edge on
+// the side of the game with more room (the right where they have as much), over the game,
+// which stays. The debug window stands as high as the game's top, as far as the screen lets
+// it.
+RDebugPlaces DEBUG_PLACES(const RScreenRect& screen, const RScreenRect& game, int width, int height, int gap);
+
 // The window of a session, shown beside the game.
 class IDebugView {
 public:

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "Debug/Debug_Beside_Window.h"
+#include "Graphics/Graphics_WindowSettings.h"
 
 namespace quon {
 
@@ -223,17 +224,23 @@ void TDebugForm::placeBesideGame()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    const QSize size = frameGeometry().size().expandedTo(this->size());
     RScreenRect game;
-    QPoint at(area.right() + 1 - size.width(), area.top());
-    if (DEBUG_GAMEWINDOWRECT(game)) {
-        at.setY(std::clamp(game.y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
-        if (game.x + game.width + kGap + size.width() <= area.right() + 1)
-            at.setX(game.x + game.width + kGap);
-        else if (game.x - kGap - size.width() >= area.left())
-            at.setX(game.x - kGap - size.width());
+    RFrameMargins frame;
+    // Where the game's place is not known: the screen's top right corner.
+    if (!DEBUG_GAMEWINDOWRECT(game, frame)) {
+        move(area.right() + 1 - frameGeometry().width(), area.top());
+        return;
     }
-    move(at);
+    // The two windows with their frames. This one has none yet: the window manager gives
+    // it once shown, the same as the game's, as both are plain windows of the desktop.
+    const RScreenRect framed{game.x - frame.left, game.y - frame.top, game.width + frame.left + frame.right,
+                             game.height + frame.top + frame.bottom};
+    const RDebugPlaces places =
+        DEBUG_PLACES({area.x(), area.y(), area.width(), area.height()}, framed,
+                     width() + frame.left + frame.right, height() + frame.top + frame.bottom, kGap);
+    if (places.game != framed) GR_WINDOW_SET_POSITION(places.game.x + frame.left, places.game.y + frame.top);
+    // A window's place is its frame's.
+    move(places.debug.x, places.debug.y);
 }
 
 void TDebugForm::addWatch()

@@ -49,8 +49,7 @@ protected:
 private:
     // Puts the session's figures, watches, state and new errors on the window.
     void showSession();
-    // Beside the game's window, where the screen has room: right of it, else left of it,
-    // else at the screen's right edge.
+    // Beside the game's window, as DEBUG_PLACES places the two.
     void placeBesideGame();
     void addWatch();
     void removeWatch();

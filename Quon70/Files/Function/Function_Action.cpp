@@ -405,12 +405,12 @@ RValue F_ACTIONSETTIMELINEPOSITION(ACTION_ARGS)
 }
 RValue F_ACTIONMESSAGE(ACTION_ARGS)
 {
-    MESSAGE_SHOWMESSAGE(STRING_REPLACE_HASH(a[0].STR.view()), "", "OK", "");
+    MESSAGE_SHOWMESSAGE(STRING_REPLACE_HASH(a[0].STR.view()), "", "OK", "", ROOM_FRAMERATE());
     return cleared(none());
 }
 RValue F_ACTIONSHOWINFO(ACTION_ARGS)
 {
-    HELP_SHOW();
+    HELP_SHOW(ROOM_FRAMERATE());
     return cleared(none());
 }
 RValue F_ACTIONSHOWVIDEO(ACTION_ARGS) { return cleared(none()); }
@@ -501,7 +501,8 @@ RValue F_ACTIONIFOBJECT(ACTION_ARGS)
 }
 RValue F_ACTIONIFQUESTION(ACTION_ARGS)
 {
-    const int answer = MESSAGE_SHOWMESSAGE(STRING_REPLACE_HASH(a[0].STR.view()), "Yes", "", "No");
+    const int answer =
+        MESSAGE_SHOWMESSAGE(STRING_REPLACE_HASH(a[0].STR.view()), "Yes", "", "No", ROOM_FRAMERATE());
     return cleared(RESULT_YESNO(answer == 1));
 }
 RValue F_ACTIONIFDICE(ACTION_ARGS)
@@ -602,7 +603,7 @@ RValue F_ACTIONHIGHSCORESHOW(ACTION_ARGS)
     HIGHSCORE_COLOR1 = colour(a[2]);
     HIGHSCORE_COLOR2 = colour(a[3]);
     setHighscoreFont(a[4].STR.view());
-    const common::RFileWrite written = HIGHSCORE_SHOW(SCORE);
+    const common::RFileWrite written = HIGHSCORE_SHOW(SCORE, ROOM_FRAMERATE());
     RValue result = cleared(none());
     if (!written) ERROR_SHOW_ACTION(HIGHSCORE_WRITEFAILURE(written), false);
     return result;

@@ -14,6 +14,7 @@
 #include "IO/IO_Main.h"
 #include "Modal/Run_Score.h"
 #include "Modal/Support_Message.h"
+#include "Room/Room_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_Dialog.h"
 #include "Support/Support_Various.h"
@@ -47,17 +48,18 @@ int digitOf(char c)
 
 RValue F_SHOWMESSAGE(IA_ARGS)
 {
-    MESSAGE_SHOWMESSAGE(STRING_REPLACE_HASH(a[0].STR.view()), "", "OK", "");
+    MESSAGE_SHOWMESSAGE(STRING_REPLACE_HASH(a[0].STR.view()), "", "OK", "", ROOM_FRAMERATE());
     return cleared(zero());
 }
 RValue F_SHOWMESSAGEEXT(IA_ARGS)
 {
-    const int r = MESSAGE_SHOWMESSAGE(STRING_REPLACE_HASH(a[0].STR.view()), a[1].STR.view(), a[2].STR.view(), a[3].STR.view());
+    const int r = MESSAGE_SHOWMESSAGE(STRING_REPLACE_HASH(a[0].STR.view()), a[1].STR.view(), a[2].STR.view(),
+                                      a[3].STR.view(), ROOM_FRAMERATE());
     return cleared(real(r));
 }
 RValue F_SHOWQUESTION(IA_ARGS)
 {
-    const int r = MESSAGE_SHOWMESSAGE(STRING_REPLACE_HASH(a[0].STR.view()), "Yes", "", "No");
+    const int r = MESSAGE_SHOWMESSAGE(STRING_REPLACE_HASH(a[0].STR.view()), "Yes", "", "No", ROOM_FRAMERATE());
     return cleared(RESULT_YESNO(r == 1));
 }
 RValue F_SHOWERROR(IA_ARGS)
@@ -67,7 +69,7 @@ RValue F_SHOWERROR(IA_ARGS)
 }
 RValue F_SHOWINFO(IA_ARGS)
 {
-    HELP_SHOW();
+    HELP_SHOW(ROOM_FRAMERATE());
     return cleared(zero());
 }
 RValue F_LOADINFO(IA_ARGS) { return RESULT_YESNO(HELP_LOADFILE(a[0].STR.str())); }
@@ -75,14 +77,16 @@ RValue F_LOADINFO(IA_ARGS) { return RESULT_YESNO(HELP_LOADFILE(a[0].STR.str()));
 RValue F_GETINTEGER(IA_ARGS)
 {
     const std::int64_t fallback = ARG_INT64(a[1].VAL);
-    const std::string entered = MESSAGE_SHOWINPUT(STRING_REPLACE_HASH(a[0].STR.view()), std::to_string(fallback));
+    const std::string entered =
+        MESSAGE_SHOWINPUT(STRING_REPLACE_HASH(a[0].STR.view()), std::to_string(fallback), ROOM_FRAMERATE());
     std::int32_t value = 0;
     const double result = INTERACTION_TEXTTOINT(entered, value) ? value : static_cast<double>(fallback);
     return cleared(real(result));
 }
 RValue F_GETSTRING(IA_ARGS)
 {
-    std::string entered = MESSAGE_SHOWINPUT(STRING_REPLACE_HASH(a[0].STR.view()), a[1].STR.view());
+    std::string entered =
+        MESSAGE_SHOWINPUT(STRING_REPLACE_HASH(a[0].STR.view()), a[1].STR.view(), ROOM_FRAMERATE());
     return cleared(RESULT_STRING(entered));
 }
 
@@ -230,7 +234,7 @@ void tableWritten(const common::RFileWrite& written)
 
 RValue F_HIGHSCORESHOW(IA_ARGS)
 {
-    const common::RFileWrite written = HIGHSCORE_SHOW(ARG_INT(a[0].VAL));
+    const common::RFileWrite written = HIGHSCORE_SHOW(ARG_INT(a[0].VAL), ROOM_FRAMERATE());
     RValue result = cleared(zero());
     tableWritten(written);
     return result;
@@ -290,7 +294,7 @@ RValue F_HIGHSCOREADDCURRENT(IA_ARGS)
 {
     if (HIGHSCORE_VALUE(10) >= SCORE) return zero();
     const std::string name = MESSAGE_SHOWINPUT(
-        "You reached a place in the highscore table.\rPlease provide your name.", "player");
+        "You reached a place in the highscore table.\rPlease provide your name.", "player", ROOM_FRAMERATE());
     const common::RFileWrite written = HIGHSCORE_ADD(name, SCORE);
     RValue result = cleared(zero());
     tableWritten(written);

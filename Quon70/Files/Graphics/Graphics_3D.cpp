@@ -642,8 +642,9 @@ void GR_3D_DRAW_FLOOR(double x1, double y1, double z1, double x2, double y2, dou
 void GR_3D_LIGHT_DEFINE_DIRECTION(std::int32_t ind, double x, double y, double z, common::TGraphicsColor col)
 {
     if (!lightIndexValid(ind)) return;
-    // w = 0 makes GL treat the position as a direction.
-    const float direction[4] = {float(x), float(y), float(z), 0};
+    // w = 0 makes GL treat the position as a direction: the one towards the light, against
+    // the one the light shines in.
+    const float direction[4] = {-float(x), -float(y), -float(z), 0};
     GR_CONTEXT().device().lightParameter(ind, gl::POSITION, direction);
     setLightColour(ind, col);
 }

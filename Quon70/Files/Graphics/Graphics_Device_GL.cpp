@@ -57,6 +57,11 @@ public:
         // 2D drawing has no normals; 3D drawing switches the normal array on around its draws.
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
+        // Lit drawing keeps its colours: the drawing colour and the vertex colours are the
+        // material the lights shine on, front and back, for shapes, primitives and models
+        // alike. Unlit drawing does not read the material.
+        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
     }
 
     void enable(unsigned cap) override { glEnable(cap); }

@@ -48,6 +48,10 @@ public:
     virtual void warpMouse(int x, int y) = 0;
     // The window's event queue, for the modal boxes that read it themselves.
     virtual bool pollEvent(SDL_Event& event) = 0;
+    // The next event of the window, waited for asleep for at most MILLISECONDS; a signal
+    // caught (Support_Signal) ends the wait at once. False when none came. A window system
+    // that cannot wait answers at once, as pollEvent does.
+    virtual bool waitEvent(SDL_Event& event, int milliseconds) { return pollEvent(event); }
     // Puts an event back for the main loop (a close request a wait must not swallow).
     virtual void pushEvent(const SDL_Event& event) = 0;
     // Whether key events carry the typed character.

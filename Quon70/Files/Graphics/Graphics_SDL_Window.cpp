@@ -9,6 +9,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
@@ -16,10 +18,14 @@
 
 #include "Graphics/Graphics_OpenGLDevice.h"
 #include "Support/Support_File.h"
+#include "Support/Support_Signal.h"
 
 namespace quon {
 
 namespace {
+
+// How often a wait for events without a connection to wait on looks for them.
+constexpr std::chrono::milliseconds kEventLook(10);
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 bool xRequestFailed = false;
@@ -181,6 +187,16 @@ bool windowPlaceOnScreen(int& x, int& y)
     return known;
 }
 
+// The descriptor of the window system's connection, which turns readable when it sends an
+// event; -1 without one.
+int windowConnection()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetVideoSurface() || SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
 // How long a move waits for a window manager to place the window.
 constexpr std::chrono::milliseconds kMoveAnswer(250);
 
@@ -291,6 +307,30 @@ public:
     }
     void warpMouse(int x, int y) override { SDL_WarpMouse(Uint16(x), Uint16(y)); }
     bool pollEvent(SDL_Event& event) override { return SDL_PollEvent(&event) != 0; }
+    bool waitEvent(SDL_Event& event, int milliseconds) override
+    {
+        using namespace std::chrono;
+        const auto until = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            // Taking the events reads all the window system has sent: whatever comes later
+            // wakes the wait below.
+            if (SDL_PollEvent(&event) != 0) return true;
+            const auto left = duration_cast<std::chrono::milliseconds>(until - steady_clock::now()).count();
+            if (left <= 0 || common::SIGNAL_CAUGHT()) return false;
+            int connection = -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+            connection = windowConnection();
+#endif
+            if (connection < 0) {
+                // No connection to wait on: SDL's own events are looked for now and then.
+                SDL_Delay(static_cast<Uint32>(std::min<long long>(left, kEventLook.count())));
+                continue;
+            }
+            std::array<pollfd, 2> awake{{{connection, POLLIN, 0}, {common::SIGNAL_DESCRIPTOR(), POLLIN, 0}}};
+            // Without the signals' descriptor (-1) poll passes over it.
+            poll(awake.data(), awake.size(), static_cast<int>(left));
+        }
+    }
     void pushEvent(const SDL_Event& event) override
     {
         SDL_Event copy = event;

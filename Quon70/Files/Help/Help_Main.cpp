@@ -77,7 +77,7 @@ std::int32_t HELP_SHOWNCOLOR()
     return (HELP_SETTINGS.color & ~kSystemFlag) == kToolTipBackground ? kToolTipColour : kWindowColour;
 }
 
-void HELP_SHOW()
+void HELP_SHOW(std::int32_t framesPerSecond)
 {
     common::CStream text;
     common::RRtfDocument document;
@@ -96,7 +96,7 @@ void HELP_SHOW()
                                      .onTop = HELP_SETTINGS.onTop};
     if (common::DIALOGS().showText(window) || showPage(window.html)) return;
     common::LOGERROR("Failed to open Help.html ", "Help_Show");
-    MESSAGE_SHOWMESSAGE(HELP_CANNOTSHOW, "", "OK", "");
+    MESSAGE_SHOWMESSAGE(HELP_CANNOTSHOW, "", "OK", "", framesPerSecond);
 }
 
 bool HELP_LOADFILE(const std::string& fileName)

@@ -22,8 +22,9 @@ bool HELP_LOAD(common::CStream& stream);
 // Shows the text while the game waits: in a window of the dialogs (common::DIALOGS) with
 // the caption, colour, place, size and look the settings give; where no window can be
 // made, as the page "Help.html" in the temporary folder, which the viewer opens; where that
-// fails too, the failure is logged and the player told in a message box of the game.
-void HELP_SHOW();
+// fails too, the failure is logged and the player told in a message box of the game, which
+// waits in frames of the game's pace, FRAMESPERSECOND.
+void HELP_SHOW(std::int32_t framesPerSecond);
 bool HELP_LOADFILE(const std::string& fileName);
 // The path of the game information file.
 std::string HELP_FILE();

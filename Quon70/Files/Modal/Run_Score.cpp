@@ -16,8 +16,8 @@
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_SDL.h"
 #include "Graphics/Graphics_Texture.h"
+#include "Modal/Modal_Wait.h"
 #include "Support/Support_Settings.h"
-#include "Support/Support_Signal.h"
 
 namespace quon {
 
@@ -40,6 +40,8 @@ constexpr std::size_t kScoreBytes = 16;
 constexpr std::string_view kAlphabet = "KBZMQDRTXWGVHNJP";
 constexpr int kPanelWidth = 366;
 constexpr int kPanelHeight = 400;
+// The footer while a name is typed, in place of the closing hint.
+constexpr std::string_view kTypingHint = "<Return> ends the name, <Escape> leaves it empty";
 
 std::unique_ptr<common::CSettingsStore> REG;
 
@@ -316,8 +318,45 @@ common::RFileWrite HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<R
     auto centred = [left](const std::string& text) {
         return static_cast<double>((left + kPanelWidth - static_cast<int>(text.size())) / 2);
     };
-    for (bool open = true; open;) {
-        for (RScoreInput e = nextEvent(); e.what != TScoreEvent::None; e = nextEvent()) {
+    const auto draw = [&] {
+        if (const SDL_Surface* back = image ? image.get() : under.get())
+            GR_TEXTURE_DRAW_STRETCHED(back, left, top, kPanelWidth, kPanelHeight, 16777215, 1);
+        GR_DRAW_SET_COLOR(16777215);
+        GR_TEXT_DRAW(centred(HIGHSCORE_CAPTION), top + 4, HIGHSCORE_CAPTION, -1, -1);
+        GR_DRAW_SET_COLOR(HIGHSCORE_COLOR2);
+        // While the name is typed, Return and Escape end it rather than close the table:
+        // the footer says so, centred in the panel by its width.
+        if (typing)
+            GR_TEXT_DRAW(left + (kPanelWidth - GR_TEXT_WIDTH(kTypingHint, -1, -1)) / 2, top + kPanelHeight - 20,
+                         kTypingHint, -1, -1);
+        else
+            GR_TEXT_DRAW(centred(HIGHSCORE_ESC), top + kPanelHeight - 20, HIGHSCORE_ESC, -1, -1);
+        // The entry being typed stands in its place, with the caret after its name.
+        TTable rows = readTable();
+        if (typing) {
+            if (const std::int32_t place = placeFor(rows, score); place > 0) {
+                std::move_backward(rows.begin() + (place - 1), rows.end() - 1, rows.end());
+                rows[static_cast<std::size_t>(place - 1)] = {name + "|", score};
+            }
+        }
+        for (std::int32_t p = 1; p <= kPlaces; ++p) {
+            const double y = top + 45 + 30 * (p - 1);
+            const REntry& row = rows[static_cast<std::size_t>(p - 1)];
+            GR_DRAW_SET_COLOR(p == 1 ? HIGHSCORE_COLOR1 : HIGHSCORE_COLOR2);
+            GR_TEXT_DRAW(left + 15, y, std::to_string(p), -1, -1);
+            GR_TEXT_DRAW(left + 65, y, row.name, -1, -1);
+            GR_TEXT_DRAW(left + 265, y, std::to_string(row.score), -1, -1);
+        }
+        GRAPHICS_FLIP_SDL();
+    };
+    // Shown at once, then again after each frame that had events, the last (that closed
+    // it) too; a frame without any changes nothing. A window uncovered asks to be drawn
+    // again by an event of its own.
+    draw();
+    for (bool open = true, changed = false; open; changed = false) {
+        // The events after the one that closed the table stay queued for the game.
+        for (RScoreInput e; open && (e = nextEvent()).what != TScoreEvent::None;) {
+            changed = true;
             switch (e.what) {
             case TScoreEvent::Close:
                 if (typing) storeEntry();
@@ -342,43 +381,26 @@ common::RFileWrite HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<R
             case TScoreEvent::Other: break;
             }
         }
-        if (const SDL_Surface* back = image ? image.get() : under.get())
-            GR_TEXTURE_DRAW_STRETCHED(back, left, top, kPanelWidth, kPanelHeight, 16777215, 1);
-        GR_DRAW_SET_COLOR(16777215);
-        GR_TEXT_DRAW(centred(HIGHSCORE_CAPTION), top + 4, HIGHSCORE_CAPTION, -1, -1);
-        GR_DRAW_SET_COLOR(HIGHSCORE_COLOR2);
-        GR_TEXT_DRAW(centred(HIGHSCORE_ESC), top + kPanelHeight - 20, HIGHSCORE_ESC, -1, -1);
-        // The entry being typed stands in its place, with the caret after its name.
-        TTable rows = readTable();
-        if (typing) {
-            if (const std::int32_t place = placeFor(rows, score); place > 0) {
-                std::move_backward(rows.begin() + (place - 1), rows.end() - 1, rows.end());
-                rows[static_cast<std::size_t>(place - 1)] = {name + "|", score};
-            }
-        }
-        for (std::int32_t p = 1; p <= kPlaces; ++p) {
-            const double y = top + 45 + 30 * (p - 1);
-            const REntry& row = rows[static_cast<std::size_t>(p - 1)];
-            GR_DRAW_SET_COLOR(p == 1 ? HIGHSCORE_COLOR1 : HIGHSCORE_COLOR2);
-            GR_TEXT_DRAW(left + 15, y, std::to_string(p), -1, -1);
-            GR_TEXT_DRAW(left + 65, y, row.name, -1, -1);
-            GR_TEXT_DRAW(left + 265, y, std::to_string(row.score), -1, -1);
-        }
-        GRAPHICS_FLIP_SDL();
+        if (changed) draw();
     }
     return written;
 }
 
-common::RFileWrite HIGHSCORE_SHOW(std::int32_t score)
+common::RFileWrite HIGHSCORE_SHOW(std::int32_t score, std::int32_t framesPerSecond)
 {
     CVideoSystem* video = GRAPHICS_VIDEO();
     std::optional<CUnicodeOn> typed;
-    if (video != nullptr) typed.emplace(*video);
-    return HIGHSCORE_SHOW_WITH(score, [video] {
-        // Without a window nobody can close the table: it shows once.
-        if (video == nullptr || common::SIGNAL_CAUGHT()) return RScoreInput{TScoreEvent::Close};
+    std::optional<CModalWait> wait;
+    if (video != nullptr) {
+        typed.emplace(*video);
+        wait.emplace(*video, framesPerSecond);
+    }
+    return HIGHSCORE_SHOW_WITH(score, [video, &wait] {
+        // Without a window nobody can close the table: it shows once. A signal closes it as
+        // it ends the game.
+        if (video == nullptr || CModalWait::ending()) return RScoreInput{TScoreEvent::Close};
         SDL_Event e;
-        if (!video->pollEvent(e)) return RScoreInput{TScoreEvent::None};
+        if (!wait->next(e)) return RScoreInput{CModalWait::ending() ? TScoreEvent::Close : TScoreEvent::None};
         // A quit request only closes the table; the game goes on.
         if (e.type == SDL_QUIT) return RScoreInput{TScoreEvent::Close};
         if (e.type != SDL_KEYDOWN) return RScoreInput{TScoreEvent::Other};

@@ -64,13 +64,16 @@ struct RScoreInput {
     char character = 0;  // the typed character of a Character
 };
 // Shows the table until nextEvent reports Close, or Return or Escape once no name is being
-// typed; nextEvent gives None when no event is pending. A score that enters the table
-// first asks the player's name in its place: typed characters are added, Backspace takes
-// the last back, Return ends it and Escape ends it empty; then the entry is stored with
+// typed. The table is drawn, then nextEvent gives a frame's events up to a None, which ends
+// the frame, and the table is drawn again after a frame that had any; no event after the
+// one that closed it is asked for. A score that enters the table first asks the player's
+// name in its place: typed characters are added, Backspace takes the last back, Return ends
+// it and Escape ends it empty, as the footer says meanwhile; then the entry is stored with
 // it. Close while the name is typed stores it as typed so far. What storing came to.
 common::RFileWrite HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<RScoreInput()>& nextEvent);
-// The same with the window's own events (its close button is Close). Without a window
-// the table is shown once, and a score that enters it is stored with an empty name.
-common::RFileWrite HIGHSCORE_SHOW(std::int32_t score);
+// The same with the window's own events (its close button is Close), in frames of the
+// game's pace, FRAMESPERSECOND, asleep in between; a signal is Close. Without a window the
+// table is shown once, and a score that enters it is stored with an empty name.
+common::RFileWrite HIGHSCORE_SHOW(std::int32_t score, std::int32_t framesPerSecond);
 
 }  // namespace quon

@@ -8,8 +8,8 @@
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_OpenGL.h"
 #include "Graphics/Graphics_Texture.h"
+#include "Modal/Modal_Wait.h"
 #include "Support/Support_File.h"
-#include "Support/Support_Signal.h"
 
 namespace quon {
 
@@ -217,7 +217,7 @@ void MESSAGE_CALCULATEPOSITIONS()
 }
 
 int MESSAGE_SHOWMESSAGE(std::string_view text, std::string_view label1, std::string_view label2,
-                        std::string_view label3)
+                        std::string_view label3, std::int32_t framesPerSecond)
 {
     CVideoSystem* video = GRAPHICS_VIDEO();
     if (video == nullptr || G_SCREEN == nullptr) return 0;
@@ -236,11 +236,18 @@ int MESSAGE_SHOWMESSAGE(std::string_view text, std::string_view label1, std::str
     CMessageBox box(labels, MESSAGEBOX_BUTTON_RECT, MESSAGEBOX_INPUT_VISIBLE, line);
     {
         CUnicodeOn unicode(*video);
+        CModalWait wait(*video, framesPerSecond);
         SDL_Event e;
-        // The events after the one that ended the box stay queued for the game; a signal
-        // ends the box as it ends the game.
-        while (!box.done() && !common::SIGNAL_CAUGHT()) {
-            while (!box.done() && video->pollEvent(e)) box.handle(e);
+        // Shown at once, then again after each frame that had events, the last (that ended
+        // it) too; a frame without any changes nothing (a window uncovered asks to be drawn
+        // again by an event of its own). The events after the one that ended the box stay
+        // queued for the game; a signal ends the box as it ends the game.
+        drawFrame(labels, box, line);
+        GRAPHICS_FLIP_SDL();
+        while (!box.done() && !CModalWait::ending()) {
+            bool changed = false;
+            for (; !box.done() && wait.next(e); changed = true) box.handle(e);
+            if (!changed) continue;
             drawFrame(labels, box, line);
             GRAPHICS_FLIP_SDL();
         }
@@ -249,14 +256,14 @@ int MESSAGE_SHOWMESSAGE(std::string_view text, std::string_view label1, std::str
     return box.result();
 }
 
-std::string MESSAGE_SHOWINPUT(std::string_view prompt, std::string_view defaultText)
+std::string MESSAGE_SHOWINPUT(std::string_view prompt, std::string_view defaultText, std::int32_t framesPerSecond)
 {
     MESSAGEBOX_INPUT_VISIBLE = true;
     MESSAGEBOX_INPUT_TEXT = defaultText;
     struct CHide {
         ~CHide() { MESSAGEBOX_INPUT_VISIBLE = false; }
     } hide;
-    MESSAGE_SHOWMESSAGE(prompt, "", "OK", "");
+    MESSAGE_SHOWMESSAGE(prompt, "", "OK", "", framesPerSecond);
     return MESSAGEBOX_INPUT_TEXT;
 }
 

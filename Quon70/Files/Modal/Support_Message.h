@@ -87,13 +87,14 @@ private:
 };
 
 // Shows the box with a button for each non-empty label; 1 to 3 for the button chosen,
-// 1 for Return (and Space without an input line), 0 for Escape or a close request.
-// Without a window it answers 0 at once.
+// 1 for Return (and Space without an input line), 0 for Escape, a close request or a
+// signal. Without a window it answers 0 at once. The box takes the window's events in
+// frames of the game's pace, FRAMESPERSECOND, asleep in between.
 int MESSAGE_SHOWMESSAGE(std::string_view text, std::string_view label1, std::string_view label2,
-                        std::string_view label3);
+                        std::string_view label3, std::int32_t framesPerSecond);
 // Shows the box with an input line preset to the default and "OK" in the middle; the
 // edited text, whatever ended the box.
-std::string MESSAGE_SHOWINPUT(std::string_view prompt, std::string_view defaultText);
+std::string MESSAGE_SHOWINPUT(std::string_view prompt, std::string_view defaultText, std::int32_t framesPerSecond);
 
 void MESSAGE_CAPTION(std::string_view text);
 void MESSAGE_BACKGROUND(const common::CBitmap* bitmap, bool transparent);

@@ -1,6 +1,7 @@
 // Room_Main.cpp: room registry, room order and room requests.
 #include "Room/Room_Main.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Code/Face/Code_Error.h"
@@ -45,6 +46,13 @@ bool ROOM_LOADORDER(common::CStream& in)
     if (common::readRoomOrderSection(in, ROOMLIST)) return true;
     ROOMLIST.clear();
     return false;
+}
+
+std::int32_t ROOM_FRAMERATE()
+{
+    // A new room's speed before the first room.
+    constexpr std::int32_t kNewRoomSpeed = 30;
+    return std::max<std::int32_t>(RUN_ROOM ? RUN_ROOM->R_SPEED : kNewRoomSpeed, 1);
 }
 
 std::int32_t ROOM_FIRST() { return ROOMLIST.empty() ? -1 : ROOMLIST.front(); }

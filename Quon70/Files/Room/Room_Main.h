@@ -38,6 +38,10 @@ std::int32_t ROOM_LAST();
 std::int32_t ROOM_PREVIOUS(std::int32_t current);
 std::int32_t ROOM_NEXT(std::int32_t current);
 
+// The frames a second the game plays at: the speed of the room being played, at least 1
+// (a new room's before the first). The windows the game waits in are drawn at it too.
+std::int32_t ROOM_FRAMERATE();
+
 // Requests for the end of the frame, beside a room index (-1 is none).
 inline constexpr std::int32_t NEW_ROOM_END = -100;
 inline constexpr std::int32_t NEW_ROOM_RESTART = -200;

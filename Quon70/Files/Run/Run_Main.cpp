@@ -157,15 +157,22 @@ struct RFramePace {
     std::int32_t frames = 0;
 };
 
-void pace(RFramePace& p)
+// The frames a second the game plays at: its room's speed, made at least 1.
+std::int32_t gameSpeed()
 {
-    std::int64_t now = TIMING_TIME();
-    if (now < p.last) p.last = now;
     std::int32_t speed = 1;
     if (std::int32_t* roomSpeed = world() && roomStarted ? world()->roomSpeed() : nullptr) {
         if (*roomSpeed <= 0) *roomSpeed = 1;
         speed = *roomSpeed;
     }
+    return speed;
+}
+
+void pace(RFramePace& p)
+{
+    std::int64_t now = TIMING_TIME();
+    if (now < p.last) p.last = now;
+    const std::int32_t speed = gameSpeed();
     std::int64_t wait = 1000000 / speed - (now - p.last);
     if (wait < 0) wait = 0;
     if (wait > 1000000) wait = 1000000;
@@ -271,7 +278,7 @@ void HANDLESPECIALKEYS()
         return true;
     };
     if (takes(OPTION_HELPKEY, 112)) {
-        HELP_SHOW();
+        HELP_SHOW(gameSpeed());
         IO_CLEAR();
     } else if (takes(OPTION_QUITKEY, 27)) {
         NEW_ROOM = NEW_ROOM_END;

@@ -262,5 +262,37 @@ TEST_F(DebugRules, OnlyADebugRunHasASessionWhoseWindowGetsEveryFrame)
     DEBUG_SETVIEWMAKER(previous);
 }
 
+// The debug window (360 x 520, 8 pixels from the game) beside the game's window on a screen
+// of 1024 x 768: where a side has room, the game stays; where neither has but the screen
+// has room for both, the game moves as little as makes it; on a screen too narrow for both
+// the debug window stands at the edge with more room, over the game.
+TEST(DebugPlaces, TheDebugWindowStandsBesideTheGameWhereTheScreenHasRoom)
+{
+    struct Case {
+        const char* what;
+        RScreenRect screen, game;
+        RDebugPlaces places;
+    };
+    const RScreenRect screen{0, 0, 1024, 768};
+    const Case cases[] = {
+        {"room on the right", screen, {100, 100, 320, 240}, {{428, 100, 360, 520}, {100, 100, 320, 240}}},
+        {"room on the left alone", screen, {600, 100, 400, 300}, {{232, 100, 360, 520}, {600, 100, 400, 300}}},
+        {"a centred game of 640 moves left", screen, {192, 144, 640, 480},
+         {{664, 144, 360, 520}, {16, 144, 640, 480}}},
+        {"a game nearer the right moves right", screen, {300, 50, 640, 480}, {{0, 50, 360, 520}, {368, 50, 640, 480}}},
+        {"too wide: over the game on the right", screen, {100, 0, 800, 600}, {{664, 0, 360, 520}, {100, 0, 800, 600}}},
+        {"too wide: over the game on the left", screen, {150, 0, 800, 600}, {{0, 0, 360, 520}, {150, 0, 800, 600}}},
+        {"full screen", screen, {0, 0, 1024, 768}, {{664, 0, 360, 520}, {0, 0, 1024, 768}}},
+        {"as low as the screen lets", screen, {100, 400, 320, 240}, {{428, 248, 360, 520}, {100, 400, 320, 240}}},
+        {"below a panel", {0, 30, 1024, 738}, {100, 0, 320, 240}, {{428, 30, 360, 520}, {100, 0, 320, 240}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RDebugPlaces places = DEBUG_PLACES(c.screen, c.game, 360, 520, 8);
+        EXPECT_EQ(places.debug, c.places.debug) << places.debug.x << ", " << places.debug.y;
+        EXPECT_EQ(places.game, c.places.game) << places.game.x << ", " << places.game.y;
+    }
+}
+
 }  // namespace
 }  // namespace quon

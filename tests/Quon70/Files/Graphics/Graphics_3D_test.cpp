@@ -370,7 +370,8 @@ TEST_F(Graphics3DTest, LightsOutsideTheEightDoNothing)
     GR_3D_LIGHT_DEFINE_DIRECTION(7, 1, 2, 3, 0x0000FF);
     GR_3D_LIGHT_ENABLE(7, true);
     EXPECT_TRUE(rec->lights[7]);
-    EXPECT_EQ(rec->lightParameters[std::pair(7, gl::POSITION)], (std::vector<float>{1, 2, 3, 0}));
+    // GL's position of a directional light is the way towards it, against the way it shines.
+    EXPECT_EQ(rec->lightParameters[std::pair(7, gl::POSITION)], (std::vector<float>{-1, -2, -3, 0}));
     EXPECT_EQ(rec->lightParameters[std::pair(7, gl::DIFFUSE)], (std::vector<float>{1, 0, 0, 1}));
     GR_3D_LIGHT_DEFINE_POINT(0, 4, 5, 6, 200, 0xFFFFFF);
     EXPECT_EQ(rec->lightParameters[std::pair(0, gl::POSITION)], (std::vector<float>{4, 5, 6, 1}));

@@ -81,7 +81,7 @@ TEST_F(HelpTest, TheWindowShowsTheTextAsTheSettingsDescribeIt)
                                .text = bytesOf(kText)}));
     HELP_SETVIEWER(viewer(0));
     testing_support::LogCapture log;
-    HELP_SHOW();
+    HELP_SHOW(30);
     ASSERT_EQ(dialogs->textWindows.size(), 1u);
     const common::RTextWindow& shown = dialogs->textWindows[0];
     EXPECT_EQ(shown.caption, "How to play");
@@ -100,7 +100,7 @@ TEST_F(HelpTest, TheWindowShowsTheTextAsTheSettingsDescribeIt)
 
     // The colour new games get in the editor, the system's tool-tip colour, is light yellow.
     ASSERT_TRUE(loadHelp(RHelp{.color = static_cast<std::int32_t>(0x80000018u)}));
-    HELP_SHOW();
+    HELP_SHOW(30);
     ASSERT_EQ(dialogs->textWindows.size(), 2u);
     EXPECT_EQ(dialogs->textWindows[1].background, 0xE1FFFF);
 }
@@ -112,7 +112,7 @@ TEST_F(HelpTest, WithoutAWindowTheViewerShowsThePage)
     ASSERT_TRUE(loadHelp(RHelp{.caption = "Keys", .text = bytesOf(kText)}));
     HELP_SETVIEWER(viewer(0));
     testing_support::LogCapture log;
-    HELP_SHOW();
+    HELP_SHOW(30);
     EXPECT_EQ(testing_support::readFileText(folder("args.txt")), folder("Help.html") + "|");
     const std::string page = testing_support::readFileText(folder("page.html"));
     EXPECT_EQ(page, testing_support::readFileText(folder("Help.html")));
@@ -131,7 +131,7 @@ TEST_F(HelpTest, WhenNothingCanShowItThePlayerIsTold)
         SCOPED_TRACE(v);
         HELP_SETVIEWER(v);
         testing_support::LogCapture log;
-        HELP_SHOW();
+        HELP_SHOW(30);
         ASSERT_EQ(log.errors(), std::vector<std::string>{"Help_Show: Failed to open Help.html "});
     }
 }

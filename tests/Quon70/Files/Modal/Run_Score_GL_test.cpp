@@ -64,7 +64,7 @@ TEST(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
     pushKey(SDLK_a);  // taken and dropped: it types nothing
     pushKey(SDLK_RETURN);  // ends the new entry's empty name
     pushKey(SDLK_RETURN);  // closes the table
-    HIGHSCORE_SHOW(500);
+    HIGHSCORE_SHOW(500, 30);
     EXPECT_EQ(SDL_PollEvent(&drop), 0) << "the display takes every pending event";
 
     // The panel is 366 x 400 at (137, 40); rows start 45 below its top, 30 apart.

@@ -244,8 +244,9 @@ TEST_F(HighScores, ShowInsertsDrawsAndClosesOnRequest)
     // it has no texture to draw the table with.
     if (CFont* font = DEFFONT()) font->INITTEXTURE();
     HIGHSCORE_ADD("old", 50);
-    // Return ends the (empty) name; the table stays until Escape closes it.
-    const std::vector<RScoreInput> events = kOther + kNone + kOther + kReturn + kNone + kOther + kEscape + kNone;
+    // Return ends the (empty) name; the table stays until Escape closes it, and takes no
+    // event after that.
+    const std::vector<RScoreInput> events = kOther + kNone + kOther + kReturn + kNone + kOther + kEscape;
     std::size_t next = 0;
     EXPECT_TRUE(HIGHSCORE_SHOW_WITH(60, scripted(events, next)));
     EXPECT_EQ(next, events.size());
@@ -256,12 +257,30 @@ TEST_F(HighScores, ShowInsertsDrawsAndClosesOnRequest)
 
     // A score that does not enter asks no name: Return closes at once, nothing changes.
     next = 0;
-    const std::vector<RScoreInput> closing = typed("zz") + kReturn + kNone;
+    const std::vector<RScoreInput> closing = typed("zz") + kReturn;
     EXPECT_TRUE(HIGHSCORE_SHOW_WITH(0, scripted(closing, next)));
     EXPECT_EQ(next, closing.size());
     EXPECT_EQ(HIGHSCORE_VALUE(3), 0);
     EXPECT_EQ(HIGHSCORE_NAME(1), "");
     EXPECT_EQ(HIGHSCORE_VALUE(1), 60);
+}
+
+// A signal closes the table whenever it asks for an event: the table ends at the first
+// close, with the name typed so far stored.
+TEST_F(HighScores, ATableAskedToCloseAgainAndAgainEndsAtTheFirst)
+{
+    test::freshGraphics();
+    if (CFont* font = DEFFONT()) font->INITTEXTURE();
+    HIGHSCORE_CLEAR();
+    const std::vector<RScoreInput> name = typed("Jo");
+    std::size_t asked = 0;
+    EXPECT_TRUE(HIGHSCORE_SHOW_WITH(70, [&] {
+        ++asked;
+        return asked <= name.size() ? name[asked - 1] : RScoreInput{TScoreEvent::Close};
+    }));
+    EXPECT_EQ(asked, name.size() + 1);
+    EXPECT_EQ(HIGHSCORE_NAME(1), "Jo");
+    EXPECT_EQ(HIGHSCORE_VALUE(1), 70);
 }
 
 // The name is typed in the entry's place and stored with the score once it ends; until

@@ -92,7 +92,7 @@ TEST_F(MessageBoxWindow, AnswersQueuedEvents)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         queue(c.events);
-        EXPECT_EQ(MESSAGE_SHOWMESSAGE("Go on?", c.labels[0], c.labels[1], c.labels[2]), c.result);
+        EXPECT_EQ(MESSAGE_SHOWMESSAGE("Go on?", c.labels[0], c.labels[1], c.labels[2], 30), c.result);
         EXPECT_EQ(left(), c.left);
         EXPECT_EQ(MESSAGEBOX_CAPTION, "Go on?");
     }
@@ -105,7 +105,7 @@ TEST_F(MessageBoxWindow, InputLineEditsWithTypedKeysAndKeepsItsText)
     queue({keyEvent(SDL_KEYDOWN, SDLK_LEFT), keyEvent(SDL_KEYDOWN, SDLK_LEFT), keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE),
            keyEvent(SDL_KEYDOWN, SDLK_DELETE), keyEvent(SDL_KEYDOWN, SDLK_BACKSLASH, '|'), keyEvent(SDL_KEYDOWN, SDLK_SPACE, ' '),
            keyEvent(SDL_KEYUP, SDLK_SPACE), keyEvent(SDL_KEYDOWN, SDLK_RETURN, 13), keyEvent(SDL_KEYUP, SDLK_RETURN)});
-    EXPECT_EQ(MESSAGE_SHOWINPUT("Name?", "abc"), "| c");
+    EXPECT_EQ(MESSAGE_SHOWINPUT("Name?", "abc", 30), "| c");
     EXPECT_FALSE(MESSAGEBOX_INPUT_VISIBLE);
     EXPECT_TRUE(left().empty());
     // Without the bundle's pictures the box still shows, in plain rectangles, and says
@@ -117,7 +117,7 @@ TEST_F(MessageBoxWindow, InputLineEditsWithTypedKeysAndKeepsItsText)
 
     // A close request ends an input box with the text as it is.
     queue({keyEvent(SDL_KEYDOWN, SDLK_x, 'x'), closeEvent()});
-    EXPECT_EQ(MESSAGE_SHOWINPUT("Name?", "ab"), "abx");
+    EXPECT_EQ(MESSAGE_SHOWINPUT("Name?", "ab", 30), "abx");
     EXPECT_TRUE(left().empty());
 }
 
@@ -137,7 +137,7 @@ TEST_F(MessageBoxWindow, DrawsItsPicturesWithThePressedButton)
     MESSAGE_BACKGROUND(&background, false);
     MESSAGE_BUTTONS(&normal, &hover, &pressed, false);
     queue({mouseEvent(SDL_MOUSEBUTTONDOWN, 300, 270), mouseEvent(SDL_MOUSEBUTTONUP, 10, 10), keyEvent(SDL_KEYUP, SDLK_ESCAPE)});
-    EXPECT_EQ(MESSAGE_SHOWMESSAGE("", "", "OK", ""), 0);
+    EXPECT_EQ(MESSAGE_SHOWMESSAGE("", "", "OK", "", 30), 0);
     // The last frame shown: colours as 0xBBGGRR.
     EXPECT_EQ(GR_D3D_GETPIXEL(170, 180), 0xFF0000u) << "the background";
     EXPECT_EQ(GR_D3D_GETPIXEL(200, 270), 0xFF0000u) << "the empty first slot shows no button";
@@ -152,7 +152,7 @@ TEST_F(MessageBoxWindow, DrawsTheBundlePictures)
     MESSAGEBOX_BUTTON[0].reset(SDL_LoadBMP((resources + "/grey_button.bmp").c_str()));
     ASSERT_TRUE(MESSAGEBOX_BACKGROUND && MESSAGEBOX_BUTTON[0]) << SDL_GetError();
     queue({keyEvent(SDL_KEYUP, SDLK_ESCAPE)});
-    EXPECT_EQ(MESSAGE_SHOWMESSAGE("", "", "OK", ""), 0);
+    EXPECT_EQ(MESSAGE_SHOWMESSAGE("", "", "OK", "", 30), 0);
     EXPECT_EQ(GR_D3D_GETPIXEL(160, 170), 0x404040u) << "the background's frame";
     EXPECT_EQ(GR_D3D_GETPIXEL(170, 180), 0xC8D0D4u) << "the background";
     EXPECT_EQ(GR_D3D_GETPIXEL(274, 264), 0x202020u) << "the button's frame";

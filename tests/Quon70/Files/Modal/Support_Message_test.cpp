@@ -133,8 +133,8 @@ TEST(MessageBox, HoverAndPressFollowTheMouse)
 
 TEST(MessageBox, WithoutAWindowAnswersAtOnce)
 {
-    EXPECT_EQ(MESSAGE_SHOWMESSAGE("hello", "", "OK", ""), 0);
-    EXPECT_EQ(MESSAGE_SHOWINPUT("name?", "player"), "player");
+    EXPECT_EQ(MESSAGE_SHOWMESSAGE("hello", "", "OK", "", 30), 0);
+    EXPECT_EQ(MESSAGE_SHOWINPUT("name?", "player", 30), "player");
     EXPECT_FALSE(MESSAGEBOX_INPUT_VISIBLE);
     MESSAGE_RESET();
 }
