@@ -1363,7 +1363,8 @@ std::set<std::string> hiddenBeside(const fs::path& folder, const std::string& na
 // Create Executable killed at any step of its build over an earlier game leaves that game
 // whole under its name, or the new one once it stands there; a first build killed leaves
 // nothing under the name. What the killed build left goes at the editor's next start or at
-// the next Create Executable. The build is stopped at the very file it opens, on a disk of
+// the next Create Executable, and at the next start also where the build went into a folder
+// other than the project's. The build is stopped at the very file it opens, on a disk of
 // the test's own.
 TEST_F(EditorUser, CreateExecutableKilledAtAnyStepLeavesAWholeGameAndWhatItLeftGoesLater)
 {
@@ -1397,9 +1398,35 @@ TEST_F(EditorUser, CreateExecutableKilledAtAnyStepLeavesAWholeGameAndWhatItLeftG
         if (testing::Test::HasFatalFailure()) return;
         closeTheBoxThatSays(user, std::string(STANDALONE_CREATED) + "\n" + bundle.string());
     };
+    // First a build into a folder other than the project's, killed during the copy: what it
+    // left there goes at the next start too, which opens nothing in that folder.
+    const fs::path elsewhere = folder / "Elsewhere";
+    fs::create_directories(elsewhere);
+    std::string killed;
+    {
+        CEditorUser user(folder, {project});
+        ASSERT_TRUE(user.program.waitForTitle(title)) << user.program.output();
+        killed = std::to_string(user.program.processId());
+        const std::string made = (elsewhere / (".Far.app.new" + killed)).string();
+        ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+        user.click(CEditorUser::kMainTitle, "menu item", "File");
+        user.click(CEditorUser::kMainTitle, "menu item", "Create Executable...");
+        user.typeInto("", "text", "File name:", (elsewhere / "Far.app").string());
+        testing_support::COpenGate gate(folder);
+        user.chord(0, XK_Return);
+        const std::string held = gate.holdAt(user.program.processId(), [&](const std::string& opened) {
+            return opened.starts_with(made + "/Contents/Frameworks/");
+        });
+        ASSERT_FALSE(held.empty()) << user.program.output();
+        ::kill(user.program.processId(), SIGKILL);
+        gate.open();
+        EXPECT_EQ(user.program.finish(), -1);
+    }
+    EXPECT_EQ(hiddenBeside(elsewhere, "Far.app"), std::set<std::string>{".Far.app.new" + killed});
     startAndQuit(build);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(playable(bundle));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
 
     using TOpened = std::function<bool(const std::string& opened, const std::string& made, const std::string& aside,
                                        const std::string& pid)>;
@@ -1475,33 +1502,6 @@ TEST_F(EditorUser, CreateExecutableKilledAtAnyStepLeavesAWholeGameAndWhatItLeftG
         EXPECT_EQ(hiddenBeside(folder, "Big.app"), std::set<std::string>{});
     }
 
-    // Into a folder other than the project's, killed during the copy: what it left there
-    // goes at the next start too, which opens nothing in that folder.
-    const fs::path elsewhere = folder / "Elsewhere";
-    fs::create_directories(elsewhere);
-    std::string pid;
-    {
-        CEditorUser user(folder, {project});
-        ASSERT_TRUE(user.program.waitForTitle(title)) << user.program.output();
-        pid = std::to_string(user.program.processId());
-        const std::string made = (elsewhere / (".Far.app.new" + pid)).string();
-        ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
-        user.click(CEditorUser::kMainTitle, "menu item", "File");
-        user.click(CEditorUser::kMainTitle, "menu item", "Create Executable...");
-        user.typeInto("", "text", "File name:", (elsewhere / "Far.app").string());
-        testing_support::COpenGate gate(folder);
-        user.chord(0, XK_Return);
-        const std::string held = gate.holdAt(user.program.processId(), [&](const std::string& opened) {
-            return opened.starts_with(made + "/Contents/Frameworks/");
-        });
-        ASSERT_FALSE(held.empty()) << user.program.output();
-        ::kill(user.program.processId(), SIGKILL);
-        gate.open();
-        EXPECT_EQ(user.program.finish(), -1);
-    }
-    EXPECT_EQ(hiddenBeside(elsewhere, "Far.app"), std::set<std::string>{".Far.app.new" + pid});
-    startAndQuit([](CEditorUser&) {});
-    EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
 // Create Executable works aside of the window's thread: while the copy of the runner's files
