@@ -3,6 +3,7 @@
 // or gets real input through the display, and reports what it saw as screen pixels.
 #include <X11/keysym.h>
 #include <fcntl.h>
+#include <gio/gdesktopappinfo.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -878,9 +879,9 @@ TEST_F(RunnerGame, TheDemosBundlePlaysWithTheSystemsCopiesHidden)
               hidden.end());
     if (runHiding("/bin/true", {}, {}, scratch.path()).status == 125) GTEST_SKIP() << "no private mount namespace here";
     const fs::path game = write(soundGame());
-    // No way to show it on screen: the message goes to standard error alone.
+    // No program on the search path: the start program needs none, and with no way to show
+    // it on screen, the message goes to standard error alone.
     testing_support::CScratchFolder bin;
-    for (const char* tool : {"dirname", "basename"}) fs::create_symlink(std::string("/usr/bin/") + tool, bin / tool);
     const testing_support::CScopedEnv tools{"PATH", bin.path()};
     const testing_support::CScopedEnv path{"LD_LIBRARY_PATH", std::nullopt};
     const testing_support::RProgramRun run = runHiding((bundle / "Demo").string(), {game.string()}, hidden, scratch.path());
@@ -897,6 +898,68 @@ TEST_F(RunnerGame, TheDemosBundlePlaysWithTheSystemsCopiesHidden)
     EXPECT_TRUE(stuck.err.starts_with(why)) << stuck.err;
     EXPECT_NE(stuck.err.find("libSDL-1.2.so.0", why.size()), std::string::npos) << stuck.err;
     EXPECT_EQ(stuck.err.find('\n'), stuck.err.size() - 1) << stuck.err;
+}
+
+// Starts the desktop entry ENTRY as file managers start one, through GLib's launcher of
+// entry files, which tells the entry its own place (%k), and waits until what it started
+// has ended: false when it could not be started or did not end.
+bool launchAsFileManagers(const std::string& entry, std::string& output)
+{
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+    if (!info) {
+        output = "Unable to load application information";
+        return false;
+    }
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return false;
+    GError* error = nullptr;
+    const gboolean launched = g_desktop_app_info_launch_uris_as_manager_with_fds(
+        info, nullptr, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr, -1, pipe[1], pipe[1], &error);
+    ::close(pipe[1]);
+    g_object_unref(info);
+    if (!launched) {
+        output = error ? error->message : "not launched";
+        if (error) g_error_free(error);
+        ::close(pipe[0]);
+        return false;
+    }
+    return testing_support::readUntilAllEnd(pipe[0], output);
+}
+
+// The demo's bundle handed out: a copy of it, with the original moved away, plays from its
+// desktop entry. A launcher that tells the entry its own place, as file managers do, plays
+// the copy at once; that first start sets the copy's entry right, its icon too, and GLib's
+// launcher command, which tells the entry nothing of its place, plays the copy from then on.
+TEST_F(RunnerGame, ACopiedGamePlaysFromItsDesktopEntryWithTheOriginalMovedAway)
+{
+    ASSERT_EQ(demo::writeDemo(VELMORA_EDITOR_FOLDER, scratch.path()), "");
+    const fs::path bundle = demo::bundlePath(scratch.path());
+    // The bundle's game notes that it played, and ends.
+    const fs::path played = fs::path(scratch.path()) / "played.txt";
+    const fs::path game = write(testing_support::controllerGame(
+        4346, "f = file_text_open_write('" + played.string() + "'); file_text_write_string(f, 'played'); file_text_close(f); game_end();",
+        ""));
+    fs::copy_file(game, bundle / "Contents/Resources/Demo.v70", fs::copy_options::overwrite_existing);
+    const fs::path copy = fs::path(scratch.path()) / "Handed out/Demo.app";
+    fs::create_directories(copy.parent_path());
+    // Its files are linked, not copied: the copy's start replaces its entry whole, never in place.
+    fs::copy(bundle, copy,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::create_hard_links);
+    fs::create_directories(fs::path(scratch.path()) / "Moved");
+    fs::rename(bundle, fs::path(scratch.path()) / "Moved/Demo.app");
+    const std::string entry = (copy / "Demo.desktop").string();
+
+    std::string output;
+    ASSERT_TRUE(launchAsFileManagers(entry, output)) << output;
+    EXPECT_EQ(testing_support::readFileText(played), "played") << output;
+    EXPECT_NE(testing_support::readFileText(entry).find("\nIcon=" + (copy / "Demo.png").string() + "\n"),
+              std::string::npos)
+        << testing_support::readFileText(entry);
+
+    fs::remove(played);
+    output.clear();
+    EXPECT_EQ(testing_support::runUntilAllEnd({"gio", "launch", entry}, scratch.path(), output), 0) << output;
+    EXPECT_EQ(testing_support::readFileText(played), "played") << output;
 }
 
 // A signal while the runner asks for a game in its file dialog ends the dialog and the

@@ -26,6 +26,7 @@
 #include "Path/Path_Class.h"
 #include "Resource/Resource_Kinds.h"
 #include "Main/Resource_Main.h"
+#include "Main/Vorge_StandAlone.h"
 #include "Resource/Resource_Tree.h"
 #include "Room/Room_Class.h"
 #include "Script/Script_Class.h"
@@ -1339,13 +1340,20 @@ TEST_F(EditorUser, TheCodeWindowChecksWhileTypingAndTheManualAnswersOverIt)
 }
 
 // Create Executable into a folder that is not there yet makes the folder and builds the game
-// in it; into a folder whose own folder is missing too, the box says what is wrong with the
-// place, naming it (and none of the editor's own folders), and nothing is made.
+// in it, and says so naming the game's bundle, with a button that opens it in the desktop's
+// program for folders; into a folder whose own folder is missing too, the box says what is
+// wrong with the place, naming it (and none of the editor's own folders), and nothing is made.
 TEST_F(EditorUser, CreateExecutableMakesANewFolderOrSaysWhatIsWrongWithThePlace)
 {
     answeredTheFirstQuestion();
     const std::string project = writeEveryKind(games / "Every.vlk");
     const std::string main(CEditorUser::kMainTitle);
+    // The desktop's program that opens folders notes what it was given.
+    testing_support::CScratchFolder bin;
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << games / "opened.txt" << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* searched = std::getenv("PATH");
+    const testing_support::CScopedEnv path{"PATH", bin.path() + ":" + (searched ? searched : "")};
     CEditorUser user(games.path(), {project});
     ASSERT_TRUE(user.program.waitForTitle("Velmora for Mac OS X: Every.vlk")) << user.program.output();
     const auto createExecutable = [&](const std::string& bundle) {
@@ -1363,7 +1371,10 @@ TEST_F(EditorUser, CreateExecutableMakesANewFolderOrSaysWhatIsWrongWithThePlace)
     EXPECT_FALSE(fs::exists(games / "No"));
 
     createExecutable(games / "New/Every.app");
-    // The keys wait for the build to end.
+    user.see("", "label", std::string(STANDALONE_CREATED) + "\n" + games / "New/Every.app");
+    user.click("", "push button", "Open Folder");
+    ASSERT_TRUE(user.program.waitForFile("opened.txt")) << user.program.output();
+    EXPECT_EQ(testing_support::readFileText(games / "opened.txt"), games / "New/Every.app\n");
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.chord(XK_Control_L, XK_q);
     EXPECT_EQ(user.finish(), 0) << user.program.output();
@@ -1460,7 +1471,8 @@ std::set<std::string> hiddenBeside(const fs::path& folder, const std::string& na
 // Create Executable killed at any step of its build over an earlier game leaves that game
 // whole under its name, or the new one once it stands there; a first build killed leaves
 // nothing under the name. What the killed build left goes at the editor's next start or at
-// the next Create Executable. The build is stopped at the very file it opens, on a disk of
+// the next Create Executable, and at the next start also where the build went into a folder
+// other than the project's. The build is stopped at the very file it opens, on a disk of
 // the test's own.
 TEST_F(EditorUser, CreateExecutableKilledAtAnyStepLeavesAWholeGameAndWhatItLeftGoesLater)
 {
@@ -1489,10 +1501,40 @@ TEST_F(EditorUser, CreateExecutableKilledAtAnyStepLeavesAWholeGameAndWhatItLeftG
         user.chord(XK_Control_L, XK_q);
         EXPECT_EQ(user.finish(), 0) << user.program.output();
     };
-    const auto build = [&](CEditorUser& user) { createExecutable(user, fs::exists(bundle)); };
+    const auto build = [&](CEditorUser& user) {
+        createExecutable(user, fs::exists(bundle));
+        if (testing::Test::HasFatalFailure()) return;
+        closeTheBoxThatSays(user, std::string(STANDALONE_CREATED) + "\n" + bundle.string());
+    };
+    // First a build into a folder other than the project's, killed during the copy: what it
+    // left there goes at the next start too, which opens nothing in that folder.
+    const fs::path elsewhere = folder / "Elsewhere";
+    fs::create_directories(elsewhere);
+    std::string killed;
+    {
+        CEditorUser user(folder, {project});
+        ASSERT_TRUE(user.program.waitForTitle(title)) << user.program.output();
+        killed = std::to_string(user.program.processId());
+        const std::string made = (elsewhere / (".Far.app.new" + killed)).string();
+        ASSERT_TRUE(user.program.returnTo(CEditorUser::kMainTitle)) << user.program.output();
+        user.click(CEditorUser::kMainTitle, "menu item", "File");
+        user.click(CEditorUser::kMainTitle, "menu item", "Create Executable...");
+        user.typeInto("", "text", "File name:", (elsewhere / "Far.app").string());
+        testing_support::COpenGate gate(folder);
+        user.chord(0, XK_Return);
+        const std::string held = gate.holdAt(user.program.processId(), [&](const std::string& opened) {
+            return opened.starts_with(made + "/Contents/Frameworks/");
+        });
+        ASSERT_FALSE(held.empty()) << user.program.output();
+        ::kill(user.program.processId(), SIGKILL);
+        gate.open();
+        EXPECT_EQ(user.program.finish(), -1);
+    }
+    EXPECT_EQ(hiddenBeside(elsewhere, "Far.app"), std::set<std::string>{".Far.app.new" + killed});
     startAndQuit(build);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(playable(bundle));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
 
     using TOpened = std::function<bool(const std::string& opened, const std::string& made, const std::string& aside,
                                        const std::string& pid)>;
@@ -1567,6 +1609,7 @@ TEST_F(EditorUser, CreateExecutableKilledAtAnyStepLeavesAWholeGameAndWhatItLeftG
         }
         EXPECT_EQ(hiddenBeside(folder, "Big.app"), std::set<std::string>{});
     }
+
 }
 
 // Create Executable works aside of the window's thread: while the copy of the runner's files
@@ -1622,6 +1665,7 @@ TEST_F(EditorUser, CreateExecutableLeavesTheWindowRepaintingAndSaysHowFarItHasCo
         << user.program.output();
     progressShown([](int percent) { return percent == 40; });
     gate->open();
+    closeTheBoxThatSays(user, std::string(STANDALONE_CREATED) + "\n" + (folder / "Shown.app").string());
     ASSERT_TRUE(user.program.returnTo(main)) << user.program.output();
     user.chord(XK_Control_L, XK_q);
     EXPECT_EQ(user.finish(), 0) << user.program.output();

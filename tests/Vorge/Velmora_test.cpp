@@ -428,14 +428,20 @@ TEST_F(EditorProgram, OpensTheDemoAndF5BuildsItsGameWhoseRunnerStarts)
     EXPECT_EQ(editor.output().find("MessageBox"), std::string::npos) << editor.output();
 }
 
-// After a test run, Create Executable builds the game's own bundle beside the project, and
-// chosen again, that bundle is the one replaced: never a bundle inside a bundle.
+// After a test run, Create Executable builds the game's own bundle beside the project and
+// says when it is done; chosen again, that bundle is the one replaced: never a bundle inside
+// a bundle.
 TEST_F(EditorProgram, CreateExecutableAfterATestRunBuildsTheGamesBundleAndReplacesItWhenChosenAgain)
 {
     const std::string project = writeProject("Space.vlk");
     const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
     // The editor's boxes are the user's to answer; the game's fatal error box ends its run.
     const testing_support::CScopedEnv answer{"VELMORA_ERROR_ANSWER", std::optional<std::string>("End the game")};
+    // The desktop has a program that opens folders, so that the box is the one with its button.
+    testing_support::CScratchFolder bin;
+    fs::create_symlink("/bin/true", bin / "xdg-open");
+    const char* searched = std::getenv("PATH");
+    const testing_support::CScopedEnv path{"PATH", bin.path() + ":" + (searched ? searched : "")};
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
     ASSERT_TRUE(editor.started());
     const std::string title = "Velmora for Mac OS X: Space.vlk";
@@ -455,17 +461,14 @@ TEST_F(EditorProgram, CreateExecutableAfterATestRunBuildsTheGamesBundleAndReplac
             chord(editor, 0, XK_y);
         }
         ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
+        // The box that says the game is made shows once the bundle is complete; Return is its OK.
+        ASSERT_TRUE(editor.waitForTitle("Create Executable")) << editor.output();
+        chord(editor, 0, XK_Return);
+        ASSERT_TRUE(editor.waitForMapping(false)) << editor.output();
         ASSERT_TRUE(editor.returnTo(title)) << editor.output();
     };
     createExecutable(false);
     if (HasFatalFailure()) return;
-    // The build ends before the editor takes the next keys: once the help window answers
-    // them, the bundle is complete.
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Shift_L, XK_h);
-    editor.key(XK_Control_L, false);
-    ASSERT_TRUE(editor.waitForTitle("Velmora Help: Contents")) << editor.output();
-    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
     std::ofstream(games / "Space.app/Contents/Resources/mine.txt") << "left by the user";
     createExecutable(true);
     if (HasFatalFailure()) return;

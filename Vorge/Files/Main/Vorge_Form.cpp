@@ -249,6 +249,8 @@ void MAINFORM_OPENFIRSTGAME(const std::vector<std::string>& arguments)
 {
     LIBRARY_INIT_STANDARD();
     RESOURCE_INIT();
+    // Builds killed part-way left their work in folders that no project opened here may lie in.
+    STANDALONE_CLEARKILLEDBUILDS();
     // A project the user named that is not there is said, on standard error and in the log
     // too; the start goes on as without it.
     if (!arguments.empty() && !arguments[0].empty() && !fileExists(arguments[0])) {

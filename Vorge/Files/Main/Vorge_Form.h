@@ -37,8 +37,9 @@ bool MAINFORM_SCREENCHECK();
 // The project the first show opens: the first argument, a dropped project, or the first
 // recent file with "LoadLast" on, whichever exists first; "" for none.
 std::string MAINFORM_PROJECTTOOPEN(const std::vector<std::string>& arguments);
-// The first show's game: the standard libraries read, an empty game started, and the
-// chosen project loaded and added to the recent files when it loads.
+// The first show's game: the standard libraries read, an empty game started, what builds
+// killed part-way left cleared, and the chosen project loaded and added to the recent files
+// when it loads.
 void MAINFORM_OPENFIRSTGAME(const std::vector<std::string>& arguments);
 
 // Files dropped on the window, handled in order: sounds, images, scripts and projects.

@@ -23,6 +23,7 @@
 #include "Extension/Extension_Main.h"
 #include "Help/Help_Main.h"
 #include "Library/Library_Main.h"
+#include "Main/Vorge_BuildRecord.h"
 #include "Option/Option_Main.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
@@ -318,38 +319,134 @@ std::string versionEntries()
     return lines;
 }
 
+// What the desktop entry runs: the start program beside the entry, whose own place the
+// launcher gives as the second argument (%k: a path, or a file URI whose escapes are undone
+// here), else the start program where it stood when the entry was last set right, the
+// first. A launcher that names no entry leaves the second argument out or empty.
+constexpr const char* kLocateStart =
+    R"sh(e=${2-}; case $e in file://*) u=${e#file://} e=; while [ -n "$u" ]; do case $u in )sh"
+    R"sh(%[0-9A-Fa-f][0-9A-Fa-f]*) c=${u#?}; c=${c%"${c#??}"}; e=$e$(printf "\\$(printf %o "0x$c")"); u=${u#???} ;; )sh"
+    R"sh(*) e=$e${u%"${u#?}"}; u=${u#?} ;; esac; done ;; esac; )sh"
+    R"sh(case $e in */*.desktop) s=${e%.desktop} ;; *.desktop) s=./${e%.desktop} ;; *) s= ;; esac; )sh"
+    R"sh([ -n "$s" ] && [ -f "$s" ] && [ -x "$s" ] || s=$1; exec "$s")sh";
+
+// The Exec line of the game's desktop entry with the start program at START, as its value.
+std::string entryExec(const std::string& start)
+{
+    return DESKTOP_VALUE("/bin/sh -c " + DESKTOP_EXECARGUMENT(kLocateStart) + " sh " + DESKTOP_EXECARGUMENT(start) +
+                         " %k");
+}
+
+// TEXT as one word of the shell, whatever it holds.
+std::string shellQuoted(const std::string& text) { return "'" + replaceAll(text, "'", "'\\''") + "'"; }
+
+// The start program of the game NAME: it plays the game in its folder, sets the desktop
+// entry beside it right for the folder it stands in, and says why the game cannot start
+// where its runner cannot. Only the shell's own commands are needed for all of it; other
+// programs are used where they are found, never in a pipe whose reader may be gone.
+std::string startProgram(const std::string& name)
+{
+    // The entry's Exec and Icon lines around the folder's name.
+    const std::string execHead = DESKTOP_VALUE("/bin/sh -c " + DESKTOP_EXECARGUMENT(kLocateStart) + " sh \"");
+    const std::string execTail = DESKTOP_VALUE(DESKTOP_EXECARGUMENT("/" + name).substr(1) + " %k");
+    const std::string iconTail = DESKTOP_VALUE("/" + name + ".png");
+    return std::string(R"sh(#!/bin/sh
+# Plays the game in this folder; the runner finds it in Contents/Resources and the
+# libraries it needs beyond the system's in Contents/Frameworks.
+nl='
+'
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+here=$(CDPATH= cd -- "${here:-/}" && pwd) || exit 127
+name=${0##*/}
+# The desktop entry beside this program names it and the game's icon by their full paths,
+# as desktop entries must: where the folder was copied or moved, they are set right here,
+# so that the entry shows the icon, and starts the game from launchers that do not tell it
+# where it lies. The entry of a folder whose name holds a control character stays as it is.
+entry="$here/$name.desktop"
+case $here in
+*[[:cntrl:]]*) ;;
+*)
+  # The folder's name as the Exec line holds it, inside its quotes, and as the Icon line does.
+  execHere= iconHere= rest=$here
+  while [ -n "$rest" ]; do
+    c=${rest%"${rest#?}"}
+    rest=${rest#?}
+    case $c in
+    \\) execHere=$execHere'\\\\' iconHere=$iconHere'\\' ;;
+    [\"\`\$]) execHere=$execHere'\\'$c iconHere=$iconHere$c ;;
+    %) execHere=$execHere%% iconHere=$iconHere% ;;
+    *) execHere=$execHere$c iconHere=$iconHere$c ;;
+    esac
+  done
+  execLine=)sh") + shellQuoted("Exec=" + execHead) + R"sh("$execHere")sh" + shellQuoted(execTail) + R"sh(
+  iconLine='Icon='"$iconHere")sh" + shellQuoted(iconTail) + R"sh(
+  if [ -f "$entry" ] && [ -w "$here" ] && command -v mv >/dev/null 2>&1 &&
+    command -v chmod >/dev/null 2>&1 && command -v rm >/dev/null 2>&1; then
+    text= group= changed=
+    while IFS= read -r line || [ -n "$line" ]; do
+      case $line in
+      \[*) group=$line ;;
+      Exec=*) if [ "$group" = "[Desktop Entry]" ] && [ "$line" != "$execLine" ]; then line=$execLine changed=1; fi ;;
+      Icon=*) if [ "$group" = "[Desktop Entry]" ] && [ "$line" != "$iconLine" ]; then line=$iconLine changed=1; fi ;;
+      esac
+      text=$text$line$nl
+    done < "$entry"
+    # Replaced whole, so that a start stopped part-way leaves the entry as it was.
+    if [ -n "$changed" ]; then
+      temp="$entry.tmp$$"
+      { printf '%s' "$text" > "$temp" && chmod 755 "$temp" && mv -f "$temp" "$entry"; } 2>/dev/null ||
+        rm -f "$temp" 2>/dev/null
+    fi
+  fi ;;
+esac
+runner="$here/Contents/MacOS/Quon70"
+# Libraries whose own search path names a folder of the system find the bundle's
+# copies first too; the runner gives the programs it starts the path as it was.
+path="$here/Contents/Frameworks${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+# A runner that cannot start at all (a library neither here nor on the system) says
+# why where the player sees it, not only where nobody looks: in one line on standard error.
+if ! why=$(LD_LIBRARY_PATH="$path" "$runner" --version 2>&1 >/dev/null); then
+  why=${why:-Its runner cannot be run.}
+  while :; do
+    case $why in *"$nl"*) why="${why%%"$nl"*} ${why#*"$nl"}" ;; *) break ;; esac
+  done
+  message="The game cannot start. $why"
+  printf '%s\n' "$message" >&2
+  if ! { command -v notify-send >/dev/null 2>&1 && notify-send -- "$name" "$message" 2>/dev/null; }; then
+    if command -v xmessage >/dev/null 2>&1; then
+      # xmessage keeps each line whole, however wide: the message goes in lines of at
+      # most 72 characters, broken at blanks.
+      rest=$message lines= line=
+      while [ -n "$rest" ]; do
+        word=${rest%% *}
+        case $rest in *" "*) rest=${rest#* } ;; *) rest= ;; esac
+        if [ -z "$line" ]; then
+          line=$word
+        elif [ $((${#line} + 1 + ${#word})) -le 72 ]; then
+          line="$line $word"
+        else
+          lines=$lines$line$nl line=$word
+        fi
+      done
+      xmessage -center -title "$name" "$lines$line" 2>/dev/null
+    fi
+  fi
+  exit 127
+fi
+LD_LIBRARY_PATH="$path" exec "$runner" "$@"
+)sh";
+}
+
 // What a desktop starts and shows at the bundle's top: a start program named after the
-// game, its desktop entry and its icon. The entry names both by their full paths, as
-// desktop entries must.
+// game, its desktop entry and its icon. The entry finds the start program beside itself
+// where the launcher says where the entry lies, and names both by their full paths
+// besides, as desktop entries must; the start program sets those right wherever it starts.
 bool writeDesktopFiles(const RBundleFiles& bundle, const std::vector<std::uint8_t>& iconPng, TSaid& said)
 {
     const fs::path top = fs::absolute(bundle.target).lexically_normal();
     const std::string name = STANDALONE_STARTNAME(bundle.target);
     const std::string start = (top / name).string();
-    const std::string script =
-        "#!/bin/sh\n"
-        "# Plays the game in this folder; the runner finds it in Contents/Resources and the\n"
-        "# libraries it needs beyond the system's in Contents/Frameworks.\n"
-        "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 127\n"
-        "runner=\"$here/Contents/MacOS/Quon70\"\n"
-        "# Libraries whose own search path names a folder of the system find the bundle's\n"
-        "# copies first too; the runner gives the programs it starts the path as it was.\n"
-        "path=\"$here/Contents/Frameworks${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}\"\n"
-        "# A runner that cannot start at all (a library neither here nor on the system) says\n"
-        "# why where the player sees it, not only where nobody looks.\n"
-        "if ! why=$(LD_LIBRARY_PATH=\"$path\" \"$runner\" --version 2>&1 >/dev/null); then\n"
-        "  message=\"The game cannot start. ${why:-Its runner cannot be run.}\"\n"
-        "  echo \"$message\" >&2\n"
-        "  title=$(basename \"$0\")\n"
-        "  if ! { command -v notify-send >/dev/null 2>&1 && notify-send -- \"$title\" \"$message\" 2>/dev/null; }; then\n"
-        "    # xmessage keeps each line whole, however wide.\n"
-        "    lines=$(printf '%s\\n' \"$message\" | fold -s -w 72 2>/dev/null) || lines=$message\n"
-        "    command -v xmessage >/dev/null 2>&1 && xmessage -center -title \"$title\" \"$lines\" 2>/dev/null\n"
-        "  fi\n"
-        "  exit 127\n"
-        "fi\n"
-        "LD_LIBRARY_PATH=\"$path\" exec \"$runner\" \"$@\"\n";
-    const bool started = writeFileOf(bundle, name, script, said);
+    const bool started = writeFileOf(bundle, name, startProgram(name), said);
     if (!started || !makeProgram(bundle, name, said)) return false;
     const std::string icon = (top / (name + ".png")).string();
     if (!writeFileOf(bundle, name + ".png", asChars(iconPng), said)) return false;
@@ -360,7 +457,7 @@ bool writeDesktopFiles(const RBundleFiles& bundle, const std::vector<std::uint8_
         "Type=Application\n"
         "Version=1.0\n"
         "Name=" + DESKTOP_VALUE(fs::path(bundle.target).stem().string()) + "\n"
-        "Exec=" + DESKTOP_VALUE(DESKTOP_EXECARGUMENT(start)) + "\n"
+        "Exec=" + entryExec(start) + "\n"
         "Icon=" + DESKTOP_VALUE(icon) + "\n"
         "Terminal=false\n"
         "Categories=Game;\n"
@@ -695,6 +792,26 @@ private:
     bool placed = false;
 };
 
+// The entry of this process's build in FOLDER in the record of build folders, for the life
+// of the build: a build killed part-way leaves it, and the next start clears the folder.
+class CRecordedBuild {
+public:
+    explicit CRecordedBuild(std::string folder) : entry{::getpid(), std::move(folder)}
+    {
+        recorded = BUILDRECORD_ADD(entry);
+    }
+    ~CRecordedBuild()
+    {
+        if (recorded) BUILDRECORD_REMOVE({entry});
+    }
+    CRecordedBuild(const CRecordedBuild&) = delete;
+    CRecordedBuild& operator=(const CRecordedBuild&) = delete;
+
+private:
+    RBuildEntry entry;
+    bool recorded = false;
+};
+
 // The whole build of BUNDLE: made under a hidden name beside it and put in its place once
 // complete, so that a build stopped at any point leaves the earlier bundle under the name.
 std::int32_t buildPlaced(const std::string& bundle, bool debug, TLibraries libraries, const RBuildSources& from,
@@ -711,6 +828,10 @@ std::int32_t buildPlaced(const std::string& bundle, bool debug, TLibraries libra
         return STANDALONE_NOTARGET;
     }
     removeBuildLeftovers(folder.string());
+    // A test run builds in the run's own temporary folder, which goes with the run; any other
+    // folder is remembered until the build is over and its work gone.
+    std::optional<CRecordedBuild> recorded;
+    if (libraries == TLibraries::Carried) recorded.emplace(folder.string());
     const RBundleFiles files{bundle, newBundleName(target.string(), ::getpid())};
     CBuildLeftovers leftovers(files.staging, madeFolder ? folder : fs::path());
     const std::int32_t code = buildBundle(files, folder, debug, libraries, from, said);
@@ -813,6 +934,21 @@ void removeBuildLeftovers(const std::string& folder)
         if (!leftover.old) fs::remove_all(path, error);
 }
 
+void STANDALONE_CLEARKILLEDBUILDS()
+{
+    std::vector<RBuildEntry> ended;
+    for (const RBuildEntry& entry : BUILDRECORD_ENTRIES())
+        if (processEnded(entry.pid)) ended.push_back(entry);
+    std::vector<std::string> cleared;
+    for (const RBuildEntry& entry : ended) {
+        if (std::find(cleared.begin(), cleared.end(), entry.folder) != cleared.end()) continue;
+        removeBuildLeftovers(entry.folder);
+        cleared.push_back(entry.folder);
+    }
+    // Only once the folders are clear: a start killed meanwhile leaves them to the next.
+    if (!ended.empty()) BUILDRECORD_REMOVE(ended);
+}
+
 namespace {
 
 // The command a box names when the build finds no memory to run in.
@@ -879,13 +1015,34 @@ common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile)
     return options;
 }
 
+void STANDALONE_SAYCREATED(const std::string& bundle)
+{
+    std::error_code error;
+    fs::path path = fs::absolute(bundle, error).lexically_normal();
+    if (!path.has_filename()) path = path.parent_path();
+    const std::string text = messageWithFile(STANDALONE_CREATED, path.string());
+    const std::string opener = DESKTOP_FINDPROGRAM("xdg-open");
+    if (opener.empty()) {
+        common::SHOWMESSAGE(text, common::TDialogKind::Information);
+        return;
+    }
+    constexpr int kOpenFolder = 1;
+    if (EDITORDIALOGS().buttons("Create Executable", text, {"OK", "Open Folder"}, 0) != kOpenFolder) return;
+    // The folder goes to the program as its one argument: no shell ever reads its name.
+    if (!common::FILE_SHELLEXECUTE(opener, path.string(), "", false))
+        show(messageWithFile("Cannot open the folder with " + opener + ".", path.string()));
+}
+
 void STANDALONE_CREATE_NORMAL(const std::string& projectFile)
 {
     std::string target = common::DIALOGS().saveFile(STANDALONE_DIALOG(projectFile));
     if (target.empty()) return;
     if (fs::path(target).extension().empty()) target += ".app";
-    const CBusyCursor busy;
-    STANDALONE_BUILDREPLACING(target, false);
+    const bool built = [&] {
+        const CBusyCursor busy;
+        return STANDALONE_BUILDREPLACING(target, false);
+    }();
+    if (built) STANDALONE_SAYCREATED(target);
 }
 
 std::string STANDALONE_CREATE_TEST(const std::string& projectFile, bool debug)

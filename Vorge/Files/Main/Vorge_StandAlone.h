@@ -85,6 +85,10 @@ bool bundleComplete(const std::string& bundle);
 // earlier bundle set aside goes back under its name when that holds none or a half bundle,
 // and every other new or old bundle under a hidden name goes.
 void removeBuildLeftovers(const std::string& folder);
+// Clears the leftovers of the builds of ended processes in every folder the record of build
+// folders names for them, a build killed in a folder other than the project's among them,
+// and then drops their entries; the entries of builds still going on stay. Run at the start.
+void STANDALONE_CLEARKILLEDBUILDS();
 // The save dialog of Create Executable: a bundle named after the project, beside it; an
 // existing bundle is chosen as the one to replace.
 common::RFileDialog STANDALONE_DIALOG(const std::string& projectFile);
@@ -94,8 +98,13 @@ bool STANDALONE_BUILDREPLACING(const std::string& target, bool debug, const std:
                                TLibraries libraries = TLibraries::Carried);
 // The save dialog's filter of a stand-alone game.
 inline constexpr const char* STANDALONE_FILTER = "Executables (*.app)";
-// Asks where to put the bundle, then builds it without debugging.
+// Asks where to put the bundle, then builds it without debugging and says it is done.
 void STANDALONE_CREATE_NORMAL(const std::string& projectFile);
+// What Create Executable says once the game stands at BUNDLE: that it is created, with the
+// bundle's full path, and, where the desktop has a program to open folders (xdg-open),
+// a button that opens the bundle's folder with it.
+inline constexpr const char* STANDALONE_CREATED = "The stand-alone game has been created.";
+void STANDALONE_SAYCREATED(const std::string& bundle);
 // Builds a test bundle in the run's temporary folder, named after the project (or "game"),
 // in place of the game's earlier test bundle: every run of a game has the game's name, its
 // window's and its log's. Its path, or "" when the build failed.

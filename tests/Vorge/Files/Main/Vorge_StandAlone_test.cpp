@@ -21,7 +21,10 @@
 #include <sstream>
 #include <tuple>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,6 +35,7 @@
 #include "Forms/Option/Option_Form.h"
 #include "Option/Option_Main.h"
 #include "Main/Resource_Main.h"
+#include "Main/Vorge_BuildRecord.h"
 #include "Resource/Resource_Kinds.h"
 #include "Resource/Resource_Tree.h"
 #include "SDL/SDL_Logger.h"
@@ -368,10 +372,11 @@ TEST_F(StandAlone, FailuresShowTheirMessagesAndLeaveNoGameFile)
 
 namespace {
 
-// Editor dialogs whose progress runs out of memory once the build is past the copy of the
-// runner's files, as the game file is written: a lack of memory part-way in the work.
-class CShortOfMemoryInTheWork final : public IEditorDialogs {
+// Editor dialogs that do AT with each percentage a build reaches, and are silent otherwise:
+// a build that meets something part-way in its work.
+class CProgressHook final : public IEditorDialogs {
 public:
+    explicit CProgressHook(std::function<void(int)> at) : at(std::move(at)) {}
     std::optional<std::string> input(std::string_view a, std::string_view b, std::string_view c) override
     {
         return silent.input(a, b, c);
@@ -389,15 +394,22 @@ public:
     std::int32_t popupMenu(const std::vector<RMenuItem>& items) override { return silent.popupMenu(items); }
     void busy(bool) override {}
     void progressShow(std::string_view, bool) override {}
-    void progressSet(int percent) override
-    {
-        if (percent > 40) throw std::bad_alloc();
-    }
+    void progressSet(int percent) override { at(percent); }
     void progressHide() override {}
 
 private:
+    std::function<void(int)> at;
     CSilentEditorDialogs silent;
 };
+
+// A lack of memory once the build is past the copy of the runner's files, as the game file
+// is written: a lack of memory part-way in the work.
+std::unique_ptr<IEditorDialogs> shortOfMemoryInTheWork()
+{
+    return std::make_unique<CProgressHook>([](int percent) {
+        if (percent > 40) throw std::bad_alloc();
+    });
+}
 
 }  // namespace
 
@@ -424,7 +436,7 @@ TEST_F(StandAlone, ABuildThatFindsNoMemoryForItsWorkIsSaidAndKeepsTheOldBundle)
         SCOPED_TRACE(row.what);
         const TAsideRunner before = RUNASIDE_SET(row.runner);
         std::unique_ptr<IEditorDialogs> dialogs =
-            row.shortInTheWork ? EDITORDIALOGS_SET(std::make_unique<CShortOfMemoryInTheWork>()) : nullptr;
+            row.shortInTheWork ? EDITORDIALOGS_SET(shortOfMemoryInTheWork()) : nullptr;
         boxes->calls.clear();
         EXPECT_FALSE(STANDALONE_BUILDREPLACING(bundle, false));
         EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("create the stand-alone game")});
@@ -473,7 +485,14 @@ TEST_F(StandAlone, TheBundlesTopHoldsAStartProgramItsDesktopEntryAndTheIcon)
     EXPECT_EQ(problems, "");
     const std::string entry = testing_support::readFileText(entryPath);
     EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Name")), "My \"Space\" $1");
-    EXPECT_EQ(DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Exec"))), std::vector<std::string>{start});
+    // The entry starts the start program beside it through the shell, its full path given
+    // too for launchers that do not say where the entry lies (%k).
+    const std::string exec = DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Exec"));
+    const std::vector<std::string> words = DESKTOP_EXECWORDS(exec);
+    ASSERT_EQ(words.size(), 5u) << exec;
+    EXPECT_EQ(words[0], "/bin/sh");
+    EXPECT_EQ(words.back(), start);
+    EXPECT_TRUE(exec.ends_with(" %k")) << exec;
     EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(entry, "Icon")), bundle + "/My \"Space\" $1.png");
     // The runner's window is of the class the entry names, the bundle's name; the entry is
     // a program, as file managers want before they start it.
@@ -1228,57 +1247,368 @@ TEST_F(StandAlone, ARunnerFileThatCannotBeCopiedIsNamedAndNoGameIsLeft)
 }
 
 // A runner that cannot start says why on standard error and, where the desktop has a way,
-// on screen.
+// on screen, with nothing but the shell's own commands.
 TEST_F(StandAlone, TheStartProgramSaysWhyTheGameCannotStart)
 {
     const std::string bundle = games + "/Stuck.app";
     ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
 
     // A runner the loader cannot start, as where a library is neither in the bundle nor on
-    // the system.
+    // the system; what it writes spans two lines.
     const std::string runner = bundle + "/Contents/MacOS/Quon70";
     fs::remove(runner);
     writeFile(runner, "#!/bin/sh\necho \"$0: error while loading shared libraries: libgone.so.2: cannot open shared "
-                      "object file\" >&2\nexit 127\n");
+                      "object file\" >&2\necho 'and a second line' >&2\nexit 127\n");
     fs::permissions(runner, fs::perms::owner_all);
-    struct Case {
-        const char* tool;  // what the desktop has to show it with; none: nothing
-        bool fold;         // whether the system folds lines
-    };
-    for (const Case c : {Case{"notify-send", true}, Case{"xmessage", true}, Case{"xmessage", false}, Case{nullptr, true}}) {
-        SCOPED_TRACE(std::string(c.tool ? c.tool : "nothing") + (c.fold ? ", fold" : ""));
+    const std::string why = "The game cannot start. " + runner +
+                            ": error while loading shared libraries: libgone.so.2: cannot open shared object file "
+                            "and a second line";
+    // What the desktop has to show it with; none: nothing. No other program is there.
+    for (const char* tool : {"notify-send", "xmessage", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(tool ? tool : "nothing");
         testing_support::CScratchFolder bin;
-        for (const char* tool : {"dirname", "basename", "fold"})
-            if (c.fold || std::string(tool) != "fold") fs::create_symlink(std::string("/usr/bin/") + tool, bin / tool);
-        if (c.tool) {
-            writeFile(bin / c.tool, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + bin / "shown" + "\"\n");
-            fs::permissions(bin / c.tool, fs::perms::owner_all);
+        if (tool) {
+            writeFile(bin / tool, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + bin / "shown" + "\"\n");
+            fs::permissions(bin / tool, fs::perms::owner_all);
         }
-        // The system's own ways to show it stay out of reach.
         const testing_support::CScopedEnv path{"PATH", bin.path()};
         const testing_support::RProgramRun run =
             testing_support::runProgram("/bin/sh", {bundle + "/Stuck", "--flag"}, bin.path());
         EXPECT_EQ(run.status, 127);
-        const std::string why = "The game cannot start. " + runner +
-                                ": error while loading shared libraries: libgone.so.2: cannot open shared object file";
         EXPECT_EQ(run.err, why + "\n");
-        if (!c.tool) continue;
+        if (!tool) continue;
         // The tool's words, one a line: the message follows the title.
         const std::string words = testing_support::readFileText(bin / "shown");
         const std::size_t title = words.find("\nStuck\n");
         ASSERT_NE(title, std::string::npos) << words;
         std::istringstream shown(words.substr(title + 7));
         std::string text;
-        // What xmessage shows is folded at spaces into lines that fit on a screen.
-        const bool folded = c.fold && std::string(c.tool) == "xmessage";
+        // What xmessage shows is broken at blanks into lines that fit on a screen.
+        const bool broken = std::string(tool) == "xmessage";
         for (std::string line; std::getline(shown, line);) {
-            if (folded) {
+            if (broken) {
                 EXPECT_LE(line.size(), 72u) << line;
             }
-            text += folded ? line : line + "\n";
+            text += text.empty() || !broken ? line : " " + line;
         }
-        EXPECT_EQ(text, folded ? why : why + "\n");
+        EXPECT_EQ(text, why);
     }
+}
+
+// Runs the shell script PROGRAM COUNT times, JOBS at once, each with SIGPIPE ignored as a
+// parent may hand it down, and gives each one's exit status with what it wrote to its
+// standard error.
+std::vector<std::pair<int, std::string>> runMany(const std::string& program, int count, int jobs)
+{
+    std::vector<std::pair<int, std::string>> runs;
+    while (static_cast<int>(runs.size()) < count) {
+        std::vector<std::pair<pid_t, int>> started;
+        for (int i = 0; i < jobs && static_cast<int>(runs.size() + started.size()) < count; ++i) {
+            int pipe[2];
+            if (::pipe2(pipe, O_CLOEXEC) != 0) return runs;
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+            posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
+            const char* argv[] = {"sh", "-c", "trap '' PIPE; exec /bin/sh \"$0\"", program.c_str(), nullptr};
+            pid_t child = 0;
+            const int failed = ::posix_spawn(&child, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            ::close(pipe[1]);
+            if (failed != 0) {
+                ::close(pipe[0]);
+                return runs;
+            }
+            started.emplace_back(child, pipe[0]);
+        }
+        // Each says a line or two, far less than a pipe holds: reading one after the other
+        // keeps none of them waiting.
+        for (const auto& [child, fd] : started) {
+            std::string err;
+            char buffer[512];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+            ::close(fd);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            runs.emplace_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1, err);
+        }
+    }
+    return runs;
+}
+
+// The start program of a runner whose library the loader finds cut short says so in one
+// line every time, however many start at once, with SIGPIPE ignored and no program but the
+// shell's to fold or show the message.
+TEST_F(StandAlone, TheStartProgramSaysWhyInOneLineEveryTime)
+{
+    const std::string bundle = games + "/Stuck.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    // The runner is a real program; the bundle's copy of the C library it loads first is empty.
+    writeFile(bundle + "/Contents/Frameworks/libc.so.6", "");
+    testing_support::CScratchFolder bin;
+    const testing_support::CScopedEnv path{"PATH", bin.path()};
+    const std::string why = "The game cannot start. " + bundle +
+                            "/Contents/MacOS/Quon70: error while loading shared libraries: " + bundle +
+                            "/Contents/Frameworks/libc.so.6: file too short\n";
+    const std::vector<std::pair<int, std::string>> runs = runMany(bundle + "/Stuck", 200, 8);
+    ASSERT_EQ(runs.size(), 200u);
+    int wrong = 0;
+    for (const auto& [status, err] : runs)
+        if (status != 127 || err != why) {
+            if (++wrong <= 3) ADD_FAILURE() << "status " << status << ":\n" << err;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// PATH as a file URI, every byte but letters, digits, "-._~/" written as "%XX".
+std::string fileUri(const std::string& path)
+{
+    std::string uri = "file://";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || std::string_view("-._~/").find(static_cast<char>(c)) != std::string_view::npos) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+// The desktop entry starts the start program beside it wherever the launcher says the
+// entry lies (%k: a full or relative path, or a file URI); a launcher that names no entry,
+// or an entry standing apart from its game, starts the game where the entry last knew it.
+// Each start sets the entry right for the folder the game stands in, its icon too, whatever
+// the folder's name holds that the entry escapes; GLib's launcher reads it so.
+TEST_F(StandAlone, TheDesktopEntryStartsTheGameBesideItWhereverItLies)
+{
+    // A runner that notes which bundle it is in.
+    const std::string ran = root / "ran";
+    const fs::path runner = root / "Quon70.app/Contents/MacOS/Quon70";
+    fs::remove(runner);
+    writeFile(runner, "#!/bin/sh\n[ \"$1\" = --version ] || printf '%s' \"$0\" > '" + ran + "'\n");
+    fs::permissions(runner, fs::perms::owner_all);
+    const auto startedIn = [&](const fs::path& bundle) { return (bundle / "Contents/MacOS/Quon70").string(); };
+
+    const fs::path made = fs::path(games) / "Made here";
+    fs::create_directories(made);
+    const fs::path bundle = made / "My Game.app";
+    ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
+    const fs::path entry = bundle / "My Game.desktop";
+    const std::string built = testing_support::readFileText(entry);
+    // Started where it was built, the game finds its entry right.
+    ASSERT_EQ(testing_support::runProgram(bundle / "My Game", {}, games).status, 0);
+    EXPECT_EQ(testing_support::readFileText(ran), startedIn(bundle));
+    EXPECT_EQ(testing_support::readFileText(entry), built);
+
+    const fs::path copy = fs::path(games) / "Handed out/My Game.app";
+    fs::create_directories(copy.parent_path());
+    fs::copy(bundle, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::copy_file(entry, fs::path(games) / "My Game.desktop");
+    const std::vector<std::string> exec = DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(built, "Exec")));
+    ASSERT_FALSE(exec.empty());
+    struct Case {
+        const char* what;
+        std::optional<std::string> entry;  // what the launcher gives for %k; none: nothing
+        fs::path folder;                   // where the launcher runs it
+        fs::path started;                  // the bundle whose runner plays
+    };
+    const Case cases[] = {
+        {"the entry's full path", (copy / "My Game.desktop").string(), games, copy},
+        {"its path from the launcher's folder", "Handed out/My Game.app/My Game.desktop", games, copy},
+        {"its name in its own folder", "My Game.desktop", copy, copy},
+        {"a file URI", fileUri(copy / "My Game.desktop"), games, copy},
+        {"no entry named", std::nullopt, games, bundle},
+        {"an empty name", "", games, bundle},
+        {"the entry copied alone", (fs::path(games) / "My Game.desktop").string(), games, bundle},
+        {"a file that is no entry", (copy / "My Game").string(), games, bundle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(ran);
+        std::vector<std::string> arguments(exec.begin() + 1, exec.end());
+        if (c.entry) arguments.push_back(*c.entry);
+        const testing_support::RProgramRun run = testing_support::runProgram(exec[0], arguments, c.folder);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(testing_support::readFileText(ran), startedIn(c.started));
+    }
+
+    // The copy started, its entry names it and its icon, and is otherwise as it was.
+    const std::string set = testing_support::readFileText(copy / "My Game.desktop");
+    EXPECT_EQ(DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(set, "Exec"))).back(), (copy / "My Game").string());
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(set, "Icon")), (copy / "My Game.png").string());
+    const auto without = [](const std::string& text, const std::vector<std::string>& keys) {
+        std::istringstream lines(text);
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            if (std::none_of(keys.begin(), keys.end(), [&](const std::string& key) { return line.starts_with(key); }))
+                kept += line + "\n";
+        return kept;
+    };
+    EXPECT_EQ(without(set, {"Exec=", "Icon="}), without(built, {"Exec=", "Icon="}));
+    EXPECT_EQ(fs::status(copy / "My Game.desktop").permissions() & fs::perms::all, fs::perms(0755));
+    std::string problems;
+    EXPECT_TRUE(DESKTOP_RUN({"desktop-file-validate", (copy / "My Game.desktop").string()}, problems)) << problems;
+    // With the original gone, a launcher that names no entry starts the copy.
+    fs::rename(made, fs::path(games) / "Moved away");
+    fs::remove(ran);
+    const std::vector<std::string> copied = DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(set, "Exec")));
+    const testing_support::RProgramRun run =
+        testing_support::runProgram(copied[0], std::vector<std::string>(copied.begin() + 1, copied.end()), games);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing_support::readFileText(ran), startedIn(copy));
+
+    const fs::path odd = fs::path(games) / "Tom's \"$aved\" `100%` \\o";
+    fs::rename(copy.parent_path(), odd);
+    EXPECT_EQ(testing_support::runProgram(odd / "My Game.app/My Game", {}, games).status, 0);
+    const std::string oddEntry = (odd / "My Game.app/My Game.desktop").string();
+    const std::string reset = testing_support::readFileText(oddEntry);
+    EXPECT_EQ(DESKTOP_EXECWORDS(DESKTOP_UNVALUE(DESKTOP_KEY(reset, "Exec"))).back(), odd / "My Game.app/My Game");
+    EXPECT_EQ(DESKTOP_UNVALUE(DESKTOP_KEY(reset, "Icon")), odd / "My Game.app/My Game.png");
+    EXPECT_TRUE(DESKTOP_RUN({"desktop-file-validate", oddEntry}, problems)) << problems;
+    fs::remove(ran);
+    std::string said;
+    EXPECT_EQ(testing_support::runUntilAllEnd({"gio", "launch", oddEntry}, games, said), 0) << said;
+    EXPECT_EQ(testing_support::readFileText(ran), startedIn(odd / "My Game.app")) << said;
+}
+
+// A fake of the desktop's program that opens folders: it writes its arguments, one a line,
+// into the pipe at FIFO, which the test reads as the program runs.
+void writeOpener(const std::string& program, const std::string& fifo)
+{
+    writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + fifo + "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+// What comes through the pipe at FIFO from its first writer, read within the tests' time
+// limit; "" when nothing comes.
+std::string readPipe(const std::string& fifo)
+{
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    pollfd watched{fd, POLLIN, 0};
+    // Until the writer closes its end: a pipe never written to reports no end.
+    while (::poll(&watched, 1, 20000) == 1) {
+        char buffer[512];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+// Create Executable says when the game is made, naming its bundle in full. Where the desktop
+// has a program to open folders, the box offers to open the bundle's folder with it, the
+// folder its one argument whatever its name holds; without one, the box only says it. A
+// build that fails says nothing more.
+TEST_F(StandAlone, CreateExecutableSaysWhenItIsDoneAndOpensTheFolder)
+{
+    // The message boxes, apart from the file dialogs.
+    const auto said = [&] {
+        std::vector<std::string> texts;
+        for (const auto& call : boxes->calls)
+            if (call.what == testing_support::RDialogCall::TWhat::Message) texts.push_back(call.text);
+        return texts;
+    };
+    testing_support::CScratchFolder bin;
+    const std::string fifo = bin / "opened";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    writeOpener(bin / "xdg-open", fifo);
+    const testing_support::CScopedEnv path{"PATH", bin.path()};
+    const std::string bundle = games + "/Tom's $(touch x) `game`.app";
+    boxes->paths.push_back(bundle);
+    editor->choices.push_back(1);
+    STANDALONE_CREATE_NORMAL(games + "/Made.vlk");
+    EXPECT_EQ(readPipe(fifo), bundle + "\n");
+    ASSERT_EQ(editor->calls.size(), 1u);
+    EXPECT_EQ(editor->calls[0].caption, "Create Executable");
+    EXPECT_EQ(editor->calls[0].text, std::string(STANDALONE_CREATED) + "\n" + bundle);
+    EXPECT_EQ(editor->calls[0].buttons, (std::vector<std::string>{"OK", "Open Folder"}));
+    EXPECT_TRUE(said().empty());
+    EXPECT_TRUE(bundleComplete(bundle));
+
+    // A name given without its extension is the bundle's with it.
+    fs::remove(bin / "xdg-open");
+    editor->calls.clear();
+    boxes->paths.push_back(games + "/Plain");
+    STANDALONE_CREATE_NORMAL(games + "/Made.vlk");
+    EXPECT_TRUE(editor->calls.empty());
+    EXPECT_EQ(said(), std::vector<std::string>{std::string(STANDALONE_CREATED) + "\n" + games + "/Plain.app"});
+
+    boxes->calls.clear();
+    writeOpener(bin / "xdg-open", fifo);
+    fs::remove_all(root / "Quon70.app");
+    boxes->paths.push_back(games + "/Broken.app");
+    STANDALONE_CREATE_NORMAL(games + "/Made.vlk");
+    const std::vector<std::string> failed = said();
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.back(), "Error Creating Stand-Alone: Cannot find valid runner data.");
+    EXPECT_TRUE(editor->calls.empty());
+}
+
+// The record of build folders reads what it wrote, any folder name included, and nothing
+// of a damaged text.
+TEST(BuildRecord, ReadsWhatItWritesAndNothingDamaged)
+{
+    const std::vector<RBuildEntry> entries = {{12, "/home/me/games"}, {345, "/a\\b\nc d"}, {12, "/"}};
+    std::vector<RBuildEntry> read;
+    EXPECT_TRUE(BUILDRECORD_PARSE(BUILDRECORD_FORMAT(entries), read));
+    EXPECT_EQ(read, entries);
+    EXPECT_TRUE(BUILDRECORD_PARSE("", read));
+    EXPECT_TRUE(read.empty());
+    for (const char* damaged : {"12 /games", "x /games\n", "0 /games\n", "-4 /games\n", "12\n", "12 \n", "12 games\n",
+                                "12 /a\\\n", "12 /a\\t\n", "99999999999999999999 /a\n", "12/a\n"}) {
+        SCOPED_TRACE(damaged);
+        read = {{1, "/x"}};
+        EXPECT_FALSE(BUILDRECORD_PARSE(damaged, read));
+        EXPECT_TRUE(read.empty());
+    }
+}
+
+
+// A build remembers its folder while it runs: one killed in a folder other than the
+// project's leaves its work there, which the next start clears, dropping the folder from
+// the record. The builds of running editors keep their entries and their work; one that
+// ends drops its entry.
+TEST_F(StandAlone, ABuildKilledInAnotherFolderIsClearedAtTheNextStart)
+{
+    const fs::path other = fs::path(games) / "Elsewhere";
+    fs::create_directories(other);
+    const testing_support::RChildRun run = testing_support::RUNINCHILD([] {}, [&](std::string&) {
+        // Killed once the runner's files are copied.
+        EDITORDIALOGS_SET(std::make_unique<CProgressHook>([](int percent) {
+            if (percent >= 50) ::raise(SIGKILL);
+        }));
+        STANDALONE_BUILDREPLACING((other / "Far.app").string(), false);
+        return 0;
+    });
+    EXPECT_EQ(run.status, -1);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(other)) left.push_back(entry.path().filename());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].starts_with(".Far.app.new")) << left[0];
+    const std::vector<RBuildEntry> recorded = BUILDRECORD_ENTRIES();
+    const long killed = std::stol(left[0].substr(std::string(".Far.app.new").size()));
+    ASSERT_NE(std::find(recorded.begin(), recorded.end(), RBuildEntry{killed, other.string()}), recorded.end());
+
+    // A build of a running editor elsewhere.
+    const fs::path running = fs::path(games) / "Running";
+    fs::create_directories(running / (".Near.app.new" + std::to_string(::getppid())));
+    ASSERT_TRUE(BUILDRECORD_ADD({::getppid(), running.string()}));
+    STANDALONE_CLEARKILLEDBUILDS();
+    EXPECT_TRUE(fs::is_empty(other));
+    EXPECT_TRUE(fs::exists(running / (".Near.app.new" + std::to_string(::getppid()))));
+    EXPECT_EQ(BUILDRECORD_ENTRIES(), (std::vector<RBuildEntry>{{::getppid(), running.string()}}));
+    ASSERT_TRUE(BUILDRECORD_REMOVE({{::getppid(), running.string()}}));
+
+    // A build that ends, whether it made the game or not, leaves no entry.
+    EXPECT_TRUE(STANDALONE_BUILDREPLACING((other / "Far.app").string(), false));
+    fs::remove_all(root / "Quon70.app");
+    EXPECT_FALSE(STANDALONE_BUILDREPLACING((other / "Broken.app").string(), false));
+    EXPECT_TRUE(BUILDRECORD_ENTRIES().empty());
 }
 
 }  // namespace

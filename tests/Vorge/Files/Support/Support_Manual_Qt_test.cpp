@@ -417,9 +417,11 @@ std::vector<QString> pageNames(bool advancedPart)
     return out;
 }
 
-// The page names the buttons of the game's error box, which the runner shows, and a tab
+// The page names the buttons of the game's error box, which the runner shows, the button of
+// the box Create Executable shows once the game is made (its own test sees it), and a tab
 // that only advanced mode shows, saying so.
 const std::set<QString> kRunnersNames = {"Ignore", "End the game"};
+const std::set<QString> kMadeGamesBox = {"Open Folder"};
 const std::set<QString> kAdvancedTabs = {"Errors"};
 
 class GettingStartedNames : public testing_support::CEditorProgramTest {
@@ -444,7 +446,7 @@ TEST_F(GettingStartedNames, EveryNameTheStepsGiveIsOneTheSimpleEditorShows)
     EXPECT_GT(named.size(), 40u);
     for (const QString& name : named) {
         SCOPED_TRACE(name.toStdString());
-        if (kRunnersNames.count(name)) continue;
+        if (kRunnersNames.count(name) || kMadeGamesBox.count(name)) continue;
         EXPECT_EQ(names.count(name), kAdvancedTabs.count(name) ? 0u : 1u);
     }
 }
