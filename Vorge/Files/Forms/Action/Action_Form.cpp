@@ -11,24 +11,21 @@ namespace vorge {
 
 namespace {
 
-// A resource argument's kind: the resource tree's kind code, the menu's heading and the
-// name of the resource it holds.
-struct RResourceArgument {
-    std::int32_t kind;
-    std::int32_t treeKind;
-    const char* none;
-};
-constexpr RResourceArgument kResourceArguments[] = {
-    {5, KIND_SPRITE, "No sprite"},   {6, KIND_SOUND, "No sound"},   {7, KIND_BACKGROUND, "No background"},
-    {8, KIND_PATH, "No path"},       {9, KIND_SCRIPT, "No script"}, {10, KIND_OBJECT, ACTION_NOOBJECT},
-    {11, KIND_ROOM, "No room"},      {12, KIND_FONT, "No font"},    {14, KIND_TIMELINE, "No time line"},
-};
-
-const RResourceArgument* resourceArgument(std::int32_t kind)
+// The resource tree's kind of a resource argument's kind, else -1.
+std::int32_t treeKindOf(std::int32_t kind)
 {
-    for (const RResourceArgument& r : kResourceArguments)
-        if (r.kind == kind) return &r;
-    return nullptr;
+    switch (kind) {
+    case 5: return KIND_SPRITE;
+    case 6: return KIND_SOUND;
+    case 7: return KIND_BACKGROUND;
+    case 8: return KIND_PATH;
+    case 9: return KIND_SCRIPT;
+    case 10: return KIND_OBJECT;
+    case 11: return KIND_ROOM;
+    case 12: return KIND_FONT;
+    case 14: return KIND_TIMELINE;
+    default: return -1;
+    }
 }
 
 }  // namespace
@@ -57,8 +54,8 @@ std::string RValueRow::shownText() const
     case 13: return "";
     case 15: return "AaBbCcDd";
     default:
-        if (const RResourceArgument* r = resourceArgument(VAL_KIND))
-            return VAL_VAL < 0 ? r->none : resourceName(r->treeKind, VAL_VAL);
+        if (const char* none = ACTION_NORESOURCE(VAL_KIND))
+            return VAL_VAL < 0 ? none : resourceName(treeKindOf(VAL_KIND), VAL_VAL);
         return std::to_string(VAL_VAL);
     }
 }
@@ -105,8 +102,8 @@ bool CActionForm::SHOWVALMENU(int i)
         }
         return false;
     default:
-        if (const RResourceArgument* r = resourceArgument(row.VAL_KIND))
-            chosen = RESOURCETREE_SHOWPOPUPMENU(r->treeKind, r->none);
+        if (const char* none = ACTION_NORESOURCE(row.VAL_KIND))
+            chosen = RESOURCETREE_SHOWPOPUPMENU(treeKindOf(row.VAL_KIND), none);
         break;
     }
     if (chosen == MENU_NOCHOICE) return false;

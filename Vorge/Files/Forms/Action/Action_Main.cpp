@@ -86,6 +86,22 @@ std::vector<std::string> ACTION_MENUITEMS(std::string_view menu, std::size_t lim
     return items;
 }
 
+const char* ACTION_NORESOURCE(std::int32_t kind)
+{
+    switch (kind) {
+    case 5: return "No sprite";
+    case 6: return "No sound";
+    case 7: return "No background";
+    case 8: return "No path";
+    case 9: return "No script";
+    case 10: return "No object";
+    case 11: return "No room";
+    case 12: return "No font";
+    case 14: return "No time line";
+    default: return nullptr;
+    }
+}
+
 std::string ACTION_ARGUMENTTEXT(const CAction& action, const CActionDefinition& definition, int i)
 {
     const std::string& value = action.ACT_ARGSTRING[std::size_t(i)];
@@ -97,9 +113,11 @@ std::string ACTION_ARGUMENTTEXT(const CAction& action, const CActionDefinition& 
         const std::int32_t n = ACTION_TOINT(value, 0);
         return n >= 0 && std::size_t(n) < items.size() ? items[std::size_t(n)] : std::string();
     }
-    // An object argument below 0 reads as its dialog row shows it.
-    if (kind == 10 && ACTION_TOINT(value, 0) < 0) return ACTION_NOOBJECT;
-    if ((kind >= 5 && kind <= 12) || kind == 14) return nameOfArgument(kind, ACTION_TOINT(value, 0));
+    // A resource argument below 0 reads as its dialog row shows it.
+    if (const char* none = ACTION_NORESOURCE(kind)) {
+        const std::int32_t n = ACTION_TOINT(value, 0);
+        return n < 0 ? none : nameOfArgument(kind, n);
+    }
     return value;
 }
 

@@ -16,9 +16,10 @@ class CEvent;
 
 // What lists and hints show for an action whose library is not loaded.
 inline constexpr const char* ACTION_UNKNOWN = "Unknown Action";
-// What an object argument that names no object reads as, in its dialog's row and menu
-// as in the lists.
-inline constexpr const char* ACTION_NOOBJECT = "No object";
+// What a resource argument of KIND (sprite, sound, background, path, script, object,
+// room, font, time line) that names no resource reads as, in its dialog's row and menu as
+// in the lists ("No sprite", "No object", ...); null for any other kind of argument.
+const char* ACTION_NORESOURCE(std::int32_t kind);
 
 // A whole number as actions keep them in their texts: an optional sign and decimal digits,
 // blanks around allowed; anything else gives FALLBACK.

@@ -126,7 +126,7 @@ TEST_F(ActionText, ArgumentsShowByTheirKind)
         {4, "1", "a||c", ""},
         {4, "0", "", ""},
         {5, "0", "", "spr_ball"},
-        {5, "-1", "", "<undefined>"},
+        {5, "-1", "", "No sprite"},
         {5, "7", "", "<undefined>"},
         {5, "", "", "spr_ball"},
         {10, "-1", "", "No object"},
@@ -281,6 +281,25 @@ TEST_F(ActionTextStandard, NoObjectReadsAsTheDialogShowsIt)
     // A chosen object reads as its name.
     create.GETACTION(0)->SETVALUE(0, std::to_string(counter));
     EXPECT_EQ(ACTION_LISTTEXT(number), "If the number of obj_counter is equal to 0");
+
+    // Every other kind of resource left as dropped reads as its dialog row does too.
+    const std::pair<const char*, const char*> dropped[] = {
+        {"Sprite set", "No sprite"},        {"Sound", "No sound"},   {"Replace background", "No background"},
+        {"Path", "No path"},                {"Execute script", "No script"}, {"Another room", "No room"},
+        {"Font", "No font"},                {"Set timeline", "No time line"},
+    };
+    for (const auto& [name, shown] : dropped) {
+        SCOPED_TRACE(name);
+        const CActionDefinition* definition = nullptr;
+        std::int32_t library = 0;
+        for (std::int32_t l = 0; l < LIBRARY_COUNT() && definition == nullptr; ++l)
+            for (const auto& d : LIBRARY_FIND(l)->S_ACTIONS)
+                if (d->S_NAME == name) definition = d.get(), library = LIBRARY_FIND(l)->S_ID;
+        ASSERT_NE(definition, nullptr);
+        CAction action(library, definition->S_ID);
+        action.ACT_ARGSTRING[0] = "-1";  // as the libraries offer it
+        EXPECT_EQ(ACTION_ARGUMENTTEXT(action, *definition, 0), shown);
+    }
 }
 
 }  // namespace
