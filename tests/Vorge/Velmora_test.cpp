@@ -50,6 +50,7 @@
 #include "support/ChildRun.h"
 #include "support/FileText.h"
 #include "support/MemoryLimit.h"
+#include "support/OtherUser.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
@@ -1589,17 +1590,32 @@ TEST_F(EditorProgram, ASecondEditorOnAnOpenProjectIsToldAndAnEndedEditorsMarkIsI
 namespace {
 
 // Faults the system holds only for others than root (a limit on threads, permission bits):
-// run as root, the tests start the editor as nobody, to whom its folder is given first.
-// The words a shell command puts before the program; none for a test run as another user.
-std::string asOwnUser(const fs::path& folder)
+// run as root, the tests start the editor as nobody. The build may lie where nobody reaches
+// it (a clone in root's home), so nobody runs copies of the editor's bundle and of the
+// runner's beside it, which test runs copy, made in the test's FOLDER and given to nobody
+// with everything in it. How a shell command starts the editor so: the words before the
+// program, and the program; REFUSAL says why it cannot be, for the test to skip at once.
+struct ROwnUser {
+    std::string words;
+    std::string program;
+    std::string refusal;
+};
+ROwnUser asOwnUser(const fs::path& folder)
 {
-    if (::geteuid() != 0) return {};
-    constexpr uid_t kNobody = 65534;
-    std::error_code error;
-    if (::lchown(folder.c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "cannot give " << folder << " away";
-    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
-        if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "cannot give " << entry.path() << " away";
-    return "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (!testing_support::OTHERUSER_NEEDED()) return {"", VELMORA_PROGRAM, ""};
+    const fs::path editor = testing_support::bundleOf(VELMORA_PROGRAM);
+    const fs::path programs = folder / "programs";
+    const fs::path program = programs / fs::path(VELMORA_PROGRAM).lexically_relative(editor.parent_path());
+    std::string why = testing_support::copyBundle(editor, programs);
+    if (why.empty()) why = testing_support::copyBundle(editor.parent_path() / "Quon70.app", programs);
+    if (why.empty()) why = testing_support::OTHERUSER_GIVE(folder);
+    // The program, and its folder with what the editor reads beside itself (the action
+    // libraries, the manual). A start through setpriv would still find the program, whose
+    // path it resolves before it lets go of root's rights, and the editor would then wait
+    // without its window.
+    if (why.empty()) why = testing_support::OTHERUSER_REFUSES(program.parent_path(), R_OK | X_OK);
+    if (why.empty()) why = testing_support::OTHERUSER_REFUSES(program, X_OK);
+    return {testing_support::kOtherUserWords, program.string(), why};
 }
 
 // Sets the soft limit RESOURCE of the running process PID to VALUE, or back to its hard
@@ -1618,7 +1634,7 @@ bool asEditorsUser(const std::function<bool()>& change)
 {
     const testing_support::RChildRun run = testing_support::RUNINCHILD(
         [] {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+            if (testing_support::OTHERUSER_NEEDED() && !testing_support::OTHERUSER_BECOME()) ::_exit(99);
         },
         [&](std::string&) { return change() ? 0 : 1; });
     return run.status == 0;
@@ -1634,9 +1650,10 @@ int scriptCount()
 
 }  // namespace
 
-// A save that finds no memory for its work aside is said in a box naming the save, never an
-// abort: no thread can be made for it (the process may have no more, or no room is left for
-// a stack), or it runs out part-way. The editor goes on with its game as it was: closed, it
+// A save that finds no memory for its work aside is said in a box naming the save and the
+// cause, never an abort: the system refuses a thread for it (the process may have no more,
+// or no room is left for a stack), or it runs out of memory part-way. The editor goes on
+// with its game as it was: closed, it
 // ends with 0 and the project as it was; ended by a signal under the same fault, it keeps
 // the game with its change; with memory again, Ctrl+S saves it. Nothing is left beside the
 // project.
@@ -1657,7 +1674,9 @@ TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
         {"no room for a stack, saved later", TFault::Stack, TEnd::SavedLater},
         {"out of memory in the save, a signal", TFault::Work, TEnd::Signal},
     };
-    const std::string said = "MSG : Not enough memory to save the game. It was stopped; the game is still open.";
+    const std::string noThread = "MSG : Could not start a thread to save the game (Resource temporarily unavailable). "
+                                 "It was stopped; the game is still open.";
+    const std::string noMemory = "MSG : Not enough memory to save the game. It was stopped; the game is still open.";
     const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
     const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
     const testing_support::CScopedEnv data{"XDG_DATA_HOME", games / "data"};
@@ -1665,6 +1684,7 @@ TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         if (row.fault != TFault::Threads && !testing_support::kAddressSpaceLimits) continue;
+        const std::string& said = row.fault == TFault::Work ? noMemory : noThread;
         const fs::path folder = games / row.what;
         fs::create_directories(folder);
         // The save of a large script needs more room than the fault leaves; the thread for
@@ -1673,9 +1693,10 @@ TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
                                                               : writeProject(row.what + std::string("/Rooms.vlk"));
         const int scripts = scriptCount();
         const std::string original = testing_support::readFileText(project);
-        const std::string user = asOwnUser(games.path());
+        const ROwnUser user = asOwnUser(games.path());
+        if (!user.refusal.empty()) GTEST_SKIP() << user.refusal;
         testing_support::CProgramPlay editor("/bin/sh", folder,
-                                             {"-c", "exec " + user + "\"$0\" \"$1\"", VELMORA_PROGRAM, project});
+                                             {"-c", "exec " + user.words + "\"$0\" \"$1\"", user.program, project});
         ASSERT_TRUE(editor.started());
         ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
         // A new script (Ctrl+Alt+C): the game has changes now.
@@ -1761,9 +1782,10 @@ TEST_F(EditorProgram, PreferencesTheConfigFolderRefusesAreSaidOnce)
         bool readOnly;
         const char* cause;
     };
+    // The row as another user last: where no folder can be given to one, the test skips it.
     const Row rows[] = {
-        {"read-only", "", true, "Permission denied"},
         {"full", "ulimit -f 0; trap '' XFSZ; ", false, "File too large"},
+        {"read-only", "", true, "Permission denied"},
     };
     const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
     const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
@@ -1772,10 +1794,11 @@ TEST_F(EditorProgram, PreferencesTheConfigFolderRefusesAreSaidOnce)
     const std::string main = "Velmora for Mac OS X: <new game>";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string user = row.readOnly ? asOwnUser(games.path()) : std::string();
+        const ROwnUser user = row.readOnly ? asOwnUser(games.path()) : ROwnUser{"", VELMORA_PROGRAM, ""};
+        if (!user.refusal.empty()) GTEST_SKIP() << user.refusal;
         if (row.readOnly) fs::permissions(config, fs::perms(0555));
         testing_support::CProgramPlay editor(
-            "/bin/sh", games.path(), {"-c", row.limit + "exec " + user + "\"$0\"", VELMORA_PROGRAM});
+            "/bin/sh", games.path(), {"-c", row.limit + "exec " + user.words + "\"$0\"", user.program});
         ASSERT_TRUE(editor.started());
         const std::string said =
             "MSG : " + messageWithFile(std::string("The preferences could not be saved (") + row.cause +
