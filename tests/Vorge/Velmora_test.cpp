@@ -1770,6 +1770,92 @@ TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
     }
 }
 
+// A command that runs out of memory where the box that would say so cannot be built either
+// (the toolkit's box, loaded here to fail under the limit, throws as its allocations would):
+// the save's words and the command's are said on standard error and in the log, and the
+// editor goes on with its game as it was; with memory again, Ctrl+S saves it.
+TEST_F(EditorProgram, ACommandWhoseBoxFindsNoMemoryIsSaidInTheLogAndTheEditorGoesOn)
+{
+    if (!testing_support::kAddressSpaceLimits) GTEST_SKIP() << "the sanitizers' address space cannot be limited";
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const testing_support::CScopedEnv boxes{"LD_PRELOAD", VELMORA_BOX_WITHOUT_MEMORY};
+    fs::create_directories(games / "short");
+    // The save of a large script needs more room than the limit leaves.
+    const std::string project = largeProject(games / "short/Rooms.vlk", 24u << 20);
+    const int scripts = scriptCount();
+    const std::string original = testing_support::readFileText(project);
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games / "short", {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+    // A new script (Ctrl+Alt+C): the game has changes now.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_c);
+    editor.key(XK_Control_L, false);
+    const std::string title = "Velmora for Mac OS X: Rooms.vlk*";
+    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    ASSERT_TRUE(testing_support::limitAddressSpace(editor.processId(), std::int64_t(16) << 20));
+    chord(editor, XK_Control_L, XK_s);
+    // The save's box could not be built, which the command's catch says in turn.
+    const std::string lines[] = {"MSG : Not enough memory to save the game. It was stopped; the game is still open.",
+                                 "MSG : " + std::string(kNotEnoughMemory),
+                                 "MSG : There was not enough memory to show this in a box."};
+    ASSERT_TRUE(editor.waitForOutput(lines[2])) << editor.output();
+    // Nothing waits for an answer: the main window takes the keys again.
+    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    EXPECT_EQ(testing_support::readFileText(project), original);
+    ASSERT_TRUE(testing_support::liftAddressSpaceLimit(editor.processId()));
+    chord(editor, XK_Control_L, XK_s);
+    ASSERT_TRUE(editor.waitForFile("Rooms.vlk")) << editor.output();
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+    const std::string log = testing_support::readFileText(games / "state/velmora/Velmora.log");
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(editor.output().find(line), std::string::npos) << editor.output();
+        EXPECT_EQ(editor.output().find(line), editor.output().rfind(line)) << editor.output();
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+    }
+    EXPECT_EQ(editor.output().find("terminate"), std::string::npos) << editor.output();
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(scriptCount(), scripts + 1);
+}
+
+// An editor that aborts (here a SIGABRT sent to it) keeps a changed game as a signal's end
+// does, says where on standard error, and ends by SIGABRT; the next start names it.
+TEST_F(EditorProgram, AnAbortKeepsTheChangedGameAndSaysWhere)
+{
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const std::string project = writeProject("Rooms.vlk");
+    const int scripts = scriptCount();
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+    // A new script (Ctrl+Alt+C): the game has changes now.
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_c);
+    editor.key(XK_Control_L, false);
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+    ::kill(editor.processId(), SIGABRT);
+    EXPECT_EQ(editor.finish(), -1) << editor.output();
+    EXPECT_NE(editor.output().find("[ended by signal " + std::to_string(SIGABRT) + "]"), std::string::npos)
+        << editor.output();
+    const std::string kept = games / "state/velmora/recovered/Rooms.vlk";
+    EXPECT_NE(editor.output().find("velmora: the game had unsaved changes and was kept as " + kept + "\n"),
+              std::string::npos)
+        << editor.output();
+    ASSERT_TRUE(RESOURCE_LOAD(kept));
+    EXPECT_EQ(scriptCount(), scripts + 1);
+
+    testing_support::CProgramPlay next(VELMORA_PROGRAM, games.path(), {});
+    ASSERT_TRUE(next.started());
+    ASSERT_TRUE(next.waitForTitle("Velmora for Mac OS X: <new game>")) << next.output();
+    EXPECT_NE(next.output().find("The game was kept as:\n" + kept), std::string::npos) << next.output();
+    next.close();
+    EXPECT_EQ(next.finish(), 0) << next.output();
+}
+
 // Preferences the config folder will not take (read-only, or full) are said once, in a box
 // at the start naming the folder and the system's reason; the preferences dialog's OK still
 // closes it, and neither it nor closing the editor says more.
@@ -1853,3 +1939,4 @@ TEST_F(EditorProgram, OpeningAndSavingAProjectRemovesWhatKilledWritesLeftBesideI
     editor.close();
     EXPECT_EQ(editor.finish(), 0) << editor.output();
 }
+
