@@ -230,7 +230,10 @@ RValue F_FILEBINOPEN(FILE_ARGS)
         // Writing starts at the start of the old contents, which stay until overwritten.
         f = openReplacing(name, true, mode == 1 ? "wb" : "r+b", replacing);
     }
-    if (!f) return failOn("Error opening binary file.", absoluteName(name), errno, real(-1));
+    if (!f) {
+        const int cause = errno;
+        return failOn("Error opening binary file.", absoluteName(name), cause, real(-1));
+    }
     BINFILES[slot] = {f, TLastUse::None, std::move(replacing), absoluteName(name)};
     return real(slot);
 }

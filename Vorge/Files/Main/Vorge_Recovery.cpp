@@ -64,6 +64,8 @@ struct sigaction beforeAbort {};
 void onAbort(int)
 {
     if (common::CStream* room = abortRoom.exchange(nullptr)) {
+        // The keeping runs where the abort stopped the program, whatever it held: should it
+        // wait for ever on a lock held there, the alarm's default action ends the program.
         struct sigaction plain {};
         plain.sa_handler = SIG_DFL;
         sigemptyset(&plain.sa_mask);
@@ -114,10 +116,15 @@ void RECOVERY_KEEPANDSAY(common::CStream* through)
         // The names of the places, or the note for the next start, found no memory.
         kept.clear();
     }
-    // One line, so that a user who ended the editor from a terminal learns where the game is.
-    const std::string line = kept.empty() ? "velmora: the game had unsaved changes and could not be kept anywhere\n"
-                                          : "velmora: the game had unsaved changes and was kept as " + kept + "\n";
-    std::fputs(line.c_str(), stderr);
+    // One line, so that a user who ended the editor from a terminal learns where the game is;
+    // written in pieces, which takes no memory.
+    if (kept.empty()) {
+        std::fputs("velmora: the game had unsaved changes and could not be kept anywhere\n", stderr);
+        return;
+    }
+    std::fputs("velmora: the game had unsaved changes and was kept as ", stderr);
+    std::fputs(kept.c_str(), stderr);
+    std::fputc('\n', stderr);
 }
 
 std::string RECOVERY_FOLDER()
