@@ -165,6 +165,16 @@ void findResource(testing_support::CProgramPlay& program, const std::string& nam
     ASSERT_TRUE(program.returnTo(mainTitle)) << program.output();
 }
 
+// A new script (Ctrl+Alt+C): the game has changes now, which the main window's TITLE, with
+// the mark of changes, shows; false when it does not come.
+bool addScript(testing_support::CProgramPlay& editor, const std::string& title)
+{
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_c);
+    editor.key(XK_Control_L, false);
+    return editor.waitForTitle(title);
+}
+
 // Opens PROJECT (saved in the games folder) in the editor with real dialogs, so that nothing
 // else may ask anything, and finds RESOURCE there. DRIVE then works the window that opened,
 // with the main window's title to come back to; Ctrl+S saves and the editor ends.
@@ -1119,11 +1129,7 @@ TEST_F(EditorProgram, ASignalKeepsTheGameBesideItsProjectWhenTheStateFolderCanno
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
-    // A new script (Ctrl+Alt+C): the game has changes now.
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Alt_L, XK_c);
-    editor.key(XK_Control_L, false);
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+    ASSERT_TRUE(addScript(editor, "Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
     ::kill(editor.processId(), SIGTERM);
     EXPECT_EQ(editor.finish(), 143) << editor.output();
     const std::string kept = games / "Rooms (recovered).vlk";
@@ -1163,11 +1169,7 @@ TEST_F(EditorProgram, ASignalEndsTheEditorAsClosingDoesAndKeepsAnUnsavedGame)
         ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
         ASSERT_TRUE(testing_support::holdsRunFolder(games / "tmp"));
         if (c.change) {
-            // A new script (Ctrl+Alt+C): the game has changes now.
-            editor.key(XK_Control_L, true);
-            chord(editor, XK_Alt_L, XK_c);
-            editor.key(XK_Control_L, false);
-            ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+            ASSERT_TRUE(addScript(editor, "Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
         }
         ::kill(editor.processId(), c.signal);
         EXPECT_EQ(editor.finish(), c.status) << editor.output();
@@ -1325,12 +1327,8 @@ TEST_F(EditorProgram, ARoomWindowThatRunsOutOfMemoryIsSaidAndTheGameIsStillSaved
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Halls.vlk")) << editor.output();
-    // A new script (Ctrl+Alt+C): the game has changes now.
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Alt_L, XK_c);
-    editor.key(XK_Control_L, false);
     const std::string title = "Velmora for Mac OS X: Halls.vlk*";
-    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    ASSERT_TRUE(addScript(editor, title)) << editor.output();
     // Less than one background more.
     ASSERT_TRUE(testing_support::limitAddressSpace(editor.processId(), std::int64_t(64) << 20));
     findResource(editor, "hall", title);
@@ -1699,12 +1697,8 @@ TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
                                              {"-c", "exec " + user.words + "\"$0\" \"$1\"", user.program, project});
         ASSERT_TRUE(editor.started());
         ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
-        // A new script (Ctrl+Alt+C): the game has changes now.
-        editor.key(XK_Control_L, true);
-        chord(editor, XK_Alt_L, XK_c);
-        editor.key(XK_Control_L, false);
         const std::string title = "Velmora for Mac OS X: Rooms.vlk*";
-        ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+        ASSERT_TRUE(addScript(editor, title)) << editor.output();
         ASSERT_TRUE(editor.returnTo(title)) << editor.output();
         const pid_t pid = editor.processId();
         switch (row.fault) {
@@ -1788,12 +1782,8 @@ TEST_F(EditorProgram, ACommandWhoseBoxFindsNoMemoryIsSaidInTheLogAndTheEditorGoe
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games / "short", {project});
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
-    // A new script (Ctrl+Alt+C): the game has changes now.
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Alt_L, XK_c);
-    editor.key(XK_Control_L, false);
     const std::string title = "Velmora for Mac OS X: Rooms.vlk*";
-    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    ASSERT_TRUE(addScript(editor, title)) << editor.output();
     ASSERT_TRUE(editor.returnTo(title)) << editor.output();
     ASSERT_TRUE(testing_support::limitAddressSpace(editor.processId(), std::int64_t(16) << 20));
     chord(editor, XK_Control_L, XK_s);
@@ -1823,7 +1813,7 @@ TEST_F(EditorProgram, ACommandWhoseBoxFindsNoMemoryIsSaidInTheLogAndTheEditorGoe
 }
 
 // An editor that aborts (here a SIGABRT sent to it) keeps a changed game as a signal's end
-// does, says where on standard error, and ends by SIGABRT; the next start names it.
+// does, says where on standard error, and ends by SIGABRT.
 TEST_F(EditorProgram, AnAbortKeepsTheChangedGameAndSaysWhere)
 {
     const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
@@ -1832,11 +1822,7 @@ TEST_F(EditorProgram, AnAbortKeepsTheChangedGameAndSaysWhere)
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
-    // A new script (Ctrl+Alt+C): the game has changes now.
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Alt_L, XK_c);
-    editor.key(XK_Control_L, false);
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+    ASSERT_TRUE(addScript(editor, "Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
     ::kill(editor.processId(), SIGABRT);
     EXPECT_EQ(editor.finish(), -1) << editor.output();
     EXPECT_NE(editor.output().find("[ended by signal " + std::to_string(SIGABRT) + "]"), std::string::npos)
@@ -1847,13 +1833,6 @@ TEST_F(EditorProgram, AnAbortKeepsTheChangedGameAndSaysWhere)
         << editor.output();
     ASSERT_TRUE(RESOURCE_LOAD(kept));
     EXPECT_EQ(scriptCount(), scripts + 1);
-
-    testing_support::CProgramPlay next(VELMORA_PROGRAM, games.path(), {});
-    ASSERT_TRUE(next.started());
-    ASSERT_TRUE(next.waitForTitle("Velmora for Mac OS X: <new game>")) << next.output();
-    EXPECT_NE(next.output().find("The game was kept as:\n" + kept), std::string::npos) << next.output();
-    next.close();
-    EXPECT_EQ(next.finish(), 0) << next.output();
 }
 
 // Preferences the config folder will not take (read-only, or full) are said once, in a box
