@@ -1,5 +1,5 @@
 // The runner program end to end: a bundle with a game in its resources folder, run as a
-// process under the test display.
+// process under the test display; a window that cannot be made is said, with its cause.
 #include <gtest/gtest.h>
 
 #include <filesystem>

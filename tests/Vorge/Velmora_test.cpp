@@ -8,9 +8,10 @@
 // sprite's and background's windows open their editors; its file dialogs show over the main
 // window and take a typed path; an object's actions show their pictures, and the motion
 // dialog its directions; the audio library is loaded by the first sound played, not at start;
-// a save without memory for its work is said and the game still kept; preferences the
-// config folder refuses are said once; and what killed writes left beside a project goes
-// when it is opened or saved.
+// a save without memory for its work is said and the game still kept; a command whose box
+// finds no memory is said in the log and the editor goes on; an abort keeps a changed game;
+// preferences the config folder refuses are said once; and what killed writes left beside a
+// project goes when it is opened or saved.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
