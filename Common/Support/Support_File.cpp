@@ -348,10 +348,15 @@ bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std:
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
-    if (::posix_spawn_file_actions_init(&actions) != 0) return false;
+    if (const int failed = ::posix_spawn_file_actions_init(&actions); failed != 0) {
+        errno = failed;
+        return false;
+    }
     const std::string folder(workingDir);
-    if (!folder.empty() && ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) != 0) {
+    if (const int failed = folder.empty() ? 0 : ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        failed != 0) {
         ::posix_spawn_file_actions_destroy(&actions);
+        errno = failed;
         return false;
     }
     pid_t pid = 0;
@@ -372,7 +377,10 @@ bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std:
     const int failed =
         ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment.empty() ? environ : envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return false;
+    if (failed != 0) {
+        errno = failed;
+        return false;
+    }
     if (!wait) {
         state().running.push_back(pid);
         return true;

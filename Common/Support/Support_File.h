@@ -59,7 +59,8 @@ inline constexpr const char* FILE_SCREENSHOTFOLDER = "VELMORA_SCREENSHOTS";
 // Offers to remove the temporary folders earlier runs left behind.
 void FILE_REMOVETEMPDIRS();
 // Starts a program with one argument in a working folder (empty: the current one) and,
-// with wait, waits for it to end. False when it could not be started. A program waited
+// with wait, waits for it to end. False when it could not be started, with errno saying
+// why (EAGAIN: the system makes no more processes now; ENOENT: no such program). A program waited
 // for leaves its exit status in EXITSTATUS, when given (-1 when a signal ended it). The
 // program gets our environment with the "NAME=value" entries of ENVIRONMENT set in it.
 bool FILE_SHELLEXECUTE(std::string_view program, std::string_view argument, std::string_view workingDir, bool wait,

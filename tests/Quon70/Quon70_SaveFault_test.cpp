@@ -1,7 +1,8 @@
 // A game that saves itself, or writes a file of its own (a saved game, a text or binary file,
 // the high-score table, an INI file), where the file cannot be made: a full disk (a file size
-// limit, with the signal of going past it ignored, as a full disk only makes writes fail) or a
-// file its owner made read-only. The runner says why and keeps any earlier file byte for byte.
+// limit, with the signal of going past it ignored, as a full disk only makes writes fail, or
+// a small disk of the test's own) or a file its owner made read-only. The runner says why,
+// naming the file, and keeps any earlier file byte for byte.
 // What killed writes left in its folder goes with its first write there.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "Quon70/Quon70_Player.h"
 #include "Support/Support_Settings.h"
 #include "support/FileText.h"
+#include "support/PrivateDisk.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
 
@@ -34,6 +37,10 @@ constexpr const char* kSave = "game_save('g.sav');";
 constexpr const char* kText = "f = file_text_open_write('g.sav'); file_text_write_string(f, global.big); file_text_close(f);";
 constexpr const char* kBinary =
     "f = file_bin_open('g.sav', 1); for (i = 0; i < 50000; i += 1) file_bin_write_byte(f, 120); file_bin_close(f);";
+// A text file, then a binary one, each larger than the small disk.
+constexpr const char* kTextAndBinary =
+    "f = file_text_open_write('g.sav'); file_text_write_string(f, global.big); file_text_close(f);"
+    "f = file_bin_open('g.bin', 1); for (i = 0; i < 50000; i += 1) file_bin_write_byte(f, 120); file_bin_close(f);";
 
 // One object writes more than the limit holds with CODE, then says so in the caption.
 gamewriter::RGame savingGame(const std::string& code)
@@ -53,22 +60,35 @@ gamewriter::RGame savingGame(const std::string& code)
 
 TEST(RunnerSaveFault, AFailedSaveKeepsTheEarlierSaveAndSaysWhy)
 {
+    enum class TDisk { Roomy, FileLimit, Small };
     struct Row {
         const char* what;
         const char* code;
         bool earlier;
         bool readOnly;
-        bool fullDisk;
-        const char* told;
+        TDisk disk;
+        // Each line said; "{}" stands for the folder the game writes in.
+        std::vector<std::string> told;
     };
+    // The rows on a small disk of the test's own last: where none can be made, they are
+    // skipped.
     const Row rows[] = {
-        {"full disk over an earlier save", kSave, true, false, true, "Failed to save game to file g.sav: File too large"},
-        {"full disk without an earlier save", kSave, false, false, true, "Failed to save game to file g.sav: File too large"},
-        {"read-only earlier save", kSave, true, true, false, "Failed to save game to file g.sav: Permission denied"},
-        {"text file on a full disk over an earlier one", kText, true, false, true, "Error closing file. File too large"},
-        {"text file on a full disk without an earlier one", kText, false, false, true, "Error closing file. File too large"},
-        {"binary file on a full disk over an earlier one", kBinary, true, false, true, "Error closing file. File too large"},
-        {"read-only earlier text file", kText, true, true, false, "Error opening file for writing. Permission denied"},
+        {"full disk over an earlier save", kSave, true, false, TDisk::FileLimit,
+         {"Failed to save game to file g.sav: File too large"}},
+        {"full disk without an earlier save", kSave, false, false, TDisk::FileLimit,
+         {"Failed to save game to file g.sav: File too large"}},
+        {"read-only earlier save", kSave, true, true, TDisk::Roomy,
+         {"Failed to save game to file g.sav: Permission denied"}},
+        {"text file on a full disk over an earlier one", kText, true, false, TDisk::FileLimit,
+         {"Error closing file. {}/g.sav: File too large"}},
+        {"text file on a full disk without an earlier one", kText, false, false, TDisk::FileLimit,
+         {"Error closing file. {}/g.sav: File too large"}},
+        {"binary file on a full disk over an earlier one", kBinary, true, false, TDisk::FileLimit,
+         {"Error closing file. {}/g.sav: File too large"}},
+        {"read-only earlier text file", kText, true, true, TDisk::Roomy,
+         {"Error opening file for writing. {}/g.sav: Permission denied"}},
+        {"text and binary files on a disk without room", kTextAndBinary, false, false, TDisk::Small,
+         {"Error closing file. {}/g.sav: No space left on device", "Error closing file. {}/g.bin: No space left on device"}},
     };
     const std::string earlier(41600, 'e');
     for (const Row& row : rows) {
@@ -76,22 +96,36 @@ TEST(RunnerSaveFault, AFailedSaveKeepsTheEarlierSaveAndSaysWhy)
         testing_support::CScratchFolder scratch;
         const fs::path game = fs::path(scratch.path()) / "game.v70";
         ASSERT_TRUE(gamewriter::WriteGameFile(savingGame(row.code), game.string()));
-        const fs::path save = fs::path(scratch.path()) / "g.sav";
+        // Less room than the game writes.
+        std::optional<testing_support::CPrivateDisk> disk;
+        if (row.disk == TDisk::Small) {
+            disk.emplace(fs::path(scratch.path()) / "disk", std::int64_t(32) << 10);
+            if (!disk->mounted()) GTEST_SKIP() << "no file system of the test's own here";
+        }
+        const fs::path folder = disk ? disk->path() : fs::path(scratch.path());
+        const fs::path save = folder / "g.sav";
         if (row.earlier) std::ofstream(save, std::ios::binary) << earlier;
         if (row.readOnly) fs::permissions(save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         // The limit and the ignored signal reach the runner through the shell that starts it.
-        const std::string limit = row.fullDisk ? "ulimit -f " + std::to_string(kFullDiskBlocks) + "; " : "";
+        const std::string limit =
+            row.disk == TDisk::FileLimit ? "ulimit -f " + std::to_string(kFullDiskBlocks) + "; " : "";
         testing_support::CProgramPlay runner(
-            "/bin/sh", scratch.path(), {"-c", limit + "trap '' XFSZ; exec \"$0\" \"$1\"", QUON70_PROGRAM, game.string()});
+            "/bin/sh", folder, {"-c", limit + "trap '' XFSZ; exec \"$0\" \"$1\"", QUON70_PROGRAM, game.string()});
         ASSERT_TRUE(runner.started());
         ASSERT_TRUE(runner.waitForTitle("saved")) << runner.output();
         runner.close();
         EXPECT_EQ(runner.finish(), 0) << runner.output();
-        EXPECT_NE(runner.output().find(row.told), std::string::npos) << runner.output();
+        for (std::string told : row.told) {
+            if (const std::size_t at = told.find("{}"); at != std::string::npos) told.replace(at, 2, folder.string());
+            EXPECT_NE(runner.output().find(told), std::string::npos) << told << "\n" << runner.output();
+        }
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(scratch.path())) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, row.earlier ? (std::vector<std::string>{"g.sav", "game.v70"}) : std::vector<std::string>{"game.v70"});
+        std::vector<std::string> expected;
+        if (row.earlier) expected.push_back("g.sav");
+        if (!disk) expected.push_back("game.v70");
+        EXPECT_EQ(names, expected);
         if (row.earlier) {
             EXPECT_EQ(testing_support::readFileText(save.string()), earlier);
         }

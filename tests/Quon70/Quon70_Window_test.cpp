@@ -1,5 +1,5 @@
 // The runner program end to end: a bundle with a game in its resources folder, run as a
-// process under the test display.
+// process under the test display; a window that cannot be made is said, with its cause.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include "Quon70/Quon70_Player.h"
 #include "SDL/SDL_Logger.h"
 #include "support/FileText.h"
+#include "support/MemoryLimit.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -94,6 +96,55 @@ TEST_F(RunnerProgram, DamagedGameEndsWithItsLogLine)
     ASSERT_EQ(run(bundle, scratch.path(), {scratch / "cut.v70"}), 1);
     const std::string log = testing_support::readFileText(common::LOG_PATH("cut"));
     EXPECT_NE(log.find("Error: Cannot read the game file. IN : LoadGame"), std::string::npos) << log;
+}
+
+// A window, or its OpenGL context, that cannot be made is said with its cause, on standard
+// error and in the game's log, and the runner ends with 1: a display that does not exist or
+// none named; a display whose server refuses the context (it makes no indirect ones, which
+// the driver asks for when told to, or when it cannot load itself for want of memory). The X
+// library's own report, which would end the program, never comes.
+TEST_F(RunnerProgram, AWindowThatCannotBeMadeIsSaidAndTheRunnerEndsWithOne)
+{
+    // A display number whose socket no server holds.
+    int free = 1000;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
+    const std::string absent = ":" + std::to_string(free);
+    const std::string refused = "Could not create GL context (BadValue (integer parameter out of range for operation) in "
+                                "X_GLXCreateContext)";
+    struct Row {
+        const char* what;
+        // The shell's words before the runner.
+        std::string words;
+        // The step that failed, as its log line begins.
+        const char* step;
+        std::string cause;
+        bool limitsMemory;
+    };
+    const char* start = "Unable to Initialise SDL : ";
+    const char* mode = "Unable to Set SDL Video Mode : ";
+    const Row rows[] = {
+        {"a display that does not exist", "DISPLAY=" + absent + " ", start,
+         "the X display " + absent + " cannot be opened", false},
+        {"no display named", "unset DISPLAY; ", start, "DISPLAY names no X display", false},
+        {"a context the server refuses", "LIBGL_ALWAYS_INDIRECT=1 ", mode, refused, false},
+        {"no memory for the driver", "ulimit -v 200000; ", mode, refused, true},
+    };
+    const fs::path game = scratch / "plain.v70";
+    ASSERT_TRUE(gamewriter::WriteGameFile({}, game.string()));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.limitsMemory && !testing_support::kAddressSpaceLimits) continue;
+        const testing_support::RProgramRun runner = testing_support::runProgram(
+            "/bin/sh", {"-c", row.words + "exec \"$0\" \"$1\"", (builtBundle() / "Contents/MacOS/Quon70").string(),
+                        game.string()},
+            scratch.path());
+        EXPECT_EQ(runner.status, 1) << runner.err;
+        const std::string said = "Cannot create the game's window: " + row.cause;
+        EXPECT_NE(runner.err.find(row.step + said), std::string::npos) << runner.err;
+        EXPECT_NE(testing_support::readFileText(common::LOG_PATH("plain")).find("Error: Failed to initialize SDL." + said),
+                  std::string::npos);
+        EXPECT_EQ(runner.err.find("X Error"), std::string::npos) << runner.err;
+    }
 }
 
 }  // namespace

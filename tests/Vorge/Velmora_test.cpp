@@ -8,10 +8,11 @@
 // sprite's and background's windows open their editors; its file dialogs show over the main
 // window and take a typed path; an object's actions show their pictures, and the motion
 // dialog its directions; the audio library is loaded by the first sound played, not at start;
-// a save without memory for its work is said and the game still kept; preferences the
-// config folder refuses are said once; what killed writes left beside a project goes
-// when it is opened or saved; and a save killed at any of its renames keeps every earlier
-// version, which the next open puts back under its name.
+// a save without memory for its work is said and the game still kept; a command whose box
+// finds no memory is said in the log and the editor goes on; an abort keeps a changed game;
+// preferences the config folder refuses are said once; what killed writes left beside a
+// project goes when it is opened or saved; and a save killed at any of its renames keeps
+// every earlier version, which the next open puts back under its name.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@
 #include "support/ChildRun.h"
 #include "support/FileText.h"
 #include "support/MemoryLimit.h"
+#include "support/OtherUser.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
 #include "support/SoundFiles.h"
@@ -164,6 +166,16 @@ void findResource(testing_support::CProgramPlay& program, const std::string& nam
     chord(program, 0, XK_Return);
     ASSERT_TRUE(program.waitForMapping(false)) << program.output();
     ASSERT_TRUE(program.returnTo(mainTitle)) << program.output();
+}
+
+// A new script (Ctrl+Alt+C): the game has changes now, which the main window's TITLE, with
+// the mark of changes, shows; false when it does not come.
+bool addScript(testing_support::CProgramPlay& editor, const std::string& title)
+{
+    editor.key(XK_Control_L, true);
+    chord(editor, XK_Alt_L, XK_c);
+    editor.key(XK_Control_L, false);
+    return editor.waitForTitle(title);
 }
 
 // Opens PROJECT (saved in the games folder) in the editor with real dialogs, so that nothing
@@ -1128,11 +1140,7 @@ TEST_F(EditorProgram, ASignalKeepsTheGameBesideItsProjectWhenTheStateFolderCanno
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
-    // A new script (Ctrl+Alt+C): the game has changes now.
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Alt_L, XK_c);
-    editor.key(XK_Control_L, false);
-    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+    ASSERT_TRUE(addScript(editor, "Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
     ::kill(editor.processId(), SIGTERM);
     EXPECT_EQ(editor.finish(), 143) << editor.output();
     const std::string kept = games / "Rooms (recovered).vlk";
@@ -1172,11 +1180,7 @@ TEST_F(EditorProgram, ASignalEndsTheEditorAsClosingDoesAndKeepsAnUnsavedGame)
         ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
         ASSERT_TRUE(testing_support::holdsRunFolder(games / "tmp"));
         if (c.change) {
-            // A new script (Ctrl+Alt+C): the game has changes now.
-            editor.key(XK_Control_L, true);
-            chord(editor, XK_Alt_L, XK_c);
-            editor.key(XK_Control_L, false);
-            ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+            ASSERT_TRUE(addScript(editor, "Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
         }
         ::kill(editor.processId(), c.signal);
         EXPECT_EQ(editor.finish(), c.status) << editor.output();
@@ -1334,12 +1338,8 @@ TEST_F(EditorProgram, ARoomWindowThatRunsOutOfMemoryIsSaidAndTheGameIsStillSaved
     testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Halls.vlk")) << editor.output();
-    // A new script (Ctrl+Alt+C): the game has changes now.
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Alt_L, XK_c);
-    editor.key(XK_Control_L, false);
     const std::string title = "Velmora for Mac OS X: Halls.vlk*";
-    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
+    ASSERT_TRUE(addScript(editor, title)) << editor.output();
     // Less than one background more.
     ASSERT_TRUE(testing_support::limitAddressSpace(editor.processId(), std::int64_t(64) << 20));
     findResource(editor, "hall", title);
@@ -1599,17 +1599,32 @@ TEST_F(EditorProgram, ASecondEditorOnAnOpenProjectIsToldAndAnEndedEditorsMarkIsI
 namespace {
 
 // Faults the system holds only for others than root (a limit on threads, permission bits):
-// run as root, the tests start the editor as nobody, to whom its folder is given first.
-// The words a shell command puts before the program; none for a test run as another user.
-std::string asOwnUser(const fs::path& folder)
+// run as root, the tests start the editor as nobody. The build may lie where nobody reaches
+// it (a clone in root's home), so nobody runs copies of the editor's bundle and of the
+// runner's beside it, which test runs copy, made in the test's FOLDER and given to nobody
+// with everything in it. How a shell command starts the editor so: the words before the
+// program, and the program; REFUSAL says why it cannot be, for the test to skip at once.
+struct ROwnUser {
+    std::string words;
+    std::string program;
+    std::string refusal;
+};
+ROwnUser asOwnUser(const fs::path& folder)
 {
-    if (::geteuid() != 0) return {};
-    constexpr uid_t kNobody = 65534;
-    std::error_code error;
-    if (::lchown(folder.c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "cannot give " << folder << " away";
-    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
-        if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "cannot give " << entry.path() << " away";
-    return "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (!testing_support::OTHERUSER_NEEDED()) return {"", VELMORA_PROGRAM, ""};
+    const fs::path editor = testing_support::bundleOf(VELMORA_PROGRAM);
+    const fs::path programs = folder / "programs";
+    const fs::path program = programs / fs::path(VELMORA_PROGRAM).lexically_relative(editor.parent_path());
+    std::string why = testing_support::copyBundle(editor, programs);
+    if (why.empty()) why = testing_support::copyBundle(editor.parent_path() / "Quon70.app", programs);
+    if (why.empty()) why = testing_support::OTHERUSER_GIVE(folder);
+    // The program, and its folder with what the editor reads beside itself (the action
+    // libraries, the manual). A start through setpriv would still find the program, whose
+    // path it resolves before it lets go of root's rights, and the editor would then wait
+    // without its window.
+    if (why.empty()) why = testing_support::OTHERUSER_REFUSES(program.parent_path(), R_OK | X_OK);
+    if (why.empty()) why = testing_support::OTHERUSER_REFUSES(program, X_OK);
+    return {testing_support::kOtherUserWords, program.string(), why};
 }
 
 // Sets the soft limit RESOURCE of the running process PID to VALUE, or back to its hard
@@ -1628,21 +1643,10 @@ bool asEditorsUser(const std::function<bool()>& change)
 {
     const testing_support::RChildRun run = testing_support::RUNINCHILD(
         [] {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+            if (testing_support::OTHERUSER_NEEDED() && !testing_support::OTHERUSER_BECOME()) ::_exit(99);
         },
         [&](std::string&) { return change() ? 0 : 1; });
     return run.status == 0;
-}
-
-// A new script (Ctrl+Alt+C) in the game of the editor's main window, whose title turns to
-// TITLE, the game changed; the main window has the keys again.
-void addScript(testing_support::CProgramPlay& editor, const std::string& title)
-{
-    editor.key(XK_Control_L, true);
-    chord(editor, XK_Alt_L, XK_c);
-    editor.key(XK_Control_L, false);
-    ASSERT_TRUE(editor.waitForTitle(title)) << editor.output();
-    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
 }
 
 // The scripts the open game holds.
@@ -1655,9 +1659,10 @@ int scriptCount()
 
 }  // namespace
 
-// A save that finds no memory for its work aside is said in a box naming the save, never an
-// abort: no thread can be made for it (the process may have no more, or no room is left for
-// a stack), or it runs out part-way. The editor goes on with its game as it was: closed, it
+// A save that finds no memory for its work aside is said in a box naming the save and the
+// cause, never an abort: the system refuses a thread for it (the process may have no more,
+// or no room is left for a stack), or it runs out of memory part-way. The editor goes on
+// with its game as it was: closed, it
 // ends with 0 and the project as it was; ended by a signal under the same fault, it keeps
 // the game with its change; with memory again, Ctrl+S saves it. Nothing is left beside the
 // project.
@@ -1678,7 +1683,9 @@ TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
         {"no room for a stack, saved later", TFault::Stack, TEnd::SavedLater},
         {"out of memory in the save, a signal", TFault::Work, TEnd::Signal},
     };
-    const std::string said = "MSG : Not enough memory to save the game. It was stopped; the game is still open.";
+    const std::string noThread = "MSG : Could not start a thread to save the game (Resource temporarily unavailable). "
+                                 "It was stopped; the game is still open.";
+    const std::string noMemory = "MSG : Not enough memory to save the game. It was stopped; the game is still open.";
     const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
     const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
     const testing_support::CScopedEnv data{"XDG_DATA_HOME", games / "data"};
@@ -1686,6 +1693,7 @@ TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         if (row.fault != TFault::Threads && !testing_support::kAddressSpaceLimits) continue;
+        const std::string& said = row.fault == TFault::Work ? noMemory : noThread;
         const fs::path folder = games / row.what;
         fs::create_directories(folder);
         // The save of a large script needs more room than the fault leaves; the thread for
@@ -1694,14 +1702,15 @@ TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
                                                               : writeProject(row.what + std::string("/Rooms.vlk"));
         const int scripts = scriptCount();
         const std::string original = testing_support::readFileText(project);
-        const std::string user = asOwnUser(games.path());
+        const ROwnUser user = asOwnUser(games.path());
+        if (!user.refusal.empty()) GTEST_SKIP() << user.refusal;
         testing_support::CProgramPlay editor("/bin/sh", folder,
-                                             {"-c", "exec " + user + "\"$0\" \"$1\"", VELMORA_PROGRAM, project});
+                                             {"-c", "exec " + user.words + "\"$0\" \"$1\"", user.program, project});
         ASSERT_TRUE(editor.started());
         ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
-        // The game has changes now.
         const std::string title = "Velmora for Mac OS X: Rooms.vlk*";
-        ASSERT_NO_FATAL_FAILURE(addScript(editor, title));
+        ASSERT_TRUE(addScript(editor, title)) << editor.output();
+        ASSERT_TRUE(editor.returnTo(title)) << editor.output();
         const pid_t pid = editor.processId();
         switch (row.fault) {
         case TFault::Threads: ASSERT_TRUE(asEditorsUser([pid] { return limitProcess(pid, RLIMIT_NPROC, 0); })); break;
@@ -1766,6 +1775,77 @@ TEST_F(EditorProgram, ASaveWithoutMemoryForItsWorkIsSaidAndTheGameIsStillKept)
     }
 }
 
+// A command that runs out of memory where the box that would say so cannot be built either
+// (the toolkit's box, loaded here to fail under the limit, throws as its allocations would):
+// the save's words and the command's are said on standard error and in the log, and the
+// editor goes on with its game as it was; with memory again, Ctrl+S saves it.
+TEST_F(EditorProgram, ACommandWhoseBoxFindsNoMemoryIsSaidInTheLogAndTheEditorGoesOn)
+{
+    if (!testing_support::kAddressSpaceLimits) GTEST_SKIP() << "the sanitizers' address space cannot be limited";
+    const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const testing_support::CScopedEnv boxes{"LD_PRELOAD", VELMORA_BOX_WITHOUT_MEMORY};
+    fs::create_directories(games / "short");
+    // The save of a large script needs more room than the limit leaves.
+    const std::string project = largeProject(games / "short/Rooms.vlk", 24u << 20);
+    const int scripts = scriptCount();
+    const std::string original = testing_support::readFileText(project);
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games / "short", {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+    const std::string title = "Velmora for Mac OS X: Rooms.vlk*";
+    ASSERT_TRUE(addScript(editor, title)) << editor.output();
+    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    ASSERT_TRUE(testing_support::limitAddressSpace(editor.processId(), std::int64_t(16) << 20));
+    chord(editor, XK_Control_L, XK_s);
+    // The save's box could not be built, which the command's catch says in turn.
+    const std::string lines[] = {"MSG : Not enough memory to save the game. It was stopped; the game is still open.",
+                                 "MSG : " + std::string(kNotEnoughMemory),
+                                 "MSG : There was not enough memory to show this in a box."};
+    ASSERT_TRUE(editor.waitForOutput(lines[2])) << editor.output();
+    // Nothing waits for an answer: the main window takes the keys again.
+    ASSERT_TRUE(editor.returnTo(title)) << editor.output();
+    EXPECT_EQ(testing_support::readFileText(project), original);
+    ASSERT_TRUE(testing_support::liftAddressSpaceLimit(editor.processId()));
+    chord(editor, XK_Control_L, XK_s);
+    ASSERT_TRUE(editor.waitForFile("Rooms.vlk")) << editor.output();
+    editor.close();
+    EXPECT_EQ(editor.finish(), 0) << editor.output();
+    const std::string log = testing_support::readFileText(games / "state/velmora/Velmora.log");
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(editor.output().find(line), std::string::npos) << editor.output();
+        EXPECT_EQ(editor.output().find(line), editor.output().rfind(line)) << editor.output();
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+    }
+    EXPECT_EQ(editor.output().find("terminate"), std::string::npos) << editor.output();
+    ASSERT_TRUE(RESOURCE_LOAD(project));
+    EXPECT_EQ(scriptCount(), scripts + 1);
+}
+
+// An editor that aborts (here a SIGABRT sent to it) keeps a changed game as a signal's end
+// does, says where on standard error, and ends by SIGABRT.
+TEST_F(EditorProgram, AnAbortKeepsTheChangedGameAndSaysWhere)
+{
+    const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
+    const std::string project = writeProject("Rooms.vlk");
+    const int scripts = scriptCount();
+    testing_support::CProgramPlay editor(VELMORA_PROGRAM, games.path(), {project});
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
+    ASSERT_TRUE(addScript(editor, "Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+    ::kill(editor.processId(), SIGABRT);
+    EXPECT_EQ(editor.finish(), -1) << editor.output();
+    EXPECT_NE(editor.output().find("[ended by signal " + std::to_string(SIGABRT) + "]"), std::string::npos)
+        << editor.output();
+    const std::string kept = games / "state/velmora/recovered/Rooms.vlk";
+    EXPECT_NE(editor.output().find("velmora: the game had unsaved changes and was kept as " + kept + "\n"),
+              std::string::npos)
+        << editor.output();
+    ASSERT_TRUE(RESOURCE_LOAD(kept));
+    EXPECT_EQ(scriptCount(), scripts + 1);
+}
+
 // Preferences the config folder will not take (read-only, or full) are said once, in a box
 // at the start naming the folder and the system's reason; the preferences dialog's OK still
 // closes it, and neither it nor closing the editor says more.
@@ -1778,9 +1858,10 @@ TEST_F(EditorProgram, PreferencesTheConfigFolderRefusesAreSaidOnce)
         bool readOnly;
         const char* cause;
     };
+    // The row as another user last: where no folder can be given to one, the test skips it.
     const Row rows[] = {
-        {"read-only", "", true, "Permission denied"},
         {"full", "ulimit -f 0; trap '' XFSZ; ", false, "File too large"},
+        {"read-only", "", true, "Permission denied"},
     };
     const testing_support::CScopedEnv interactive{"VELMORA_NONINTERACTIVE", std::nullopt};
     const testing_support::CScopedEnv state{"XDG_STATE_HOME", games / "state"};
@@ -1789,10 +1870,11 @@ TEST_F(EditorProgram, PreferencesTheConfigFolderRefusesAreSaidOnce)
     const std::string main = "Velmora for Mac OS X: <new game>";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string user = row.readOnly ? asOwnUser(games.path()) : std::string();
+        const ROwnUser user = row.readOnly ? asOwnUser(games.path()) : ROwnUser{"", VELMORA_PROGRAM, ""};
+        if (!user.refusal.empty()) GTEST_SKIP() << user.refusal;
         if (row.readOnly) fs::permissions(config, fs::perms(0555));
         testing_support::CProgramPlay editor(
-            "/bin/sh", games.path(), {"-c", row.limit + "exec " + user + "\"$0\"", VELMORA_PROGRAM});
+            "/bin/sh", games.path(), {"-c", row.limit + "exec " + user.words + "\"$0\"", user.program});
         ASSERT_TRUE(editor.started());
         const std::string said =
             "MSG : " + messageWithFile(std::string("The preferences could not be saved (") + row.cause +
@@ -1903,7 +1985,8 @@ TEST_F(EditorProgram, ASaveKilledAtEachRenameKeepsEveryEarlierVersion)
             ASSERT_TRUE(editor.started());
             ASSERT_TRUE(editor.waitForTitle("Velmora for Mac OS X: Rooms.vlk")) << editor.output();
             EXPECT_EQ(versionsIn(folder), expected);
-            ASSERT_NO_FATAL_FAILURE(addScript(editor, "Velmora for Mac OS X: Rooms.vlk*"));
+            ASSERT_TRUE(addScript(editor, "Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
+            ASSERT_TRUE(editor.returnTo("Velmora for Mac OS X: Rooms.vlk*")) << editor.output();
             std::ofstream(armed).flush();
             chord(editor, XK_Control_L, XK_s);
             // Past the last step the save completes.

@@ -59,6 +59,8 @@ struct RBinFile {
     std::FILE* f = nullptr;
     TLastUse last = TLastUse::None;
     RReplacing replacing;
+    // The file's absolute name, which its errors give.
+    std::string name;
 };
 
 enum TTextState { TEXT_CLOSED = 0, TEXT_READING = 1, TEXT_WRITING = 2 };
@@ -67,6 +69,8 @@ struct RTextFile {
     std::FILE* f = nullptr;
     TTextState state = TEXT_CLOSED;
     RReplacing replacing;
+    // The file's absolute name, which its errors give.
+    std::string name;
 };
 
 // Names of one directory search, in byte order so that runs repeat.
@@ -165,8 +169,26 @@ std::string withCause(std::string_view message, int error)
     return std::string(message) + " " + common::RFileWrite{error != 0 ? error : EIO}.cause();
 }
 
-// The report of a failed close, with its cause.
-void closeFailed(int error) { ERROR_SHOW_ACTION(withCause("Error closing file.", error), false); }
+// A failure on the file NAME: the message, the file, and the system's words for ERROR when
+// the system gave one ("Error closing file. /games/g.sav: No space left on device").
+std::string onFile(std::string_view message, const std::string& name, int error = 0)
+{
+    std::string text = std::string(message) + " " + name;
+    if (error != 0) text += ": " + common::RFileWrite{error}.cause();
+    return text;
+}
+
+// Reports a failure on the file NAME and gives the built-in's failure result.
+RValue failOn(std::string_view message, const std::string& name, int error = 0, RValue result = RValue())
+{
+    return fail(onFile(message, name, error), std::move(result));
+}
+
+// The report of a failed close of the file NAME, with its cause.
+void closeFailed(const std::string& name, int error)
+{
+    ERROR_SHOW_ACTION(onFile("Error closing file.", name, error != 0 ? error : EIO), false);
+}
 
 
 // Binary files.
@@ -208,8 +230,11 @@ RValue F_FILEBINOPEN(FILE_ARGS)
         // Writing starts at the start of the old contents, which stay until overwritten.
         f = openReplacing(name, true, mode == 1 ? "wb" : "r+b", replacing);
     }
-    if (!f) return fail(mode == 0 ? "Error opening binary file." : withCause("Error opening binary file.", errno), real(-1));
-    BINFILES[slot] = {f, TLastUse::None, std::move(replacing)};
+    if (!f) {
+        const int cause = errno;
+        return failOn("Error opening binary file.", absoluteName(name), cause, real(-1));
+    }
+    BINFILES[slot] = {f, TLastUse::None, std::move(replacing), absoluteName(name)};
     return real(slot);
 }
 
@@ -218,7 +243,7 @@ RValue F_FILEBINREWRITE(FILE_ARGS)
     RBinFile* b = binOpen(a[0]);
     if (!b) return fail("Trying to rewrite unopened file.");
     if (std::fflush(b->f) != 0 || ::ftruncate(::fileno(b->f), 0) != 0 || std::fseek(b->f, 0, SEEK_SET) != 0)
-        return fail("Error rewriting file.");
+        return failOn("Error rewriting file.", b->name, errno);
     b->last = TLastUse::None;
     return none();
 }
@@ -229,8 +254,9 @@ RValue F_FILEBINCLOSE(FILE_ARGS)
     if (!b) return fail("Trying to close unopened file.");
     std::FILE* f = b->f;
     RReplacing replacing = std::move(b->replacing);
+    const std::string name = std::move(b->name);
     *b = {};
-    if (const int error = closeStream(f, replacing); error != 0) closeFailed(error);
+    if (const int error = closeStream(f, replacing); error != 0) closeFailed(name, error);
     return none();
 }
 
@@ -239,7 +265,7 @@ RValue F_FILEBINPOSITION(FILE_ARGS)
     RBinFile* b = binOpen(a[0]);
     if (!b) return fail("File is not opened.");
     const off_t position = ::ftello(b->f);
-    if (position < 0) return fail("Error retrieving file size.");
+    if (position < 0) return failOn("Error retrieving file size.", b->name, errno);
     return real(static_cast<double>(position));
 }
 
@@ -248,7 +274,8 @@ RValue F_FILEBINSIZE(FILE_ARGS)
     RBinFile* b = binOpen(a[0]);
     if (!b) return fail("File is not opened.");
     struct stat st {};
-    if (std::fflush(b->f) != 0 || ::fstat(::fileno(b->f), &st) != 0) return fail("Error retrieving file size.");
+    if (std::fflush(b->f) != 0 || ::fstat(::fileno(b->f), &st) != 0)
+        return failOn("Error retrieving file size.", b->name, errno);
     return real(static_cast<double>(st.st_size));
 }
 
@@ -258,7 +285,8 @@ RValue F_FILEBINSEEK(FILE_ARGS)
     if (!b) return fail("File is not opened.");
     // Past the end is allowed: a later write extends the file.
     const std::int64_t position = ARG_INT64(a[1].VAL);
-    if (position < 0 || ::fseeko(b->f, static_cast<off_t>(position), SEEK_SET) != 0) return fail("Error seeking.");
+    if (position < 0 || ::fseeko(b->f, static_cast<off_t>(position), SEEK_SET) != 0)
+        return failOn("Error seeking.", b->name);
     b->last = TLastUse::None;
     return none();
 }
@@ -270,7 +298,7 @@ RValue F_FILEBINREADBYTE(FILE_ARGS)
     const int c = binUse(*b, TLastUse::Read) ? ::getc_unlocked(b->f) : EOF;
     if (c == EOF) {
         std::clearerr(b->f);
-        return fail("Error reading byte.");
+        return failOn("Error reading byte.", b->name);
     }
     return real(c);
 }
@@ -282,9 +310,10 @@ RValue F_FILEBINWRITEBYTE(FILE_ARGS)
     const int byte = static_cast<int>(static_cast<std::uint64_t>(ARG_INT64(a[1].VAL)) & 0xff);
     errno = 0;
     if (!binUse(*b, TLastUse::Write) || ::putc_unlocked(byte, b->f) == EOF) {
+        const int cause = errno;
         noteFailure(b->replacing);
         std::clearerr(b->f);
-        return fail("Error writing byte.");
+        return failOn("Error writing byte.", b->name, cause);
     }
     return none();
 }
@@ -315,19 +344,21 @@ bool textOpen(std::int32_t slot, const std::string& name, TOpenText how)
         if (f && (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
             std::fclose(f);
             f = nullptr;
+            errno = EISDIR;
         }
     } else if (usable(name)) {
         f = openReplacing(name, how == TOpenText::Append, how == TOpenText::Write ? "wb" : "ab", replacing);
     }
     if (!f) {
         const int cause = errno;
-        ERROR_SHOW_ACTION(how == TOpenText::Read    ? "Error opening file for reading."
-                          : how == TOpenText::Write ? withCause("Error opening file for writing.", cause)
-                                                    : withCause("Error opening file for appending.", cause),
-                          false);
+        const char* message = how == TOpenText::Read    ? "Error opening file for reading."
+                              : how == TOpenText::Write ? "Error opening file for writing."
+                                                        : "Error opening file for appending.";
+        // A name no file can have names none.
+        ERROR_SHOW_ACTION(usable(name) ? onFile(message, absoluteName(name), cause) : std::string(message), false);
         return false;
     }
-    TEXTFILES[slot] = {f, how == TOpenText::Read ? TEXT_READING : TEXT_WRITING, std::move(replacing)};
+    TEXTFILES[slot] = {f, how == TOpenText::Read ? TEXT_READING : TEXT_WRITING, std::move(replacing), absoluteName(name)};
     return true;
 }
 
@@ -343,9 +374,10 @@ void textClose(RTextFile& t)
 {
     std::FILE* f = t.f;
     RReplacing replacing = std::move(t.replacing);
+    const std::string name = std::move(t.name);
     t = {};
     if (!f) return;
-    if (const int error = closeStream(f, replacing); error != 0) closeFailed(error);
+    if (const int error = closeStream(f, replacing); error != 0) closeFailed(name, error);
 }
 
 // The slot of a numbered text function, or null for a handle outside 1..32.
@@ -457,7 +489,7 @@ RValue F_FILETEXTREADSTRING(FILE_ARGS)
     RTextFile* t = textIn(textSlot(a[0]), TEXT_READING);
     if (!t) return fail("File is not opened for reading.", RESULT_STRING(""));
     std::string s;
-    if (!readString(t->f, s)) return fail("Error reading string.", RESULT_STRING(""));
+    if (!readString(t->f, s)) return failOn("Error reading string.", t->name, 0, RESULT_STRING(""));
     return RESULT_STRING(s);
 }
 
@@ -466,7 +498,7 @@ RValue F_FILETEXTREADREAL(FILE_ARGS)
     RTextFile* t = textIn(textSlot(a[0]), TEXT_READING);
     if (!t) return fail("File is not opened for reading.");
     double x = 0;
-    if (!readReal(t->f, x)) return fail("Error reading real.");
+    if (!readReal(t->f, x)) return failOn("Error reading real.", t->name);
     return real(x);
 }
 
@@ -474,7 +506,7 @@ RValue F_FILETEXTREADLN(FILE_ARGS)
 {
     RTextFile* t = textIn(textSlot(a[0]), TEXT_READING);
     if (!t) return fail("File is not opened for reading.");
-    if (!readLine(t->f)) return fail("Error reading line.");
+    if (!readLine(t->f)) return failOn("Error reading line.", t->name);
     return none();
 }
 
@@ -535,7 +567,7 @@ RValue F_FILEREADSTRING(FILE_ARGS)
     RTextFile* t = textIn(&legacy(), TEXT_READING);
     if (!t) return fail("File not opened for reading.", RESULT_STRING(""));
     std::string s;
-    if (!readString(t->f, s)) return fail("Error reading string.", RESULT_STRING(""));
+    if (!readString(t->f, s)) return failOn("Error reading string.", t->name, 0, RESULT_STRING(""));
     return RESULT_STRING(s);
 }
 
@@ -544,7 +576,7 @@ RValue F_FILEREADREAL(FILE_ARGS)
     RTextFile* t = textIn(&legacy(), TEXT_READING);
     if (!t) return fail("File not opened for reading.");
     double x = 0;
-    if (!readReal(t->f, x)) return fail("Error reading read.");
+    if (!readReal(t->f, x)) return failOn("Error reading read.", t->name);
     return real(x);
 }
 
@@ -552,7 +584,7 @@ RValue F_FILEREADLN(FILE_ARGS)
 {
     RTextFile* t = textIn(&legacy(), TEXT_READING);
     if (!t) return fail("File not opened for reading.");
-    if (!readLine(t->f)) return fail("Error reading line.");
+    if (!readLine(t->f)) return failOn("Error reading line.", t->name);
     return none();
 }
 

@@ -2,10 +2,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #endif
+#include <SDL_opengl.h>
 
 #include <poll.h>
 
@@ -14,6 +16,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Graphics/Graphics_OpenGLDevice.h"
@@ -28,12 +31,61 @@ namespace {
 constexpr std::chrono::milliseconds kEventLook(10);
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-bool xRequestFailed = false;
-int noteXError(Display*, XErrorEvent*)
-{
-    xRequestFailed = true;
-    return 0;
-}
+// The first X error met while a CXErrorWatch stands.
+struct RXError {
+    bool met = false;
+    Display* display = nullptr;
+    XErrorEvent event{};
+};
+RXError firstXError;
+
+// While one stands, an X error is noted, and the request that met it returns, where the X
+// library's own handler would end the program. Xlib keeps one handler for the process.
+class CXErrorWatch {
+public:
+    CXErrorWatch() : previous(XSetErrorHandler(note)) { firstXError = {}; }
+    ~CXErrorWatch() { XSetErrorHandler(previous); }
+    CXErrorWatch(const CXErrorWatch&) = delete;
+    CXErrorWatch& operator=(const CXErrorWatch&) = delete;
+
+    bool failed() const { return firstXError.met; }
+    // The first error in the X library's words, with the request that met it
+    // ("BadAlloc (insufficient resources for operation) in X_GLXCreateContext").
+    std::string text() const
+    {
+        if (!firstXError.met) return {};
+        Display* display = firstXError.display;
+        const XErrorEvent& error = firstXError.event;
+        char words[256] = {};
+        XGetErrorText(display, error.error_code, words, sizeof words);
+        // A core request is known by its number; an extension's by the extension's name and
+        // its minor number, as the X library's own report names it.
+        std::string key = std::to_string(error.request_code);
+        if (error.request_code >= 128) {
+            key.clear();
+            int count = 0;
+            char** names = XListExtensions(display, &count);
+            for (int i = 0; names && i < count && key.empty(); ++i) {
+                int opcode = 0, firstEvent = 0, firstError = 0;
+                if (XQueryExtension(display, names[i], &opcode, &firstEvent, &firstError) &&
+                    opcode == error.request_code)
+                    key = std::string(names[i]) + "." + std::to_string(error.minor_code);
+            }
+            if (names) XFreeExtensionList(names);
+        }
+        char request[256] = {};
+        if (!key.empty()) XGetErrorDatabaseText(display, "XRequest", key.c_str(), "", request, sizeof request);
+        return request[0] ? std::string(words) + " in " + request : std::string(words);
+    }
+
+private:
+    static int note(Display* display, XErrorEvent* event)
+    {
+        if (!firstXError.met) firstXError = {true, display, *event};
+        return 0;
+    }
+    XErrorHandler previous;
+};
 
 // One colour channel of a pixel value as 8 bits, whatever the visual's depth.
 std::uint8_t channel(unsigned long pixel, unsigned long mask)
@@ -56,15 +108,17 @@ bool readWindow(int x, int y, int w, int h, int windowHeight, std::uint8_t* rgba
     // A rectangle the server thinks lies outside the window (a resize not yet done) is
     // an error of the request, reported here instead of ending the program.
     XSync(display, False);
-    xRequestFailed = false;
-    const XErrorHandler previous = XSetErrorHandler(noteXError);
-    XImage* image =
-        XGetImage(display, info.info.x11.window, x, windowHeight - y - h, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-    XSync(display, False);
-    XSetErrorHandler(previous);
+    bool ok = false;
+    XImage* image = nullptr;
+    {
+        const CXErrorWatch watch;
+        image = XGetImage(display, info.info.x11.window, x, windowHeight - y - h, unsigned(w), unsigned(h), AllPlanes,
+                          ZPixmap);
+        XSync(display, False);
+        ok = !watch.failed();
+    }
     info.info.x11.unlock_func();
     if (!image) return false;
-    const bool ok = !xRequestFailed;
     if (ok)
         for (int row = 0; row < h; ++row) {
             // X rows run from the top, GL rows from the bottom.
@@ -237,7 +291,46 @@ void moveWindowOnScreen(int x, int y)
     }
     info.info.x11.unlock_func();
 }
+
+// Why no X display can be reached; "" when one can.
+std::string displayRefusal()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) return "DISPLAY names no X display";
+    Display* display = XOpenDisplay(name);
+    if (!display) return "the X display " + std::string(name) + " cannot be opened";
+    XCloseDisplay(display);
+    return {};
+}
+
+// Lets the errors of the requests made so far reach the X error handler.
+void syncDisplays()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+    info.info.x11.lock_func();
+    XSync(info.info.x11.display, False);
+    if (info.info.x11.gfxdisplay && info.info.x11.gfxdisplay != info.info.x11.display)
+        XSync(info.info.x11.gfxdisplay, False);
+    info.info.x11.unlock_func();
+}
 #endif
+
+// Whether the OpenGL context the last mode set made is current and answers.
+bool contextUsable()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!glXGetCurrentContext()) return false;
+#endif
+    return glGetString(GL_VERSION) != nullptr;
+}
+
+// What the runner says when its window cannot be made: WHAT failed, for CAUSE when known.
+std::string windowFailure(const std::string& what, const std::string& cause)
+{
+    return "Cannot create the game's window: " + what + (cause.empty() ? std::string() : " (" + cause + ")");
+}
 
 class CSDLVideoSystem final : public CVideoSystem {
 public:
@@ -251,7 +344,17 @@ public:
         // class: the name of the game's bundle, as its entry's StartupWMClass says.
         const std::string bundle = common::FILE_BUNDLENAME();
         if (!bundle.empty()) setenv("SDL_VIDEO_X11_WMCLASS", bundle.c_str(), 0);
+        // Only the X11 driver makes OpenGL windows; without a display the others would take
+        // the terminal for a text screen and then make no window all the same.
+        setenv("SDL_VIDEODRIVER", "x11", 0);
+        failure.clear();
         started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (!started) {
+            const std::string refusal = displayRefusal();
+            failure = refusal.empty() ? windowFailure(SDL_GetError(), "") : windowFailure(refusal, SDL_GetError());
+        }
+#endif
         return started;
     }
     const SDL_VideoInfo* videoInfo() override { return SDL_GetVideoInfo(); }
@@ -278,14 +381,38 @@ public:
     }
     SDL_Surface* setVideoMode(int w, int h, int bpp, std::uint32_t flags) override
     {
-        SDL_Surface* screen = SDL_SetVideoMode(w, h, bpp, flags);
+        failure.clear();
+        SDL_Surface* screen = nullptr;
+        std::string cause;
+#if defined(SDL_VIDEO_DRIVER_X11)
+        {
+            // A GL context the driver cannot make (no memory for it) is an X error, with
+            // which the X library's own handler would end the program.
+            const CXErrorWatch watch;
+            screen = SDL_SetVideoMode(w, h, bpp, flags);
+            syncDisplays();
+            cause = watch.text();
+        }
+#else
+        screen = SDL_SetVideoMode(w, h, bpp, flags);
+#endif
+        if (!screen) {
+            failure = windowFailure(SDL_GetError(), cause);
+            return nullptr;
+        }
+        // A context made in name only fails at its first use, inside the driver.
+        if ((flags & SDL_OPENGL) && !contextUsable()) {
+            failure = windowFailure("its OpenGL context cannot be used", cause);
+            return nullptr;
+        }
 #if defined(SDL_VIDEO_DRIVER_X11)
         // A mode with another visual makes the window anew, which keeps only the old hints.
-        if (screen && !desktopIcon.empty()) setDesktopIcon(desktopIcon);
+        if (!desktopIcon.empty()) setDesktopIcon(desktopIcon);
 #endif
         return screen;
     }
-    std::string error() override { return SDL_GetError(); }
+    // Why the window could not be made, in the runner's words where it has some.
+    std::string error() override { return failure.empty() ? std::string(SDL_GetError()) : failure; }
     void enableKeyRepeat(int delay, int interval) override { SDL_EnableKeyRepeat(delay, interval); }
     void swapBuffers() override { SDL_GL_SwapBuffers(); }
     bool readShown(int x, int y, int w, int h, std::uint8_t* rgba) override
@@ -366,6 +493,8 @@ public:
 private:
     bool started = false;
     common::CBitmap desktopIcon;
+    // Why the last start or mode set failed; "" when it did not, or SDL's words say it.
+    std::string failure;
 };
 
 }  // namespace

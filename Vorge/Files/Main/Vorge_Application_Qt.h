@@ -10,6 +10,8 @@ namespace vorge {
 // Said in a box, on standard error and in the log when a command ran out of memory.
 inline constexpr const char* kOutOfMemoryText =
     "There is not enough memory for this command. It was stopped; the game is still open.";
+// Said after it, in the log and on standard error, when the box itself found no memory.
+inline constexpr const char* kNoBoxText = "There was not enough memory to show this in a box.";
 
 class TEditorApplication final : public QApplication {
 public:

@@ -156,13 +156,7 @@ bool CEditor::start()
 
 void CEditor::endBySignal(int signal)
 {
-    // One line, so that a user who ended the editor from a terminal learns where the game is.
-    if (RESOURCE_CHANGED()) {
-        const std::string kept = RECOVERY_KEEP(&keepRoom);
-        const std::string line = kept.empty() ? "velmora: the game had unsaved changes and could not be kept anywhere\n"
-                                              : "velmora: the game had unsaved changes and was kept as " + kept + "\n";
-        std::fputs(line.c_str(), stderr);
-    }
+    RECOVERY_KEEPANDSAY(&keepRoom);
     signalStatus = common::SIGNAL_EXITSTATUS(signal);
     // Every loop running ends now, the boxes' included, and no later one runs; a main loop
     // not yet started is not started (start() says so).

@@ -62,6 +62,8 @@ private:
     // What the game kept on a signal passes through: taken now, so that it is there when
     // the signal comes with memory short.
     common::CStream keepRoom = RECOVERY_ROOM();
+    // An abort keeps the game through the same room.
+    CRecoveryOnAbort abortWatch{keepRoom};
     std::unique_ptr<TMainForm> form;
 };
 

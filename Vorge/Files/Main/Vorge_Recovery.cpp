@@ -1,8 +1,14 @@
-// Vorge_Recovery.cpp: the kept game's file and its note.
+// Vorge_Recovery.cpp: the kept game's file and its note, and the keeping at an abort.
 #include "Main/Vorge_Recovery.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "Main/Resource_Main.h"
@@ -50,7 +56,76 @@ std::vector<std::string> placesFor(const std::string& name)
     return places;
 }
 
+// The room of the live CRecoveryOnAbort, null without one: all the abort's handler can
+// reach, and taken by the first abort.
+std::atomic<common::CStream*> abortRoom{nullptr};
+struct sigaction beforeAbort {};
+
+void onAbort(int)
+{
+    if (common::CStream* room = abortRoom.exchange(nullptr)) {
+        // The keeping runs where the abort stopped the program, whatever it held: should it
+        // wait for ever on a lock held there, the alarm's default action ends the program.
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        sigaction(SIGALRM, &plain, nullptr);
+        ::alarm(RECOVERY_ABORTSECONDS);
+        RECOVERY_KEEPANDSAY(room);
+    }
+    // The end abort() would have made: its signal with its default action, which a raise
+    // from the handler meets once the signal is no longer held.
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(SIGABRT, &plain, nullptr);
+    ::raise(SIGABRT);
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGABRT);
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+}
+
 }  // namespace
+
+CRecoveryOnAbort::CRecoveryOnAbort(common::CStream& room)
+{
+    common::CStream* none = nullptr;
+    if (!abortRoom.compare_exchange_strong(none, &room)) return;
+    struct sigaction action {};
+    action.sa_handler = onAbort;
+    sigemptyset(&action.sa_mask);
+    installed = sigaction(SIGABRT, &action, &beforeAbort) == 0;
+    if (!installed) abortRoom = nullptr;
+}
+
+CRecoveryOnAbort::~CRecoveryOnAbort()
+{
+    if (!installed) return;
+    sigaction(SIGABRT, &beforeAbort, nullptr);
+    abortRoom = nullptr;
+}
+
+void RECOVERY_KEEPANDSAY(common::CStream* through)
+{
+    if (!RESOURCE_CHANGED()) return;
+    std::string kept;
+    try {
+        kept = RECOVERY_KEEP(through);
+    } catch (const std::bad_alloc&) {
+        // The names of the places, or the note for the next start, found no memory.
+        kept.clear();
+    }
+    // One line, so that a user who ended the editor from a terminal learns where the game is;
+    // written in pieces, which takes no memory.
+    if (kept.empty()) {
+        std::fputs("velmora: the game had unsaved changes and could not be kept anywhere\n", stderr);
+        return;
+    }
+    std::fputs("velmora: the game had unsaved changes and was kept as ", stderr);
+    std::fputs(kept.c_str(), stderr);
+    std::fputc('\n', stderr);
+}
 
 std::string RECOVERY_FOLDER()
 {
@@ -77,7 +152,16 @@ std::string RECOVERY_KEEP(common::CStream* through)
 common::CStream RECOVERY_ROOM()
 {
     common::CStream room;
-    room.reserve(RECOVERY_ROOMBYTES);
+    // An editor started short of address space takes what room there is, down to none: a
+    // game kept then allocates as it goes.
+    for (std::int64_t bytes = RECOVERY_ROOMBYTES; bytes >= RECOVERY_ROOMBYTES / 64; bytes /= 2) {
+        try {
+            room.reserve(bytes);
+            break;
+        } catch (const std::bad_alloc&) {
+            continue;
+        }
+    }
     return room;
 }
 

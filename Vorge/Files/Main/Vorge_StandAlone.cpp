@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -1243,6 +1244,12 @@ std::string STANDALONE_RUNFAILURE(int status, std::string_view log)
     return "The game ended with a failure (exit status " + std::to_string(status) + ").";
 }
 
+std::string STANDALONE_NOTSTARTED(std::string_view bundle, int error)
+{
+    return "Failed to run the game :" + std::string(bundle) + ". Could not start its process (" + std::strerror(error) +
+           ").";
+}
+
 bool RUNGAME(bool debug)
 {
     if (!STANDALONE_HASROOM()) {
@@ -1268,7 +1275,7 @@ bool RUNGAME(bool debug)
         environment.push_back(std::string(common::FILE_SCREENSHOTFOLDER) + "=" + DESKTOP_USERFOLDER("PICTURES"));
     const bool started =
         common::FILE_SHELLEXECUTE("open", bundle, testRunFolder(GAMEFILENAME), wait, &status, environment);
-    if (!started) show("Failed to run the game :" + bundle);
+    if (!started) show(STANDALONE_NOTSTARTED(bundle, errno));
     if (wait) {
         if (fs::is_regular_file(fs::symlink_status(bundle, error))) fs::remove(bundle, error);
         if (windows.show) windows.show();

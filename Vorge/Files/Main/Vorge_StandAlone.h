@@ -153,6 +153,9 @@ std::string STANDALONE_LOGERRORS(std::string_view log);
 // What the editor says after a test run that ended with a failure STATUS: the errors of
 // the runner's LOG, or the status itself when the log names none.
 std::string STANDALONE_RUNFAILURE(int status, std::string_view log);
+// What the editor says when the system would not start the test run's BUNDLE: ERROR is its
+// reason (EAGAIN when it makes no more processes now).
+std::string STANDALONE_NOTSTARTED(std::string_view bundle, int error);
 
 // Builds a test bundle of the open game and starts it; with "HideWait" on it hides the
 // editor's windows and waits for the game to end, and shows the runner's errors when the

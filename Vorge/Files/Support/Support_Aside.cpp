@@ -2,6 +2,7 @@
 // the work finds no memory to run in.
 #include "Support/Support_Aside.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -33,16 +34,34 @@ std::string RUNASIDE_NOMEMORY(std::string_view command)
     return "Not enough memory to " + std::string(command) + ". It was stopped; the game is still open.";
 }
 
+std::string RUNASIDE_NOTHREAD(std::string_view command, int error)
+{
+    return "Could not start a thread to " + std::string(command) + " (" + std::strerror(error) +
+           "). It was stopped; the game is still open.";
+}
+
+namespace {
+
+// The line in the log and the box of a command that could not run, for the cause CAUSE.
+void stopped(const std::string& text, std::string_view cause)
+{
+    common::LOGERROR(text, cause);
+    common::SHOWMESSAGE(text, common::TDialogKind::Error);
+}
+
+}  // namespace
+
 bool RUNASIDE(std::string_view command, const std::function<void()>& work)
 {
     try {
         RUNASIDE(work);
         return true;
+    } catch (const CThreadRefused& refused) {
+        stopped(RUNASIDE_NOTHREAD(command, refused.error()), "Thread");
+        return false;
     } catch (const std::bad_alloc&) {
         // What the work held is free again, enough for the line and the box.
-        const std::string text = RUNASIDE_NOMEMORY(command);
-        common::LOGERROR(text, "Memory");
-        common::SHOWMESSAGE(text, common::TDialogKind::Error);
+        stopped(RUNASIDE_NOMEMORY(command), "Memory");
         return false;
     }
 }

@@ -272,9 +272,9 @@ void EDITORDIALOGS_RUNASIDE(const std::function<void()>& work)
                 ended.store(true, std::memory_order_release);
                 dispatcher->wakeUp();
             });
-        } catch (const std::system_error&) {
+        } catch (const std::system_error& refused) {
             // No stack could be mapped for the thread, or the process may have no more.
-            throw std::bad_alloc();
+            throw CThreadRefused(refused.code().value());
         }
         // Input stays with the window system until a loop that takes it turns again; so does
         // a signal, whose keeping of the game would read it while the work does.

@@ -50,7 +50,7 @@ private:
 
 // Work run aside (RUNASIDE) on a thread of its own, while the window's thread turns its event
 // loop without taking input; the input, and a signal's ending of the editor, wait until the
-// work has ended. A thread that cannot be made throws std::bad_alloc.
+// work has ended. A thread the system refuses throws CThreadRefused with its reason.
 void EDITORDIALOGS_RUNASIDE(const std::function<void()>& work);
 
 // The primary screen's size, when there is one.

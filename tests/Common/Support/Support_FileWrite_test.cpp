@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/OtherUser.h"
 #include "support/ScratchFolder.h"
 
 using namespace common;
@@ -26,7 +27,7 @@ using testing_support::CScratchFolder;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t kNobody = testing_support::kOtherUser;
 
 std::string readAll(const std::string& path)
 {
@@ -79,7 +80,7 @@ void fullDiskAfter(rlim_t bytes)
 void mayNotWrite(const std::string& folder)
 {
     ::chmod(folder.c_str(), 0555);
-    if (::geteuid() == 0 && ::setuid(kNobody) != 0) ::_exit(99);
+    if (testing_support::OTHERUSER_NEEDED() && !testing_support::OTHERUSER_BECOME()) ::_exit(99);
 }
 
 }  // namespace

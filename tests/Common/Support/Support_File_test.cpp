@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
 
+#include "support/ChildRun.h"
+#include "support/OtherUser.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 
@@ -373,12 +379,44 @@ TEST_F(TempFiles, TheProgramGetsOurEnvironmentWithTheGivenEntriesSet)
     EXPECT_EQ(readFile(scratch / "plain"), "ours|old|");
 }
 
-TEST_F(TempFiles, StartFailuresReturnFalse)
+// A start that fails gives false with the system's reason in errno; a process the system
+// does not make (none allowed: a limit that does not hold for root, whom the child leaves
+// for nobody) is one of them.
+TEST_F(TempFiles, StartFailuresReturnFalseWithTheirCause)
 {
-    EXPECT_FALSE(FILE_SHELLEXECUTE(scratch / "no-such-program", "x", "", true));
-    EXPECT_FALSE(FILE_SHELLEXECUTE("velmora-no-such-program", "x", "", false));
-    EXPECT_FALSE(FILE_SHELLEXECUTE("touch", "x", scratch / "no-such-folder", true));
+    struct Row {
+        const char* what;
+        std::function<bool()> start;
+        int error;
+    };
+    const Row rows[] = {
+        {"no such program", [&] { return FILE_SHELLEXECUTE(scratch / "no-such-program", "x", "", true); }, ENOENT},
+        {"no such program on the path", [] { return FILE_SHELLEXECUTE("velmora-no-such-program", "x", "", false); },
+         ENOENT},
+        {"no such working folder", [&] { return FILE_SHELLEXECUTE("touch", "x", scratch / "no-such-folder", true); },
+         ENOENT},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        errno = 0;
+        EXPECT_FALSE(row.start());
+        EXPECT_EQ(errno, row.error);
+    }
     EXPECT_TRUE(entries(scratch.path()).empty());
+
+    const testing_support::RChildRun run = testing_support::RUNINCHILD(
+        [] {
+            if (testing_support::OTHERUSER_NEEDED() && !testing_support::OTHERUSER_BECOME()) ::_exit(99);
+            const rlimit none{0, 0};
+            if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(98);
+        },
+        [](std::string& told) {
+            errno = 0;
+            told = FILE_SHELLEXECUTE("/bin/true", "", "", true) ? "started" : std::strerror(errno);
+            return 0;
+        });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.told, std::strerror(EAGAIN));
 }
 
 TEST_F(TempFiles, WithoutWaitingItReturnsWhileTheProgramRuns)

@@ -48,6 +48,12 @@ protected:
     }
     std::string value(const std::string& expression) { return run("return " + expression); }
     std::string reported() const { return log.lastReported(); }
+    // TEXT with "{}" standing for the test's folder, as the errors name its files.
+    std::string named(std::string text) const
+    {
+        if (const std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, here.folder.path());
+        return text;
+    }
     std::string file(const std::string& name) const { return readFileText(here.folder / name); }
 
     testing_support::CInFolder here;
@@ -146,7 +152,7 @@ TEST_F(FileFunctions, SecureModeReadsByPathButNeverCreatesThere)
     EXPECT_EQ(value("file_bin_open('sub/r', 0)"), "ok:2");
     EXPECT_EQ(value("file_bin_read_byte(2)"), "ok:65");
     EXPECT_EQ(value("file_bin_open('sub/missing', 0)"), "ok:-1");
-    EXPECT_EQ(reported(), "Error opening binary file.");
+    EXPECT_EQ(reported(), named("Error opening binary file. {}/sub/missing: No such file or directory"));
     EXPECT_FALSE(fs::exists(here.folder / "sub/missing"));
     // Outside secure mode reading a missing file makes it empty.
     SECURE_MODE = false;
@@ -179,15 +185,17 @@ TEST_F(FileFunctions, BinaryModesKeepContentsAndReportFailures)
     };
     const Case cases[] = {
         {"f = file_bin_open('f', 1); file_bin_write_byte(f, 256 + 90); file_bin_write_byte(f, -1); "
-         "r = file_bin_read_byte(f); file_bin_close(f); return r", "ok:0", "Error reading byte."},
+         "r = file_bin_read_byte(f); file_bin_close(f); return r", "ok:0", "Error reading byte. {}/f"},
         {"f = file_bin_open('f', 0); file_bin_write_byte(f, 1); r = file_bin_read_byte(f); file_bin_close(f); return r",
-         "ok:90", "Error writing byte."},
+         "ok:90", "Error writing byte. {}/f: Bad file descriptor"},
         {"f = file_bin_open('f', 2); file_bin_seek(f, 2); r = file_bin_read_byte(f); file_bin_write_byte(f, 66); "
          "file_bin_seek(f, 5); file_bin_write_byte(f, 67); r += 1000 * file_bin_size(f) + 100000 * file_bin_position(f); "
          "file_bin_close(f); return r", "ok:606099", ""},
-        {"f = file_bin_open('f', 2); file_bin_seek(f, 6); r = file_bin_read_byte(f); return r", "ok:0", "Error reading byte."},
-        {"f = file_bin_open('f', 2); file_bin_seek(f, -1); return file_bin_position(f)", "ok:0", "Error seeking."},
-        {"f = file_bin_open('f', 0); file_bin_rewrite(f); return file_bin_size(f)", "ok:6", "Error rewriting file."},
+        {"f = file_bin_open('f', 2); file_bin_seek(f, 6); r = file_bin_read_byte(f); return r", "ok:0",
+         "Error reading byte. {}/f"},
+        {"f = file_bin_open('f', 2); file_bin_seek(f, -1); return file_bin_position(f)", "ok:0", "Error seeking. {}/f"},
+        {"f = file_bin_open('f', 0); file_bin_rewrite(f); return file_bin_size(f)", "ok:6",
+         "Error rewriting file. {}/f: Invalid argument"},
         {"file_bin_close(f); return file_bin_size(f)", "ok:0", "File is not opened."},
         {"return file_bin_read_byte(40)", "ok:0", "File is not opened."},
         {"file_bin_seek(0, 1)", "ok:0", "File is not opened."},
@@ -199,7 +207,7 @@ TEST_F(FileFunctions, BinaryModesKeepContentsAndReportFailures)
         SCOPED_TRACE(c.code);
         log.clear();
         EXPECT_EQ(run(c.code), c.result);
-        EXPECT_EQ(reported(), c.message);
+        EXPECT_EQ(reported(), named(c.message));
     }
     EXPECT_EQ(file("f"), std::string("Z\xff" "cB\0C", 6));
     FILE_FUNCTIONS_END();
@@ -232,7 +240,7 @@ TEST_F(FileFunctions, TextFilesWriteRealsAndReadTheRestOfTheLine)
         {"file_text_eof(1)", "ok:1"},
     };
     for (const Step& s : steps) EXPECT_EQ(value(s.code), s.result) << s.code;
-    EXPECT_EQ(reported(), "Error reading real.");
+    EXPECT_EQ(reported(), named("Error reading real. {}/t"));
 }
 
 // A file a script writes keeps its old bytes until the script closes it, then has all the
@@ -284,7 +292,7 @@ TEST_F(FileFunctions, AFailedCloseKeepsTheFileAndSaysWhy)
     run("file_text_open_write('gone/w'); file_text_write_string(1, 'new')");
     fs::remove_all(here.folder / "gone");
     run("file_text_close(1)");
-    EXPECT_EQ(reported(), "Error closing file. No such file or directory");
+    EXPECT_EQ(reported(), named("Error closing file. {}/gone/w: No such file or directory"));
     EXPECT_FALSE(fs::exists(here.folder / "gone"));
     EXPECT_EQ(value("file_text_write_string(1, 'x')"), "ok:0");
     EXPECT_EQ(reported(), "File not opened for writing.");
@@ -300,9 +308,11 @@ TEST_F(FileFunctions, TextFileStatesAndTheirMessages)
     };
     const Case cases[] = {
         {"file_text_open_read('missing')", "ok:-1", ""},
-        {"file_text_open_read('.')", "ok:-1", "Error opening file for reading."},
-        {"file_text_open_write('no/such/folder')", "ok:-1", "Error opening file for writing. No such file or directory"},
-        {"file_text_open_append('no/such/folder')", "ok:-1", "Error opening file for appending. No such file or directory"},
+        {"file_text_open_read('.')", "ok:-1", "Error opening file for reading. {}/: Is a directory"},
+        {"file_text_open_write('no/such/folder')", "ok:-1",
+         "Error opening file for writing. {}/no/such/folder: No such file or directory"},
+        {"file_text_open_append('no/such/folder')", "ok:-1",
+         "Error opening file for appending. {}/no/such/folder: No such file or directory"},
         {"file_text_close(40)", "ok:0", "Trying to close unexisting text file."},
         {"file_text_close(4)", "ok:0", ""},
         {"file_text_write_string(file_text_open_read('r'), 'x')", "ok:0", "File not opened for writing."},
@@ -310,14 +320,14 @@ TEST_F(FileFunctions, TextFileStatesAndTheirMessages)
         {"file_text_read_real(0)", "ok:0", "File is not opened for reading."},
         {"file_text_eof(33)", "ok:0", "File is not opened for reading."},
         {"f = file_text_open_read('r'); file_text_read_string(f); return file_text_read_real(f)", "ok:0",
-         "Error reading real."},
-        {"f = file_text_open_read('r'); return file_text_read_real(f)", "ok:0", "Error reading real."},
+         "Error reading real. {}/r"},
+        {"f = file_text_open_read('r'); return file_text_read_real(f)", "ok:0", "Error reading real. {}/r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         log.clear();
         EXPECT_EQ(c.code[0] == 'f' && c.code[1] == ' ' ? run(c.code) : value(c.code), c.result);
-        EXPECT_EQ(reported(), c.message);
+        EXPECT_EQ(reported(), named(c.message));
         FILE_FUNCTIONS_END();
     }
     // Appending keeps what was there.
@@ -337,7 +347,7 @@ TEST_F(FileFunctions, TheLegacyFileHasItsOwnMessages)
         {"file_read_string()", "ok:''", "File not opened for reading."},
         {"file_eof()", "ok:0", "File is not opened for reading."},
         {"file_open_read('r'); return file_read_real()", "ok:5", ""},
-        {"return file_read_real()", "ok:0", "Error reading read."},
+        {"return file_read_real()", "ok:0", "Error reading read. {}/r"},
         {"file_readln(); return file_read_string()", "ok:'line'", ""},
         {"return file_eof()", "ok:1", ""},
         {"file_write_string('x')", "ok:0", "File not opened for writing."},
@@ -354,7 +364,7 @@ TEST_F(FileFunctions, TheLegacyFileHasItsOwnMessages)
         EXPECT_EQ(c.code[0] == 'f' && c.code[4] == '_' && std::string(c.code).find(';') == std::string::npos
                       ? value(c.code) : run(c.code),
                   c.result);
-        EXPECT_EQ(reported(), c.message);
+        EXPECT_EQ(reported(), named(c.message));
     }
     EXPECT_EQ(file("w"), " 3.0000\nz+");
 }

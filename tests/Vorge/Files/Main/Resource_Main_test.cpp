@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <new>
 #include <sys/stat.h>
@@ -33,6 +34,7 @@
 #include "support/ChildRun.h"
 #include "support/ExtensionInstallFiles.h"
 #include "support/FileText.h"
+#include "support/OtherUser.h"
 #include "support/PaletteForms.h"
 #include "support/ScratchFolder.h"
 
@@ -556,6 +558,8 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheProjectAndEveryBackupAndSaysWhy)
     const auto before = testing_support::filesIn(folder.path());
     ASSERT_EQ(before.size(), 4u);
     const rlim_t half = static_cast<rlim_t>(before[0].second.size() / 2);
+    // The child's status when the user it became cannot reach the project at all.
+    constexpr int kUnreachable = 97;
     struct Row {
         const char* what;
         std::function<void()> fault;
@@ -574,7 +578,8 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheProjectAndEveryBackupAndSaysWhy)
              // The project itself may be written; only a new file beside it may not be made.
              ::chmod(path.c_str(), 0666);
              ::chmod(folder.path().c_str(), 0555);
-             if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(99);
+             if (testing_support::OTHERUSER_NEEDED() && !testing_support::OTHERUSER_BECOME()) ::_exit(99);
+             if (::access(path.c_str(), W_OK) != 0) ::_exit(kUnreachable);
          },
          "Permission denied"},
     };
@@ -587,6 +592,8 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheProjectAndEveryBackupAndSaysWhy)
             return saved ? 0 : 1;
         });
         ::chmod(folder.path().c_str(), 0755);
+        if (run.status == kUnreachable)
+            GTEST_SKIP() << "user nobody cannot reach " << path << ": the temporary folder lies where others may not go";
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.told, std::string("Error Saving: Cannot create the file (") + row.cause +
                             "). The game has not been saved!Try saving your work under a different name.");
@@ -594,11 +601,11 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheProjectAndEveryBackupAndSaysWhy)
     }
 }
 
-// A save whose work aside finds no memory (no thread can be made for it, or it runs out
-// part-way), whether writing the new project or putting it in place, says so naming the
-// save, and keeps the project, every backup and the game with its changes as they were;
-// a later save with memory keeps the changes.
-TEST_F(ProjectFile, ASaveThatFindsNoMemoryForItsWorkIsSaidAndKeepsEverything)
+// A save whose work aside cannot run (the system refuses its thread, or it runs out of
+// memory part-way), whether writing the new project or putting it in place, says so naming
+// the save and the cause, and keeps the project, every backup and the game with its changes
+// as they were; a later save with memory keeps the changes.
+TEST_F(ProjectFile, ASaveWhoseWorkCannotRunSaysWhyAndKeepsEverything)
 {
     PREF_BACKUP = true;
     PREF_MAXBACKUP = 3;
@@ -627,14 +634,14 @@ TEST_F(ProjectFile, ASaveThatFindsNoMemoryForItsWorkIsSaidAndKeepsEverything)
         int runs = 0;
         const TAsideRunner runnerBefore = RUNASIDE_SET([&](const std::function<void()>& work) {
             if (++runs != row.failing) return work();
-            if (!row.beforeWork) work();
+            if (row.beforeWork) throw CThreadRefused(EAGAIN);
+            work();
             throw std::bad_alloc();
         });
         EXPECT_FALSE(RESOURCE_SAVE(path));
         RUNASIDE_SET(runnerBefore);
-        EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("save the game")});
-        EXPECT_EQ(RUNASIDE_NOMEMORY("save the game"),
-                  "Not enough memory to save the game. It was stopped; the game is still open.");
+        EXPECT_EQ(messages(), std::vector<std::string>{row.beforeWork ? RUNASIDE_NOTHREAD("save the game", EAGAIN)
+                                                                      : RUNASIDE_NOMEMORY("save the game")});
         EXPECT_EQ(testing_support::filesIn(folder.path()), before);
         EXPECT_TRUE(RESOURCE_CHANGED());
         EXPECT_EQ(fingerprint(), game);

@@ -1,15 +1,22 @@
-// Vorge_Recovery_test.cpp: the game kept when a signal ends the editor with unsaved changes,
-// left as it was, and named once at the next start; kept through room taken beforehand
-// when memory has run short.
+// Vorge_Recovery_test.cpp: the game kept when a signal or an abort ends the editor with
+// unsaved changes, left as it was, and named once at the next start; kept through room taken
+// beforehand when memory has run short.
 #include "Main/Vorge_Recovery.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <thread>
 
 #include "Main/Resource_Main.h"
 #include "Resource/Resource_Kinds.h"
@@ -195,4 +202,81 @@ TEST_F(Recovery, AGameKeptThroughTheRoomTakenBeforehandNeedsNoNewMemory)
     });
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.told.empty());
+}
+
+// An editor started with too little address space for the whole room takes a smaller one,
+// or none, rather than ending; a game is still kept through it.
+TEST_F(Recovery, ARoomTheAddressSpaceCannotHoldIsSmaller)
+{
+    if (!testing_support::kAddressSpaceLimits) GTEST_SKIP() << "the sanitizers' address space cannot be limited";
+    scriptGame(std::size_t(1) << 20);
+    const testing_support::RChildRun run = testing_support::RUNINCHILD([] {}, [&](std::string& told) {
+        if (!testing_support::limitAddressSpace(::getpid(), RECOVERY_ROOMBYTES / 2)) return 2;
+        common::CStream room = RECOVERY_ROOM();
+        if (room.bytes().capacity() >= std::size_t(RECOVERY_ROOMBYTES)) return 3;
+        told = RECOVERY_KEEP(&room);
+        return 0;
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.told.empty());
+}
+
+// An abort of any kind (an exception that escapes, std::terminate, abort(), a SIGABRT sent
+// to the editor) keeps a changed game as a signal's end does, says where in the same line on
+// standard error and notes it for the next start; the editor then ends by SIGABRT all the
+// same. Without changes nothing is kept or said. Each abort ends a child of the test.
+TEST_F(Recovery, AnAbortKeepsTheChangedGameAndSaysWhereBeforeTheEditorEnds)
+{
+    struct Row {
+        const char* what;
+        std::function<void()> abort;
+        bool changed;
+    };
+    const Row rows[] = {
+        {"std::terminate", [] { std::terminate(); }, true},
+        {"an exception that escapes its thread",
+         [] { std::thread([] { throw std::runtime_error("lost on its way"); }).join(); }, true},
+        {"abort()", [] { std::abort(); }, true},
+        {"SIGABRT sent to it", [] { ::kill(::getpid(), SIGABRT); }, true},
+        {"abort() without changes", [] { std::abort(); }, false},
+    };
+    const std::string kept = root / "state/velmora/recovered/Space.vlk";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RESOURCE_INIT();
+        GAMEFILENAME = root / "Space.vlk";
+        if (row.changed) RESOURCETREE_CHANGENAME(RESOURCETREE_ADD(SPRITEROOT, RTYPE_ITEM, KIND_SPRITE), "spr_hero");
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(pipe[1], STDERR_FILENO);
+            ::close(pipe[0]);
+            common::CStream room = RECOVERY_ROOM();
+            const CRecoveryOnAbort watch(room);
+            row.abort();
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        std::string said;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
+        ::close(pipe[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+        const std::string line = "velmora: the game had unsaved changes and was kept as " + kept + "\n";
+        if (!row.changed) {
+            EXPECT_EQ(said.find("velmora:"), std::string::npos) << said;
+            EXPECT_FALSE(fs::exists(kept));
+            continue;
+        }
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_EQ(REG_READSTRING(RECOVERY_NOTE, ""), kept);
+        RESOURCE_INIT();
+        ASSERT_TRUE(RESOURCE_LOAD(kept));
+        EXPECT_EQ(resourceName(KIND_SPRITE, 0), "spr_hero");
+        fs::remove(kept);
+        REG_WRITESTRING(RECOVERY_NOTE, "");
+    }
 }

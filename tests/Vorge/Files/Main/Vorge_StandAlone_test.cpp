@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <algorithm>
@@ -413,10 +414,11 @@ std::unique_ptr<IEditorDialogs> shortOfMemoryInTheWork()
 
 }  // namespace
 
-// A build whose work aside finds no memory (no thread for it, or out of memory part-way in
-// it) says so naming the command, and nothing else: Create Executable keeps the bundle it
-// was to replace and leaves nothing beside it, and a test run has no bundle to play.
-TEST_F(StandAlone, ABuildThatFindsNoMemoryForItsWorkIsSaidAndKeepsTheOldBundle)
+// A build whose work aside cannot run (the system refuses its thread, or it runs out of
+// memory part-way in it) says so naming the command and the cause, and nothing else: Create
+// Executable keeps the bundle it was to replace and leaves nothing beside it, and a test run
+// has no bundle to play.
+TEST_F(StandAlone, ABuildWhoseWorkCannotRunSaysWhyAndKeepsTheOldBundle)
 {
     const std::string bundle = games + "/Space.app";
     ASSERT_EQ(SAVESTANDALONE(bundle, "", false), STANDALONE_OK);
@@ -429,7 +431,7 @@ TEST_F(StandAlone, ABuildThatFindsNoMemoryForItsWorkIsSaidAndKeepsTheOldBundle)
         bool shortInTheWork;
     };
     const Row rows[] = {
-        {"no thread", [](const std::function<void()>&) { throw std::bad_alloc(); }, false},
+        {"no thread", [](const std::function<void()>&) { throw CThreadRefused(EAGAIN); }, false},
         {"out of memory in the work", nullptr, true},
     };
     for (const Row& row : rows) {
@@ -439,7 +441,10 @@ TEST_F(StandAlone, ABuildThatFindsNoMemoryForItsWorkIsSaidAndKeepsTheOldBundle)
             row.shortInTheWork ? EDITORDIALOGS_SET(shortOfMemoryInTheWork()) : nullptr;
         boxes->calls.clear();
         EXPECT_FALSE(STANDALONE_BUILDREPLACING(bundle, false));
-        EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("create the stand-alone game")});
+        const auto said = [&](const char* command) {
+            return row.shortInTheWork ? RUNASIDE_NOMEMORY(command) : RUNASIDE_NOTHREAD(command, EAGAIN);
+        };
+        EXPECT_EQ(messages(), std::vector<std::string>{said("create the stand-alone game")});
         EXPECT_EQ(testing_support::readFileText(STANDALONE_GAMEFILE(bundle)), old);
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(games)) names.push_back(entry.path().filename().string());
@@ -447,7 +452,7 @@ TEST_F(StandAlone, ABuildThatFindsNoMemoryForItsWorkIsSaidAndKeepsTheOldBundle)
 
         boxes->calls.clear();
         EXPECT_EQ(STANDALONE_CREATE_TEST("", false), "");
-        EXPECT_EQ(messages(), std::vector<std::string>{RUNASIDE_NOMEMORY("build the game for its test run")});
+        EXPECT_EQ(messages(), std::vector<std::string>{said("build the game for its test run")});
         if (dialogs) EDITORDIALOGS_SET(std::move(dialogs));
         RUNASIDE_SET(before);
     }
@@ -661,7 +666,8 @@ TEST_F(StandAlone, ATestRunStartsTheBundlesRunnerAndSaysWhenItCannot)
     fs::remove(root / "Quon70.app/Contents/MacOS/Quon70");
     GAMEFILENAME = games + "/Stop.vlk";
     EXPECT_FALSE(RUNGAME(true));
-    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to run the game :" + common::FILE_TEMPDIR() + "/Stop.app"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to run the game :" + common::FILE_TEMPDIR() +
+                                                   "/Stop.app. Could not start its process (No such file or directory)."});
     EXPECT_EQ(windowSteps, (std::vector<std::string>{"hide", "show", "hide", "show"}));
 
     // Without waiting nothing is hidden; a failed build hides nothing either.

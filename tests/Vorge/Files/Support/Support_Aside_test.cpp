@@ -1,12 +1,14 @@
-// Support_Aside_test.cpp: work run aside for a command: a runner that cannot start it, or
-// work that runs out of memory, is said in one box naming the command and gives false;
-// anything else the work throws comes back as it was.
+// Support_Aside_test.cpp: work run aside for a command: a runner that cannot start it (the
+// system refused its thread), or work that runs out of memory, is said in one box naming the
+// command and the cause and gives false; anything else the work throws comes back as it was.
 #include "Support/Support_Aside.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "support/ScriptedDialogs.h"
 
@@ -26,19 +28,24 @@ private:
 
 }  // namespace
 
-TEST(Aside, WorkThatFindsNoMemoryIsSaidByItsCommand)
+TEST(Aside, WorkThatCannotRunIsSaidByItsCommandAndItsCause)
 {
+    const std::string noMemory = "Not enough memory to save the game. It was stopped; the game is still open.";
     struct Row {
         const char* what;
         TAsideRunner runner;
         bool workThrows;
-        bool ran, done;
+        bool ran;
+        // The box; none when the work was done.
+        std::string said;
     };
     const Row rows[] = {
-        {"no thread for it", [](const std::function<void()>&) { throw std::bad_alloc(); }, false, false, false},
-        {"out of memory in it", nullptr, true, true, false},
-        {"out of memory on its thread", [](const std::function<void()>& work) { work(); }, true, true, false},
-        {"memory enough", nullptr, false, true, true},
+        {"no thread for it", [](const std::function<void()>&) { throw CThreadRefused(EAGAIN); }, false, false,
+         "Could not start a thread to save the game (Resource temporarily unavailable). It was stopped; the game is "
+         "still open."},
+        {"out of memory in it", nullptr, true, true, noMemory},
+        {"out of memory on its thread", [](const std::function<void()>& work) { work(); }, true, true, noMemory},
+        {"memory enough", nullptr, false, true, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -50,12 +57,10 @@ TEST(Aside, WorkThatFindsNoMemoryIsSaidByItsCommand)
                                ran = true;
                                if (row.workThrows) throw std::bad_alloc();
                            }),
-                  row.done);
+                  row.said.empty());
         EXPECT_EQ(ran, row.ran);
         EXPECT_EQ(boxes->messageTexts(),
-                  row.done ? std::vector<std::string>{}
-                           : std::vector<std::string>{"Not enough memory to save the game. It was stopped; the game "
-                                                      "is still open."});
+                  row.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.said});
     }
 }
 

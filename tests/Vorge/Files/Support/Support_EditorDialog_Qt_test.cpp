@@ -22,6 +22,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <latch>
@@ -39,6 +41,7 @@
 #include "Support/Support_Various.h"
 #include "support/ChildRun.h"
 #include "support/FileText.h"
+#include "support/OtherUser.h"
 #include "support/QtDialogTest.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedEditorDialogs.h"
@@ -421,15 +424,15 @@ TEST_F(EditorDialogs, WhatWorkAsideThrowsComesBack)
     EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
-// A thread the system cannot make for the work (here: no more allowed) is a lack of memory:
-// the work does not run, and std::bad_alloc comes back, which the command's caller says.
-// Met in a child, where the limit stays; the limit does not hold for root, whom the child
-// leaves for nobody.
-TEST_F(EditorDialogs, WorkAsideWithoutAThreadForItIsALackOfMemory)
+// A thread the system refuses for the work (here: no more allowed) is said as such: the work
+// does not run, and CThreadRefused comes back with the system's reason, which the command's
+// caller says. Met in a child, where the limit stays; the limit does not hold for root,
+// whom the child leaves for nobody.
+TEST_F(EditorDialogs, WorkAsideWithoutAThreadForItSaysWhy)
 {
     const testing_support::RChildRun run = testing_support::RUNINCHILD(
         [] {
-            if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(99);
+            if (testing_support::OTHERUSER_NEEDED() && !testing_support::OTHERUSER_BECOME()) ::_exit(99);
             const rlimit none{0, 0};
             if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(98);
         },
@@ -438,14 +441,14 @@ TEST_F(EditorDialogs, WorkAsideWithoutAThreadForItIsALackOfMemory)
             try {
                 EDITORDIALOGS_RUNASIDE([&] { ran = true; });
                 told = "ended";
-            } catch (const std::bad_alloc&) {
-                told = "no memory";
+            } catch (const CThreadRefused& refused) {
+                told = std::strerror(refused.error());
             }
             if (ran) told += ", ran";
             return 0;
         });
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.told, "no memory");
+    EXPECT_EQ(run.told, std::strerror(EAGAIN));
 }
 
 }  // namespace

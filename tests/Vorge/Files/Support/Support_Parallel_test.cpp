@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/ChildRun.h"
+#include "support/OtherUser.h"
 
 using namespace vorge;
 
@@ -39,7 +40,7 @@ TEST(Parallel, WithoutThreadsTheCallerDoesEveryJob)
 {
     const testing_support::RChildRun run = testing_support::RUNINCHILD(
         [] {
-            if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(99);
+            if (testing_support::OTHERUSER_NEEDED() && !testing_support::OTHERUSER_BECOME()) ::_exit(99);
             const rlimit none{0, 0};
             if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(98);
         },

@@ -15,6 +15,7 @@
 #include "Support/Support_Settings.h"
 #include "support/ChildRun.h"
 #include "support/LogCapture.h"
+#include "support/OtherUser.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedEditorDialogs.h"
@@ -359,7 +360,7 @@ TEST_F(Preferences, DamagedPreferencesKeepTheirGoodLinesAndAreSaidOnce)
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t kNobody = testing_support::kOtherUser;
 
 // A folder the store cannot write: read-only (a test run as root gives the folder and its
 // files to nobody and becomes nobody, for whom the bits count), or full (a file size limit
@@ -376,7 +377,7 @@ const RUnwritableRow kUnwritable[] = {
              for (const auto& entry : std::filesystem::directory_iterator(folder))
                  static_cast<void>(::chown(entry.path().c_str(), kNobody, kNobody));
              static_cast<void>(::chown(folder.c_str(), kNobody, kNobody));
-             if (::setuid(kNobody) != 0) ::_exit(99);
+             if (!testing_support::OTHERUSER_BECOME()) ::_exit(99);
          }
          ::chmod(folder.c_str(), 0555);
      },
