@@ -9,27 +9,6 @@
 
 namespace vorge {
 
-namespace {
-
-// The resource tree's kind of a resource argument's kind, else -1.
-std::int32_t treeKindOf(std::int32_t kind)
-{
-    switch (kind) {
-    case 5: return KIND_SPRITE;
-    case 6: return KIND_SOUND;
-    case 7: return KIND_BACKGROUND;
-    case 8: return KIND_PATH;
-    case 9: return KIND_SCRIPT;
-    case 10: return KIND_OBJECT;
-    case 11: return KIND_ROOM;
-    case 12: return KIND_FONT;
-    case 14: return KIND_TIMELINE;
-    default: return -1;
-    }
-}
-
-}  // namespace
-
 TActionEditor ACTION_EDITORKIND(const CAction& action)
 {
     const CActionDefinition* definition = action.GETDEFINITION();
@@ -55,7 +34,7 @@ std::string RValueRow::shownText() const
     case 15: return "AaBbCcDd";
     default:
         if (const char* none = ACTION_NORESOURCE(VAL_KIND))
-            return VAL_VAL < 0 ? none : resourceName(treeKindOf(VAL_KIND), VAL_VAL);
+            return VAL_VAL < 0 ? none : resourceName(ACTION_TREEKIND(VAL_KIND), VAL_VAL);
         return std::to_string(VAL_VAL);
     }
 }
@@ -103,7 +82,7 @@ bool CActionForm::SHOWVALMENU(int i)
         return false;
     default:
         if (const char* none = ACTION_NORESOURCE(row.VAL_KIND))
-            chosen = RESOURCETREE_SHOWPOPUPMENU(treeKindOf(row.VAL_KIND), none);
+            chosen = RESOURCETREE_SHOWPOPUPMENU(ACTION_TREEKIND(row.VAL_KIND), none);
         break;
     }
     if (chosen == MENU_NOCHOICE) return false;

@@ -102,6 +102,22 @@ const char* ACTION_NORESOURCE(std::int32_t kind)
     }
 }
 
+std::int32_t ACTION_TREEKIND(std::int32_t kind)
+{
+    switch (kind) {
+    case 5: return KIND_SPRITE;
+    case 6: return KIND_SOUND;
+    case 7: return KIND_BACKGROUND;
+    case 8: return KIND_PATH;
+    case 9: return KIND_SCRIPT;
+    case 10: return KIND_OBJECT;
+    case 11: return KIND_ROOM;
+    case 12: return KIND_FONT;
+    case 14: return KIND_TIMELINE;
+    default: return -1;
+    }
+}
+
 std::string ACTION_ARGUMENTTEXT(const CAction& action, const CActionDefinition& definition, int i)
 {
     const std::string& value = action.ACT_ARGSTRING[std::size_t(i)];

@@ -20,6 +20,8 @@ inline constexpr const char* ACTION_UNKNOWN = "Unknown Action";
 // room, font, time line) that names no resource reads as, in its dialog's row and menu as
 // in the lists ("No sprite", "No object", ...); null for any other kind of argument.
 const char* ACTION_NORESOURCE(std::int32_t kind);
+// The resource tree's kind of the resources an argument of KIND names, else -1.
+std::int32_t ACTION_TREEKIND(std::int32_t kind);
 
 // A whole number as actions keep them in their texts: an optional sign and decimal digits,
 // blanks around allowed; anything else gives FALLBACK.

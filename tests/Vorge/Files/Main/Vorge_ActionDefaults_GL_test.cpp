@@ -60,23 +60,6 @@ std::int32_t resourceNamed(std::int32_t kind, const std::string& name)
     return -2;
 }
 
-// The tree kind of each resource argument kind.
-std::int32_t treeKindOf(std::int32_t argumentKind)
-{
-    switch (argumentKind) {
-    case 5: return KIND_SPRITE;
-    case 6: return KIND_SOUND;
-    case 7: return KIND_BACKGROUND;
-    case 8: return KIND_PATH;
-    case 9: return KIND_SCRIPT;
-    case 10: return KIND_OBJECT;
-    case 11: return KIND_ROOM;
-    case 12: return KIND_FONT;
-    case 14: return KIND_TIMELINE;
-    default: return -1;
-    }
-}
-
 // The definition of the palette's action named NAME, with its library's id.
 const CActionDefinition* definitionNamed(const std::string& name, std::int32_t& library)
 {
@@ -125,8 +108,8 @@ void drop(CEvent& event, const std::string& name, const TGiven& given = {})
             ASSERT_NE(item, row.VAL_MENUITEMS.end()) << value;
             row.VAL_VAL = std::int32_t(item - row.VAL_MENUITEMS.begin());
         } else {
-            ASSERT_GE(treeKindOf(row.VAL_KIND), 0) << "row " << i << " is picked, not given";
-            row.VAL_VAL = resourceNamed(treeKindOf(row.VAL_KIND), value);
+            ASSERT_GE(ACTION_TREEKIND(row.VAL_KIND), 0) << "row " << i << " is picked, not given";
+            row.VAL_VAL = resourceNamed(ACTION_TREEKIND(row.VAL_KIND), value);
             ASSERT_GE(row.VAL_VAL, 0) << value;
         }
     }
