@@ -1,7 +1,11 @@
 // Main_Game.cpp: the runner's areas, set up in one list, bottom layer first.
 #include "Main/Main_Game.h"
 
+#include <unistd.h>
+
+#include <new>
 #include <string>
+#include <string_view>
 
 #include "Background/Background_Main.h"
 #include "DataNew/DataNew_Main.h"
@@ -15,6 +19,7 @@
 #include "Global/Run_Global.h"
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_3D_Model.h"
+#include "Graphics/Graphics_Context.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Transition.h"
 #include "Graphics/Graphics_WindowSettings.h"
@@ -96,6 +101,9 @@ RBuilt GAME_BUILD(RPlatform& platform)
     // sounds are prepared.
     std::string noSound;
     common::SOUND_OPEN(noSound);
+    // The drawing's context is made with the program, not first when a game that ran out of
+    // memory while loading lets its window go.
+    GR_CONTEXT();
     if (built.video) GRAPHICS_SET_VIDEO(std::move(platform.video));
     LOAD_SETSCREEN(platform.loadScreen.get());
     if (built.clock) TIMING_SET_SOURCE(std::move(platform.clock));
@@ -113,7 +121,15 @@ RBuilt GAME_BUILD(RPlatform& platform)
 
 void GAME_TEARDOWN(const RBuilt& built)
 {
-    clearGame();
+    // A registry the game never reached (a load that ran out of memory before it) is first
+    // made here, and may find no memory either; what is left of the game then goes with the
+    // process, and the hooks below are let go all the same.
+    try {
+        clearGame();
+    } catch (const std::bad_alloc&) {
+        constexpr std::string_view said = "Out of memory while ending the game.\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, said.data(), said.size());
+    }
     FILE_FUNCTIONS_END();
     PROGRAM_ARGUMENTS.clear();
     RUN_SET_EVENTS(nullptr);
