@@ -149,4 +149,32 @@ TEST(Runner3D, LitShapesKeepTheirColours)
     }
 }
 
+// A light stays where it was put in the world, whichever camera was in force when it was
+// defined: one shining straight down, defined at creation, lights a red floor seen at a slant
+// through a camera set in the draw event, and one shining along the floor leaves it dark.
+TEST(Runner3D, ALightDefinedBeforeTheCameraShinesFromWhereItWasPut)
+{
+    struct Case {
+        const char* direction;
+        int least, most;  // the floor's red
+    };
+    const Case cases[] = {{"0, 0, -1", 240, 255}, {"1, 0, 0", 40, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        const common::CBitmap picture = screenshotOf(shotGame(
+            4345,
+            std::string("t = 0; d3d_start(); d3d_set_lighting(true); d3d_light_enable(0, true);"
+                        "d3d_light_define_direction(0, ") +
+                c.direction + ", c_white);",
+            "d3d_set_projection(32, 70, 40, 32, 24, 0, 0, 0, 1); draw_set_color(c_red);"
+            "d3d_draw_floor(-200, -200, 0, 264, 248, 0, -1, 1, 1);"));
+        ASSERT_EQ(picture.width(), kRoomWidth);
+        const std::uint32_t rgb = picture.rgbAt(32, 40);
+        EXPECT_GE(int(rgb >> 16 & 0xFF), c.least) << std::hex << rgb;
+        EXPECT_LE(int(rgb >> 16 & 0xFF), c.most) << std::hex << rgb;
+        EXPECT_LT(int(rgb >> 8 & 0xFF), 8) << std::hex << rgb;
+        EXPECT_LT(int(rgb & 0xFF), 8) << std::hex << rgb;
+    }
+}
+
 }  // namespace

@@ -104,6 +104,7 @@ void areaCamera(double x, double y, double w, double h, double angle, float dist
     const float cx = float(x + w / 2), cy = float(y + h / 2);
     VIEW = BUILDLOOKATMATRIXLH(VECTOR(cx, cy, distance), VECTOR(cx, cy, 0), up);
     setWorld(IDENTITYMATRIX);
+    GR_3D_PLACE_LIGHTS();
 }
 
 void addVertex(double x, double y, double z, double nx, double ny, double nz, double u, double v,
@@ -172,6 +173,22 @@ void setLightColour(std::int32_t ind, common::TGraphicsColor col)
 }
 
 bool lightIndexValid(std::int32_t ind) { return ind >= 0 && ind <= 7; }
+
+// Where each defined light stands in the world (w = 1), or the way towards it (w = 0). GL
+// takes a light's place through the model-view matrix in force when it is given, so the
+// places are given again under each new camera: a light stays where the game put it in the
+// world, whichever camera was in force when it was defined.
+struct RLightPlace {
+    bool defined = false;
+    std::array<float, 4> place{};
+};
+std::array<RLightPlace, 8> LIGHT_PLACES;
+
+void placeLight(std::int32_t ind, const std::array<float, 4>& place)
+{
+    LIGHT_PLACES[std::size_t(ind)] = {true, place};
+    GR_3D_PLACE_LIGHTS();
+}
 
 }  // namespace
 
@@ -373,6 +390,7 @@ void GR_3D_PROJECTION_LOOKAT(double xf, double yf, double zf, double xa, double 
     VIEW = BUILDLOOKATMATRIXLH(VECTOR(float(xf), float(yf), float(zf)), VECTOR(float(xa), float(ya), float(za)),
                                VECTOR(float(xu), float(yu), float(zu)));
     loadModelView();
+    GR_3D_PLACE_LIGHTS();
     GR_D3D_NOTE_WORLD(true);
     GR_D3D_NOTE_CAMERA();
 }
@@ -644,8 +662,7 @@ void GR_3D_LIGHT_DEFINE_DIRECTION(std::int32_t ind, double x, double y, double z
     if (!lightIndexValid(ind)) return;
     // w = 0 makes GL treat the position as a direction: the one towards the light, against
     // the one the light shines in.
-    const float direction[4] = {-float(x), -float(y), -float(z), 0};
-    GR_CONTEXT().device().lightParameter(ind, gl::POSITION, direction);
+    placeLight(ind, {-float(x), -float(y), -float(z), 0});
     setLightColour(ind, col);
 }
 
@@ -654,8 +671,7 @@ void GR_3D_LIGHT_DEFINE_POINT(std::int32_t ind, double x, double y, double z, do
 {
     if (!lightIndexValid(ind)) return;
     CGraphicsDevice& dev = GR_CONTEXT().device();
-    const float position[4] = {float(x), float(y), float(z), 1};
-    dev.lightParameter(ind, gl::POSITION, position);
+    placeLight(ind, {float(x), float(y), float(z), 1});
     // GL's fall-off is 1 / (constant + linear d + quadratic d^2); it cannot reach nothing
     // at a distance, so the linear term makes the light half as bright at the range.
     const float constant[4] = {1, 0, 0, 0};
@@ -665,6 +681,17 @@ void GR_3D_LIGHT_DEFINE_POINT(std::int32_t ind, double x, double y, double z, do
     dev.lightParameter(ind, gl::LINEAR_ATTENUATION, linear);
     dev.lightParameter(ind, gl::QUADRATIC_ATTENUATION, none);
     setLightColour(ind, col);
+}
+
+void GR_3D_PLACE_LIGHTS()
+{
+    if (std::none_of(LIGHT_PLACES.begin(), LIGHT_PLACES.end(), [](const RLightPlace& l) { return l.defined; }))
+        return;
+    CGraphicsDevice& dev = GR_CONTEXT().device();
+    loadMatrix(VIEW);
+    for (std::size_t i = 0; i < LIGHT_PLACES.size(); ++i)
+        if (LIGHT_PLACES[i].defined) dev.lightParameter(int(i), gl::POSITION, LIGHT_PLACES[i].place.data());
+    loadModelView();
 }
 
 void GR_3D_LIGHT_ENABLE(std::int32_t ind, bool enable)

@@ -156,5 +156,8 @@ void GR_3D_LIGHT_DEFINE_DIRECTION(std::int32_t ind, double x, double y, double z
 void GR_3D_LIGHT_DEFINE_POINT(std::int32_t ind, double x, double y, double z, double range,
                               common::TGraphicsColor col);
 void GR_3D_LIGHT_ENABLE(std::int32_t ind, bool enable);
+// Gives GL the defined lights' places again under the camera now in force, so they stand
+// where they were put in the world; each change of camera calls it.
+void GR_3D_PLACE_LIGHTS();
 
 }  // namespace quon

@@ -340,6 +340,7 @@ void GR_D3D_SET_VIEW_AREA(double x, double y, double w, double h, double angle)
     }
     WORLD = IDENTITYMATRIX;
     loadMatrix(MATRIXMULTIPLY(VIEW, WORLD));
+    GR_3D_PLACE_LIGHTS();
     mapping.viewW = w;
     mapping.viewH = h;
     mapping.viewPlain = angle == 0 && !perspective;
