@@ -42,6 +42,9 @@ constexpr int kPanelWidth = 366;
 constexpr int kPanelHeight = 400;
 // The footer while a name is typed, in place of the closing hint.
 constexpr std::string_view kTypingHint = "<Return> ends the name, <Escape> leaves it empty";
+// Names start 65 into the panel and scores 265: a name is cut to this width, so it never
+// runs into its score.
+constexpr int kNameColumn = 190;
 
 std::unique_ptr<common::CSettingsStore> REG;
 
@@ -49,6 +52,19 @@ common::CSettingsStore& store()
 {
     if (!REG) REG = std::make_unique<common::CSettingsStore>(common::TSettingsRoot::CurrentUser);
     return *REG;
+}
+
+// TEXT cut to the name column: its start, or its end, where the caret of a name being
+// typed stands.
+std::string fitName(std::string text, bool keepEnd)
+{
+    while (!text.empty() && GR_TEXT_WIDTH(text, -1, -1) > kNameColumn) {
+        if (keepEnd)
+            text.erase(0, 1);
+        else
+            text.pop_back();
+    }
+    return text;
 }
 
 std::string gameKey() { return std::string(MAINKEY) + std::to_string(GAME_ID); }
@@ -333,10 +349,12 @@ common::RFileWrite HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<R
             GR_TEXT_DRAW(centred(HIGHSCORE_ESC), top + kPanelHeight - 20, HIGHSCORE_ESC, -1, -1);
         // The entry being typed stands in its place, with the caret after its name.
         TTable rows = readTable();
+        std::int32_t typedPlace = 0;
         if (typing) {
             if (const std::int32_t place = placeFor(rows, score); place > 0) {
                 std::move_backward(rows.begin() + (place - 1), rows.end() - 1, rows.end());
                 rows[static_cast<std::size_t>(place - 1)] = {name + "|", score};
+                typedPlace = place;
             }
         }
         for (std::int32_t p = 1; p <= kPlaces; ++p) {
@@ -344,7 +362,7 @@ common::RFileWrite HIGHSCORE_SHOW_WITH(std::int32_t score, const std::function<R
             const REntry& row = rows[static_cast<std::size_t>(p - 1)];
             GR_DRAW_SET_COLOR(p == 1 ? HIGHSCORE_COLOR1 : HIGHSCORE_COLOR2);
             GR_TEXT_DRAW(left + 15, y, std::to_string(p), -1, -1);
-            GR_TEXT_DRAW(left + 65, y, row.name, -1, -1);
+            GR_TEXT_DRAW(left + 65, y, fitName(row.name, p == typedPlace), -1, -1);
             GR_TEXT_DRAW(left + 265, y, std::to_string(row.score), -1, -1);
         }
         GRAPHICS_FLIP_SDL();

@@ -148,3 +148,64 @@ TEST(HighScoreWindow, TheNameIsTypedInItsPlace)
     FONT_INIT();
     GRAPHICS_SET_VIDEO(nullptr);
 }
+
+// A name wider than its column is cut before the score's: a long name kept in the table shows
+// its start, and one being typed shows its end, where the caret is.
+TEST(HighScoreWindow, ALongNameStopsBeforeItsScore)
+{
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
+    ASSERT_TRUE(GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false));
+    testing_support::RunStateScope textSettings;
+    testing_support::CScratchFolder folder;
+    testing_support::CScopedEnv config("VELMORA_CONFIG_DIR", folder.path());
+    HIGHSCORE_STORE_RESET();
+    GAME_ID = 33;
+    HIGHSCORE_COLOR2 = kGreen;
+    HIGHSCORE_ADD(std::string(40, 'O'), 50);
+
+    GR_D3D_SET_BLEND(0);
+    GR_DRAW_INIT();
+    FONT_INIT();
+    FONTS().put(0, "block", testing_support::blockFont(6, 10, 8));
+    GR_TEXT_SET_FONT(0);
+    GR_D3D_START_FRAME();
+    GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+    GR_DRAW_CLEAR(kBlack);
+    GR_D3D_FINISH_FRAME();
+
+    // Blocks 6 wide stand 8 apart from 65 into the panel at (137, 40): the one 193 in is
+    // lit by a 25th character, before the score at 265. Place 1 is typed, place 2 kept.
+    constexpr int kPastTheColumn = 137 + 65 + 193, kScore = 137 + 265 + 2, kRow1 = 40 + 45 + 5, kRow2 = 40 + 75 + 5;
+    using E = TScoreEvent;
+    std::vector<RScoreInput> events(40, {E::Character, 'A'});
+    events.push_back({E::None});
+    bool checked = false;
+    std::size_t next = 0;
+    HIGHSCORE_SHOW_WITH(500, [&] {
+        if (next == events.size()) {
+            checked = true;
+            EXPECT_EQ(GR_D3D_GETPIXEL(kPastTheColumn, kRow1), kBlack) << "the typed name";
+            EXPECT_EQ(GR_D3D_GETPIXEL(kScore, kRow1), kRed) << "place 1's score";
+            EXPECT_EQ(GR_D3D_GETPIXEL(kPastTheColumn, kRow2), kBlack) << "the kept name";
+            EXPECT_EQ(GR_D3D_GETPIXEL(137 + 65 + 2, kRow2), kGreen) << "the kept name's start";
+            EXPECT_EQ(GR_D3D_GETPIXEL(kScore, kRow2), kGreen) << "place 2's score";
+            // The caret ends the typed name's shown part, 23 blocks in (the score's first
+            // digit is the 26th).
+            int lastLit = -1;
+            for (int k = 0; k < 25; ++k)
+                if (GR_D3D_GETPIXEL(137 + 65 + 8 * k + 2, kRow1) == kRed) lastLit = k;
+            EXPECT_EQ(lastLit, 22);
+        }
+        if (next < events.size()) return events[next++];
+        return RScoreInput{next++ == events.size() ? E::Return : E::Close};
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(HIGHSCORE_NAME(1), std::string(40, 'A')) << "the whole name is kept";
+
+    HIGHSCORE_COLOR2 = 0;
+    HIGHSCORE_STORE_RESET();
+    GAME_ID = 0;
+    FONT_INIT();
+    GRAPHICS_SET_VIDEO(nullptr);
+}
