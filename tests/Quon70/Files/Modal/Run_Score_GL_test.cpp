@@ -33,30 +33,49 @@ void pushKey(SDLKey key)
     ASSERT_EQ(SDL_PushEvent(&e), 0);
 }
 
-}  // namespace
+// A 640 x 480 window cleared black, with a block font selected, over a settings folder of
+// the test's own; the table's font stays selected for whatever draws text next.
+class HighScoreWindow : public testing::Test {
+protected:
+    HighScoreWindow()
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 0);
+        GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
+        opened = GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false);
+        HIGHSCORE_STORE_RESET();
+        if (!opened) return;
+        GR_D3D_SET_BLEND(0);
+        GR_DRAW_INIT();
+        FONT_INIT();
+        FONTS().put(0, "block", testing_support::blockFont(6, 10, 8));
+        GR_TEXT_SET_FONT(0);
+        GR_D3D_START_FRAME();
+        GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
+        GR_DRAW_CLEAR(kBlack);
+        GR_D3D_FINISH_FRAME();
+    }
+    ~HighScoreWindow() override
+    {
+        HIGHSCORE_COLOR2 = 0;
+        HIGHSCORE_STORE_RESET();
+        GAME_ID = 0;
+        FONT_INIT();
+        GRAPHICS_SET_VIDEO(nullptr);
+    }
 
-TEST(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
-{
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-    ASSERT_TRUE(GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false));
-    // The table's font stays selected for whatever draws text next.
     testing_support::RunStateScope textSettings;
     testing_support::CScratchFolder folder;
-    testing_support::CScopedEnv config("VELMORA_CONFIG_DIR", folder.path());
-    HIGHSCORE_STORE_RESET();
+    testing_support::CScopedEnv config{"VELMORA_CONFIG_DIR", folder.path()};
+    bool opened = false;
+};
+
+}  // namespace
+
+TEST_F(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
+{
+    ASSERT_TRUE(opened);
     GAME_ID = 31;
     HIGHSCORE_COLOR2 = kGreen;
-
-    GR_D3D_SET_BLEND(0);
-    GR_DRAW_INIT();
-    FONT_INIT();
-    FONTS().put(0, "block", testing_support::blockFont(6, 10, 8));
-    GR_TEXT_SET_FONT(0);
-    GR_D3D_START_FRAME();
-    GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-    GR_DRAW_CLEAR(kBlack);
-    GR_D3D_FINISH_FRAME();
 
     SDL_Event drop;
     while (SDL_PollEvent(&drop) != 0) {
@@ -78,37 +97,16 @@ TEST(HighScoreWindow, DrawsTheTableAndClosesOnReturn)
     EXPECT_EQ(HIGHSCORE_VALUE(1), 500);
     EXPECT_EQ(HIGHSCORE_NAME(1), "");
 
-    HIGHSCORE_COLOR2 = 0;
-    HIGHSCORE_STORE_RESET();
-    GAME_ID = 0;
-    FONT_INIT();
-    GRAPHICS_SET_VIDEO(nullptr);
 }
 
 // A score that enters the table asks its name in its place: each character typed shows at
 // once with the caret after it, one taken back leaves no trace, and the name ended with
 // Return stands without the caret; it is stored with the score.
-TEST(HighScoreWindow, TheNameIsTypedInItsPlace)
+TEST_F(HighScoreWindow, TheNameIsTypedInItsPlace)
 {
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-    ASSERT_TRUE(GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false));
-    testing_support::RunStateScope textSettings;
-    testing_support::CScratchFolder folder;
-    testing_support::CScopedEnv config("VELMORA_CONFIG_DIR", folder.path());
-    HIGHSCORE_STORE_RESET();
+    ASSERT_TRUE(opened);
     GAME_ID = 32;
     HIGHSCORE_ADD("old", 50);
-
-    GR_D3D_SET_BLEND(0);
-    GR_DRAW_INIT();
-    FONT_INIT();
-    FONTS().put(0, "block", testing_support::blockFont(6, 10, 8));
-    GR_TEXT_SET_FONT(0);
-    GR_D3D_START_FRAME();
-    GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-    GR_DRAW_CLEAR(kBlack);
-    GR_D3D_FINISH_FRAME();
 
     // The blocks of place 1's name, 8 apart from (137 + 65, 40 + 45): red where a character
     // or the caret stands, black where none does.
@@ -143,36 +141,16 @@ TEST(HighScoreWindow, TheNameIsTypedInItsPlace)
     EXPECT_EQ(HIGHSCORE_VALUE(1), 500);
     EXPECT_EQ(HIGHSCORE_NAME(2), "old");
 
-    HIGHSCORE_STORE_RESET();
-    GAME_ID = 0;
-    FONT_INIT();
-    GRAPHICS_SET_VIDEO(nullptr);
 }
 
 // A name wider than its column is cut before the score's: a long name kept in the table shows
 // its start, and one being typed shows its end, where the caret is.
-TEST(HighScoreWindow, ALongNameStopsBeforeItsScore)
+TEST_F(HighScoreWindow, ALongNameStopsBeforeItsScore)
 {
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    GRAPHICS_SET_VIDEO(GRAPHICS_MAKE_SDL_VIDEO());
-    ASSERT_TRUE(GRAPHICS_INIT_SDL() && GR_D3D_INIT(0, 640, 480, false));
-    testing_support::RunStateScope textSettings;
-    testing_support::CScratchFolder folder;
-    testing_support::CScopedEnv config("VELMORA_CONFIG_DIR", folder.path());
-    HIGHSCORE_STORE_RESET();
+    ASSERT_TRUE(opened);
     GAME_ID = 33;
     HIGHSCORE_COLOR2 = kGreen;
     HIGHSCORE_ADD(std::string(40, 'O'), 50);
-
-    GR_D3D_SET_BLEND(0);
-    GR_DRAW_INIT();
-    FONT_INIT();
-    FONTS().put(0, "block", testing_support::blockFont(6, 10, 8));
-    GR_TEXT_SET_FONT(0);
-    GR_D3D_START_FRAME();
-    GR_D3D_SET_VIEW_AREA(0, 0, 640, 480, 0);
-    GR_DRAW_CLEAR(kBlack);
-    GR_D3D_FINISH_FRAME();
 
     // Blocks 6 wide stand 8 apart from 65 into the panel at (137, 40): the one 193 in is
     // lit by a 25th character, before the score at 265. Place 1 is typed, place 2 kept.
@@ -203,9 +181,4 @@ TEST(HighScoreWindow, ALongNameStopsBeforeItsScore)
     EXPECT_TRUE(checked);
     EXPECT_EQ(HIGHSCORE_NAME(1), std::string(40, 'A')) << "the whole name is kept";
 
-    HIGHSCORE_COLOR2 = 0;
-    HIGHSCORE_STORE_RESET();
-    GAME_ID = 0;
-    FONT_INIT();
-    GRAPHICS_SET_VIDEO(nullptr);
 }
