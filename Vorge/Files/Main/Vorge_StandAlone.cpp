@@ -4,7 +4,6 @@
 #include "Main/Vorge_StandAlone.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -732,14 +731,6 @@ std::int32_t buildBundle(const RBundleFiles& bundle, const fs::path& folder, boo
     return writeDesktopFiles(bundle, iconPng, said) ? STANDALONE_OK : STANDALONE_NOFILE;
 }
 
-// Whether the system knows no process PID: a process whose leftovers may go. This process
-// counts as ended too, as what it left it left from a build that is over.
-bool processEnded(long pid)
-{
-    if (pid == ::getpid()) return true;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
 // The name of the bundle a hidden name beside it stands for, whether it holds the earlier
 // bundle set aside (OLD), and the process that named it; none for a name of anything else.
 struct RLeftover {
@@ -916,7 +907,7 @@ void removeBuildLeftovers(const std::string& folder)
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         if (const std::optional<RLeftover> leftover = leftoverOf(it->path().filename().string()))
-            if (processEnded(leftover->pid)) found.emplace_back(it->path(), *leftover);
+            if (common::FILE_PROCESSENDED(leftover->pid)) found.emplace_back(it->path(), *leftover);
     // An earlier bundle set aside goes back under its name when the name holds none, or a
     // bundle left half made; while anything else stands there it stays where it is.
     for (const auto& [path, leftover] : found) {
@@ -939,7 +930,7 @@ void STANDALONE_CLEARKILLEDBUILDS()
 {
     std::vector<RBuildEntry> ended;
     for (const RBuildEntry& entry : BUILDRECORD_ENTRIES())
-        if (processEnded(entry.pid)) ended.push_back(entry);
+        if (common::FILE_PROCESSENDED(entry.pid)) ended.push_back(entry);
     std::vector<std::string> cleared;
     for (const RBuildEntry& entry : ended) {
         if (std::find(cleared.begin(), cleared.end(), entry.folder) != cleared.end()) continue;

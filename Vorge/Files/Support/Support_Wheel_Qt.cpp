@@ -31,19 +31,15 @@ protected:
         const QEvent::Type type = event->type();
         if ((type != QEvent::Polish && type != QEvent::Wheel) || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
-        switch (type) {
-        case QEvent::Polish:
+        if (type == QEvent::Polish) {
             noFocusFromTheWheel(widget);
             return false;
-        case QEvent::Wheel:
-            if (!WHEEL_CHANGESVALUE(widget) || widget->hasFocus()) return false;
-            // Kept from the control and left unaccepted: the toolkit hands a wheel the user
-            // turned on to the parents, up to the panel that scrolls.
-            event->ignore();
-            return true;
-        default:
-            return false;
         }
+        if (!WHEEL_CHANGESVALUE(widget) || widget->hasFocus()) return false;
+        // Kept from the control and left unaccepted: the toolkit hands a wheel the user turned
+        // on to the parents, up to the panel that scrolls.
+        event->ignore();
+        return true;
     }
 };
 

@@ -86,36 +86,40 @@ std::vector<std::string> ACTION_MENUITEMS(std::string_view menu, std::size_t lim
     return items;
 }
 
+namespace {
+
+// A resource argument's kind, the resource tree's kind of what it names, and what it reads
+// as when it names none.
+struct RResourceArgument {
+    std::int32_t kind;
+    std::int32_t treeKind;
+    const char* none;
+};
+constexpr RResourceArgument kResourceArguments[] = {
+    {5, KIND_SPRITE, "No sprite"},   {6, KIND_SOUND, "No sound"},   {7, KIND_BACKGROUND, "No background"},
+    {8, KIND_PATH, "No path"},       {9, KIND_SCRIPT, "No script"}, {10, KIND_OBJECT, "No object"},
+    {11, KIND_ROOM, "No room"},      {12, KIND_FONT, "No font"},    {14, KIND_TIMELINE, "No time line"},
+};
+
+const RResourceArgument* resourceArgument(std::int32_t kind)
+{
+    for (const RResourceArgument& r : kResourceArguments)
+        if (r.kind == kind) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
 const char* ACTION_NORESOURCE(std::int32_t kind)
 {
-    switch (kind) {
-    case 5: return "No sprite";
-    case 6: return "No sound";
-    case 7: return "No background";
-    case 8: return "No path";
-    case 9: return "No script";
-    case 10: return "No object";
-    case 11: return "No room";
-    case 12: return "No font";
-    case 14: return "No time line";
-    default: return nullptr;
-    }
+    const RResourceArgument* r = resourceArgument(kind);
+    return r ? r->none : nullptr;
 }
 
 std::int32_t ACTION_TREEKIND(std::int32_t kind)
 {
-    switch (kind) {
-    case 5: return KIND_SPRITE;
-    case 6: return KIND_SOUND;
-    case 7: return KIND_BACKGROUND;
-    case 8: return KIND_PATH;
-    case 9: return KIND_SCRIPT;
-    case 10: return KIND_OBJECT;
-    case 11: return KIND_ROOM;
-    case 12: return KIND_FONT;
-    case 14: return KIND_TIMELINE;
-    default: return -1;
-    }
+    const RResourceArgument* r = resourceArgument(kind);
+    return r ? r->treeKind : -1;
 }
 
 std::string ACTION_ARGUMENTTEXT(const CAction& action, const CActionDefinition& definition, int i)
