@@ -20,6 +20,7 @@
 #include "GameWriter/GameWriter.h"
 #include "Quon70/Quon70_Player.h"
 #include "Support/Support_Settings.h"
+#include "support/ChildRun.h"
 #include "support/FileText.h"
 #include "support/PrivateDisk.h"
 #include "support/ProgramRun.h"
@@ -137,10 +138,7 @@ TEST(RunnerSaveFault, AFailedSaveKeepsTheEarlierSaveAndSaysWhy)
 // of a process still running stays.
 TEST(RunnerSaveFault, AGamesFirstWriteInItsFolderRemovesWhatKilledWritesLeft)
 {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    const std::string ended = std::to_string(child);
+    const std::string ended = std::to_string(testing_support::ENDEDPROCESS());
     const std::string running = "live.txt.tmp" + std::to_string(::getpid());
     struct Row {
         const char* what;

@@ -47,6 +47,7 @@
 #include "Support/Support_Settings.h"
 #include "Support/Support_Various.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/ChildRun.h"
 #include "support/EditorActions.h"
 #include "support/EditorImages.h"
 #include "support/EditorTree.h"
@@ -1906,10 +1907,7 @@ TEST_F(EditorProgram, PreferencesTheConfigFolderRefusesAreSaidOnce)
 // running stays.
 TEST_F(EditorProgram, OpeningAndSavingAProjectRemovesWhatKilledWritesLeftBesideIt)
 {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    const std::string ended = std::to_string(child);
+    const std::string ended = std::to_string(testing_support::ENDEDPROCESS());
     const std::string running = "Rooms.vlk.tmp" + std::to_string(::getpid());
     fs::create_directories(games / "stale");
     const std::string project = writeProject("stale/Rooms.vlk");

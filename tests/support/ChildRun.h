@@ -41,4 +41,14 @@ inline RChildRun RUNINCHILD(const std::function<void()>& fault, const std::funct
     return run;
 }
 
+// The number of a process that has ended: a child that exits at once, waited for; -1 when
+// none could be made.
+inline pid_t ENDEDPROCESS()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 }  // namespace testing_support

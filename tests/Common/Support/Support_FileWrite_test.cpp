@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildRun.h"
 #include "support/OtherUser.h"
 #include "support/ScratchFolder.h"
 
@@ -263,14 +264,6 @@ TEST(FileReplace, TheNextWriteRemovesWhatAKilledWriteLeft)
 namespace {
 
 // A process that has ended, for its number.
-pid_t endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 }  // namespace
 
 // What killed writes of other files left goes with the first write into the folder, or the
@@ -278,7 +271,7 @@ pid_t endedProcess()
 // still running, this one's own (a write still going on) and anything else stay.
 TEST(FileReplace, AWriteIntoAFolderRemovesWhatKilledWritesOfOtherFilesLeft)
 {
-    const std::string ended = std::to_string(endedProcess());
+    const std::string ended = std::to_string(testing_support::ENDEDPROCESS());
     struct Row {
         std::string name;
         bool folder;

@@ -29,6 +29,7 @@
 #include "Support/Support_FileWrite.h"
 #include "Script/Script_Class.h"
 #include "Vorge/Vorge_Preferences.h"
+#include "support/ChildRun.h"
 #include "support/EditorImages.h"
 #include "support/EditorTree.h"
 #include "support/ChildRun.h"
@@ -367,14 +368,6 @@ TEST_F(ProjectFile, FourSavesWithThreeBackupsKeepTheNewestInTheFirst)
 namespace {
 
 // A process that has ended: what it left beside a file is a leftover.
-long endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // A project's folder told in words, "name=version" items: the names "P" (game.vlk), "1".."3"
 // (its backups), "H" (the aside name of an ended save), "R" (that of a save still running)
 // and "2.tmp" (game.vb2.tmp); the versions "P0" and "P1" (two projects), "B1".."B3" (three
@@ -423,7 +416,7 @@ private:
 
     std::string folder;
     std::map<std::string, std::string> versions;
-    long ended = endedProcess();
+    long ended = testing_support::ENDEDPROCESS();
 };
 
 }  // namespace

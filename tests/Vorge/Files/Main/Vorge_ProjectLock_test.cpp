@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "SDL/SDL_Logger.h"
+#include "support/ChildRun.h"
 #include "support/ScratchFolder.h"
 
 namespace vorge {
@@ -60,10 +61,8 @@ TEST_F(ProjectLock, OwnMarksAreNotAnotherEditorsAndGoWhenTheProjectDoes)
 TEST_F(ProjectLock, OnlyALiveEditorsMarkCounts)
 {
     // A process that has ended.
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
+    const pid_t child = testing_support::ENDEDPROCESS();
     ASSERT_GT(child, 0);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     const pid_t parent = ::getppid();
     struct Row {
         const char* what;

@@ -47,6 +47,7 @@
 #include "Support/Support_File.h"
 #include "Vorge/Vorge_Preferences.h"
 #include "support/ChildRun.h"
+#include "support/ChildRun.h"
 #include "support/EditorImages.h"
 #include "support/ProgramRun.h"
 #include "support/EditorTree.h"
@@ -1027,14 +1028,6 @@ TEST_F(StandAlone, AGamesBundleHoldsTheLibrariesTheRunnersFrameworksLinkTo)
 }
 
 // The number of a process that has ended.
-long endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // What a folder holds as the tests here make it: a bundle of the game G (its game file, its
 // start program and a note naming which one it is), a bundle left half made (the note alone),
 // or a plain file.
@@ -1108,7 +1101,7 @@ TEST_F(StandAlone, ACompleteBundleTakesThePlaceOfWhatStoodUnderItsName)
 TEST_F(StandAlone, WhatKilledBuildsLeftGoesAndAnEarlierBundleSetAsideComesBack)
 {
     using TEntries = std::map<std::string, std::string>;
-    const std::string ended = std::to_string(endedProcess()), running = std::to_string(::getppid()),
+    const std::string ended = std::to_string(testing_support::ENDEDPROCESS()), running = std::to_string(::getppid()),
                       own = std::to_string(::getpid());
     struct Case {
         const char* what;

@@ -360,7 +360,6 @@ TEST_F(Preferences, DamagedPreferencesKeepTheirGoodLinesAndAreSaidOnce)
 
 namespace {
 
-constexpr uid_t kNobody = testing_support::kOtherUser;
 
 // A folder the store cannot write: read-only (a test run as root gives the folder and its
 // files to nobody and becomes nobody, for whom the bits count), or full (a file size limit
@@ -373,12 +372,9 @@ struct RUnwritableRow {
 const RUnwritableRow kUnwritable[] = {
     {"read-only",
      [](const std::string& folder) {
-         if (::geteuid() == 0) {
-             for (const auto& entry : std::filesystem::directory_iterator(folder))
-                 static_cast<void>(::chown(entry.path().c_str(), kNobody, kNobody));
-             static_cast<void>(::chown(folder.c_str(), kNobody, kNobody));
-             if (!testing_support::OTHERUSER_BECOME()) ::_exit(99);
-         }
+         if (testing_support::OTHERUSER_NEEDED() &&
+             (!testing_support::OTHERUSER_GIVE(folder).empty() || !testing_support::OTHERUSER_BECOME()))
+             ::_exit(99);
          ::chmod(folder.c_str(), 0555);
      },
      EACCES},

@@ -203,6 +203,16 @@ protected:
         LIBRARY_CLEAR();
     }
 
+    // An action of the standard libraries, found by its function's or its palette name.
+    static CAction actionOf(const std::string& function)
+    {
+        for (std::int32_t l = 0; l < LIBRARY_COUNT(); ++l)
+            for (const auto& d : LIBRARY_FIND(l)->S_ACTIONS)
+                if (d->S_FUNCTIONNAME == function || d->S_NAME == function) return CAction(LIBRARY_FIND(l)->S_ID, d->S_ID);
+        ADD_FAILURE() << function;
+        return CAction();
+    }
+
     testing_support::CScopedEditorDialogs editor;
     testing_support::CScratchFolder scratch;
 };
@@ -212,13 +222,6 @@ TEST_F(ActionTextStandard, StandardLibrariesShowTheValues)
     const std::int32_t ball = OBJECT_ADD();
     OBJECT_SETNAME(ball, "ball");
 
-    const auto actionOf = [](const std::string& function) {
-        for (std::int32_t l = 0; l < LIBRARY_COUNT(); ++l)
-            for (const auto& d : LIBRARY_FIND(l)->S_ACTIONS)
-                if (d->S_FUNCTIONNAME == function || d->S_NAME == function) return CAction(LIBRARY_FIND(l)->S_ID, d->S_ID);
-        ADD_FAILURE() << function;
-        return CAction();
-    };
     CAction jump = actionOf("action_move_to");
     jump.ACT_ARGSTRING = {"32", "64"};
     EXPECT_EQ(ACTION_LISTTEXT(jump), "Jump to (32, 64)");
@@ -290,13 +293,9 @@ TEST_F(ActionTextStandard, NoObjectReadsAsTheDialogShowsIt)
     };
     for (const auto& [name, shown] : dropped) {
         SCOPED_TRACE(name);
-        const CActionDefinition* definition = nullptr;
-        std::int32_t library = 0;
-        for (std::int32_t l = 0; l < LIBRARY_COUNT() && definition == nullptr; ++l)
-            for (const auto& d : LIBRARY_FIND(l)->S_ACTIONS)
-                if (d->S_NAME == name) definition = d.get(), library = LIBRARY_FIND(l)->S_ID;
+        CAction action = actionOf(name);
+        const CActionDefinition* definition = action.GETDEFINITION();
         ASSERT_NE(definition, nullptr);
-        CAction action(library, definition->S_ID);
         action.ACT_ARGSTRING[0] = "-1";  // as the libraries offer it
         EXPECT_EQ(ACTION_ARGUMENTTEXT(action, *definition, 0), shown);
     }
