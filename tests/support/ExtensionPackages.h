@@ -1,12 +1,8 @@
 // ExtensionPackages.h: installed extension packages for the package windows' tests: a
 // program folder in a scratch folder with its extensions folder, description files written
-// there and the registry read from them; emptied again afterwards. Also a stand-in for the
-// system's "open" command that hands its argument to the test through a pipe, so that a
-// test reads it as soon as the started program has run, without waiting on a clock.
+// there and the registry read from them; emptied again afterwards.
 // Header only: only the editor's test programs include it.
 #pragma once
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,32 +64,6 @@ public:
     static void use(const std::string& name) { vorge::EXTENSION_ADD(vorge::EXTENSION_FIND(name)); }
 
     CScratchFolder folder;
-};
-
-// "xdg-open" first on the path for one test: it writes its argument into a pipe, which
-// OPENED reads (blocking until the stand-in has run).
-class CStandInOpen {
-public:
-    CStandInOpen()
-    {
-        std::filesystem::create_directories(bin.path());
-        ::mkfifo(pipe().c_str(), 0600);
-        const std::string script = bin / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << pipe() << "'\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    }
-    std::string OPENED() const
-    {
-        std::ifstream in(pipe());
-        std::string line;
-        std::getline(in, line);
-        return line;
-    }
-
-private:
-    std::string pipe() const { return bin / "opened"; }
-    CScratchFolder bin;
-    CScopedEnv path{"PATH", bin.path() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "")};
 };
 
 }  // namespace testing_support

@@ -23,7 +23,6 @@
 #include <tuple>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -54,6 +53,7 @@
 #include "support/FileText.h"
 #include "support/RunnerReadback.h"
 #include "support/ScratchFolder.h"
+#include "support/StandInOpen.h"
 
 using namespace vorge;
 namespace fs = std::filesystem;
@@ -1472,33 +1472,6 @@ TEST_F(StandAlone, TheDesktopEntryStartsTheGameBesideItWhereverItLies)
     EXPECT_EQ(testing_support::readFileText(ran), startedIn(odd / "My Game.app")) << said;
 }
 
-// A fake of the desktop's program that opens folders: it writes its arguments, one a line,
-// into the pipe at FIFO, which the test reads as the program runs.
-void writeOpener(const std::string& program, const std::string& fifo)
-{
-    writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + fifo + "'\n");
-    fs::permissions(program, fs::perms::owner_all);
-}
-
-// What comes through the pipe at FIFO from its first writer, read within the tests' time
-// limit; "" when nothing comes.
-std::string readPipe(const std::string& fifo)
-{
-    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string text;
-    pollfd watched{fd, POLLIN, 0};
-    // Until the writer closes its end: a pipe never written to reports no end.
-    while (::poll(&watched, 1, 20000) == 1) {
-        char buffer[512];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
-}
-
 // Create Executable says when the game is made, naming its bundle in full. Where the desktop
 // has a program to open folders, the box offers to open the bundle's folder with it, the
 // folder its one argument whatever its name holds; without one, the box only says it. A
@@ -1512,16 +1485,12 @@ TEST_F(StandAlone, CreateExecutableSaysWhenItIsDoneAndOpensTheFolder)
             if (call.what == testing_support::RDialogCall::TWhat::Message) texts.push_back(call.text);
         return texts;
     };
-    testing_support::CScratchFolder bin;
-    const std::string fifo = bin / "opened";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    writeOpener(bin / "xdg-open", fifo);
-    const testing_support::CScopedEnv path{"PATH", bin.path()};
+    const testing_support::CStandInOpen open(true);
     const std::string bundle = games + "/Tom's $(touch x) `game`.app";
     boxes->paths.push_back(bundle);
     editor->choices.push_back(1);
     STANDALONE_CREATE_NORMAL(games + "/Made.vlk");
-    EXPECT_EQ(readPipe(fifo), bundle + "\n");
+    EXPECT_EQ(open.OPENED(), bundle);
     ASSERT_EQ(editor->calls.size(), 1u);
     EXPECT_EQ(editor->calls[0].caption, "Create Executable");
     EXPECT_EQ(editor->calls[0].text, std::string(STANDALONE_CREATED) + "\n" + bundle);
@@ -1530,7 +1499,7 @@ TEST_F(StandAlone, CreateExecutableSaysWhenItIsDoneAndOpensTheFolder)
     EXPECT_TRUE(bundleComplete(bundle));
 
     // A name given without its extension is the bundle's with it.
-    fs::remove(bin / "xdg-open");
+    open.REMOVE();
     editor->calls.clear();
     boxes->paths.push_back(games + "/Plain");
     STANDALONE_CREATE_NORMAL(games + "/Made.vlk");
@@ -1538,7 +1507,7 @@ TEST_F(StandAlone, CreateExecutableSaysWhenItIsDoneAndOpensTheFolder)
     EXPECT_EQ(said(), std::vector<std::string>{std::string(STANDALONE_CREATED) + "\n" + games + "/Plain.app"});
 
     boxes->calls.clear();
-    writeOpener(bin / "xdg-open", fifo);
+    open.PUT();
     fs::remove_all(root / "Quon70.app");
     boxes->paths.push_back(games + "/Broken.app");
     STANDALONE_CREATE_NORMAL(games + "/Made.vlk");

@@ -9,6 +9,7 @@
 #include "Support/Support_Various.h"
 #include "support/ExtensionPackages.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StandInOpen.h"
 
 using namespace vorge;
 using testing_support::CInstalledPackages;
