@@ -34,11 +34,7 @@ gamewriter::RGame shotGame(std::int32_t gameId, const std::string& create, const
         {3, 0, "t += 1; if (t == 1) keyboard_lastkey = 113; if (t == 2) keyboard_lastkey = 27;"},
         {8, 0, draw},
     };
-    game.sections[gamewriter::SEC_OBJECTS] =
-        gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
-    rec::RRoom room{.caption = "", .width = kRoomWidth, .height = kRoomHeight, .speed = 60, .color = kRoomColour};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    testing_support::placeOneObject(game, controller, {.caption = "", .width = kRoomWidth, .height = kRoomHeight, .speed = 60, .color = kRoomColour});
     return game;
 }
 

@@ -88,11 +88,7 @@ gamewriter::RGame tableGame(std::int32_t gameId, const rec::RObject& shower)
 {
     gamewriter::RGame game;
     game.gameId = gameId;
-    game.sections[gamewriter::SEC_OBJECTS] =
-        gamewriter::RegistrySection(400, rec::slots("object", {rec::object(shower)}));
-    rec::RRoom room{.caption = "", .width = 400, .height = 440, .speed = 30, .color = 0x303030};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    testing_support::placeOneObject(game, shower, {.caption = "", .width = 400, .height = 440, .speed = 30, .color = 0x303030});
     return game;
 }
 

@@ -37,19 +37,23 @@ common::CBitmap readPicture(const std::filesystem::path& file)
     return picture;
 }
 
+void placeOneObject(gamewriter::RGame& game, const quon::records::RObject& object, quon::records::RRoom room)
+{
+    namespace rec = quon::records;
+    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(object)}));
+    room.instances.push_back({0, 0, 0, 100001});
+    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+}
+
 gamewriter::RGame controllerGame(std::int32_t gameId, const std::string& create, const std::string& step,
                                  const std::string& draw)
 {
-    namespace rec = quon::records;
     gamewriter::RGame game;
     game.gameId = gameId;
-    rec::RObject controller;
+    quon::records::RObject controller;
     controller.events = {{0, 0, create}, {3, 0, step}};
     if (!draw.empty()) controller.events.push_back({8, 0, draw});
-    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
-    rec::RRoom room{.caption = "", .width = 64, .height = 48, .speed = 30, .color = 0x603010};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    placeOneObject(game, controller, {.caption = "", .width = 64, .height = 48, .speed = 30, .color = 0x603010});
     return game;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Support/Support_Bitmap.h"
 
@@ -25,6 +26,9 @@ namespace testing_support {
 
 // A picture the runner saved (a screenshot), or an empty one when it cannot be read.
 common::CBitmap readPicture(const std::filesystem::path& file);
+
+// GAME's objects and rooms: OBJECT alone, standing at (0, 0) in ROOM.
+void placeOneObject(gamewriter::RGame& game, const quon::records::RObject& object, quon::records::RRoom room);
 
 // A game whose one object runs CREATE once, STEP every step and DRAW (when given) in its
 // draw event, alone in a 64 x 48 room of colour 0x603010.

@@ -50,10 +50,7 @@ gamewriter::RGame savingGame(const std::string& code)
     game.gameId = 4343;
     rec::RObject saver;
     saver.events = {{0, 0, "global.big = string_repeat('x', 200000); " + code + " room_caption = 'saved';"}};
-    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(saver)}));
-    rec::RRoom room{.caption = "", .width = 64, .height = 48, .speed = 60, .color = 0x603010};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    testing_support::placeOneObject(game, saver, {.caption = "", .width = 64, .height = 48, .speed = 60, .color = 0x603010});
     return game;
 }
 

@@ -49,10 +49,7 @@ gamewriter::RGame settingsGame(const gamewriter::ROptions& options, int w, int h
         {9, 27, "escs += 1; if (escs == 2) game_end();"},
         {9, 65, "escs = 100;"},
     };
-    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
-    rec::RRoom room{.caption = "", .width = w, .height = h, .speed = 30, .color = 0x603010};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    testing_support::placeOneObject(game, controller, {.caption = "", .width = w, .height = h, .speed = 30, .color = 0x603010});
     return game;
 }
 
@@ -272,11 +269,7 @@ gamewriter::RGame placedGame()
          "string(window_get_y()); }"
          "if (steps >= 3) room_caption = 'start ' + start + ' moved ' + moved;"},
     };
-    game.sections[gamewriter::SEC_OBJECTS] =
-        gamewriter::RegistrySection(400, rec::slots("object", {rec::object(mover)}));
-    rec::RRoom room{.caption = "", .width = 624, .height = 468, .speed = 30, .color = 0x603010};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    testing_support::placeOneObject(game, mover, {.caption = "", .width = 624, .height = 468, .speed = 30, .color = 0x603010});
     return game;
 }
 

@@ -54,10 +54,7 @@ gamewriter::RGame soundGame(const std::string& create)
         620, {gamewriter::DataFileRecord({.fileName = "inc.txt", .data = {'k', 'e', 'p', 't'}, .exportAction = 1})});
     rec::RObject controller;
     controller.events = {{0, 0, create}};
-    game.sections[gamewriter::SEC_OBJECTS] = gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
-    rec::RRoom room{.caption = "", .width = 64, .height = 48, .speed = 60, .color = 0};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    testing_support::placeOneObject(game, controller, {.caption = "", .width = 64, .height = 48, .speed = 60, .color = 0});
     return game;
 }
 

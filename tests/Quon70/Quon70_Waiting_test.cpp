@@ -33,11 +33,7 @@ gamewriter::RGame waitingGame(const std::string& open)
     controller.events = {{0, 0, "t = 0; highscore_clear();"},
                          {3, 0, "t += 1; if (t == 3) { " + open + " }"},
                          {7, 3, "f = file_text_open_write('ended.txt'); file_text_close(f);"}};
-    game.sections[gamewriter::SEC_OBJECTS] =
-        gamewriter::RegistrySection(400, rec::slots("object", {rec::object(controller)}));
-    rec::RRoom room{.caption = "waiting", .width = 400, .height = 440, .speed = 30, .color = kRoomColour};
-    room.instances.push_back({0, 0, 0, 100001});
-    game.sections[gamewriter::SEC_ROOMS] = rec::roomSection({rec::room(room)}, 100002);
+    testing_support::placeOneObject(game, controller, {.caption = "waiting", .width = 400, .height = 440, .speed = 30, .color = kRoomColour});
     const std::string text = "{\\rtf1\\ansi\\pard Jump.\\par}";
     game.sections[gamewriter::SEC_HELP] = gamewriter::HelpRecord(
         {.caption = kInformationCaption, .width = 200, .height = 120, .text = {text.begin(), text.end()}});
