@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "GameWriter/GameRecords.h"
 #include "GameWriter/GameWriter.h"
 #include "Support/Support_Bitmap.h"
 
@@ -21,6 +20,13 @@
 // gtest's).
 struct _XDisplay;
 union _XEvent;
+
+// The records of a game's objects and rooms, declared only: their header stays out of the
+// editor's Qt tests, where the toolkit defines "slots", one of its names, as a macro.
+namespace quon::records {
+struct RObject;
+struct RRoom;
+}  // namespace quon::records
 
 namespace testing_support {
 
